@@ -1,0 +1,167 @@
+#include "platform/rtl/streams.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_io.h"
+
+int64_t TStream::Size() {
+    const int64_t position = Seek(0, TSeekOrigin::soCurrent);
+    const int64_t size = Seek(0, TSeekOrigin::soEnd);
+    Seek(position, TSeekOrigin::soBeginning);
+    return size;
+}
+
+void TStream::SetSize(int64_t) {}
+
+void TStream::ReadBuffer(void* buffer, int32_t count) {
+    if (count != 0 && Read(buffer, count) != count) throw EReadError(rtl::kReadErrorText);
+}
+
+void TStream::WriteBuffer(const void* buffer, int32_t count) {
+    if (count != 0 && Write(buffer, count) != count) throw EWriteError(rtl::kWriteErrorText);
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count) {
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.Size();
+    }
+    constexpr int32_t kChunk = 61440;
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(count, kChunk)));
+    int64_t left = count;
+    while (left > 0) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(left, kChunk));
+        source.ReadBuffer(buffer.data(), n);
+        WriteBuffer(buffer.data(), n);
+        left -= n;
+    }
+    return count;
+}
+
+// --- THandleStream
+
+int32_t THandleStream::Read(void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    ssize_t n;
+    do {
+        n = ::read(FHandle, buffer, static_cast<size_t>(count));
+    } while (n < 0 && errno == EINTR);
+    return n < 0 ? 0 : static_cast<int32_t>(n);
+}
+
+int32_t THandleStream::Write(const void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    int32_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::write(FHandle, bytes + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<int32_t>(n);
+    }
+    return done;
+}
+
+int64_t THandleStream::Seek(int64_t offset, TSeekOrigin origin) {
+    const int whence = origin == TSeekOrigin::soBeginning ? SEEK_SET
+                       : origin == TSeekOrigin::soCurrent ? SEEK_CUR
+                                                          : SEEK_END;
+    return ::lseek(FHandle, offset, whence);
+}
+
+void THandleStream::SetSize(int64_t size) {
+    Seek(size, TSeekOrigin::soBeginning);
+    if (::ftruncate(FHandle, size) != 0) throw EOSError::FromErrno(errno);
+}
+
+// --- TCustomMemoryStream
+
+int32_t TCustomMemoryStream::Read(void* buffer, int32_t count) {
+    if (FPosition < 0 || count <= 0) return 0;
+    const int64_t n = std::min<int64_t>(count, FSize - FPosition);
+    if (n <= 0) return 0;
+    std::memcpy(buffer, static_cast<const uint8_t*>(FMemory) + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return static_cast<int32_t>(n);
+}
+
+int32_t TCustomMemoryStream::Write(const void*, int32_t) {
+    throw EStreamError(rtl::kReadOnlyStreamText);
+}
+
+int64_t TCustomMemoryStream::Seek(int64_t offset, TSeekOrigin origin) {
+    switch (origin) {
+    case TSeekOrigin::soBeginning: FPosition = offset; break;
+    case TSeekOrigin::soCurrent: FPosition += offset; break;
+    case TSeekOrigin::soEnd: FPosition = FSize + offset; break;
+    }
+    return FPosition;
+}
+
+void TCustomMemoryStream::SetPointer(void* memory, int64_t size) {
+    FMemory = memory;
+    FSize = size;
+}
+
+void TCustomMemoryStream::SaveToStream(TStream& stream) {
+    int64_t done = 0;
+    while (done < FSize) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(FSize - done, INT32_MAX));
+        stream.WriteBuffer(static_cast<const uint8_t*>(FMemory) + done, n);
+        done += n;
+    }
+}
+
+void TCustomMemoryStream::SaveToFile(const WideString& fileName) {
+    rtl::TAtomicFile file(fileName);
+    file.Write(FMemory, static_cast<size_t>(FSize));
+    file.Commit();
+}
+
+// --- TMemoryStream
+
+int32_t TMemoryStream::Write(const void* buffer, int32_t count) {
+    if (FPosition < 0 || count <= 0) return 0;
+    const int64_t end = FPosition + count;
+    if (end > FSize) SetSize(end);
+    std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
+    FPosition = end;
+    return count;
+}
+
+void TMemoryStream::SetSize(int64_t size) {
+    if (size < 0) size = 0;
+    FData.resize(static_cast<size_t>(size), 0);
+    SetPointer(FData.data(), size);
+    if (FPosition > size) FPosition = size;
+}
+
+void TMemoryStream::Clear() {
+    FData.clear();
+    SetPointer(nullptr, 0);
+    FPosition = 0;
+}
+
+void TMemoryStream::LoadFromStream(TStream& stream) {
+    stream.SetPosition(0);
+    const int64_t size = stream.Size();
+    SetSize(size);
+    int64_t done = 0;
+    while (done < size) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(size - done, INT32_MAX));
+        stream.ReadBuffer(FData.data() + done, n);
+        done += n;
+    }
+    FPosition = 0;
+}
+
+void TMemoryStream::LoadFromFile(const WideString& fileName) {
+    rtl::TFileHandle file = rtl::TFileHandle::OpenForReading(fileName);
+    THandleStream stream(file.Get());
+    LoadFromStream(stream);
+}
