@@ -1,0 +1,56 @@
+#pragma once
+// Conversions between wide (UTF-16) text and 8-bit text: UTF-8, UTF-7, the
+// system's ANSI code page (Windows-1252, from the table of this unit) and raw
+// UCS-2 bytes, with the platform test that every wide-or-8-bit choice of the
+// layer reads.
+//
+// A wide text is a counted sequence of UTF-16 units: a surrogate pair is two
+// units and is never joined or checked, except that a 4-byte UTF-8 sequence
+// decodes to its pair. Nothing here reads past the end of its input.
+#include "platform/rtl/string_types.h"
+
+// The platform test, fixed: the wide path of every call is the one that runs.
+inline constexpr bool Win32PlatformIsUnicode = true;
+inline constexpr bool Win32PlatformIsXP = true;
+
+// Code pages understood by the conversions. CP_ACP is the system ANSI code
+// page, which is Windows-1252.
+inline constexpr unsigned CP_ACP = 0;
+inline constexpr unsigned CP_WINDOWS_1252 = 1252;
+inline constexpr unsigned CP_UTF7 = 65000;
+inline constexpr unsigned CP_UTF8 = 65001;
+
+// The code page of every implicit conversion: CP_ACP.
+unsigned DefaultSystemCodePage();
+
+// Three bytes per unit from U+0800 up, surrogates included, so a character
+// outside the basic plane gives two three-byte sequences.
+AnsiString WideStringToUTF8(const WideString& text);
+// Lenient about lead bytes and overlong forms, but a following byte outside
+// 80..BF or a sequence cut by the end makes the whole result empty.
+WideString UTF8ToWideString(const AnsiString& text);
+
+// RFC 2152 with the optional direct characters written directly.
+AnsiString WideStringToUTF7(const WideString& text);
+// Raises EUcGeneralError "Invalid UTF7" on malformed input.
+WideString UTF7ToWideString(const AnsiString& text);
+
+// Code pages 0 and 1252 (Windows-1252; characters outside it narrow to '?'),
+// 65000 (UTF-7) and 65001 (UTF-8); any other code page gives an empty text.
+WideString StringToWideStringEx(const AnsiString& text, unsigned codePage);
+AnsiString WideStringToStringEx(const WideString& text, unsigned codePage);
+
+// One Windows-1252 byte and back; a unit outside the page gives false.
+char16_t Windows1252ToWideChar(unsigned char byte);
+bool WideCharToWindows1252(char16_t unit, char& byte);
+
+// True when the default code page holds the unit, or every unit of the text.
+bool IsWideCharMappableToAnsi(char16_t unit);
+bool IsWideStringMappableToAnsi(const WideString& text);
+
+// The bytes reinterpreted: two bytes per unit, low byte first (an odd last
+// byte is dropped).
+WideString UCS2ToWideString(const AnsiString& bytes);
+AnsiString WideStringToUCS2(const WideString& text);
+// Exchanges the two bytes of every unit in place, up to the first NUL unit.
+void StrSwapByteOrder(char16_t* text);
