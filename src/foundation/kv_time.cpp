@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "foundation/int_text.h"
+#include "foundation/number_text.h"
 #include "platform/rtl/clock.h"
-#include "platform/rtl/format_settings.h"
 
 namespace {
 
@@ -243,8 +243,7 @@ AnsiString FormatSeconds(int32_t ms, int32_t decimals) {
     const int64_t v = std::llabs(int64_t{ms});
     AnsiString text = std::to_string(v / 1000);
     if (decimals > 0) {
-        const char16_t separator = FormatSettings().DecimalSeparator;
-        text += separator < 0x80 ? static_cast<char>(separator) : '.';
+        text += DecimalSeparatorText();
         const int64_t digits[] = {v % 1000 / 100, v % 100 / 10, v % 10};
         for (int32_t i = 0; i < decimals; ++i)
             text += static_cast<char>('0' + digits[i]);
