@@ -17,7 +17,9 @@ constexpr int32_t kDays100 = 36524;
 constexpr int32_t kDays4 = 1461;
 constexpr int32_t kDays1 = 365;
 
-bool IsLeapYear(int32_t year) { return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0); }
+bool IsLeapYear(int32_t year) {
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+}
 
 int32_t DaysInMonth(int32_t year, int32_t month) {
     static constexpr int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -54,7 +56,9 @@ void AppendNumber(WideString& text, int32_t value, std::size_t width) {
     text.append(digits.begin(), digits.end());
 }
 
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
+char16_t LowerAscii(char16_t c) {
+    return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
+}
 
 // The number of times the letter at the position repeats, case aside.
 std::size_t RunLength(const WideString& format, std::size_t at) {
@@ -67,9 +71,8 @@ std::size_t RunLength(const WideString& format, std::size_t at) {
 // The platform's date-to-text conversion for a date format: d, dd (day), ddd,
 // dddd (day names), m, mm (month, either case), mmm, mmmm (month names), yy,
 // yyyy (year), "/" (the date separator), quoted literals; other characters copied.
-WideString FormatDate(const WideString& format, int32_t dayNumber) {
-    uint16_t year = 0, month = 0, day = 0;
-    DecodeDayNumber(dayNumber, year, month, day);
+WideString FormatDate(const WideString& format, int32_t dayNumber, uint16_t year, uint16_t month,
+                      uint16_t day) {
     const TFormatSettings& settings = FormatSettings();
     const int32_t weekDay = ((dayNumber % 7) + 13) % 7; // day 0 was a Saturday; 0 is Sunday
     WideString text;
@@ -119,9 +122,8 @@ std::array<char16_t, 3> FieldOrder(const WideString& format) {
         const std::size_t at = lower.find(letter);
         return at == WideString::npos ? 0 : at + 1;
     };
-    std::stable_sort(order.begin(), order.end(), [&position](char16_t a, char16_t b) {
-        return position(a) < position(b);
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&position](char16_t a, char16_t b) { return position(a) < position(b); });
     return order;
 }
 
@@ -159,9 +161,9 @@ void DecodeDayNumber(int32_t dayNumber, uint16_t& year, uint16_t& month, uint16_
 WideString DayNumberToText(int32_t dayNumber) {
     uint16_t year = 0, month = 0, day = 0;
     DecodeDayNumber(dayNumber, year, month, day);
-    if (year == 0) // 0 is no date; others lie outside the calendar
+    if (dayNumber == 0 || year == 0) // no date, or one outside the calendar
         return {};
-    return FormatDate(FormatSettings().ShortDateFormat, dayNumber);
+    return FormatDate(FormatSettings().ShortDateFormat, dayNumber, year, month, day);
 }
 
 int32_t ParseDateText(const WideString& text) {

@@ -59,9 +59,11 @@ int64_t TKVSynchro::GetTime() const {
     return FSampleDevice + int64_t{elapsedMs} * 1000;
 }
 
-int32_t TKVSynchro::GetTimeMs() const { return UsToMs(GetTime()); }
+int32_t TKVSynchro::GetTimeMs() const {
+    return UsToMs(GetTime());
+}
 
 void TKVSynchro::Reset() {
-    TraceText(u"TKVSynchro Information : Reset");
+    TraceText(MakeTraceText(u"TKVSynchro", TTraceLevel::Information, u"", u"Reset"));
     FSynchronized = false;
 }

@@ -16,7 +16,9 @@ constexpr int32_t kMaxPrecision = 15;
 constexpr double kExactLimit = 9007199254740992.0; // 2^53
 
 // 10^digits as a double; exact up to 10^22.
-double PowerOfTen(std::size_t digits) { return std::pow(10.0, static_cast<double>(digits)); }
+double PowerOfTen(std::size_t digits) {
+    return std::pow(10.0, static_cast<double>(digits));
+}
 
 } // namespace
 

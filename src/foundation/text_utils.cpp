@@ -11,6 +11,12 @@ namespace {
 constexpr char kBlank = ' ';
 constexpr char kCR = '\r';
 
+// The copy form of an in-place change.
+template <typename Text, typename Change> Text Changed(Text text, Change change) {
+    change(text);
+    return text;
+}
+
 template <typename Text> void TrimLeft(Text& text) {
     text.erase(0, std::min(text.find_first_not_of(kBlank), text.size()));
 }
@@ -24,7 +30,7 @@ template <typename Text> void TrimRight(Text& text) {
 // replacement can only form a new occurrence that overlaps it, so each search
 // resumes just before it: the result is that of searching from the start.
 // A new key longer than the key could bring keys together without end
-// ("ab" by "baa" doubles the text at each "a" before a "b"), so the text may
+// ("ab" by "bba" doubles the "b"s for each "a" before them), so the text may
 // not outgrow what replacing each original occurrence once could give;
 // beyond that it is left unchanged and false returned.
 template <typename Text> bool ReplaceRepeatedly(Text& text, const Text& key, const Text& newKey) {
@@ -41,19 +47,23 @@ template <typename Text> bool ReplaceRepeatedly(Text& text, const Text& key, con
     return true;
 }
 
+void TraceReplaceError(const WideString& message) {
+    TraceText(MakeTraceText(u"KVreplace", TTraceLevel::Error, u"", message));
+}
+
 template <typename Text> void Replace(Text& text, const Text& key, const Text& newKey) {
     if (key.empty()) {
-        TraceText(u"KVreplace Error : key is empty");
+        TraceReplaceError(u"key is empty");
         return;
     }
     if (key == newKey)
         return;
     if (newKey.find(key) != Text::npos) {
-        TraceText(u"KVreplace Error : key and newkey not correct");
+        TraceReplaceError(u"key and newkey not correct");
         return;
     }
     if (!ReplaceRepeatedly(text, key, newKey))
-        TraceText(u"KVreplace Error : replacement does not end");
+        TraceReplaceError(u"replacement does not end");
 }
 
 template <typename Text> void RemoveEvery(Text& text, const Text& key) {
@@ -155,15 +165,23 @@ char FoldedByte(unsigned char byte) {
 
 } // namespace
 
-AnsiString WideToUtf8(const WideString& text) { return WideStringToUTF8(text); }
-WideString Utf8ToWide(const AnsiString& text) { return UTF8ToWideString(text); }
+AnsiString WideToUtf8(const WideString& text) {
+    return WideStringToUTF8(text);
+}
+WideString Utf8ToWide(const AnsiString& text) {
+    return UTF8ToWideString(text);
+}
 
 AnsiString LowerText(const AnsiString& text) {
     return WideStringToStringEx(Uc_WideLowerCase(StringToWideStringEx(text, CP_ACP)), CP_ACP);
 }
 
-WideString LowerWideText(const WideString& text) { return Uc_WideLowerCase(text); }
-WideString UpperWideText(const WideString& text) { return Uc_WideUpperCase(text); }
+WideString LowerWideText(const WideString& text) {
+    return Uc_WideLowerCase(text);
+}
+WideString UpperWideText(const WideString& text) {
+    return Uc_WideUpperCase(text);
+}
 
 void ChangeCase(WideString* text, uint8_t mode) {
     switch (mode) {
@@ -188,9 +206,7 @@ void ChangeCase(WideString* text, uint8_t mode) {
 }
 
 WideString ChangeCase(const WideString& text, uint8_t mode) {
-    WideString copy = text;
-    ChangeCase(&copy, mode);
-    return copy;
+    return Changed(text, [mode](WideString& t) { ChangeCase(&t, mode); });
 }
 
 void FoldAccents(AnsiString* text) {
@@ -204,40 +220,27 @@ void FoldAccents(AnsiString* text) {
 }
 
 void TrimLeftText(AnsiString* text) { TrimLeft(*text); }
+
+AnsiString TrimLeftText(const AnsiString& text) { return Changed(text, TrimLeft<AnsiString>); }
+
 void TrimRightText(AnsiString* text) { TrimRight(*text); }
+
+AnsiString TrimRightText(const AnsiString& text) { return Changed(text, TrimRight<AnsiString>); }
+
 void TrimLeftWideText(WideString* text) { TrimLeft(*text); }
+
+WideString TrimLeftWideText(const WideString& text) { return Changed(text, TrimLeft<WideString>); }
+
 void TrimRightWideText(WideString* text) { TrimRight(*text); }
 
-AnsiString TrimLeftText(const AnsiString& text) {
-    AnsiString copy = text;
-    TrimLeft(copy);
-    return copy;
-}
-
-AnsiString TrimRightText(const AnsiString& text) {
-    AnsiString copy = text;
-    TrimRight(copy);
-    return copy;
-}
-
-WideString TrimLeftWideText(const WideString& text) {
-    WideString copy = text;
-    TrimLeft(copy);
-    return copy;
-}
-
 WideString TrimRightWideText(const WideString& text) {
-    WideString copy = text;
-    TrimRight(copy);
-    return copy;
+    return Changed(text, TrimRight<WideString>);
 }
 
 void RemoveBlanks(WideString* text) { std::erase(*text, u' '); }
 
 WideString RemoveBlanks(const WideString& text) {
-    WideString copy = text;
-    std::erase(copy, u' ');
-    return copy;
+    return Changed(text, [](WideString& t) { std::erase(t, u' '); });
 }
 
 void KVreplace(AnsiString* text, const AnsiString& key, const AnsiString& newKey) {
@@ -245,9 +248,7 @@ void KVreplace(AnsiString* text, const AnsiString& key, const AnsiString& newKey
 }
 
 AnsiString KVreplace(const AnsiString& text, const AnsiString& key, const AnsiString& newKey) {
-    AnsiString copy = text;
-    Replace(copy, key, newKey);
-    return copy;
+    return Changed(text, [&](AnsiString& t) { Replace(t, key, newKey); });
 }
 
 void KVreplace(WideString* text, const WideString& key, const WideString& newKey) {
@@ -255,18 +256,15 @@ void KVreplace(WideString* text, const WideString& key, const WideString& newKey
 }
 
 WideString KVreplace(const WideString& text, const WideString& key, const WideString& newKey) {
-    WideString copy = text;
-    Replace(copy, key, newKey);
-    return copy;
+    return Changed(text, [&](WideString& t) { Replace(t, key, newKey); });
 }
 
 void RemoveAll(AnsiString* text, const AnsiString& key) { RemoveEvery(*text, key); }
+
 void RemoveAll(WideString* text, const WideString& key) { RemoveEvery(*text, key); }
 
 WideString RemoveAll(const WideString& text, const WideString& key) {
-    WideString copy = text;
-    RemoveEvery(copy, key);
-    return copy;
+    return Changed(text, [&](WideString& t) { RemoveEvery(t, key); });
 }
 
 WideString ReplaceFirst(const WideString& text, const WideString& key, const WideString& newKey) {
@@ -277,11 +275,19 @@ WideString ReplaceFirst(const WideString& text, const WideString& key, const Wid
     return copy.replace(at, key.size(), newKey);
 }
 
-AnsiString LeftText(const AnsiString& text, int32_t n) { return Left(text, n); }
-WideString LeftWideText(const WideString& text, int32_t n) { return Left(text, n); }
-void TruncateWideText(WideString* text, int32_t n) { *text = Left(*text, n); }
+AnsiString LeftText(const AnsiString& text, int32_t n) {
+    return Left(text, n);
+}
+WideString LeftWideText(const WideString& text, int32_t n) {
+    return Left(text, n);
+}
+void TruncateWideText(WideString* text, int32_t n) {
+    *text = Left(*text, n);
+}
 
-AnsiString ReverseText(const AnsiString& text) { return AnsiString(text.rbegin(), text.rend()); }
+AnsiString ReverseText(const AnsiString& text) {
+    return AnsiString(text.rbegin(), text.rend());
+}
 
 WideString ReverseWideText(const WideString& text) {
     return WideString(text.rbegin(), text.rend());
@@ -292,17 +298,27 @@ int32_t LastPosition(const WideString& text, const WideString& key) {
     return at == WideString::npos ? 0 : static_cast<int32_t>(at + 1);
 }
 
-WideString TextBeforeLastBlank(const WideString& text) { return text.substr(0, text.rfind(u' ')); }
+WideString TextBeforeLastBlank(const WideString& text) {
+    return text.substr(0, text.rfind(u' '));
+}
 
 WideString TextAfterLastBlank(const WideString& text) {
     const std::size_t at = text.rfind(u' ');
     return at == WideString::npos ? WideString() : text.substr(at + 1);
 }
 
-int32_t CountLines(const AnsiString& text) { return LineCount(text); }
-int32_t CountWideLines(const WideString& text) { return LineCount(text); }
-AnsiString GetLine(const AnsiString& text, int32_t n) { return Line(text, n); }
-WideString GetWideLine(const WideString& text, int32_t n) { return Line(text, n); }
+int32_t CountLines(const AnsiString& text) {
+    return LineCount(text);
+}
+int32_t CountWideLines(const WideString& text) {
+    return LineCount(text);
+}
+AnsiString GetLine(const AnsiString& text, int32_t n) {
+    return Line(text, n);
+}
+WideString GetWideLine(const WideString& text, int32_t n) {
+    return Line(text, n);
+}
 
 AnsiString GetField(const AnsiString& text, int32_t n, const AnsiString& separator,
                     const AnsiString& enclosing) {
@@ -314,5 +330,9 @@ WideString GetWideField(const WideString& text, int32_t n, const WideString& sep
     return Field(text, n, separator, enclosing);
 }
 
-bool IsMaleText(const WideString& text) { return StartsWithAnyOf(text, u"hm"); }
-bool IsFemaleText(const WideString& text) { return StartsWithAnyOf(text, u"dfwl"); }
+bool IsMaleText(const WideString& text) {
+    return StartsWithAnyOf(text, u"hm");
+}
+bool IsFemaleText(const WideString& text) {
+    return StartsWithAnyOf(text, u"dfwl");
+}

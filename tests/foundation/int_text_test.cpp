@@ -36,7 +36,8 @@ TEST(IntText, ReadsWholeDecimalTextsOnly) {
         EXPECT_EQ(TryStrToInt(AnsiString(row.text), value), row.ok);
         EXPECT_EQ(StrToIntDef(AnsiString(row.text), -99), row.ok ? row.value : -99);
         const AnsiString ascii = row.text;
-        EXPECT_EQ(StrToIntDef(WideString(ascii.begin(), ascii.end()), -99), row.ok ? row.value : -99);
+        EXPECT_EQ(StrToIntDef(WideString(ascii.begin(), ascii.end()), -99),
+                  row.ok ? row.value : -99);
     }
     EXPECT_EQ(StrToIntDef(u"１２", 0), 0); // full-width digits are not decimal digits here
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/kv_synchro.h"
 #include "platform/rtl/clock.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -15,8 +16,13 @@ protected:
     void SetUp() override { SetLocal(10, 0, 0, 0); }
 
     void SetLocal(uint16_t h, uint16_t m, uint16_t s, uint16_t ms) {
-        FClock.SetLocalTime({.Year = 2010, .Month = 2, .Day = 19, .Hour = h, .Minute = m,
-                             .Second = s, .Milliseconds = ms});
+        FClock.SetLocalTime({.Year = 2010,
+                             .Month = 2,
+                             .Day = 19,
+                             .Hour = h,
+                             .Minute = m,
+                             .Second = s,
+                             .Milliseconds = ms});
     }
     int64_t Local() const { return Us(10, 0, 0, 0) + FElapsedMs * 1000; }
     void Advance(int64_t ms) {
@@ -69,6 +75,7 @@ TEST_F(KvSynchroTest, AveragesTheLastFiveOffsets) {
 }
 
 TEST_F(KvSynchroTest, DropsFourDeviatingSamplesAndRestartsOnTheFifth) {
+    testsupport::TraceCapture traces;
     FSynchro.SetActive(true);
     FSynchro.AddSample(Local() - 1000000);
     const int64_t ahead = 150001;
@@ -77,9 +84,11 @@ TEST_F(KvSynchroTest, DropsFourDeviatingSamplesAndRestartsOnTheFifth) {
         EXPECT_EQ(FSynchro.GetTime(), Local() - 1000000) << "dropped sample " << i;
         Advance(100);
     }
+    EXPECT_TRUE(traces.Texts().empty());
     // The fifth resets, and the synchroniser restarts from that sample alone.
     const int64_t device = FSynchro.GetTime() - ahead;
     FSynchro.AddSample(device);
+    EXPECT_EQ(traces.Texts(), std::vector<WideString>{u"TKVSynchro Information : Reset"});
     EXPECT_TRUE(FSynchro.IsSynchronized());
     EXPECT_EQ(FSynchro.GetTime(), device);
 }

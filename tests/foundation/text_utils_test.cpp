@@ -3,20 +3,13 @@
 #include <vector>
 
 #include "foundation/text_utils.h"
-#include "foundation/tracer.h"
+#include "support/trace_capture.h"
 
 namespace {
 
-WideString Wide(const AnsiString& ascii) { return WideString(ascii.begin(), ascii.end()); }
-
-// Collects what goes to the trace sink while it lives.
-class TraceLog {
-public:
-    std::vector<WideString> Lines;
-
-private:
-    TScopedTraceDestination FScope{[this](const WideString& text) { Lines.push_back(text); }};
-};
+WideString Wide(const AnsiString& ascii) {
+    return WideString(ascii.begin(), ascii.end());
+}
 
 TEST(TextUtils, GetFieldCutsTheFirstLine) {
     struct Row {
@@ -89,7 +82,7 @@ TEST(TextUtils, KVreplaceRepeatsUntilNoKeyIsLeft) {
     const WideString kEmptyKey = u"KVreplace Error : key is empty";
     const WideString kNotCorrect = u"KVreplace Error : key and newkey not correct";
     const WideString kNoEnd = u"KVreplace Error : replacement does not end";
-    const AnsiString doubling = AnsiString(30, 'a') + "b";
+    const AnsiString thirtyA = AnsiString(30, 'a') + "b";
     struct Row {
         AnsiString text, key, newKey, expected;
         WideString trace;
@@ -105,11 +98,12 @@ TEST(TextUtils, KVreplaceRepeatsUntilNoKeyIsLeft) {
         {"abc", "", "x", "abc", kEmptyKey},
         {"abc", "", "", "abc", kEmptyKey},
         {"abc", "a", "ba", "abc", kNotCorrect},
-        {doubling, "ab", "baa", doubling, kNoEnd},
+        {thirtyA, "ab", "baa", "b" + AnsiString(60, 'a'), u""},
+        {thirtyA, "ab", "bba", thirtyA, kNoEnd},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text + " / " + row.key + " / " + row.newKey);
-        TraceLog log;
+        testsupport::TraceCapture traces;
         EXPECT_EQ(KVreplace(row.text, row.key, row.newKey), row.expected);
         AnsiString inPlace = row.text;
         KVreplace(&inPlace, row.key, row.newKey);
@@ -119,7 +113,7 @@ TEST(TextUtils, KVreplaceRepeatsUntilNoKeyIsLeft) {
         KVreplace(&wideInPlace, Wide(row.key), Wide(row.newKey));
         EXPECT_EQ(wideInPlace, Wide(row.expected));
         const std::vector<WideString> expected(row.trace.empty() ? 0 : 4, row.trace);
-        EXPECT_EQ(log.Lines, expected);
+        EXPECT_EQ(traces.Texts(), expected);
     }
 }
 
@@ -155,7 +149,8 @@ TEST(TextUtils, TrimCutReverseAndBlanks) {
         int32_t n;
         const char* expected;
     };
-    for (const Row& row : {Row{0, ""}, Row{2, "ab"}, Row{3, "abc"}, Row{5, "abc"}, Row{-1, "abc"}}) {
+    for (const Row& row :
+         {Row{0, ""}, Row{2, "ab"}, Row{3, "abc"}, Row{5, "abc"}, Row{-1, "abc"}}) {
         EXPECT_EQ(LeftText("abc", row.n), row.expected) << row.n;
         EXPECT_EQ(LeftWideText(u"abc", row.n), Wide(row.expected)) << row.n;
         WideString truncated = u"abc";
@@ -202,7 +197,10 @@ TEST(TextUtils, ChangeCase) {
     }
     EXPECT_EQ(LowerWideText(u"ÉTÉ"), u"été");
     EXPECT_EQ(UpperWideText(u"été"), u"ÉTÉ");
-    EXPECT_EQ(LowerText("\xC9" "COLE \x8A"), "\xE9" "cole \x9A"); // Windows-1252 É, Š
+    EXPECT_EQ(LowerText("\xC9"
+                        "COLE \x8A"),
+              "\xE9"
+              "cole \x9A"); // Windows-1252 É, Š
 }
 
 TEST(TextUtils, FoldAccentsKeepsPlainLettersOnly) {
