@@ -9,5 +9,5 @@
 
 // Each character plus (or minus) a key character chosen by the generator
 // seeded with 584213, modulo 65536. The result has the text's length.
-WideString ScrambleWideText(const WideString &text, const WideString &key);
-WideString UnscrambleWideText(const WideString &text, const WideString &key);
+WideString ScrambleWideText(const WideString& text, const WideString& key);
+WideString UnscrambleWideText(const WideString& text, const WideString& key);

@@ -12,14 +12,14 @@ namespace {
 
 const WideString kModelKey = u"\x0E\x05\x0B";
 
-uint64_t Fnv1a64(const std::string &bytes) {
+uint64_t Fnv1a64(const std::string& bytes) {
     uint64_t hash = 0xCBF29CE484222325u;
     for (unsigned char b : bytes)
         hash = (hash ^ b) * 0x100000001B3u;
     return hash;
 }
 
-std::string Utf16LeBytes(const WideString &text) {
+std::string Utf16LeBytes(const WideString& text) {
     std::string bytes;
     for (char16_t c : text) {
         bytes += static_cast<char>(c & 0xFF);
@@ -28,7 +28,7 @@ std::string Utf16LeBytes(const WideString &text) {
     return bytes;
 }
 
-std::string HexUnits(const WideString &text, std::size_t count) {
+std::string HexUnits(const WideString& text, std::size_t count) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (std::size_t i = 0; i < text.size() && i < count; ++i)
@@ -57,7 +57,7 @@ TEST(ScrambleWideText, MatchesTheVectorsAndComesBack) {
         {0, 0xcbf29ce484222325u},  {1, 0x084db807b5028935u},  {27, 0xf849800271f70a0au},
         {63, 0x8c342663354f1730u}, {64, 0xc97797c6dae064b4u}, {1000, 0x6238f93311a0de8bu},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const WideString plain = SampleText(c.Length);
         const WideString scrambled = ScrambleWideText(plain, kModelKey);
         ASSERT_EQ(scrambled.size(), c.Length);
