@@ -43,6 +43,10 @@ TUcStreamCharSet AutoDetectCharacterSet(TStream& stream) {
 
 // --- TUcStrings
 
+TUcStrings::TUcStrings() : FAnsiStrings(std::make_unique<TAnsiStringsForWideStringsAdapter>(*this)) {}
+
+TUcStrings::~TUcStrings() = default;
+
 void TUcStrings::LoadFromFile(const WideString& fileName) {
     TUcFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
     const TUcStreamCharSet charSet = AutoDetectCharacterSet(stream);
@@ -52,7 +56,7 @@ void TUcStrings::LoadFromFile(const WideString& fileName) {
 }
 
 void TUcStrings::LoadFromStream_BOM(TStream& stream, bool withBOM) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     const TUcStreamCharSet charSet = withBOM ? AutoDetectCharacterSet(stream) : csUnicode;
     SetTextStr(DecodeText(ReadStreamRest(stream), charSet));
 }

@@ -13,10 +13,6 @@
 
 namespace {
 
-constexpr char16_t kCR = u'\r';
-constexpr char16_t kLF = u'\n';
-constexpr char16_t kLineSeparator = u'\u2028';
-
 // One collator per strength, made on first use: secondary strength ignores
 // case, tertiary does not.
 icu::Collator* CollatorFor(bool caseSensitive) {
@@ -40,7 +36,11 @@ int CompareUnits(const WideString& s1, const WideString& s2, bool caseSensitive)
     return (r > 0) - (r < 0);
 }
 
-bool IsLineEnd(char16_t c) { return c == 0 || c == kCR || c == kLF || c == kLineSeparator; }
+// One unit in the ANSI code page ('?' when it has none).
+char NarrowUnit(char16_t unit) {
+    const AnsiString narrow = WideStringToStringEx(WideString(1, unit), CP_ACP);
+    return narrow.empty() ? '?' : narrow[0];
+}
 
 } // namespace
 
@@ -91,12 +91,18 @@ int TWideStrings::AddObject(const WideString& s, void* object) {
 }
 
 void TWideStrings::AddStrings(const TWideStrings& strings) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     for (int i = 0; i < strings.GetCount(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
 }
 
+void TWideStrings::AddStrings(const TStrings& strings) {
+    rtl::TUpdateBatch batch(*this);
+    for (int i = 0; i < strings.GetCount(); ++i)
+        AddObject(StringToWideStringEx(strings.Get(i), CP_ACP), strings.GetObject(i));
+}
+
 void TWideStrings::Exchange(int index1, int index2) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     const WideString text = Get(index1);
     void* object = GetObject(index1);
     Put(index1, Get(index2));
@@ -112,7 +118,7 @@ void TWideStrings::InsertObject(int index, const WideString& s, void* object) {
 
 void TWideStrings::Move(int curIndex, int newIndex) {
     if (curIndex == newIndex) return;
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     const WideString text = Get(curIndex);
     void* object = GetObject(curIndex);
     Delete(curIndex);
@@ -174,18 +180,9 @@ WideString TWideStrings::GetTextStr() const {
 }
 
 void TWideStrings::SetTextStr(const WideString& text) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     Clear();
-    const size_t end = text.size();
-    size_t p = 0;
-    while (p < end && text[p] != 0) {
-        const size_t start = p;
-        while (p < end && !IsLineEnd(text[p])) ++p;
-        Add(text.substr(start, p - start));
-        if (p < end && text[p] == kCR) ++p;
-        if (p < end && text[p] == kLF) ++p;
-        if (p < end && text[p] == kLineSeparator) ++p;
-    }
+    rtl::ForEachTextLine(text, [this](const WideString& line) { Add(line); });
 }
 
 void TWideStrings::SetTextW(const char16_t* text) {
@@ -193,7 +190,7 @@ void TWideStrings::SetTextW(const char16_t* text) {
         SetTextStr(text);
         return;
     }
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     Clear();
 }
 
@@ -272,7 +269,7 @@ void TWideStrings::LoadFromFile(const WideString& fileName) {
 }
 
 void TWideStrings::LoadFromStream(TStream& stream) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     SetTextStr(UCS2ToWideString(ReadStreamRest(stream)));
 }
 
@@ -296,22 +293,39 @@ void TWideStrings::EndUpdate() {
 }
 
 void TWideStrings::Assign(const TPersistent* source) {
-    const auto* strings = dynamic_cast<const TWideStrings*>(source);
-    if (strings == nullptr) {
-        TPersistent::Assign(source);
+    if (const auto* strings = dynamic_cast<const TWideStrings*>(source)) {
+        rtl::TUpdateBatch batch(*this);
+        Clear();
+        FDefined = strings->FDefined;
+        FQuoteChar = strings->FQuoteChar;
+        FDelimiter = strings->FDelimiter;
+        AddStrings(*strings);
         return;
     }
-    TWideStringsUpdate batch(*this);
-    Clear();
-    FDefined = strings->FDefined;
-    FQuoteChar = strings->FQuoteChar;
-    FDelimiter = strings->FDelimiter;
-    AddStrings(*strings);
+    if (const auto* strings = dynamic_cast<const TStrings*>(source)) {
+        rtl::TUpdateBatch batch(*this);
+        Clear();
+        // Widened unit for unit, and kept: the next GetDelimiter must not
+        // replace what the source used.
+        SetQuoteChar(static_cast<unsigned char>(strings->QuoteChar()));
+        SetDelimiter(static_cast<unsigned char>(strings->Delimiter()));
+        AddStrings(*strings);
+        return;
+    }
+    TPersistent::Assign(source);
 }
 
 void TWideStrings::AssignTo(TPersistent* dest) const {
     if (auto* strings = dynamic_cast<TWideStrings*>(dest)) {
         strings->Assign(this);
+        return;
+    }
+    if (auto* strings = dynamic_cast<TStrings*>(dest)) {
+        rtl::TUpdateBatch batch(*strings);
+        strings->Clear();
+        strings->SetQuoteChar(NarrowUnit(GetQuoteChar()));
+        strings->SetDelimiter(NarrowUnit(GetDelimiter()));
+        for (int i = 0; i < GetCount(); ++i) strings->AddObject(WideStringToStringEx(Get(i), CP_ACP), GetObject(i));
         return;
     }
     TPersistent::AssignTo(dest);

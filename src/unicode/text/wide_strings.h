@@ -12,6 +12,7 @@
 
 #include "platform/rtl/component.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/string_types.h"
 
 class TWideStrings;
@@ -55,6 +56,8 @@ public:
     virtual int AddObject(const WideString& s, void* object);
     void Append(const WideString& s) { Add(s); }
     virtual void AddStrings(const TWideStrings& strings);
+    // 8-bit items are converted from the ANSI code page.
+    virtual void AddStrings(const TStrings& strings);
     virtual void Clear() = 0;
     virtual void Delete(int index) = 0;
     virtual void Exchange(int index1, int index2);
@@ -102,6 +105,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // From a wide or an 8-bit list: the items, their objects, the delimiter
+    // and the quote character.
     void Assign(const TPersistent* source) override;
     void SetStringsAdapter(std::shared_ptr<IWideStringsAdapter> adapter);
     TWideStringsEnumerator GetEnumerator() const { return TWideStringsEnumerator(*this); }
@@ -122,18 +127,6 @@ private:
     mutable char16_t FQuoteChar = 0;
     int FUpdateCount = 0;
     std::shared_ptr<IWideStringsAdapter> FAdapter;
-};
-
-// Ends an update batch when it goes out of scope, also on an exception.
-class TWideStringsUpdate {
-public:
-    explicit TWideStringsUpdate(TWideStrings& strings) : FStrings(strings) { FStrings.BeginUpdate(); }
-    ~TWideStringsUpdate() { FStrings.EndUpdate(); }
-    TWideStringsUpdate(const TWideStringsUpdate&) = delete;
-    TWideStringsUpdate& operator=(const TWideStringsUpdate&) = delete;
-
-private:
-    TWideStrings& FStrings;
 };
 
 // The locale's order of two texts: -1, 0 or 1.
