@@ -151,37 +151,6 @@ WideString ExponentFormText(TDecimal d, int precision, int expDigits, const TFor
     return text + u'E' + ExponentText(exponent, expDigits, true);
 }
 
-WideString CurrencyText(const WideString& amount, bool negative, const TFormatSettings& s)
-{
-    const WideString& c = s.CurrencyString;
-    if (!negative) {
-        switch (s.CurrencyFormat) {
-        case 0: return c + amount;
-        case 1: return amount + c;
-        case 2: return c + u' ' + amount;
-        default: return amount + u' ' + c;
-        }
-    }
-    switch (s.NegCurrFormat) {
-    case 0: return u'(' + c + amount + u')';
-    case 1: return u'-' + c + amount;
-    case 2: return c + u'-' + amount;
-    case 3: return c + amount + u'-';
-    case 4: return u'(' + amount + c + u')';
-    case 5: return u'-' + amount + c;
-    case 6: return amount + u'-' + c;
-    case 7: return amount + c + u'-';
-    case 8: return u'-' + amount + u' ' + c;
-    case 9: return u'-' + c + u' ' + amount;
-    case 10: return amount + u' ' + c + u'-';
-    case 11: return c + u' ' + amount + u'-';
-    case 12: return c + u' ' + u'-' + amount;
-    case 13: return amount + u'-' + u' ' + c;
-    case 14: return u'(' + c + u' ' + amount + u')';
-    default: return u'(' + amount + u' ' + c + u')';
-    }
-}
-
 WideString FixedFormText(TDecimal d, TFloatFormat format, int precision, int decimals,
                          const TFormatSettings& s)
 {
@@ -191,7 +160,8 @@ WideString FixedFormText(TDecimal d, TFloatFormat format, int precision, int dec
     const char16_t thousands = format == ffFixed ? 0 : s.ThousandSeparator;
     const WideString amount = FixedText(d, decimals, thousands, s);
     if (format == ffCurrency)
-        return CurrencyText(amount, d.Negative && !d.IsZero(), s);
+        return PlaceCurrencySymbol(amount, d.Negative && !d.IsZero(), s.CurrencyString, s.CurrencyFormat,
+                                   s.NegCurrFormat);
     return Sign(d) + amount;
 }
 
@@ -222,6 +192,37 @@ WideString FloatToText(double value, TFloatFormat format, int precision, int dig
         return FixedFormText(d, format, precision, std::clamp(digits, 0, kMaxDigits), settings);
     }
     return {};
+}
+
+WideString PlaceCurrencySymbol(const WideString& amount, bool negative, const WideString& c,
+                               int positiveOrder, int negativeOrder)
+{
+    if (!negative) {
+        switch (positiveOrder) {
+        case 0: return c + amount;
+        case 1: return amount + c;
+        case 2: return c + u' ' + amount;
+        default: return amount + u' ' + c;
+        }
+    }
+    switch (negativeOrder) {
+    case 0: return u'(' + c + amount + u')';
+    case 1: return u'-' + c + amount;
+    case 2: return c + u'-' + amount;
+    case 3: return c + amount + u'-';
+    case 4: return u'(' + amount + c + u')';
+    case 5: return u'-' + amount + c;
+    case 6: return amount + u'-' + c;
+    case 7: return amount + c + u'-';
+    case 8: return u'-' + amount + u' ' + c;
+    case 9: return u'-' + c + u' ' + amount;
+    case 10: return amount + u' ' + c + u'-';
+    case 11: return c + u' ' + amount + u'-';
+    case 12: return c + u' ' + u'-' + amount;
+    case 13: return amount + u'-' + u' ' + c;
+    case 14: return u'(' + c + u' ' + amount + u')';
+    default: return u'(' + amount + u' ' + c + u')';
+    }
 }
 
 WideString FloatToStr(double value)

@@ -17,6 +17,12 @@ enum TFloatFormat { ffGeneral, ffExponent, ffFixed, ffNumber, ffCurrency };
 WideString FloatToText(double value, TFloatFormat format, int precision, int digits,
                        const TFormatSettings& settings);
 
+// An amount text with the currency symbol placed by the platform's currency
+// orders: positiveOrder 0 "$1", 1 "1$", 2 "$ 1", 3 "1 $"; negativeOrder 0..15
+// from "($1)" to "(1 $)" (8 is "-1 $").
+WideString PlaceCurrencySymbol(const WideString& amount, bool negative, const WideString& symbol,
+                               int positiveOrder, int negativeOrder);
+
 // ffGeneral with 15 significant digits: 1.5 gives "1,5" in French.
 WideString FloatToStr(double value);
 WideString FloatToStr(double value, const TFormatSettings& settings);
