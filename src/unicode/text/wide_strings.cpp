@@ -1,5 +1,6 @@
 #include "unicode/text/wide_strings.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -9,6 +10,7 @@
 #include "platform/rtl/file_io.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_conversions.h"
+#include "unicode/text/wide_pchar.h"
 #include "unicode/text/wide_platform.h"
 
 namespace {
@@ -185,6 +187,8 @@ void TWideStrings::SetTextStr(const WideString& text) {
     rtl::ForEachTextLine(text, [this](const WideString& line) { Add(line); });
 }
 
+char16_t* TWideStrings::GetTextW() const { return WStrNew(GetTextStr().c_str()); }
+
 void TWideStrings::SetTextW(const char16_t* text) {
     if (text != nullptr) {
         SetTextStr(text);
@@ -259,6 +263,57 @@ char16_t TWideStrings::GetQuoteChar() const {
 void TWideStrings::SetQuoteChar(char16_t quoteChar) {
     FQuoteChar = quoteChar;
     FDefined |= sdQuoteChar;
+}
+
+WideString TWideStrings::DelimitedText(char16_t delimiter, char16_t quote) const {
+    const int count = GetCount();
+    if (count == 1 && Get(0).empty()) return WideString(2, quote);
+    WideString text;
+    for (int i = 0; i < count; ++i) {
+        const WideString item = Get(i);
+        const bool quoted = std::any_of(item.begin(), item.end(), [&](char16_t c) {
+            return (c >= 1 && c <= 0x20) || c == quote || c == delimiter;
+        });
+        text += (quoted ? WideQuotedStr(item, quote) : item) + delimiter;
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+WideString TWideStrings::GetDelimitedText() const { return DelimitedText(GetDelimiter(), GetQuoteChar()); }
+
+WideString TWideStrings::GetCommaText() const { return DelimitedText(u',', u'"'); }
+
+void TWideStrings::SetDelimitedText(const WideString& text) {
+    const char16_t delimiter = GetDelimiter();
+    const char16_t quote = GetQuoteChar();
+    auto skipBlanks = [](const char16_t*& p) {
+        while (*p >= 1 && *p <= 0x20) ++p;
+    };
+    rtl::TUpdateBatch batch(*this);
+    Clear();
+    const char16_t* p = text.c_str();
+    skipBlanks(p);
+    while (*p != 0) {
+        if (*p == quote) {
+            Add(WideExtractQuotedStr(p, quote));
+        } else {
+            const char16_t* start = p;
+            while (*p > 0x20 && *p != delimiter) ++p;
+            Add(WideString(start, p));
+        }
+        skipBlanks(p);
+        if (*p != delimiter) continue;
+        if (p[1] == 0) Add(WideString());
+        ++p;
+        skipBlanks(p);
+    }
+}
+
+void TWideStrings::SetCommaText(const WideString& text) {
+    SetDelimiter(u',');
+    SetQuoteChar(u'"');
+    SetDelimitedText(text);
 }
 
 // --- Files and streams

@@ -77,6 +77,8 @@ public:
     // or U+2028 and stops at a NUL.
     virtual WideString GetTextStr() const;
     virtual void SetTextStr(const WideString& text);
+    // A new null-terminated copy of the text, to free with WStrDispose.
+    virtual char16_t* GetTextW() const;
     virtual void SetTextW(const char16_t* text);
 
     // Names and values, separated by '='.
@@ -94,6 +96,13 @@ public:
     void SetDelimiter(char16_t delimiter);
     char16_t GetQuoteChar() const;
     void SetQuoteChar(char16_t quoteChar);
+    WideString GetDelimitedText() const;
+    // Items are separated by the delimiter or by blanks; quoted items keep
+    // their blanks and doubled quotes become one.
+    void SetDelimitedText(const WideString& text);
+    // The same with ',' and '"'; SetCommaText keeps those two set.
+    WideString GetCommaText() const;
+    void SetCommaText(const WideString& text);
 
     // Files and streams: the base reads and writes UTF-16LE without a mark.
     // A file is replaced whole or not at all.
@@ -121,6 +130,8 @@ protected:
 
 private:
     enum : uint8_t { sdDelimiter = 1, sdQuoteChar = 2 };
+
+    WideString DelimitedText(char16_t delimiter, char16_t quote) const;
 
     mutable uint8_t FDefined = 0;
     mutable char16_t FDelimiter = 0;
