@@ -230,7 +230,7 @@ bool WideCopyFile(const WideString& source, const WideString& dest, bool failIfE
     if (fd < 0) return false;
     rtl::TFileHandle handle(fd);
     try {
-        return ::fstat(fd, &info) == 0 && CopyContent(fd, info, dest);
+        return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && CopyContent(fd, info, dest);
     } catch (const Exception&) {
         return false;
     }
