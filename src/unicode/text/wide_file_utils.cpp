@@ -260,6 +260,11 @@ bool WideForceDirectories(const WideString& dir) {
     return WideCreateDir(path) || WideDirectoryExists(path);
 }
 
+WideString WideExtractShortPathName(const WideString& name) {
+    struct stat info {};
+    return StatName(name, info) ? name : WideString();
+}
+
 WideString WideFileSearch(const WideString& name, const WideString& dirList) {
     if (WideFileExists(name)) return name;
     size_t start = 0;
