@@ -43,6 +43,10 @@ TUcStreamCharSet AutoDetectCharacterSet(TStream& stream) {
 
 // --- TUcStrings
 
+TUcStrings::TUcStrings() : FAnsiStrings(std::make_unique<TAnsiStringsForWideStringsAdapter>(*this)) {}
+
+TUcStrings::~TUcStrings() = default;
+
 void TUcStrings::LoadFromFile(const WideString& fileName) {
     TUcFileStream stream(fileName, fmOpenRead | fmShareDenyWrite);
     const TUcStreamCharSet charSet = AutoDetectCharacterSet(stream);
@@ -52,7 +56,7 @@ void TUcStrings::LoadFromFile(const WideString& fileName) {
 }
 
 void TUcStrings::LoadFromStream_BOM(TStream& stream, bool withBOM) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     const TUcStreamCharSet charSet = withBOM ? AutoDetectCharacterSet(stream) : csUnicode;
     SetTextStr(DecodeText(ReadStreamRest(stream), charSet));
 }
@@ -188,9 +192,13 @@ bool TUcStringList::Find(const WideString& s, int& index) const {
 }
 
 int TUcStringList::IndexOf(const WideString& s) const {
-    if (!FSorted) return TUcStrings::IndexOf(s);
     int index = -1;
-    return Find(s, index) ? index : -1;
+    if (FSorted) return Find(s, index) ? index : -1;
+    for (const TUcStringItem& item : FList) {
+        ++index;
+        if (CompareStrings(item.FString, s) == 0) return index;
+    }
+    return -1;
 }
 
 int TUcStringList::IndexOfName(const WideString& name) const {

@@ -4,15 +4,18 @@
 // EF BB BF UTF-8; none: the ANSI code page, Windows-1252); writing is always
 // FF FE, UTF-16LE, CR LF after every line. UTF-8 is decoded leniently: a
 // malformed sequence becomes U+FFFD and the rest of the text is kept.
-// Saving replaces the file whole or not at all.
+// Saving replaces the file whole or not at all. Each list owns an 8-bit view
+// of itself (AnsiStrings).
 //
 // TUcStringList: the concrete list, an array of items (text and an object
 // reference the list never owns), optionally sorted, with change callbacks.
 // Misuse raises EStringListError before anything changes.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "unicode/text/ansi_string_views.h"
 #include "unicode/text/wide_strings.h"
 
 enum TUcStreamCharSet : uint8_t { csAnsi = 0, csUnicode = 1, csUnicodeSwapped = 2, csUtf8 = 3 };
@@ -23,7 +26,14 @@ TUcStreamCharSet AutoDetectCharacterSet(TStream& stream);
 
 class TUcStrings : public TWideStrings {
 public:
+    TUcStrings();
+    ~TUcStrings() override;
     WideString ClassName() const override { return u"TUcStrings"; }
+
+    // The 8-bit view of this list, in the system's ANSI code page.
+    TAnsiStringsForWideStringsAdapter& AnsiStrings() { return *FAnsiStrings; }
+    // Replaces the items with those of an 8-bit list, through the view.
+    void SetAnsiStrings(const TStrings& strings) { FAnsiStrings->Assign(&strings); }
 
     // The character set detected in the last file read; csUnicode at first.
     TUcStreamCharSet LastFileCharSet() const { return FLastFileCharSet; }
@@ -37,6 +47,7 @@ public:
 
 private:
     TUcStreamCharSet FLastFileCharSet = csUnicode;
+    std::unique_ptr<TAnsiStringsForWideStringsAdapter> FAnsiStrings;
 };
 
 enum TDuplicates { dupIgnore = 0, dupAccept = 1, dupError = 2 };

@@ -1,5 +1,6 @@
 #include "unicode/text/wide_strings.h"
 
+#include <algorithm>
 #include <memory>
 #include <unicode/coll.h>
 #include <unicode/locid.h>
@@ -9,13 +10,10 @@
 #include "platform/rtl/file_io.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_conversions.h"
+#include "unicode/text/wide_pchar.h"
 #include "unicode/text/wide_platform.h"
 
 namespace {
-
-constexpr char16_t kCR = u'\r';
-constexpr char16_t kLF = u'\n';
-constexpr char16_t kLineSeparator = u'\u2028';
 
 // One collator per strength, made on first use: secondary strength ignores
 // case, tertiary does not.
@@ -40,7 +38,11 @@ int CompareUnits(const WideString& s1, const WideString& s2, bool caseSensitive)
     return (r > 0) - (r < 0);
 }
 
-bool IsLineEnd(char16_t c) { return c == 0 || c == kCR || c == kLF || c == kLineSeparator; }
+// One unit in the ANSI code page ('?' when it has none).
+char NarrowUnit(char16_t unit) {
+    const AnsiString narrow = WideStringToStringEx(WideString(1, unit), CP_ACP);
+    return narrow.empty() ? '?' : narrow[0];
+}
 
 } // namespace
 
@@ -91,12 +93,18 @@ int TWideStrings::AddObject(const WideString& s, void* object) {
 }
 
 void TWideStrings::AddStrings(const TWideStrings& strings) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     for (int i = 0; i < strings.GetCount(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
 }
 
+void TWideStrings::AddStrings(const TStrings& strings) {
+    rtl::TUpdateBatch batch(*this);
+    for (int i = 0; i < strings.GetCount(); ++i)
+        AddObject(StringToWideStringEx(strings.Get(i), CP_ACP), strings.GetObject(i));
+}
+
 void TWideStrings::Exchange(int index1, int index2) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     const WideString text = Get(index1);
     void* object = GetObject(index1);
     Put(index1, Get(index2));
@@ -112,7 +120,7 @@ void TWideStrings::InsertObject(int index, const WideString& s, void* object) {
 
 void TWideStrings::Move(int curIndex, int newIndex) {
     if (curIndex == newIndex) return;
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     const WideString text = Get(curIndex);
     void* object = GetObject(curIndex);
     Delete(curIndex);
@@ -174,26 +182,19 @@ WideString TWideStrings::GetTextStr() const {
 }
 
 void TWideStrings::SetTextStr(const WideString& text) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     Clear();
-    const size_t end = text.size();
-    size_t p = 0;
-    while (p < end && text[p] != 0) {
-        const size_t start = p;
-        while (p < end && !IsLineEnd(text[p])) ++p;
-        Add(text.substr(start, p - start));
-        if (p < end && text[p] == kCR) ++p;
-        if (p < end && text[p] == kLF) ++p;
-        if (p < end && text[p] == kLineSeparator) ++p;
-    }
+    rtl::ForEachTextLine(text, [this](const WideString& line) { Add(line); });
 }
+
+char16_t* TWideStrings::GetTextW() const { return WStrNew(GetTextStr().c_str()); }
 
 void TWideStrings::SetTextW(const char16_t* text) {
     if (text != nullptr) {
         SetTextStr(text);
         return;
     }
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     Clear();
 }
 
@@ -264,6 +265,57 @@ void TWideStrings::SetQuoteChar(char16_t quoteChar) {
     FDefined |= sdQuoteChar;
 }
 
+WideString TWideStrings::DelimitedText(char16_t delimiter, char16_t quote) const {
+    const int count = GetCount();
+    if (count == 1 && Get(0).empty()) return WideString(2, quote);
+    WideString text;
+    for (int i = 0; i < count; ++i) {
+        const WideString item = Get(i);
+        const bool quoted = std::any_of(item.begin(), item.end(), [&](char16_t c) {
+            return (c >= 1 && c <= 0x20) || c == quote || c == delimiter;
+        });
+        text += (quoted ? WideQuotedStr(item, quote) : item) + delimiter;
+    }
+    if (!text.empty()) text.pop_back();
+    return text;
+}
+
+WideString TWideStrings::GetDelimitedText() const { return DelimitedText(GetDelimiter(), GetQuoteChar()); }
+
+WideString TWideStrings::GetCommaText() const { return DelimitedText(u',', u'"'); }
+
+void TWideStrings::SetDelimitedText(const WideString& text) {
+    const char16_t delimiter = GetDelimiter();
+    const char16_t quote = GetQuoteChar();
+    auto skipBlanks = [](const char16_t*& p) {
+        while (*p >= 1 && *p <= 0x20) ++p;
+    };
+    rtl::TUpdateBatch batch(*this);
+    Clear();
+    const char16_t* p = text.c_str();
+    skipBlanks(p);
+    while (*p != 0) {
+        if (*p == quote) {
+            Add(WideExtractQuotedStr(p, quote));
+        } else {
+            const char16_t* start = p;
+            while (*p > 0x20 && *p != delimiter) ++p;
+            Add(WideString(start, p));
+        }
+        skipBlanks(p);
+        if (*p != delimiter) continue;
+        if (p[1] == 0) Add(WideString());
+        ++p;
+        skipBlanks(p);
+    }
+}
+
+void TWideStrings::SetCommaText(const WideString& text) {
+    SetDelimiter(u',');
+    SetQuoteChar(u'"');
+    SetDelimitedText(text);
+}
+
 // --- Files and streams
 
 void TWideStrings::LoadFromFile(const WideString& fileName) {
@@ -272,7 +324,7 @@ void TWideStrings::LoadFromFile(const WideString& fileName) {
 }
 
 void TWideStrings::LoadFromStream(TStream& stream) {
-    TWideStringsUpdate batch(*this);
+    rtl::TUpdateBatch batch(*this);
     SetTextStr(UCS2ToWideString(ReadStreamRest(stream)));
 }
 
@@ -296,22 +348,39 @@ void TWideStrings::EndUpdate() {
 }
 
 void TWideStrings::Assign(const TPersistent* source) {
-    const auto* strings = dynamic_cast<const TWideStrings*>(source);
-    if (strings == nullptr) {
-        TPersistent::Assign(source);
+    if (const auto* strings = dynamic_cast<const TWideStrings*>(source)) {
+        rtl::TUpdateBatch batch(*this);
+        Clear();
+        FDefined = strings->FDefined;
+        FQuoteChar = strings->FQuoteChar;
+        FDelimiter = strings->FDelimiter;
+        AddStrings(*strings);
         return;
     }
-    TWideStringsUpdate batch(*this);
-    Clear();
-    FDefined = strings->FDefined;
-    FQuoteChar = strings->FQuoteChar;
-    FDelimiter = strings->FDelimiter;
-    AddStrings(*strings);
+    if (const auto* strings = dynamic_cast<const TStrings*>(source)) {
+        rtl::TUpdateBatch batch(*this);
+        Clear();
+        // Widened unit for unit, and kept: the next GetDelimiter must not
+        // replace what the source used.
+        SetQuoteChar(static_cast<unsigned char>(strings->QuoteChar()));
+        SetDelimiter(static_cast<unsigned char>(strings->Delimiter()));
+        AddStrings(*strings);
+        return;
+    }
+    TPersistent::Assign(source);
 }
 
 void TWideStrings::AssignTo(TPersistent* dest) const {
     if (auto* strings = dynamic_cast<TWideStrings*>(dest)) {
         strings->Assign(this);
+        return;
+    }
+    if (auto* strings = dynamic_cast<TStrings*>(dest)) {
+        rtl::TUpdateBatch batch(*strings);
+        strings->Clear();
+        strings->SetQuoteChar(NarrowUnit(GetQuoteChar()));
+        strings->SetDelimiter(NarrowUnit(GetDelimiter()));
+        for (int i = 0; i < GetCount(); ++i) strings->AddObject(WideStringToStringEx(Get(i), CP_ACP), GetObject(i));
         return;
     }
     TPersistent::AssignTo(dest);

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/component.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/strings.h"
 #include "platform/rtl/string_types.h"
 
 class TWideStrings;
@@ -55,6 +56,8 @@ public:
     virtual int AddObject(const WideString& s, void* object);
     void Append(const WideString& s) { Add(s); }
     virtual void AddStrings(const TWideStrings& strings);
+    // 8-bit items are converted from the ANSI code page.
+    virtual void AddStrings(const TStrings& strings);
     virtual void Clear() = 0;
     virtual void Delete(int index) = 0;
     virtual void Exchange(int index1, int index2);
@@ -74,6 +77,8 @@ public:
     // or U+2028 and stops at a NUL.
     virtual WideString GetTextStr() const;
     virtual void SetTextStr(const WideString& text);
+    // A new null-terminated copy of the text, to free with WStrDispose.
+    virtual char16_t* GetTextW() const;
     virtual void SetTextW(const char16_t* text);
 
     // Names and values, separated by '='.
@@ -91,6 +96,13 @@ public:
     void SetDelimiter(char16_t delimiter);
     char16_t GetQuoteChar() const;
     void SetQuoteChar(char16_t quoteChar);
+    WideString GetDelimitedText() const;
+    // Items are separated by the delimiter or by blanks; quoted items keep
+    // their blanks and doubled quotes become one.
+    void SetDelimitedText(const WideString& text);
+    // The same with ',' and '"'; SetCommaText keeps those two set.
+    WideString GetCommaText() const;
+    void SetCommaText(const WideString& text);
 
     // Files and streams: the base reads and writes UTF-16LE without a mark.
     // A file is replaced whole or not at all.
@@ -102,6 +114,8 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // From a wide or an 8-bit list: the items, their objects, the delimiter
+    // and the quote character.
     void Assign(const TPersistent* source) override;
     void SetStringsAdapter(std::shared_ptr<IWideStringsAdapter> adapter);
     TWideStringsEnumerator GetEnumerator() const { return TWideStringsEnumerator(*this); }
@@ -117,23 +131,13 @@ protected:
 private:
     enum : uint8_t { sdDelimiter = 1, sdQuoteChar = 2 };
 
+    WideString DelimitedText(char16_t delimiter, char16_t quote) const;
+
     mutable uint8_t FDefined = 0;
     mutable char16_t FDelimiter = 0;
     mutable char16_t FQuoteChar = 0;
     int FUpdateCount = 0;
     std::shared_ptr<IWideStringsAdapter> FAdapter;
-};
-
-// Ends an update batch when it goes out of scope, also on an exception.
-class TWideStringsUpdate {
-public:
-    explicit TWideStringsUpdate(TWideStrings& strings) : FStrings(strings) { FStrings.BeginUpdate(); }
-    ~TWideStringsUpdate() { FStrings.EndUpdate(); }
-    TWideStringsUpdate(const TWideStringsUpdate&) = delete;
-    TWideStringsUpdate& operator=(const TWideStringsUpdate&) = delete;
-
-private:
-    TWideStrings& FStrings;
 };
 
 // The locale's order of two texts: -1, 0 or 1.

@@ -1,12 +1,14 @@
 #include "unicode/text/uc_string_list.h"
 
 #include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "support/temp_dir.h"
+#include "unicode/text/wide_pchar.h"
 
 namespace {
 
@@ -344,6 +346,70 @@ TEST(UcStringList, SortsWithACustomCompareAndGrowsInSteps) {
         if (capacities.empty() || capacities.back() != grown.GetCapacity()) capacities.push_back(grown.GetCapacity());
     }
     EXPECT_EQ(capacities, (std::vector<int>{4, 8, 12, 28, 44, 60, 76, 95}));
+}
+
+struct DelimitedCase {
+    const char* label;
+    WideString text;
+    Items items;
+    WideString written;
+};
+
+TEST(UcStringList, CommaTextReadsAndWrites) {
+    const DelimitedCase cases[] = {
+        {"plain", u"a,b,c", {u"a", u"b", u"c"}, u"a,b,c"},
+        {"blanks around quoted items", u"  \"x y\" , \"q\"\"q\"  ", {u"x y", u"q\"q"}, u"\"x y\",\"q\"\"q\""},
+        {"a blank separates", u"a b,c", {u"a", u"b", u"c"}, u"a,b,c"},
+        {"empty between delimiters", u"a,,b", {u"a", u"", u"b"}, u"a,,b"},
+        {"delimiter at the very end", u"a,", {u"a", u""}, u"a,"},
+        {"quoted delimiter", u"\"1,5\",x", {u"1,5", u"x"}, u"\"1,5\",x"},
+        {"one empty item", u"\"\"", {u""}, u"\"\""},
+        {"empty", u"", {}, u""},
+        {"control unit is quoted", u"\"a\tb\"", {u"a\tb"}, u"\"a\tb\""},
+    };
+    for (const DelimitedCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        TUcStringList list;
+        list.SetCommaText(c.text);
+        EXPECT_EQ(ItemsOf(list), c.items);
+        EXPECT_EQ(list.GetCommaText(), c.written);
+    }
+}
+
+TEST(UcStringList, DelimitedTextUsesTheListsDelimiterAndQuote) {
+    TUcStringList list;
+    list.SetDelimiter(u';');
+    list.SetQuoteChar(u'\'');
+    list.SetDelimitedText(u"a;'b;c' d,e");
+    EXPECT_EQ(ItemsOf(list), (Items{u"a", u"b;c", u"d,e"}));
+    EXPECT_EQ(list.GetDelimitedText(), u"a;'b;c';d,e");
+    EXPECT_EQ(list.GetCommaText(), u"a,b;c,\"d,e\"");
+    EXPECT_EQ(list.GetDelimiter(), u';'); // GetCommaText leaves them as they were
+
+    char16_t* text = list.GetTextW();
+    EXPECT_EQ(WideString(text), u"a\r\nb;c\r\nd,e\r\n");
+    WStrDispose(text);
+}
+
+class TFollower : public IWideStringsAdapter {
+public:
+    void ReferenceStrings(TWideStrings* strings) override { Following = strings; }
+    void ReleaseStrings() override { Following = nullptr; }
+    TWideStrings* Following = nullptr;
+};
+
+TEST(UcStringList, AdapterIsToldWhenItStartsAndStopsFollowing) {
+    auto first = std::make_shared<TFollower>();
+    auto second = std::make_shared<TFollower>();
+    {
+        TUcStringList list;
+        list.SetStringsAdapter(first);
+        EXPECT_EQ(first->Following, &list);
+        list.SetStringsAdapter(second);
+        EXPECT_EQ(first->Following, nullptr);
+        EXPECT_EQ(second->Following, &list);
+    }
+    EXPECT_EQ(second->Following, nullptr);
 }
 
 TEST(UcStringList, EnumeratorVisitsEveryItem) {
