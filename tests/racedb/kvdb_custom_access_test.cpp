@@ -4,16 +4,12 @@
 
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
+#include "racedb/test_access.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class TTestAccess : public TKVDbCustomAccess {
-public:
-    using TKVDbCustomAccess::TKVDbCustomAccess;
-    WideString GetClassName() const override { return u"TTestAccess"; }
-    int GetCacheUpdateValue() const override { return -1; }
-};
+using testsupport::TTestAccess;
 
 class KVDbCustomAccessTest : public ::testing::Test {
 protected:

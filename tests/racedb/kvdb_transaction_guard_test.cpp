@@ -6,16 +6,12 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_custom_access.h"
 #include "racedb/timing_program.h"
+#include "racedb/test_access.h"
 #include "support/temp_dir.h"
 
 namespace {
 
-class TTestAccess : public TKVDbCustomAccess {
-public:
-    TTestAccess() : TKVDbCustomAccess(0) {}
-    WideString GetClassName() const override { return u"TTestAccess"; }
-    int GetCacheUpdateValue() const override { return -1; }
-};
+using testsupport::TTestAccess;
 
 class KVDbTransactionGuardTest : public ::testing::Test {
 protected:
