@@ -1,0 +1,53 @@
+#include "platform/rtl/show_message.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "platform/rtl/utf.h"
+
+namespace {
+
+// Writes as much of the text as stderr accepts without waiting.
+void WriteToStderrWithoutWaiting(const WideString& text) {
+    const AnsiString line = rtl::Utf16ToUtf8(text) + '\n';
+    size_t written = 0;
+    while (written < line.size()) {
+        pollfd target{STDERR_FILENO, POLLOUT, 0};
+        if (poll(&target, 1, 0) != 1 || (target.revents & POLLOUT) == 0)
+            return;
+        const ssize_t n = write(STDERR_FILENO, line.data() + written, line.size() - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        written += static_cast<size_t>(n);
+    }
+}
+
+TShowMessageHandler& CurrentHandler() {
+    static TShowMessageHandler handler;
+    return handler;
+}
+
+} // namespace
+
+void ShowMessage(const WideString& text) {
+    // A copy, so that a handler may replace itself while it runs.
+    const TShowMessageHandler handler = CurrentHandler();
+    if (handler) {
+        handler(text);
+        return;
+    }
+    WriteToStderrWithoutWaiting(text);
+}
+
+namespace rtl {
+
+TShowMessageHandler SetShowMessageHandler(TShowMessageHandler handler) {
+    TShowMessageHandler previous = std::move(CurrentHandler());
+    CurrentHandler() = std::move(handler);
+    return previous;
+}
+
+} // namespace rtl

@@ -1,0 +1,53 @@
+#pragma once
+// Streams whose file and resource names are wide text.
+//
+// TUcFileStream owns its file. Sharing is kept inside the process by the
+// file's identity (device and inode): an open that the modes of the file's
+// other open streams forbid fails as the operating system's would (two
+// readers that let others read coexist; a writer then fails).
+// Replacing a file whole goes through rtl::TAtomicFile (the memory and
+// resource streams' SaveToFile do), so a failure never leaves half a file.
+#include <cstddef>
+#include <cstdint>
+
+#include "platform/rtl/streams.h"
+#include "unicode/text/wide_file_utils.h"
+
+class TUcFileStream : public THandleStream {
+public:
+    // fmCreate creates the file or empties it (read and write, not shared);
+    // any other mode opens an existing file with its access and sharing.
+    // Raises EFCreateError / EFOpenError naming the full path.
+    TUcFileStream(const WideString& fileName, uint16_t mode);
+    TUcFileStream(const TUcFileStream&) = delete;
+    TUcFileStream& operator=(const TUcFileStream&) = delete;
+    ~TUcFileStream() override;
+
+    const WideString& FileName() const { return FFileName; }
+
+private:
+    WideString FFileName;
+};
+
+class TUcMemoryStream : public TMemoryStream {
+public:
+    // Reads the whole file (read, others may read).
+    void LoadFromFile(const WideString& fileName);
+    // Inherited SaveToFile replaces the file whole.
+};
+
+// A read-only stream over bytes compiled into the program, found by type and
+// name (or number) in the program's resource table.
+class TUcResourceStream : public TCustomMemoryStream {
+public:
+    // Raises EResNotFound "Ressource %s non trouvée" when no such resource.
+    TUcResourceStream(const WideString& resName, const WideString& resType);
+    TUcResourceStream(int resId, const WideString& resType);
+    // Inherited Write raises EStreamError: the bytes are read-only.
+};
+
+// Adds a resource to the program's table; a name "#123" is the number 123.
+// Names and types compare without regard to case. The bytes must outlive the
+// program (static data). Returns true, so it can initialise a static.
+bool RegisterUcResource(const WideString& resType, const WideString& resName, const void* data,
+                        size_t size);
