@@ -12,7 +12,7 @@ void TKVDbQuery::Clear() {
     mRowCount = 0;
 }
 
-void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
+void TKVDbQuery::ExecuteEx(const AnsiString &sql, bool withNames) {
     Clear();
     if (!mpDb) {
         TraceText(u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute");
@@ -22,11 +22,13 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
         TraceText(u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute");
         return;
     }
-    if (sql.empty()) return;
+    if (sql.empty())
+        return;
 
     racedb::TSqliteStatement statement;
     const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
-    if (prepared != SQLITE_OK) mpDb->RaiseError(sql, TKVDb::GetResultText(prepared));
+    if (prepared != SQLITE_OK)
+        mpDb->RaiseError(sql, TKVDb::GetResultText(prepared));
     mColumnCount = statement.ColumnCount();
     if (withNames)
         for (int column = 0; column < mColumnCount; ++column)
@@ -38,7 +40,8 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
             mCells.push_back(statement.ColumnText(column));
         ++mRowCount;
     }
-    if (!racedb::IsStepEnd(code)) mpDb->RaiseError(sql, TKVDb::GetResultText(code));
+    if (!racedb::IsStepEnd(code))
+        mpDb->RaiseError(sql, TKVDb::GetResultText(code));
 }
 
 AnsiString TKVDbQuery::GetField(int row, int column) const {
@@ -58,15 +61,19 @@ WideString TKVDbQuery::GetWideField(int row, int column) const {
     return UTF8ToWideString(GetField(row, column));
 }
 
-AnsiString QuoteSqlText(const AnsiString& text) {
-    if (text.find('\'') == AnsiString::npos) return text;
+AnsiString QuoteSqlText(const AnsiString &text) {
+    if (text.find('\'') == AnsiString::npos)
+        return text;
     AnsiString quoted;
     quoted.reserve(text.size() + 8);
     for (const char c : text) {
         quoted += c;
-        if (c == '\'') quoted += '\'';
+        if (c == '\'')
+            quoted += '\'';
     }
     return quoted;
 }
 
-AnsiString QuoteSqlWideText(const WideString& text) { return QuoteSqlText(WideStringToUTF8(text)); }
+AnsiString QuoteSqlWideText(const WideString &text) {
+    return QuoteSqlText(WideStringToUTF8(text));
+}

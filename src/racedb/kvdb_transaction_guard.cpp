@@ -4,26 +4,29 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_custom_access.h"
 
-void TKVDbTransactionGuard::Begin(TKVDb* db) {
+void TKVDbTransactionGuard::Begin(TKVDb *db) {
     Reset();
-    if (!db) return;
+    if (!db)
+        return;
     db->BeginTransactionEx();
     mpDb = db;
 }
 
-void TKVDbTransactionGuard::Begin(TKVIniFile* iniFile) {
+void TKVDbTransactionGuard::Begin(TKVIniFile *iniFile) {
     Reset();
-    if (!iniFile) return;
+    if (!iniFile)
+        return;
     iniFile->BeginUpdate();
     mpIniFile = iniFile;
 }
 
-void TKVDbTransactionGuard::Begin(const TKVDbCustomAccess* access) {
+void TKVDbTransactionGuard::Begin(const TKVDbCustomAccess *access) {
     Reset();
-    if (!access) return;
-    if (TKVDb* db = access->GetDb())
+    if (!access)
+        return;
+    if (TKVDb *db = access->GetDb())
         Begin(db);
-    else if (TKVIniFile* iniFile = access->GetIniFile())
+    else if (TKVIniFile *iniFile = access->GetIniFile())
         Begin(iniFile);
 }
 
@@ -39,8 +42,10 @@ void TKVDbTransactionGuard::Commit() {
 }
 
 void TKVDbTransactionGuard::Reset() noexcept {
-    if (mpDb) mpDb->RollbackTransaction();
-    if (mpIniFile) mpIniFile->CancelUpdate();
+    if (mpDb)
+        mpDb->RollbackTransaction();
+    if (mpIniFile)
+        mpIniFile->CancelUpdate();
     mpDb = nullptr;
     mpIniFile = nullptr;
 }

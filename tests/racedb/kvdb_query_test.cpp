@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "racedb/kvdb.h"
+#include "racedb/trace_log.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -50,14 +51,27 @@ TEST_F(KVDbQueryTest, RowsAndColumnsCountFromOne) {
 TEST_F(KVDbQueryTest, FieldsOutOfRangeAreEmpty) {
     AddRows();
     Query.ExecuteEx("SELECT ID, NAME FROM T");
-    for (const auto& [row, column] : {std::pair{0, 1}, {4, 1}, {-1, 1}, {1, 0}, {1, 3}})
-        EXPECT_EQ(Query.GetField(row, column), "") << row << "," << column;
+    const struct {
+        int row;
+        int column;
+        const char16_t *trace;
+    } kCases[] = {{0, 1, u"TKVDbQuery Warning : GetField - incorrect row"},
+                  {4, 1, u"TKVDbQuery Warning : GetField - incorrect row"},
+                  {0, 0, u"TKVDbQuery Warning : GetField - incorrect row"},
+                  {1, 0, u"TKVDbQuery Warning : GetField - incorrect col"},
+                  {1, 3, u"TKVDbQuery Warning : GetField - incorrect col"}};
+    for (const auto &c : kCases) {
+        testsupport::TraceLog log;
+        EXPECT_EQ(Query.GetField(c.row, c.column), "") << c.row << "," << c.column;
+        EXPECT_EQ(log.Texts, std::vector<std::u16string>{c.trace}) << c.row << "," << c.column;
+    }
 }
 
 TEST_F(KVDbQueryTest, WithoutAnOpenConnectionTheResultIsEmpty) {
     AddRows();
     Query.ExecuteEx("SELECT ID FROM T");
     Db.Close();
+    testsupport::TraceLog log;
     Query.ExecuteEx("SELECT ID FROM T");
     EXPECT_EQ(Query.GetRowCount(), 0);
     EXPECT_EQ(Query.GetColumnCount(), 0);
@@ -65,6 +79,9 @@ TEST_F(KVDbQueryTest, WithoutAnOpenConnectionTheResultIsEmpty) {
     TKVDbQuery unset;
     unset.ExecuteEx("SELECT 1");
     EXPECT_EQ(unset.GetRowCount(), 0);
+    EXPECT_EQ(log.Texts, (std::vector<std::u16string>{
+                             u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute",
+                             u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute"}));
 }
 
 TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
@@ -74,10 +91,11 @@ TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
 
     try {
         // abs() of the smallest integer overflows when the third row is reached.
-        Query.ExecuteEx("SELECT CASE WHEN ID = 3 THEN abs(ID - 9223372036854775807 - 4) ELSE ID END "
-                        "FROM T");
+        Query.ExecuteEx(
+            "SELECT CASE WHEN ID = 3 THEN abs(ID - 9223372036854775807 - 4) ELSE ID END "
+            "FROM T");
         ADD_FAILURE() << "no exception";
-    } catch (const TKVDbException& e) {
+    } catch (const TKVDbException &e) {
         EXPECT_EQ(e.GetMessage(), u"SQL error or missing database");
     }
     EXPECT_EQ(Query.GetRowCount(), 2);
@@ -86,10 +104,12 @@ TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
 
 TEST(QuoteSql, EveryApostropheIsDoubled) {
     const struct {
-        const char* text;
-        const char* quoted;
-    } kCases[] = {{"", ""}, {"plain", "plain"}, {"''", "''''"}, {"l'eau", "l''eau"}, {"'a'", "''a''"}};
-    for (const auto& c : kCases) EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
+        const char *text;
+        const char *quoted;
+    } kCases[] = {
+        {"", ""}, {"plain", "plain"}, {"''", "''''"}, {"l'eau", "l''eau"}, {"'a'", "''a''"}};
+    for (const auto &c : kCases)
+        EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
     EXPECT_EQ(QuoteSqlWideText(u"l'été"), "l''\xC3\xA9t\xC3\xA9");
 }
 

@@ -5,11 +5,14 @@
 #include <sqlite3.h>
 
 #include "racedb/timing_program.h"
+#include "racedb/trace_log.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::TimingProgram;
+using testsupport::TraceLog;
+using Texts = std::vector<std::u16string>;
 
 constexpr char kCounterTables[] =
     "CREATE TABLE TKEYVALUES (TABLENAME CHAR(64) NOT NULL, KEYVALUE INTEGER NOT NULL, "
@@ -25,10 +28,10 @@ protected:
     TKVDb Db;
 };
 
-TKVDbException CaughtFrom(const std::function<void()>& action) {
+TKVDbException CaughtFrom(const std::function<void()> &action) {
     try {
         action();
-    } catch (const TKVDbException& e) {
+    } catch (const TKVDbException &e) {
         return e;
     }
     ADD_FAILURE() << "no TKVDbException";
@@ -63,10 +66,11 @@ TEST_F(KVDbTest, OpeningAnotherFileClosesTheFirstAndAFailureEndsClosed) {
 
 TEST_F(KVDbTest, KeysCountFromOnePerTable) {
     const struct {
-        const char* table;
+        const char *table;
         int key;
     } kCases[] = {{"TA", 1}, {"TA", 2}, {"TB", 1}, {"TA", 3}, {"TB", 2}};
-    for (const auto& c : kCases) EXPECT_EQ(Db.NewKey(c.table), c.key) << c.table;
+    for (const auto &c : kCases)
+        EXPECT_EQ(Db.NewKey(c.table), c.key) << c.table;
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='TA'"), "3");
     EXPECT_FALSE(Db.IsInTransaction());
 }
@@ -123,17 +127,25 @@ TEST_F(KVDbTest, ATransactionIsNeverNested) {
     EXPECT_TRUE(Db.IsTableCreate("T"));
 }
 
-TEST_F(KVDbTest, CommitOrRollbackWithoutATransactionDoNothing) {
+TEST_F(KVDbTest, CommitOrRollbackWithoutATransactionOnlyTrace) {
+    TraceLog log;
     Db.CommitTransactionEx();
     Db.RollbackTransaction();
     EXPECT_FALSE(Db.IsInTransaction());
+    EXPECT_EQ(log.Texts, (Texts{u"SQLite | TKVDb Error (no exception) : CommitTransactionEx - "
+                                u"transaction is not active",
+                                u"SQLite | TKVDb Error (no exception) : RollbackTransaction - "
+                                u"transaction is not active"}));
 }
 
 TEST_F(KVDbTest, ATransactionEndedBehindTheFlagCanStillBeRolledBack) {
     Db.BeginTransactionEx();
     ASSERT_EQ(sqlite3_exec(Db.GetHandle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    TraceLog log;
     Db.RollbackTransaction(); // SQLite has nothing left to roll back
     EXPECT_FALSE(Db.IsInTransaction());
+    EXPECT_EQ(log.Texts,
+              Texts{u"SQLite | TKVDb Error (no exception) : RollbackTransaction - unable to make"});
     Db.BeginTransactionEx();
     EXPECT_TRUE(Db.IsInTransaction());
 }
@@ -151,22 +163,30 @@ TEST_F(KVDbTest, ClosingEndsTheTransaction) {
 
 TEST_F(KVDbTest, FailedStatementsThrowTheStatementAndTheResultText) {
     const struct {
-        const char* name;
-        std::function<void(TKVDb&)> action;
-        const char16_t* sql;
-        const char16_t* message;
+        const char *name;
+        std::function<void(TKVDb &)> action;
+        const char16_t *sql;
+        const char16_t *message;
     } kCases[] = {
-        {"execute", [](TKVDb& db) { db.Execute("DROP TABLE NOWHERE"); }, u"DROP TABLE NOWHERE",
+        {"execute", [](TKVDb &db) { db.Execute("DROP TABLE NOWHERE"); }, u"DROP TABLE NOWHERE",
          u"SQL error or missing database"},
-        {"query", [](TKVDb& db) { db.ExecuteSimpleQueryEx("SELECT X FROM NOWHERE"); },
+        {"query", [](TKVDb &db) { db.ExecuteSimpleQueryEx("SELECT X FROM NOWHERE"); },
          u"SELECT X FROM NOWHERE", u"SQL error or missing database"},
-        {"step", [](TKVDb& db) { db.ExecuteSimpleQueryEx("INSERT INTO TKEYVALUES VALUES(NULL,1)"); },
-         u"INSERT INTO TKEYVALUES VALUES(NULL,1)", u"Abort due to contraint violation"},
+        {"step",
+         [](TKVDb &db) {
+             db.ExecuteSimpleQueryEx("INSERT INTO TKEYVALUES VALUES(NULL,1) RETURNING KEYVALUE");
+         },
+         u"INSERT INTO TKEYVALUES VALUES(NULL,1) RETURNING KEYVALUE",
+         u"Abort due to contraint violation"},
     };
-    for (const auto& c : kCases) {
+    for (const auto &c : kCases) {
+        TraceLog log;
         const TKVDbException e = CaughtFrom([&] { c.action(Db); });
         EXPECT_EQ(e.GetSql(), c.sql) << c.name;
         EXPECT_EQ(e.GetMessage(), c.message) << c.name;
+        EXPECT_EQ(log.Texts, Texts{u"SQLite |TKVDatabase Error (exception) : " +
+                                   std::u16string(c.message) + u" --- " + c.sql})
+            << c.name;
     }
 }
 
@@ -176,7 +196,10 @@ TEST_F(KVDbTest, SimpleQueriesGiveTheFirstColumnOfTheFirstRow) {
     Db.Execute("INSERT INTO T VALUES('M\xC3\xBCller', 'x')");
     Db.Execute("INSERT INTO T VALUES('second', 'y')");
     Db.Execute("INSERT INTO T VALUES(NULL, 'z')");
+    TraceLog log;
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT A, B FROM T"), "M\xC3\xBCller");
+    EXPECT_EQ(log.Texts, Texts{u"SQLite | TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in "
+                               u"ExecuteSimpleQueryEx --- SELECT A, B FROM T"});
     EXPECT_EQ(Db.ExecuteSimpleQuery("SELECT A FROM T"), u"Müller");
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT A FROM T WHERE B='z'"), "");
     EXPECT_EQ(Db.ExecuteSimpleQueryEx(""), "");
@@ -189,15 +212,19 @@ TEST(KVDbOpen, AnExistingFileWithoutTheCounterTablesOpensButCannotCount) {
     TKVDb db;
     ASSERT_TRUE(db.Open(dir.Wide("plain.db"), false));
     EXPECT_EQ(CaughtFrom([&] { db.NewKey("T"); }).GetMessage(), u"SQL error or missing database");
-    EXPECT_EQ(CaughtFrom([&] { db.IncUpdateValue("T"); }).GetMessage(), u"SQL error or missing database");
+    EXPECT_EQ(CaughtFrom([&] { db.IncUpdateValue("T"); }).GetMessage(),
+              u"SQL error or missing database");
     EXPECT_FALSE(db.IsInTransaction());
 }
 
 TEST(KVDbOpen, ANewFileThatCannotBeCreatedIsNotLeftBehind) {
     testsupport::TempDir dir;
     TKVDb db;
+    TraceLog log;
     EXPECT_FALSE(db.Open(dir.Wide("no-such-folder/race.kvdb"), true));
     EXPECT_FALSE(db.IsOpen());
+    EXPECT_EQ(log.Texts,
+              Texts{u"SQLite | TKVDb Error (no exception) : unable to create or open database"});
 }
 
 TEST(KVDbEngine, AnyEngineButSQLiteIsInert) {
@@ -214,14 +241,16 @@ TEST(KVDbEngine, AnyEngineButSQLiteIsInert) {
         db.Execute("DROP TABLE NOWHERE");
         EXPECT_EQ(db.NewKey("T"), 0);
         EXPECT_EQ(db.GetUpdateValue("T"), 0);
+        TraceLog log;
         EXPECT_THROW(db.RaiseError("X", "Y"), TKVDbException);
+        EXPECT_TRUE(log.Texts.empty());
     }
 }
 
 TEST(KVDbResultText, CodesReadAsTheirTexts) {
     const struct {
         int code;
-        const char* text;
+        const char *text;
     } kCases[] = {{0, "Successful result"},
                   {5, "The database file is locked"},
                   {19, "Abort due to contraint violation"},
@@ -231,7 +260,8 @@ TEST(KVDbResultText, CodesReadAsTheirTexts) {
                   {-1, "SQL Error N.C"},
                   {100, "sqlite_step() has another row ready"},
                   {101, "sqlite_step() has finished executing"}};
-    for (const auto& c : kCases) EXPECT_EQ(TKVDb::GetResultText(c.code), c.text) << c.code;
+    for (const auto &c : kCases)
+        EXPECT_EQ(TKVDb::GetResultText(c.code), c.text) << c.code;
 }
 
 TEST_F(KVDbTest, TheTimingProgramsLockFailsOurWriteAndItsChangesAreSeen) {
@@ -239,8 +269,15 @@ TEST_F(KVDbTest, TheTimingProgramsLockFailsOurWriteAndItsChangesAreSeen) {
     ASSERT_EQ(timing.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
     const TKVDbException e = CaughtFrom([&] { Db.IncUpdateValue("TTIMEINFOS"); });
     EXPECT_EQ(e.GetMessage(), u"The database file is locked");
-    EXPECT_EQ(e.GetSql(),
-              u"UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='TTIMEINFOS'");
+    EXPECT_EQ(
+        e.GetSql(),
+        u"UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='TTIMEINFOS'");
+    {
+        TraceLog log;
+        EXPECT_FALSE(Db.IsTableCreate("TKEYVALUES"));
+        EXPECT_EQ(log.Texts.back(),
+                  u"SQLite | TKVDb Error (no exception) : IsTableCreate - unable to check");
+    }
 
     ASSERT_EQ(timing.Exec("INSERT INTO TUPDATEVALUES VALUES('TTIMEINFOS','7')"), SQLITE_OK);
     ASSERT_EQ(timing.Exec("COMMIT"), SQLITE_OK);
@@ -255,7 +292,8 @@ TEST_F(KVDbTest, ACommitBlockedByAReaderThrowsAndStaysForTheRollback) {
     timing.HoldReading("SELECT * FROM TKEYVALUES");
     Db.BeginTransactionEx();
     Db.Execute("UPDATE TKEYVALUES SET KEYVALUE = 10");
-    EXPECT_EQ(CaughtFrom([&] { Db.CommitTransactionEx(); }).GetMessage(), u"The database file is locked");
+    EXPECT_EQ(CaughtFrom([&] { Db.CommitTransactionEx(); }).GetMessage(),
+              u"The database file is locked");
     EXPECT_TRUE(Db.IsInTransaction());
     Db.RollbackTransaction();
     EXPECT_FALSE(Db.IsInTransaction());

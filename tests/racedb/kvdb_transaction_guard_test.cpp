@@ -5,8 +5,8 @@
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_custom_access.h"
-#include "racedb/timing_program.h"
 #include "racedb/test_access.h"
+#include "racedb/timing_program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -110,7 +110,7 @@ TEST_F(KVDbTransactionGuardTest, OnAnAccessInTableModeTheGuardIsATransaction) {
     TKVDbTransactionGuard guard;
     guard.Begin(&access);
     EXPECT_TRUE(Db.IsInTransaction());
-    guard.Begin(static_cast<TKVDbCustomAccess*>(nullptr));
+    guard.Begin(static_cast<TKVDbCustomAccess *>(nullptr));
     EXPECT_FALSE(Db.IsInTransaction());
 }
 
