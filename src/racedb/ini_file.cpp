@@ -12,7 +12,7 @@ namespace {
 constexpr char16_t kLineSeparator = u'\u2028';
 
 // A header starts with "[" and holds a "]" further on; its name lies between.
-bool IsHeader(const WideString &line, WideString *name = nullptr) {
+bool IsHeader(const WideString& line, WideString* name = nullptr) {
     if (line.empty() || line[0] != u'[')
         return false;
     const size_t close = line.find(u']', 1);
@@ -24,7 +24,7 @@ bool IsHeader(const WideString &line, WideString *name = nullptr) {
 }
 
 // A key line does not start with "[" and holds "="; its key lies before.
-bool IsKeyLine(const WideString &line, WideString *key = nullptr) {
+bool IsKeyLine(const WideString& line, WideString* key = nullptr) {
     if (!line.empty() && line[0] == u'[')
         return false;
     const size_t equal = line.find(u'=');
@@ -35,12 +35,12 @@ bool IsKeyLine(const WideString &line, WideString *key = nullptr) {
     return true;
 }
 
-bool IsHeaderOf(const WideString &line, const WideString &section) {
+bool IsHeaderOf(const WideString& line, const WideString& section) {
     WideString name;
     return IsHeader(line, &name) && name == section;
 }
 
-bool IsKeyLineOf(const WideString &line, const WideString &key) {
+bool IsKeyLineOf(const WideString& line, const WideString& key) {
     WideString lineKey;
     return IsKeyLine(line, &lineKey) && lineKey == key;
 }
@@ -48,7 +48,7 @@ bool IsKeyLineOf(const WideString &line, const WideString &key) {
 // The file keeps one value per line: a value is cut at its first line break
 // of any kind the file's reader knows, or it would come back as several
 // lines, some of them forged keys or headers.
-WideString FirstLineOf(const WideString &value) {
+WideString FirstLineOf(const WideString& value) {
     const size_t lineBreak = value.find_first_of(WideString{u'\r', u'\n', kLineSeparator});
     if (lineBreak == WideString::npos)
         return value;
@@ -59,7 +59,7 @@ WideString FirstLineOf(const WideString &value) {
 
 } // namespace
 
-TKVIniFile::TKVIniFile(const WideString &fileName)
+TKVIniFile::TKVIniFile(const WideString& fileName)
     : mFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),
       mLines(std::make_unique<TUcStringList>()) {
     if (!WideFileExists(mFileName)) {
@@ -88,7 +88,7 @@ bool TKVIniFile::LoadLines() {
         mLines = std::move(lines);
         mFileAge = age;
         return true;
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -99,7 +99,7 @@ void TKVIniFile::Save() {
     try {
         mLines->SaveToFile(mFileName);
         mFileAge = WideFileAge(mFileName);
-    } catch (const std::exception &) {
+    } catch (const std::exception&) {
     }
 }
 
@@ -138,8 +138,8 @@ void TKVIniFile::SaveOutsideBatch() {
         Save();
 }
 
-WideString TKVIniFile::ReadString(const WideString &section, const WideString &key,
-                                  const WideString &defaultValue) {
+WideString TKVIniFile::ReadString(const WideString& section, const WideString& key,
+                                  const WideString& defaultValue) {
     ReloadOutsideBatch();
     const int header = FindSection(section);
     if (header < 0)
@@ -151,8 +151,8 @@ WideString TKVIniFile::ReadString(const WideString &section, const WideString &k
     return defaultValue;
 }
 
-void TKVIniFile::WriteString(const WideString &section, const WideString &key,
-                             const WideString &value) {
+void TKVIniFile::WriteString(const WideString& section, const WideString& key,
+                             const WideString& value) {
     ReloadOutsideBatch();
     const WideString line = key + u"=" + FirstLineOf(value);
     const int header = FindSection(section);
@@ -175,7 +175,7 @@ void TKVIniFile::WriteString(const WideString &section, const WideString &key,
     SaveOutsideBatch();
 }
 
-void TKVIniFile::EraseSection(const WideString &section) {
+void TKVIniFile::EraseSection(const WideString& section) {
     // Reloaded first like every other write, so that edits made meanwhile by
     // another program are not overwritten with the old lines.
     ReloadOutsideBatch();
@@ -187,7 +187,7 @@ void TKVIniFile::EraseSection(const WideString &section) {
     SaveOutsideBatch();
 }
 
-void TKVIniFile::ReadSections(TKVList2<WideString> &list) {
+void TKVIniFile::ReadSections(TKVList2<WideString>& list) {
     ReloadOutsideBatch();
     list.Clear();
     WideString name;
@@ -196,7 +196,7 @@ void TKVIniFile::ReadSections(TKVList2<WideString> &list) {
             list.Add(name);
 }
 
-void TKVIniFile::ReadSection(const WideString &section, TKVList2<WideString> &list) {
+void TKVIniFile::ReadSection(const WideString& section, TKVList2<WideString>& list) {
     ReloadOutsideBatch();
     list.Clear();
     const int header = FindSection(section);
@@ -209,7 +209,7 @@ void TKVIniFile::ReadSection(const WideString &section, TKVList2<WideString> &li
             list.Add(key);
 }
 
-int TKVIniFile::FindSection(const WideString &section) const {
+int TKVIniFile::FindSection(const WideString& section) const {
     for (int i = 0; i < mLines->GetCount(); ++i)
         if (IsHeaderOf(Line(i), section))
             return i;

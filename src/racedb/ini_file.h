@@ -25,9 +25,9 @@ class TKVIniFile {
 public:
     // A name without a directory is taken in the start directory. A missing
     // file is created empty (its two byte-order-mark bytes).
-    explicit TKVIniFile(const WideString &fileName);
-    TKVIniFile(const TKVIniFile &) = delete;
-    TKVIniFile &operator=(const TKVIniFile &) = delete;
+    explicit TKVIniFile(const WideString& fileName);
+    TKVIniFile(const TKVIniFile&) = delete;
+    TKVIniFile& operator=(const TKVIniFile&) = delete;
     // The file is not saved.
     virtual ~TKVIniFile();
 
@@ -40,16 +40,16 @@ public:
     void CancelUpdate() noexcept;
     bool IsInUpdate() const { return mInUpdate; }
 
-    WideString ReadString(const WideString &section, const WideString &key,
-                          const WideString &defaultValue);
+    WideString ReadString(const WideString& section, const WideString& key,
+                          const WideString& defaultValue);
     // Only the first line of a value is kept, with a warning trace.
-    void WriteString(const WideString &section, const WideString &key, const WideString &value);
-    void EraseSection(const WideString &section);
-    void ReadSections(TKVList2<WideString> &list);
-    void ReadSection(const WideString &section, TKVList2<WideString> &list);
+    void WriteString(const WideString& section, const WideString& key, const WideString& value);
+    void EraseSection(const WideString& section);
+    void ReadSections(TKVList2<WideString>& list);
+    void ReadSection(const WideString& section, TKVList2<WideString>& list);
 
     // The index of the first header of that name, -1 when none; no reload.
-    int FindSection(const WideString &section) const;
+    int FindSection(const WideString& section) const;
     // The name of a header line, the key of a key line, the text after the
     // first "=" of any line; "" when the line has none.
     WideString GetSectionOfLine(int index) const;

@@ -24,26 +24,20 @@ constexpr char kBegin[] = "BEGIN TRANSACTION T1";
 constexpr char kCommit[] = "COMMIT TRANSACTION T1";
 constexpr char kRollback[] = "ROLLBACK TRANSACTION T1";
 
-void TraceEngine(const WideString &text) {
-    TraceText(u"SQLite | " + text);
-}
+void TraceEngine(const WideString& text) { TraceText(u"SQLite | " + text); }
 
 // The stored counters are decimal integers; anything else reads as 0.
-int ReadInteger(const AnsiString &text) {
-    return StrToIntDef(text, 0);
-}
+int ReadInteger(const AnsiString& text) { return StrToIntDef(text, 0); }
 
 // Statements and messages become wide through the ANSI code page, which
 // keeps every byte (an UTF-8 text shows as its bytes, nothing is lost).
-WideString Widen(const AnsiString &text) {
-    return StringToWideStringEx(text, CP_ACP);
-}
+WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
 
-AnsiString KeyValueQuery(const AnsiString &table) {
+AnsiString KeyValueQuery(const AnsiString& table) {
     return "SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='" + table + "'";
 }
 
-AnsiString UpdateValueQuery(const AnsiString &table) {
+AnsiString UpdateValueQuery(const AnsiString& table) {
     return "SELECT UPDATEVALUE FROM TUPDATEVALUES WHERE TABLENAME='" + table + "'";
 }
 
@@ -54,11 +48,9 @@ TKVDbException::TKVDbException(WideString sql, WideString message)
 
 TKVDb::TKVDb(uint8_t engine) : mEngine(engine == kEngineSQLite ? kEngineSQLite : 0) {}
 
-TKVDb::~TKVDb() {
-    Close();
-}
+TKVDb::~TKVDb() { Close(); }
 
-bool TKVDb::Open(const WideString &fileName, bool create) {
+bool TKVDb::Open(const WideString& fileName, bool create) {
     if (mEngine != kEngineSQLite)
         return false;
     Close();
@@ -91,7 +83,7 @@ bool TKVDb::CreateCounterTables() {
         Execute(kCreateKeyValues);
         Execute(kCreateUpdateValues);
         return true;
-    } catch (const TKVDbException &) {
+    } catch (const TKVDbException&) {
         return false;
     }
 }
@@ -107,17 +99,15 @@ bool TKVDb::Close() {
     return true;
 }
 
-bool TKVDb::IsOpen() const {
-    return mEngine == kEngineSQLite && mHandle;
-}
+bool TKVDb::IsOpen() const { return mEngine == kEngineSQLite && mHandle; }
 
-bool TKVDb::IsTableCreate(const AnsiString &name) {
+bool TKVDb::IsTableCreate(const AnsiString& name) {
     if (!IsOpen())
         return false;
     try {
         return ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" + name + "'") ==
                name;
-    } catch (const TKVDbException &) {
+    } catch (const TKVDbException&) {
         TraceEngine(u"TKVDb Error (no exception) : IsTableCreate - unable to check");
         return false;
     }
@@ -164,13 +154,13 @@ void TKVDb::RollbackTransaction() noexcept {
         mInTransaction = false;
 }
 
-void TKVDb::Execute(const AnsiString &sql) {
+void TKVDb::Execute(const AnsiString& sql) {
     if (!IsOpen())
         return;
     Check(sqlite3_exec(mHandle, sql.c_str(), nullptr, nullptr, nullptr), sql);
 }
 
-AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString &sql) {
+AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString& sql) {
     if (!IsOpen() || sql.empty())
         return {};
     racedb::TSqliteStatement statement;
@@ -187,11 +177,11 @@ AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString &sql) {
     return {};
 }
 
-WideString TKVDb::ExecuteSimpleQuery(const AnsiString &sql) {
+WideString TKVDb::ExecuteSimpleQuery(const AnsiString& sql) {
     return UTF8ToWideString(ExecuteSimpleQueryEx(sql));
 }
 
-int TKVDb::NewKey(const AnsiString &table) {
+int TKVDb::NewKey(const AnsiString& table) {
     if (mInTransaction)
         return NewKeySteps(table);
     TKVDbTransactionGuard guard;
@@ -201,14 +191,14 @@ int TKVDb::NewKey(const AnsiString &table) {
     return key;
 }
 
-int TKVDb::NewKeySteps(const AnsiString &table) {
+int TKVDb::NewKeySteps(const AnsiString& table) {
     if (ExecuteSimpleQuery(KeyValueQuery(table)).empty())
         Execute("INSERT INTO TKEYVALUES VALUES('" + table + "','0')");
     Execute("UPDATE TKEYVALUES SET KEYVALUE = KEYVALUE + 1 WHERE TABLENAME='" + table + "'");
     return ReadInteger(ExecuteSimpleQueryEx(KeyValueQuery(table)));
 }
 
-void TKVDb::IncUpdateValue(const AnsiString &table) {
+void TKVDb::IncUpdateValue(const AnsiString& table) {
     // The row is created whenever the UPDATE finds none, so a first write
     // that was rolled back, or a row deleted by another program, never
     // leaves the counter stuck where readers would miss every change.
@@ -219,16 +209,16 @@ void TKVDb::IncUpdateValue(const AnsiString &table) {
     Execute("INSERT INTO TUPDATEVALUES VALUES('" + table + "','1')");
 }
 
-int TKVDb::GetUpdateValue(const AnsiString &table) {
+int TKVDb::GetUpdateValue(const AnsiString& table) {
     return ReadInteger(ExecuteSimpleQueryEx(UpdateValueQuery(table)));
 }
 
-void TKVDb::Check(int code, const AnsiString &sql) const {
+void TKVDb::Check(int code, const AnsiString& sql) const {
     if (code != SQLITE_OK)
         RaiseError(sql, GetResultText(code));
 }
 
-void TKVDb::RaiseError(const AnsiString &sql, const AnsiString &message) const {
+void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message) const {
     const WideString wideSql = Widen(sql);
     const WideString wideMessage = Widen(message);
     if (mEngine == kEngineSQLite)
@@ -237,7 +227,7 @@ void TKVDb::RaiseError(const AnsiString &sql, const AnsiString &message) const {
 }
 
 AnsiString TKVDb::GetResultText(int code) {
-    static const char *const kTexts[] = {
+    static const char* const kTexts[] = {
         "Successful result",
         "SQL error or missing database",
         "An internal logic error in SQLite",

@@ -25,9 +25,9 @@ class TKVDbException : public std::exception {
 public:
     TKVDbException(WideString sql, WideString message);
 
-    const WideString &GetSql() const { return mSql; }
-    const WideString &GetMessage() const { return mMessage; }
-    const char *what() const noexcept override { return mWhat.c_str(); }
+    const WideString& GetSql() const { return mSql; }
+    const WideString& GetMessage() const { return mMessage; }
+    const char* what() const noexcept override { return mWhat.c_str(); }
 
 private:
     WideString mSql;
@@ -40,44 +40,44 @@ public:
     static constexpr uint8_t kEngineSQLite = 1;
 
     explicit TKVDb(uint8_t engine = kEngineSQLite);
-    TKVDb(const TKVDb &) = delete;
-    TKVDb &operator=(const TKVDb &) = delete;
+    TKVDb(const TKVDb&) = delete;
+    TKVDb& operator=(const TKVDb&) = delete;
     ~TKVDb();
 
     // Opens the file (creating it when asked, with the two counter tables).
     // Reports failure by returning false; never throws.
-    bool Open(const WideString &fileName, bool create);
+    bool Open(const WideString& fileName, bool create);
     bool Close();
     bool IsOpen() const;
     uint8_t GetEngine() const { return mEngine; }
     bool IsInTransaction() const { return mInTransaction; }
-    bool IsTableCreate(const AnsiString &name);
+    bool IsTableCreate(const AnsiString& name);
 
     void BeginTransactionEx();
     void CommitTransactionEx();
     void RollbackTransaction() noexcept;
 
-    void Execute(const AnsiString &sql);
+    void Execute(const AnsiString& sql);
     // First column of the first row, raw; "" when there is no row.
-    AnsiString ExecuteSimpleQueryEx(const AnsiString &sql);
-    WideString ExecuteSimpleQuery(const AnsiString &sql);
+    AnsiString ExecuteSimpleQueryEx(const AnsiString& sql);
+    WideString ExecuteSimpleQuery(const AnsiString& sql);
 
-    int NewKey(const AnsiString &table);
-    void IncUpdateValue(const AnsiString &table);
-    int GetUpdateValue(const AnsiString &table);
+    int NewKey(const AnsiString& table);
+    void IncUpdateValue(const AnsiString& table);
+    int GetUpdateValue(const AnsiString& table);
 
     static AnsiString GetResultText(int code);
-    [[noreturn]] void RaiseError(const AnsiString &sql, const AnsiString &message) const;
+    [[noreturn]] void RaiseError(const AnsiString& sql, const AnsiString& message) const;
 
     // The open SQLite connection, for the queries built on this one.
-    sqlite3 *GetHandle() const { return mHandle; }
+    sqlite3* GetHandle() const { return mHandle; }
 
 private:
     bool CreateCounterTables();
-    void Check(int code, const AnsiString &sql) const;
-    int NewKeySteps(const AnsiString &table);
+    void Check(int code, const AnsiString& sql) const;
+    int NewKeySteps(const AnsiString& table);
 
     uint8_t mEngine;
     bool mInTransaction = false;
-    sqlite3 *mHandle = nullptr;
+    sqlite3* mHandle = nullptr;
 };

@@ -6,12 +6,12 @@
 
 TKVDbCustomAccess::TKVDbCustomAccess(uint8_t accessMode) : mAccessMode(accessMode) {}
 
-void TKVDbCustomAccess::SetDb(TKVDb *db) {
+void TKVDbCustomAccess::SetDb(TKVDb* db) {
     mpDb = db;
     mpIniFile = nullptr;
 }
 
-void TKVDbCustomAccess::SetIniFile(TKVIniFile *iniFile) {
+void TKVDbCustomAccess::SetIniFile(TKVIniFile* iniFile) {
     mpIniFile = iniFile;
     mpDb = nullptr;
 }
@@ -39,34 +39,34 @@ bool TKVDbCustomAccess::IsInTransaction() const {
     return mpIniFile && mpIniFile->IsInUpdate();
 }
 
-bool TKVDbCustomAccess::IsTableCreate(const AnsiString &table) const {
+bool TKVDbCustomAccess::IsTableCreate(const AnsiString& table) const {
     if (mpDb)
         return mpDb->IsTableCreate(table);
     return mpIniFile != nullptr;
 }
 
-void TKVDbCustomAccess::Execute(const AnsiString &sql) const {
+void TKVDbCustomAccess::Execute(const AnsiString& sql) const {
     if (mpDb && !IsReadOnly())
         mpDb->Execute(sql);
 }
 
-AnsiString TKVDbCustomAccess::ExecuteSimpleQueryEx(const AnsiString &sql) const {
+AnsiString TKVDbCustomAccess::ExecuteSimpleQueryEx(const AnsiString& sql) const {
     return mpDb ? mpDb->ExecuteSimpleQueryEx(sql) : AnsiString();
 }
 
-WideString TKVDbCustomAccess::ExecuteSimpleQuery(const AnsiString &sql) const {
+WideString TKVDbCustomAccess::ExecuteSimpleQuery(const AnsiString& sql) const {
     return mpDb ? mpDb->ExecuteSimpleQuery(sql) : WideString();
 }
 
-int TKVDbCustomAccess::NewKey(const AnsiString &table) const {
+int TKVDbCustomAccess::NewKey(const AnsiString& table) const {
     return mpDb && !IsReadOnly() ? mpDb->NewKey(table) : 0;
 }
 
-void TKVDbCustomAccess::IncUpdateValue(const AnsiString &table) const {
+void TKVDbCustomAccess::IncUpdateValue(const AnsiString& table) const {
     if (mpDb && !IsReadOnly())
         mpDb->IncUpdateValue(table);
 }
 
-int TKVDbCustomAccess::GetUpdateValue(const AnsiString &table) const {
+int TKVDbCustomAccess::GetUpdateValue(const AnsiString& table) const {
     return mpDb ? mpDb->GetUpdateValue(table) : 0;
 }

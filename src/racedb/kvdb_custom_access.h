@@ -20,35 +20,35 @@ public:
     static constexpr uint8_t kReadOnly = 1;
 
     explicit TKVDbCustomAccess(uint8_t accessMode);
-    TKVDbCustomAccess(const TKVDbCustomAccess &) = delete;
-    TKVDbCustomAccess &operator=(const TKVDbCustomAccess &) = delete;
+    TKVDbCustomAccess(const TKVDbCustomAccess&) = delete;
+    TKVDbCustomAccess& operator=(const TKVDbCustomAccess&) = delete;
     virtual ~TKVDbCustomAccess() = default;
 
     // The class name at the head of trace texts.
     virtual WideString GetClassName() const = 0;
     // The TUPDATEVALUES counter the memory copy was built from; -1 when none.
     virtual int GetCacheUpdateValue() const = 0;
-    virtual void SetDb(TKVDb *db);
-    virtual void SetIniFile(TKVIniFile *iniFile);
+    virtual void SetDb(TKVDb* db);
+    virtual void SetIniFile(TKVIniFile* iniFile);
 
     // False, with a trace naming the class, when the back end is missing or closed.
     bool IsReady() const;
     bool IsInTransaction() const;
-    bool IsTableCreate(const AnsiString &table) const;
-    void Execute(const AnsiString &sql) const;
-    AnsiString ExecuteSimpleQueryEx(const AnsiString &sql) const;
-    WideString ExecuteSimpleQuery(const AnsiString &sql) const;
-    int NewKey(const AnsiString &table) const;
-    void IncUpdateValue(const AnsiString &table) const;
-    int GetUpdateValue(const AnsiString &table) const;
-    TKVDb *GetDb() const { return mpDb; }
-    TKVIniFile *GetIniFile() const { return mpIniFile; }
+    bool IsTableCreate(const AnsiString& table) const;
+    void Execute(const AnsiString& sql) const;
+    AnsiString ExecuteSimpleQueryEx(const AnsiString& sql) const;
+    WideString ExecuteSimpleQuery(const AnsiString& sql) const;
+    int NewKey(const AnsiString& table) const;
+    void IncUpdateValue(const AnsiString& table) const;
+    int GetUpdateValue(const AnsiString& table) const;
+    TKVDb* GetDb() const { return mpDb; }
+    TKVIniFile* GetIniFile() const { return mpIniFile; }
 
 protected:
     bool IsReadOnly() const { return mAccessMode == kReadOnly; }
 
-    TKVDb *mpDb = nullptr;
-    TKVIniFile *mpIniFile = nullptr;
+    TKVDb* mpDb = nullptr;
+    TKVIniFile* mpIniFile = nullptr;
 
 private:
     const uint8_t mAccessMode;

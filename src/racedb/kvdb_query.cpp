@@ -12,7 +12,7 @@ void TKVDbQuery::Clear() {
     mRowCount = 0;
 }
 
-void TKVDbQuery::ExecuteEx(const AnsiString &sql, bool withNames) {
+void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
     Clear();
     if (!mpDb) {
         TraceText(u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute");
@@ -61,7 +61,7 @@ WideString TKVDbQuery::GetWideField(int row, int column) const {
     return UTF8ToWideString(GetField(row, column));
 }
 
-AnsiString QuoteSqlText(const AnsiString &text) {
+AnsiString QuoteSqlText(const AnsiString& text) {
     if (text.find('\'') == AnsiString::npos)
         return text;
     AnsiString quoted;
@@ -74,6 +74,4 @@ AnsiString QuoteSqlText(const AnsiString &text) {
     return quoted;
 }
 
-AnsiString QuoteSqlWideText(const WideString &text) {
-    return QuoteSqlText(WideStringToUTF8(text));
-}
+AnsiString QuoteSqlWideText(const WideString& text) { return QuoteSqlText(WideStringToUTF8(text)); }

@@ -15,15 +15,15 @@ class TKVDb;
 class TKVDbQuery {
 public:
     TKVDbQuery() = default;
-    TKVDbQuery(const TKVDbQuery &) = delete;
-    TKVDbQuery &operator=(const TKVDbQuery &) = delete;
+    TKVDbQuery(const TKVDbQuery&) = delete;
+    TKVDbQuery& operator=(const TKVDbQuery&) = delete;
 
-    void SetDb(TKVDb *db) { mpDb = db; }
+    void SetDb(TKVDb* db) { mpDb = db; }
     void Clear();
     // Replaces the result by the rows of the statement; the column names are
     // collected into mColumnNames when asked. A failed statement throws
     // TKVDbException and keeps the rows read before the failure.
-    void ExecuteEx(const AnsiString &sql, bool withNames = false);
+    void ExecuteEx(const AnsiString& sql, bool withNames = false);
     int GetRowCount() const { return mRowCount; }
     int GetColumnCount() const { return mColumnCount; }
     // The raw text; "" with a warning trace when out of range.
@@ -34,12 +34,12 @@ public:
     TKVList2<AnsiString> mColumnNames;
 
 private:
-    TKVDb *mpDb = nullptr;
+    TKVDb* mpDb = nullptr;
     int mColumnCount = 0;
     int mRowCount = 0;
     std::vector<AnsiString> mCells; // row after row, mColumnCount texts each
 };
 
-AnsiString QuoteSqlText(const AnsiString &text);
+AnsiString QuoteSqlText(const AnsiString& text);
 // The UTF-8 form of the text, quoted as QuoteSqlText does.
-AnsiString QuoteSqlWideText(const WideString &text);
+AnsiString QuoteSqlWideText(const WideString& text);

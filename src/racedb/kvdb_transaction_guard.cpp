@@ -4,7 +4,7 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_custom_access.h"
 
-void TKVDbTransactionGuard::Begin(TKVDb *db) {
+void TKVDbTransactionGuard::Begin(TKVDb* db) {
     Reset();
     if (!db)
         return;
@@ -12,7 +12,7 @@ void TKVDbTransactionGuard::Begin(TKVDb *db) {
     mpDb = db;
 }
 
-void TKVDbTransactionGuard::Begin(TKVIniFile *iniFile) {
+void TKVDbTransactionGuard::Begin(TKVIniFile* iniFile) {
     Reset();
     if (!iniFile)
         return;
@@ -20,13 +20,13 @@ void TKVDbTransactionGuard::Begin(TKVIniFile *iniFile) {
     mpIniFile = iniFile;
 }
 
-void TKVDbTransactionGuard::Begin(const TKVDbCustomAccess *access) {
+void TKVDbTransactionGuard::Begin(const TKVDbCustomAccess* access) {
     Reset();
     if (!access)
         return;
-    if (TKVDb *db = access->GetDb())
+    if (TKVDb* db = access->GetDb())
         Begin(db);
-    else if (TKVIniFile *iniFile = access->GetIniFile())
+    else if (TKVIniFile* iniFile = access->GetIniFile())
         Begin(iniFile);
 }
 

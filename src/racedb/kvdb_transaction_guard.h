@@ -13,20 +13,20 @@ class TKVDbCustomAccess;
 class TKVDbTransactionGuard {
 public:
     TKVDbTransactionGuard() = default;
-    TKVDbTransactionGuard(const TKVDbTransactionGuard &) = delete;
-    TKVDbTransactionGuard &operator=(const TKVDbTransactionGuard &) = delete;
+    TKVDbTransactionGuard(const TKVDbTransactionGuard&) = delete;
+    TKVDbTransactionGuard& operator=(const TKVDbTransactionGuard&) = delete;
     ~TKVDbTransactionGuard() { Reset(); }
 
-    void Begin(TKVDb *db);
-    void Begin(TKVIniFile *iniFile);
+    void Begin(TKVDb* db);
+    void Begin(TKVIniFile* iniFile);
     // On the access's connection in table mode, on its ini file in file mode.
-    void Begin(const TKVDbCustomAccess *access);
+    void Begin(const TKVDbCustomAccess* access);
     // A failed commit throws and stays pending, for the destructor to undo.
     void Commit();
     void Rollback() noexcept { Reset(); }
     void Reset() noexcept;
 
 private:
-    TKVDb *mpDb = nullptr;
-    TKVIniFile *mpIniFile = nullptr;
+    TKVDb* mpDb = nullptr;
+    TKVIniFile* mpIniFile = nullptr;
 };

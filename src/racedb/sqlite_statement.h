@@ -10,13 +10,13 @@ namespace racedb {
 class TSqliteStatement {
 public:
     TSqliteStatement() = default;
-    TSqliteStatement(const TSqliteStatement &) = delete;
-    TSqliteStatement &operator=(const TSqliteStatement &) = delete;
+    TSqliteStatement(const TSqliteStatement&) = delete;
+    TSqliteStatement& operator=(const TSqliteStatement&) = delete;
     ~TSqliteStatement() { sqlite3_finalize(mStatement); }
 
     // Compiles the first statement of the text; returns SQLite's result code.
     // Text holding only blanks or comments compiles to no statement at all.
-    int Prepare(sqlite3 *handle, const AnsiString &sql);
+    int Prepare(sqlite3* handle, const AnsiString& sql);
     bool IsEmpty() const { return mStatement == nullptr; }
     // SQLITE_ROW, SQLITE_DONE or an error code; no statement is done at once.
     int Step();
@@ -26,12 +26,10 @@ public:
     AnsiString ColumnName(int column) const;
 
 private:
-    sqlite3_stmt *mStatement = nullptr;
+    sqlite3_stmt* mStatement = nullptr;
 };
 
 // A step result that ends reading without a failure.
-inline bool IsStepEnd(int code) {
-    return code == SQLITE_OK || code == SQLITE_DONE;
-}
+inline bool IsStepEnd(int code) { return code == SQLITE_OK || code == SQLITE_DONE; }
 
 } // namespace racedb

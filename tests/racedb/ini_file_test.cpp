@@ -21,7 +21,7 @@ using testsupport::WriteBytes;
 // The bytes of an ini file holding these lines.
 std::string IniBytes(std::initializer_list<std::u16string> lines) {
     std::string bytes = "\xFF\xFE";
-    for (const std::u16string &line : lines)
+    for (const std::u16string& line : lines)
         for (const char16_t unit : line + u"\r\n") {
             bytes += static_cast<char>(unit & 0xFF);
             bytes += static_cast<char>(unit >> 8);
@@ -31,7 +31,7 @@ std::string IniBytes(std::initializer_list<std::u16string> lines) {
 
 // Another program rewrites the file; its last-write time moves well past
 // the two-second step of the file age.
-void RewriteByOtherProgram(const fs::path &path, const std::string &bytes) {
+void RewriteByOtherProgram(const fs::path& path, const std::string& bytes) {
     const auto before = fs::last_write_time(path);
     WriteBytes(path, bytes);
     fs::last_write_time(path, before + std::chrono::seconds(10));
@@ -41,7 +41,7 @@ void RewriteByOtherProgram(const fs::path &path, const std::string &bytes) {
 class SaveCounter {
 public:
     explicit SaveCounter(bool fail = false) {
-        rtl::SetBeforeRenameHook([this, fail](const AnsiString &) {
+        rtl::SetBeforeRenameHook([this, fail](const AnsiString&) {
             ++Saves;
             if (fail)
                 throw EWriteError(u"disk full");
@@ -94,16 +94,16 @@ TEST_F(IniFileTest, ReadsFollowTheLineRulesExactly) {
     auto ini = OpenWith({u"top=0", u"[A]", u"x=1", u"k=a=b", u" y=2", u"k", u"e=", u"[B]junk",
                          u"x=4", u"[C", u"w=5", u"[é]", u"ü=6"});
     const struct {
-        const char16_t *section;
-        const char16_t *key;
-        const char16_t *value;
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
     } kCases[] = {
         {u"A", u"x", u"1"}, {u"A", u"X", u"-"},  {u"a", u"x", u"-"},  {u"A", u"k", u"a=b"},
         {u"A", u"y", u"-"}, {u"A", u" y", u"2"}, {u"A", u"e", u""},   {u"B", u"x", u"4"},
         {u"B", u"w", u"5"}, {u"C", u"w", u"-"},  {u"", u"top", u"-"}, {u"é", u"ü", u"6"},
         {u"Z", u"x", u"-"},
     };
-    for (const auto &c : kCases)
+    for (const auto& c : kCases)
         EXPECT_EQ(ini->ReadString(c.section, c.key, u"-"), c.value)
             << rtl::Utf16ToUtf8(c.section) << "/" << rtl::Utf16ToUtf8(c.key);
 }
@@ -111,9 +111,9 @@ TEST_F(IniFileTest, ReadsFollowTheLineRulesExactly) {
 TEST_F(IniFileTest, WritesPutNewKeysWhereTheyBelong) {
     const std::initializer_list<std::u16string> kStart = {u"[A]", u"x=1", u"", u"[B]", u"v=0"};
     const struct {
-        const char *name;
-        const char16_t *section;
-        const char16_t *key;
+        const char* name;
+        const char16_t* section;
+        const char16_t* key;
         std::string bytes;
     } kCases[] = {
         {"before the blank line", u"A", u"y",
@@ -123,7 +123,7 @@ TEST_F(IniFileTest, WritesPutNewKeysWhereTheyBelong) {
          IniBytes({u"[A]", u"x=1", u"", u"[B]", u"v=0", u"[Z]", u"y=2"})},
         {"in place", u"A", u"x", IniBytes({u"[A]", u"x=2", u"", u"[B]", u"v=0"})},
     };
-    for (const auto &c : kCases) {
+    for (const auto& c : kCases) {
         auto ini = OpenWith(kStart);
         ini->WriteString(c.section, c.key, u"2");
         EXPECT_EQ(ReadBytes(Path()), c.bytes) << c.name;
@@ -137,7 +137,7 @@ TEST_F(IniFileTest, ANewKeyGoesRightBeforeTheNextHeaderWithoutABlankLine) {
 }
 
 TEST_F(IniFileTest, AValueKeepsOnlyItsFirstLine) {
-    for (const char16_t *value : {u"a\r\nb", u"a\nb=forged", u"a\r[X]", u"a\u2028b"}) {
+    for (const char16_t* value : {u"a\r\nb", u"a\nb=forged", u"a\r[X]", u"a\u2028b"}) {
         auto ini = OpenWith({u"[A]"});
         testsupport::TraceLog log;
         ini->WriteString(u"A", u"k", value);
@@ -244,12 +244,12 @@ TEST_F(IniFileTest, LinesNameTheirSectionKeyAndValue) {
     auto ini = OpenWith({u"[S]x=y", u"k=v=w", u"plain", u"[open=1"});
     const struct {
         int line;
-        const char16_t *section;
-        const char16_t *key;
-        const char16_t *value;
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
     } kCases[] = {{0, u"S", u"", u"y"}, {1, u"", u"k", u"v=w"}, {2, u"", u"", u""},
                   {3, u"", u"", u"1"},  {-1, u"", u"", u""},    {4, u"", u"", u""}};
-    for (const auto &c : kCases) {
+    for (const auto& c : kCases) {
         EXPECT_EQ(ini->GetSectionOfLine(c.line), c.section) << c.line;
         EXPECT_EQ(ini->GetKeyOfLine(c.line), c.key) << c.line;
         EXPECT_EQ(ini->GetValueOfLine(c.line), c.value) << c.line;

@@ -54,13 +54,13 @@ TEST_F(KVDbQueryTest, FieldsOutOfRangeAreEmpty) {
     const struct {
         int row;
         int column;
-        const char16_t *trace;
+        const char16_t* trace;
     } kCases[] = {{0, 1, u"TKVDbQuery Warning : GetField - incorrect row"},
                   {4, 1, u"TKVDbQuery Warning : GetField - incorrect row"},
                   {0, 0, u"TKVDbQuery Warning : GetField - incorrect row"},
                   {1, 0, u"TKVDbQuery Warning : GetField - incorrect col"},
                   {1, 3, u"TKVDbQuery Warning : GetField - incorrect col"}};
-    for (const auto &c : kCases) {
+    for (const auto& c : kCases) {
         testsupport::TraceLog log;
         EXPECT_EQ(Query.GetField(c.row, c.column), "") << c.row << "," << c.column;
         EXPECT_EQ(log.Texts, std::vector<std::u16string>{c.trace}) << c.row << "," << c.column;
@@ -95,7 +95,7 @@ TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
             "SELECT CASE WHEN ID = 3 THEN abs(ID - 9223372036854775807 - 4) ELSE ID END "
             "FROM T");
         ADD_FAILURE() << "no exception";
-    } catch (const TKVDbException &e) {
+    } catch (const TKVDbException& e) {
         EXPECT_EQ(e.GetMessage(), u"SQL error or missing database");
     }
     EXPECT_EQ(Query.GetRowCount(), 2);
@@ -104,11 +104,11 @@ TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
 
 TEST(QuoteSql, EveryApostropheIsDoubled) {
     const struct {
-        const char *text;
-        const char *quoted;
+        const char* text;
+        const char* quoted;
     } kCases[] = {
         {"", ""}, {"plain", "plain"}, {"''", "''''"}, {"l'eau", "l''eau"}, {"'a'", "''a''"}};
-    for (const auto &c : kCases)
+    for (const auto& c : kCases)
         EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
     EXPECT_EQ(QuoteSqlWideText(u"l'été"), "l''\xC3\xA9t\xC3\xA9");
 }

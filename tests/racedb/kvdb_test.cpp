@@ -28,10 +28,10 @@ protected:
     TKVDb Db;
 };
 
-TKVDbException CaughtFrom(const std::function<void()> &action) {
+TKVDbException CaughtFrom(const std::function<void()>& action) {
     try {
         action();
-    } catch (const TKVDbException &e) {
+    } catch (const TKVDbException& e) {
         return e;
     }
     ADD_FAILURE() << "no TKVDbException";
@@ -66,10 +66,10 @@ TEST_F(KVDbTest, OpeningAnotherFileClosesTheFirstAndAFailureEndsClosed) {
 
 TEST_F(KVDbTest, KeysCountFromOnePerTable) {
     const struct {
-        const char *table;
+        const char* table;
         int key;
     } kCases[] = {{"TA", 1}, {"TA", 2}, {"TB", 1}, {"TA", 3}, {"TB", 2}};
-    for (const auto &c : kCases)
+    for (const auto& c : kCases)
         EXPECT_EQ(Db.NewKey(c.table), c.key) << c.table;
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='TA'"), "3");
     EXPECT_FALSE(Db.IsInTransaction());
@@ -163,23 +163,23 @@ TEST_F(KVDbTest, ClosingEndsTheTransaction) {
 
 TEST_F(KVDbTest, FailedStatementsThrowTheStatementAndTheResultText) {
     const struct {
-        const char *name;
-        std::function<void(TKVDb &)> action;
-        const char16_t *sql;
-        const char16_t *message;
+        const char* name;
+        std::function<void(TKVDb&)> action;
+        const char16_t* sql;
+        const char16_t* message;
     } kCases[] = {
-        {"execute", [](TKVDb &db) { db.Execute("DROP TABLE NOWHERE"); }, u"DROP TABLE NOWHERE",
+        {"execute", [](TKVDb& db) { db.Execute("DROP TABLE NOWHERE"); }, u"DROP TABLE NOWHERE",
          u"SQL error or missing database"},
-        {"query", [](TKVDb &db) { db.ExecuteSimpleQueryEx("SELECT X FROM NOWHERE"); },
+        {"query", [](TKVDb& db) { db.ExecuteSimpleQueryEx("SELECT X FROM NOWHERE"); },
          u"SELECT X FROM NOWHERE", u"SQL error or missing database"},
         {"step",
-         [](TKVDb &db) {
+         [](TKVDb& db) {
              db.ExecuteSimpleQueryEx("INSERT INTO TKEYVALUES VALUES(NULL,1) RETURNING KEYVALUE");
          },
          u"INSERT INTO TKEYVALUES VALUES(NULL,1) RETURNING KEYVALUE",
          u"Abort due to contraint violation"},
     };
-    for (const auto &c : kCases) {
+    for (const auto& c : kCases) {
         TraceLog log;
         const TKVDbException e = CaughtFrom([&] { c.action(Db); });
         EXPECT_EQ(e.GetSql(), c.sql) << c.name;
@@ -250,7 +250,7 @@ TEST(KVDbEngine, AnyEngineButSQLiteIsInert) {
 TEST(KVDbResultText, CodesReadAsTheirTexts) {
     const struct {
         int code;
-        const char *text;
+        const char* text;
     } kCases[] = {{0, "Successful result"},
                   {5, "The database file is locked"},
                   {19, "Abort due to contraint violation"},
@@ -260,7 +260,7 @@ TEST(KVDbResultText, CodesReadAsTheirTexts) {
                   {-1, "SQL Error N.C"},
                   {100, "sqlite_step() has another row ready"},
                   {101, "sqlite_step() has finished executing"}};
-    for (const auto &c : kCases)
+    for (const auto& c : kCases)
         EXPECT_EQ(TKVDb::GetResultText(c.code), c.text) << c.code;
 }
 

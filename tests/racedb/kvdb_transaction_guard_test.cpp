@@ -110,7 +110,7 @@ TEST_F(KVDbTransactionGuardTest, OnAnAccessInTableModeTheGuardIsATransaction) {
     TKVDbTransactionGuard guard;
     guard.Begin(&access);
     EXPECT_TRUE(Db.IsInTransaction());
-    guard.Begin(static_cast<TKVDbCustomAccess *>(nullptr));
+    guard.Begin(static_cast<TKVDbCustomAccess*>(nullptr));
     EXPECT_FALSE(Db.IsInTransaction());
 }
 

@@ -8,7 +8,7 @@ namespace testsupport {
 
 class TraceLog {
 public:
-    TraceLog() : FGuard([this](const WideString &text) { Texts.push_back(text); }) {}
+    TraceLog() : FGuard([this](const WideString& text) { Texts.push_back(text); }) {}
     std::vector<WideString> Texts;
 
 private:
