@@ -4,7 +4,7 @@
 
 namespace {
 
-template <typename Text> bool TryReadInt(const Text &text, int32_t &value) {
+template <typename Text> bool TryReadInt(const Text& text, int32_t& value) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ')
         ++i;
@@ -32,19 +32,19 @@ template <typename Text> bool TryReadInt(const Text &text, int32_t &value) {
 
 } // namespace
 
-bool TryStrToInt(const AnsiString &text, int32_t &value) {
+bool TryStrToInt(const AnsiString& text, int32_t& value) {
     return TryReadInt(text, value);
 }
-bool TryStrToInt(const WideString &text, int32_t &value) {
+bool TryStrToInt(const WideString& text, int32_t& value) {
     return TryReadInt(text, value);
 }
 
-int32_t StrToIntDef(const AnsiString &text, int32_t fallback) {
+int32_t StrToIntDef(const AnsiString& text, int32_t fallback) {
     int32_t value = 0;
     return TryReadInt(text, value) ? value : fallback;
 }
 
-int32_t StrToIntDef(const WideString &text, int32_t fallback) {
+int32_t StrToIntDef(const WideString& text, int32_t fallback) {
     int32_t value = 0;
     return TryReadInt(text, value) ? value : fallback;
 }

@@ -8,9 +8,9 @@
 
 #include "platform/rtl/string_types.h"
 
-bool TryStrToInt(const AnsiString &text, int32_t &value);
-bool TryStrToInt(const WideString &text, int32_t &value);
+bool TryStrToInt(const AnsiString& text, int32_t& value);
+bool TryStrToInt(const WideString& text, int32_t& value);
 
 // The integer, or fallback when the text is not one.
-int32_t StrToIntDef(const AnsiString &text, int32_t fallback);
-int32_t StrToIntDef(const WideString &text, int32_t fallback);
+int32_t StrToIntDef(const AnsiString& text, int32_t fallback);
+int32_t StrToIntDef(const WideString& text, int32_t fallback);

@@ -4,15 +4,15 @@
 #include <cstdlib>
 
 #include "foundation/int_text.h"
+#include "foundation/number_text.h"
 #include "platform/rtl/clock.h"
-#include "platform/rtl/format_settings.h"
 
 namespace {
 
-const char *const kTimeOfDayMasks[] = {"HHHH",       "HHMM",        "HHMMSS",
+const char* const kTimeOfDayMasks[] = {"HHHH",       "HHMM",        "HHMMSS",
                                        "HHMMSSd",    "HHMMSSdc",    "HHMMSSdcm",
                                        "HHMMSSdcmx", "HHMMSSdcmxx", "HHMMSSdcmxxx"};
-const char *const kDurationMasks[] = {"SSSSS",   "SSSSS",    "SSSS",      "SSSSd",     "SSSSdc",
+const char* const kDurationMasks[] = {"SSSSS",   "SSSSS",    "SSSS",      "SSSSd",     "SSSSdc",
                                       "SSSSdcm", "SSSSdcmx", "SSSSdcmxx", "SSSSdcmxxx"};
 constexpr uint8_t kPrecisionCount = 9;
 
@@ -23,7 +23,7 @@ struct TField {
     bool found() const { return first != AnsiString::npos; }
 };
 
-TField FindField(const AnsiString &mask, char letter) {
+TField FindField(const AnsiString& mask, char letter) {
     TField field;
     field.first = mask.find(letter);
     if (field.found())
@@ -39,7 +39,7 @@ AnsiString FieldText(int64_t value, std::size_t width, char fill) {
     return AnsiString(width - digits.size(), fill) + digits;
 }
 
-void ReplaceFirst(AnsiString &text, char letter, char by) {
+void ReplaceFirst(AnsiString& text, char letter, char by) {
     const std::size_t at = text.find(letter);
     if (at != AnsiString::npos)
         text[at] = by;
@@ -47,7 +47,7 @@ void ReplaceFirst(AnsiString &text, char letter, char by) {
 
 // Inserts each field's separator after its last letter; returns the letter of
 // the field that closes the mask (no separator follows it), or 0.
-char InsertSeparators(AnsiString &mask) {
+char InsertSeparators(AnsiString& mask) {
     const char letters[] = {'H', 'M', 'S'};
     char closing = 0;
     for (int i = 0; i < 3; ++i) {
@@ -63,7 +63,7 @@ char InsertSeparators(AnsiString &mask) {
 }
 
 // The last character of the text read as a digit; 0 when there is none.
-int32_t LastDigit(const AnsiString &text) {
+int32_t LastDigit(const AnsiString& text) {
     if (text.empty())
         return 0;
     return StrToIntDef(text.substr(text.size() - 1), 0);
@@ -71,7 +71,7 @@ int32_t LastDigit(const AnsiString &text) {
 
 // Trims the mask and the text together from the right until the character at
 // position keep of the mask is its last.
-void TrimTogether(AnsiString &mask, AnsiString &text, std::size_t keep) {
+void TrimTogether(AnsiString& mask, AnsiString& text, std::size_t keep) {
     while (mask.size() > keep + 1) {
         mask.pop_back();
         if (!text.empty())
@@ -95,7 +95,7 @@ AnsiString GetTimeDisplayMask(uint8_t precision, bool duration) {
     return GetTimeMask(3, duration) + AnsiString(precision - 3, ' ');
 }
 
-AnsiString FormatTimeMask(int32_t ms, const AnsiString &mask, bool blank) {
+AnsiString FormatTimeMask(int32_t ms, const AnsiString& mask, bool blank) {
     AnsiString t = mask;
     const bool negative = ms < 0;
     const int64_t v = std::llabs(int64_t{ms});
@@ -129,7 +129,7 @@ AnsiString FormatTimeMask(int32_t ms, const AnsiString &mask, bool blank) {
     ReplaceFirst(t, 'd', static_cast<char>('0' + r / 100));
     ReplaceFirst(t, 'c', static_cast<char>('0' + r / 10 % 10));
     ReplaceFirst(t, 'm', static_cast<char>('0' + r % 10));
-    for (char &c : t)
+    for (char& c : t)
         if (c == 'x')
             c = '0';
     if (negative)
@@ -137,7 +137,7 @@ AnsiString FormatTimeMask(int32_t ms, const AnsiString &mask, bool blank) {
     return t;
 }
 
-int32_t ParseTimeMask(const AnsiString &text, const AnsiString &mask) {
+int32_t ParseTimeMask(const AnsiString& text, const AnsiString& mask) {
     AnsiString t = text;
     AnsiString k = mask;
     int32_t r = 0;
@@ -145,7 +145,7 @@ int32_t ParseTimeMask(const AnsiString &text, const AnsiString &mask) {
         char letter;
         int32_t factor;
     } fractions[] = {{'m', 1}, {'c', 10}, {'d', 100}};
-    for (const auto &fraction : fractions) {
+    for (const auto& fraction : fractions) {
         const std::size_t first = k.find(fraction.letter);
         if (first == AnsiString::npos)
             continue;
@@ -172,8 +172,8 @@ int32_t ParseTimeMask(const AnsiString &text, const AnsiString &mask) {
     return result;
 }
 
-void SplitTimeMs(int32_t ms, int32_t &hours, int32_t &minutes, int32_t &seconds,
-                 int32_t &milliseconds) {
+void SplitTimeMs(int32_t ms, int32_t& hours, int32_t& minutes, int32_t& seconds,
+                 int32_t& milliseconds) {
     hours = ms / 3600000;
     const int32_t s1 = ms / 1000 - hours * 3600;
     minutes = s1 / 60;
@@ -243,8 +243,7 @@ AnsiString FormatSeconds(int32_t ms, int32_t decimals) {
     const int64_t v = std::llabs(int64_t{ms});
     AnsiString text = std::to_string(v / 1000);
     if (decimals > 0) {
-        const char16_t separator = FormatSettings().DecimalSeparator;
-        text += separator < 0x80 ? static_cast<char>(separator) : '.';
+        text += DecimalSeparatorText();
         const int64_t digits[] = {v % 1000 / 100, v % 100 / 10, v % 10};
         for (int32_t i = 0; i < decimals; ++i)
             text += static_cast<char>('0' + digits[i]);

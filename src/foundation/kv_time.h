@@ -23,13 +23,13 @@ AnsiString GetTimeDisplayMask(uint8_t precision, bool duration);
 
 // blank writes a zero time, zero leading fields and the fill before short
 // fields as blanks. A mask that starts with S shows the whole time as seconds.
-AnsiString FormatTimeMask(int32_t ms, const AnsiString &mask, bool blank);
+AnsiString FormatTimeMask(int32_t ms, const AnsiString& mask, bool blank);
 // Reads a text laid out like the mask, separators included, from the right.
-int32_t ParseTimeMask(const AnsiString &text, const AnsiString &mask);
+int32_t ParseTimeMask(const AnsiString& text, const AnsiString& mask);
 
 // Divisions truncate toward zero: a negative time gives parts that are zero or negative.
-void SplitTimeMs(int32_t ms, int32_t &hours, int32_t &minutes, int32_t &seconds,
-                 int32_t &milliseconds);
+void SplitTimeMs(int32_t ms, int32_t& hours, int32_t& minutes, int32_t& seconds,
+                 int32_t& milliseconds);
 int32_t MakeTimeMs(int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds);
 // The local time of day from the platform clock.
 int32_t GetTimeOfDayMs();

@@ -20,7 +20,7 @@ int32_t ClampComponent(int32_t value) {
 
 } // namespace
 
-void ColorToRgb(TColor color, int32_t &red, int32_t &green, int32_t &blue) {
+void ColorToRgb(TColor color, int32_t& red, int32_t& green, int32_t& blue) {
     const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
     red = static_cast<int32_t>(rgb & 0xFF);
     green = static_cast<int32_t>((rgb >> 8) & 0xFF);

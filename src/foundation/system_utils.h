@@ -12,7 +12,7 @@
 
 // The colour resolved to RGB (system colours through the colour table), then
 // its three bytes.
-void ColorToRgb(TColor color, int32_t &red, int32_t &green, int32_t &blue);
+void ColorToRgb(TColor color, int32_t& red, int32_t& green, int32_t& blue);
 // red + green * 256 + blue * 65536, each component first clamped to 0..255.
 TColor MakeColor(int32_t red, int32_t green, int32_t blue);
 // The two colours resolved and mixed component by component in proportion to

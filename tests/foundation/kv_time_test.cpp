@@ -15,10 +15,10 @@ constexpr int32_t Ms(int32_t h, int32_t m, int32_t s, int32_t ms) {
 TEST(KvTime, MaskTables) {
     struct Row {
         uint8_t type;
-        const char *timeOfDay;
-        const char *duration;
-        const char *timeOfDayDisplay;
-        const char *durationDisplay;
+        const char* timeOfDay;
+        const char* duration;
+        const char* timeOfDayDisplay;
+        const char* durationDisplay;
     };
     const Row rows[] = {
         {0, "HHHH", "SSSSS", "HHHH", "SSSSS"},
@@ -33,7 +33,7 @@ TEST(KvTime, MaskTables) {
         {9, "", "", "", ""},
         {255, "", "", "", ""},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(int{row.type});
         EXPECT_EQ(GetTimeMask(row.type, false), row.timeOfDay);
         EXPECT_EQ(GetTimeMask(row.type, true), row.duration);
@@ -45,9 +45,9 @@ TEST(KvTime, MaskTables) {
 TEST(KvTime, FormatTimeMask) {
     struct Row {
         int32_t ms;
-        const char *mask;
+        const char* mask;
         bool blank;
-        const char *expected;
+        const char* expected;
     };
     const Row rows[] = {
         {Ms(9, 5, 3, 400), "HHMMSSd", false, "09h05:03.4"},
@@ -72,7 +72,7 @@ TEST(KvTime, FormatTimeMask) {
         {INT32_MIN, "SSSSSSSdcm", false, "2147483.648"},
         {-Ms(0, 1, 15, 0), "+SSdcm", false, "-15.000"}, // minutes fold only when S leads
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.ms << " " << row.mask << " " << row.blank);
         EXPECT_EQ(FormatTimeMask(row.ms, row.mask, row.blank), row.expected);
     }
@@ -80,8 +80,8 @@ TEST(KvTime, FormatTimeMask) {
 
 TEST(KvTime, ParseTimeMask) {
     struct Row {
-        const char *text;
-        const char *mask;
+        const char* text;
+        const char* mask;
         int32_t expected;
     };
     const Row rows[] = {
@@ -98,7 +98,7 @@ TEST(KvTime, ParseTimeMask) {
         {"", "HHhMM:SS.dcm", 0},
         {"12:34", "", 0},
     };
-    for (const Row &row : rows) {
+    for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << row.text << " / " << row.mask);
         EXPECT_EQ(ParseTimeMask(row.text, row.mask), row.expected);
     }
@@ -138,12 +138,12 @@ TEST(KvTime, Truncation) {
         {u, 8, u},
         {u, 9, 0},
     };
-    for (const Row &row : timeRows)
+    for (const Row& row : timeRows)
         EXPECT_EQ(TruncateTimeMs(row.ms, row.type), row.expected)
             << row.ms << " type " << int{row.type};
     const Row msRows[] = {{1234, 0, 1000}, {1234, 1, 1200}, {1234, 2, 1230},
                           {1234, 3, 1234}, {1234, 4, 0},    {-1234, 0, -1000}};
-    for (const Row &row : msRows)
+    for (const Row& row : msRows)
         EXPECT_EQ(TruncateMs(row.ms, row.type), row.expected)
             << row.ms << " type " << int{row.type};
 }
@@ -157,13 +157,13 @@ TEST(KvTime, FormatSecondsCutsDigitsAfterTheLocaleSeparator) {
     struct Row {
         int32_t ms;
         int32_t decimals;
-        const char *expected;
+        const char* expected;
     };
     const Row rows[] = {
         {83456, 2, "83.45"}, {-83456, 0, "-83"}, {-83456, 1, "-83.4"}, {83456, 3, "83.456"},
         {83456, 4, ""},      {83456, -1, ""},    {0, 2, ""},           {5, 3, "0.005"},
     };
-    for (const Row &row : rows)
+    for (const Row& row : rows)
         EXPECT_EQ(FormatSeconds(row.ms, row.decimals), row.expected)
             << row.ms << "/" << row.decimals;
 }

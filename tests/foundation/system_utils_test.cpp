@@ -31,7 +31,7 @@ TEST(Random, GivesTheGeneratorsSequenceAfterSeeding) {
         {584213, 1, 255, {14, 131, 132, 77, 186}},
         {7, -3, 3, {3, -1, -2, -1, -1}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SetRandomSeed(c.Seed);
         EXPECT_EQ(Draws(c.A, c.B, 5), c.Expected) << "seed " << c.Seed;
     }

@@ -46,7 +46,7 @@ constexpr std::array<uint32_t, 31> kSystemColors = {
 
 struct TColorName {
     TColor Color;
-    const char *Name;
+    const char* Name;
 };
 
 // In the order of lookup: the first name of a colour is the one written.
@@ -109,7 +109,7 @@ char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
 }
 
-bool SameAsciiText(const AnsiString &a, const char *b) {
+bool SameAsciiText(const AnsiString& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
         if (AsciiLower(a[i]) != AsciiLower(b[i]))
@@ -130,7 +130,7 @@ int DigitValue(char c, int base) {
 
 // The platform's integer reading: blanks, a sign, then decimal digits or a
 // hexadecimal "$" / "0x" number, which may fill all 32 bits.
-bool TryReadColorNumber(const AnsiString &text, TColor &color) {
+bool TryReadColorNumber(const AnsiString& text, TColor& color) {
     std::size_t i = text.find_first_not_of(' ');
     if (i == AnsiString::npos)
         return false;
@@ -177,8 +177,8 @@ TColor ColorToRGB(TColor color) {
     return static_cast<TColor>(GetSysColor(color & 0xFF));
 }
 
-bool ColorToIdent(TColor color, AnsiString &ident) {
-    for (const auto &entry : kColorNames) {
+bool ColorToIdent(TColor color, AnsiString& ident) {
+    for (const auto& entry : kColorNames) {
         if (entry.Color == color) {
             ident = entry.Name;
             return true;
@@ -187,8 +187,8 @@ bool ColorToIdent(TColor color, AnsiString &ident) {
     return false;
 }
 
-bool IdentToColor(const AnsiString &ident, TColor &color) {
-    for (const auto &entry : kColorNames) {
+bool IdentToColor(const AnsiString& ident, TColor& color) {
+    for (const auto& entry : kColorNames) {
         if (SameAsciiText(ident, entry.Name)) {
             color = entry.Color;
             return true;
@@ -209,7 +209,7 @@ AnsiString ColorToString(TColor color) {
     return text;
 }
 
-TColor StringToColor(const AnsiString &text) {
+TColor StringToColor(const AnsiString& text) {
     TColor color = 0;
     if (IdentToColor(text, color) || TryReadColorNumber(text, color))
         return color;

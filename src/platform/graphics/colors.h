@@ -113,13 +113,13 @@ TColor ColorToRGB(TColor color);
 
 // The name of a colour that has one ("clWhite", "clBtnFace"...). The aliases
 // clLtGray and clDkGray have no name of their own: they are clSilver and clGray.
-bool ColorToIdent(TColor color, AnsiString &ident);
+bool ColorToIdent(TColor color, AnsiString& ident);
 // The colour of a name, compared without regard to ASCII case.
-bool IdentToColor(const AnsiString &ident, TColor &color);
+bool IdentToColor(const AnsiString& ident, TColor& color);
 
 // The stored text of a colour: its name when it has one, otherwise "$" and
 // eight upper-case hexadecimal digits.
 AnsiString ColorToString(TColor color);
 // A name, a decimal number or "$" (or "0x") hexadecimal of up to 8 digits,
 // after optional leading blanks and a sign. Raises EConvertError otherwise.
-TColor StringToColor(const AnsiString &text);
+TColor StringToColor(const AnsiString& text);

@@ -39,6 +39,7 @@ RTL_EXCEPTION(EReadError, EStreamError);
 RTL_EXCEPTION(EWriteError, EStreamError);
 RTL_EXCEPTION(EResNotFound, Exception);
 RTL_EXCEPTION(EComponentError, Exception);
+RTL_EXCEPTION(EPackageError, Exception);
 
 // A file could not be created; the message names the file.
 class EFCreateError : public EStreamError {

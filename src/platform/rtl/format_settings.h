@@ -19,6 +19,10 @@ struct TFormatSettings {
     WideString TimeAMString;
     WideString TimePMString;
     WideString CurrencyString = u"€";
+    // Placement of the currency symbol: 3 is "1 €"; negative 8 is "-1 €".
+    unsigned char CurrencyFormat = 3;
+    unsigned char NegCurrFormat = 8;
+    unsigned char CurrencyDecimals = 2;
     std::array<WideString, 12> ShortMonthNames{u"janv.", u"févr.", u"mars",  u"avr.",
                                                u"mai",   u"juin",  u"juil.", u"août",
                                                u"sept.", u"oct.",  u"nov.",  u"déc."};

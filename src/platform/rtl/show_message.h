@@ -7,6 +7,7 @@
 // that records the texts.
 #include <functional>
 
+#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
 using TShowMessageHandler = std::function<void(const WideString&)>;
@@ -19,16 +20,6 @@ namespace rtl {
 TShowMessageHandler SetShowMessageHandler(TShowMessageHandler handler);
 
 // Installs a handler for the life of the guard.
-class TScopedShowMessageHandler {
-public:
-    explicit TScopedShowMessageHandler(TShowMessageHandler handler)
-        : FPrevious(SetShowMessageHandler(std::move(handler))) {}
-    ~TScopedShowMessageHandler() { SetShowMessageHandler(std::move(FPrevious)); }
-    TScopedShowMessageHandler(const TScopedShowMessageHandler&) = delete;
-    TScopedShowMessageHandler& operator=(const TScopedShowMessageHandler&) = delete;
-
-private:
-    TShowMessageHandler FPrevious;
-};
+using TScopedShowMessageHandler = TScopedHandler<TShowMessageHandler, &SetShowMessageHandler>;
 
 } // namespace rtl

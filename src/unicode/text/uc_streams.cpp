@@ -1,16 +1,17 @@
 #include "unicode/text/uc_streams.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <map>
 #include <sys/stat.h>
-#include <unicode/uchar.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
+#include "unicode/text/wide_platform.h"
 
 namespace {
 
@@ -80,11 +81,6 @@ struct TResource {
     size_t Size;
 };
 
-WideString FoldCase(WideString text) {
-    for (char16_t& c : text) c = static_cast<char16_t>(u_toupper(c));
-    return text;
-}
-
 std::map<std::pair<WideString, WideString>, TResource>& Resources() {
     static std::map<std::pair<WideString, WideString>, TResource> table;
     return table;
@@ -128,15 +124,34 @@ void TUcMemoryStream::LoadFromFile(const WideString& fileName) {
 
 bool RegisterUcResource(const WideString& resType, const WideString& resName, const void* data,
                         size_t size) {
-    Resources()[{FoldCase(resType), FoldCase(resName)}] = {data, size};
+    Resources()[{Uc_WideUpperCase(resType), Uc_WideUpperCase(resName)}] = {data, size};
     return true;
 }
 
 TUcResourceStream::TUcResourceStream(const WideString& resName, const WideString& resType) {
-    const auto found = Resources().find({FoldCase(resType), FoldCase(resName)});
+    const auto found = Resources().find({Uc_WideUpperCase(resType), Uc_WideUpperCase(resName)});
     if (found == Resources().end()) throw EResNotFound(u"Ressource " + resName + u" non trouvée");
     SetPointer(const_cast<void*>(found->second.Data), static_cast<int64_t>(found->second.Size));
 }
 
 TUcResourceStream::TUcResourceStream(int resId, const WideString& resType)
     : TUcResourceStream(NumberName(resId), resType) {}
+
+AnsiString ReadStreamRest(TStream& stream) {
+    const int64_t size = stream.Size() - stream.Position();
+    AnsiString bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
+    for (size_t done = 0; done < bytes.size();) {
+        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        stream.ReadBuffer(bytes.data() + done, n);
+        done += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
+void WriteStreamBytes(TStream& stream, const AnsiString& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        stream.WriteBuffer(bytes.data() + done, n);
+        done += static_cast<size_t>(n);
+    }
+}

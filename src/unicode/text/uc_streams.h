@@ -46,6 +46,12 @@ public:
     // Inherited Write raises EStreamError: the bytes are read-only.
 };
 
+// Every byte from the stream's position to its end; raises EReadError when
+// the stream gives fewer.
+AnsiString ReadStreamRest(TStream& stream);
+// Writes all the bytes; raises EWriteError when the stream takes fewer.
+void WriteStreamBytes(TStream& stream, const AnsiString& bytes);
+
 // Adds a resource to the program's table; a name "#123" is the number 123.
 // Names and types compare without regard to case. The bytes must outlive the
 // program (static data). Returns true, so it can initialise a static.

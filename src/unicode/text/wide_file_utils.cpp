@@ -5,13 +5,13 @@
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unicode/uchar.h>
 #include <unistd.h>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
 #include "unicode/text/uc_exceptions.h"
+#include "unicode/text/wide_platform.h"
 
 namespace {
 
@@ -63,7 +63,7 @@ bool MatchesPattern(const WideString& pattern, const WideString& name) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || u_tolower(pattern[p]) == u_tolower(name[n]))) {
+        } else if (p < pattern.size() && (pattern[p] == u'?' || Uc_CharLowerW(pattern[p]) == Uc_CharLowerW(name[n]))) {
             ++p;
             ++n;
         } else if (starP != WideString::npos) {

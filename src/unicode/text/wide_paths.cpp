@@ -1,10 +1,10 @@
 #include "unicode/text/wide_paths.h"
 
-#include <unicode/uchar.h>
 #include <unistd.h>
 #include <vector>
 
 #include "platform/rtl/utf.h"
+#include "unicode/text/wide_platform.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ bool IsDelim(char16_t c) { return c == u'\\' || c == u'/'; }
 bool SameTextUnits(const WideString& a, const WideString& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (u_tolower(a[i]) != u_tolower(b[i])) return false;
+        if (Uc_CharLowerW(a[i]) != Uc_CharLowerW(b[i])) return false;
     return true;
 }
 

@@ -19,7 +19,7 @@ TEST(Colors, ResolvesSystemColoursByTheirLowByte) {
 
 struct TColorTextCase {
     TColor Color;
-    const char *Text;
+    const char* Text;
 };
 
 TEST(Colors, WritesNamesOrEightHexDigitsAndReadsThemBack) {
@@ -38,7 +38,7 @@ TEST(Colors, WritesNamesOrEightHexDigitsAndReadsThemBack) {
         {clSystemColor | 25, "$FF000019"},
         {cl3DDkShadow, "cl3DDkShadow"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(ColorToString(c.Color), c.Text);
         EXPECT_EQ(StringToColor(c.Text), c.Color) << c.Text;
     }
@@ -57,12 +57,12 @@ TEST(Colors, ReadsNumbersAndNamesInAnyCase) {
         {-16, "-$10"},
         {INT32_MIN, "-2147483648"},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(StringToColor(c.Text), c.Color) << c.Text;
 }
 
 TEST(Colors, RefusesOtherTexts) {
-    for (const char *text :
+    for (const char* text :
          {"", " ", "clWhit", "clLtGray", "12a", "$", "$1FFFFFFFF", "2147483648", "255 ", "-"}) {
         EXPECT_THROW(StringToColor(text), EConvertError) << '"' << text << '"';
         TColor color = 7;
@@ -72,7 +72,7 @@ TEST(Colors, RefusesOtherTexts) {
     try {
         StringToColor("bleu");
         ADD_FAILURE() << "no exception";
-    } catch (const EConvertError &e) {
+    } catch (const EConvertError& e) {
         EXPECT_EQ(e.Message(), u"'bleu' n'est pas une valeur entière correcte");
     }
 }

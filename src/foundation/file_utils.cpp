@@ -1,0 +1,204 @@
+#include "foundation/file_utils.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "foundation/text_utils.h"
+#include "platform/rtl/file_io.h"
+#include "platform/rtl/utf.h"
+#include "unicode/text/uc_string_list.h"
+#include "unicode/text/wide_file_utils.h"
+
+namespace {
+
+WideString StartDirectory;
+
+// A text whose first blank comes before its first separator is a name or a
+// phrase, not a path.
+bool IsPhrase(const WideString& path) {
+    const auto blank = path.find(u' ');
+    const auto separator = path.find_first_of(u"\\/");
+    return blank != WideString::npos && separator != WideString::npos && blank < separator;
+}
+
+template <typename Text> void SplitAtLineBreaks(TKVList2<Text>& list, const Text& text) {
+    list.Clear();
+    if (text.empty())
+        return;
+    const Text lineBreak{'\r', '\n'};
+    typename Text::size_type start = 0;
+    for (auto end = text.find(lineBreak); end != Text::npos; end = text.find(lineBreak, start)) {
+        list.Add(text.substr(start, end - start));
+        start = end + lineBreak.size();
+    }
+    list.Add(text.substr(start));
+}
+
+} // namespace
+
+WideString GetStartDirectory() {
+    if (!StartDirectory.empty())
+        return StartDirectory;
+    std::error_code error;
+    const auto current = std::filesystem::current_path(error);
+    if (!error)
+        StartDirectory = IncludeTrailingSeparator(rtl::Utf8ToUtf16(current.string()));
+    return StartDirectory;
+}
+
+WideString GetTempDirectory() {
+    std::error_code error;
+    const auto temp = std::filesystem::temp_directory_path(error);
+    if (error)
+        return {};
+    return IncludeTrailingSeparator(rtl::Utf8ToUtf16(temp.string()));
+}
+
+WideString SelectDirectory(const WideString& startDirectory) {
+    // The folder chooser comes with the platform's dialogs; until then the
+    // user has cancelled.
+    return IncludeTrailingSeparator(startDirectory);
+}
+
+WideString ExtractPath(const WideString& path) {
+    if (path.empty() || IsPhrase(path))
+        return {};
+    return IncludeTrailingSeparator(WideExtractFilePath(path));
+}
+
+WideString ExtractName(const WideString& path, bool keepExtension) {
+    if (path.empty())
+        return {};
+    WideString name = ExtractPath(path).empty() ? path : WideExtractFileName(path);
+    if (keepExtension)
+        return name;
+    const auto extension = ExtractExtension(path);
+    if (extension.empty())
+        return name;
+    // The dot may stand in a directory ("a.b\c"): then nothing of the name is left.
+    name.resize(name.size() > extension.size() ? name.size() - extension.size() - 1 : 0);
+    return name;
+}
+
+WideString ExtractExtension(const WideString& path) {
+    const int dot = LastPosition(path, u".");
+    const int length = static_cast<int>(path.size());
+    if (dot == 0 || dot < length - 4)
+        return {};
+    return LowerWideText(path.substr(static_cast<std::size_t>(dot)));
+}
+
+WideString IncludeTrailingSeparator(const WideString& path) {
+    return path.empty() ? path : WideIncludeTrailingPathDelimiter(path);
+}
+
+bool IsExistingFile(const WideString& name) {
+    return !name.empty() && WideFileExists(name);
+}
+
+bool IsExistingDirectory(const WideString& name) {
+    return !name.empty() && WideDirectoryExists(name);
+}
+
+bool CopyFileSafe(const WideString& source, const WideString& destination, bool overwrite) {
+    try {
+        return WideCopyFile(source, destination, !overwrite);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool DeleteFileSafe(const WideString& name) {
+    try {
+        return WideDeleteFile(name);
+    } catch (...) {
+        return false;
+    }
+}
+
+bool MakeDirectory(const WideString& name) {
+    return WideCreateDir(name);
+}
+
+void ListFiles(TKVWideStringList& list, const WideString& directory) {
+    list.Clear();
+    if (directory.empty())
+        return;
+    const WideString folder = IncludeTrailingSeparator(directory);
+    if (!IsExistingDirectory(folder))
+        return;
+    TSearchRecW entry;
+    for (int found = WideFindFirst(folder + u"*", faAnyFile, entry); found == 0;
+         found = WideFindNext(entry)) {
+        if (entry.Name != u"." && entry.Name != u".." && IsExistingFile(folder + entry.Name))
+            list.Add(entry.Name);
+    }
+    WideFindClose(entry);
+}
+
+void SplitWideLines(TKVWideStringList& list, const WideString& text) {
+    SplitAtLineBreaks(list, text);
+}
+
+void SplitLines(TKVAnsiStringList& list, const AnsiString& text) {
+    SplitAtLineBreaks(list, text);
+}
+
+WideString JoinWideLines(const TKVWideStringList& list) {
+    WideString text;
+    for (int i = 1; i <= list.Count(); ++i) {
+        if (i > 1)
+            text += u"\r\n";
+        text += list.Get(i);
+    }
+    return text;
+}
+
+bool LoadWideListFromFile(TKVWideStringList& list, const WideString& path) {
+    list.Clear();
+    try {
+        TUcStringList lines;
+        lines.LoadFromFile(path);
+        for (int i = 0; i < lines.GetCount(); ++i)
+            list.Add(lines.Get(i));
+        return true;
+    } catch (...) {
+        list.Clear();
+        return false;
+    }
+}
+
+bool SaveWideListToFile(const TKVWideStringList& list, const WideString& path) {
+    try {
+        TUcStringList lines;
+        for (int i = 1; i <= list.Count(); ++i)
+            lines.Add(list.Get(i));
+        lines.SaveToFile(path);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
+    try {
+        AnsiString bytes;
+        for (int i = 1; i <= list.Count(); ++i)
+            bytes += list.Get(i) + "\r\n";
+        rtl::TAtomicFile file(path);
+        file.Write(bytes.data(), bytes.size());
+        file.Commit();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool ConvertExcelFile(const WideString& source, const WideString& destination) {
+    if (!IsExistingFile(source))
+        return false;
+    if (IsExistingFile(destination))
+        DeleteFileSafe(destination);
+    // No spreadsheet program to open the source: the conversion fails here.
+    return false;
+}

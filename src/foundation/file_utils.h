@@ -1,0 +1,65 @@
+#pragma once
+// Where the program's files live and how their names are taken apart; safe
+// existence tests, copy, delete and create; directory listings; text lists
+// split from texts and kept in files.
+//
+// Paths are wide texts. Both '\' and '/' separate directories; the separator
+// these functions add is '/'. Every directory they return ends with a
+// separator, except the empty text. None of them raises or shows a message:
+// failure is a false result, an empty text or an empty list.
+#include "foundation/kv_list.h"
+#include "platform/rtl/string_types.h"
+
+// The current directory at the first call that could read it, kept for the
+// rest of the process.
+WideString GetStartDirectory();
+// The system's temporary directory, asked at every call.
+WideString GetTempDirectory();
+// The directory the user chooses, or the start directory when the user
+// cancels, with a trailing separator.
+WideString SelectDirectory(const WideString& startDirectory);
+
+// The directory part with a trailing separator. Empty for a name without
+// directory, and for a text whose first blank comes before its first
+// separator (a phrase, not a path).
+WideString ExtractPath(const WideString& path);
+// The file name, without its extension unless keepExtension.
+WideString ExtractName(const WideString& path, bool keepExtension);
+// The lower-cased text after the last dot when that dot is among the last
+// five characters; empty otherwise.
+WideString ExtractExtension(const WideString& path);
+// The path with a '/' appended unless it ends with a separator; "" stays "".
+WideString IncludeTrailingSeparator(const WideString& path);
+
+bool IsExistingFile(const WideString& name);
+bool IsExistingDirectory(const WideString& name);
+// Without overwrite, an existing destination makes the copy fail.
+bool CopyFileSafe(const WideString& source, const WideString& destination, bool overwrite);
+bool DeleteFileSafe(const WideString& name);
+// Creates one directory; its parent must exist.
+bool MakeDirectory(const WideString& name);
+
+// The names (without directory) of the directory's files, in the order of the
+// file system; subdirectories are left out. Empty when the directory is
+// missing.
+void ListFiles(TKVWideStringList& list, const WideString& directory);
+
+// The list cleared and filled with the CR LF separated lines of the text; an
+// empty text has no line, a text ending with CR LF an empty last line.
+void SplitWideLines(TKVWideStringList& list, const WideString& text);
+void SplitLines(TKVAnsiStringList& list, const AnsiString& text);
+// The items with CR LF between them.
+WideString JoinWideLines(const TKVWideStringList& list);
+
+// Reads a text file as lines: UTF-16LE, UTF-16BE or UTF-8 by its byte-order
+// mark, Windows-1252 without one. On failure the list stays empty.
+bool LoadWideListFromFile(TKVWideStringList& list, const WideString& path);
+// Writes UTF-16LE with a byte-order mark, CR LF after every line.
+bool SaveWideListToFile(const TKVWideStringList& list, const WideString& path);
+// Writes the 8-bit lines as they are, CR LF after every line.
+bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path);
+
+// Converting a spreadsheet to text needs the spreadsheet program, which this
+// platform does not have: the conversion fails. A missing source fails before
+// anything is touched; otherwise the destination is first deleted.
+bool ConvertExcelFile(const WideString& source, const WideString& destination);

@@ -1,0 +1,11 @@
+#include "foundation/kv_message.h"
+
+namespace {
+
+TKVMessage* gMessageInstance = nullptr;
+
+} // namespace
+
+void DeleteMessageInstance() {
+    gMessageInstance = nullptr;
+}
