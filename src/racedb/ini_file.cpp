@@ -62,9 +62,9 @@ WideString FirstLineOf(const WideString& value) {
 TKVIniFile::TKVIniFile(const WideString& fileName)
     : mFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),
       mLines(std::make_unique<TUcStringList>()) {
-    if (!WideFileExists(mFileName)) {
+    if (!IsExistingFile(mFileName)) {
         Save();
-        mOpen = WideFileExists(mFileName);
+        mOpen = IsExistingFile(mFileName);
     }
     Reload();
 }

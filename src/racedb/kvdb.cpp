@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include "foundation/file_utils.h"
 #include "foundation/int_text.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/file_io.h"
@@ -9,7 +10,6 @@
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/sqlite_statement.h"
 #include "unicode/text/wide_conversions.h"
-#include "unicode/text/wide_file_utils.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ bool TKVDb::Open(const WideString& fileName, bool create) {
     if (mEngine != kEngineSQLite)
         return false;
     Close();
-    const bool isNew = !WideFileExists(fileName);
+    const bool isNew = !IsExistingFile(fileName);
     if (isNew && !create)
         return false;
 
@@ -72,7 +72,7 @@ bool TKVDb::Open(const WideString& fileName, bool create) {
     sqlite3_busy_timeout(mHandle, kBusyTimeoutMs);
     if (isNew && !CreateCounterTables()) {
         Close();
-        WideDeleteFile(fileName);
+        DeleteFileSafe(fileName);
         return false;
     }
     return true;
