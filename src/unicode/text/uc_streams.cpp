@@ -128,14 +128,14 @@ bool RegisterUcResource(const WideString& resType, const WideString& resName, co
     return true;
 }
 
-TUcResourceStream::TUcResourceStream(const WideString& resName, const WideString& resType) {
+TUcResourceStream::TUcResourceStream(HMODULE, const WideString& resName, const WideString& resType) {
     const auto found = Resources().find({Uc_WideUpperCase(resType), Uc_WideUpperCase(resName)});
     if (found == Resources().end()) throw EResNotFound(u"Ressource " + resName + u" non trouvée");
     SetPointer(const_cast<void*>(found->second.Data), static_cast<int64_t>(found->second.Size));
 }
 
-TUcResourceStream::TUcResourceStream(int resId, const WideString& resType)
-    : TUcResourceStream(NumberName(resId), resType) {}
+TUcResourceStream::TUcResourceStream(HMODULE instance, int resId, const WideString& resType)
+    : TUcResourceStream(instance, NumberName(resId), resType) {}
 
 AnsiString ReadStreamRest(TStream& stream) {
     const int64_t size = stream.Size() - stream.Position();

@@ -12,6 +12,7 @@
 
 #include "platform/rtl/streams.h"
 #include "unicode/text/wide_file_utils.h"
+#include "unicode/text/wide_modules.h"
 
 class TUcFileStream : public THandleStream {
 public:
@@ -40,9 +41,10 @@ public:
 // name (or number) in the program's resource table.
 class TUcResourceStream : public TCustomMemoryStream {
 public:
+    // The program is one module: every instance reads the one table.
     // Raises EResNotFound "Ressource %s non trouvée" when no such resource.
-    TUcResourceStream(const WideString& resName, const WideString& resType);
-    TUcResourceStream(int resId, const WideString& resType);
+    TUcResourceStream(HMODULE instance, const WideString& resName, const WideString& resType);
+    TUcResourceStream(HMODULE instance, int resId, const WideString& resType);
     // Inherited Write raises EStreamError: the bytes are read-only.
 };
 

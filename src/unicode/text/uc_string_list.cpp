@@ -192,9 +192,13 @@ bool TUcStringList::Find(const WideString& s, int& index) const {
 }
 
 int TUcStringList::IndexOf(const WideString& s) const {
-    if (!FSorted) return TUcStrings::IndexOf(s);
     int index = -1;
-    return Find(s, index) ? index : -1;
+    if (FSorted) return Find(s, index) ? index : -1;
+    for (const TUcStringItem& item : FList) {
+        ++index;
+        if (CompareStrings(item.FString, s) == 0) return index;
+    }
+    return -1;
 }
 
 int TUcStringList::IndexOfName(const WideString& name) const {

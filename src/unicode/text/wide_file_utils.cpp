@@ -230,7 +230,7 @@ bool WideCopyFile(const WideString& source, const WideString& dest, bool failIfE
     if (fd < 0) return false;
     rtl::TFileHandle handle(fd);
     try {
-        return ::fstat(fd, &info) == 0 && CopyContent(fd, info, dest);
+        return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && CopyContent(fd, info, dest);
     } catch (const Exception&) {
         return false;
     }
@@ -258,6 +258,11 @@ bool WideForceDirectories(const WideString& dir) {
     const size_t last = path.find_last_of(u"\\/");
     if (last != WideString::npos && !WideForceDirectories(path.substr(0, last + 1))) return false;
     return WideCreateDir(path) || WideDirectoryExists(path);
+}
+
+WideString WideExtractShortPathName(const WideString& name) {
+    struct stat info {};
+    return StatName(name, info) ? name : WideString();
 }
 
 WideString WideFileSearch(const WideString& name, const WideString& dirList) {

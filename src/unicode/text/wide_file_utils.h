@@ -84,6 +84,9 @@ bool WideSetCurrentDir(const WideString& name);
 // Creates dir and every missing parent; true when it exists at the end.
 // Raises EUcGeneralError for an empty name.
 bool WideForceDirectories(const WideString& dir);
+// Names have no short form here: an existing name is its own short form;
+// empty when the name does not exist.
+WideString WideExtractShortPathName(const WideString& name);
 // The name when it exists, else the first directory of the ';'-separated
 // list holding it (directory + name); empty when none.
 WideString WideFileSearch(const WideString& name, const WideString& dirList);

@@ -106,19 +106,19 @@ const bool kNumberRegistered = RegisterUcResource(u"RCDATA", u"#101", kLogo, 3);
 
 TEST(UcResourceStream, ReadsTheProgramsResourcesOnly) {
     ASSERT_TRUE(kLogoRegistered && kNumberRegistered);
-    TUcResourceStream stream(u"logo", u"rcdata");
+    TUcResourceStream stream(nullptr, u"logo", u"rcdata");
     EXPECT_EQ(stream.Size(), 9);
     char buffer[9];
     stream.ReadBuffer(buffer, 9);
     EXPECT_EQ(std::string(buffer, 9), "PNG bytes");
     EXPECT_THROW(stream.Write("x", 1), EStreamError);
-    EXPECT_EQ(TUcResourceStream(101, u"RCDATA").Size(), 3);
+    EXPECT_EQ(TUcResourceStream(nullptr, 101, u"RCDATA").Size(), 3);
 
     TempDir dir;
     stream.SaveToFile(dir.Wide("logo.png"));
     EXPECT_EQ(ReadBytes(dir.Path() / "logo.png"), "PNG bytes");
     try {
-        TUcResourceStream missing(u"NONE", u"RCDATA");
+        TUcResourceStream missing(nullptr, u"NONE", u"RCDATA");
         FAIL() << "found a missing resource";
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message(), u"Ressource NONE non trouvée");

@@ -1,6 +1,7 @@
 #include "unicode/text/uc_string_list.h"
 
 #include <filesystem>
+#include <memory>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -388,6 +389,27 @@ TEST(UcStringList, DelimitedTextUsesTheListsDelimiterAndQuote) {
     char16_t* text = list.GetTextW();
     EXPECT_EQ(WideString(text), u"a\r\nb;c\r\nd,e\r\n");
     WStrDispose(text);
+}
+
+class TFollower : public IWideStringsAdapter {
+public:
+    void ReferenceStrings(TWideStrings* strings) override { Following = strings; }
+    void ReleaseStrings() override { Following = nullptr; }
+    TWideStrings* Following = nullptr;
+};
+
+TEST(UcStringList, AdapterIsToldWhenItStartsAndStopsFollowing) {
+    auto first = std::make_shared<TFollower>();
+    auto second = std::make_shared<TFollower>();
+    {
+        TUcStringList list;
+        list.SetStringsAdapter(first);
+        EXPECT_EQ(first->Following, &list);
+        list.SetStringsAdapter(second);
+        EXPECT_EQ(first->Following, nullptr);
+        EXPECT_EQ(second->Following, &list);
+    }
+    EXPECT_EQ(second->Following, nullptr);
 }
 
 TEST(UcStringList, EnumeratorVisitsEveryItem) {

@@ -174,6 +174,8 @@ TEST(WideFileUtils, FileSearchTriesTheNameThenEachFolder) {
     EXPECT_EQ(WideFileSearch(u"Ski.ini", list), dir.Wide("two") + u"/Ski.ini");
     EXPECT_EQ(WideFileSearch(dir.Wide("two/Ski.ini"), u""), dir.Wide("two/Ski.ini"));
     EXPECT_EQ(WideFileSearch(u"Ski.def", list), u"");
+    EXPECT_EQ(WideExtractShortPathName(dir.Wide("two")), dir.Wide("two"));
+    EXPECT_EQ(WideExtractShortPathName(dir.Wide("one")), u"");
 }
 
 } // namespace
