@@ -1,0 +1,247 @@
+#include "racedb/ini_file.h"
+
+#include <exception>
+
+#include "foundation/file_utils.h"
+#include "foundation/tracer.h"
+#include "unicode/text/uc_string_list.h"
+#include "unicode/text/wide_file_utils.h"
+
+namespace {
+
+constexpr char16_t kLineSeparator = u'\u2028';
+
+// A header starts with "[" and holds a "]" further on; its name lies between.
+bool IsHeader(const WideString& line, WideString* name = nullptr) {
+    if (line.empty() || line[0] != u'[')
+        return false;
+    const size_t close = line.find(u']', 1);
+    if (close == WideString::npos)
+        return false;
+    if (name)
+        *name = line.substr(1, close - 1);
+    return true;
+}
+
+// A key line does not start with "[" and holds "="; its key lies before.
+bool IsKeyLine(const WideString& line, WideString* key = nullptr) {
+    if (!line.empty() && line[0] == u'[')
+        return false;
+    const size_t equal = line.find(u'=');
+    if (equal == WideString::npos)
+        return false;
+    if (key)
+        *key = line.substr(0, equal);
+    return true;
+}
+
+bool IsHeaderOf(const WideString& line, const WideString& section) {
+    WideString name;
+    return IsHeader(line, &name) && name == section;
+}
+
+bool IsKeyLineOf(const WideString& line, const WideString& key) {
+    WideString lineKey;
+    return IsKeyLine(line, &lineKey) && lineKey == key;
+}
+
+// The file keeps one value per line: a value is cut at its first line break
+// of any kind the file's reader knows, or it would come back as several
+// lines, some of them forged keys or headers.
+WideString FirstLineOf(const WideString& value) {
+    const size_t lineBreak = value.find_first_of(WideString{u'\r', u'\n', kLineSeparator});
+    if (lineBreak == WideString::npos)
+        return value;
+    WideString kept = value.substr(0, lineBreak);
+    TraceText(u"TKVIniFile Warning : \r\n find in " + kept);
+    return kept;
+}
+
+} // namespace
+
+TKVIniFile::TKVIniFile(const WideString& fileName)
+    : mFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),
+      mLines(std::make_unique<TUcStringList>()) {
+    if (!IsExistingFile(mFileName)) {
+        Save();
+        mOpen = IsExistingFile(mFileName);
+    }
+    Reload();
+}
+
+TKVIniFile::~TKVIniFile() = default;
+
+void TKVIniFile::Reload() {
+    if (!mOpen)
+        return;
+    if (WideFileAge(mFileName) == mFileAge)
+        return;
+    LoadLines();
+}
+
+// Reads the whole file into a fresh list, so that a failure keeps the lines.
+bool TKVIniFile::LoadLines() {
+    try {
+        const int32_t age = WideFileAge(mFileName);
+        auto lines = std::make_unique<TUcStringList>();
+        lines->LoadFromFile(mFileName);
+        mLines = std::move(lines);
+        mFileAge = age;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+void TKVIniFile::Save() {
+    if (!mOpen)
+        return;
+    try {
+        mLines->SaveToFile(mFileName);
+        mFileAge = WideFileAge(mFileName);
+    } catch (const std::exception&) {
+    }
+}
+
+void TKVIniFile::BeginUpdate() {
+    if (mInUpdate)
+        return;
+    Reload();
+    mInUpdate = true;
+    mModified = false;
+}
+
+void TKVIniFile::EndUpdate() {
+    if (!mInUpdate)
+        return;
+    mInUpdate = false;
+    if (mModified)
+        Save();
+}
+
+void TKVIniFile::CancelUpdate() noexcept {
+    if (!mInUpdate)
+        return;
+    mInUpdate = false;
+    if (mOpen)
+        LoadLines();
+}
+
+void TKVIniFile::ReloadOutsideBatch() {
+    if (!mInUpdate)
+        Reload();
+}
+
+void TKVIniFile::SaveOutsideBatch() {
+    mModified = true;
+    if (!mInUpdate)
+        Save();
+}
+
+WideString TKVIniFile::ReadString(const WideString& section, const WideString& key,
+                                  const WideString& defaultValue) {
+    ReloadOutsideBatch();
+    const int header = FindSection(section);
+    if (header < 0)
+        return defaultValue;
+    const int end = EndOfSection(header);
+    for (int i = header + 1; i < end; ++i)
+        if (IsKeyLineOf(Line(i), key))
+            return GetValueOfLine(i);
+    return defaultValue;
+}
+
+void TKVIniFile::WriteString(const WideString& section, const WideString& key,
+                             const WideString& value) {
+    ReloadOutsideBatch();
+    const WideString line = key + u"=" + FirstLineOf(value);
+    const int header = FindSection(section);
+    if (header < 0) {
+        mLines->Add(u"[" + section + u"]");
+        mLines->Add(line);
+        return SaveOutsideBatch();
+    }
+    const int end = EndOfSection(header);
+    for (int i = header + 1; i < end; ++i) {
+        if (!IsKeyLineOf(Line(i), key))
+            continue;
+        mLines->Put(i, line);
+        return SaveOutsideBatch();
+    }
+    if (end == mLines->GetCount())
+        mLines->Add(line);
+    else // before the next header, keeping the blank line that parts the sections
+        mLines->Insert(Line(end - 1).empty() ? end - 1 : end, line);
+    SaveOutsideBatch();
+}
+
+void TKVIniFile::EraseSection(const WideString& section) {
+    // Reloaded first like every other write, so that edits made meanwhile by
+    // another program are not overwritten with the old lines.
+    ReloadOutsideBatch();
+    const int header = FindSection(section);
+    if (header < 0)
+        return;
+    for (int count = EndOfSection(header) - header; count > 0; --count)
+        mLines->Delete(header);
+    SaveOutsideBatch();
+}
+
+void TKVIniFile::ReadSections(TKVList2<WideString>& list) {
+    ReloadOutsideBatch();
+    list.Clear();
+    WideString name;
+    for (int i = 0; i < mLines->GetCount(); ++i)
+        if (IsHeader(Line(i), &name))
+            list.Add(name);
+}
+
+void TKVIniFile::ReadSection(const WideString& section, TKVList2<WideString>& list) {
+    ReloadOutsideBatch();
+    list.Clear();
+    const int header = FindSection(section);
+    if (header < 0)
+        return;
+    const int end = EndOfSection(header);
+    WideString key;
+    for (int i = header + 1; i < end; ++i)
+        if (IsKeyLine(Line(i), &key) && !key.empty())
+            list.Add(key);
+}
+
+int TKVIniFile::FindSection(const WideString& section) const {
+    for (int i = 0; i < mLines->GetCount(); ++i)
+        if (IsHeaderOf(Line(i), section))
+            return i;
+    return -1;
+}
+
+// The index of the next header after this one, or the line count.
+int TKVIniFile::EndOfSection(int header) const {
+    int i = header + 1;
+    while (i < mLines->GetCount() && !IsHeader(Line(i)))
+        ++i;
+    return i;
+}
+
+WideString TKVIniFile::Line(int index) const {
+    if (index < 0 || index >= mLines->GetCount())
+        return {};
+    return mLines->Get(index);
+}
+
+WideString TKVIniFile::GetSectionOfLine(int index) const {
+    WideString name;
+    return IsHeader(Line(index), &name) ? name : WideString();
+}
+
+WideString TKVIniFile::GetKeyOfLine(int index) const {
+    WideString key;
+    return IsKeyLine(Line(index), &key) ? key : WideString();
+}
+
+WideString TKVIniFile::GetValueOfLine(int index) const {
+    const WideString line = Line(index);
+    const size_t equal = line.find(u'=');
+    return equal == WideString::npos ? WideString() : line.substr(equal + 1);
+}

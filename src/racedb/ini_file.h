@@ -1,0 +1,72 @@
+#pragma once
+// TKVIniFile: an ini file held in memory as wide lines and written back whole,
+// as UTF-16LE with the byte-order mark FF FE and CR LF after every line.
+//
+// Lines are section headers ("[name]", anything after the first "]" being
+// ignored), key lines ("key=value", the key being everything before the
+// first "=") and other lines, which reads skip and writes keep. Nothing is
+// trimmed; keys and sections compare exactly, case included.
+//
+// Other programs may edit the file: outside an update batch every read and
+// write first reloads the file when its last-write time (two-second steps)
+// changed, and every write saves at once. Saves replace the file atomically.
+// A batch reloads once when it begins and saves once at its end, when
+// something changed; cancelling it reads the file again. Load and save
+// failures are swallowed: the object keeps its lines and stays usable.
+#include <cstdint>
+#include <memory>
+
+#include "foundation/kv_list.h"
+#include "platform/rtl/string_types.h"
+
+class TUcStringList;
+
+class TKVIniFile {
+public:
+    // A name without a directory is taken in the start directory. A missing
+    // file is created empty (its two byte-order-mark bytes).
+    explicit TKVIniFile(const WideString& fileName);
+    TKVIniFile(const TKVIniFile&) = delete;
+    TKVIniFile& operator=(const TKVIniFile&) = delete;
+    // The file is not saved.
+    virtual ~TKVIniFile();
+
+    bool IsOpen() const { return mOpen; }
+    void Reload();
+    void Save();
+
+    void BeginUpdate();
+    void EndUpdate();
+    void CancelUpdate() noexcept;
+    bool IsInUpdate() const { return mInUpdate; }
+
+    WideString ReadString(const WideString& section, const WideString& key,
+                          const WideString& defaultValue);
+    // Only the first line of a value is kept, with a warning trace.
+    void WriteString(const WideString& section, const WideString& key, const WideString& value);
+    void EraseSection(const WideString& section);
+    void ReadSections(TKVList2<WideString>& list);
+    void ReadSection(const WideString& section, TKVList2<WideString>& list);
+
+    // The index of the first header of that name, -1 when none; no reload.
+    int FindSection(const WideString& section) const;
+    // The name of a header line, the key of a key line, the text after the
+    // first "=" of any line; "" when the line has none.
+    WideString GetSectionOfLine(int index) const;
+    WideString GetKeyOfLine(int index) const;
+    WideString GetValueOfLine(int index) const;
+
+private:
+    bool LoadLines();
+    void ReloadOutsideBatch();
+    void SaveOutsideBatch();
+    int EndOfSection(int header) const;
+    WideString Line(int index) const;
+
+    WideString mFileName;
+    std::unique_ptr<TUcStringList> mLines;
+    bool mOpen = true;
+    int32_t mFileAge = 0;
+    bool mInUpdate = false;
+    bool mModified = false;
+};

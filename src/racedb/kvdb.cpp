@@ -1,0 +1,263 @@
+#include "racedb/kvdb.h"
+
+#include <sqlite3.h>
+
+#include "foundation/file_utils.h"
+#include "foundation/int_text.h"
+#include "foundation/tracer.h"
+#include "platform/rtl/file_io.h"
+#include "platform/rtl/utf.h"
+#include "racedb/kvdb_transaction_guard.h"
+#include "racedb/sqlite_statement.h"
+#include "unicode/text/wide_conversions.h"
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 100;
+
+constexpr char kCreateKeyValues[] =
+    "CREATE TABLE TKEYVALUES (TABLENAME CHAR(64) NOT NULL, KEYVALUE "
+    "INTEGER NOT NULL, PRIMARY KEY(TABLENAME))";
+constexpr char kCreateUpdateValues[] = "CREATE TABLE TUPDATEVALUES (TABLENAME CHAR(64) NOT NULL, "
+                                       "UPDATEVALUE INTEGER NOT NULL, PRIMARY KEY(TABLENAME))";
+constexpr char kBegin[] = "BEGIN TRANSACTION T1";
+constexpr char kCommit[] = "COMMIT TRANSACTION T1";
+constexpr char kRollback[] = "ROLLBACK TRANSACTION T1";
+
+void TraceEngine(const WideString& text) { TraceText(u"SQLite | " + text); }
+
+// The stored counters are decimal integers; anything else reads as 0.
+int ReadInteger(const AnsiString& text) { return StrToIntDef(text, 0); }
+
+// Statements and messages become wide through the ANSI code page, which
+// keeps every byte (an UTF-8 text shows as its bytes, nothing is lost).
+WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
+
+AnsiString KeyValueQuery(const AnsiString& table) {
+    return "SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='" + table + "'";
+}
+
+AnsiString UpdateValueQuery(const AnsiString& table) {
+    return "SELECT UPDATEVALUE FROM TUPDATEVALUES WHERE TABLENAME='" + table + "'";
+}
+
+} // namespace
+
+TKVDbException::TKVDbException(WideString sql, WideString message)
+    : mSql(std::move(sql)), mMessage(std::move(message)), mWhat(rtl::Utf16ToUtf8(mMessage)) {}
+
+TKVDb::TKVDb(uint8_t engine) : mEngine(engine == kEngineSQLite ? kEngineSQLite : 0) {}
+
+TKVDb::~TKVDb() { Close(); }
+
+bool TKVDb::Open(const WideString& fileName, bool create) {
+    if (mEngine != kEngineSQLite)
+        return false;
+    Close();
+    const bool isNew = !IsExistingFile(fileName);
+    if (isNew && !create)
+        return false;
+
+    const AnsiString path = rtl::ToOsPath(fileName);
+    const int code = sqlite3_open_v2(path.c_str(), &mHandle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        TraceEngine(u"TKVDb Error (no exception) : unable to create or open database");
+        sqlite3_close(mHandle);
+        mHandle = nullptr;
+        return false;
+    }
+    // Before anything else, so that even the first tables of a new file
+    // wait on a file that the timing program has locked.
+    sqlite3_busy_timeout(mHandle, kBusyTimeoutMs);
+    if (isNew && !CreateCounterTables()) {
+        Close();
+        DeleteFileSafe(fileName);
+        return false;
+    }
+    return true;
+}
+
+bool TKVDb::CreateCounterTables() {
+    try {
+        Execute(kCreateKeyValues);
+        Execute(kCreateUpdateValues);
+        return true;
+    } catch (const TKVDbException&) {
+        return false;
+    }
+}
+
+bool TKVDb::Close() {
+    if (!mHandle)
+        return false;
+    sqlite3_close(mHandle);
+    mHandle = nullptr;
+    // Closing ends any transaction still open on the file; a flag left set
+    // would refuse every later transaction of the next Open.
+    mInTransaction = false;
+    return true;
+}
+
+bool TKVDb::IsOpen() const { return mEngine == kEngineSQLite && mHandle; }
+
+bool TKVDb::IsTableCreate(const AnsiString& name) {
+    if (!IsOpen())
+        return false;
+    try {
+        return ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" + name + "'") ==
+               name;
+    } catch (const TKVDbException&) {
+        TraceEngine(u"TKVDb Error (no exception) : IsTableCreate - unable to check");
+        return false;
+    }
+}
+
+void TKVDb::BeginTransactionEx() {
+    if (!IsOpen())
+        return;
+    if (mInTransaction)
+        RaiseError(kBegin, "BeginTransactionEx : transaction is already active");
+    Check(sqlite3_exec(mHandle, kBegin, nullptr, nullptr, nullptr), kBegin);
+    mInTransaction = true;
+}
+
+void TKVDb::CommitTransactionEx() {
+    if (!IsOpen())
+        return;
+    if (!mInTransaction) {
+        TraceEngine(
+            u"TKVDb Error (no exception) : CommitTransactionEx - transaction is not active");
+        return;
+    }
+    Check(sqlite3_exec(mHandle, kCommit, nullptr, nullptr, nullptr), kCommit);
+    mInTransaction = false;
+}
+
+void TKVDb::RollbackTransaction() noexcept {
+    if (!IsOpen())
+        return;
+    if (!mInTransaction) {
+        TraceEngine(
+            u"TKVDb Error (no exception) : RollbackTransaction - transaction is not active");
+        return;
+    }
+    if (sqlite3_exec(mHandle, kRollback, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        mInTransaction = false;
+        return;
+    }
+    TraceEngine(u"TKVDb Error (no exception) : RollbackTransaction - unable to make");
+    // SQLite may already have ended the transaction on its own (after a full
+    // disk or an I/O error); the flag then follows it, or no transaction
+    // could ever begin again on this connection.
+    if (sqlite3_get_autocommit(mHandle))
+        mInTransaction = false;
+}
+
+void TKVDb::Execute(const AnsiString& sql) {
+    if (!IsOpen())
+        return;
+    Check(sqlite3_exec(mHandle, sql.c_str(), nullptr, nullptr, nullptr), sql);
+}
+
+AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString& sql) {
+    if (!IsOpen() || sql.empty())
+        return {};
+    racedb::TSqliteStatement statement;
+    Check(statement.Prepare(mHandle, sql), sql);
+    if (statement.ColumnCount() != 1)
+        TraceEngine(
+            u"TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in ExecuteSimpleQueryEx --- " +
+            Widen(sql));
+    const int code = statement.Step();
+    if (code == SQLITE_ROW)
+        return statement.ColumnText(0);
+    if (!racedb::IsStepEnd(code))
+        RaiseError(sql, GetResultText(code));
+    return {};
+}
+
+WideString TKVDb::ExecuteSimpleQuery(const AnsiString& sql) {
+    return UTF8ToWideString(ExecuteSimpleQueryEx(sql));
+}
+
+int TKVDb::NewKey(const AnsiString& table) {
+    if (mInTransaction)
+        return NewKeySteps(table);
+    TKVDbTransactionGuard guard;
+    guard.Begin(this);
+    const int key = NewKeySteps(table);
+    guard.Commit();
+    return key;
+}
+
+int TKVDb::NewKeySteps(const AnsiString& table) {
+    if (ExecuteSimpleQuery(KeyValueQuery(table)).empty())
+        Execute("INSERT INTO TKEYVALUES VALUES('" + table + "','0')");
+    Execute("UPDATE TKEYVALUES SET KEYVALUE = KEYVALUE + 1 WHERE TABLENAME='" + table + "'");
+    return ReadInteger(ExecuteSimpleQueryEx(KeyValueQuery(table)));
+}
+
+void TKVDb::IncUpdateValue(const AnsiString& table) {
+    // The row is created whenever the UPDATE finds none, so a first write
+    // that was rolled back, or a row deleted by another program, never
+    // leaves the counter stuck where readers would miss every change.
+    Execute("UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='" + table +
+            "'");
+    if (!IsOpen() || sqlite3_changes(mHandle) > 0)
+        return;
+    Execute("INSERT INTO TUPDATEVALUES VALUES('" + table + "','1')");
+}
+
+int TKVDb::GetUpdateValue(const AnsiString& table) {
+    return ReadInteger(ExecuteSimpleQueryEx(UpdateValueQuery(table)));
+}
+
+void TKVDb::Check(int code, const AnsiString& sql) const {
+    if (code != SQLITE_OK)
+        RaiseError(sql, GetResultText(code));
+}
+
+void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message) const {
+    const WideString wideSql = Widen(sql);
+    const WideString wideMessage = Widen(message);
+    if (mEngine == kEngineSQLite)
+        TraceText(u"SQLite |TKVDatabase Error (exception) : " + wideMessage + u" --- " + wideSql);
+    throw TKVDbException(wideSql, wideMessage);
+}
+
+AnsiString TKVDb::GetResultText(int code) {
+    static const char* const kTexts[] = {
+        "Successful result",
+        "SQL error or missing database",
+        "An internal logic error in SQLite",
+        "Access permission denied",
+        "Callback routine requested an abort",
+        "The database file is locked",
+        "A table in the database is locked",
+        "A malloc() failed",
+        "Attempt to write a readonly database",
+        "Operation terminated by sqlite_interrupt()",
+        "Some kind of disk I/O error occurred",
+        "The database disk image is malformed",
+        "(Internal Only) Table or record not found",
+        "Insertion failed because database is full",
+        "Unable to open the database file",
+        "Database lock protocol error",
+        "(Internal Only) Database table is empty",
+        "The database schema changed",
+        "Too much data for one row of a table",
+        "Abort due to contraint violation",
+        "Data type mismatch",
+        "Library used incorrectly",
+        "Uses OS features not supported on host",
+        "Authorization denied",
+    };
+    if (code >= 0 && code < static_cast<int>(std::size(kTexts)))
+        return kTexts[code];
+    if (code == SQLITE_ROW)
+        return "sqlite_step() has another row ready";
+    if (code == SQLITE_DONE)
+        return "sqlite_step() has finished executing";
+    return "SQL Error N.C";
+}

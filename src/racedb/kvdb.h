@@ -1,0 +1,83 @@
+#pragma once
+// TKVDb: one connection to one SQLite database file shared with the timing
+// program, which writes it at the same time from another process.
+//
+// The connection keeps the rollback journal (never WAL: the timing program's
+// SQLite is old), waits up to 100 ms on a file locked by the other process
+// and then fails. Every failed statement throws TKVDbException holding the
+// statement and the text of SQLite's result code; nothing is retried here.
+//
+// Besides plain statements it keeps one transaction ("T1", never nested),
+// hands out keys per table from TKEYVALUES and counts the writes per table in
+// TUPDATEVALUES, so that readers notice changes by comparing counters.
+//
+// Engine 1 is SQLite; with engine 0 every operation is inert (queries give "",
+// Open fails) except RaiseError, which still throws.
+#include <cstdint>
+#include <exception>
+
+#include "platform/rtl/string_types.h"
+
+struct sqlite3;
+
+// The data layer's exception: the SQL of the failed statement and a message.
+class TKVDbException : public std::exception {
+public:
+    TKVDbException(WideString sql, WideString message);
+
+    const WideString& GetSql() const { return mSql; }
+    const WideString& GetMessage() const { return mMessage; }
+    const char* what() const noexcept override { return mWhat.c_str(); }
+
+private:
+    WideString mSql;
+    WideString mMessage;
+    AnsiString mWhat;
+};
+
+class TKVDb {
+public:
+    static constexpr uint8_t kEngineSQLite = 1;
+
+    explicit TKVDb(uint8_t engine = kEngineSQLite);
+    TKVDb(const TKVDb&) = delete;
+    TKVDb& operator=(const TKVDb&) = delete;
+    ~TKVDb();
+
+    // Opens the file (creating it when asked, with the two counter tables).
+    // Reports failure by returning false; never throws.
+    bool Open(const WideString& fileName, bool create);
+    bool Close();
+    bool IsOpen() const;
+    uint8_t GetEngine() const { return mEngine; }
+    bool IsInTransaction() const { return mInTransaction; }
+    bool IsTableCreate(const AnsiString& name);
+
+    void BeginTransactionEx();
+    void CommitTransactionEx();
+    void RollbackTransaction() noexcept;
+
+    void Execute(const AnsiString& sql);
+    // First column of the first row, raw; "" when there is no row.
+    AnsiString ExecuteSimpleQueryEx(const AnsiString& sql);
+    WideString ExecuteSimpleQuery(const AnsiString& sql);
+
+    int NewKey(const AnsiString& table);
+    void IncUpdateValue(const AnsiString& table);
+    int GetUpdateValue(const AnsiString& table);
+
+    static AnsiString GetResultText(int code);
+    [[noreturn]] void RaiseError(const AnsiString& sql, const AnsiString& message) const;
+
+    // The open SQLite connection, for the queries built on this one.
+    sqlite3* GetHandle() const { return mHandle; }
+
+private:
+    bool CreateCounterTables();
+    void Check(int code, const AnsiString& sql) const;
+    int NewKeySteps(const AnsiString& table);
+
+    uint8_t mEngine;
+    bool mInTransaction = false;
+    sqlite3* mHandle = nullptr;
+};

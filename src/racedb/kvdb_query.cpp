@@ -1,0 +1,77 @@
+#include "racedb/kvdb_query.h"
+
+#include "foundation/tracer.h"
+#include "racedb/kvdb.h"
+#include "racedb/sqlite_statement.h"
+#include "unicode/text/wide_conversions.h"
+
+void TKVDbQuery::Clear() {
+    mColumnCount = 0;
+    mColumnNames.Clear();
+    mCells.clear();
+    mRowCount = 0;
+}
+
+void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
+    Clear();
+    if (!mpDb) {
+        TraceText(u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute");
+        return;
+    }
+    if (!mpDb->IsOpen()) {
+        TraceText(u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute");
+        return;
+    }
+    if (sql.empty())
+        return;
+
+    racedb::TSqliteStatement statement;
+    const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
+    if (prepared != SQLITE_OK)
+        mpDb->RaiseError(sql, TKVDb::GetResultText(prepared));
+    mColumnCount = statement.ColumnCount();
+    if (withNames)
+        for (int column = 0; column < mColumnCount; ++column)
+            mColumnNames.Add(statement.ColumnName(column));
+
+    int code = statement.Step();
+    for (; code == SQLITE_ROW; code = statement.Step()) {
+        for (int column = 0; column < mColumnCount; ++column)
+            mCells.push_back(statement.ColumnText(column));
+        ++mRowCount;
+    }
+    if (!racedb::IsStepEnd(code))
+        mpDb->RaiseError(sql, TKVDb::GetResultText(code));
+}
+
+AnsiString TKVDbQuery::GetField(int row, int column) const {
+    if (row < 1 || row > mRowCount) {
+        TraceText(u"TKVDbQuery Warning : GetField - incorrect row");
+        return {};
+    }
+    if (column < 1 || column > mColumnCount) {
+        TraceText(u"TKVDbQuery Warning : GetField - incorrect col");
+        return {};
+    }
+    return mCells[static_cast<size_t>(row - 1) * static_cast<size_t>(mColumnCount) +
+                  static_cast<size_t>(column - 1)];
+}
+
+WideString TKVDbQuery::GetWideField(int row, int column) const {
+    return UTF8ToWideString(GetField(row, column));
+}
+
+AnsiString QuoteSqlText(const AnsiString& text) {
+    if (text.find('\'') == AnsiString::npos)
+        return text;
+    AnsiString quoted;
+    quoted.reserve(text.size() + 8);
+    for (const char c : text) {
+        quoted += c;
+        if (c == '\'')
+            quoted += '\'';
+    }
+    return quoted;
+}
+
+AnsiString QuoteSqlWideText(const WideString& text) { return QuoteSqlText(WideStringToUTF8(text)); }

@@ -1,0 +1,45 @@
+#pragma once
+// TKVDbQuery: the whole result of one SELECT held in memory as raw UTF-8
+// texts, rows and columns counted from 1. The result stays until the next
+// ExecuteEx or Clear, even when the connection changes.
+//
+// QuoteSqlText and QuoteSqlWideText escape a value for SQL built by
+// concatenation: every "'" doubled; the caller writes the enclosing quotes.
+#include <vector>
+
+#include "foundation/kv_list.h"
+#include "platform/rtl/string_types.h"
+
+class TKVDb;
+
+class TKVDbQuery {
+public:
+    TKVDbQuery() = default;
+    TKVDbQuery(const TKVDbQuery&) = delete;
+    TKVDbQuery& operator=(const TKVDbQuery&) = delete;
+
+    void SetDb(TKVDb* db) { mpDb = db; }
+    void Clear();
+    // Replaces the result by the rows of the statement; the column names are
+    // collected into mColumnNames when asked. A failed statement throws
+    // TKVDbException and keeps the rows read before the failure.
+    void ExecuteEx(const AnsiString& sql, bool withNames = false);
+    int GetRowCount() const { return mRowCount; }
+    int GetColumnCount() const { return mColumnCount; }
+    // The raw text; "" with a warning trace when out of range.
+    AnsiString GetField(int row, int column) const;
+    WideString GetWideField(int row, int column) const;
+
+    // Column names in column order (1 = first column), filled only when asked.
+    TKVList2<AnsiString> mColumnNames;
+
+private:
+    TKVDb* mpDb = nullptr;
+    int mColumnCount = 0;
+    int mRowCount = 0;
+    std::vector<AnsiString> mCells; // row after row, mColumnCount texts each
+};
+
+AnsiString QuoteSqlText(const AnsiString& text);
+// The UTF-8 form of the text, quoted as QuoteSqlText does.
+AnsiString QuoteSqlWideText(const WideString& text);

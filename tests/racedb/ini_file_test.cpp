@@ -1,0 +1,259 @@
+#include "racedb/ini_file.h"
+
+#include <chrono>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <initializer_list>
+
+#include "foundation/file_utils.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/file_io.h"
+#include "platform/rtl/utf.h"
+#include "racedb/trace_log.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadBytes;
+using testsupport::WriteBytes;
+
+// The bytes of an ini file holding these lines.
+std::string IniBytes(std::initializer_list<std::u16string> lines) {
+    std::string bytes = "\xFF\xFE";
+    for (const std::u16string& line : lines)
+        for (const char16_t unit : line + u"\r\n") {
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+    return bytes;
+}
+
+// Another program rewrites the file; its last-write time moves well past
+// the two-second step of the file age.
+void RewriteByOtherProgram(const fs::path& path, const std::string& bytes) {
+    const auto before = fs::last_write_time(path);
+    WriteBytes(path, bytes);
+    fs::last_write_time(path, before + std::chrono::seconds(10));
+}
+
+// Counts the files replaced while alive; throws at the replacement when told.
+class SaveCounter {
+public:
+    explicit SaveCounter(bool fail = false) {
+        rtl::SetBeforeRenameHook([this, fail](const AnsiString&) {
+            ++Saves;
+            if (fail)
+                throw EWriteError(u"disk full");
+        });
+    }
+    ~SaveCounter() { rtl::SetBeforeRenameHook(nullptr); }
+    int Saves = 0;
+};
+
+class IniFileTest : public ::testing::Test {
+protected:
+    fs::path Path() const { return Dir.Path() / "test.ini"; }
+    // An ini object on a file that holds exactly these lines.
+    std::unique_ptr<TKVIniFile> OpenWith(std::initializer_list<std::u16string> lines) {
+        WriteBytes(Path(), IniBytes(lines));
+        return std::make_unique<TKVIniFile>(Dir.Wide("test.ini"));
+    }
+
+    testsupport::TempDir Dir;
+};
+
+const std::initializer_list<std::u16string> kThreeSections = {u"[A]", u"x=1", u"",    u"[B]",
+                                                              u"y=2", u"",    u"[C]", u"z=3"};
+
+TEST_F(IniFileTest, AMissingFileIsCreatedAsTheByteOrderMarkAlone) {
+    TKVIniFile ini(Dir.Wide("test.ini"));
+    EXPECT_TRUE(ini.IsOpen());
+    EXPECT_EQ(ReadBytes(Path()), "\xFF\xFE");
+}
+
+TEST(IniFile, ABareNameLivesInTheStartDirectory) {
+    const std::u16string name = u"lumeno-ini-file-test.ini";
+    const fs::path path = rtl::ToOsPath(GetStartDirectory() + name);
+    fs::remove(path);
+    { TKVIniFile ini(name); }
+    EXPECT_EQ(ReadBytes(path), "\xFF\xFE");
+    fs::remove(path);
+}
+
+TEST(IniFile, AFileThatCannotBeCreatedWorksInMemoryOnly) {
+    testsupport::TempDir dir;
+    TKVIniFile ini(dir.Wide("missing-folder/test.ini"));
+    EXPECT_FALSE(ini.IsOpen());
+    ini.WriteString(u"A", u"x", u"1");
+    EXPECT_EQ(ini.ReadString(u"A", u"x", u"-"), u"1");
+    EXPECT_FALSE(fs::exists(dir.Path() / "missing-folder"));
+}
+
+TEST_F(IniFileTest, ReadsFollowTheLineRulesExactly) {
+    auto ini = OpenWith({u"top=0", u"[A]", u"x=1", u"k=a=b", u" y=2", u"k", u"e=", u"[B]junk",
+                         u"x=4", u"[C", u"w=5", u"[é]", u"ü=6"});
+    const struct {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+    } kCases[] = {
+        {u"A", u"x", u"1"}, {u"A", u"X", u"-"},  {u"a", u"x", u"-"},  {u"A", u"k", u"a=b"},
+        {u"A", u"y", u"-"}, {u"A", u" y", u"2"}, {u"A", u"e", u""},   {u"B", u"x", u"4"},
+        {u"B", u"w", u"5"}, {u"C", u"w", u"-"},  {u"", u"top", u"-"}, {u"é", u"ü", u"6"},
+        {u"Z", u"x", u"-"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(ini->ReadString(c.section, c.key, u"-"), c.value)
+            << rtl::Utf16ToUtf8(c.section) << "/" << rtl::Utf16ToUtf8(c.key);
+}
+
+TEST_F(IniFileTest, WritesPutNewKeysWhereTheyBelong) {
+    const std::initializer_list<std::u16string> kStart = {u"[A]", u"x=1", u"", u"[B]", u"v=0"};
+    const struct {
+        const char* name;
+        const char16_t* section;
+        const char16_t* key;
+        std::string bytes;
+    } kCases[] = {
+        {"before the blank line", u"A", u"y",
+         IniBytes({u"[A]", u"x=1", u"y=2", u"", u"[B]", u"v=0"})},
+        {"at the end", u"B", u"y", IniBytes({u"[A]", u"x=1", u"", u"[B]", u"v=0", u"y=2"})},
+        {"new section", u"Z", u"y",
+         IniBytes({u"[A]", u"x=1", u"", u"[B]", u"v=0", u"[Z]", u"y=2"})},
+        {"in place", u"A", u"x", IniBytes({u"[A]", u"x=2", u"", u"[B]", u"v=0"})},
+    };
+    for (const auto& c : kCases) {
+        auto ini = OpenWith(kStart);
+        ini->WriteString(c.section, c.key, u"2");
+        EXPECT_EQ(ReadBytes(Path()), c.bytes) << c.name;
+    }
+}
+
+TEST_F(IniFileTest, ANewKeyGoesRightBeforeTheNextHeaderWithoutABlankLine) {
+    auto ini = OpenWith({u"[A]", u"x=1", u"[B]"});
+    ini->WriteString(u"A", u"y", u"2");
+    EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"x=1", u"y=2", u"[B]"}));
+}
+
+TEST_F(IniFileTest, AValueKeepsOnlyItsFirstLine) {
+    for (const char16_t* value : {u"a\r\nb", u"a\nb=forged", u"a\r[X]", u"a\u2028b"}) {
+        auto ini = OpenWith({u"[A]"});
+        testsupport::TraceLog log;
+        ini->WriteString(u"A", u"k", value);
+        EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"k=a"}));
+        EXPECT_EQ(log.Texts, std::vector<std::u16string>{u"TKVIniFile Warning : \r\n find in a"});
+    }
+}
+
+TEST_F(IniFileTest, EraseSectionRemovesExactlyItsLines) {
+    auto ini = OpenWith(kThreeSections);
+    ini->EraseSection(u"B");
+    EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"x=1", u"", u"[C]", u"z=3"}));
+    ini->EraseSection(u"Q");
+    EXPECT_EQ(ini->FindSection(u"C"), 3);
+}
+
+TEST_F(IniFileTest, EraseSectionKeepsWhatAnotherProgramWroteMeanwhile) {
+    auto ini = OpenWith(kThreeSections);
+    RewriteByOtherProgram(Path(), IniBytes({u"[A]", u"x=9", u"[B]", u"y=2", u"[C]", u"z=3"}));
+    ini->EraseSection(u"C");
+    EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"x=9", u"[B]", u"y=2"}));
+}
+
+TEST_F(IniFileTest, AChangeByAnotherProgramIsReadBeforeTheNextAccess) {
+    auto ini = OpenWith(kThreeSections);
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"1");
+    RewriteByOtherProgram(Path(), IniBytes({u"[A]", u"x=7"}));
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"7");
+    ini->WriteString(u"A", u"n", u"8");
+    EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"x=7", u"n=8"}));
+}
+
+TEST_F(IniFileTest, ABatchSavesOnceAtItsEnd) {
+    auto ini = OpenWith({u"[A]"});
+    SaveCounter counter;
+    ini->BeginUpdate();
+    for (int i = 0; i < 10; ++i)
+        ini->WriteString(u"A", u"k" + std::u16string(1, u'0' + i), u"v");
+    ini->BeginUpdate(); // batches do not nest
+    EXPECT_EQ(counter.Saves, 0);
+    EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]"}));
+    ini->EndUpdate();
+    EXPECT_FALSE(ini->IsInUpdate());
+    EXPECT_EQ(counter.Saves, 1);
+    EXPECT_EQ(ini->ReadString(u"A", u"k9", u"-"), u"v");
+    EXPECT_EQ(ReadBytes(Path()).size(), IniBytes({u"[A]"}).size() + 10 * 12);
+}
+
+TEST_F(IniFileTest, ABatchWithoutChangesSavesNothing) {
+    auto ini = OpenWith({u"[A]"});
+    SaveCounter counter;
+    ini->BeginUpdate();
+    EXPECT_EQ(ini->ReadString(u"A", u"k", u"-"), u"-");
+    ini->EndUpdate();
+    EXPECT_EQ(counter.Saves, 0);
+}
+
+TEST_F(IniFileTest, CancelledBatchLeavesFileAndLinesAsBefore) {
+    auto ini = OpenWith(kThreeSections);
+    SaveCounter counter;
+    ini->BeginUpdate();
+    ini->WriteString(u"A", u"x", u"changed");
+    ini->EraseSection(u"C");
+    ini->CancelUpdate();
+    EXPECT_FALSE(ini->IsInUpdate());
+    EXPECT_EQ(counter.Saves, 0);
+    EXPECT_EQ(ReadBytes(Path()), IniBytes(kThreeSections));
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"1");
+    EXPECT_EQ(ini->ReadString(u"C", u"z", u"-"), u"3");
+}
+
+TEST_F(IniFileTest, AFailedSaveLeavesTheOldFileWholeAndTheObjectUsable) {
+    auto ini = OpenWith(kThreeSections);
+    {
+        SaveCounter failing(true);
+        ini->WriteString(u"A", u"x", u"lost?");
+        EXPECT_EQ(failing.Saves, 1);
+    }
+    EXPECT_EQ(ReadBytes(Path()), IniBytes(kThreeSections));
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"lost?");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Dir.Path()), fs::directory_iterator()), 1);
+    ini->WriteString(u"C", u"z", u"4");
+    EXPECT_EQ(ReadBytes(Path()),
+              IniBytes({u"[A]", u"x=lost?", u"", u"[B]", u"y=2", u"", u"[C]", u"z=4"}));
+}
+
+TEST_F(IniFileTest, SectionsAndKeysAreListedInFileOrder) {
+    auto ini = OpenWith({u"[B]", u"b=1", u"=empty", u"note", u"a=2", u"[A]", u"[B]", u"c=3"});
+    TKVList2<WideString> list;
+    ini->ReadSections(list);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Get(1), u"B");
+    EXPECT_EQ(list.Get(2), u"A");
+    EXPECT_EQ(list.Get(3), u"B");
+    ini->ReadSection(u"B", list);
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(1), u"b");
+    EXPECT_EQ(list.Get(2), u"a");
+    ini->ReadSection(u"missing", list);
+    EXPECT_EQ(list.Count(), 0);
+}
+
+TEST_F(IniFileTest, LinesNameTheirSectionKeyAndValue) {
+    auto ini = OpenWith({u"[S]x=y", u"k=v=w", u"plain", u"[open=1"});
+    const struct {
+        int line;
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* value;
+    } kCases[] = {{0, u"S", u"", u"y"}, {1, u"", u"k", u"v=w"}, {2, u"", u"", u""},
+                  {3, u"", u"", u"1"},  {-1, u"", u"", u""},    {4, u"", u"", u""}};
+    for (const auto& c : kCases) {
+        EXPECT_EQ(ini->GetSectionOfLine(c.line), c.section) << c.line;
+        EXPECT_EQ(ini->GetKeyOfLine(c.line), c.key) << c.line;
+        EXPECT_EQ(ini->GetValueOfLine(c.line), c.value) << c.line;
+    }
+}
+
+} // namespace

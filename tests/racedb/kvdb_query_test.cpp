@@ -1,0 +1,116 @@
+#include "racedb/kvdb_query.h"
+
+#include <gtest/gtest.h>
+
+#include "racedb/kvdb.h"
+#include "racedb/trace_log.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+class KVDbQueryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Db.Open(Dir.Wide("race.kvdb"), true));
+        Db.Execute("CREATE TABLE T(ID INTEGER, NAME TEXT)");
+        Query.SetDb(&Db);
+    }
+    void AddRows() {
+        Db.Execute("INSERT INTO T VALUES(1, 'M\xC3\xBCller')");
+        Db.Execute("INSERT INTO T VALUES(2, NULL)");
+        Db.Execute("INSERT INTO T VALUES(3, 'Z')");
+    }
+
+    testsupport::TempDir Dir;
+    TKVDb Db;
+    TKVDbQuery Query;
+};
+
+TEST_F(KVDbQueryTest, ASelectWithoutRowsStillGivesItsColumns) {
+    Query.ExecuteEx("SELECT ID, NAME FROM T", true);
+    EXPECT_EQ(Query.GetRowCount(), 0);
+    EXPECT_EQ(Query.GetColumnCount(), 2);
+    ASSERT_EQ(Query.mColumnNames.Count(), 2);
+    EXPECT_EQ(Query.mColumnNames.Get(1), "ID");
+    EXPECT_EQ(Query.mColumnNames.Get(2), "NAME");
+    Query.ExecuteEx("SELECT ID, NAME FROM T", false);
+    EXPECT_EQ(Query.mColumnNames.Count(), 0);
+}
+
+TEST_F(KVDbQueryTest, RowsAndColumnsCountFromOne) {
+    AddRows();
+    Query.ExecuteEx("SELECT ID, NAME FROM T ORDER BY ID");
+    ASSERT_EQ(Query.GetRowCount(), 3);
+    EXPECT_EQ(Query.GetField(1, 1), "1");
+    EXPECT_EQ(Query.GetField(1, 2), "M\xC3\xBCller");
+    EXPECT_EQ(Query.GetWideField(1, 2), u"Müller");
+    EXPECT_EQ(Query.GetField(2, 2), "");
+    EXPECT_EQ(Query.GetField(3, 2), "Z");
+}
+
+TEST_F(KVDbQueryTest, FieldsOutOfRangeAreEmpty) {
+    AddRows();
+    Query.ExecuteEx("SELECT ID, NAME FROM T");
+    const struct {
+        int row;
+        int column;
+        const char16_t* trace;
+    } kCases[] = {{0, 1, u"TKVDbQuery Warning : GetField - incorrect row"},
+                  {4, 1, u"TKVDbQuery Warning : GetField - incorrect row"},
+                  {0, 0, u"TKVDbQuery Warning : GetField - incorrect row"},
+                  {1, 0, u"TKVDbQuery Warning : GetField - incorrect col"},
+                  {1, 3, u"TKVDbQuery Warning : GetField - incorrect col"}};
+    for (const auto& c : kCases) {
+        testsupport::TraceLog log;
+        EXPECT_EQ(Query.GetField(c.row, c.column), "") << c.row << "," << c.column;
+        EXPECT_EQ(log.Texts, std::vector<std::u16string>{c.trace}) << c.row << "," << c.column;
+    }
+}
+
+TEST_F(KVDbQueryTest, WithoutAnOpenConnectionTheResultIsEmpty) {
+    AddRows();
+    Query.ExecuteEx("SELECT ID FROM T");
+    Db.Close();
+    testsupport::TraceLog log;
+    Query.ExecuteEx("SELECT ID FROM T");
+    EXPECT_EQ(Query.GetRowCount(), 0);
+    EXPECT_EQ(Query.GetColumnCount(), 0);
+
+    TKVDbQuery unset;
+    unset.ExecuteEx("SELECT 1");
+    EXPECT_EQ(unset.GetRowCount(), 0);
+    EXPECT_EQ(log.Texts, (std::vector<std::u16string>{
+                             u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute",
+                             u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute"}));
+}
+
+TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
+    AddRows();
+    EXPECT_THROW(Query.ExecuteEx("SELECT X FROM NOWHERE"), TKVDbException);
+    EXPECT_EQ(Query.GetRowCount(), 0);
+
+    try {
+        // abs() of the smallest integer overflows when the third row is reached.
+        Query.ExecuteEx(
+            "SELECT CASE WHEN ID = 3 THEN abs(ID - 9223372036854775807 - 4) ELSE ID END "
+            "FROM T");
+        ADD_FAILURE() << "no exception";
+    } catch (const TKVDbException& e) {
+        EXPECT_EQ(e.GetMessage(), u"SQL error or missing database");
+    }
+    EXPECT_EQ(Query.GetRowCount(), 2);
+    EXPECT_EQ(Query.GetField(2, 1), "2");
+}
+
+TEST(QuoteSql, EveryApostropheIsDoubled) {
+    const struct {
+        const char* text;
+        const char* quoted;
+    } kCases[] = {
+        {"", ""}, {"plain", "plain"}, {"''", "''''"}, {"l'eau", "l''eau"}, {"'a'", "''a''"}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
+    EXPECT_EQ(QuoteSqlWideText(u"l'été"), "l''\xC3\xA9t\xC3\xA9");
+}
+
+} // namespace
