@@ -13,25 +13,19 @@ constexpr char16_t kLineSeparator = u'\u2028';
 
 // A header starts with "[" and holds a "]" further on; its name lies between.
 bool IsHeader(const WideString& line, WideString* name = nullptr) {
-    if (line.empty() || line[0] != u'[')
-        return false;
+    if (line.empty() || line[0] != u'[') return false;
     const size_t close = line.find(u']', 1);
-    if (close == WideString::npos)
-        return false;
-    if (name)
-        *name = line.substr(1, close - 1);
+    if (close == WideString::npos) return false;
+    if (name) *name = line.substr(1, close - 1);
     return true;
 }
 
 // A key line does not start with "[" and holds "="; its key lies before.
 bool IsKeyLine(const WideString& line, WideString* key = nullptr) {
-    if (!line.empty() && line[0] == u'[')
-        return false;
+    if (!line.empty() && line[0] == u'[') return false;
     const size_t equal = line.find(u'=');
-    if (equal == WideString::npos)
-        return false;
-    if (key)
-        *key = line.substr(0, equal);
+    if (equal == WideString::npos) return false;
+    if (key) *key = line.substr(0, equal);
     return true;
 }
 
@@ -50,8 +44,7 @@ bool IsKeyLineOf(const WideString& line, const WideString& key) {
 // lines, some of them forged keys or headers.
 WideString FirstLineOf(const WideString& value) {
     const size_t lineBreak = value.find_first_of(WideString{u'\r', u'\n', kLineSeparator});
-    if (lineBreak == WideString::npos)
-        return value;
+    if (lineBreak == WideString::npos) return value;
     WideString kept = value.substr(0, lineBreak);
     TraceText(u"TKVIniFile Warning : \r\n find in " + kept);
     return kept;
@@ -72,10 +65,8 @@ TKVIniFile::TKVIniFile(const WideString& fileName)
 TKVIniFile::~TKVIniFile() = default;
 
 void TKVIniFile::Reload() {
-    if (!mOpen)
-        return;
-    if (WideFileAge(mFileName) == mFileAge)
-        return;
+    if (!mOpen) return;
+    if (WideFileAge(mFileName) == mFileAge) return;
     LoadLines();
 }
 
@@ -94,8 +85,7 @@ bool TKVIniFile::LoadLines() {
 }
 
 void TKVIniFile::Save() {
-    if (!mOpen)
-        return;
+    if (!mOpen) return;
     try {
         mLines->SaveToFile(mFileName);
         mFileAge = WideFileAge(mFileName);
@@ -104,50 +94,42 @@ void TKVIniFile::Save() {
 }
 
 void TKVIniFile::BeginUpdate() {
-    if (mInUpdate)
-        return;
+    if (mInUpdate) return;
     Reload();
     mInUpdate = true;
     mModified = false;
 }
 
 void TKVIniFile::EndUpdate() {
-    if (!mInUpdate)
-        return;
+    if (!mInUpdate) return;
     mInUpdate = false;
-    if (mModified)
-        Save();
+    if (mModified) Save();
 }
 
 void TKVIniFile::CancelUpdate() noexcept {
-    if (!mInUpdate)
-        return;
+    if (!mInUpdate) return;
     mInUpdate = false;
-    if (mOpen)
-        LoadLines();
+    if (mOpen) LoadLines();
 }
 
 void TKVIniFile::ReloadOutsideBatch() {
-    if (!mInUpdate)
-        Reload();
+    if (!mInUpdate) Reload();
 }
 
+// Every change marks the batch modified; outside a batch it is saved at once.
 void TKVIniFile::SaveOutsideBatch() {
     mModified = true;
-    if (!mInUpdate)
-        Save();
+    if (!mInUpdate) Save();
 }
 
 WideString TKVIniFile::ReadString(const WideString& section, const WideString& key,
                                   const WideString& defaultValue) {
     ReloadOutsideBatch();
     const int header = FindSection(section);
-    if (header < 0)
-        return defaultValue;
+    if (header < 0) return defaultValue;
     const int end = EndOfSection(header);
     for (int i = header + 1; i < end; ++i)
-        if (IsKeyLineOf(Line(i), key))
-            return GetValueOfLine(i);
+        if (IsKeyLineOf(Line(i), key)) return GetValueOfLine(i);
     return defaultValue;
 }
 
@@ -163,8 +145,7 @@ void TKVIniFile::WriteString(const WideString& section, const WideString& key,
     }
     const int end = EndOfSection(header);
     for (int i = header + 1; i < end; ++i) {
-        if (!IsKeyLineOf(Line(i), key))
-            continue;
+        if (!IsKeyLineOf(Line(i), key)) continue;
         mLines->Put(i, line);
         return SaveOutsideBatch();
     }
@@ -180,10 +161,8 @@ void TKVIniFile::EraseSection(const WideString& section) {
     // another program are not overwritten with the old lines.
     ReloadOutsideBatch();
     const int header = FindSection(section);
-    if (header < 0)
-        return;
-    for (int count = EndOfSection(header) - header; count > 0; --count)
-        mLines->Delete(header);
+    if (header < 0) return;
+    for (int count = EndOfSection(header) - header; count > 0; --count) mLines->Delete(header);
     SaveOutsideBatch();
 }
 
@@ -192,41 +171,35 @@ void TKVIniFile::ReadSections(TKVList2<WideString>& list) {
     list.Clear();
     WideString name;
     for (int i = 0; i < mLines->GetCount(); ++i)
-        if (IsHeader(Line(i), &name))
-            list.Add(name);
+        if (IsHeader(Line(i), &name)) list.Add(name);
 }
 
 void TKVIniFile::ReadSection(const WideString& section, TKVList2<WideString>& list) {
     ReloadOutsideBatch();
     list.Clear();
     const int header = FindSection(section);
-    if (header < 0)
-        return;
+    if (header < 0) return;
     const int end = EndOfSection(header);
     WideString key;
     for (int i = header + 1; i < end; ++i)
-        if (IsKeyLine(Line(i), &key) && !key.empty())
-            list.Add(key);
+        if (IsKeyLine(Line(i), &key) && !key.empty()) list.Add(key);
 }
 
 int TKVIniFile::FindSection(const WideString& section) const {
     for (int i = 0; i < mLines->GetCount(); ++i)
-        if (IsHeaderOf(Line(i), section))
-            return i;
+        if (IsHeaderOf(Line(i), section)) return i;
     return -1;
 }
 
 // The index of the next header after this one, or the line count.
 int TKVIniFile::EndOfSection(int header) const {
     int i = header + 1;
-    while (i < mLines->GetCount() && !IsHeader(Line(i)))
-        ++i;
+    while (i < mLines->GetCount() && !IsHeader(Line(i))) ++i;
     return i;
 }
 
 WideString TKVIniFile::Line(int index) const {
-    if (index < 0 || index >= mLines->GetCount())
-        return {};
+    if (index < 0 || index >= mLines->GetCount()) return {};
     return mLines->Get(index);
 }
 

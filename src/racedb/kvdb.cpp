@@ -51,12 +51,10 @@ TKVDb::TKVDb(uint8_t engine) : mEngine(engine == kEngineSQLite ? kEngineSQLite :
 TKVDb::~TKVDb() { Close(); }
 
 bool TKVDb::Open(const WideString& fileName, bool create) {
-    if (mEngine != kEngineSQLite)
-        return false;
+    if (mEngine != kEngineSQLite) return false;
     Close();
     const bool isNew = !IsExistingFile(fileName);
-    if (isNew && !create)
-        return false;
+    if (isNew && !create) return false;
 
     const AnsiString path = rtl::ToOsPath(fileName);
     const int code = sqlite3_open_v2(path.c_str(), &mHandle,
@@ -89,8 +87,7 @@ bool TKVDb::CreateCounterTables() {
 }
 
 bool TKVDb::Close() {
-    if (!mHandle)
-        return false;
+    if (!mHandle) return false;
     sqlite3_close(mHandle);
     mHandle = nullptr;
     // Closing ends any transaction still open on the file; a flag left set
@@ -102,8 +99,7 @@ bool TKVDb::Close() {
 bool TKVDb::IsOpen() const { return mEngine == kEngineSQLite && mHandle; }
 
 bool TKVDb::IsTableCreate(const AnsiString& name) {
-    if (!IsOpen())
-        return false;
+    if (!IsOpen()) return false;
     try {
         return ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" + name + "'") ==
                name;
@@ -114,17 +110,14 @@ bool TKVDb::IsTableCreate(const AnsiString& name) {
 }
 
 void TKVDb::BeginTransactionEx() {
-    if (!IsOpen())
-        return;
-    if (mInTransaction)
-        RaiseError(kBegin, "BeginTransactionEx : transaction is already active");
+    if (!IsOpen()) return;
+    if (mInTransaction) RaiseError(kBegin, "BeginTransactionEx : transaction is already active");
     Check(sqlite3_exec(mHandle, kBegin, nullptr, nullptr, nullptr), kBegin);
     mInTransaction = true;
 }
 
 void TKVDb::CommitTransactionEx() {
-    if (!IsOpen())
-        return;
+    if (!IsOpen()) return;
     if (!mInTransaction) {
         TraceEngine(
             u"TKVDb Error (no exception) : CommitTransactionEx - transaction is not active");
@@ -135,8 +128,7 @@ void TKVDb::CommitTransactionEx() {
 }
 
 void TKVDb::RollbackTransaction() noexcept {
-    if (!IsOpen())
-        return;
+    if (!IsOpen()) return;
     if (!mInTransaction) {
         TraceEngine(
             u"TKVDb Error (no exception) : RollbackTransaction - transaction is not active");
@@ -150,19 +142,16 @@ void TKVDb::RollbackTransaction() noexcept {
     // SQLite may already have ended the transaction on its own (after a full
     // disk or an I/O error); the flag then follows it, or no transaction
     // could ever begin again on this connection.
-    if (sqlite3_get_autocommit(mHandle))
-        mInTransaction = false;
+    if (sqlite3_get_autocommit(mHandle)) mInTransaction = false;
 }
 
 void TKVDb::Execute(const AnsiString& sql) {
-    if (!IsOpen())
-        return;
+    if (!IsOpen()) return;
     Check(sqlite3_exec(mHandle, sql.c_str(), nullptr, nullptr, nullptr), sql);
 }
 
 AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString& sql) {
-    if (!IsOpen() || sql.empty())
-        return {};
+    if (!IsOpen() || sql.empty()) return {};
     racedb::TSqliteStatement statement;
     Check(statement.Prepare(mHandle, sql), sql);
     if (statement.ColumnCount() != 1)
@@ -170,10 +159,8 @@ AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString& sql) {
             u"TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in ExecuteSimpleQueryEx --- " +
             Widen(sql));
     const int code = statement.Step();
-    if (code == SQLITE_ROW)
-        return statement.ColumnText(0);
-    if (!racedb::IsStepEnd(code))
-        RaiseError(sql, GetResultText(code));
+    if (code == SQLITE_ROW) return statement.ColumnText(0);
+    if (!racedb::IsStepEnd(code)) RaiseError(sql, GetResultText(code));
     return {};
 }
 
@@ -182,8 +169,7 @@ WideString TKVDb::ExecuteSimpleQuery(const AnsiString& sql) {
 }
 
 int TKVDb::NewKey(const AnsiString& table) {
-    if (mInTransaction)
-        return NewKeySteps(table);
+    if (mInTransaction) return NewKeySteps(table);
     TKVDbTransactionGuard guard;
     guard.Begin(this);
     const int key = NewKeySteps(table);
@@ -204,8 +190,7 @@ void TKVDb::IncUpdateValue(const AnsiString& table) {
     // leaves the counter stuck where readers would miss every change.
     Execute("UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='" + table +
             "'");
-    if (!IsOpen() || sqlite3_changes(mHandle) > 0)
-        return;
+    if (!IsOpen() || sqlite3_changes(mHandle) > 0) return;
     Execute("INSERT INTO TUPDATEVALUES VALUES('" + table + "','1')");
 }
 
@@ -214,8 +199,7 @@ int TKVDb::GetUpdateValue(const AnsiString& table) {
 }
 
 void TKVDb::Check(int code, const AnsiString& sql) const {
-    if (code != SQLITE_OK)
-        RaiseError(sql, GetResultText(code));
+    if (code != SQLITE_OK) RaiseError(sql, GetResultText(code));
 }
 
 void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message) const {
@@ -253,11 +237,8 @@ AnsiString TKVDb::GetResultText(int code) {
         "Uses OS features not supported on host",
         "Authorization denied",
     };
-    if (code >= 0 && code < static_cast<int>(std::size(kTexts)))
-        return kTexts[code];
-    if (code == SQLITE_ROW)
-        return "sqlite_step() has another row ready";
-    if (code == SQLITE_DONE)
-        return "sqlite_step() has finished executing";
+    if (code >= 0 && code < static_cast<int>(std::size(kTexts))) return kTexts[code];
+    if (code == SQLITE_ROW) return "sqlite_step() has another row ready";
+    if (code == SQLITE_DONE) return "sqlite_step() has finished executing";
     return "SQL Error N.C";
 }

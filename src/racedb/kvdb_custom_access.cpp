@@ -18,14 +18,12 @@ void TKVDbCustomAccess::SetIniFile(TKVIniFile* iniFile) {
 
 bool TKVDbCustomAccess::IsReady() const {
     if (mpDb) {
-        if (mpDb->IsOpen())
-            return true;
+        if (mpDb->IsOpen()) return true;
         TraceText(GetClassName() + u" Error : mpDb is not opened");
         return false;
     }
     if (mpIniFile) {
-        if (mpIniFile->IsOpen())
-            return true;
+        if (mpIniFile->IsOpen()) return true;
         TraceText(GetClassName() + u" Error : mpIniFile is not opened");
         return false;
     }
@@ -34,20 +32,17 @@ bool TKVDbCustomAccess::IsReady() const {
 }
 
 bool TKVDbCustomAccess::IsInTransaction() const {
-    if (mpDb)
-        return mpDb->IsInTransaction();
+    if (mpDb) return mpDb->IsInTransaction();
     return mpIniFile && mpIniFile->IsInUpdate();
 }
 
 bool TKVDbCustomAccess::IsTableCreate(const AnsiString& table) const {
-    if (mpDb)
-        return mpDb->IsTableCreate(table);
+    if (mpDb) return mpDb->IsTableCreate(table);
     return mpIniFile != nullptr;
 }
 
 void TKVDbCustomAccess::Execute(const AnsiString& sql) const {
-    if (mpDb && !IsReadOnly())
-        mpDb->Execute(sql);
+    if (mpDb && !IsReadOnly()) mpDb->Execute(sql);
 }
 
 AnsiString TKVDbCustomAccess::ExecuteSimpleQueryEx(const AnsiString& sql) const {
@@ -63,8 +58,7 @@ int TKVDbCustomAccess::NewKey(const AnsiString& table) const {
 }
 
 void TKVDbCustomAccess::IncUpdateValue(const AnsiString& table) const {
-    if (mpDb && !IsReadOnly())
-        mpDb->IncUpdateValue(table);
+    if (mpDb && !IsReadOnly()) mpDb->IncUpdateValue(table);
 }
 
 int TKVDbCustomAccess::GetUpdateValue(const AnsiString& table) const {

@@ -22,13 +22,11 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
         TraceText(u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute");
         return;
     }
-    if (sql.empty())
-        return;
+    if (sql.empty()) return;
 
     racedb::TSqliteStatement statement;
     const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
-    if (prepared != SQLITE_OK)
-        mpDb->RaiseError(sql, TKVDb::GetResultText(prepared));
+    if (prepared != SQLITE_OK) mpDb->RaiseError(sql, TKVDb::GetResultText(prepared));
     mColumnCount = statement.ColumnCount();
     if (withNames)
         for (int column = 0; column < mColumnCount; ++column)
@@ -40,8 +38,7 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
             mCells.push_back(statement.ColumnText(column));
         ++mRowCount;
     }
-    if (!racedb::IsStepEnd(code))
-        mpDb->RaiseError(sql, TKVDb::GetResultText(code));
+    if (!racedb::IsStepEnd(code)) mpDb->RaiseError(sql, TKVDb::GetResultText(code));
 }
 
 AnsiString TKVDbQuery::GetField(int row, int column) const {
@@ -62,14 +59,12 @@ WideString TKVDbQuery::GetWideField(int row, int column) const {
 }
 
 AnsiString QuoteSqlText(const AnsiString& text) {
-    if (text.find('\'') == AnsiString::npos)
-        return text;
+    if (text.find('\'') == AnsiString::npos) return text;
     AnsiString quoted;
     quoted.reserve(text.size() + 8);
     for (const char c : text) {
         quoted += c;
-        if (c == '\'')
-            quoted += '\'';
+        if (c == '\'') quoted += '\'';
     }
     return quoted;
 }

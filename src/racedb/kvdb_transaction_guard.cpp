@@ -6,24 +6,21 @@
 
 void TKVDbTransactionGuard::Begin(TKVDb* db) {
     Reset();
-    if (!db)
-        return;
+    if (!db) return;
     db->BeginTransactionEx();
     mpDb = db;
 }
 
 void TKVDbTransactionGuard::Begin(TKVIniFile* iniFile) {
     Reset();
-    if (!iniFile)
-        return;
+    if (!iniFile) return;
     iniFile->BeginUpdate();
     mpIniFile = iniFile;
 }
 
 void TKVDbTransactionGuard::Begin(const TKVDbCustomAccess* access) {
     Reset();
-    if (!access)
-        return;
+    if (!access) return;
     if (TKVDb* db = access->GetDb())
         Begin(db);
     else if (TKVIniFile* iniFile = access->GetIniFile())
@@ -42,10 +39,8 @@ void TKVDbTransactionGuard::Commit() {
 }
 
 void TKVDbTransactionGuard::Reset() noexcept {
-    if (mpDb)
-        mpDb->RollbackTransaction();
-    if (mpIniFile)
-        mpIniFile->CancelUpdate();
+    if (mpDb) mpDb->RollbackTransaction();
+    if (mpIniFile) mpIniFile->CancelUpdate();
     mpDb = nullptr;
     mpIniFile = nullptr;
 }

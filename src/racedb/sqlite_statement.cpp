@@ -15,8 +15,7 @@ int TSqliteStatement::ColumnCount() const { return sqlite3_column_count(mStateme
 
 AnsiString TSqliteStatement::ColumnText(int column) const {
     const auto* text = sqlite3_column_text(mStatement, column);
-    if (!text)
-        return {};
+    if (!text) return {};
     const int size = sqlite3_column_bytes(mStatement, column);
     return AnsiString(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
 }

@@ -43,8 +43,7 @@ public:
     explicit SaveCounter(bool fail = false) {
         rtl::SetBeforeRenameHook([this, fail](const AnsiString&) {
             ++Saves;
-            if (fail)
-                throw EWriteError(u"disk full");
+            if (fail) throw EWriteError(u"disk full");
         });
     }
     ~SaveCounter() { rtl::SetBeforeRenameHook(nullptr); }
@@ -174,8 +173,7 @@ TEST_F(IniFileTest, ABatchSavesOnceAtItsEnd) {
     auto ini = OpenWith({u"[A]"});
     SaveCounter counter;
     ini->BeginUpdate();
-    for (int i = 0; i < 10; ++i)
-        ini->WriteString(u"A", u"k" + std::u16string(1, u'0' + i), u"v");
+    for (int i = 0; i < 10; ++i) ini->WriteString(u"A", u"k" + std::u16string(1, u'0' + i), u"v");
     ini->BeginUpdate(); // batches do not nest
     EXPECT_EQ(counter.Saves, 0);
     EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]"}));

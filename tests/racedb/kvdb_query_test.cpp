@@ -108,8 +108,7 @@ TEST(QuoteSql, EveryApostropheIsDoubled) {
         const char* quoted;
     } kCases[] = {
         {"", ""}, {"plain", "plain"}, {"''", "''''"}, {"l'eau", "l''eau"}, {"'a'", "''a''"}};
-    for (const auto& c : kCases)
-        EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
+    for (const auto& c : kCases) EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
     EXPECT_EQ(QuoteSqlWideText(u"l'été"), "l''\xC3\xA9t\xC3\xA9");
 }
 

@@ -69,8 +69,7 @@ TEST_F(KVDbTest, KeysCountFromOnePerTable) {
         const char* table;
         int key;
     } kCases[] = {{"TA", 1}, {"TA", 2}, {"TB", 1}, {"TA", 3}, {"TB", 2}};
-    for (const auto& c : kCases)
-        EXPECT_EQ(Db.NewKey(c.table), c.key) << c.table;
+    for (const auto& c : kCases) EXPECT_EQ(Db.NewKey(c.table), c.key) << c.table;
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='TA'"), "3");
     EXPECT_FALSE(Db.IsInTransaction());
 }
@@ -260,8 +259,7 @@ TEST(KVDbResultText, CodesReadAsTheirTexts) {
                   {-1, "SQL Error N.C"},
                   {100, "sqlite_step() has another row ready"},
                   {101, "sqlite_step() has finished executing"}};
-    for (const auto& c : kCases)
-        EXPECT_EQ(TKVDb::GetResultText(c.code), c.text) << c.code;
+    for (const auto& c : kCases) EXPECT_EQ(TKVDb::GetResultText(c.code), c.text) << c.code;
 }
 
 TEST_F(KVDbTest, TheTimingProgramsLockFailsOurWriteAndItsChangesAreSeen) {
