@@ -4,7 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/rtl/exceptions.h"
 #include "unicode/text/uc_exceptions.h"
+#include "unicode/text/wide_platform.h"
 
 namespace {
 
@@ -399,4 +401,48 @@ void StrSwapByteOrder(char16_t* text)
         return;
     for (; *text; ++text)
         *text = static_cast<char16_t>((*text >> 8) | (*text << 8));
+}
+
+unsigned CharSetToCodePage(unsigned charSet)
+{
+    struct TCharSetCodePage {
+        unsigned CharSet;
+        unsigned CodePage;
+    };
+    static constexpr TCharSetCodePage kTable[] = {
+        {0, 1252},   {2, 42},     {77, 10000}, {128, 932},  {129, 949},  {130, 1361},
+        {134, 936},  {136, 950},  {161, 1253}, {162, 1254}, {163, 1258}, {177, 1255},
+        {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250},
+    };
+    for (const auto& entry : kTable) {
+        if (entry.CharSet == charSet)
+            return entry.CodePage;
+    }
+    throw EOSError(u"Erreur système. Code : 87.\r\nParamètre incorrect.", 87);
+}
+
+unsigned LCIDToCodePage(uint32_t locale)
+{
+    WideString text;
+    if (!Uc_GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, text) || text.empty() ||
+        text.find_first_not_of(u"0123456789") != WideString::npos || text.size() > 9)
+        return CP_WINDOWS_1252;
+    unsigned codePage = 0;
+    for (const char16_t c : text)
+        codePage = codePage * 10 + (c - u'0');
+    return codePage;
+}
+
+unsigned KeyboardCodePage()
+{
+    // The keyboard layout is the user's default locale.
+    return LCIDToCodePage(LOCALE_USER_DEFAULT);
+}
+
+char16_t KeyUnicode(char16_t key)
+{
+    if (key >= 0x100)
+        return key;
+    const WideString wide = StringToWideStringEx(AnsiString(1, static_cast<char>(key)), KeyboardCodePage());
+    return wide.size() == 1 ? wide[0] : key;
 }

@@ -7,6 +7,8 @@
 // A wide text is a counted sequence of UTF-16 units: a surrogate pair is two
 // units and is never joined or checked, except that a 4-byte UTF-8 sequence
 // decodes to its pair. Nothing here reads past the end of its input.
+#include <cstdint>
+
 #include "platform/rtl/string_types.h"
 
 // The platform test, fixed: the wide path of every call is the one that runs.
@@ -47,6 +49,18 @@ bool WideCharToWindows1252(char16_t unit, char& byte);
 // True when the default code page holds the unit, or every unit of the text.
 bool IsWideCharMappableToAnsi(char16_t unit);
 bool IsWideStringMappableToAnsi(const WideString& text);
+
+// The ANSI code page of a font character set (ANSI_CHARSET 0 gives 1252,
+// RUSSIAN_CHARSET 204 gives 1251...); DEFAULT_CHARSET, OEM_CHARSET and
+// unknown sets raise EOSError, as the platform's lookup fails on them.
+unsigned CharSetToCodePage(unsigned charSet);
+// The locale's default ANSI code page: 1252 for every locale here.
+unsigned LCIDToCodePage(uint32_t locale);
+// The code page of the keyboard layout: 1252.
+unsigned KeyboardCodePage();
+// A key character: units from 256 up unchanged, a lower one read as a byte
+// of the keyboard code page (control characters stay what they are).
+char16_t KeyUnicode(char16_t key);
 
 // The bytes reinterpreted: two bytes per unit, low byte first (an odd last
 // byte is dropped).

@@ -159,3 +159,22 @@ TEST(WideConversionsTest, Ucs2BytesAndByteSwap)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WideConversionsTest, CodePagesOfCharSetsAndKeys)
+{
+    EXPECT_EQ(CharSetToCodePage(0), 1252u);
+    EXPECT_EQ(CharSetToCodePage(204), 1251u);
+    EXPECT_EQ(CharSetToCodePage(238), 1250u);
+    EXPECT_THROW(CharSetToCodePage(1), EOSError);
+    EXPECT_THROW(CharSetToCodePage(255), EOSError);
+    EXPECT_EQ(LCIDToCodePage(0x040C), 1252u);
+    EXPECT_EQ(KeyboardCodePage(), 1252u);
+    EXPECT_EQ(KeyUnicode(0x80), u'\u20AC');
+    EXPECT_EQ(KeyUnicode(u'a'), u'a');
+    EXPECT_EQ(KeyUnicode(u'\r'), u'\r');
+    EXPECT_EQ(KeyUnicode(u'\u0416'), u'\u0416');
+}
+
+} // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// The platform's file, directory, module and system calls as the wide layer
+// names them (Uc_ and the platform's wide name, the platform's arguments).
+// Each calls this system's own layer; the calls that have nothing to reach
+// here (Windows directories, shell, icons, version resources, windows and
+// device contexts) fail the way the platform call fails.
+//
+// Buffers follow the platform's wide rules: a text that fits is copied with
+// its NUL and its length returned; otherwise the length needed (with the
+// NUL) is returned and nothing is copied.
+#include <cstdint>
+
+#include "platform/rtl/string_types.h"
+#include "unicode/text/wide_modules.h"
+
+inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+
+bool Uc_DeleteFileW(const char16_t* fileName);
+// Fails when newName exists.
+bool Uc_MoveFileW(const char16_t* existingName, const char16_t* newName);
+bool Uc_CopyFileW(const char16_t* existingName, const char16_t* newName, bool failIfExists);
+// INVALID_FILE_ATTRIBUTES when the name cannot be read.
+uint32_t Uc_GetFileAttributesW(const char16_t* fileName);
+bool Uc_SetFileAttributesW(const char16_t* fileName, uint32_t attributes);
+bool Uc_CreateDirectoryW(const char16_t* pathName, const void* securityAttributes = nullptr);
+bool Uc_RemoveDirectoryW(const char16_t* pathName);
+bool Uc_SetCurrentDirectoryW(const char16_t* pathName);
+// Sizes of the file system holding rootPath (counts above 32 bits are cut
+// to the largest 32-bit value).
+bool Uc_GetDiskFreeSpaceW(const char16_t* rootPath, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
+                          uint32_t* freeClusters, uint32_t* totalClusters);
+
+// The absolute form of the name; filePart, when given, points at the file
+// name in buffer (null when the path ends with a delimiter).
+uint32_t Uc_GetFullPathNameW(const char16_t* fileName, uint32_t bufferLength, char16_t* buffer,
+                             char16_t** filePart);
+// Names have no short form here: the name itself, when it exists; else 0.
+uint32_t Uc_GetShortPathNameW(const char16_t* longPath, char16_t* buffer, uint32_t bufferLength);
+// The module's path, cut to size units (no NUL then) with size returned.
+uint32_t Uc_GetModuleFileNameW(HMODULE module, char16_t* buffer, uint32_t size);
+// $TMPDIR, or /tmp, with a final '/'.
+uint32_t Uc_GetTempPathW(uint32_t bufferLength, char16_t* buffer);
+// path + the first three units of prefix + the number in hexadecimal +
+// ".tmp" into a buffer of 260 units. A number of 0 picks one for which no
+// file exists and creates the file; returns the number, 0 on failure.
+uint32_t Uc_GetTempFileNameW(const char16_t* pathName, const char16_t* prefix, uint32_t unique,
+                             char16_t* tempFileName);
+// No Windows directories here: 0.
+uint32_t Uc_GetWindowsDirectoryW(char16_t* buffer, uint32_t size);
+uint32_t Uc_GetSystemDirectoryW(char16_t* buffer, uint32_t size);
+// The host or user name; when it does not fit, size is set to the length
+// needed (with the NUL) and false returned; else size is the length copied.
+bool Uc_GetComputerNameW(char16_t* buffer, uint32_t* size);
+bool Uc_GetUserNameW(char16_t* buffer, uint32_t* size);
+
+// Shared libraries through the dynamic linker; none on failure.
+HMODULE Uc_LoadLibraryW(const char16_t* fileName);
+HMODULE Uc_LoadLibraryExW(const char16_t* fileName, void* file, uint32_t flags);
+// An entry of the string table: blocks of 16 counted texts, registered as
+// resources of type "#6" named "#" + (identifier / 16 + 1). Copies at most
+// size - 1 units and a NUL and returns the count; without a buffer or with
+// a size of 0 returns the entry's length; 0 when there is no such block.
+int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int size);
+
+// Nothing to reach on this system: each returns the platform's failure.
+bool Uc_SetWindowTextW(void* window, const char16_t* text);
+int Uc_DrawTextW(void* deviceContext, const char16_t* text, int count, void* rect, uint32_t format);
+void* Uc_ShellExecuteW(void* window, const char16_t* operation, const char16_t* file,
+                       const char16_t* parameters, const char16_t* directory, int showCommand);
+uint32_t Uc_ExtractIconExW(const char16_t* fileName, int iconIndex, void** largeIcons, void** smallIcons,
+                           uint32_t iconCount);
+void* Uc_ExtractAssociatedIconW(void* instance, char16_t* iconPath, uint16_t* iconIndex);
+uint32_t Uc_GetFileVersionInfoSizeW(const char16_t* fileName, uint32_t* handle);
+bool Uc_GetFileVersionInfoW(const char16_t* fileName, uint32_t handle, uint32_t length, void* data);
+bool Uc_VerQueryValueW(const void* block, const char16_t* subBlock, void** buffer, uint32_t* length);
+bool Uc_GetVolumeInformationW(const char16_t* rootPath, char16_t* volumeName, uint32_t volumeNameSize,
+                              uint32_t* serialNumber, uint32_t* maxComponentLength, uint32_t* flags,
+                              char16_t* fileSystemName, uint32_t fileSystemNameSize);
