@@ -1,6 +1,8 @@
 #include "platform/rtl/show_message.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <poll.h>
 #include <unistd.h>
 
@@ -8,7 +10,9 @@
 
 namespace {
 
-// Writes as much of the text as stderr accepts without waiting.
+// Writes as much of the text as stderr accepts without waiting. Each write
+// is at most PIPE_BUF bytes: a pipe that polls writable takes that much at
+// once, while a longer write would block until a reader makes room.
 void WriteToStderrWithoutWaiting(const WideString& text) {
     const AnsiString line = rtl::Utf16ToUtf8(text) + '\n';
     size_t written = 0;
@@ -16,7 +20,8 @@ void WriteToStderrWithoutWaiting(const WideString& text) {
         pollfd target{STDERR_FILENO, POLLOUT, 0};
         if (poll(&target, 1, 0) != 1 || (target.revents & POLLOUT) == 0)
             return;
-        const ssize_t n = write(STDERR_FILENO, line.data() + written, line.size() - written);
+        const size_t chunk = std::min<size_t>(line.size() - written, PIPE_BUF);
+        const ssize_t n = write(STDERR_FILENO, line.data() + written, chunk);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "support/message_capture.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +66,49 @@ TEST(ShowMessage, DefaultHandlerDoesNotWaitForAFullStderr) {
     }
     close(ends[0]);
     close(ends[1]);
+}
+
+// A long text meets a pipe with only one page of room left: the handler writes
+// what fits and drops the rest. Should the write block, a watchdog drains the
+// pipe after a deadline so the test fails instead of hanging.
+TEST(ShowMessage, DefaultHandlerDoesNotWaitWhenALongTextOutgrowsTheRoomLeft) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    fcntl(ends[0], F_SETFL, O_NONBLOCK);
+    fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    std::string page(4096, 'x');
+    while (write(ends[1], page.data(), page.size()) > 0) {
+    }
+    ASSERT_EQ(read(ends[0], page.data(), page.size()), 4096);
+    fcntl(ends[1], F_SETFL, 0);
+
+    std::mutex mutex;
+    std::condition_variable shown;
+    std::atomic<bool> returned{false};
+    std::atomic<bool> blocked{false};
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (shown.wait_for(lock, std::chrono::seconds(10), [&] { return returned.load(); }))
+            return;
+        lock.unlock();
+        blocked = true;
+        char drain[4096];
+        while (!returned)
+            (void)!read(ends[0], drain, sizeof drain);
+    });
+    {
+        StderrRedirect redirect(ends[1]);
+        ShowMessage(WideString(20000, u'y'));
+    }
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        returned = true;
+    }
+    shown.notify_one();
+    watchdog.join();
+    close(ends[0]);
+    close(ends[1]);
+    EXPECT_FALSE(blocked);
 }
 
 } // namespace
