@@ -303,7 +303,7 @@ void TWideStrings::SetDelimitedText(const WideString& text) {
             Add(WideString(start, p));
         }
         skipBlanks(p);
-        if (*p != delimiter) continue;
+        if (*p == 0 || *p != delimiter) continue; // a NUL delimiter never reads past the end
         if (p[1] == 0) Add(WideString());
         ++p;
         skipBlanks(p);

@@ -391,6 +391,16 @@ TEST(UcStringList, DelimitedTextUsesTheListsDelimiterAndQuote) {
     WStrDispose(text);
 }
 
+TEST(UcStringList, DelimitedTextEndsAtTheFirstNul) {
+    TUcStringList list;
+    list.SetDelimiter(u'\0');
+    list.SetDelimitedText(WideString(u"a\0b", 3));
+    EXPECT_EQ(ItemsOf(list), (Items{u"a"}));
+    list.SetDelimiter(u',');
+    list.SetDelimitedText(WideString(u"a,\0b", 4));
+    EXPECT_EQ(ItemsOf(list), (Items{u"a", u""}));
+}
+
 class TFollower : public IWideStringsAdapter {
 public:
     void ReferenceStrings(TWideStrings* strings) override { Following = strings; }
