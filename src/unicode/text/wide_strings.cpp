@@ -123,6 +123,8 @@ void TWideStrings::Move(int curIndex, int newIndex) {
     rtl::TUpdateBatch batch(*this);
     const WideString text = Get(curIndex);
     void* object = GetObject(curIndex);
+    // Checked before the item leaves its place, so that a bad index loses nothing.
+    if (newIndex < 0 || newIndex >= GetCount()) Error(kListIndexErrorText, newIndex);
     Delete(curIndex);
     InsertObject(newIndex, text, object);
 }

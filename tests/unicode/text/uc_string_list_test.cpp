@@ -192,6 +192,8 @@ TEST(UcStringList, FindIndexOfAndDuplicateErrors) {
     EXPECT_EQ(list.GetCount(), 4);
     EXPECT_THROW(list.Put(0, u"x"), EStringListError);
     EXPECT_THROW(list.Insert(0, u"x"), EStringListError);
+    EXPECT_THROW(list.Move(3, 0), EStringListError);
+    EXPECT_EQ(ItemsOf(list), (Items{u"Alpha", u"bravo", u"charlie", u"delta"})); // nothing lost
 
     list.SetCaseSensitive(true); // re-sorted under the new order, Find still works
     list.SetDuplicates(dupAccept);
@@ -216,6 +218,8 @@ TEST(UcStringList, IndexErrorsNameTheIndex) {
         {"insert past count", [&] { list.Insert(3, u"x"); }, u"Indice de liste hors limites (3)"},
         {"exchange", [&] { list.Exchange(0, 5); }, u"Indice de liste hors limites (5)"},
         {"object", [&] { list.GetObject(9); }, u"Indice de liste hors limites (9)"},
+        {"move past the end", [&] { list.Move(0, 2); }, u"Indice de liste hors limites (2)"},
+        {"move from before the start", [&] { list.Move(-1, 0); }, u"Indice de liste hors limites (-1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
