@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <unicode/coll.h>
-#include <unicode/locid.h>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -14,21 +12,6 @@
 #include "unicode/text/wide_platform.h"
 
 namespace {
-
-// One collator per strength, made on first use: secondary strength ignores
-// case, tertiary does not.
-icu::Collator* CollatorFor(bool caseSensitive) {
-    static auto make = [](icu::Collator::ECollationStrength strength) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status)) return std::unique_ptr<icu::Collator>();
-        collator->setStrength(strength);
-        return collator;
-    };
-    static const std::unique_ptr<icu::Collator> sensitive = make(icu::Collator::TERTIARY);
-    static const std::unique_ptr<icu::Collator> insensitive = make(icu::Collator::SECONDARY);
-    return caseSensitive ? sensitive.get() : insensitive.get();
-}
 
 // Without collation data: code units, lower-cased unless case counts.
 int CompareUnits(const WideString& s1, const WideString& s2, bool caseSensitive) {
@@ -47,13 +30,9 @@ char NarrowUnit(char16_t unit) {
 } // namespace
 
 int WideCompareText(const WideString& s1, const WideString& s2, bool caseSensitive) {
-    icu::Collator* collator = CollatorFor(caseSensitive);
-    if (collator == nullptr) return CompareUnits(s1, s2, caseSensitive);
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = collator->compare(s1.data(), static_cast<int32_t>(s1.size()), s2.data(),
-                                                 static_cast<int32_t>(s2.size()), status);
-    if (U_FAILURE(status)) return CompareUnits(s1, s2, caseSensitive);
-    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+    const int r = Uc_CompareStringW(LOCALE_USER_DEFAULT, caseSensitive ? 0 : NORM_IGNORECASE, s1.data(),
+                                    static_cast<int>(s1.size()), s2.data(), static_cast<int>(s2.size()));
+    return r == 0 ? CompareUnits(s1, s2, caseSensitive) : r - CSTR_EQUAL;
 }
 
 // --- TWideStringsEnumerator
