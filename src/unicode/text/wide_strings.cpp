@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/file_io.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_pchar.h"
@@ -310,10 +309,7 @@ void TWideStrings::LoadFromStream(TStream& stream) {
 }
 
 void TWideStrings::SaveToFile(const WideString& fileName) {
-    rtl::TAtomicFile file(fileName);
-    THandleStream stream(file.Handle());
-    SaveToStream(stream);
-    file.Commit();
+    WriteWholeFile(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TWideStrings::SaveToStream(TStream& stream) { WriteStreamBytes(stream, WideStringToUCS2(GetTextStr())); }

@@ -105,7 +105,15 @@ TEST(UcStringListFile, FailuresLeaveListAndFileAsTheyWere) {
     EXPECT_EQ(ReadBytes(dir.Path() / "user.ini"), FileForm({u"old"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary left
 
-    EXPECT_THROW(list.SaveToFile(dir.Wide("nofolder/user.ini")), EFCreateError);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    try {
+        list.SaveToFile(u"nofolder/user.ini");
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), u"Impossible de créer le fichier " + dir.Wide("nofolder/user.ini"));
+    }
+    std::filesystem::current_path(previous);
 }
 
 TEST(UcStringListFile, StreamsWithAndWithoutMark) {
