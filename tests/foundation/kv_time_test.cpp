@@ -112,6 +112,8 @@ TEST(KvTime, SplitAndMakeTruncateTowardZero) {
     EXPECT_EQ((std::vector<int32_t>{h, m, s, ms}), (std::vector<int32_t>{-1, -2, -3, -456}));
     EXPECT_EQ(MakeTimeMs(1, 2, 3, 456), 3723456);
     EXPECT_EQ(MakeTimeUs(1, 2, 3, 456, 789), int64_t{3723456789});
+    // Only the seconds are summed in 32 bits: 600 h holds in microseconds, not in milliseconds.
+    EXPECT_EQ(MakeTimeUs(600, 0, 0, 5, 7), int64_t{2160000005007});
     EXPECT_EQ(UsToMs(-1500), -1);
     EXPECT_EQ(UsToMs(int64_t{86400000} * 1000), 86400000);
     EXPECT_EQ(MsToUs(-2), -2000);
