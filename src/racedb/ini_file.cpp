@@ -41,9 +41,11 @@ bool IsKeyLineOf(const WideString& line, const WideString& key) {
 
 // The file keeps one value per line: a value is cut at its first line break
 // of any kind the file's reader knows, or it would come back as several
-// lines, some of them forged keys or headers.
+// lines, some of them forged keys or headers. A U+0000 is cut too: reading
+// the file stops there, so every line after it would be lost.
 WideString FirstLineOf(const WideString& value) {
-    const size_t lineBreak = value.find_first_of(WideString{u'\r', u'\n', kLineSeparator});
+    const size_t lineBreak =
+        value.find_first_of(WideString{u'\r', u'\n', kLineSeparator, u'\0'});
     if (lineBreak == WideString::npos) return value;
     WideString kept = value.substr(0, lineBreak);
     TraceText(u"TKVIniFile Warning : \r\n find in " + kept);

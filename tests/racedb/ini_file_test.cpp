@@ -136,7 +136,11 @@ TEST_F(IniFileTest, ANewKeyGoesRightBeforeTheNextHeaderWithoutABlankLine) {
 }
 
 TEST_F(IniFileTest, AValueKeepsOnlyItsFirstLine) {
-    for (const char16_t* value : {u"a\r\nb", u"a\nb=forged", u"a\r[X]", u"a\u2028b"}) {
+    // A U+0000 ends the text when the file is read again, losing every line after it.
+    const std::u16string kNul(u"a\0b", 3);
+    for (const std::u16string& value : {std::u16string(u"a\r\nb"), std::u16string(u"a\nb=forged"),
+                                        std::u16string(u"a\r[X]"), std::u16string(u"a\u2028b"),
+                                        kNul}) {
         auto ini = OpenWith({u"[A]"});
         testsupport::TraceLog log;
         ini->WriteString(u"A", u"k", value);
