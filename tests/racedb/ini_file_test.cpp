@@ -173,6 +173,19 @@ TEST_F(IniFileTest, AChangeByAnotherProgramIsReadBeforeTheNextAccess) {
     EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"x=7", u"n=8"}));
 }
 
+TEST_F(IniFileTest, AChangeWithinTheSameTwoSecondStepIsStillNoticed) {
+    // 1700000000 is an even second: it and the next one share one two-second step.
+    const auto step = fs::file_time_type::clock::from_sys(
+        std::chrono::sys_seconds(std::chrono::seconds(1700000000)));
+    auto ini = OpenWith({u"[A]", u"x=1"});
+    fs::last_write_time(Path(), step);
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"1");
+
+    WriteBytes(Path(), IniBytes({u"[A]", u"x=7"}));
+    fs::last_write_time(Path(), step + std::chrono::seconds(1));
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"7");
+}
+
 TEST_F(IniFileTest, ABatchSavesOnceAtItsEnd) {
     auto ini = OpenWith({u"[A]"});
     SaveCounter counter;
