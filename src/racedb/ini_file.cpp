@@ -1,11 +1,13 @@
 #include "racedb/ini_file.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 
 #include "foundation/file_utils.h"
 #include "foundation/tracer.h"
+#include "platform/rtl/file_io.h"
 #include "unicode/text/uc_string_list.h"
-#include "unicode/text/wide_file_utils.h"
 
 namespace {
 
@@ -41,13 +43,29 @@ bool IsKeyLineOf(const WideString& line, const WideString& key) {
 
 // The file keeps one value per line: a value is cut at its first line break
 // of any kind the file's reader knows, or it would come back as several
-// lines, some of them forged keys or headers.
+// lines, some of them forged keys or headers. A U+0000 is cut too: reading
+// the file stops there, so every line after it would be lost.
 WideString FirstLineOf(const WideString& value) {
-    const size_t lineBreak = value.find_first_of(WideString{u'\r', u'\n', kLineSeparator});
+    const size_t lineBreak =
+        value.find_first_of(WideString{u'\r', u'\n', kLineSeparator, u'\0'});
     if (lineBreak == WideString::npos) return value;
     WideString kept = value.substr(0, lineBreak);
     TraceText(u"TKVIniFile Warning : \r\n find in " + kept);
     return kept;
+}
+
+// What tells one state of the file from the next. A last-write time in
+// two-second steps would miss a second change made within the same step,
+// and the file would stay stale until some later change: the times are
+// taken to the nanosecond, with the size and the inode (a file replaced
+// by renaming has a new one). All -1 when the file is missing.
+std::array<int64_t, 6> FileStampOf(const WideString& name) {
+    struct stat info {};
+    if (::stat(rtl::ToOsPath(name).c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return {-1, -1, -1, -1, -1, -1};
+    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
+            info.st_ctim.tv_nsec, static_cast<int64_t>(info.st_size),
+            static_cast<int64_t>(info.st_ino)};
 }
 
 } // namespace
@@ -66,18 +84,18 @@ TKVIniFile::~TKVIniFile() = default;
 
 void TKVIniFile::Reload() {
     if (!mOpen) return;
-    if (WideFileAge(mFileName) == mFileAge) return;
+    if (FileStampOf(mFileName) == mFileStamp) return;
     LoadLines();
 }
 
 // Reads the whole file into a fresh list, so that a failure keeps the lines.
 bool TKVIniFile::LoadLines() {
     try {
-        const int32_t age = WideFileAge(mFileName);
+        const auto stamp = FileStampOf(mFileName);
         auto lines = std::make_unique<TUcStringList>();
         lines->LoadFromFile(mFileName);
         mLines = std::move(lines);
-        mFileAge = age;
+        mFileStamp = stamp;
         return true;
     } catch (const std::exception&) {
         return false;
@@ -88,7 +106,7 @@ void TKVIniFile::Save() {
     if (!mOpen) return;
     try {
         mLines->SaveToFile(mFileName);
-        mFileAge = WideFileAge(mFileName);
+        mFileStamp = FileStampOf(mFileName);
     } catch (const std::exception&) {
     }
 }

@@ -8,11 +8,12 @@
 // trimmed; keys and sections compare exactly, case included.
 //
 // Other programs may edit the file: outside an update batch every read and
-// write first reloads the file when its last-write time (two-second steps)
-// changed, and every write saves at once. Saves replace the file atomically.
+// write first reloads the file when its stamp (last-write and change times to
+// the nanosecond, size, inode) changed, and every write saves at once. Saves replace the file atomically.
 // A batch reloads once when it begins and saves once at its end, when
 // something changed; cancelling it reads the file again. Load and save
 // failures are swallowed: the object keeps its lines and stays usable.
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -66,7 +67,8 @@ private:
     WideString mFileName;
     std::unique_ptr<TUcStringList> mLines;
     bool mOpen = true;
-    int32_t mFileAge = 0;
+    // The file's stamp at the last load or save; all -1 when it was missing.
+    std::array<int64_t, 6> mFileStamp{};
     bool mInUpdate = false;
     bool mModified = false;
 };

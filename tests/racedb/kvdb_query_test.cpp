@@ -1,6 +1,7 @@
 #include "racedb/kvdb_query.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "racedb/kvdb.h"
 #include "racedb/trace_log.h"
@@ -100,6 +101,7 @@ TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
     }
     EXPECT_EQ(Query.GetRowCount(), 2);
     EXPECT_EQ(Query.GetField(2, 1), "2");
+    EXPECT_EQ(sqlite3_next_stmt(Db.GetHandle(), nullptr), nullptr);
 }
 
 TEST(QuoteSql, EveryApostropheIsDoubled) {
