@@ -71,11 +71,11 @@ std::array<int64_t, 6> FileStampOf(const WideString& name) {
 } // namespace
 
 TKVIniFile::TKVIniFile(const WideString& fileName)
-    : mFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),
-      mLines(std::make_unique<TUcStringList>()) {
-    if (!IsExistingFile(mFileName)) {
+    : FFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),
+      FLines(std::make_unique<TUcStringList>()) {
+    if (!IsExistingFile(FFileName)) {
         Save();
-        mOpen = IsExistingFile(mFileName);
+        FOpen = IsExistingFile(FFileName);
     }
     Reload();
 }
@@ -83,19 +83,19 @@ TKVIniFile::TKVIniFile(const WideString& fileName)
 TKVIniFile::~TKVIniFile() = default;
 
 void TKVIniFile::Reload() {
-    if (!mOpen) return;
-    if (FileStampOf(mFileName) == mFileStamp) return;
+    if (!FOpen) return;
+    if (FileStampOf(FFileName) == FFileStamp) return;
     LoadLines();
 }
 
 // Reads the whole file into a fresh list, so that a failure keeps the lines.
 bool TKVIniFile::LoadLines() {
     try {
-        const auto stamp = FileStampOf(mFileName);
+        const auto stamp = FileStampOf(FFileName);
         auto lines = std::make_unique<TUcStringList>();
-        lines->LoadFromFile(mFileName);
-        mLines = std::move(lines);
-        mFileStamp = stamp;
+        lines->LoadFromFile(FFileName);
+        FLines = std::move(lines);
+        FFileStamp = stamp;
         return true;
     } catch (const std::exception&) {
         return false;
@@ -103,41 +103,41 @@ bool TKVIniFile::LoadLines() {
 }
 
 void TKVIniFile::Save() {
-    if (!mOpen) return;
+    if (!FOpen) return;
     try {
-        mLines->SaveToFile(mFileName);
-        mFileStamp = FileStampOf(mFileName);
+        FLines->SaveToFile(FFileName);
+        FFileStamp = FileStampOf(FFileName);
     } catch (const std::exception&) {
     }
 }
 
 void TKVIniFile::BeginUpdate() {
-    if (mInUpdate) return;
+    if (FInUpdate) return;
     Reload();
-    mInUpdate = true;
-    mModified = false;
+    FInUpdate = true;
+    FModified = false;
 }
 
 void TKVIniFile::EndUpdate() {
-    if (!mInUpdate) return;
-    mInUpdate = false;
-    if (mModified) Save();
+    if (!FInUpdate) return;
+    FInUpdate = false;
+    if (FModified) Save();
 }
 
 void TKVIniFile::CancelUpdate() noexcept {
-    if (!mInUpdate) return;
-    mInUpdate = false;
-    if (mOpen) LoadLines();
+    if (!FInUpdate) return;
+    FInUpdate = false;
+    if (FOpen) LoadLines();
 }
 
 void TKVIniFile::ReloadOutsideBatch() {
-    if (!mInUpdate) Reload();
+    if (!FInUpdate) Reload();
 }
 
 // Every change marks the batch modified; outside a batch it is saved at once.
 void TKVIniFile::SaveOutsideBatch() {
-    mModified = true;
-    if (!mInUpdate) Save();
+    FModified = true;
+    if (!FInUpdate) Save();
 }
 
 WideString TKVIniFile::ReadString(const WideString& section, const WideString& key,
@@ -157,20 +157,20 @@ void TKVIniFile::WriteString(const WideString& section, const WideString& key,
     const WideString line = key + u"=" + FirstLineOf(value);
     const int header = FindSection(section);
     if (header < 0) {
-        mLines->Add(u"[" + section + u"]");
-        mLines->Add(line);
+        FLines->Add(u"[" + section + u"]");
+        FLines->Add(line);
         return SaveOutsideBatch();
     }
     const int end = EndOfSection(header);
     for (int i = header + 1; i < end; ++i) {
         if (!IsKeyLineOf(Line(i), key)) continue;
-        mLines->Put(i, line);
+        FLines->Put(i, line);
         return SaveOutsideBatch();
     }
-    if (end == mLines->GetCount())
-        mLines->Add(line);
+    if (end == FLines->GetCount())
+        FLines->Add(line);
     else // before the next header, keeping the blank line that parts the sections
-        mLines->Insert(Line(end - 1).empty() ? end - 1 : end, line);
+        FLines->Insert(Line(end - 1).empty() ? end - 1 : end, line);
     SaveOutsideBatch();
 }
 
@@ -180,7 +180,7 @@ void TKVIniFile::EraseSection(const WideString& section) {
     ReloadOutsideBatch();
     const int header = FindSection(section);
     if (header < 0) return;
-    for (int count = EndOfSection(header) - header; count > 0; --count) mLines->Delete(header);
+    for (int count = EndOfSection(header) - header; count > 0; --count) FLines->Delete(header);
     SaveOutsideBatch();
 }
 
@@ -188,7 +188,7 @@ void TKVIniFile::ReadSections(TKVList2<WideString>& list) {
     ReloadOutsideBatch();
     list.Clear();
     WideString name;
-    for (int i = 0; i < mLines->GetCount(); ++i)
+    for (int i = 0; i < FLines->GetCount(); ++i)
         if (IsHeader(Line(i), &name)) list.Add(name);
 }
 
@@ -204,7 +204,7 @@ void TKVIniFile::ReadSection(const WideString& section, TKVList2<WideString>& li
 }
 
 int TKVIniFile::FindSection(const WideString& section) const {
-    for (int i = 0; i < mLines->GetCount(); ++i)
+    for (int i = 0; i < FLines->GetCount(); ++i)
         if (IsHeaderOf(Line(i), section)) return i;
     return -1;
 }
@@ -212,13 +212,13 @@ int TKVIniFile::FindSection(const WideString& section) const {
 // The index of the next header after this one, or the line count.
 int TKVIniFile::EndOfSection(int header) const {
     int i = header + 1;
-    while (i < mLines->GetCount() && !IsHeader(Line(i))) ++i;
+    while (i < FLines->GetCount() && !IsHeader(Line(i))) ++i;
     return i;
 }
 
 WideString TKVIniFile::Line(int index) const {
-    if (index < 0 || index >= mLines->GetCount()) return {};
-    return mLines->Get(index);
+    if (index < 0 || index >= FLines->GetCount()) return {};
+    return FLines->Get(index);
 }
 
 WideString TKVIniFile::GetSectionOfLine(int index) const {

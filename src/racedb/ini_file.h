@@ -32,14 +32,14 @@ public:
     // The file is not saved.
     virtual ~TKVIniFile();
 
-    bool IsOpen() const { return mOpen; }
+    bool IsOpen() const { return FOpen; }
     void Reload();
     void Save();
 
     void BeginUpdate();
     void EndUpdate();
     void CancelUpdate() noexcept;
-    bool IsInUpdate() const { return mInUpdate; }
+    bool IsInUpdate() const { return FInUpdate; }
 
     WideString ReadString(const WideString& section, const WideString& key,
                           const WideString& defaultValue);
@@ -64,11 +64,11 @@ private:
     int EndOfSection(int header) const;
     WideString Line(int index) const;
 
-    WideString mFileName;
-    std::unique_ptr<TUcStringList> mLines;
-    bool mOpen = true;
+    WideString FFileName;
+    std::unique_ptr<TUcStringList> FLines;
+    bool FOpen = true;
     // The file's stamp at the last load or save; all -1 when it was missing.
-    std::array<int64_t, 6> mFileStamp{};
-    bool mInUpdate = false;
-    bool mModified = false;
+    std::array<int64_t, 6> FFileStamp{};
+    bool FInUpdate = false;
+    bool FModified = false;
 };

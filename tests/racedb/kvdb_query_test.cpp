@@ -31,11 +31,11 @@ TEST_F(KVDbQueryTest, ASelectWithoutRowsStillGivesItsColumns) {
     Query.ExecuteEx("SELECT ID, NAME FROM T", true);
     EXPECT_EQ(Query.GetRowCount(), 0);
     EXPECT_EQ(Query.GetColumnCount(), 2);
-    ASSERT_EQ(Query.mColumnNames.Count(), 2);
-    EXPECT_EQ(Query.mColumnNames.Get(1), "ID");
-    EXPECT_EQ(Query.mColumnNames.Get(2), "NAME");
+    ASSERT_EQ(Query.FColumnNames.Count(), 2);
+    EXPECT_EQ(Query.FColumnNames.Get(1), "ID");
+    EXPECT_EQ(Query.FColumnNames.Get(2), "NAME");
     Query.ExecuteEx("SELECT ID, NAME FROM T", false);
-    EXPECT_EQ(Query.mColumnNames.Count(), 0);
+    EXPECT_EQ(Query.FColumnNames.Count(), 0);
 }
 
 TEST_F(KVDbQueryTest, RowsAndColumnsCountFromOne) {
