@@ -7,47 +7,16 @@
 #include "foundation/text_utils.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/format_settings.h"
+#include "unicode/text/date_text.h"
 
 namespace {
 
-// Days from 1 January of year 1 (day 1) to 30 December 1899.
-constexpr int32_t kDayZero = 693594;
-constexpr int32_t kDays400 = 146097;
-constexpr int32_t kDays100 = 36524;
-constexpr int32_t kDays4 = 1461;
-constexpr int32_t kDays1 = 365;
-
-bool IsLeapYear(int32_t year) {
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-int32_t DaysInMonth(int32_t year, int32_t month) {
-    static constexpr int32_t kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Wider arguments than the public form, so that a field read from a text is
-// checked before it could wrap into a valid 16-bit value.
+// The day number of a date, 0 when it is not valid. The arguments are wider
+// than the public form's, so that a field read from a text is checked before
+// it could wrap into a valid 16-bit value.
 int32_t EncodeDays(int32_t year, int32_t month, int32_t day) {
-    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > DaysInMonth(year, month))
-        return 0;
-    for (int32_t m = 1; m < month; ++m)
-        day += DaysInMonth(year, m);
-    const int32_t y = year - 1;
-    return y * 365 + y / 4 - y / 100 + y / 400 + day - kDayZero;
-}
-
-// Breaks a day count into whole periods: four short periods (100 or 1 years)
-// make one day less than the long one, so a fourth period is the last day's.
-int32_t WholePeriods(int32_t& days, int32_t length) {
-    int32_t count = days / length;
-    days %= length;
-    if (count == 4) {
-        count = 3;
-        days += length;
-    }
-    return count;
+    TDateTime date = 0;
+    return TryEncodeDate(year, month, day, date) ? static_cast<int32_t>(date) : 0;
 }
 
 void AppendNumber(WideString& text, int32_t value, std::size_t width) {
@@ -140,22 +109,24 @@ int32_t EncodeDayNumber(uint16_t year, uint16_t month, uint16_t day) {
 }
 
 void DecodeDayNumber(int32_t dayNumber, uint16_t& year, uint16_t& month, uint16_t& day) {
+    static const int32_t firstDay = EncodeDays(1, 1, 1);
+    static const int32_t lastDay = EncodeDays(9999, 12, 31);
     year = month = day = 0;
-    if (dayNumber < 1 - kDayZero || dayNumber > EncodeDays(9999, 12, 31))
+    if (dayNumber < firstDay || dayNumber > lastDay)
         return;
-    int32_t days = dayNumber + kDayZero - 1; // days since 1 January of year 1
-    int32_t y = 1 + days / kDays400 * 400;
-    days %= kDays400;
-    y += WholePeriods(days, kDays100) * 100;
-    y += days / kDays4 * 4;
-    days %= kDays4;
-    y += WholePeriods(days, kDays1);
-    int32_t m = 1;
-    while (days >= DaysInMonth(y, m))
-        days -= DaysInMonth(y, m++);
+    // 400 years hold 146097 days: the guess is at most a year off.
+    int32_t y = static_cast<int32_t>(1 + int64_t{dayNumber - firstDay} * 400 / 146097);
+    y = std::min(y, 9999);
+    while (EncodeDays(y, 1, 1) > dayNumber)
+        --y;
+    while (y < 9999 && EncodeDays(y + 1, 1, 1) <= dayNumber)
+        ++y;
+    int32_t m = 12;
+    while (EncodeDays(y, m, 1) > dayNumber)
+        --m;
     year = static_cast<uint16_t>(y);
     month = static_cast<uint16_t>(m);
-    day = static_cast<uint16_t>(days + 1);
+    day = static_cast<uint16_t>(dayNumber - EncodeDays(y, m, 1) + 1);
 }
 
 WideString DayNumberToText(int32_t dayNumber) {

@@ -79,6 +79,12 @@ void TrimTogether(AnsiString& mask, AnsiString& text, std::size_t keep) {
     }
 }
 
+// hours × 3600 + minutes × 60 + seconds in 32-bit arithmetic that wraps.
+uint32_t WrappedSeconds(int32_t hours, int32_t minutes, int32_t seconds) {
+    return static_cast<uint32_t>(hours) * 3600u + static_cast<uint32_t>(minutes) * 60u +
+           static_cast<uint32_t>(seconds);
+}
+
 } // namespace
 
 AnsiString GetTimeMask(uint8_t precision, bool duration) {
@@ -183,9 +189,8 @@ void SplitTimeMs(int32_t ms, int32_t& hours, int32_t& minutes, int32_t& seconds,
 
 int32_t MakeTimeMs(int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds) {
     // 32-bit arithmetic that wraps, as the stored values always did.
-    const uint32_t s = static_cast<uint32_t>(hours) * 3600u + static_cast<uint32_t>(minutes) * 60u +
-                       static_cast<uint32_t>(seconds);
-    return static_cast<int32_t>(s * 1000u + static_cast<uint32_t>(milliseconds));
+    return static_cast<int32_t>(WrappedSeconds(hours, minutes, seconds) * 1000u +
+                                static_cast<uint32_t>(milliseconds));
 }
 
 int32_t GetTimeOfDayMs() {
@@ -226,7 +231,10 @@ int32_t TruncateMs(int32_t ms, uint8_t type) {
 
 int64_t MakeTimeUs(int32_t hours, int32_t minutes, int32_t seconds, int32_t milliseconds,
                    int32_t microseconds) {
-    return int64_t{MakeTimeMs(hours, minutes, seconds, milliseconds)} * 1000 + microseconds;
+    // Only the seconds wrap in 32 bits; the rest is 64-bit, so a duration beyond
+    // 596 hours still holds.
+    const int64_t s = static_cast<int32_t>(WrappedSeconds(hours, minutes, seconds));
+    return (s * 1000 + milliseconds) * 1000 + microseconds;
 }
 
 int32_t UsToMs(int64_t us) {

@@ -1,11 +1,13 @@
 #include "racedb/ini_file.h"
 
+#include <sys/stat.h>
+
 #include <exception>
 
 #include "foundation/file_utils.h"
 #include "foundation/tracer.h"
+#include "platform/rtl/file_io.h"
 #include "unicode/text/uc_string_list.h"
-#include "unicode/text/wide_file_utils.h"
 
 namespace {
 
@@ -41,23 +43,39 @@ bool IsKeyLineOf(const WideString& line, const WideString& key) {
 
 // The file keeps one value per line: a value is cut at its first line break
 // of any kind the file's reader knows, or it would come back as several
-// lines, some of them forged keys or headers.
+// lines, some of them forged keys or headers. A U+0000 is cut too: reading
+// the file stops there, so every line after it would be lost.
 WideString FirstLineOf(const WideString& value) {
-    const size_t lineBreak = value.find_first_of(WideString{u'\r', u'\n', kLineSeparator});
+    const size_t lineBreak =
+        value.find_first_of(WideString{u'\r', u'\n', kLineSeparator, u'\0'});
     if (lineBreak == WideString::npos) return value;
     WideString kept = value.substr(0, lineBreak);
     TraceText(u"TKVIniFile Warning : \r\n find in " + kept);
     return kept;
 }
 
+// What tells one state of the file from the next. A last-write time in
+// two-second steps would miss a second change made within the same step,
+// and the file would stay stale until some later change: the times are
+// taken to the nanosecond, with the size and the inode (a file replaced
+// by renaming has a new one). All -1 when the file is missing.
+std::array<int64_t, 6> FileStampOf(const WideString& name) {
+    struct stat info {};
+    if (::stat(rtl::ToOsPath(name).c_str(), &info) != 0 || S_ISDIR(info.st_mode))
+        return {-1, -1, -1, -1, -1, -1};
+    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
+            info.st_ctim.tv_nsec, static_cast<int64_t>(info.st_size),
+            static_cast<int64_t>(info.st_ino)};
+}
+
 } // namespace
 
 TKVIniFile::TKVIniFile(const WideString& fileName)
-    : mFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),
-      mLines(std::make_unique<TUcStringList>()) {
-    if (!IsExistingFile(mFileName)) {
+    : FFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),
+      FLines(std::make_unique<TUcStringList>()) {
+    if (!IsExistingFile(FFileName)) {
         Save();
-        mOpen = IsExistingFile(mFileName);
+        FOpen = IsExistingFile(FFileName);
     }
     Reload();
 }
@@ -65,19 +83,19 @@ TKVIniFile::TKVIniFile(const WideString& fileName)
 TKVIniFile::~TKVIniFile() = default;
 
 void TKVIniFile::Reload() {
-    if (!mOpen) return;
-    if (WideFileAge(mFileName) == mFileAge) return;
+    if (!FOpen) return;
+    if (FileStampOf(FFileName) == FFileStamp) return;
     LoadLines();
 }
 
 // Reads the whole file into a fresh list, so that a failure keeps the lines.
 bool TKVIniFile::LoadLines() {
     try {
-        const int32_t age = WideFileAge(mFileName);
+        const auto stamp = FileStampOf(FFileName);
         auto lines = std::make_unique<TUcStringList>();
-        lines->LoadFromFile(mFileName);
-        mLines = std::move(lines);
-        mFileAge = age;
+        lines->LoadFromFile(FFileName);
+        FLines = std::move(lines);
+        FFileStamp = stamp;
         return true;
     } catch (const std::exception&) {
         return false;
@@ -85,41 +103,41 @@ bool TKVIniFile::LoadLines() {
 }
 
 void TKVIniFile::Save() {
-    if (!mOpen) return;
+    if (!FOpen) return;
     try {
-        mLines->SaveToFile(mFileName);
-        mFileAge = WideFileAge(mFileName);
+        FLines->SaveToFile(FFileName);
+        FFileStamp = FileStampOf(FFileName);
     } catch (const std::exception&) {
     }
 }
 
 void TKVIniFile::BeginUpdate() {
-    if (mInUpdate) return;
+    if (FInUpdate) return;
     Reload();
-    mInUpdate = true;
-    mModified = false;
+    FInUpdate = true;
+    FModified = false;
 }
 
 void TKVIniFile::EndUpdate() {
-    if (!mInUpdate) return;
-    mInUpdate = false;
-    if (mModified) Save();
+    if (!FInUpdate) return;
+    FInUpdate = false;
+    if (FModified) Save();
 }
 
 void TKVIniFile::CancelUpdate() noexcept {
-    if (!mInUpdate) return;
-    mInUpdate = false;
-    if (mOpen) LoadLines();
+    if (!FInUpdate) return;
+    FInUpdate = false;
+    if (FOpen) LoadLines();
 }
 
 void TKVIniFile::ReloadOutsideBatch() {
-    if (!mInUpdate) Reload();
+    if (!FInUpdate) Reload();
 }
 
 // Every change marks the batch modified; outside a batch it is saved at once.
 void TKVIniFile::SaveOutsideBatch() {
-    mModified = true;
-    if (!mInUpdate) Save();
+    FModified = true;
+    if (!FInUpdate) Save();
 }
 
 WideString TKVIniFile::ReadString(const WideString& section, const WideString& key,
@@ -139,20 +157,20 @@ void TKVIniFile::WriteString(const WideString& section, const WideString& key,
     const WideString line = key + u"=" + FirstLineOf(value);
     const int header = FindSection(section);
     if (header < 0) {
-        mLines->Add(u"[" + section + u"]");
-        mLines->Add(line);
+        FLines->Add(u"[" + section + u"]");
+        FLines->Add(line);
         return SaveOutsideBatch();
     }
     const int end = EndOfSection(header);
     for (int i = header + 1; i < end; ++i) {
         if (!IsKeyLineOf(Line(i), key)) continue;
-        mLines->Put(i, line);
+        FLines->Put(i, line);
         return SaveOutsideBatch();
     }
-    if (end == mLines->GetCount())
-        mLines->Add(line);
+    if (end == FLines->GetCount())
+        FLines->Add(line);
     else // before the next header, keeping the blank line that parts the sections
-        mLines->Insert(Line(end - 1).empty() ? end - 1 : end, line);
+        FLines->Insert(Line(end - 1).empty() ? end - 1 : end, line);
     SaveOutsideBatch();
 }
 
@@ -162,7 +180,7 @@ void TKVIniFile::EraseSection(const WideString& section) {
     ReloadOutsideBatch();
     const int header = FindSection(section);
     if (header < 0) return;
-    for (int count = EndOfSection(header) - header; count > 0; --count) mLines->Delete(header);
+    for (int count = EndOfSection(header) - header; count > 0; --count) FLines->Delete(header);
     SaveOutsideBatch();
 }
 
@@ -170,7 +188,7 @@ void TKVIniFile::ReadSections(TKVList2<WideString>& list) {
     ReloadOutsideBatch();
     list.Clear();
     WideString name;
-    for (int i = 0; i < mLines->GetCount(); ++i)
+    for (int i = 0; i < FLines->GetCount(); ++i)
         if (IsHeader(Line(i), &name)) list.Add(name);
 }
 
@@ -186,7 +204,7 @@ void TKVIniFile::ReadSection(const WideString& section, TKVList2<WideString>& li
 }
 
 int TKVIniFile::FindSection(const WideString& section) const {
-    for (int i = 0; i < mLines->GetCount(); ++i)
+    for (int i = 0; i < FLines->GetCount(); ++i)
         if (IsHeaderOf(Line(i), section)) return i;
     return -1;
 }
@@ -194,13 +212,13 @@ int TKVIniFile::FindSection(const WideString& section) const {
 // The index of the next header after this one, or the line count.
 int TKVIniFile::EndOfSection(int header) const {
     int i = header + 1;
-    while (i < mLines->GetCount() && !IsHeader(Line(i))) ++i;
+    while (i < FLines->GetCount() && !IsHeader(Line(i))) ++i;
     return i;
 }
 
 WideString TKVIniFile::Line(int index) const {
-    if (index < 0 || index >= mLines->GetCount()) return {};
-    return mLines->Get(index);
+    if (index < 0 || index >= FLines->GetCount()) return {};
+    return FLines->Get(index);
 }
 
 WideString TKVIniFile::GetSectionOfLine(int index) const {

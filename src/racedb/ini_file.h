@@ -8,11 +8,12 @@
 // trimmed; keys and sections compare exactly, case included.
 //
 // Other programs may edit the file: outside an update batch every read and
-// write first reloads the file when its last-write time (two-second steps)
-// changed, and every write saves at once. Saves replace the file atomically.
+// write first reloads the file when its stamp (last-write and change times to
+// the nanosecond, size, inode) changed, and every write saves at once. Saves replace the file atomically.
 // A batch reloads once when it begins and saves once at its end, when
 // something changed; cancelling it reads the file again. Load and save
 // failures are swallowed: the object keeps its lines and stays usable.
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -31,14 +32,14 @@ public:
     // The file is not saved.
     virtual ~TKVIniFile();
 
-    bool IsOpen() const { return mOpen; }
+    bool IsOpen() const { return FOpen; }
     void Reload();
     void Save();
 
     void BeginUpdate();
     void EndUpdate();
     void CancelUpdate() noexcept;
-    bool IsInUpdate() const { return mInUpdate; }
+    bool IsInUpdate() const { return FInUpdate; }
 
     WideString ReadString(const WideString& section, const WideString& key,
                           const WideString& defaultValue);
@@ -63,10 +64,11 @@ private:
     int EndOfSection(int header) const;
     WideString Line(int index) const;
 
-    WideString mFileName;
-    std::unique_ptr<TUcStringList> mLines;
-    bool mOpen = true;
-    int32_t mFileAge = 0;
-    bool mInUpdate = false;
-    bool mModified = false;
+    WideString FFileName;
+    std::unique_ptr<TUcStringList> FLines;
+    bool FOpen = true;
+    // The file's stamp at the last load or save; all -1 when it was missing.
+    std::array<int64_t, 6> FFileStamp{};
+    bool FInUpdate = false;
+    bool FModified = false;
 };

@@ -44,30 +44,30 @@ AnsiString UpdateValueQuery(const AnsiString& table) {
 } // namespace
 
 TKVDbException::TKVDbException(WideString sql, WideString message)
-    : mSql(std::move(sql)), mMessage(std::move(message)), mWhat(rtl::Utf16ToUtf8(mMessage)) {}
+    : FSql(std::move(sql)), FMessage(std::move(message)), FWhat(rtl::Utf16ToUtf8(FMessage)) {}
 
-TKVDb::TKVDb(uint8_t engine) : mEngine(engine == kEngineSQLite ? kEngineSQLite : 0) {}
+TKVDb::TKVDb(uint8_t engine) : FEngine(engine == kEngineSQLite ? kEngineSQLite : 0) {}
 
 TKVDb::~TKVDb() { Close(); }
 
 bool TKVDb::Open(const WideString& fileName, bool create) {
-    if (mEngine != kEngineSQLite) return false;
+    if (FEngine != kEngineSQLite) return false;
     Close();
     const bool isNew = !IsExistingFile(fileName);
     if (isNew && !create) return false;
 
     const AnsiString path = rtl::ToOsPath(fileName);
-    const int code = sqlite3_open_v2(path.c_str(), &mHandle,
+    const int code = sqlite3_open_v2(path.c_str(), &FHandle,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         TraceEngine(u"TKVDb Error (no exception) : unable to create or open database");
-        sqlite3_close(mHandle);
-        mHandle = nullptr;
+        sqlite3_close(FHandle);
+        FHandle = nullptr;
         return false;
     }
     // Before anything else, so that even the first tables of a new file
     // wait on a file that the timing program has locked.
-    sqlite3_busy_timeout(mHandle, kBusyTimeoutMs);
+    sqlite3_busy_timeout(FHandle, kBusyTimeoutMs);
     if (isNew && !CreateCounterTables()) {
         Close();
         DeleteFileSafe(fileName);
@@ -87,16 +87,16 @@ bool TKVDb::CreateCounterTables() {
 }
 
 bool TKVDb::Close() {
-    if (!mHandle) return false;
-    sqlite3_close(mHandle);
-    mHandle = nullptr;
+    if (!FHandle) return false;
+    sqlite3_close(FHandle);
+    FHandle = nullptr;
     // Closing ends any transaction still open on the file; a flag left set
     // would refuse every later transaction of the next Open.
-    mInTransaction = false;
+    FInTransaction = false;
     return true;
 }
 
-bool TKVDb::IsOpen() const { return mEngine == kEngineSQLite && mHandle; }
+bool TKVDb::IsOpen() const { return FEngine == kEngineSQLite && FHandle; }
 
 bool TKVDb::IsTableCreate(const AnsiString& name) {
     if (!IsOpen()) return false;
@@ -111,49 +111,49 @@ bool TKVDb::IsTableCreate(const AnsiString& name) {
 
 void TKVDb::BeginTransactionEx() {
     if (!IsOpen()) return;
-    if (mInTransaction) RaiseError(kBegin, "BeginTransactionEx : transaction is already active");
-    Check(sqlite3_exec(mHandle, kBegin, nullptr, nullptr, nullptr), kBegin);
-    mInTransaction = true;
+    if (FInTransaction) RaiseError(kBegin, "BeginTransactionEx : transaction is already active");
+    Check(sqlite3_exec(FHandle, kBegin, nullptr, nullptr, nullptr), kBegin);
+    FInTransaction = true;
 }
 
 void TKVDb::CommitTransactionEx() {
     if (!IsOpen()) return;
-    if (!mInTransaction) {
+    if (!FInTransaction) {
         TraceEngine(
             u"TKVDb Error (no exception) : CommitTransactionEx - transaction is not active");
         return;
     }
-    Check(sqlite3_exec(mHandle, kCommit, nullptr, nullptr, nullptr), kCommit);
-    mInTransaction = false;
+    Check(sqlite3_exec(FHandle, kCommit, nullptr, nullptr, nullptr), kCommit);
+    FInTransaction = false;
 }
 
 void TKVDb::RollbackTransaction() noexcept {
     if (!IsOpen()) return;
-    if (!mInTransaction) {
+    if (!FInTransaction) {
         TraceEngine(
             u"TKVDb Error (no exception) : RollbackTransaction - transaction is not active");
         return;
     }
-    if (sqlite3_exec(mHandle, kRollback, nullptr, nullptr, nullptr) == SQLITE_OK) {
-        mInTransaction = false;
+    if (sqlite3_exec(FHandle, kRollback, nullptr, nullptr, nullptr) == SQLITE_OK) {
+        FInTransaction = false;
         return;
     }
     TraceEngine(u"TKVDb Error (no exception) : RollbackTransaction - unable to make");
     // SQLite may already have ended the transaction on its own (after a full
     // disk or an I/O error); the flag then follows it, or no transaction
     // could ever begin again on this connection.
-    if (sqlite3_get_autocommit(mHandle)) mInTransaction = false;
+    if (sqlite3_get_autocommit(FHandle)) FInTransaction = false;
 }
 
 void TKVDb::Execute(const AnsiString& sql) {
     if (!IsOpen()) return;
-    Check(sqlite3_exec(mHandle, sql.c_str(), nullptr, nullptr, nullptr), sql);
+    Check(sqlite3_exec(FHandle, sql.c_str(), nullptr, nullptr, nullptr), sql);
 }
 
 AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString& sql) {
     if (!IsOpen() || sql.empty()) return {};
     racedb::TSqliteStatement statement;
-    Check(statement.Prepare(mHandle, sql), sql);
+    Check(statement.Prepare(FHandle, sql), sql);
     if (statement.ColumnCount() != 1)
         TraceEngine(
             u"TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in ExecuteSimpleQueryEx --- " +
@@ -169,7 +169,7 @@ WideString TKVDb::ExecuteSimpleQuery(const AnsiString& sql) {
 }
 
 int TKVDb::NewKey(const AnsiString& table) {
-    if (mInTransaction) return NewKeySteps(table);
+    if (FInTransaction) return NewKeySteps(table);
     TKVDbTransactionGuard guard;
     guard.Begin(this);
     const int key = NewKeySteps(table);
@@ -190,7 +190,7 @@ void TKVDb::IncUpdateValue(const AnsiString& table) {
     // leaves the counter stuck where readers would miss every change.
     Execute("UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='" + table +
             "'");
-    if (!IsOpen() || sqlite3_changes(mHandle) > 0) return;
+    if (!IsOpen() || sqlite3_changes(FHandle) > 0) return;
     Execute("INSERT INTO TUPDATEVALUES VALUES('" + table + "','1')");
 }
 
@@ -205,7 +205,7 @@ void TKVDb::Check(int code, const AnsiString& sql) const {
 void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message) const {
     const WideString wideSql = Widen(sql);
     const WideString wideMessage = Widen(message);
-    if (mEngine == kEngineSQLite)
+    if (FEngine == kEngineSQLite)
         TraceText(u"SQLite |TKVDatabase Error (exception) : " + wideMessage + u" --- " + wideSql);
     throw TKVDbException(wideSql, wideMessage);
 }

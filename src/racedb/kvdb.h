@@ -25,14 +25,14 @@ class TKVDbException : public std::exception {
 public:
     TKVDbException(WideString sql, WideString message);
 
-    const WideString& GetSql() const { return mSql; }
-    const WideString& GetMessage() const { return mMessage; }
-    const char* what() const noexcept override { return mWhat.c_str(); }
+    const WideString& GetSql() const { return FSql; }
+    const WideString& GetMessage() const { return FMessage; }
+    const char* what() const noexcept override { return FWhat.c_str(); }
 
 private:
-    WideString mSql;
-    WideString mMessage;
-    AnsiString mWhat;
+    WideString FSql;
+    WideString FMessage;
+    AnsiString FWhat;
 };
 
 class TKVDb {
@@ -49,8 +49,8 @@ public:
     bool Open(const WideString& fileName, bool create);
     bool Close();
     bool IsOpen() const;
-    uint8_t GetEngine() const { return mEngine; }
-    bool IsInTransaction() const { return mInTransaction; }
+    uint8_t GetEngine() const { return FEngine; }
+    bool IsInTransaction() const { return FInTransaction; }
     bool IsTableCreate(const AnsiString& name);
 
     void BeginTransactionEx();
@@ -70,14 +70,14 @@ public:
     [[noreturn]] void RaiseError(const AnsiString& sql, const AnsiString& message) const;
 
     // The open SQLite connection, for the queries built on this one.
-    sqlite3* GetHandle() const { return mHandle; }
+    sqlite3* GetHandle() const { return FHandle; }
 
 private:
     bool CreateCounterTables();
     void Check(int code, const AnsiString& sql) const;
     int NewKeySteps(const AnsiString& table);
 
-    uint8_t mEngine;
-    bool mInTransaction = false;
-    sqlite3* mHandle = nullptr;
+    uint8_t FEngine;
+    bool FInTransaction = false;
+    sqlite3* FHandle = nullptr;
 };

@@ -4,7 +4,7 @@
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 
-TKVDbCustomAccess::TKVDbCustomAccess(uint8_t accessMode) : mAccessMode(accessMode) {}
+TKVDbCustomAccess::TKVDbCustomAccess(uint8_t accessMode) : FAccessMode(accessMode) {}
 
 void TKVDbCustomAccess::SetDb(TKVDb* db) {
     mpDb = db;

@@ -45,11 +45,11 @@ public:
     TKVIniFile* GetIniFile() const { return mpIniFile; }
 
 protected:
-    bool IsReadOnly() const { return mAccessMode == kReadOnly; }
+    bool IsReadOnly() const { return FAccessMode == kReadOnly; }
 
     TKVDb* mpDb = nullptr;
     TKVIniFile* mpIniFile = nullptr;
 
 private:
-    const uint8_t mAccessMode;
+    const uint8_t FAccessMode;
 };

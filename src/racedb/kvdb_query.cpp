@@ -6,10 +6,10 @@
 #include "unicode/text/wide_conversions.h"
 
 void TKVDbQuery::Clear() {
-    mColumnCount = 0;
-    mColumnNames.Clear();
-    mCells.clear();
-    mRowCount = 0;
+    FColumnCount = 0;
+    FColumnNames.Clear();
+    FCells.clear();
+    FRowCount = 0;
 }
 
 void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
@@ -27,30 +27,30 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
     racedb::TSqliteStatement statement;
     const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
     if (prepared != SQLITE_OK) mpDb->RaiseError(sql, TKVDb::GetResultText(prepared));
-    mColumnCount = statement.ColumnCount();
+    FColumnCount = statement.ColumnCount();
     if (withNames)
-        for (int column = 0; column < mColumnCount; ++column)
-            mColumnNames.Add(statement.ColumnName(column));
+        for (int column = 0; column < FColumnCount; ++column)
+            FColumnNames.Add(statement.ColumnName(column));
 
     int code = statement.Step();
     for (; code == SQLITE_ROW; code = statement.Step()) {
-        for (int column = 0; column < mColumnCount; ++column)
-            mCells.push_back(statement.ColumnText(column));
-        ++mRowCount;
+        for (int column = 0; column < FColumnCount; ++column)
+            FCells.push_back(statement.ColumnText(column));
+        ++FRowCount;
     }
     if (!racedb::IsStepEnd(code)) mpDb->RaiseError(sql, TKVDb::GetResultText(code));
 }
 
 AnsiString TKVDbQuery::GetField(int row, int column) const {
-    if (row < 1 || row > mRowCount) {
+    if (row < 1 || row > FRowCount) {
         TraceText(u"TKVDbQuery Warning : GetField - incorrect row");
         return {};
     }
-    if (column < 1 || column > mColumnCount) {
+    if (column < 1 || column > FColumnCount) {
         TraceText(u"TKVDbQuery Warning : GetField - incorrect col");
         return {};
     }
-    return mCells[static_cast<size_t>(row - 1) * static_cast<size_t>(mColumnCount) +
+    return FCells[static_cast<size_t>(row - 1) * static_cast<size_t>(FColumnCount) +
                   static_cast<size_t>(column - 1)];
 }
 

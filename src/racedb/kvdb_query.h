@@ -21,23 +21,23 @@ public:
     void SetDb(TKVDb* db) { mpDb = db; }
     void Clear();
     // Replaces the result by the rows of the statement; the column names are
-    // collected into mColumnNames when asked. A failed statement throws
+    // collected into FColumnNames when asked. A failed statement throws
     // TKVDbException and keeps the rows read before the failure.
     void ExecuteEx(const AnsiString& sql, bool withNames = false);
-    int GetRowCount() const { return mRowCount; }
-    int GetColumnCount() const { return mColumnCount; }
+    int GetRowCount() const { return FRowCount; }
+    int GetColumnCount() const { return FColumnCount; }
     // The raw text; "" with a warning trace when out of range.
     AnsiString GetField(int row, int column) const;
     WideString GetWideField(int row, int column) const;
 
     // Column names in column order (1 = first column), filled only when asked.
-    TKVList2<AnsiString> mColumnNames;
+    TKVList2<AnsiString> FColumnNames;
 
 private:
     TKVDb* mpDb = nullptr;
-    int mColumnCount = 0;
-    int mRowCount = 0;
-    std::vector<AnsiString> mCells; // row after row, mColumnCount texts each
+    int FColumnCount = 0;
+    int FRowCount = 0;
+    std::vector<AnsiString> FCells; // row after row, FColumnCount texts each
 };
 
 AnsiString QuoteSqlText(const AnsiString& text);

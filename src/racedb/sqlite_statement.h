@@ -12,12 +12,12 @@ public:
     TSqliteStatement() = default;
     TSqliteStatement(const TSqliteStatement&) = delete;
     TSqliteStatement& operator=(const TSqliteStatement&) = delete;
-    ~TSqliteStatement() { sqlite3_finalize(mStatement); }
+    ~TSqliteStatement() { sqlite3_finalize(FStatement); }
 
     // Compiles the first statement of the text; returns SQLite's result code.
     // Text holding only blanks or comments compiles to no statement at all.
     int Prepare(sqlite3* handle, const AnsiString& sql);
-    bool IsEmpty() const { return mStatement == nullptr; }
+    bool IsEmpty() const { return FStatement == nullptr; }
     // SQLITE_ROW, SQLITE_DONE or an error code; no statement is done at once.
     int Step();
     int ColumnCount() const;
@@ -26,7 +26,7 @@ public:
     AnsiString ColumnName(int column) const;
 
 private:
-    sqlite3_stmt* mStatement = nullptr;
+    sqlite3_stmt* FStatement = nullptr;
 };
 
 // A step result that ends reading without a failure.

@@ -52,6 +52,23 @@ TEST(DayNumbers, EncodeAndDecodeFrom30December1899) {
     EXPECT_EQ(y + m + d, 0);
 }
 
+TEST(DayNumbers, DecodingInvertsEncodingAcrossCenturyAndLeapBoundaries) {
+    // Every day of three years around each boundary, and the first and last days.
+    const int32_t firstYears[] = {1, 99, 399, 1599, 1699, 1899, 1999, 2099, 2399, 9997};
+    for (const int32_t year : firstYears) {
+        const int32_t from = EncodeDayNumber(static_cast<uint16_t>(year), 1, 1);
+        const int32_t to = EncodeDayNumber(static_cast<uint16_t>(year + 2), 12, 31);
+        ASSERT_LT(from, to) << year;
+        for (int32_t n = from; n <= to; ++n) {
+            if (n == 0)
+                continue;
+            uint16_t y = 0, m = 0, d = 0;
+            DecodeDayNumber(n, y, m, d);
+            ASSERT_EQ(EncodeDayNumber(y, m, d), n) << y << "-" << m << "-" << d;
+        }
+    }
+}
+
 TEST(DayNumbers, TodayComesFromTheLocalClock) {
     rtl::TFakeClock clock;
     rtl::TScopedClock scoped(clock);

@@ -78,6 +78,36 @@ TEST(KvTime, FormatTimeMask) {
     }
 }
 
+TEST(KvTime, FormatThroughEveryMaskOfTheTable) {
+    // 1 h 2 min 3.456 s written in full, and 8.456 s with blanks, for each precision type.
+    struct Row {
+        uint8_t type;
+        const char *timeOfDay, *duration, *shortTimeOfDay, *shortDuration, *display;
+    };
+    const Row rows[] = {
+        {0, "0001", "03723", "   0", "    8", "   0"},
+        {1, "01h02", "03723", "    0", "    8", "    0"},
+        {2, "01h02:03", "3723", "       8", "   8", "       8"},
+        {3, "01h02:03.4", "3723.4", "       8.4", "   8.4", "       8.4"},
+        {4, "01h02:03.45", "3723.45", "       8.45", "   8.45", "       8.4 "},
+        {5, "01h02:03.456", "3723.456", "       8.456", "   8.456", "       8.4  "},
+        {6, "01h02:03.4560", "3723.4560", "       8.4560", "   8.4560", "       8.4   "},
+        {7, "01h02:03.45600", "3723.45600", "       8.45600", "   8.45600", "       8.4    "},
+        {8, "01h02:03.456000", "3723.456000", "       8.456000", "   8.456000",
+         "       8.4     "},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(int{row.type});
+        EXPECT_EQ(FormatTimeMask(Ms(1, 2, 3, 456), GetTimeMask(row.type, false), false),
+                  row.timeOfDay);
+        EXPECT_EQ(FormatTimeMask(Ms(1, 2, 3, 456), GetTimeMask(row.type, true), false),
+                  row.duration);
+        EXPECT_EQ(FormatTimeMask(8456, GetTimeMask(row.type, false), true), row.shortTimeOfDay);
+        EXPECT_EQ(FormatTimeMask(8456, GetTimeMask(row.type, true), true), row.shortDuration);
+        EXPECT_EQ(FormatTimeMask(8456, GetTimeDisplayMask(row.type, false), true), row.display);
+    }
+}
+
 TEST(KvTime, ParseTimeMask) {
     struct Row {
         const char* text;
@@ -112,6 +142,8 @@ TEST(KvTime, SplitAndMakeTruncateTowardZero) {
     EXPECT_EQ((std::vector<int32_t>{h, m, s, ms}), (std::vector<int32_t>{-1, -2, -3, -456}));
     EXPECT_EQ(MakeTimeMs(1, 2, 3, 456), 3723456);
     EXPECT_EQ(MakeTimeUs(1, 2, 3, 456, 789), int64_t{3723456789});
+    // Only the seconds are summed in 32 bits: 600 h holds in microseconds, not in milliseconds.
+    EXPECT_EQ(MakeTimeUs(600, 0, 0, 5, 7), int64_t{2160000005007});
     EXPECT_EQ(UsToMs(-1500), -1);
     EXPECT_EQ(UsToMs(int64_t{86400000} * 1000), 86400000);
     EXPECT_EQ(MsToUs(-2), -2000);

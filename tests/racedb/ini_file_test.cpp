@@ -136,7 +136,11 @@ TEST_F(IniFileTest, ANewKeyGoesRightBeforeTheNextHeaderWithoutABlankLine) {
 }
 
 TEST_F(IniFileTest, AValueKeepsOnlyItsFirstLine) {
-    for (const char16_t* value : {u"a\r\nb", u"a\nb=forged", u"a\r[X]", u"a\u2028b"}) {
+    // A U+0000 ends the text when the file is read again, losing every line after it.
+    const std::u16string kNul(u"a\0b", 3);
+    for (const std::u16string& value : {std::u16string(u"a\r\nb"), std::u16string(u"a\nb=forged"),
+                                        std::u16string(u"a\r[X]"), std::u16string(u"a\u2028b"),
+                                        kNul}) {
         auto ini = OpenWith({u"[A]"});
         testsupport::TraceLog log;
         ini->WriteString(u"A", u"k", value);
@@ -167,6 +171,19 @@ TEST_F(IniFileTest, AChangeByAnotherProgramIsReadBeforeTheNextAccess) {
     EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"7");
     ini->WriteString(u"A", u"n", u"8");
     EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"x=7", u"n=8"}));
+}
+
+TEST_F(IniFileTest, AChangeWithinTheSameTwoSecondStepIsStillNoticed) {
+    // 1700000000 is an even second: it and the next one share one two-second step.
+    const auto step = fs::file_time_type::clock::from_sys(
+        std::chrono::sys_seconds(std::chrono::seconds(1700000000)));
+    auto ini = OpenWith({u"[A]", u"x=1"});
+    fs::last_write_time(Path(), step);
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"1");
+
+    WriteBytes(Path(), IniBytes({u"[A]", u"x=7"}));
+    fs::last_write_time(Path(), step + std::chrono::seconds(1));
+    EXPECT_EQ(ini->ReadString(u"A", u"x", u"-"), u"7");
 }
 
 TEST_F(IniFileTest, ABatchSavesOnceAtItsEnd) {

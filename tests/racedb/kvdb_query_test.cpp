@@ -1,6 +1,7 @@
 #include "racedb/kvdb_query.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "racedb/kvdb.h"
 #include "racedb/trace_log.h"
@@ -30,11 +31,11 @@ TEST_F(KVDbQueryTest, ASelectWithoutRowsStillGivesItsColumns) {
     Query.ExecuteEx("SELECT ID, NAME FROM T", true);
     EXPECT_EQ(Query.GetRowCount(), 0);
     EXPECT_EQ(Query.GetColumnCount(), 2);
-    ASSERT_EQ(Query.mColumnNames.Count(), 2);
-    EXPECT_EQ(Query.mColumnNames.Get(1), "ID");
-    EXPECT_EQ(Query.mColumnNames.Get(2), "NAME");
+    ASSERT_EQ(Query.FColumnNames.Count(), 2);
+    EXPECT_EQ(Query.FColumnNames.Get(1), "ID");
+    EXPECT_EQ(Query.FColumnNames.Get(2), "NAME");
     Query.ExecuteEx("SELECT ID, NAME FROM T", false);
-    EXPECT_EQ(Query.mColumnNames.Count(), 0);
+    EXPECT_EQ(Query.FColumnNames.Count(), 0);
 }
 
 TEST_F(KVDbQueryTest, RowsAndColumnsCountFromOne) {
@@ -100,6 +101,7 @@ TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
     }
     EXPECT_EQ(Query.GetRowCount(), 2);
     EXPECT_EQ(Query.GetField(2, 1), "2");
+    EXPECT_EQ(sqlite3_next_stmt(Db.GetHandle(), nullptr), nullptr);
 }
 
 TEST(QuoteSql, EveryApostropheIsDoubled) {

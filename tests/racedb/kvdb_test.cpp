@@ -1,5 +1,6 @@
 #include "racedb/kvdb.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -183,6 +184,8 @@ TEST_F(KVDbTest, FailedStatementsThrowTheStatementAndTheResultText) {
         const TKVDbException e = CaughtFrom([&] { c.action(Db); });
         EXPECT_EQ(e.GetSql(), c.sql) << c.name;
         EXPECT_EQ(e.GetMessage(), c.message) << c.name;
+        // No statement is left behind to hold a lock on the shared file.
+        EXPECT_EQ(sqlite3_next_stmt(Db.GetHandle(), nullptr), nullptr) << c.name;
         EXPECT_EQ(log.Texts, Texts{u"SQLite |TKVDatabase Error (exception) : " +
                                    std::u16string(c.message) + u" --- " + c.sql})
             << c.name;
@@ -265,7 +268,10 @@ TEST(KVDbResultText, CodesReadAsTheirTexts) {
 TEST_F(KVDbTest, TheTimingProgramsLockFailsOurWriteAndItsChangesAreSeen) {
     TimingProgram timing(Dir.Narrow("race.kvdb"));
     ASSERT_EQ(timing.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    const auto start = std::chrono::steady_clock::now();
     const TKVDbException e = CaughtFrom([&] { Db.IncUpdateValue("TTIMEINFOS"); });
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
+        << "the write gave up before the busy timeout";
     EXPECT_EQ(e.GetMessage(), u"The database file is locked");
     EXPECT_EQ(
         e.GetSql(),

@@ -1,6 +1,5 @@
 #include "unicode/text/ansi_string_views.h"
 
-#include "platform/rtl/file_io.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_conversions.h"
 
@@ -12,10 +11,7 @@ void TAnsiStrings::LoadFromFile(const WideString& fileName) {
 }
 
 void TAnsiStrings::SaveToFile(const WideString& fileName) {
-    rtl::TAtomicFile file(fileName);
-    THandleStream stream(file.Handle());
-    SaveToStream(stream);
-    file.Commit();
+    WriteWholeFile(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TAnsiStrings::LoadFromFileEx(const WideString& fileName, unsigned codePage) {
@@ -24,11 +20,10 @@ void TAnsiStrings::LoadFromFileEx(const WideString& fileName, unsigned codePage)
 }
 
 void TAnsiStrings::SaveToFileEx(const WideString& fileName, unsigned codePage) {
-    rtl::TAtomicFile file(fileName);
-    THandleStream stream(file.Handle());
-    if (codePage == CP_UTF8) WriteStreamBytes(stream, "\xEF\xBB\xBF");
-    SaveToStreamEx(stream, codePage);
-    file.Commit();
+    WriteWholeFile(fileName, [this, codePage](TStream& stream) {
+        if (codePage == CP_UTF8) WriteStreamBytes(stream, "\xEF\xBB\xBF");
+        SaveToStreamEx(stream, codePage);
+    });
 }
 
 // --- TAnsiStringsForWideStringsAdapter

@@ -97,7 +97,7 @@ public:
         if (At(u'.')) {
             Take();
             if (At(u'*'))
-                Take();
+                TakeStar();
             else if (AtDigit())
                 TakeDigits();
             else
@@ -136,6 +136,7 @@ private:
             Take();
     }
 
+    // A "*" width or precision takes the next argument.
     void TakeStar()
     {
         Take();

@@ -122,6 +122,10 @@ void TUcMemoryStream::LoadFromFile(const WideString& fileName) {
     LoadFromStream(stream);
 }
 
+void TUcMemoryStream::SaveToFile(const WideString& fileName) {
+    WriteWholeFile(fileName, [this](TStream& out) { SaveToStream(out); });
+}
+
 bool RegisterUcResource(const WideString& resType, const WideString& resName, const void* data,
                         size_t size) {
     Resources()[{Uc_WideUpperCase(resType), Uc_WideUpperCase(resName)}] = {data, size};
@@ -136,6 +140,21 @@ TUcResourceStream::TUcResourceStream(HMODULE, const WideString& resName, const W
 
 TUcResourceStream::TUcResourceStream(HMODULE instance, int resId, const WideString& resType)
     : TUcResourceStream(instance, NumberName(resId), resType) {}
+
+void TUcResourceStream::SaveToFile(const WideString& fileName) {
+    WriteWholeFile(fileName, [this](TStream& out) { SaveToStream(out); });
+}
+
+void WriteWholeFile(const WideString& fileName, const std::function<void(TStream&)>& write) {
+    try {
+        rtl::TAtomicFile file(fileName);
+        THandleStream stream(file.Handle());
+        write(stream);
+        file.Commit();
+    } catch (const EFCreateError&) {
+        throw EFCreateError::ForFile(WideExpandFileName(fileName));
+    }
+}
 
 AnsiString ReadStreamRest(TStream& stream) {
     const int64_t size = stream.Size() - stream.Position();

@@ -5,10 +5,12 @@
 // file's identity (device and inode): an open that the modes of the file's
 // other open streams forbid fails as the operating system's would (two
 // readers that let others read coexist; a writer then fails).
-// Replacing a file whole goes through rtl::TAtomicFile (the memory and
-// resource streams' SaveToFile do), so a failure never leaves half a file.
+// Replacing a file whole goes through WriteWholeFile (the lists' and the
+// memory and resource streams' SaveToFile do), so a failure never leaves
+// half a file.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/rtl/streams.h"
 #include "unicode/text/wide_file_utils.h"
@@ -34,7 +36,8 @@ class TUcMemoryStream : public TMemoryStream {
 public:
     // Reads the whole file (read, others may read).
     void LoadFromFile(const WideString& fileName);
-    // Inherited SaveToFile replaces the file whole.
+    // Replaces the file whole with the stream's bytes (WriteWholeFile).
+    void SaveToFile(const WideString& fileName);
 };
 
 // A read-only stream over bytes compiled into the program, found by type and
@@ -46,6 +49,8 @@ public:
     TUcResourceStream(HMODULE instance, const WideString& resName, const WideString& resType);
     TUcResourceStream(HMODULE instance, int resId, const WideString& resType);
     // Inherited Write raises EStreamError: the bytes are read-only.
+    // Replaces the file whole with the resource's bytes (WriteWholeFile).
+    void SaveToFile(const WideString& fileName);
 };
 
 // Every byte from the stream's position to its end; raises EReadError when
@@ -53,6 +58,12 @@ public:
 AnsiString ReadStreamRest(TStream& stream);
 // Writes all the bytes; raises EWriteError when the stream takes fewer.
 void WriteStreamBytes(TStream& stream, const AnsiString& bytes);
+
+// Replaces the file whole with what write puts into the stream: a temporary
+// file beside it, renamed over it once complete, so that a failure leaves the
+// old file as it was. Raises EFCreateError naming the full path when the file
+// cannot be created or replaced; what write raises passes through.
+void WriteWholeFile(const WideString& fileName, const std::function<void(TStream&)>& write);
 
 // Adds a resource to the program's table; a name "#123" is the number 123.
 // Names and types compare without regard to case. The bytes must outlive the

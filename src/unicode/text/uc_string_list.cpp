@@ -160,6 +160,11 @@ void TUcStringList::Exchange(int index1, int index2) {
     Changed();
 }
 
+void TUcStringList::Move(int curIndex, int newIndex) {
+    if (FSorted && curIndex != newIndex) Error(kSortedListErrorText, 0);
+    TUcStrings::Move(curIndex, newIndex);
+}
+
 void TUcStringList::ExchangeItems(int index1, int index2) {
     std::swap(FList[static_cast<size_t>(index1)], FList[static_cast<size_t>(index2)]);
 }

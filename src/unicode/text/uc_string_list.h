@@ -76,6 +76,8 @@ public:
     void Clear() override;
     void Delete(int index) override;
     void Exchange(int index1, int index2) override;
+    // Fails on a sorted list before anything moves.
+    void Move(int curIndex, int newIndex) override;
     void Insert(int index, const WideString& s) override { InsertObject(index, s, nullptr); }
     void InsertObject(int index, const WideString& s, void* object) override;
 

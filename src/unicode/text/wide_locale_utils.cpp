@@ -11,7 +11,8 @@ namespace {
 
 // The platform's text for a value that does not convert to the type asked.
 constexpr char16_t kTypeMismatchText[] = u"Le type ne correspond pas.";
-constexpr double kCurrencyLimit = 922337203685477.5807;
+// 2^63: ten-thousandths from here up do not fit a signed 64-bit count.
+constexpr double kCurrencyCountLimit = 9223372036854775808.0;
 
 [[noreturn]] void RaiseConvertError(const WideString& text, const char16_t* what)
 {
@@ -60,9 +61,12 @@ bool TryStrToCurr(const WideString& text, Currency& value)
 {
     const TFormatSettings& s = FormatSettings();
     double number = 0;
-    if (!TryStrToFloat(PlainAmount(text, s), number, s) || std::fabs(number) > kCurrencyLimit)
+    if (!TryStrToFloat(PlainAmount(text, s), number, s))
         return false;
-    value = std::llround(number * 10000);
+    const double count = std::round(number * 10000);
+    if (count >= kCurrencyCountLimit || count < -kCurrencyCountLimit)
+        return false;
+    value = static_cast<Currency>(count);
     return true;
 }
 

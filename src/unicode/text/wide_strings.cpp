@@ -2,33 +2,15 @@
 
 #include <algorithm>
 #include <memory>
-#include <unicode/coll.h>
-#include <unicode/locid.h>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/file_io.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_pchar.h"
 #include "unicode/text/wide_platform.h"
 
 namespace {
-
-// One collator per strength, made on first use: secondary strength ignores
-// case, tertiary does not.
-icu::Collator* CollatorFor(bool caseSensitive) {
-    static auto make = [](icu::Collator::ECollationStrength strength) {
-        UErrorCode status = U_ZERO_ERROR;
-        std::unique_ptr<icu::Collator> collator(icu::Collator::createInstance(icu::Locale::getRoot(), status));
-        if (U_FAILURE(status)) return std::unique_ptr<icu::Collator>();
-        collator->setStrength(strength);
-        return collator;
-    };
-    static const std::unique_ptr<icu::Collator> sensitive = make(icu::Collator::TERTIARY);
-    static const std::unique_ptr<icu::Collator> insensitive = make(icu::Collator::SECONDARY);
-    return caseSensitive ? sensitive.get() : insensitive.get();
-}
 
 // Without collation data: code units, lower-cased unless case counts.
 int CompareUnits(const WideString& s1, const WideString& s2, bool caseSensitive) {
@@ -47,13 +29,9 @@ char NarrowUnit(char16_t unit) {
 } // namespace
 
 int WideCompareText(const WideString& s1, const WideString& s2, bool caseSensitive) {
-    icu::Collator* collator = CollatorFor(caseSensitive);
-    if (collator == nullptr) return CompareUnits(s1, s2, caseSensitive);
-    UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r = collator->compare(s1.data(), static_cast<int32_t>(s1.size()), s2.data(),
-                                                 static_cast<int32_t>(s2.size()), status);
-    if (U_FAILURE(status)) return CompareUnits(s1, s2, caseSensitive);
-    return r == UCOL_LESS ? -1 : r == UCOL_GREATER ? 1 : 0;
+    const int r = Uc_CompareStringW(LOCALE_USER_DEFAULT, caseSensitive ? 0 : NORM_IGNORECASE, s1.data(),
+                                    static_cast<int>(s1.size()), s2.data(), static_cast<int>(s2.size()));
+    return r == 0 ? CompareUnits(s1, s2, caseSensitive) : r - CSTR_EQUAL;
 }
 
 // --- TWideStringsEnumerator
@@ -123,6 +101,8 @@ void TWideStrings::Move(int curIndex, int newIndex) {
     rtl::TUpdateBatch batch(*this);
     const WideString text = Get(curIndex);
     void* object = GetObject(curIndex);
+    // Checked before the item leaves its place, so that a bad index loses nothing.
+    if (newIndex < 0 || newIndex >= GetCount()) Error(kListIndexErrorText, newIndex);
     Delete(curIndex);
     InsertObject(newIndex, text, object);
 }
@@ -303,7 +283,7 @@ void TWideStrings::SetDelimitedText(const WideString& text) {
             Add(WideString(start, p));
         }
         skipBlanks(p);
-        if (*p != delimiter) continue;
+        if (*p == 0 || *p != delimiter) continue; // a NUL delimiter never reads past the end
         if (p[1] == 0) Add(WideString());
         ++p;
         skipBlanks(p);
@@ -329,10 +309,7 @@ void TWideStrings::LoadFromStream(TStream& stream) {
 }
 
 void TWideStrings::SaveToFile(const WideString& fileName) {
-    rtl::TAtomicFile file(fileName);
-    THandleStream stream(file.Handle());
-    SaveToStream(stream);
-    file.Commit();
+    WriteWholeFile(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
 void TWideStrings::SaveToStream(TStream& stream) { WriteStreamBytes(stream, WideStringToUCS2(GetTextStr())); }

@@ -140,7 +140,8 @@ private:
     std::shared_ptr<IWideStringsAdapter> FAdapter;
 };
 
-// The locale's order of two texts: -1, 0 or 1.
+// The order of two texts in the user's default locale (Uc_CompareStringW):
+// -1, 0 or 1.
 int WideCompareText(const WideString& s1, const WideString& s2, bool caseSensitive);
 
 // Messages of list misuse.

@@ -14,6 +14,9 @@ TEST(FormatChecksTest, FloatsGoThroughTheEightBitFormatter)
               StringToWideStringEx(Format(WideStringToStringEx(format, CP_ACP), VarRecs(args), FormatSettings()),
                                    CP_ACP));
     EXPECT_EQ(Uc_WideFormat(format, {2.5, u"Łukasz"}), u"2,5 pour Łukasz");
+    // A "*" precision takes an argument, as a "*" width does.
+    EXPECT_EQ(Uc_WideFormat(u"%.*f %d", {2, 3.14159, 5}), WideFormat(u"%.*f %d", {2, 3.14159, 5}));
+    EXPECT_EQ(Uc_WideFormat(u"%*.*f|%s", {6, 1, 2.25, u"x"}), u"   2,3|x");
     EXPECT_EQ(ReplaceFloatingArgumentsInFormatString(u"%d: %.2f%% %s", VarRecs({1, 0.5, u"x"})),
               u"%0:d: 0,50%% %2:s");
     WideString result;
@@ -38,6 +41,7 @@ TEST(FormatChecksTest, CanonicalForms)
         {"mixed", u"%1:s %s", u"%1:s %2:s"},
         {"percent_and_width", u"%% %5d %-3.2f %*d", u"%% %0:5d %1:-3.2f %2:*d"},
         {"lone_percent", u"50 % %d %d", u"50 % %0:d %1:d"},
+        {"star_precision_takes_an_argument", u"%.*f %d", u"%0:.*f %2:d"},
         {"no_specifier", u"abc", u"abc"},
     };
     for (const auto& c : cases) {

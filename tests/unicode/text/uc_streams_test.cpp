@@ -54,6 +54,27 @@ TEST(UcFileStream, FailuresNameTheFullPath) {
     std::filesystem::current_path(previous);
 }
 
+TEST(UcFileStream, WholeFileSavesNameTheFullPathWhenTheyFail) {
+    TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    const WideString message = u"Impossible de créer le fichier " + dir.Wide("nofolder/new.ini");
+    try {
+        WriteWholeFile(u"nofolder/new.ini", [](TStream& out) { out.WriteBuffer("x", 1); });
+        ADD_FAILURE() << "created a file in a missing folder";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    TUcMemoryStream memory;
+    try {
+        memory.SaveToFile(u"nofolder/new.ini");
+        ADD_FAILURE() << "created a file in a missing folder";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
+    std::filesystem::current_path(previous);
+}
+
 TEST(UcFileStream, SharingIsKeptWithinTheProcess) {
     TempDir dir;
     WriteBytes(dir.Path() / "f", "data");

@@ -105,7 +105,15 @@ TEST(UcStringListFile, FailuresLeaveListAndFileAsTheyWere) {
     EXPECT_EQ(ReadBytes(dir.Path() / "user.ini"), FileForm({u"old"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary left
 
-    EXPECT_THROW(list.SaveToFile(dir.Wide("nofolder/user.ini")), EFCreateError);
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    try {
+        list.SaveToFile(u"nofolder/user.ini");
+        ADD_FAILURE() << "saved into a missing folder";
+    } catch (const EFCreateError& e) {
+        EXPECT_EQ(e.Message(), u"Impossible de créer le fichier " + dir.Wide("nofolder/user.ini"));
+    }
+    std::filesystem::current_path(previous);
 }
 
 TEST(UcStringListFile, StreamsWithAndWithoutMark) {
@@ -192,6 +200,8 @@ TEST(UcStringList, FindIndexOfAndDuplicateErrors) {
     EXPECT_EQ(list.GetCount(), 4);
     EXPECT_THROW(list.Put(0, u"x"), EStringListError);
     EXPECT_THROW(list.Insert(0, u"x"), EStringListError);
+    EXPECT_THROW(list.Move(3, 0), EStringListError);
+    EXPECT_EQ(ItemsOf(list), (Items{u"Alpha", u"bravo", u"charlie", u"delta"})); // nothing lost
 
     list.SetCaseSensitive(true); // re-sorted under the new order, Find still works
     list.SetDuplicates(dupAccept);
@@ -216,6 +226,8 @@ TEST(UcStringList, IndexErrorsNameTheIndex) {
         {"insert past count", [&] { list.Insert(3, u"x"); }, u"Indice de liste hors limites (3)"},
         {"exchange", [&] { list.Exchange(0, 5); }, u"Indice de liste hors limites (5)"},
         {"object", [&] { list.GetObject(9); }, u"Indice de liste hors limites (9)"},
+        {"move past the end", [&] { list.Move(0, 2); }, u"Indice de liste hors limites (2)"},
+        {"move from before the start", [&] { list.Move(-1, 0); }, u"Indice de liste hors limites (-1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -389,6 +401,16 @@ TEST(UcStringList, DelimitedTextUsesTheListsDelimiterAndQuote) {
     char16_t* text = list.GetTextW();
     EXPECT_EQ(WideString(text), u"a\r\nb;c\r\nd,e\r\n");
     WStrDispose(text);
+}
+
+TEST(UcStringList, DelimitedTextEndsAtTheFirstNul) {
+    TUcStringList list;
+    list.SetDelimiter(u'\0');
+    list.SetDelimitedText(WideString(u"a\0b", 3));
+    EXPECT_EQ(ItemsOf(list), (Items{u"a"}));
+    list.SetDelimiter(u',');
+    list.SetDelimitedText(WideString(u"a,\0b", 4));
+    EXPECT_EQ(ItemsOf(list), (Items{u"a", u""}));
 }
 
 class TFollower : public IWideStringsAdapter {

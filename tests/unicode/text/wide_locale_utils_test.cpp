@@ -115,6 +115,9 @@ TEST_F(WideLocaleUtilsTest, Money)
     EXPECT_EQ(UcStrToCurr(u"-0,5"), -5000);
     EXPECT_EQ(UcStrToCurrDef(u"1,2,3", 9), 9);
     EXPECT_FALSE(ValidCurrencyStr(u"1e300"));
+    // Past the largest amount the count of ten-thousandths would wrap.
+    EXPECT_EQ(UcStrToCurrDef(u"922337203685477,58", 9), 9);
+    EXPECT_EQ(UcStrToCurrDef(u"-922337203685477,5808", 9), INT64_MIN);
     try {
         UcStrToCurr(u"abc");
         FAIL() << "no failure";
