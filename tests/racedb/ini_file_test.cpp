@@ -9,7 +9,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
-#include "racedb/trace_log.h"
+#include "support/trace_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -142,10 +142,10 @@ TEST_F(IniFileTest, AValueKeepsOnlyItsFirstLine) {
                                         std::u16string(u"a\r[X]"), std::u16string(u"a\u2028b"),
                                         kNul}) {
         auto ini = OpenWith({u"[A]"});
-        testsupport::TraceLog log;
+        testsupport::TraceCapture log;
         ini->WriteString(u"A", u"k", value);
         EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]", u"k=a"}));
-        EXPECT_EQ(log.Texts, std::vector<std::u16string>{u"TKVIniFile Warning : \r\n find in a"});
+        EXPECT_EQ(log.Texts(), std::vector<std::u16string>{u"TKVIniFile Warning : \r\n find in a"});
     }
 }
 

@@ -5,7 +5,7 @@
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 #include "racedb/test_access.h"
-#include "racedb/trace_log.h"
+#include "support/trace_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -70,7 +70,7 @@ TEST_F(KVDbCustomAccessTest, FileModeHasEveryTableAndNoCounters) {
 }
 
 TEST_F(KVDbCustomAccessTest, WithoutAnOpenBackEndNothingIsReady) {
-    testsupport::TraceLog log;
+    testsupport::TraceCapture log;
     TTestAccess access(0);
     EXPECT_FALSE(access.IsReady());
     EXPECT_FALSE(access.IsTableCreate("T"));
@@ -84,7 +84,7 @@ TEST_F(KVDbCustomAccessTest, WithoutAnOpenBackEndNothingIsReady) {
     TKVIniFile closed(Dir.Wide("missing-folder/table.ini"));
     access.SetIniFile(&closed);
     EXPECT_FALSE(access.IsReady());
-    EXPECT_EQ(log.Texts,
+    EXPECT_EQ(log.Texts(),
               (std::vector<std::u16string>{u"TTestAccess Error : mpDb & mpIniFile is NULL",
                                            u"TTestAccess Error : mpDb is not opened",
                                            u"TTestAccess Error : mpIniFile is not opened"}));

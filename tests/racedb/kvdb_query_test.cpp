@@ -4,7 +4,7 @@
 #include <sqlite3.h>
 
 #include "racedb/kvdb.h"
-#include "racedb/trace_log.h"
+#include "support/trace_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -62,9 +62,9 @@ TEST_F(KVDbQueryTest, FieldsOutOfRangeAreEmpty) {
                   {1, 0, u"TKVDbQuery Warning : GetField - incorrect col"},
                   {1, 3, u"TKVDbQuery Warning : GetField - incorrect col"}};
     for (const auto& c : kCases) {
-        testsupport::TraceLog log;
+        testsupport::TraceCapture log;
         EXPECT_EQ(Query.GetField(c.row, c.column), "") << c.row << "," << c.column;
-        EXPECT_EQ(log.Texts, std::vector<std::u16string>{c.trace}) << c.row << "," << c.column;
+        EXPECT_EQ(log.Texts(), std::vector<std::u16string>{c.trace}) << c.row << "," << c.column;
     }
 }
 
@@ -72,7 +72,7 @@ TEST_F(KVDbQueryTest, WithoutAnOpenConnectionTheResultIsEmpty) {
     AddRows();
     Query.ExecuteEx("SELECT ID FROM T");
     Db.Close();
-    testsupport::TraceLog log;
+    testsupport::TraceCapture log;
     Query.ExecuteEx("SELECT ID FROM T");
     EXPECT_EQ(Query.GetRowCount(), 0);
     EXPECT_EQ(Query.GetColumnCount(), 0);
@@ -80,7 +80,7 @@ TEST_F(KVDbQueryTest, WithoutAnOpenConnectionTheResultIsEmpty) {
     TKVDbQuery unset;
     unset.ExecuteEx("SELECT 1");
     EXPECT_EQ(unset.GetRowCount(), 0);
-    EXPECT_EQ(log.Texts, (std::vector<std::u16string>{
+    EXPECT_EQ(log.Texts(), (std::vector<std::u16string>{
                              u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute",
                              u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute"}));
 }

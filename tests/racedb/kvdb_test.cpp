@@ -6,13 +6,13 @@
 #include <sqlite3.h>
 
 #include "racedb/timing_program.h"
-#include "racedb/trace_log.h"
+#include "support/trace_capture.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::TimingProgram;
-using testsupport::TraceLog;
+using testsupport::TraceCapture;
 using Texts = std::vector<std::u16string>;
 
 constexpr char kCounterTables[] =
@@ -128,11 +128,11 @@ TEST_F(KVDbTest, ATransactionIsNeverNested) {
 }
 
 TEST_F(KVDbTest, CommitOrRollbackWithoutATransactionOnlyTrace) {
-    TraceLog log;
+    TraceCapture log;
     Db.CommitTransactionEx();
     Db.RollbackTransaction();
     EXPECT_FALSE(Db.IsInTransaction());
-    EXPECT_EQ(log.Texts, (Texts{u"SQLite | TKVDb Error (no exception) : CommitTransactionEx - "
+    EXPECT_EQ(log.Texts(), (Texts{u"SQLite | TKVDb Error (no exception) : CommitTransactionEx - "
                                 u"transaction is not active",
                                 u"SQLite | TKVDb Error (no exception) : RollbackTransaction - "
                                 u"transaction is not active"}));
@@ -141,10 +141,10 @@ TEST_F(KVDbTest, CommitOrRollbackWithoutATransactionOnlyTrace) {
 TEST_F(KVDbTest, ATransactionEndedBehindTheFlagCanStillBeRolledBack) {
     Db.BeginTransactionEx();
     ASSERT_EQ(sqlite3_exec(Db.GetHandle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    TraceLog log;
+    TraceCapture log;
     Db.RollbackTransaction(); // SQLite has nothing left to roll back
     EXPECT_FALSE(Db.IsInTransaction());
-    EXPECT_EQ(log.Texts,
+    EXPECT_EQ(log.Texts(),
               Texts{u"SQLite | TKVDb Error (no exception) : RollbackTransaction - unable to make"});
     Db.BeginTransactionEx();
     EXPECT_TRUE(Db.IsInTransaction());
@@ -180,13 +180,13 @@ TEST_F(KVDbTest, FailedStatementsThrowTheStatementAndTheResultText) {
          u"Abort due to contraint violation"},
     };
     for (const auto& c : kCases) {
-        TraceLog log;
+        TraceCapture log;
         const TKVDbException e = CaughtFrom([&] { c.action(Db); });
         EXPECT_EQ(e.GetSql(), c.sql) << c.name;
         EXPECT_EQ(e.GetMessage(), c.message) << c.name;
         // No statement is left behind to hold a lock on the shared file.
         EXPECT_EQ(sqlite3_next_stmt(Db.GetHandle(), nullptr), nullptr) << c.name;
-        EXPECT_EQ(log.Texts, Texts{u"SQLite |TKVDatabase Error (exception) : " +
+        EXPECT_EQ(log.Texts(), Texts{u"SQLite |TKVDatabase Error (exception) : " +
                                    std::u16string(c.message) + u" --- " + c.sql})
             << c.name;
     }
@@ -198,9 +198,9 @@ TEST_F(KVDbTest, SimpleQueriesGiveTheFirstColumnOfTheFirstRow) {
     Db.Execute("INSERT INTO T VALUES('M\xC3\xBCller', 'x')");
     Db.Execute("INSERT INTO T VALUES('second', 'y')");
     Db.Execute("INSERT INTO T VALUES(NULL, 'z')");
-    TraceLog log;
+    TraceCapture log;
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT A, B FROM T"), "M\xC3\xBCller");
-    EXPECT_EQ(log.Texts, Texts{u"SQLite | TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in "
+    EXPECT_EQ(log.Texts(), Texts{u"SQLite | TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in "
                                u"ExecuteSimpleQueryEx --- SELECT A, B FROM T"});
     EXPECT_EQ(Db.ExecuteSimpleQuery("SELECT A FROM T"), u"Müller");
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT A FROM T WHERE B='z'"), "");
@@ -222,10 +222,10 @@ TEST(KVDbOpen, AnExistingFileWithoutTheCounterTablesOpensButCannotCount) {
 TEST(KVDbOpen, ANewFileThatCannotBeCreatedIsNotLeftBehind) {
     testsupport::TempDir dir;
     TKVDb db;
-    TraceLog log;
+    TraceCapture log;
     EXPECT_FALSE(db.Open(dir.Wide("no-such-folder/race.kvdb"), true));
     EXPECT_FALSE(db.IsOpen());
-    EXPECT_EQ(log.Texts,
+    EXPECT_EQ(log.Texts(),
               Texts{u"SQLite | TKVDb Error (no exception) : unable to create or open database"});
 }
 
@@ -243,9 +243,9 @@ TEST(KVDbEngine, AnyEngineButSQLiteIsInert) {
         db.Execute("DROP TABLE NOWHERE");
         EXPECT_EQ(db.NewKey("T"), 0);
         EXPECT_EQ(db.GetUpdateValue("T"), 0);
-        TraceLog log;
+        TraceCapture log;
         EXPECT_THROW(db.RaiseError("X", "Y"), TKVDbException);
-        EXPECT_TRUE(log.Texts.empty());
+        EXPECT_TRUE(log.Texts().empty());
     }
 }
 
@@ -277,9 +277,9 @@ TEST_F(KVDbTest, TheTimingProgramsLockFailsOurWriteAndItsChangesAreSeen) {
         e.GetSql(),
         u"UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='TTIMEINFOS'");
     {
-        TraceLog log;
+        TraceCapture log;
         EXPECT_FALSE(Db.IsTableCreate("TKEYVALUES"));
-        EXPECT_EQ(log.Texts.back(),
+        EXPECT_EQ(log.Texts().back(),
                   u"SQLite | TKVDb Error (no exception) : IsTableCreate - unable to check");
     }
 
