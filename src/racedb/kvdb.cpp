@@ -1,6 +1,9 @@
 #include "racedb/kvdb.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "foundation/file_utils.h"
 #include "foundation/int_text.h"
@@ -41,6 +44,36 @@ AnsiString UpdateValueQuery(const AnsiString& table) {
     return "SELECT UPDATEVALUE FROM TUPDATEVALUES WHERE TABLENAME='" + table + "'";
 }
 
+// The file that Open made itself, known by its device and inode.
+struct TNewFile {
+    bool Made = false;
+    dev_t Device = 0;
+    ino_t Inode = 0;
+};
+
+// Makes the file, empty (an empty file is an empty database), only when no
+// file of that name exists: a file the timing program made meanwhile is
+// opened as the existing file it is, never taken for ours.
+TNewFile CreateNewFile(const AnsiString& path) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return {};
+    struct stat info {};
+    TNewFile made;
+    if (::fstat(fd, &info) == 0) made = {true, info.st_dev, info.st_ino};
+    ::close(fd);
+    return made;
+}
+
+// Removes the file Open made, only while its name still leads to it and it
+// is still empty: the timing program may have opened the new file and
+// written its own tables in it meanwhile.
+void RemoveNewFile(const WideString& fileName, const TNewFile& made) {
+    struct stat info {};
+    if (!made.Made || ::stat(rtl::ToOsPath(fileName).c_str(), &info) != 0) return;
+    if (info.st_dev != made.Device || info.st_ino != made.Inode || info.st_size != 0) return;
+    DeleteFileSafe(fileName);
+}
+
 } // namespace
 
 TKVDbException::TKVDbException(WideString sql, WideString message)
@@ -53,33 +86,41 @@ TKVDb::~TKVDb() { Close(); }
 bool TKVDb::Open(const WideString& fileName, bool create) {
     if (FEngine != kEngineSQLite) return false;
     Close();
-    const bool isNew = !IsExistingFile(fileName);
-    if (isNew && !create) return false;
-
     const AnsiString path = rtl::ToOsPath(fileName);
-    const int code = sqlite3_open_v2(path.c_str(), &FHandle,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    TNewFile made;
+    if (!IsExistingFile(fileName)) {
+        if (!create) return false;
+        made = CreateNewFile(path);
+    }
+    // Never SQLITE_OPEN_CREATE: a file is made only above, where it is known
+    // to be ours.
+    const int code = sqlite3_open_v2(path.c_str(), &FHandle, SQLITE_OPEN_READWRITE, nullptr);
     if (code != SQLITE_OK) {
         TraceEngine(u"TKVDb Error (no exception) : unable to create or open database");
         sqlite3_close(FHandle);
         FHandle = nullptr;
+        RemoveNewFile(fileName, made);
         return false;
     }
     // Before anything else, so that even the first tables of a new file
     // wait on a file that the timing program has locked.
     sqlite3_busy_timeout(FHandle, kBusyTimeoutMs);
-    if (isNew && !CreateCounterTables()) {
+    if (made.Made && !CreateCounterTables()) {
         Close();
-        DeleteFileSafe(fileName);
+        RemoveNewFile(fileName, made);
         return false;
     }
     return true;
 }
 
+// Both tables or neither: a failure leaves the new file as empty as it was.
 bool TKVDb::CreateCounterTables() {
     try {
+        TKVDbTransactionGuard guard;
+        guard.Begin(this);
         Execute(kCreateKeyValues);
         Execute(kCreateUpdateValues);
+        guard.Commit();
         return true;
     } catch (const TKVDbException&) {
         return false;

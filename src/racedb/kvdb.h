@@ -45,7 +45,9 @@ public:
     ~TKVDb();
 
     // Opens the file (creating it when asked, with the two counter tables).
-    // Reports failure by returning false; never throws.
+    // A file made here whose tables cannot be made is removed again, unless
+    // another program wrote in it meanwhile. Reports failure by returning
+    // false; never throws.
     bool Open(const WideString& fileName, bool create);
     bool Close();
     bool IsOpen() const;

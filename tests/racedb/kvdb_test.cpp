@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
+#include <string>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -227,6 +229,69 @@ TEST(KVDbOpen, ANewFileThatCannotBeCreatedIsNotLeftBehind) {
     EXPECT_FALSE(db.IsOpen());
     EXPECT_EQ(log.Texts(),
               Texts{u"SQLite | TKVDb Error (no exception) : unable to create or open database"});
+}
+
+// Plays the timing program making the same new file at the very moment this
+// connection opens it: before SQLite opens the file, the rival opens (or
+// creates) it and runs its statement, keeping its connection until the end.
+class RivalAtOpen {
+public:
+    RivalAtOpen(std::string path, std::string sql) {
+        FBase = sqlite3_vfs_find(nullptr);
+        FPath = std::move(path);
+        FSql = std::move(sql);
+        FVfs = *FBase;
+        FVfs.zName = "rival-at-open";
+        FVfs.xOpen = &OpenFile;
+        sqlite3_vfs_register(&FVfs, 1);
+    }
+    ~RivalAtOpen() {
+        FRival.reset();
+        sqlite3_vfs_unregister(&FVfs);
+    }
+    RivalAtOpen(const RivalAtOpen&) = delete;
+    RivalAtOpen& operator=(const RivalAtOpen&) = delete;
+
+private:
+    static int OpenFile(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags,
+                        int* outFlags) {
+        if ((flags & SQLITE_OPEN_MAIN_DB) && name && FPath == name) {
+            FPath.clear(); // the rival's own open goes straight through
+            FRival = std::make_unique<TimingProgram>(name);
+            EXPECT_EQ(FRival->Exec(FSql), SQLITE_OK);
+        }
+        return FBase->xOpen(FBase, name, file, flags, outFlags);
+    }
+
+    static inline sqlite3_vfs* FBase = nullptr;
+    static inline sqlite3_vfs FVfs{};
+    static inline std::string FPath;
+    static inline std::string FSql;
+    static inline std::unique_ptr<TimingProgram> FRival;
+};
+
+TEST(KVDbOpen, ANewFileTheTimingProgramWroteMeanwhileIsKept) {
+    testsupport::TempDir dir;
+    TKVDb db;
+    {
+        RivalAtOpen rival(dir.Narrow("race.kvdb"), kCounterTables);
+        EXPECT_FALSE(db.Open(dir.Wide("race.kvdb"), true));
+        EXPECT_FALSE(db.IsOpen());
+    }
+    ASSERT_TRUE(std::filesystem::exists(dir.Path() / "race.kvdb"));
+    TimingProgram other(dir.Narrow("race.kvdb"));
+    EXPECT_EQ(other.Query("SELECT group_concat(sql, ';') FROM sqlite_master WHERE type='table'"),
+              kCounterTables);
+}
+
+TEST(KVDbOpen, ANewFileWhoseTablesCouldNotBeMadeIsRemoved) {
+    testsupport::TempDir dir;
+    TKVDb db;
+    {
+        RivalAtOpen rival(dir.Narrow("race.kvdb"), "BEGIN EXCLUSIVE");
+        EXPECT_FALSE(db.Open(dir.Wide("race.kvdb"), true));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "race.kvdb"));
 }
 
 TEST(KVDbEngine, AnyEngineButSQLiteIsInert) {
