@@ -74,6 +74,12 @@ int CreateOrOpen(const WideString& fileName, uint16_t mode) {
     return WideFileCreate(fileName);
 }
 
+// EFCreateError for fmCreate, else EFOpenError, naming the full path.
+[[noreturn]] void RaiseOpenFailure(const WideString& fileName, uint16_t mode) {
+    if (mode == fmCreate) throw EFCreateError::ForFile(WideExpandFileName(fileName));
+    throw EFOpenError::ForFile(WideExpandFileName(fileName));
+}
+
 // --- The resource table
 
 struct TResource {
@@ -95,19 +101,15 @@ WideString NumberName(int resId) {
 
 TUcFileStream::TUcFileStream(const WideString& fileName, uint16_t mode)
     : THandleStream(CreateOrOpen(fileName, mode)), FFileName(fileName) {
-    if (FHandle < 0) {
-        if (mode == fmCreate) throw EFCreateError::ForFile(WideExpandFileName(fileName));
-        throw EFOpenError::ForFile(WideExpandFileName(fileName));
-    }
+    if (FHandle < 0) RaiseOpenFailure(fileName, mode);
     if (!Share(FHandle, EntryFor(this, mode))) {
         WideFileClose(std::exchange(FHandle, -1));
-        if (mode == fmCreate) throw EFCreateError::ForFile(WideExpandFileName(fileName));
-        throw EFOpenError::ForFile(WideExpandFileName(fileName));
+        RaiseOpenFailure(fileName, mode);
     }
     if (mode == fmCreate && ::ftruncate(FHandle, 0) != 0) {
         Unshare(FHandle, this);
         WideFileClose(std::exchange(FHandle, -1));
-        throw EFCreateError::ForFile(WideExpandFileName(fileName));
+        RaiseOpenFailure(fileName, mode);
     }
 }
 
