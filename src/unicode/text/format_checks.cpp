@@ -39,12 +39,6 @@ bool IsTypeLetter(char16_t c)
     return c < 0x80 && std::u16string_view(u"DEFGMNPSUXdefgmnpsux").find(c) != std::u16string_view::npos;
 }
 
-WideString NumberText(int value)
-{
-    const std::string text = std::to_string(value);
-    return WideString(text.begin(), text.end());
-}
-
 // Reads specifiers one at a time, copying what it reads into Built and
 // giving every specifier without an index the next one.
 class TFormatStrParser {
@@ -157,7 +151,7 @@ private:
         }
         ++ImplicitCount;
         SpecIndex = ++LastIndex;
-        Built += NumberText(LastIndex) + u':';
+        Built += WideFormat(u"%d:", {LastIndex});
     }
 
     [[noreturn]] void Invalid() const
