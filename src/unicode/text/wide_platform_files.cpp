@@ -1,6 +1,7 @@
 #include "unicode/text/wide_platform_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -62,13 +63,14 @@ WideString TempFileName(const WideString& path, const WideString& prefix, uint32
     return name + prefix.substr(0, 3) + WideFormat(u"%x", {unique}) + u".tmp";
 }
 
-bool CreateNew(const WideString& name)
+// 0 when the file was created; else the error, EEXIST when it was there.
+int CreateNew(const WideString& name)
 {
     const int fd = ::open(rtl::ToOsPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return errno;
     ::close(fd);
-    return true;
+    return 0;
 }
 
 // The counted text of entry (identifier & 15) in a string-table block.
@@ -222,8 +224,11 @@ uint32_t Uc_GetTempFileNameW(const char16_t* pathName, const char16_t* prefix, u
         const uint32_t seed = GetTickCount() & 0xFFFF;
         for (uint32_t i = 0; i < 0xFFFF && unique == 0; ++i) {
             const uint32_t candidate = (seed + i) % 0xFFFF + 1;
-            if (CreateNew(TempFileName(path, start, candidate)))
+            const int error = CreateNew(TempFileName(path, start, candidate));
+            if (error == 0)
                 unique = candidate;
+            else if (error != EEXIST)
+                return 0; // another number would fail the same way
         }
         if (unique == 0)
             return 0;
