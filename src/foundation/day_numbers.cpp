@@ -109,24 +109,11 @@ int32_t EncodeDayNumber(uint16_t year, uint16_t month, uint16_t day) {
 }
 
 void DecodeDayNumber(int32_t dayNumber, uint16_t& year, uint16_t& month, uint16_t& day) {
-    static const int32_t firstDay = EncodeDays(1, 1, 1);
-    static const int32_t lastDay = EncodeDays(9999, 12, 31);
-    year = month = day = 0;
-    if (dayNumber < firstDay || dayNumber > lastDay)
-        return;
-    // 400 years hold 146097 days: the guess is at most a year off.
-    int32_t y = static_cast<int32_t>(1 + int64_t{dayNumber - firstDay} * 400 / 146097);
-    y = std::min(y, 9999);
-    while (EncodeDays(y, 1, 1) > dayNumber)
-        --y;
-    while (y < 9999 && EncodeDays(y + 1, 1, 1) <= dayNumber)
-        ++y;
-    int32_t m = 12;
-    while (EncodeDays(y, m, 1) > dayNumber)
-        --m;
+    int y = 0, m = 0, d = 0;
+    TryDecodeDate(dayNumber, y, m, d); // all 0 outside the calendar
     year = static_cast<uint16_t>(y);
     month = static_cast<uint16_t>(m);
-    day = static_cast<uint16_t>(dayNumber - EncodeDays(y, m, 1) + 1);
+    day = static_cast<uint16_t>(d);
 }
 
 WideString DayNumberToText(int32_t dayNumber) {

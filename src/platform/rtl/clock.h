@@ -4,6 +4,8 @@
 // replace with a TFakeClock to move time without waiting.
 #include <cstdint>
 
+#include "platform/rtl/scoped_handler.h"
+
 struct TSystemTime {
     uint16_t Year = 0;
     uint16_t Month = 0;     // 1..12
@@ -53,15 +55,9 @@ private:
 };
 
 // Installs a clock for the life of the guard.
-class TScopedClock {
+class TScopedClock : public TScopedHandler<TClock*, &SetClock> {
 public:
-    explicit TScopedClock(TClock& clock) : FPrevious(SetClock(&clock)) {}
-    ~TScopedClock() { SetClock(FPrevious); }
-    TScopedClock(const TScopedClock&) = delete;
-    TScopedClock& operator=(const TScopedClock&) = delete;
-
-private:
-    TClock* FPrevious;
+    explicit TScopedClock(TClock& clock) : TScopedHandler(&clock) {}
 };
 
 } // namespace rtl

@@ -43,6 +43,25 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
     return count;
 }
 
+AnsiString ReadStreamRest(TStream& stream) {
+    const int64_t size = stream.Size() - stream.Position();
+    AnsiString bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
+    for (size_t done = 0; done < bytes.size();) {
+        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        stream.ReadBuffer(bytes.data() + done, n);
+        done += static_cast<size_t>(n);
+    }
+    return bytes;
+}
+
+void WriteStreamBytes(TStream& stream, const AnsiString& bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
+        stream.WriteBuffer(bytes.data() + done, n);
+        done += static_cast<size_t>(n);
+    }
+}
+
 // --- THandleStream
 
 int32_t THandleStream::Read(void* buffer, int32_t count) {

@@ -80,3 +80,9 @@ public:
 private:
     std::vector<uint8_t> FData;
 };
+
+// Every byte from the stream's position to its end; raises EReadError when
+// the stream gives fewer.
+AnsiString ReadStreamRest(TStream& stream);
+// Writes all the bytes; raises EWriteError when the stream takes fewer.
+void WriteStreamBytes(TStream& stream, const AnsiString& bytes);

@@ -71,16 +71,9 @@ void TStrings::Assign(const TPersistent* source) {
     for (int i = 0; i < strings->GetCount(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
 }
 
-void TStrings::LoadFromStream(TStream& stream) {
-    AnsiString bytes(static_cast<size_t>(std::max<int64_t>(stream.Size() - stream.Position(), 0)), '\0');
-    stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    SetText(bytes);
-}
+void TStrings::LoadFromStream(TStream& stream) { SetText(ReadStreamRest(stream)); }
 
-void TStrings::SaveToStream(TStream& stream) {
-    const AnsiString text = GetText();
-    stream.WriteBuffer(text.data(), static_cast<int32_t>(text.size()));
-}
+void TStrings::SaveToStream(TStream& stream) { WriteStreamBytes(stream, GetText()); }
 
 void TStrings::BeginUpdate() {
     if (FUpdateCount++ == 0) SetUpdateState(true);

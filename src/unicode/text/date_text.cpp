@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 namespace {
 
 constexpr int kDaysTo18991230 = 693594;
+constexpr int kDaysOfYears1To9999 = 3652059;
 constexpr int kTwoDigitYearWindow = 50;
 
 bool IsLeapYear(int year)
@@ -228,6 +230,34 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date)
         days += DaysInMonth(year, m);
     const int y = year - 1;
     date = y * 365 + y / 4 - y / 100 + y / 400 + days - kDaysTo18991230;
+    return true;
+}
+
+bool TryDecodeDate(TDateTime date, int& year, int& month, int& day)
+{
+    year = month = day = 0;
+    const double whole = std::trunc(date) + kDaysTo18991230 - 1; // days since 1 January 1
+    if (!(whole >= 0 && whole < kDaysOfYears1To9999))
+        return false;
+    int days = static_cast<int>(whole);
+    // Whole cycles of 400, 100, 4 and 1 years; the last century of a 400-year
+    // cycle and the last year of a 4-year one are a day longer.
+    int y = 1 + 400 * (days / 146097);
+    days %= 146097;
+    const int centuries = std::min(days / 36524, 3);
+    y += 100 * centuries;
+    days -= 36524 * centuries;
+    y += 4 * (days / 1461);
+    days %= 1461;
+    const int years = std::min(days / 365, 3);
+    y += years;
+    days -= 365 * years;
+    int m = 1;
+    for (; days >= DaysInMonth(y, m); ++m)
+        days -= DaysInMonth(y, m);
+    year = y;
+    month = m;
+    day = days + 1;
     return true;
 }
 

@@ -18,6 +18,9 @@ using TDateTime = double;
 
 // Years 1..9999; false for an invalid date.
 bool TryEncodeDate(int year, int month, int day, TDateTime& date);
+// The year, month and day of the whole days of a date (the time of day
+// dropped); false, with all three 0, outside years 1..9999.
+bool TryDecodeDate(TDateTime date, int& year, int& month, int& day);
 // Hours 0..23, minutes and seconds 0..59, milliseconds 0..999.
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime& time);
 

@@ -39,12 +39,6 @@ bool IsTypeLetter(char16_t c)
     return c < 0x80 && std::u16string_view(u"DEFGMNPSUXdefgmnpsux").find(c) != std::u16string_view::npos;
 }
 
-WideString NumberText(int value)
-{
-    const std::string text = std::to_string(value);
-    return WideString(text.begin(), text.end());
-}
-
 // Reads specifiers one at a time, copying what it reads into Built and
 // giving every specifier without an index the next one.
 class TFormatStrParser {
@@ -55,8 +49,7 @@ public:
     int ExplicitCount = 0;
     int ImplicitCount = 0;
     int LastIndex = -1;
-    int SpecIndex = -1;      // index of the last specifier read
-    bool SpecExplicit = false;
+    int SpecIndex = -1; // index of the last specifier read
 
     // Copies the literal text up to the next "%" into Built; false at the end.
     bool CopyToPercent()
@@ -147,9 +140,9 @@ private:
     void ReadIndex()
     {
         const size_t digits = DigitsAhead();
-        SpecExplicit = digits >= 1 && digits <= kMaxDigits && FPos + digits < FFormat.size() &&
-                       FFormat[FPos + digits] == u':';
-        if (SpecExplicit) {
+        const bool explicitIndex = digits >= 1 && digits <= kMaxDigits && FPos + digits < FFormat.size() &&
+                                   FFormat[FPos + digits] == u':';
+        if (explicitIndex) {
             ++ExplicitCount;
             SpecIndex = std::stoi(std::string(FFormat.begin() + FPos, FFormat.begin() + FPos + digits));
             LastIndex = std::max(LastIndex, SpecIndex);
@@ -157,7 +150,7 @@ private:
         }
         ++ImplicitCount;
         SpecIndex = ++LastIndex;
-        Built += NumberText(LastIndex) + u':';
+        Built += WideFormat(u"%d:", {LastIndex});
     }
 
     [[noreturn]] void Invalid() const
@@ -182,14 +175,11 @@ bool ArgumentTable(const WideString& format, bool raise, std::vector<TSlot>& tab
     };
     std::vector<TSpec> specs;
     TFormatStrParser parser(canonical);
-    int previous = -1;
     while (parser.CopyToPercent()) {
         const size_t start = parser.Built.size();
         const char16_t type = parser.ParseFormatSpecifier();
-        if (!type)
-            continue;
-        previous = parser.SpecExplicit ? parser.SpecIndex : previous + 1;
-        specs.push_back({previous, {ClassOf(type), parser.Built.substr(start)}});
+        if (type)
+            specs.push_back({parser.SpecIndex, {ClassOf(type), parser.Built.substr(start)}});
     }
     int highest = -1;
     for (const TSpec& spec : specs)

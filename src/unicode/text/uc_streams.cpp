@@ -74,6 +74,12 @@ int CreateOrOpen(const WideString& fileName, uint16_t mode) {
     return WideFileCreate(fileName);
 }
 
+// EFCreateError for fmCreate, else EFOpenError, naming the full path.
+[[noreturn]] void RaiseOpenFailure(const WideString& fileName, uint16_t mode) {
+    if (mode == fmCreate) throw EFCreateError::ForFile(WideExpandFileName(fileName));
+    throw EFOpenError::ForFile(WideExpandFileName(fileName));
+}
+
 // --- The resource table
 
 struct TResource {
@@ -95,19 +101,15 @@ WideString NumberName(int resId) {
 
 TUcFileStream::TUcFileStream(const WideString& fileName, uint16_t mode)
     : THandleStream(CreateOrOpen(fileName, mode)), FFileName(fileName) {
-    if (FHandle < 0) {
-        if (mode == fmCreate) throw EFCreateError::ForFile(WideExpandFileName(fileName));
-        throw EFOpenError::ForFile(WideExpandFileName(fileName));
-    }
+    if (FHandle < 0) RaiseOpenFailure(fileName, mode);
     if (!Share(FHandle, EntryFor(this, mode))) {
         WideFileClose(std::exchange(FHandle, -1));
-        if (mode == fmCreate) throw EFCreateError::ForFile(WideExpandFileName(fileName));
-        throw EFOpenError::ForFile(WideExpandFileName(fileName));
+        RaiseOpenFailure(fileName, mode);
     }
     if (mode == fmCreate && ::ftruncate(FHandle, 0) != 0) {
         Unshare(FHandle, this);
         WideFileClose(std::exchange(FHandle, -1));
-        throw EFCreateError::ForFile(WideExpandFileName(fileName));
+        RaiseOpenFailure(fileName, mode);
     }
 }
 
@@ -153,24 +155,5 @@ void WriteWholeFile(const WideString& fileName, const std::function<void(TStream
         file.Commit();
     } catch (const EFCreateError&) {
         throw EFCreateError::ForFile(WideExpandFileName(fileName));
-    }
-}
-
-AnsiString ReadStreamRest(TStream& stream) {
-    const int64_t size = stream.Size() - stream.Position();
-    AnsiString bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
-    for (size_t done = 0; done < bytes.size();) {
-        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        stream.ReadBuffer(bytes.data() + done, n);
-        done += static_cast<size_t>(n);
-    }
-    return bytes;
-}
-
-void WriteStreamBytes(TStream& stream, const AnsiString& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        stream.WriteBuffer(bytes.data() + done, n);
-        done += static_cast<size_t>(n);
     }
 }

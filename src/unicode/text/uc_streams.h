@@ -53,12 +53,6 @@ public:
     void SaveToFile(const WideString& fileName);
 };
 
-// Every byte from the stream's position to its end; raises EReadError when
-// the stream gives fewer.
-AnsiString ReadStreamRest(TStream& stream);
-// Writes all the bytes; raises EWriteError when the stream takes fewer.
-void WriteStreamBytes(TStream& stream, const AnsiString& bytes);
-
 // Replaces the file whole with what write puts into the stream: a temporary
 // file beside it, renamed over it once complete, so that a failure leaves the
 // old file as it was. Raises EFCreateError naming the full path when the file

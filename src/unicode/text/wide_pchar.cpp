@@ -35,6 +35,10 @@ int CompareCounted(const char16_t* text1, const char16_t* text2, uint32_t maxLen
 
 char16_t* WStrAlloc(uint32_t size)
 {
+    // The header holds the byte count: a size whose count does not fit it
+    // would wrap to a tiny block.
+    if (size > (UINT32_MAX - kHeaderSize) / 2)
+        throw std::bad_alloc();
     const uint32_t bytes = size * 2 + kHeaderSize;
     char* base = static_cast<char*>(std::malloc(bytes));
     if (!base)

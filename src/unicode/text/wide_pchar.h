@@ -6,8 +6,9 @@
 
 #include "platform/rtl/string_types.h"
 
-// A buffer of size units preceded by a header holding its size; only
-// buffers of WStrAlloc and WStrNew go to WStrBufSize and WStrDispose.
+// A buffer of size units preceded by a header holding its size (std::bad_alloc
+// when the size does not fit it); only buffers of WStrAlloc and WStrNew go to
+// WStrBufSize and WStrDispose.
 char16_t* WStrAlloc(uint32_t size);
 uint32_t WStrBufSize(const char16_t* buffer);
 char16_t* WStrNew(const char16_t* text); // null for null

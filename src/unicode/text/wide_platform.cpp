@@ -13,6 +13,7 @@
 
 #include "platform/rtl/format_settings.h"
 #include "unicode/text/float_text.h"
+#include "unicode/text/wide_format.h"
 
 namespace {
 
@@ -238,12 +239,6 @@ bool ParsePlainNumber(const char16_t* value, double& number)
     return parsed.ec == std::errc() && parsed.ptr == ascii.data() + ascii.size();
 }
 
-WideString Number(int value)
-{
-    const std::string text = std::to_string(value);
-    return WideString(text.begin(), text.end());
-}
-
 } // namespace
 
 int Uc_CompareStringW(LCID locale, uint32_t flags, const char16_t* text1, int count1,
@@ -302,11 +297,11 @@ bool Uc_GetLocaleInfoW(LCID, uint32_t infoType, WideString& text)
     case LOCALE_SGROUPING:
     case LOCALE_SMONGROUPING: text = u"3;0"; return true;
     case LOCALE_IDIGITS:
-    case LOCALE_ICURRDIGITS: text = Number(s.CurrencyDecimals); return true;
+    case LOCALE_ICURRDIGITS: text = WideFormat(u"%d", {s.CurrencyDecimals}); return true;
     case LOCALE_ILZERO: text = u"1"; return true;
     case LOCALE_SCURRENCY: text = s.CurrencyString; return true;
-    case LOCALE_ICURRENCY: text = Number(s.CurrencyFormat); return true;
-    case LOCALE_INEGCURR: text = Number(s.NegCurrFormat); return true;
+    case LOCALE_ICURRENCY: text = WideFormat(u"%d", {s.CurrencyFormat}); return true;
+    case LOCALE_INEGCURR: text = WideFormat(u"%d", {s.NegCurrFormat}); return true;
     case LOCALE_SDATE: text = WideString(1, s.DateSeparator); return true;
     case LOCALE_STIME: text = WideString(1, s.TimeSeparator); return true;
     case LOCALE_SSHORTDATE: text = s.ShortDateFormat; return true;

@@ -1,6 +1,7 @@
 #include "unicode/text/wide_platform_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <limits>
 
@@ -15,17 +16,14 @@
 #include "platform/rtl/utf.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_file_utils.h"
+#include "unicode/text/wide_format.h"
 #include "unicode/text/wide_paths.h"
+#include "unicode/text/wide_pchar.h"
 
 namespace {
 
 constexpr uint32_t kMaxPath = 260;
 constexpr char16_t kStringTableType[] = u"#6";
-
-WideString Text(const char16_t* text)
-{
-    return text ? WideString(text) : WideString();
-}
 
 // Copies text with its NUL when it fits and returns its length; else
 // returns the length needed with the NUL.
@@ -57,31 +55,22 @@ uint32_t Capped(unsigned long long value)
     return static_cast<uint32_t>(std::min<unsigned long long>(value, std::numeric_limits<uint32_t>::max()));
 }
 
-WideString HexText(uint32_t value)
-{
-    WideString digits;
-    do {
-        digits.insert(digits.begin(), u"0123456789ABCDEF"[value % 16]);
-        value /= 16;
-    } while (value);
-    return digits;
-}
-
 WideString TempFileName(const WideString& path, const WideString& prefix, uint32_t unique)
 {
     WideString name = path;
     if (!name.empty() && name.back() != u'/' && name.back() != u'\\')
         name += u'/';
-    return name + prefix.substr(0, 3) + HexText(unique) + u".tmp";
+    return name + prefix.substr(0, 3) + WideFormat(u"%x", {unique}) + u".tmp";
 }
 
-bool CreateNew(const WideString& name)
+// 0 when the file was created; else the error, EEXIST when it was there.
+int CreateNew(const WideString& name)
 {
     const int fd = ::open(rtl::ToOsPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0)
-        return false;
+        return errno;
     ::close(fd);
-    return true;
+    return 0;
 }
 
 // The counted text of entry (identifier & 15) in a string-table block.
@@ -117,43 +106,43 @@ bool FindEntry(const AnsiString& block, uint32_t identifier, WideString& text)
 
 bool Uc_DeleteFileW(const char16_t* fileName)
 {
-    return WideDeleteFile(Text(fileName));
+    return WideDeleteFile(WStrPas(fileName));
 }
 
 bool Uc_MoveFileW(const char16_t* existingName, const char16_t* newName)
 {
-    return WideRenameFile(Text(existingName), Text(newName));
+    return WideRenameFile(WStrPas(existingName), WStrPas(newName));
 }
 
 bool Uc_CopyFileW(const char16_t* existingName, const char16_t* newName, bool failIfExists)
 {
-    return WideCopyFile(Text(existingName), Text(newName), failIfExists);
+    return WideCopyFile(WStrPas(existingName), WStrPas(newName), failIfExists);
 }
 
 uint32_t Uc_GetFileAttributesW(const char16_t* fileName)
 {
-    const int32_t attributes = WideFileGetAttr(Text(fileName));
+    const int32_t attributes = WideFileGetAttr(WStrPas(fileName));
     return attributes < 0 ? INVALID_FILE_ATTRIBUTES : static_cast<uint32_t>(attributes);
 }
 
 bool Uc_SetFileAttributesW(const char16_t* fileName, uint32_t attributes)
 {
-    return WideFileSetAttr(Text(fileName), static_cast<int32_t>(attributes));
+    return WideFileSetAttr(WStrPas(fileName), static_cast<int32_t>(attributes));
 }
 
 bool Uc_CreateDirectoryW(const char16_t* pathName, const void*)
 {
-    return WideCreateDir(Text(pathName));
+    return WideCreateDir(WStrPas(pathName));
 }
 
 bool Uc_RemoveDirectoryW(const char16_t* pathName)
 {
-    return WideRemoveDir(Text(pathName));
+    return WideRemoveDir(WStrPas(pathName));
 }
 
 bool Uc_SetCurrentDirectoryW(const char16_t* pathName)
 {
-    return WideSetCurrentDir(Text(pathName));
+    return WideSetCurrentDir(WStrPas(pathName));
 }
 
 bool Uc_GetDiskFreeSpaceW(const char16_t* rootPath, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
@@ -191,7 +180,7 @@ uint32_t Uc_GetFullPathNameW(const char16_t* fileName, uint32_t bufferLength, ch
 
 uint32_t Uc_GetShortPathNameW(const char16_t* longPath, char16_t* buffer, uint32_t bufferLength)
 {
-    const WideString path = Text(longPath);
+    const WideString path = WStrPas(longPath);
     if (path.empty() || WideFileGetAttr(path) < 0)
         return 0;
     return CopyOut(path, buffer, bufferLength);
@@ -229,14 +218,17 @@ uint32_t Uc_GetTempFileNameW(const char16_t* pathName, const char16_t* prefix, u
     if (!pathName || !tempFileName)
         return 0;
     const WideString path = pathName;
-    const WideString start = Text(prefix);
+    const WideString start = WStrPas(prefix);
     unique &= 0xFFFF;
     if (unique == 0) {
         const uint32_t seed = GetTickCount() & 0xFFFF;
         for (uint32_t i = 0; i < 0xFFFF && unique == 0; ++i) {
             const uint32_t candidate = (seed + i) % 0xFFFF + 1;
-            if (CreateNew(TempFileName(path, start, candidate)))
+            const int error = CreateNew(TempFileName(path, start, candidate));
+            if (error == 0)
                 unique = candidate;
+            else if (error != EEXIST)
+                return 0; // another number would fail the same way
         }
         if (unique == 0)
             return 0;

@@ -217,33 +217,7 @@ void TWideStrings::SetValueFromIndex(int index, const WideString& value) {
     Put(index, GetName(index) + u"=" + value);
 }
 
-// --- Delimiter and quote
-
-char16_t TWideStrings::GetDelimiter() const {
-    if ((FDefined & sdDelimiter) == 0) {
-        FDelimiter = u',';
-        FDefined |= sdDelimiter;
-    }
-    return FDelimiter;
-}
-
-void TWideStrings::SetDelimiter(char16_t delimiter) {
-    FDelimiter = delimiter;
-    FDefined |= sdDelimiter;
-}
-
-char16_t TWideStrings::GetQuoteChar() const {
-    if ((FDefined & sdQuoteChar) == 0) {
-        FQuoteChar = u'"';
-        FDefined |= sdQuoteChar;
-    }
-    return FQuoteChar;
-}
-
-void TWideStrings::SetQuoteChar(char16_t quoteChar) {
-    FQuoteChar = quoteChar;
-    FDefined |= sdQuoteChar;
-}
+// --- Delimited text
 
 WideString TWideStrings::DelimitedText(char16_t delimiter, char16_t quote) const {
     const int count = GetCount();
@@ -328,7 +302,6 @@ void TWideStrings::Assign(const TPersistent* source) {
     if (const auto* strings = dynamic_cast<const TWideStrings*>(source)) {
         rtl::TUpdateBatch batch(*this);
         Clear();
-        FDefined = strings->FDefined;
         FQuoteChar = strings->FQuoteChar;
         FDelimiter = strings->FDelimiter;
         AddStrings(*strings);
@@ -337,8 +310,7 @@ void TWideStrings::Assign(const TPersistent* source) {
     if (const auto* strings = dynamic_cast<const TStrings*>(source)) {
         rtl::TUpdateBatch batch(*this);
         Clear();
-        // Widened unit for unit, and kept: the next GetDelimiter must not
-        // replace what the source used.
+        // Widened unit for unit.
         SetQuoteChar(static_cast<unsigned char>(strings->QuoteChar()));
         SetDelimiter(static_cast<unsigned char>(strings->Delimiter()));
         AddStrings(*strings);

@@ -7,7 +7,6 @@
 // Indexes are 0-based. Each item may carry an object reference that the list
 // never owns. Multi-item operations run inside one update batch
 // (BeginUpdate/EndUpdate), which also ends when they fail.
-#include <cstdint>
 #include <memory>
 
 #include "platform/rtl/component.h"
@@ -92,10 +91,10 @@ public:
 
     // Delimited text: items that hold a blank, a control unit, the delimiter
     // or the quote are quoted.
-    char16_t GetDelimiter() const;
-    void SetDelimiter(char16_t delimiter);
-    char16_t GetQuoteChar() const;
-    void SetQuoteChar(char16_t quoteChar);
+    char16_t GetDelimiter() const { return FDelimiter; }
+    void SetDelimiter(char16_t delimiter) { FDelimiter = delimiter; }
+    char16_t GetQuoteChar() const { return FQuoteChar; }
+    void SetQuoteChar(char16_t quoteChar) { FQuoteChar = quoteChar; }
     WideString GetDelimitedText() const;
     // Items are separated by the delimiter or by blanks; quoted items keep
     // their blanks and doubled quotes become one.
@@ -129,13 +128,10 @@ protected:
     int UpdateCount() const { return FUpdateCount; }
 
 private:
-    enum : uint8_t { sdDelimiter = 1, sdQuoteChar = 2 };
-
     WideString DelimitedText(char16_t delimiter, char16_t quote) const;
 
-    mutable uint8_t FDefined = 0;
-    mutable char16_t FDelimiter = 0;
-    mutable char16_t FQuoteChar = 0;
+    char16_t FDelimiter = u',';
+    char16_t FQuoteChar = u'"';
     int FUpdateCount = 0;
     std::shared_ptr<IWideStringsAdapter> FAdapter;
 };

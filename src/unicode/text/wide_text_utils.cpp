@@ -140,6 +140,7 @@ WideString WideWrapText(const WideString& text, const WideString& breakText, std
                         int maxCol)
 {
     WideString result;
+    const WideString upperBreak = Uc_WideUpperCase(breakText);
     const size_t n = text.size();
     size_t lineStart = 0;
     size_t breakEnd = 0; // one past the last break position; 0 for none
@@ -151,7 +152,7 @@ WideString WideWrapText(const WideString& text, const WideString& breakText, std
         const char16_t current = text[pos];
         if (!breakText.empty() && current == breakText[0]) {
             if (!quote) {
-                existingBreak = Uc_WideUpperCase(text.substr(pos, breakText.size())) == Uc_WideUpperCase(breakText);
+                existingBreak = Uc_WideUpperCase(text.substr(pos, breakText.size())) == upperBreak;
                 if (existingBreak) {
                     pos += breakText.size() - 1;
                     breakEnd = pos + 1;

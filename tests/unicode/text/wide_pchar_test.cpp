@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -19,6 +20,13 @@ TEST(WidePCharTest, AllocatedBuffersKnowTheirSize)
     char16_t* buffer = WStrAlloc(10);
     EXPECT_EQ(WStrBufSize(buffer), 10u);
     WStrDispose(buffer);
+}
+
+TEST(WidePCharTest, SizeBeyondTheHeaderIsRefused)
+{
+    // The byte count with its header no longer fits 32 bits.
+    EXPECT_THROW(WStrAlloc(0x7FFFFFFE), std::bad_alloc);
+    EXPECT_THROW(WStrAlloc(UINT32_MAX), std::bad_alloc);
 }
 
 TEST(WidePCharTest, CopiesAndConcatenations)

@@ -88,6 +88,8 @@ TEST(WidePlatformFilesTest, TempFileNames)
     EXPECT_NE(unique, 0u);
     EXPECT_TRUE(WideFileExists(name));
     EXPECT_NE(Uc_GetTempFileNameW(path.c_str(), u"ab", 0, name), unique);
+    const WideString missing = dir.Wide("missing");
+    EXPECT_EQ(Uc_GetTempFileNameW(missing.c_str(), u"ab", 0, name), 0u);
 }
 
 // Block 2 holds identifiers 16..31: entry 0 is "", entry 1 "Bonjour".
