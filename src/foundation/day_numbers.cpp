@@ -25,9 +25,7 @@ void AppendNumber(WideString& text, int32_t value, std::size_t width) {
     text.append(digits.begin(), digits.end());
 }
 
-char16_t LowerAscii(char16_t c) {
-    return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c;
-}
+char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
 
 // The number of times the letter at the position repeats, case aside.
 std::size_t RunLength(const WideString& format, std::size_t at) {
@@ -132,8 +130,7 @@ int32_t ParseDateText(const WideString& text) {
             break;
         }
     }
-    if (separator.empty())
-        return 0;
+    if (separator.empty()) return 0;
     int32_t day = 0, month = 0, year = 0;
     const std::array<char16_t, 3> order = FieldOrder(FormatSettings().ShortDateFormat);
     for (int32_t i = 0; i < 3; ++i) {

@@ -23,8 +23,7 @@ bool IsPhrase(const WideString& path) {
 
 template <typename Text> void SplitAtLineBreaks(TKVList2<Text>& list, const Text& text) {
     list.Clear();
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     const Text lineBreak{'\r', '\n'};
     typename Text::size_type start = 0;
     for (auto end = text.find(lineBreak); end != Text::npos; end = text.find(lineBreak, start)) {
@@ -37,20 +36,17 @@ template <typename Text> void SplitAtLineBreaks(TKVList2<Text>& list, const Text
 } // namespace
 
 WideString GetStartDirectory() {
-    if (!StartDirectory.empty())
-        return StartDirectory;
+    if (!StartDirectory.empty()) return StartDirectory;
     std::error_code error;
     const auto current = std::filesystem::current_path(error);
-    if (!error)
-        StartDirectory = IncludeTrailingSeparator(rtl::Utf8ToUtf16(current.string()));
+    if (!error) StartDirectory = IncludeTrailingSeparator(rtl::Utf8ToUtf16(current.string()));
     return StartDirectory;
 }
 
 WideString GetTempDirectory() {
     std::error_code error;
     const auto temp = std::filesystem::temp_directory_path(error);
-    if (error)
-        return {};
+    if (error) return {};
     return IncludeTrailingSeparator(rtl::Utf8ToUtf16(temp.string()));
 }
 
@@ -61,20 +57,16 @@ WideString SelectDirectory(const WideString& startDirectory) {
 }
 
 WideString ExtractPath(const WideString& path) {
-    if (path.empty() || IsPhrase(path))
-        return {};
+    if (path.empty() || IsPhrase(path)) return {};
     return IncludeTrailingSeparator(WideExtractFilePath(path));
 }
 
 WideString ExtractName(const WideString& path, bool keepExtension) {
-    if (path.empty())
-        return {};
+    if (path.empty()) return {};
     WideString name = ExtractPath(path).empty() ? path : WideExtractFileName(path);
-    if (keepExtension)
-        return name;
+    if (keepExtension) return name;
     const auto extension = ExtractExtension(path);
-    if (extension.empty())
-        return name;
+    if (extension.empty()) return name;
     // The dot may stand in a directory ("a.b\c"): then nothing of the name is left.
     name.resize(name.size() > extension.size() ? name.size() - extension.size() - 1 : 0);
     return name;
@@ -83,8 +75,7 @@ WideString ExtractName(const WideString& path, bool keepExtension) {
 WideString ExtractExtension(const WideString& path) {
     const int dot = LastPosition(path, u".");
     const int length = static_cast<int>(path.size());
-    if (dot == 0 || dot < length - 4)
-        return {};
+    if (dot == 0 || dot < length - 4) return {};
     return LowerWideText(path.substr(static_cast<std::size_t>(dot)));
 }
 
@@ -92,9 +83,7 @@ WideString IncludeTrailingSeparator(const WideString& path) {
     return path.empty() ? path : WideIncludeTrailingPathDelimiter(path);
 }
 
-bool IsExistingFile(const WideString& name) {
-    return !name.empty() && WideFileExists(name);
-}
+bool IsExistingFile(const WideString& name) { return !name.empty() && WideFileExists(name); }
 
 bool IsExistingDirectory(const WideString& name) {
     return !name.empty() && WideDirectoryExists(name);
@@ -116,17 +105,13 @@ bool DeleteFileSafe(const WideString& name) {
     }
 }
 
-bool MakeDirectory(const WideString& name) {
-    return WideCreateDir(name);
-}
+bool MakeDirectory(const WideString& name) { return WideCreateDir(name); }
 
 void ListFiles(TKVWideStringList& list, const WideString& directory) {
     list.Clear();
-    if (directory.empty())
-        return;
+    if (directory.empty()) return;
     const WideString folder = IncludeTrailingSeparator(directory);
-    if (!IsExistingDirectory(folder))
-        return;
+    if (!IsExistingDirectory(folder)) return;
     TSearchRecW entry;
     for (int found = WideFindFirst(folder + u"*", faAnyFile, entry); found == 0;
          found = WideFindNext(entry)) {
@@ -140,15 +125,12 @@ void SplitWideLines(TKVWideStringList& list, const WideString& text) {
     SplitAtLineBreaks(list, text);
 }
 
-void SplitLines(TKVAnsiStringList& list, const AnsiString& text) {
-    SplitAtLineBreaks(list, text);
-}
+void SplitLines(TKVAnsiStringList& list, const AnsiString& text) { SplitAtLineBreaks(list, text); }
 
 WideString JoinWideLines(const TKVWideStringList& list) {
     WideString text;
     for (int i = 1; i <= list.Count(); ++i) {
-        if (i > 1)
-            text += u"\r\n";
+        if (i > 1) text += u"\r\n";
         text += list.Get(i);
     }
     return text;
@@ -195,10 +177,8 @@ bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
 }
 
 bool ConvertExcelFile(const WideString& source, const WideString& destination) {
-    if (!IsExistingFile(source))
-        return false;
-    if (IsExistingFile(destination))
-        DeleteFileSafe(destination);
+    if (!IsExistingFile(source)) return false;
+    if (IsExistingFile(destination)) DeleteFileSafe(destination);
     // No spreadsheet program to open the source: the conversion fails here.
     return false;
 }

@@ -13,18 +13,15 @@ template <typename Text> bool TryReadInt(const Text& text, int32_t& value) {
         negative = text[i] == '-';
         ++i;
     }
-    if (i == text.size())
-        return false;
+    if (i == text.size()) return false;
     // Accumulate the magnitude in 64 bits; 2^31 is allowed for a negative value.
     const int64_t limit = negative ? int64_t{1} << 31 : std::numeric_limits<int32_t>::max();
     int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const auto c = text[i];
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
         magnitude = magnitude * 10 + (c - '0');
-        if (magnitude > limit)
-            return false;
+        if (magnitude > limit) return false;
     }
     value = static_cast<int32_t>(negative ? -magnitude : magnitude);
     return true;
@@ -32,12 +29,8 @@ template <typename Text> bool TryReadInt(const Text& text, int32_t& value) {
 
 } // namespace
 
-bool TryStrToInt(const AnsiString& text, int32_t& value) {
-    return TryReadInt(text, value);
-}
-bool TryStrToInt(const WideString& text, int32_t& value) {
-    return TryReadInt(text, value);
-}
+bool TryStrToInt(const AnsiString& text, int32_t& value) { return TryReadInt(text, value); }
+bool TryStrToInt(const WideString& text, int32_t& value) { return TryReadInt(text, value); }
 
 int32_t StrToIntDef(const AnsiString& text, int32_t fallback) {
     int32_t value = 0;

@@ -21,8 +21,7 @@ class TKVBoolGuard : public donotuse::TKVCustomGuard {
 public:
     explicit TKVBoolGuard(bool* flag) : FFlag(flag) {}
     ~TKVBoolGuard() override {
-        if (!FDismissed && FFlag)
-            *FFlag = !*FFlag;
+        if (!FDismissed && FFlag) *FFlag = !*FFlag;
     }
 
 private:

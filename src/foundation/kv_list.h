@@ -27,8 +27,7 @@ public:
 
     // Takes the other's items; this list keeps its own constraint flag.
     virtual TKVList2& operator=(const TKVList2& other) {
-        if (this != &other)
-            FItems = other.FItems;
+        if (this != &other) FItems = other.FItems;
         return *this;
     }
     virtual bool operator==(const TKVList2& other) const { return FItems == other.FItems; }
@@ -82,8 +81,7 @@ public:
             kvlist::ReportMisuse("TKVList Error (delete) : index out of range");
             return;
         }
-        if (index > StoreCount())
-            return;
+        if (index > StoreCount()) return;
         FItems.erase(FItems.begin() + index);
     }
 
@@ -109,8 +107,7 @@ public:
     // The lowest position from max(start, 1) on holding the value; 0 when none does.
     virtual int Find(const T& value, int start) const {
         for (int p = start < 1 ? 1 : start; p <= StoreCount(); ++p)
-            if (FItems[static_cast<size_t>(p)] == value)
-                return p;
+            if (FItems[static_cast<size_t>(p)] == value) return p;
         return 0;
     }
 
@@ -134,8 +131,7 @@ protected:
 private:
     // Appends default values until `index` is a position of the list.
     void ExtendTo(int index) {
-        if (index > StoreCount())
-            FItems.resize(static_cast<size_t>(index) + 1);
+        if (index > StoreCount()) FItems.resize(static_cast<size_t>(index) + 1);
     }
 
     // The low-side text ends in a blank, the high-side one does not.

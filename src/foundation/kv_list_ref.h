@@ -23,8 +23,7 @@ public:
     virtual ~TKVListRef() = default;
 
     virtual TKVListRef& operator=(const TKVListRef& other) {
-        if (this == &other)
-            return *this;
+        if (this == &other) return *this;
         FKeys = other.FKeys;
         FValues = other.FValues;
         return *this;
@@ -41,8 +40,7 @@ public:
 
     virtual void SetValue(const K& key, const V& value) {
         const auto found = FValues.find(key);
-        if (found != FValues.end())
-            found->second = value;
+        if (found != FValues.end()) found->second = value;
     }
 
     virtual void Swap(int index1, int index2) {
@@ -75,14 +73,12 @@ public:
     virtual int Count() const { return static_cast<int>(FKeys.size()) - 1; }
 
     virtual K GetKey(int index) const {
-        if (!CheckPosition(index))
-            return K{};
+        if (!CheckPosition(index)) return K{};
         return FKeys[static_cast<size_t>(index)];
     }
 
     virtual V GetValue(int index) const {
-        if (!CheckPosition(index))
-            return V{};
+        if (!CheckPosition(index)) return V{};
         return GetValueOf(FKeys[static_cast<size_t>(index)]);
     }
 
@@ -119,8 +115,7 @@ private:
         const bool moved = descending ? kvlist::StableSort(entries.begin(), entries.end(),
                                                            kvlist::Reversed(byValue))
                                       : kvlist::StableSort(entries.begin(), entries.end(), byValue);
-        if (!moved)
-            return;
+        if (!moved) return;
         for (size_t p = 1; p < FKeys.size(); ++p)
             FKeys[p] = entries[p - 1].first;
     }

@@ -7,9 +7,7 @@
 
 namespace kvlist {
 
-void ReportMisuse(const char* text) {
-    ShowMessage(rtl::Utf8ToUtf16(text));
-}
+void ReportMisuse(const char* text) { ShowMessage(rtl::Utf8ToUtf16(text)); }
 
 void ReportIndexMisuse(const char* text, int position, int count) {
     ShowMessage(rtl::Utf8ToUtf16(std::string(text) + std::to_string(position) + "/" +
@@ -23,8 +21,7 @@ bool CheckReadPosition(int index, int count, const char* lowText, const char* hi
         return false;
     }
     if (index > count) {
-        if (reportHigh)
-            ReportIndexMisuse(highText, index, count);
+        if (reportHigh) ReportIndexMisuse(highText, index, count);
         return false;
     }
     return true;

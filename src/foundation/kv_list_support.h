@@ -19,8 +19,7 @@ bool CheckReadPosition(int index, int count, const char* lowText, const char* hi
 // The highest position 1..size-1 of a store holding the value; 0 when none does.
 template <typename T> int LastPosition(const std::vector<T>& store, const T& value) {
     for (size_t p = store.size() - 1; p >= 1; --p)
-        if (store[p] == value)
-            return static_cast<int>(p);
+        if (store[p] == value) return static_cast<int>(p);
     return 0;
 }
 
@@ -28,8 +27,7 @@ template <typename T> int LastPosition(const std::vector<T>& store, const T& val
 // An ordered range is only read, so sorting a sorted list costs one pass.
 template <typename Iterator, typename Less>
 bool StableSort(Iterator first, Iterator last, Less less) {
-    if (std::is_sorted(first, last, less))
-        return false;
+    if (std::is_sorted(first, last, less)) return false;
     std::stable_sort(first, last, less);
     return true;
 }

@@ -26,22 +26,19 @@ public:
     // Clear, then the other's items in order; repeated values are dropped
     // silently, the first occurrence keeping its place.
     TKVListUnique& operator=(const Base& other) override {
-        if (this == &other)
-            return *this;
+        if (this == &other) return *this;
         Clear();
         const int count = other.Count();
         for (int i = 1; i <= count; ++i) {
             const T value = other[i];
-            if (PositionOf(value) == 0)
-                Append(value);
+            if (PositionOf(value) == 0) Append(value);
         }
         return *this;
     }
 
     // Items and positions copied as they are; the constraint flag stays on.
     virtual TKVListUnique& operator=(const TKVListUnique& other) {
-        if (this == &other)
-            return *this;
+        if (this == &other) return *this;
         this->FItems = other.FItems;
         FPositions = other.FPositions;
         return *this;
@@ -82,8 +79,7 @@ public:
             kvlist::ReportMisuse("TKVListUnique Error (set) : index out of range");
             return;
         }
-        if (present == index)
-            return;
+        if (present == index) return;
         T& item = At(index);
         FPositions.erase(item);
         item = value;
@@ -157,8 +153,7 @@ private:
     }
 
     void SortAndRecord(bool descending) {
-        if (this->SortItems(descending))
-            RecordFrom(1);
+        if (this->SortItems(descending)) RecordFrom(1);
     }
 
     T ItemOrReport(int index, const char* text) const {

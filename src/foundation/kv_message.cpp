@@ -6,6 +6,4 @@ TKVMessage* gMessageInstance = nullptr;
 
 } // namespace
 
-void DeleteMessageInstance() {
-    gMessageInstance = nullptr;
-}
+void DeleteMessageInstance() { gMessageInstance = nullptr; }

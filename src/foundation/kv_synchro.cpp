@@ -13,16 +13,13 @@ int64_t LocalTimeUs(const TSystemTime& now) {
 } // namespace
 
 void TKVSynchro::AddSampleMs(int32_t deviceMs) {
-    if (FActive && deviceMs != 0)
-        AddSample(MsToUs(deviceMs));
+    if (FActive && deviceMs != 0) AddSample(MsToUs(deviceMs));
 }
 
 void TKVSynchro::AddSample(int64_t deviceUs) {
-    if (!FActive || deviceUs == 0)
-        return;
+    if (!FActive || deviceUs == 0) return;
     if (GetTime() - deviceUs > kMaxLeadUs) {
-        if (++FDeviationCount < kDeviationsBeforeReset)
-            return;
+        if (++FDeviationCount < kDeviationsBeforeReset) return;
         Reset();
     }
     FDeviationCount = 0;
@@ -48,20 +45,16 @@ void TKVSynchro::AddSample(int64_t deviceUs) {
 }
 
 int64_t TKVSynchro::GetTime() const {
-    if (!FSynchronized)
-        return 0;
+    if (!FSynchronized) return 0;
     TSystemTime now;
     GetLocalTime(now);
-    if (now.Day == FDay)
-        return LocalTimeUs(now) - FAverage;
+    if (now.Day == FDay) return LocalTimeUs(now) - FAverage;
     // The tick wraps after 49.7 days: the unsigned difference is the time elapsed across it.
     const uint32_t elapsedMs = GetTickCount() - FSampleTick;
     return FSampleDevice + int64_t{elapsedMs} * 1000;
 }
 
-int32_t TKVSynchro::GetTimeMs() const {
-    return UsToMs(GetTime());
-}
+int32_t TKVSynchro::GetTimeMs() const { return UsToMs(GetTime()); }
 
 void TKVSynchro::Reset() {
     TraceText(MakeTraceText(u"TKVSynchro", TTraceLevel::Information, u"", u"Reset"));

@@ -26,23 +26,20 @@ struct TField {
 TField FindField(const AnsiString& mask, char letter) {
     TField field;
     field.first = mask.find(letter);
-    if (field.found())
-        field.width = mask.rfind(letter) - field.first + 1;
+    if (field.found()) field.width = mask.rfind(letter) - field.first + 1;
     return field;
 }
 
 // The value in decimal, cut to its last width digits or filled on the left.
 AnsiString FieldText(int64_t value, std::size_t width, char fill) {
     AnsiString digits = std::to_string(value);
-    if (digits.size() > width)
-        return digits.substr(digits.size() - width);
+    if (digits.size() > width) return digits.substr(digits.size() - width);
     return AnsiString(width - digits.size(), fill) + digits;
 }
 
 void ReplaceFirst(AnsiString& text, char letter, char by) {
     const std::size_t at = text.find(letter);
-    if (at != AnsiString::npos)
-        text[at] = by;
+    if (at != AnsiString::npos) text[at] = by;
 }
 
 // Inserts each field's separator after its last letter; returns the letter of
@@ -52,8 +49,7 @@ char InsertSeparators(AnsiString& mask) {
     char closing = 0;
     for (int i = 0; i < 3; ++i) {
         const std::size_t last = mask.rfind(letters[i]);
-        if (last == AnsiString::npos)
-            continue;
+        if (last == AnsiString::npos) continue;
         if (last + 1 == mask.size())
             closing = letters[i];
         else
@@ -64,8 +60,7 @@ char InsertSeparators(AnsiString& mask) {
 
 // The last character of the text read as a digit; 0 when there is none.
 int32_t LastDigit(const AnsiString& text) {
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     return StrToIntDef(text.substr(text.size() - 1), 0);
 }
 
@@ -74,8 +69,7 @@ int32_t LastDigit(const AnsiString& text) {
 void TrimTogether(AnsiString& mask, AnsiString& text, std::size_t keep) {
     while (mask.size() > keep + 1) {
         mask.pop_back();
-        if (!text.empty())
-            text.pop_back();
+        if (!text.empty()) text.pop_back();
     }
 }
 
@@ -88,16 +82,13 @@ uint32_t WrappedSeconds(int32_t hours, int32_t minutes, int32_t seconds) {
 } // namespace
 
 AnsiString GetTimeMask(uint8_t precision, bool duration) {
-    if (precision >= kPrecisionCount)
-        return {};
+    if (precision >= kPrecisionCount) return {};
     return duration ? kDurationMasks[precision] : kTimeOfDayMasks[precision];
 }
 
 AnsiString GetTimeDisplayMask(uint8_t precision, bool duration) {
-    if (precision >= kPrecisionCount)
-        return {};
-    if (precision <= 3)
-        return GetTimeMask(precision, duration);
+    if (precision >= kPrecisionCount) return {};
+    if (precision <= 3) return GetTimeMask(precision, duration);
     return GetTimeMask(3, duration) + AnsiString(precision - 3, ' ');
 }
 
@@ -114,8 +105,7 @@ AnsiString FormatTimeMask(int32_t ms, const AnsiString& mask, bool blank) {
         mi = h = 0;
     }
     const char closing = InsertSeparators(t);
-    if (blank && v == 0)
-        return AnsiString(t.size(), ' ');
+    if (blank && v == 0) return AnsiString(t.size(), ' ');
 
     if (const TField f = FindField(t, 'H'); f.found()) {
         if (blank && h == 0 && closing != 'H')
@@ -136,10 +126,8 @@ AnsiString FormatTimeMask(int32_t ms, const AnsiString& mask, bool blank) {
     ReplaceFirst(t, 'c', static_cast<char>('0' + r / 10 % 10));
     ReplaceFirst(t, 'm', static_cast<char>('0' + r % 10));
     for (char& c : t)
-        if (c == 'x')
-            c = '0';
-    if (negative)
-        ReplaceFirst(t, '+', '-');
+        if (c == 'x') c = '0';
+    if (negative) ReplaceFirst(t, '+', '-');
     return t;
 }
 
@@ -153,8 +141,7 @@ int32_t ParseTimeMask(const AnsiString& text, const AnsiString& mask) {
     } fractions[] = {{'m', 1}, {'c', 10}, {'d', 100}};
     for (const auto& fraction : fractions) {
         const std::size_t first = k.find(fraction.letter);
-        if (first == AnsiString::npos)
-            continue;
+        if (first == AnsiString::npos) continue;
         TrimTogether(k, t, first);
         r += LastDigit(t) * fraction.factor;
     }
@@ -163,8 +150,7 @@ int32_t ParseTimeMask(const AnsiString& text, const AnsiString& mask) {
     const char letters[] = {'S', 'M', 'H'};
     for (int i = 0; i < 3; ++i) {
         const std::size_t last = k.rfind(letters[i]);
-        if (last == AnsiString::npos)
-            continue;
+        if (last == AnsiString::npos) continue;
         TrimTogether(k, t, last);
         const std::size_t width = last - k.find(letters[i]) + 1;
         const std::size_t from = t.size() > width ? t.size() - width : 0;
@@ -237,17 +223,12 @@ int64_t MakeTimeUs(int32_t hours, int32_t minutes, int32_t seconds, int32_t mill
     return (s * 1000 + milliseconds) * 1000 + microseconds;
 }
 
-int32_t UsToMs(int64_t us) {
-    return static_cast<int32_t>(us / 1000);
-}
+int32_t UsToMs(int64_t us) { return static_cast<int32_t>(us / 1000); }
 
-int64_t MsToUs(int32_t ms) {
-    return int64_t{ms} * 1000;
-}
+int64_t MsToUs(int32_t ms) { return int64_t{ms} * 1000; }
 
 AnsiString FormatSeconds(int32_t ms, int32_t decimals) {
-    if (ms == 0 || decimals < 0 || decimals > 3)
-        return {};
+    if (ms == 0 || decimals < 0 || decimals > 3) return {};
     const int64_t v = std::llabs(int64_t{ms});
     AnsiString text = std::to_string(v / 1000);
     if (decimals > 0) {

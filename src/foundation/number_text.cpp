@@ -16,9 +16,7 @@ constexpr int32_t kMaxPrecision = 15;
 constexpr double kExactLimit = 9007199254740992.0; // 2^53
 
 // 10^digits as a double; exact up to 10^22.
-double PowerOfTen(std::size_t digits) {
-    return std::pow(10.0, static_cast<double>(digits));
-}
+double PowerOfTen(std::size_t digits) { return std::pow(10.0, static_cast<double>(digits)); }
 
 } // namespace
 
@@ -29,8 +27,7 @@ AnsiString DecimalSeparatorText() {
 int32_t RoundToInt(double value) {
     constexpr double kMin = std::numeric_limits<int32_t>::min();
     constexpr double kMax = std::numeric_limits<int32_t>::max();
-    if (std::isnan(value))
-        return 0;
+    if (std::isnan(value)) return 0;
     const double t = std::trunc(value);
     double rounded = t;
     if (value - t >= 0.5)
@@ -54,8 +51,7 @@ double ParseDecimal(const AnsiString& text) {
         separator = ".";
     else if (text.find(',') != AnsiString::npos)
         separator = ",";
-    if (separator.empty())
-        return StrToIntDef(text, 0);
+    if (separator.empty()) return StrToIntDef(text, 0);
 
     const AnsiString whole = GetField(text, 1, separator, "");
     const AnsiString fraction = GetField(text, 2, separator, "");
@@ -68,8 +64,7 @@ double ParseDecimal(const AnsiString& text) {
     // One division of the whole scaled value gives the double nearest to the
     // decimal number, so 2.04 * 100 is 204 and 31.952 * 1000 is 31952; it is
     // exact while the scaled value stays below 2^53.
-    if (std::fabs(scaled) < kExactLimit)
-        return (scaled + signedDigits) / scale;
+    if (std::fabs(scaled) < kExactLimit) return (scaled + signedDigits) / scale;
     return integer + signedDigits / scale;
 }
 

@@ -13,8 +13,7 @@ constexpr uint32_t kTextSeed = 584213;
 // The key character for the next position: one draw of 1..length, none for a
 // key of one character.
 char16_t NextKeyChar(const WideString& key) {
-    if (key.empty())
-        return 0;
+    if (key.empty()) return 0;
     const int32_t k = RandomInRange(1, static_cast<int32_t>(key.size()));
     return key[static_cast<std::size_t>(k - 1)];
 }
@@ -40,8 +39,7 @@ void TransformBlock(uint8_t* block, int32_t count, const WideString& key, int si
 
 bool TransformFile(const WideString& source, const WideString& destination, const WideString& key,
                    const TScrambleProgress& progress, int sign) {
-    if (source == destination)
-        return false;
+    if (source == destination) return false;
     std::unique_ptr<TUcFileStream> input;
     try {
         input = std::make_unique<TUcFileStream>(source, fmOpenRead);
@@ -53,8 +51,7 @@ bool TransformFile(const WideString& source, const WideString& destination, cons
         // destination at the end, so a failure leaves the old file whole.
         rtl::TAtomicFile output(destination);
         const int64_t size = input->Seek(0, TSeekOrigin::soEnd);
-        if (size < 0 || input->Seek(0, TSeekOrigin::soBeginning) != 0)
-            return false;
+        if (size < 0 || input->Seek(0, TSeekOrigin::soBeginning) != 0) return false;
         SetRandomSeed(static_cast<uint32_t>(size) - 27u);
         uint8_t block[kBlockSize];
         int64_t done = 0;
@@ -65,13 +62,11 @@ bool TransformFile(const WideString& source, const WideString& destination, cons
             TransformBlock(block, count, key, sign);
             output.Write(block, static_cast<size_t>(count));
             count = input->Read(block, kBlockSize);
-            if (progress)
-                progress(static_cast<int32_t>(input->Position() * 100 / size));
+            if (progress) progress(static_cast<int32_t>(input->Position() * 100 / size));
         }
         // A read that fails looks like the end of the file: only a complete
         // copy replaces the destination.
-        if (done != size)
-            return false;
+        if (done != size) return false;
         output.Commit();
         return true;
     } catch (...) {

@@ -20,20 +20,17 @@ public:
     SmartPtr() = default;
     explicit SmartPtr(T* object) : FCompteur(Share(object)) {}
     SmartPtr(const SmartPtr& other) : FCompteur(other.FCompteur) {
-        if (FCompteur)
-            ++FCompteur->count;
+        if (FCompteur) ++FCompteur->count;
     }
     ~SmartPtr() { Release(FCompteur); }
 
     // The target takes the other's record before it lets its own go, so an
     // object that holds the other SmartPtr may be the one deleted.
     SmartPtr& operator=(const SmartPtr& other) {
-        if (FCompteur == other.FCompteur)
-            return *this;
+        if (FCompteur == other.FCompteur) return *this;
         Compteur* previous = FCompteur;
         FCompteur = other.FCompteur;
-        if (FCompteur)
-            ++FCompteur->count;
+        if (FCompteur) ++FCompteur->count;
         Release(previous);
         return *this;
     }
@@ -44,8 +41,7 @@ public:
 
 private:
     static Compteur* Share(T* object) {
-        if (!object)
-            return nullptr;
+        if (!object) return nullptr;
         try {
             return new Compteur{object, 1};
         } catch (...) {
@@ -55,8 +51,7 @@ private:
     }
 
     static void Release(Compteur* compteur) {
-        if (compteur && --compteur->count == 0)
-            delete compteur;
+        if (compteur && --compteur->count == 0) delete compteur;
     }
 
     Compteur* FCompteur = nullptr;

@@ -14,9 +14,7 @@ int32_t NextRandomValue() {
     return static_cast<int32_t>((RandomState >> 16) & 0x7FFF);
 }
 
-int32_t ClampComponent(int32_t value) {
-    return std::clamp(value, 0, 255);
-}
+int32_t ClampComponent(int32_t value) { return std::clamp(value, 0, 255); }
 
 } // namespace
 
@@ -33,8 +31,7 @@ TColor MakeColor(int32_t red, int32_t green, int32_t blue) {
 
 TColor MixColors(TColor color1, int32_t weight1, TColor color2, int32_t weight2) {
     const int64_t total = int64_t{weight1} + weight2;
-    if (total == 0)
-        return color1;
+    if (total == 0) return color1;
     int32_t r1 = 0, g1 = 0, b1 = 0, r2 = 0, g2 = 0, b2 = 0;
     ColorToRgb(color1, r1, g1, b1);
     ColorToRgb(color2, r2, g2, b2);
@@ -46,9 +43,7 @@ TColor MixColors(TColor color1, int32_t weight1, TColor color2, int32_t weight2)
     return MakeColor(mix(r1, r2), mix(g1, g2), mix(b1, b2));
 }
 
-TColor MixColors(TColor color1, TColor color2) {
-    return MixColors(color1, 1, color2, 1);
-}
+TColor MixColors(TColor color1, TColor color2) { return MixColors(color1, 1, color2, 1); }
 
 TColor InvertColor(TColor color) {
     int32_t red = 0, green = 0, blue = 0;
@@ -68,20 +63,13 @@ void RandomizeFromTicks() {
 }
 
 int32_t RandomInRange(int32_t a, int32_t b) {
-    if (b <= a)
-        return a;
+    if (b <= a) return a;
     const int64_t span = int64_t{b} - a + 1;
     return static_cast<int32_t>(a + NextRandomValue() * span / 32768);
 }
 
-bool IsUnicodePlatform() {
-    return true;
-}
+bool IsUnicodePlatform() { return true; }
 
-int32_t GetMaxInt() {
-    return std::numeric_limits<int32_t>::max();
-}
+int32_t GetMaxInt() { return std::numeric_limits<int32_t>::max(); }
 
-bool IsInternetConnected() {
-    return false;
-}
+bool IsInternetConnected() { return false; }

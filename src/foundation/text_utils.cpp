@@ -39,8 +39,7 @@ template <typename Text> bool ReplaceRepeatedly(Text& text, const Text& key, con
     std::size_t at = result.find(key);
     while (at != Text::npos) {
         result.replace(at, key.size(), newKey);
-        if (result.size() > limit)
-            return false;
+        if (result.size() > limit) return false;
         at = result.find(key, at >= key.size() ? at - key.size() + 1 : 0);
     }
     text = std::move(result);
@@ -56,40 +55,33 @@ template <typename Text> void Replace(Text& text, const Text& key, const Text& n
         TraceReplaceError(u"key is empty");
         return;
     }
-    if (key == newKey)
-        return;
+    if (key == newKey) return;
     if (newKey.find(key) != Text::npos) {
         TraceReplaceError(u"key and newkey not correct");
         return;
     }
-    if (!ReplaceRepeatedly(text, key, newKey))
-        TraceReplaceError(u"replacement does not end");
+    if (!ReplaceRepeatedly(text, key, newKey)) TraceReplaceError(u"replacement does not end");
 }
 
 template <typename Text> void RemoveEvery(Text& text, const Text& key) {
-    if (!key.empty())
-        ReplaceRepeatedly(text, key, Text());
+    if (!key.empty()) ReplaceRepeatedly(text, key, Text());
 }
 
 template <typename Text> Text Left(const Text& text, int32_t n) {
-    if (n < 0)
-        return text;
+    if (n < 0) return text;
     return text.substr(0, static_cast<std::size_t>(n));
 }
 
 template <typename Text> int32_t LineCount(const Text& text) {
-    if (text.empty())
-        return 0;
+    if (text.empty()) return 0;
     int32_t count = 1;
     for (std::size_t i = 0; i + 1 < text.size(); ++i)
-        if (text[i] == '\r' && text[i + 1] == '\n')
-            ++count;
+        if (text[i] == '\r' && text[i + 1] == '\n') ++count;
     return count;
 }
 
 template <typename Text> Text Line(const Text& text, int32_t n) {
-    if (n < 1)
-        return {};
+    if (n < 1) return {};
     std::size_t start = 0;
     for (int32_t line = 1;; ++line) {
         std::size_t end = start;
@@ -97,37 +89,31 @@ template <typename Text> Text Line(const Text& text, int32_t n) {
             ++end;
         if (end + 1 >= text.size()) // the text runs out: this is the last line
             return line == n ? text.substr(start) : Text();
-        if (line == n)
-            return text.substr(start, end - start);
+        if (line == n) return text.substr(start, end - start);
         start = end + 2;
     }
 }
 
 template <typename Text>
 Text Field(const Text& text, int32_t n, const Text& separator, const Text& enclosing) {
-    if (separator.empty() || n <= 0)
-        return {};
+    if (separator.empty() || n <= 0) return {};
     Text field = text.substr(0, text.find(kCR));
     for (int32_t i = 1; i < n; ++i) {
         const std::size_t at = field.find(separator);
-        if (at == Text::npos)
-            return {};
+        if (at == Text::npos) return {};
         field.erase(0, at + separator.size());
     }
     field = field.substr(0, field.find(separator));
     if (!enclosing.empty()) {
-        if (field.starts_with(enclosing))
-            field.erase(0, enclosing.size());
-        if (field.ends_with(enclosing))
-            field.erase(field.size() - enclosing.size());
+        if (field.starts_with(enclosing)) field.erase(0, enclosing.size());
+        if (field.ends_with(enclosing)) field.erase(field.size() - enclosing.size());
     }
     TrimRight(field);
     return field;
 }
 
 bool StartsWithAnyOf(const WideString& text, const char16_t* letters) {
-    if (text.empty())
-        return false;
+    if (text.empty()) return false;
     return std::char_traits<char16_t>::find(letters, std::char_traits<char16_t>::length(letters),
                                             Uc_CharLowerW(text[0])) != nullptr;
 }
@@ -158,30 +144,21 @@ char FoldedByte(unsigned char byte) {
         {0xF6, 0xF6, 'o'}, {0xF9, 0xFC, 'u'},
     };
     for (const auto& range : kRanges)
-        if (byte >= range.first && byte <= range.last)
-            return range.letter;
+        if (byte >= range.first && byte <= range.last) return range.letter;
     return kBlank;
 }
 
 } // namespace
 
-AnsiString WideToUtf8(const WideString& text) {
-    return WideStringToUTF8(text);
-}
-WideString Utf8ToWide(const AnsiString& text) {
-    return UTF8ToWideString(text);
-}
+AnsiString WideToUtf8(const WideString& text) { return WideStringToUTF8(text); }
+WideString Utf8ToWide(const AnsiString& text) { return UTF8ToWideString(text); }
 
 AnsiString LowerText(const AnsiString& text) {
     return WideStringToStringEx(Uc_WideLowerCase(StringToWideStringEx(text, CP_ACP)), CP_ACP);
 }
 
-WideString LowerWideText(const WideString& text) {
-    return Uc_WideLowerCase(text);
-}
-WideString UpperWideText(const WideString& text) {
-    return Uc_WideUpperCase(text);
-}
+WideString LowerWideText(const WideString& text) { return Uc_WideLowerCase(text); }
+WideString UpperWideText(const WideString& text) { return Uc_WideUpperCase(text); }
 
 void ChangeCase(WideString* text, uint8_t mode) {
     switch (mode) {
@@ -269,25 +246,16 @@ WideString RemoveAll(const WideString& text, const WideString& key) {
 
 WideString ReplaceFirst(const WideString& text, const WideString& key, const WideString& newKey) {
     const std::size_t at = key.empty() ? WideString::npos : text.find(key);
-    if (at == WideString::npos)
-        return text;
+    if (at == WideString::npos) return text;
     WideString copy = text;
     return copy.replace(at, key.size(), newKey);
 }
 
-AnsiString LeftText(const AnsiString& text, int32_t n) {
-    return Left(text, n);
-}
-WideString LeftWideText(const WideString& text, int32_t n) {
-    return Left(text, n);
-}
-void TruncateWideText(WideString* text, int32_t n) {
-    *text = Left(*text, n);
-}
+AnsiString LeftText(const AnsiString& text, int32_t n) { return Left(text, n); }
+WideString LeftWideText(const WideString& text, int32_t n) { return Left(text, n); }
+void TruncateWideText(WideString* text, int32_t n) { *text = Left(*text, n); }
 
-AnsiString ReverseText(const AnsiString& text) {
-    return AnsiString(text.rbegin(), text.rend());
-}
+AnsiString ReverseText(const AnsiString& text) { return AnsiString(text.rbegin(), text.rend()); }
 
 WideString ReverseWideText(const WideString& text) {
     return WideString(text.rbegin(), text.rend());
@@ -298,27 +266,17 @@ int32_t LastPosition(const WideString& text, const WideString& key) {
     return at == WideString::npos ? 0 : static_cast<int32_t>(at + 1);
 }
 
-WideString TextBeforeLastBlank(const WideString& text) {
-    return text.substr(0, text.rfind(u' '));
-}
+WideString TextBeforeLastBlank(const WideString& text) { return text.substr(0, text.rfind(u' ')); }
 
 WideString TextAfterLastBlank(const WideString& text) {
     const std::size_t at = text.rfind(u' ');
     return at == WideString::npos ? WideString() : text.substr(at + 1);
 }
 
-int32_t CountLines(const AnsiString& text) {
-    return LineCount(text);
-}
-int32_t CountWideLines(const WideString& text) {
-    return LineCount(text);
-}
-AnsiString GetLine(const AnsiString& text, int32_t n) {
-    return Line(text, n);
-}
-WideString GetWideLine(const WideString& text, int32_t n) {
-    return Line(text, n);
-}
+int32_t CountLines(const AnsiString& text) { return LineCount(text); }
+int32_t CountWideLines(const WideString& text) { return LineCount(text); }
+AnsiString GetLine(const AnsiString& text, int32_t n) { return Line(text, n); }
+WideString GetWideLine(const WideString& text, int32_t n) { return Line(text, n); }
 
 AnsiString GetField(const AnsiString& text, int32_t n, const AnsiString& separator,
                     const AnsiString& enclosing) {
@@ -330,9 +288,5 @@ WideString GetWideField(const WideString& text, int32_t n, const WideString& sep
     return Field(text, n, separator, enclosing);
 }
 
-bool IsMaleText(const WideString& text) {
-    return StartsWithAnyOf(text, u"hm");
-}
-bool IsFemaleText(const WideString& text) {
-    return StartsWithAnyOf(text, u"dfwl");
-}
+bool IsMaleText(const WideString& text) { return StartsWithAnyOf(text, u"hm"); }
+bool IsFemaleText(const WideString& text) { return StartsWithAnyOf(text, u"dfwl"); }

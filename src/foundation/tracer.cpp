@@ -26,8 +26,7 @@ const char16_t* LevelWord(TTraceLevel level) {
 WideString MakeTraceText(const WideString& source, TTraceLevel level, const WideString& operation,
                          const WideString& message) {
     WideString text = source + u' ' + LevelWord(level);
-    if (!operation.empty())
-        text += u" (" + operation + u')';
+    if (!operation.empty()) text += u" (" + operation + u')';
     return text + u" : " + message;
 }
 
@@ -40,8 +39,7 @@ WideString MakeEngineTraceText(const WideString& engine, const WideString& sourc
 void TraceText(WideString text) noexcept {
     try {
         const TTraceDestination destination = Destination();
-        if (destination)
-            destination(text);
+        if (destination) destination(text);
     } catch (...) {
         // A failing destination must not disturb the caller.
     }
@@ -53,9 +51,7 @@ TTraceDestination SetTraceDestination(TTraceDestination destination) {
     return previous;
 }
 
-TKVTracer* TracerInstance() {
-    return gTracer;
-}
+TKVTracer* TracerInstance() { return gTracer; }
 
 void DeleteTracerInstance() {
     delete gTracer;

@@ -46,8 +46,7 @@ bool IsKeyLineOf(const WideString& line, const WideString& key) {
 // lines, some of them forged keys or headers. A U+0000 is cut too: reading
 // the file stops there, so every line after it would be lost.
 WideString FirstLineOf(const WideString& value) {
-    const size_t lineBreak =
-        value.find_first_of(WideString{u'\r', u'\n', kLineSeparator, u'\0'});
+    const size_t lineBreak = value.find_first_of(WideString{u'\r', u'\n', kLineSeparator, u'\0'});
     if (lineBreak == WideString::npos) return value;
     WideString kept = value.substr(0, lineBreak);
     TraceText(u"TKVIniFile Warning : \r\n find in " + kept);
@@ -63,8 +62,11 @@ std::array<int64_t, 6> FileStampOf(const WideString& name) {
     struct stat info {};
     if (::stat(rtl::ToOsPath(name).c_str(), &info) != 0 || S_ISDIR(info.st_mode))
         return {-1, -1, -1, -1, -1, -1};
-    return {info.st_mtim.tv_sec, info.st_mtim.tv_nsec, info.st_ctim.tv_sec,
-            info.st_ctim.tv_nsec, static_cast<int64_t>(info.st_size),
+    return {info.st_mtim.tv_sec,
+            info.st_mtim.tv_nsec,
+            info.st_ctim.tv_sec,
+            info.st_ctim.tv_nsec,
+            static_cast<int64_t>(info.st_size),
             static_cast<int64_t>(info.st_ino)};
 }
 
@@ -107,8 +109,7 @@ void TKVIniFile::Save() {
     try {
         FLines->SaveToFile(FFileName);
         FFileStamp = FileStampOf(FFileName);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
 
 void TKVIniFile::BeginUpdate() {
@@ -180,7 +181,8 @@ void TKVIniFile::EraseSection(const WideString& section) {
     ReloadOutsideBatch();
     const int header = FindSection(section);
     if (header < 0) return;
-    for (int count = EndOfSection(header) - header; count > 0; --count) FLines->Delete(header);
+    for (int count = EndOfSection(header) - header; count > 0; --count)
+        FLines->Delete(header);
     SaveOutsideBatch();
 }
 
@@ -212,7 +214,8 @@ int TKVIniFile::FindSection(const WideString& section) const {
 // The index of the next header after this one, or the line count.
 int TKVIniFile::EndOfSection(int header) const {
     int i = header + 1;
-    while (i < FLines->GetCount() && !IsHeader(Line(i))) ++i;
+    while (i < FLines->GetCount() && !IsHeader(Line(i)))
+        ++i;
     return i;
 }
 

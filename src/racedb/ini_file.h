@@ -9,10 +9,10 @@
 //
 // Other programs may edit the file: outside an update batch every read and
 // write first reloads the file when its stamp (last-write and change times to
-// the nanosecond, size, inode) changed, and every write saves at once. Saves replace the file atomically.
-// A batch reloads once when it begins and saves once at its end, when
-// something changed; cancelling it reads the file again. Load and save
-// failures are swallowed: the object keeps its lines and stays usable.
+// the nanosecond, size, inode) changed, and every write saves at once. Saves replace the file
+// atomically. A batch reloads once when it begins and saves once at its end, when something
+// changed; cancelling it reads the file again. Load and save failures are swallowed: the object
+// keeps its lines and stays usable.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -60,8 +60,7 @@ TEST(DayNumbers, DecodingInvertsEncodingAcrossCenturyAndLeapBoundaries) {
         const int32_t to = EncodeDayNumber(static_cast<uint16_t>(year + 2), 12, 31);
         ASSERT_LT(from, to) << year;
         for (int32_t n = from; n <= to; ++n) {
-            if (n == 0)
-                continue;
+            if (n == 0) continue;
             uint16_t y = 0, m = 0, d = 0;
             DecodeDayNumber(n, y, m, d);
             ASSERT_EQ(EncodeDayNumber(y, m, d), n) << y << "-" << m << "-" << d;

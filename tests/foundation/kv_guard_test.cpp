@@ -18,8 +18,7 @@ TEST(KVBoolGuard, PutsTheRaisedFlagBackWhenTheBlockEnds) {
     try {
         TKVBoolGuard guard(&creating);
         throw std::runtime_error("creation failed");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_FALSE(creating);
 }
 

@@ -10,13 +10,9 @@ namespace {
 
 std::string gReleased;
 
-void ReleaseChooser() {
-    gReleased += "chooser;";
-}
+void ReleaseChooser() { gReleased += "chooser;"; }
 
-void ReleaseOther() {
-    gReleased += "other;";
-}
+void ReleaseOther() { gReleased += "other;"; }
 
 TEST(Library, ReleasesRunInOrderAndASecondCallIsHarmless) {
     RegisterLibraryRelease(&ReleaseChooser);

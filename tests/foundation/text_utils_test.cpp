@@ -7,9 +7,7 @@
 
 namespace {
 
-WideString Wide(const AnsiString& ascii) {
-    return WideString(ascii.begin(), ascii.end());
-}
+WideString Wide(const AnsiString& ascii) { return WideString(ascii.begin(), ascii.end()); }
 
 TEST(TextUtils, GetFieldCutsTheFirstLine) {
     struct Row {

@@ -9,8 +9,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
-#include "support/trace_capture.h"
 #include "support/temp_dir.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -138,9 +138,9 @@ TEST_F(IniFileTest, ANewKeyGoesRightBeforeTheNextHeaderWithoutABlankLine) {
 TEST_F(IniFileTest, AValueKeepsOnlyItsFirstLine) {
     // A U+0000 ends the text when the file is read again, losing every line after it.
     const std::u16string kNul(u"a\0b", 3);
-    for (const std::u16string& value : {std::u16string(u"a\r\nb"), std::u16string(u"a\nb=forged"),
-                                        std::u16string(u"a\r[X]"), std::u16string(u"a\u2028b"),
-                                        kNul}) {
+    for (const std::u16string& value :
+         {std::u16string(u"a\r\nb"), std::u16string(u"a\nb=forged"), std::u16string(u"a\r[X]"),
+          std::u16string(u"a\u2028b"), kNul}) {
         auto ini = OpenWith({u"[A]"});
         testsupport::TraceCapture log;
         ini->WriteString(u"A", u"k", value);
@@ -190,7 +190,8 @@ TEST_F(IniFileTest, ABatchSavesOnceAtItsEnd) {
     auto ini = OpenWith({u"[A]"});
     SaveCounter counter;
     ini->BeginUpdate();
-    for (int i = 0; i < 10; ++i) ini->WriteString(u"A", u"k" + std::u16string(1, u'0' + i), u"v");
+    for (int i = 0; i < 10; ++i)
+        ini->WriteString(u"A", u"k" + std::u16string(1, u'0' + i), u"v");
     ini->BeginUpdate(); // batches do not nest
     EXPECT_EQ(counter.Saves, 0);
     EXPECT_EQ(ReadBytes(Path()), IniBytes({u"[A]"}));

@@ -5,8 +5,8 @@
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 #include "racedb/test_access.h"
-#include "support/trace_capture.h"
 #include "support/temp_dir.h"
+#include "support/trace_capture.h"
 
 namespace {
 

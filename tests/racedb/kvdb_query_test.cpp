@@ -4,8 +4,8 @@
 #include <sqlite3.h>
 
 #include "racedb/kvdb.h"
-#include "support/trace_capture.h"
 #include "support/temp_dir.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -81,8 +81,8 @@ TEST_F(KVDbQueryTest, WithoutAnOpenConnectionTheResultIsEmpty) {
     unset.ExecuteEx("SELECT 1");
     EXPECT_EQ(unset.GetRowCount(), 0);
     EXPECT_EQ(log.Texts(), (std::vector<std::u16string>{
-                             u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute",
-                             u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute"}));
+                               u"TKVDbQuery Error : ExecuteEx - mpDb not open in Execute",
+                               u"TKVDbQuery Error : ExecuteEx - mpDb not initialized in Execute"}));
 }
 
 TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
@@ -110,7 +110,8 @@ TEST(QuoteSql, EveryApostropheIsDoubled) {
         const char* quoted;
     } kCases[] = {
         {"", ""}, {"plain", "plain"}, {"''", "''''"}, {"l'eau", "l''eau"}, {"'a'", "''a''"}};
-    for (const auto& c : kCases) EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
+    for (const auto& c : kCases)
+        EXPECT_EQ(QuoteSqlText(c.text), c.quoted) << c.text;
     EXPECT_EQ(QuoteSqlWideText(u"l'été"), "l''\xC3\xA9t\xC3\xA9");
 }
 

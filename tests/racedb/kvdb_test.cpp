@@ -2,14 +2,14 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
-#include <string>
 #include <gtest/gtest.h>
+#include <memory>
 #include <sqlite3.h>
+#include <string>
 
 #include "racedb/timing_program.h"
-#include "support/trace_capture.h"
 #include "support/temp_dir.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -72,7 +72,8 @@ TEST_F(KVDbTest, KeysCountFromOnePerTable) {
         const char* table;
         int key;
     } kCases[] = {{"TA", 1}, {"TA", 2}, {"TB", 1}, {"TA", 3}, {"TB", 2}};
-    for (const auto& c : kCases) EXPECT_EQ(Db.NewKey(c.table), c.key) << c.table;
+    for (const auto& c : kCases)
+        EXPECT_EQ(Db.NewKey(c.table), c.key) << c.table;
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='TA'"), "3");
     EXPECT_FALSE(Db.IsInTransaction());
 }
@@ -135,9 +136,9 @@ TEST_F(KVDbTest, CommitOrRollbackWithoutATransactionOnlyTrace) {
     Db.RollbackTransaction();
     EXPECT_FALSE(Db.IsInTransaction());
     EXPECT_EQ(log.Texts(), (Texts{u"SQLite | TKVDb Error (no exception) : CommitTransactionEx - "
-                                u"transaction is not active",
-                                u"SQLite | TKVDb Error (no exception) : RollbackTransaction - "
-                                u"transaction is not active"}));
+                                  u"transaction is not active",
+                                  u"SQLite | TKVDb Error (no exception) : RollbackTransaction - "
+                                  u"transaction is not active"}));
 }
 
 TEST_F(KVDbTest, ATransactionEndedBehindTheFlagCanStillBeRolledBack) {
@@ -189,7 +190,7 @@ TEST_F(KVDbTest, FailedStatementsThrowTheStatementAndTheResultText) {
         // No statement is left behind to hold a lock on the shared file.
         EXPECT_EQ(sqlite3_next_stmt(Db.GetHandle(), nullptr), nullptr) << c.name;
         EXPECT_EQ(log.Texts(), Texts{u"SQLite |TKVDatabase Error (exception) : " +
-                                   std::u16string(c.message) + u" --- " + c.sql})
+                                     std::u16string(c.message) + u" --- " + c.sql})
             << c.name;
     }
 }
@@ -202,8 +203,9 @@ TEST_F(KVDbTest, SimpleQueriesGiveTheFirstColumnOfTheFirstRow) {
     Db.Execute("INSERT INTO T VALUES(NULL, 'z')");
     TraceCapture log;
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT A, B FROM T"), "M\xC3\xBCller");
-    EXPECT_EQ(log.Texts(), Texts{u"SQLite | TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in "
-                               u"ExecuteSimpleQueryEx --- SELECT A, B FROM T"});
+    EXPECT_EQ(log.Texts(),
+              Texts{u"SQLite | TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in "
+                    u"ExecuteSimpleQueryEx --- SELECT A, B FROM T"});
     EXPECT_EQ(Db.ExecuteSimpleQuery("SELECT A FROM T"), u"Müller");
     EXPECT_EQ(Db.ExecuteSimpleQueryEx("SELECT A FROM T WHERE B='z'"), "");
     EXPECT_EQ(Db.ExecuteSimpleQueryEx(""), "");
@@ -327,7 +329,8 @@ TEST(KVDbResultText, CodesReadAsTheirTexts) {
                   {-1, "SQL Error N.C"},
                   {100, "sqlite_step() has another row ready"},
                   {101, "sqlite_step() has finished executing"}};
-    for (const auto& c : kCases) EXPECT_EQ(TKVDb::GetResultText(c.code), c.text) << c.code;
+    for (const auto& c : kCases)
+        EXPECT_EQ(TKVDb::GetResultText(c.code), c.text) << c.code;
 }
 
 TEST_F(KVDbTest, TheTimingProgramsLockFailsOurWriteAndItsChangesAreSeen) {

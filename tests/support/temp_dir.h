@@ -11,7 +11,8 @@ namespace testsupport {
 class TempDir {
 public:
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "lumeno-test-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "lumeno-test-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         FPath = pattern;
     }

@@ -105,15 +105,12 @@ constexpr TColorName kColorNames[] = {
     {clWindowText, "clWindowText"},
 };
 
-char AsciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
-}
+char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 bool SameAsciiText(const AnsiString& a, const char* b) {
     std::size_t i = 0;
     for (; i < a.size() && b[i] != '\0'; ++i)
-        if (AsciiLower(a[i]) != AsciiLower(b[i]))
-            return false;
+        if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
     return i == a.size() && b[i] == '\0';
 }
 
@@ -132,11 +129,9 @@ int DigitValue(char c, int base) {
 // hexadecimal "$" / "0x" number, which may fill all 32 bits.
 bool TryReadColorNumber(const AnsiString& text, TColor& color) {
     std::size_t i = text.find_first_not_of(' ');
-    if (i == AnsiString::npos)
-        return false;
+    if (i == AnsiString::npos) return false;
     const bool negative = text[i] == '-';
-    if (text[i] == '-' || text[i] == '+')
-        ++i;
+    if (text[i] == '-' || text[i] == '+') ++i;
     int base = 10;
     if (i < text.size() && text[i] == '$') {
         base = 16;
@@ -146,17 +141,14 @@ bool TryReadColorNumber(const AnsiString& text, TColor& color) {
         base = 16;
         i += 2;
     }
-    if (i == text.size())
-        return false;
+    if (i == text.size()) return false;
     const uint64_t limit = base == 16 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
     uint64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const int digit = DigitValue(text[i], base);
-        if (digit < 0)
-            return false;
+        if (digit < 0) return false;
         magnitude = magnitude * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
-        if (magnitude > limit)
-            return false;
+        if (magnitude > limit) return false;
     }
     const auto bits = static_cast<uint32_t>(magnitude);
     color = static_cast<TColor>(negative ? 0u - bits : bits);
@@ -166,14 +158,12 @@ bool TryReadColorNumber(const AnsiString& text, TColor& color) {
 } // namespace
 
 uint32_t GetSysColor(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= kSystemColors.size())
-        return 0;
+    if (index < 0 || static_cast<std::size_t>(index) >= kSystemColors.size()) return 0;
     return kSystemColors[static_cast<std::size_t>(index)];
 }
 
 TColor ColorToRGB(TColor color) {
-    if (color >= 0)
-        return color;
+    if (color >= 0) return color;
     return static_cast<TColor>(GetSysColor(color & 0xFF));
 }
 
@@ -199,8 +189,7 @@ bool IdentToColor(const AnsiString& ident, TColor& color) {
 
 AnsiString ColorToString(TColor color) {
     AnsiString text;
-    if (ColorToIdent(color, text))
-        return text;
+    if (ColorToIdent(color, text)) return text;
     static constexpr char kHex[] = "0123456789ABCDEF";
     text = "$";
     const auto bits = static_cast<uint32_t>(color);
@@ -211,7 +200,6 @@ AnsiString ColorToString(TColor color) {
 
 TColor StringToColor(const AnsiString& text) {
     TColor color = 0;
-    if (IdentToColor(text, color) || TryReadColorNumber(text, color))
-        return color;
+    if (IdentToColor(text, color) || TryReadColorNumber(text, color)) return color;
     throw EConvertError(u"'" + rtl::Utf8ToUtf16(text) + u"' n'est pas une valeur entière correcte");
 }

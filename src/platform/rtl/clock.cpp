@@ -52,9 +52,9 @@ public:
     }
 
     TSystemTime LocalTime() override {
-        timespec now {};
+        timespec now{};
         clock_gettime(CLOCK_REALTIME, &now);
-        tm local {};
+        tm local{};
         localtime_r(&now.tv_sec, &local);
         TSystemTime t;
         t.Year = static_cast<uint16_t>(local.tm_year + 1900);

@@ -43,7 +43,8 @@ TComponent::~TComponent() {
         Erase(other->FFreeNotifies, this);
         other->Notification(this, TOperation::opRemove);
     }
-    while (!FComponents.empty()) delete FComponents.back();
+    while (!FComponents.empty())
+        delete FComponents.back();
     if (FOwner) FOwner->RemoveComponent(this);
 }
 

@@ -58,7 +58,8 @@ public:
 // A failed operating-system call, with its error number.
 class EOSError : public Exception {
 public:
-    EOSError(WideString message, int errorCode) : Exception(std::move(message)), FErrorCode(errorCode) {}
+    EOSError(WideString message, int errorCode)
+        : Exception(std::move(message)), FErrorCode(errorCode) {}
     // "Erreur système. Code : <n>." followed by the system's text for errno.
     static EOSError FromErrno(int errorCode);
     int ErrorCode() const { return FErrorCode; }
@@ -74,8 +75,10 @@ namespace rtl {
 // Fixed message texts raised by the streams.
 inline constexpr char16_t kReadErrorText[] = u"Erreur de lecture du flux";
 inline constexpr char16_t kWriteErrorText[] = u"Erreur d'écriture du flux";
-inline constexpr char16_t kReadOnlyStreamText[] = u"Impossible d'écrire dans un flux en lecture seule";
-inline constexpr char16_t kMemoryStreamErrorText[] = u"Mémoire insuffisante lors de l'extension du flux mémoire";
+inline constexpr char16_t kReadOnlyStreamText[] =
+    u"Impossible d'écrire dans un flux en lecture seule";
+inline constexpr char16_t kMemoryStreamErrorText[] =
+    u"Mémoire insuffisante lors de l'extension du flux mémoire";
 
 // Text of an errno value, as wide text.
 WideString SysErrorMessage(int errorCode);

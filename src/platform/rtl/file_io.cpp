@@ -80,8 +80,8 @@ TAtomicFile::TAtomicFile(const WideString& destination) : FDestination(destinati
     if (fd < 0) throw EFCreateError::ForFile(destination);
     FHandle = TFileHandle(fd);
     struct stat info {};
-    const mode_t mode = ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777)
-                                                          : (0666 & ~CurrentUmask());
+    const mode_t mode =
+        ::stat(path.c_str(), &info) == 0 ? (info.st_mode & 07777) : (0666 & ~CurrentUmask());
     ::fchmod(fd, mode);
 }
 

@@ -26,8 +26,8 @@ struct TFormatSettings {
     std::array<WideString, 12> ShortMonthNames{u"janv.", u"févr.", u"mars",  u"avr.",
                                                u"mai",   u"juin",  u"juil.", u"août",
                                                u"sept.", u"oct.",  u"nov.",  u"déc."};
-    std::array<WideString, 12> LongMonthNames{u"janvier", u"février",  u"mars",      u"avril",
-                                              u"mai",     u"juin",     u"juillet",   u"août",
+    std::array<WideString, 12> LongMonthNames{u"janvier",   u"février", u"mars",     u"avril",
+                                              u"mai",       u"juin",    u"juillet",  u"août",
                                               u"septembre", u"octobre", u"novembre", u"décembre"};
     // Sunday first.
     std::array<WideString, 7> ShortDayNames{u"dim.", u"lun.", u"mar.", u"mer.",

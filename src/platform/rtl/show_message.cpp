@@ -18,14 +18,11 @@ void WriteToStderrWithoutWaiting(const WideString& text) {
     size_t written = 0;
     while (written < line.size()) {
         pollfd target{STDERR_FILENO, POLLOUT, 0};
-        if (poll(&target, 1, 0) != 1 || (target.revents & POLLOUT) == 0)
-            return;
+        if (poll(&target, 1, 0) != 1 || (target.revents & POLLOUT) == 0) return;
         const size_t chunk = std::min<size_t>(line.size() - written, PIPE_BUF);
         const ssize_t n = write(STDERR_FILENO, line.data() + written, chunk);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
         written += static_cast<size_t>(n);
     }
 }

@@ -9,8 +9,9 @@ namespace {
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 bool SameTextAscii(const AnsiString& a, const AnsiString& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return LowerAscii(x) == LowerAscii(y);
+           });
 }
 
 } // namespace
@@ -48,7 +49,8 @@ int TStrings::IndexOf(const AnsiString& s) const {
 
 AnsiString TStrings::GetText() const {
     AnsiString text;
-    for (int i = 0; i < GetCount(); ++i) text += Get(i) + "\r\n";
+    for (int i = 0; i < GetCount(); ++i)
+        text += Get(i) + "\r\n";
     return text;
 }
 
@@ -68,7 +70,8 @@ void TStrings::Assign(const TPersistent* source) {
     Clear();
     FDelimiter = strings->FDelimiter;
     FQuoteChar = strings->FQuoteChar;
-    for (int i = 0; i < strings->GetCount(); ++i) AddObject(strings->Get(i), strings->GetObject(i));
+    for (int i = 0; i < strings->GetCount(); ++i)
+        AddObject(strings->Get(i), strings->GetObject(i));
 }
 
 void TStrings::LoadFromStream(TStream& stream) { SetText(ReadStreamRest(stream)); }
@@ -88,7 +91,8 @@ void TStrings::EndUpdate() {
 void TStringList::CheckIndex(int index, int limit) const {
     if (index >= 0 && index < limit) return;
     const std::string digits = std::to_string(index);
-    throw EStringListError(u"Indice de liste hors limites (" + WideString(digits.begin(), digits.end()) + u")");
+    throw EStringListError(u"Indice de liste hors limites (" +
+                           WideString(digits.begin(), digits.end()) + u")");
 }
 
 AnsiString TStringList::Get(int index) const {

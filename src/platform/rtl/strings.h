@@ -26,7 +26,8 @@ template <class String, class AddLine> void ForEachTextLine(const String& text, 
     size_t p = 0;
     while (p < end && text[p] != 0) {
         const size_t start = p;
-        while (p < end && !isEnd(text[p])) ++p;
+        while (p < end && !isEnd(text[p]))
+            ++p;
         add(text.substr(start, p - start));
         if (p < end && text[p] == Unit('\r')) ++p;
         if (p < end && text[p] == Unit('\n')) ++p;

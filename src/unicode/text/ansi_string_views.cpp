@@ -45,8 +45,10 @@ void TAnsiStringsForWideStringsAdapter::Insert(int index, const AnsiString& s) {
 }
 
 void TAnsiStringsForWideStringsAdapter::SetUpdateState(bool updating) {
-    if (updating) FWideStrings.BeginUpdate();
-    else FWideStrings.EndUpdate();
+    if (updating)
+        FWideStrings.BeginUpdate();
+    else
+        FWideStrings.EndUpdate();
 }
 
 void TAnsiStringsForWideStringsAdapter::LoadFromStreamEx(TStream& stream, unsigned codePage) {

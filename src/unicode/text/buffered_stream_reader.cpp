@@ -16,9 +16,15 @@ int32_t TBufferedStreamReader::Write(const void*, int32_t) {
 
 int64_t TBufferedStreamReader::Seek(int64_t offset, TSeekOrigin origin) {
     switch (origin) {
-    case TSeekOrigin::soBeginning: FVirtualPosition = static_cast<int32_t>(offset); break;
-    case TSeekOrigin::soCurrent: FVirtualPosition += static_cast<int32_t>(offset); break;
-    case TSeekOrigin::soEnd: FVirtualPosition = FStreamSize + static_cast<int32_t>(offset); break;
+    case TSeekOrigin::soBeginning:
+        FVirtualPosition = static_cast<int32_t>(offset);
+        break;
+    case TSeekOrigin::soCurrent:
+        FVirtualPosition += static_cast<int32_t>(offset);
+        break;
+    case TSeekOrigin::soEnd:
+        FVirtualPosition = FStreamSize + static_cast<int32_t>(offset);
+        break;
     }
     return FVirtualPosition;
 }
@@ -28,14 +34,17 @@ int32_t TBufferedStreamReader::CopyFromBuffer(uint8_t* dest, int32_t count) cons
     int32_t available = FBufferStartPosition + FBufferSize - FVirtualPosition;
     if (available < 0 || available > FBufferSize) available = 0;
     const int32_t n = std::min(available, count);
-    if (n > 0) std::memcpy(dest, FBuffer.data() + (FVirtualPosition - FBufferStartPosition), static_cast<size_t>(n));
+    if (n > 0)
+        std::memcpy(dest, FBuffer.data() + (FVirtualPosition - FBufferStartPosition),
+                    static_cast<size_t>(n));
     return n;
 }
 
 void TBufferedStreamReader::FillBuffer() {
     const int64_t start = FStream.Position();
     try {
-        FStream.ReadBuffer(FBuffer.data(), static_cast<int32_t>(std::min<int64_t>(FBufferSize, FStreamSize - start)));
+        FStream.ReadBuffer(FBuffer.data(), static_cast<int32_t>(std::min<int64_t>(
+                                               FBufferSize, FStreamSize - start)));
     } catch (...) {
         FBufferStartPosition = -FBufferSize;
         throw;

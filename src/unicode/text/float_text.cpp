@@ -21,23 +21,19 @@ struct TDecimal {
     bool IsZero() const { return Digits.empty(); }
 };
 
-void StripTrailingZeros(TDecimal& d)
-{
+void StripTrailingZeros(TDecimal& d) {
     while (!d.Digits.empty() && d.Digits.back() == '0')
         d.Digits.pop_back();
-    if (d.Digits.empty())
-        d.Exponent = 0;
+    if (d.Digits.empty()) d.Exponent = 0;
 }
 
-TDecimal ToDecimal(double value)
-{
+TDecimal ToDecimal(double value) {
     TDecimal d;
-    if (value == 0)
-        return d;
+    if (value == 0) return d;
     d.Negative = value < 0;
     char buffer[40];
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific, kMaxDigits - 1);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                       std::chars_format::scientific, kMaxDigits - 1);
     const std::string text(buffer, written.ptr);
     const auto e = text.find('e');
     d.Digits = text.substr(0, 1) + text.substr(2, e - 2);
@@ -47,15 +43,13 @@ TDecimal ToDecimal(double value)
 }
 
 // Keeps count significant digits, rounding half away from zero.
-void RoundDigits(TDecimal& d, int count)
-{
+void RoundDigits(TDecimal& d, int count) {
     if (count < 0) {
         d.Digits.clear();
         StripTrailingZeros(d);
         return;
     }
-    if (static_cast<int>(d.Digits.size()) <= count)
-        return;
+    if (static_cast<int>(d.Digits.size()) <= count) return;
     const bool up = d.Digits[count] >= '5';
     d.Digits.resize(count);
     if (up) {
@@ -72,18 +66,13 @@ void RoundDigits(TDecimal& d, int count)
     StripTrailingZeros(d);
 }
 
-WideString Widen(const std::string& ascii)
-{
-    return WideString(ascii.begin(), ascii.end());
-}
+WideString Widen(const std::string& ascii) { return WideString(ascii.begin(), ascii.end()); }
 
-char Digit(const TDecimal& d, int index)
-{
+char Digit(const TDecimal& d, int index) {
     return index >= 0 && index < static_cast<int>(d.Digits.size()) ? d.Digits[index] : '0';
 }
 
-WideString ExponentText(int exponent, int minDigits, bool alwaysSign)
-{
+WideString ExponentText(int exponent, int minDigits, bool alwaysSign) {
     WideString text;
     if (exponent < 0)
         text += u'-';
@@ -95,23 +84,18 @@ WideString ExponentText(int exponent, int minDigits, bool alwaysSign)
     return text + Widen(number);
 }
 
-WideString Sign(const TDecimal& d)
-{
-    return d.Negative && !d.IsZero() ? u"-" : u"";
-}
+WideString Sign(const TDecimal& d) { return d.Negative && !d.IsZero() ? u"-" : u""; }
 
 // Integer part (with thousands separators when asked) and decimals.
-WideString FixedText(const TDecimal& d, int decimals, char16_t thousands, const TFormatSettings& s)
-{
+WideString FixedText(const TDecimal& d, int decimals, char16_t thousands,
+                     const TFormatSettings& s) {
     std::string whole;
     for (int i = 0; i < d.Exponent; ++i)
         whole += Digit(d, i);
-    if (whole.empty())
-        whole = "0";
+    if (whole.empty()) whole = "0";
     WideString text;
     for (size_t i = 0; i < whole.size(); ++i) {
-        if (thousands && i > 0 && (whole.size() - i) % 3 == 0)
-            text += thousands;
+        if (thousands && i > 0 && (whole.size() - i) % 3 == 0) text += thousands;
         text += whole[i];
     }
     if (decimals > 0) {
@@ -122,24 +106,20 @@ WideString FixedText(const TDecimal& d, int decimals, char16_t thousands, const 
     return text;
 }
 
-WideString GeneralText(TDecimal d, int precision, int expDigits, const TFormatSettings& s)
-{
+WideString GeneralText(TDecimal d, int precision, int expDigits, const TFormatSettings& s) {
     RoundDigits(d, precision);
-    if (d.IsZero())
-        return u"0";
+    if (d.IsZero()) return u"0";
     const int length = static_cast<int>(d.Digits.size());
     if (d.Exponent <= precision && d.Exponent >= -4) {
         const int decimals = std::max(0, length - d.Exponent);
         return Sign(d) + FixedText(d, decimals, 0, s);
     }
     WideString text = Sign(d) + char16_t(d.Digits[0]);
-    if (length > 1)
-        text += s.DecimalSeparator + Widen(d.Digits.substr(1));
+    if (length > 1) text += s.DecimalSeparator + Widen(d.Digits.substr(1));
     return text + u'E' + ExponentText(d.Exponent - 1, expDigits, false);
 }
 
-WideString ExponentFormText(TDecimal d, int precision, int expDigits, const TFormatSettings& s)
-{
+WideString ExponentFormText(TDecimal d, int precision, int expDigits, const TFormatSettings& s) {
     RoundDigits(d, precision);
     WideString text = Sign(d) + WideString(1, Digit(d, 0));
     if (precision > 1) {
@@ -152,33 +132,25 @@ WideString ExponentFormText(TDecimal d, int precision, int expDigits, const TFor
 }
 
 WideString FixedFormText(TDecimal d, TFloatFormat format, int precision, int decimals,
-                         const TFormatSettings& s)
-{
-    if (d.Exponent > precision)
-        return GeneralText(d, precision, 0, s);
+                         const TFormatSettings& s) {
+    if (d.Exponent > precision) return GeneralText(d, precision, 0, s);
     RoundDigits(d, d.Exponent + decimals);
     const char16_t thousands = format == ffFixed ? 0 : s.ThousandSeparator;
     const WideString amount = FixedText(d, decimals, thousands, s);
     if (format == ffCurrency)
-        return PlaceCurrencySymbol(amount, d.Negative && !d.IsZero(), s.CurrencyString, s.CurrencyFormat,
-                                   s.NegCurrFormat);
+        return PlaceCurrencySymbol(amount, d.Negative && !d.IsZero(), s.CurrencyString,
+                                   s.CurrencyFormat, s.NegCurrFormat);
     return Sign(d) + amount;
 }
 
-bool IsBlank(char16_t c)
-{
-    return c == u' ';
-}
+bool IsBlank(char16_t c) { return c == u' '; }
 
 } // namespace
 
 WideString FloatToText(double value, TFloatFormat format, int precision, int digits,
-                       const TFormatSettings& settings)
-{
-    if (std::isnan(value))
-        return u"NAN";
-    if (std::isinf(value))
-        return value > 0 ? u"INF" : u"-INF";
+                       const TFormatSettings& settings) {
+    if (std::isnan(value)) return u"NAN";
+    if (std::isinf(value)) return value > 0 ? u"INF" : u"-INF";
     precision = std::clamp(precision, 1, kMaxDigits);
     const TDecimal d = ToDecimal(value);
     switch (format) {
@@ -195,53 +167,66 @@ WideString FloatToText(double value, TFloatFormat format, int precision, int dig
 }
 
 WideString PlaceCurrencySymbol(const WideString& amount, bool negative, const WideString& c,
-                               int positiveOrder, int negativeOrder)
-{
+                               int positiveOrder, int negativeOrder) {
     if (!negative) {
         switch (positiveOrder) {
-        case 0: return c + amount;
-        case 1: return amount + c;
-        case 2: return c + u' ' + amount;
-        default: return amount + u' ' + c;
+        case 0:
+            return c + amount;
+        case 1:
+            return amount + c;
+        case 2:
+            return c + u' ' + amount;
+        default:
+            return amount + u' ' + c;
         }
     }
     switch (negativeOrder) {
-    case 0: return u'(' + c + amount + u')';
-    case 1: return u'-' + c + amount;
-    case 2: return c + u'-' + amount;
-    case 3: return c + amount + u'-';
-    case 4: return u'(' + amount + c + u')';
-    case 5: return u'-' + amount + c;
-    case 6: return amount + u'-' + c;
-    case 7: return amount + c + u'-';
-    case 8: return u'-' + amount + u' ' + c;
-    case 9: return u'-' + c + u' ' + amount;
-    case 10: return amount + u' ' + c + u'-';
-    case 11: return c + u' ' + amount + u'-';
-    case 12: return c + u' ' + u'-' + amount;
-    case 13: return amount + u'-' + u' ' + c;
-    case 14: return u'(' + c + u' ' + amount + u')';
-    default: return u'(' + amount + u' ' + c + u')';
+    case 0:
+        return u'(' + c + amount + u')';
+    case 1:
+        return u'-' + c + amount;
+    case 2:
+        return c + u'-' + amount;
+    case 3:
+        return c + amount + u'-';
+    case 4:
+        return u'(' + amount + c + u')';
+    case 5:
+        return u'-' + amount + c;
+    case 6:
+        return amount + u'-' + c;
+    case 7:
+        return amount + c + u'-';
+    case 8:
+        return u'-' + amount + u' ' + c;
+    case 9:
+        return u'-' + c + u' ' + amount;
+    case 10:
+        return amount + u' ' + c + u'-';
+    case 11:
+        return c + u' ' + amount + u'-';
+    case 12:
+        return c + u' ' + u'-' + amount;
+    case 13:
+        return amount + u'-' + u' ' + c;
+    case 14:
+        return u'(' + c + u' ' + amount + u')';
+    default:
+        return u'(' + amount + u' ' + c + u')';
     }
 }
 
-WideString FloatToStr(double value)
-{
-    return FloatToStr(value, FormatSettings());
-}
+WideString FloatToStr(double value) { return FloatToStr(value, FormatSettings()); }
 
-WideString FloatToStr(double value, const TFormatSettings& settings)
-{
+WideString FloatToStr(double value, const TFormatSettings& settings) {
     return FloatToText(value, ffGeneral, 15, 0, settings);
 }
 
-bool TryStrToFloat(const WideString& text, double& value)
-{
+bool TryStrToFloat(const WideString& text, double& value) {
     return TryStrToFloat(text, value, FormatSettings());
 }
 
-bool TryStrToFloat(const WideString& text, double& value, const TFormatSettings& settings)
-{
+bool TryStrToFloat(const WideString& text, double& value, const TFormatSettings& settings) {
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && IsBlank(text[begin]))
@@ -262,8 +247,7 @@ bool TryStrToFloat(const WideString& text, double& value, const TFormatSettings&
             ascii += static_cast<char>(c);
             seenDigit = true;
         } else if (sign) {
-            if (c == u'-')
-                ascii += '-';
+            if (c == u'-') ascii += '-';
         } else if (c == settings.DecimalSeparator && !seenPoint && !seenExponent) {
             ascii += '.';
             seenPoint = true;
@@ -275,23 +259,17 @@ bool TryStrToFloat(const WideString& text, double& value, const TFormatSettings&
             return false;
         }
     }
-    if (!seenDigit || ascii.back() == 'e' || ascii.back() == '-')
-        return false;
+    if (!seenDigit || ascii.back() == 'e' || ascii.back() == '-') return false;
     double result = 0;
     const auto parsed = std::from_chars(ascii.data(), ascii.data() + ascii.size(), result);
-    if (parsed.ec != std::errc() || parsed.ptr != ascii.data() + ascii.size())
-        return false;
+    if (parsed.ec != std::errc() || parsed.ptr != ascii.data() + ascii.size()) return false;
     value = result;
     return true;
 }
 
-double StrToFloat(const WideString& text)
-{
-    return StrToFloat(text, FormatSettings());
-}
+double StrToFloat(const WideString& text) { return StrToFloat(text, FormatSettings()); }
 
-double StrToFloat(const WideString& text, const TFormatSettings& settings)
-{
+double StrToFloat(const WideString& text, const TFormatSettings& settings) {
     double value = 0;
     if (!TryStrToFloat(text, value, settings))
         throw EConvertError(u"'" + text + u"' n'est pas une valeur en virgule flottante correcte");

@@ -12,8 +12,7 @@ constexpr size_t kMaxDigits = 6;
 
 enum class TFormatClass { None, Integer, Float, Pointer, String };
 
-TFormatClass ClassOf(char16_t type)
-{
+TFormatClass ClassOf(char16_t type) {
     switch (type | 0x20) {
     case u'd':
     case u'u':
@@ -34,9 +33,9 @@ TFormatClass ClassOf(char16_t type)
     }
 }
 
-bool IsTypeLetter(char16_t c)
-{
-    return c < 0x80 && std::u16string_view(u"DEFGMNPSUXdefgmnpsux").find(c) != std::u16string_view::npos;
+bool IsTypeLetter(char16_t c) {
+    return c < 0x80 &&
+           std::u16string_view(u"DEFGMNPSUXdefgmnpsux").find(c) != std::u16string_view::npos;
 }
 
 // Reads specifiers one at a time, copying what it reads into Built and
@@ -52,8 +51,7 @@ public:
     int SpecIndex = -1; // index of the last specifier read
 
     // Copies the literal text up to the next "%" into Built; false at the end.
-    bool CopyToPercent()
-    {
+    bool CopyToPercent() {
         const size_t percent = FFormat.find(u'%', FPos);
         const size_t end = percent == WideString::npos ? FFormat.size() : percent;
         Built.append(FFormat, FPos, end - FPos);
@@ -63,26 +61,21 @@ public:
 
     // At a "%": reads one specifier and returns its type letter, or 0 for
     // "%%", "% " or a final "%".
-    char16_t ParseFormatSpecifier()
-    {
+    char16_t ParseFormatSpecifier() {
         Take();
         if (FPos == FFormat.size() || At(u' ') || At(u'%')) {
-            if (FPos < FFormat.size())
-                Take();
+            if (FPos < FFormat.size()) Take();
             return 0;
         }
         ReadIndex();
         if (At(u'*')) {
             TakeStar();
-            if (At(u':'))
-                Take();
+            if (At(u':')) Take();
         } else if (AtDigit()) {
             TakeDigits();
-            if (At(u':'))
-                Take();
+            if (At(u':')) Take();
         }
-        if (At(u'-'))
-            Take();
+        if (At(u'-')) Take();
         if (At(u'*'))
             TakeStar();
         else if (AtDigit())
@@ -96,8 +89,7 @@ public:
             else
                 Invalid();
         }
-        if (FPos == FFormat.size() || !IsTypeLetter(FFormat[FPos]))
-            Invalid();
+        if (FPos == FFormat.size() || !IsTypeLetter(FFormat[FPos])) Invalid();
         const char16_t type = FFormat[FPos];
         Take();
         return type;
@@ -110,41 +102,40 @@ private:
     size_t FPos = 0;
 
     bool At(char16_t c) const { return FPos < FFormat.size() && FFormat[FPos] == c; }
-    bool AtDigit() const { return FPos < FFormat.size() && FFormat[FPos] >= u'0' && FFormat[FPos] <= u'9'; }
+    bool AtDigit() const {
+        return FPos < FFormat.size() && FFormat[FPos] >= u'0' && FFormat[FPos] <= u'9';
+    }
     void Take() { Built += FFormat[FPos++]; }
 
-    size_t DigitsAhead() const
-    {
+    size_t DigitsAhead() const {
         size_t count = 0;
-        while (FPos + count < FFormat.size() && FFormat[FPos + count] >= u'0' && FFormat[FPos + count] <= u'9')
+        while (FPos + count < FFormat.size() && FFormat[FPos + count] >= u'0' &&
+               FFormat[FPos + count] <= u'9')
             ++count;
         return count;
     }
 
-    void TakeDigits()
-    {
-        if (DigitsAhead() > kMaxDigits)
-            Invalid();
+    void TakeDigits() {
+        if (DigitsAhead() > kMaxDigits) Invalid();
         while (AtDigit())
             Take();
     }
 
     // A "*" width or precision takes the next argument.
-    void TakeStar()
-    {
+    void TakeStar() {
         Take();
         ++ImplicitCount;
         ++LastIndex;
     }
 
-    void ReadIndex()
-    {
+    void ReadIndex() {
         const size_t digits = DigitsAhead();
-        const bool explicitIndex = digits >= 1 && digits <= kMaxDigits && FPos + digits < FFormat.size() &&
-                                   FFormat[FPos + digits] == u':';
+        const bool explicitIndex = digits >= 1 && digits <= kMaxDigits &&
+                                   FPos + digits < FFormat.size() && FFormat[FPos + digits] == u':';
         if (explicitIndex) {
             ++ExplicitCount;
-            SpecIndex = std::stoi(std::string(FFormat.begin() + FPos, FFormat.begin() + FPos + digits));
+            SpecIndex =
+                std::stoi(std::string(FFormat.begin() + FPos, FFormat.begin() + FPos + digits));
             LastIndex = std::max(LastIndex, SpecIndex);
             return;
         }
@@ -153,8 +144,7 @@ private:
         Built += WideFormat(u"%d:", {LastIndex});
     }
 
-    [[noreturn]] void Invalid() const
-    {
+    [[noreturn]] void Invalid() const {
         throw EFormatSpecError(u"Invalid Format Specifier: " + Built + Rest());
     }
 };
@@ -166,8 +156,7 @@ struct TSlot {
 
 // The argument each index takes; false (or a raise) when one index is used
 // with two classes.
-bool ArgumentTable(const WideString& format, bool raise, std::vector<TSlot>& table)
-{
+bool ArgumentTable(const WideString& format, bool raise, std::vector<TSlot>& table) {
     const WideString canonical = GetCanonicalFormatStr(format);
     struct TSpec {
         int Index;
@@ -178,8 +167,7 @@ bool ArgumentTable(const WideString& format, bool raise, std::vector<TSlot>& tab
     while (parser.CopyToPercent()) {
         const size_t start = parser.Built.size();
         const char16_t type = parser.ParseFormatSpecifier();
-        if (type)
-            specs.push_back({parser.SpecIndex, {ClassOf(type), parser.Built.substr(start)}});
+        if (type) specs.push_back({parser.SpecIndex, {ClassOf(type), parser.Built.substr(start)}});
     }
     int highest = -1;
     for (const TSpec& spec : specs)
@@ -188,32 +176,28 @@ bool ArgumentTable(const WideString& format, bool raise, std::vector<TSlot>& tab
     for (const TSpec& spec : specs) {
         TSlot& slot = table[spec.Index];
         if (slot.Class != TFormatClass::None && slot.Class != spec.Slot.Class) {
-            if (!raise)
-                return false;
-            throw EFormatSpecError(WideFormat(u"Argument types for index %d do not match. (%s <> %s)",
-                                              {spec.Index, slot.Spec, spec.Slot.Spec}));
+            if (!raise) return false;
+            throw EFormatSpecError(
+                WideFormat(u"Argument types for index %d do not match. (%s <> %s)",
+                           {spec.Index, slot.Spec, spec.Slot.Spec}));
         }
         slot = spec.Slot;
     }
     return true;
 }
 
-bool CompareTables(const WideString& format1, const WideString& format2, bool raise)
-{
+bool CompareTables(const WideString& format1, const WideString& format2, bool raise) {
     std::vector<TSlot> table1;
     std::vector<TSlot> table2;
     if (!ArgumentTable(format1, raise, table1) || !ArgumentTable(format2, raise, table2))
         return false;
     if (table1.size() != table2.size()) {
-        if (!raise)
-            return false;
+        if (!raise) return false;
         throw EFormatSpecError(u"Number of format specifiers do not match.");
     }
     for (size_t i = 0; i < table1.size(); ++i) {
-        if (table1[i].Class == table2[i].Class)
-            continue;
-        if (!raise)
-            return false;
+        if (table1[i].Class == table2[i].Class) continue;
+        if (!raise) return false;
         throw EFormatSpecError(WideFormat(u"Argument types for index %d do not match. (%s <> %s)",
                                           {i, table1[i].Spec, table2[i].Spec}));
     }
@@ -222,32 +206,27 @@ bool CompareTables(const WideString& format1, const WideString& format2, bool ra
 
 } // namespace
 
-WideString Uc_WideFormat(const WideString& format, std::initializer_list<TVarRec> args)
-{
+WideString Uc_WideFormat(const WideString& format, std::initializer_list<TVarRec> args) {
     return Uc_WideFormat(format, VarRecs(args));
 }
 
-WideString Uc_WideFormat(const WideString& format, TVarRecs args)
-{
+WideString Uc_WideFormat(const WideString& format, TVarRecs args) {
     return WideFormat(ReplaceFloatingArgumentsInFormatString(format, args), args, FormatSettings());
 }
 
-void Uc_WideFmtStr(WideString& result, const WideString& format, TVarRecs args)
-{
+void Uc_WideFmtStr(WideString& result, const WideString& format, TVarRecs args) {
     result = Uc_WideFormat(format, args);
 }
 
-uint32_t Uc_WideFormatBuf(char16_t* buffer, uint32_t bufLen, const char16_t* format, uint32_t formatLength,
-                          TVarRecs args)
-{
+uint32_t Uc_WideFormatBuf(char16_t* buffer, uint32_t bufLen, const char16_t* format,
+                          uint32_t formatLength, TVarRecs args) {
     const WideString text = Uc_WideFormat(WideString(format, formatLength), args);
     const size_t count = std::min<size_t>(bufLen, text.size());
     std::copy_n(text.begin(), count, buffer);
     return static_cast<uint32_t>(count);
 }
 
-WideString ReplaceFloatingArgumentsInFormatString(const WideString& format, TVarRecs args)
-{
+WideString ReplaceFloatingArgumentsInFormatString(const WideString& format, TVarRecs args) {
     TFormatStrParser parser(format);
     WideString result;
     while (parser.CopyToPercent()) {
@@ -265,8 +244,7 @@ WideString ReplaceFloatingArgumentsInFormatString(const WideString& format, TVar
     return result + parser.Built;
 }
 
-WideString GetCanonicalFormatStr(const WideString& format)
-{
+WideString GetCanonicalFormatStr(const WideString& format) {
     TFormatStrParser parser(format);
     while (parser.CopyToPercent())
         parser.ParseFormatSpecifier();
@@ -276,12 +254,10 @@ WideString GetCanonicalFormatStr(const WideString& format)
     return parser.Built;
 }
 
-void CompareFormatStrings(const WideString& format1, const WideString& format2)
-{
+void CompareFormatStrings(const WideString& format1, const WideString& format2) {
     CompareTables(format1, format2, true);
 }
 
-bool FormatStringsAreCompatible(const WideString& format1, const WideString& format2)
-{
+bool FormatStringsAreCompatible(const WideString& format1, const WideString& format2) {
     return CompareTables(format1, format2, false);
 }

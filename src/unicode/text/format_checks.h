@@ -26,8 +26,8 @@ WideString Uc_WideFormat(const WideString& format, TVarRecs args);
 void Uc_WideFmtStr(WideString& result, const WideString& format, TVarRecs args);
 // Formats the first formatLength units of format into at most bufLen units
 // of buffer (no NUL added); returns the units written.
-uint32_t Uc_WideFormatBuf(char16_t* buffer, uint32_t bufLen, const char16_t* format, uint32_t formatLength,
-                          TVarRecs args);
+uint32_t Uc_WideFormatBuf(char16_t* buffer, uint32_t bufLen, const char16_t* format,
+                          uint32_t formatLength, TVarRecs args);
 
 // The format with every floating-point specifier replaced by its text and
 // every other specifier given its argument index.

@@ -52,7 +52,8 @@ TFileId IdOf(int fd) {
 bool Share(int fd, const TShareEntry& entry) {
     auto& users = OpenFiles()[IdOf(fd)];
     for (const TShareEntry& other : users)
-        if ((entry.Access & ~other.Shared) != 0 || (other.Access & ~entry.Shared) != 0) return false;
+        if ((entry.Access & ~other.Shared) != 0 || (other.Access & ~entry.Shared) != 0)
+            return false;
     users.push_back(entry);
     return true;
 }
@@ -134,7 +135,8 @@ bool RegisterUcResource(const WideString& resType, const WideString& resName, co
     return true;
 }
 
-TUcResourceStream::TUcResourceStream(HMODULE, const WideString& resName, const WideString& resType) {
+TUcResourceStream::TUcResourceStream(HMODULE, const WideString& resName,
+                                     const WideString& resType) {
     const auto found = Resources().find({Uc_WideUpperCase(resType), Uc_WideUpperCase(resName)});
     if (found == Resources().end()) throw EResNotFound(u"Ressource " + resName + u" non trouvée");
     SetPointer(const_cast<void*>(found->second.Data), static_cast<int64_t>(found->second.Size));

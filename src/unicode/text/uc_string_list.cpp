@@ -22,12 +22,16 @@ bool SkipMark(TStream& stream, const AnsiString& mark) {
 
 WideString DecodeText(AnsiString bytes, TUcStreamCharSet charSet) {
     switch (charSet) {
-    case csUnicode: return UCS2ToWideString(bytes);
-    case csUnicodeSwapped:
-        for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+    case csUnicode:
         return UCS2ToWideString(bytes);
-    case csUtf8: return rtl::Utf8ToUtf16(bytes);
-    case csAnsi: return StringToWideStringEx(bytes, CP_ACP);
+    case csUnicodeSwapped:
+        for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+            std::swap(bytes[i], bytes[i + 1]);
+        return UCS2ToWideString(bytes);
+    case csUtf8:
+        return rtl::Utf8ToUtf16(bytes);
+    case csAnsi:
+        return StringToWideStringEx(bytes, CP_ACP);
     }
     return {};
 }
@@ -43,7 +47,8 @@ TUcStreamCharSet AutoDetectCharacterSet(TStream& stream) {
 
 // --- TUcStrings
 
-TUcStrings::TUcStrings() : FAnsiStrings(std::make_unique<TAnsiStringsForWideStringsAdapter>(*this)) {}
+TUcStrings::TUcStrings()
+    : FAnsiStrings(std::make_unique<TAnsiStringsForWideStringsAdapter>(*this)) {}
 
 TUcStrings::~TUcStrings() = default;
 
@@ -94,8 +99,10 @@ void TUcStringList::Grow() {
 
 void TUcStringList::SetCapacity(int capacity) {
     if (capacity < GetCount()) Error(kListIndexErrorText, capacity);
-    if (capacity > FCapacity) FList.reserve(static_cast<size_t>(capacity));
-    else FList.shrink_to_fit();
+    if (capacity > FCapacity)
+        FList.reserve(static_cast<size_t>(capacity));
+    else
+        FList.shrink_to_fit();
     FCapacity = capacity;
 }
 
@@ -244,12 +251,16 @@ void TUcStringList::QuickSort(int left, int right, const TUcStringListSortCompar
         int j = right;
         int pivot = (left + right) >> 1;
         do {
-            while (compare(*this, i, pivot) < 0) ++i;
-            while (compare(*this, j, pivot) > 0) --j;
+            while (compare(*this, i, pivot) < 0)
+                ++i;
+            while (compare(*this, j, pivot) > 0)
+                --j;
             if (i <= j) {
                 ExchangeItems(i, j);
-                if (pivot == i) pivot = j;
-                else if (pivot == j) pivot = i;
+                if (pivot == i)
+                    pivot = j;
+                else if (pivot == j)
+                    pivot = i;
                 ++i;
                 --j;
             }

@@ -12,18 +12,25 @@
 
 class TVarRec {
 public:
-    enum TVarType { vtInteger, vtInt64, vtExtended, vtWideString, vtAnsiString,
-                    vtWideChar, vtChar, vtPointer, vtBoolean };
+    enum TVarType {
+        vtInteger,
+        vtInt64,
+        vtExtended,
+        vtWideString,
+        vtAnsiString,
+        vtWideChar,
+        vtChar,
+        vtPointer,
+        vtBoolean
+    };
 
     // Integers that fit 32 signed bits are vtInteger; 32-bit unsigned and
     // 64-bit ones are vtInt64, keeping their value.
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>)
-    TVarRec(T value)
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, char16_t>)
+        TVarRec(T value)
         : FType(sizeof(T) < 4 || (sizeof(T) == 4 && std::is_signed_v<T>) ? vtInteger : vtInt64),
-          FInt(static_cast<int64_t>(value))
-    {
-    }
+          FInt(static_cast<int64_t>(value)) {}
     template <std::floating_point T>
     TVarRec(T value) : FType(vtExtended), FFloat(static_cast<double>(value)) {}
     TVarRec(bool value) : FType(vtBoolean), FInt(value) {}
@@ -35,7 +42,8 @@ public:
     TVarRec(const AnsiString& value) : FType(vtAnsiString), FAnsi(value) {}
     TVarRec(const char* value) : FType(vtAnsiString), FAnsi(value ? value : "") {}
     TVarRec(std::string_view value) : FType(vtAnsiString), FAnsi(value) {}
-    TVarRec(const void* value) : FType(vtPointer), FInt(static_cast<int64_t>(reinterpret_cast<uintptr_t>(value))) {}
+    TVarRec(const void* value)
+        : FType(vtPointer), FInt(static_cast<int64_t>(reinterpret_cast<uintptr_t>(value))) {}
 
     TVarType Type() const { return FType; }
     bool IsInteger() const { return FType == vtInteger || FType == vtInt64; }

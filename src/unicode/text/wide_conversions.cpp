@@ -13,10 +13,9 @@ namespace {
 // Windows-1252 bytes 80..9F; the five bytes the page leaves undefined map to
 // the C1 control of the same value so that every byte survives a round trip.
 constexpr std::array<char16_t, 32> kWindows1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 struct TReverseEntry {
     char16_t Unit;
@@ -24,8 +23,7 @@ struct TReverseEntry {
 };
 
 // The units of 80..9F that are not their own byte, sorted for a binary search.
-constexpr std::array<TReverseEntry, 27> BuildWindows1252Reverse()
-{
+constexpr std::array<TReverseEntry, 27> BuildWindows1252Reverse() {
     std::array<TReverseEntry, 27> table{};
     size_t count = 0;
     for (size_t i = 0; i < kWindows1252High.size(); ++i) {
@@ -39,24 +37,18 @@ constexpr std::array<TReverseEntry, 27> BuildWindows1252Reverse()
 
 constexpr auto kWindows1252Reverse = BuildWindows1252Reverse();
 
-bool IsContinuation(unsigned char byte)
-{
-    return (byte & 0xC0) == 0x80;
-}
+bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 // A four-byte sequence (lead F0..F7) at text[i]; false when cut, malformed
 // or beyond U+10FFFF.
-bool DecodeFourBytes(const AnsiString& text, size_t i, WideString& result)
-{
-    if (text.size() - i < 4)
-        return false;
+bool DecodeFourBytes(const AnsiString& text, size_t i, WideString& result) {
+    if (text.size() - i < 4) return false;
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[i + k]); };
     if (!IsContinuation(byte(1)) || !IsContinuation(byte(2)) || !IsContinuation(byte(3)))
         return false;
     const uint32_t code = (uint32_t(byte(0) & 0x07) << 18) | (uint32_t(byte(1) & 0x3F) << 12) |
                           (uint32_t(byte(2) & 0x3F) << 6) | uint32_t(byte(3) & 0x3F);
-    if (code > 0x10FFFF)
-        return false;
+    if (code > 0x10FFFF) return false;
     if (code < 0x10000) {
         result.push_back(static_cast<char16_t>(code));
         return true;
@@ -69,7 +61,8 @@ bool DecodeFourBytes(const AnsiString& text, size_t i, WideString& result)
 // ---- UTF-7 character sets (RFC 2152) ----
 
 constexpr char kBase64Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr char kDirectChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'(),-./:?";
+constexpr char kDirectChars[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789'(),-./:?";
 constexpr char kOptionalDirectChars[] = "!\"#$%&*;<=>@[]^_`{|}";
 constexpr char kSpaceChars[] = "\t\r\n ";
 
@@ -78,8 +71,7 @@ struct TUtf7Tables {
     std::array<int8_t, 128> Base64Value{};
 };
 
-constexpr TUtf7Tables BuildUtf7Tables()
-{
+constexpr TUtf7Tables BuildUtf7Tables() {
     TUtf7Tables tables;
     tables.MustShift.fill(true);
     tables.Base64Value.fill(-1);
@@ -94,28 +86,20 @@ constexpr TUtf7Tables BuildUtf7Tables()
 
 constexpr TUtf7Tables kUtf7 = BuildUtf7Tables();
 
-bool Utf7MustShift(char16_t unit)
-{
-    return unit > 0x7F || kUtf7.MustShift[unit];
-}
+bool Utf7MustShift(char16_t unit) { return unit > 0x7F || kUtf7.MustShift[unit]; }
 
-int Base64Value(unsigned char byte)
-{
-    return byte < 0x80 ? kUtf7.Base64Value[byte] : -1;
-}
+int Base64Value(unsigned char byte) { return byte < 0x80 ? kUtf7.Base64Value[byte] : -1; }
 
 // The bit buffer of a shifted UTF-7 run; it never holds more than 21 bits.
 struct TBitBuffer {
     uint32_t Bits = 0;
     int Count = 0;
 
-    void Add(uint32_t value, int count)
-    {
+    void Add(uint32_t value, int count) {
         Bits = (Bits << count) | value;
         Count += count;
     }
-    uint32_t Take(int count)
-    {
+    uint32_t Take(int count) {
         Count -= count;
         const uint32_t value = (Bits >> Count) & ((1u << count) - 1);
         Bits &= (1u << Count) - 1;
@@ -131,42 +115,33 @@ struct TUtf7Decoder {
     bool Produced = false;
     bool Invalid = false;
 
-    void EnterShift()
-    {
+    void EnterShift() {
         Shifted = true;
         Produced = false;
         Buffer = {};
     }
-    void AddBase64(int value)
-    {
+    void AddBase64(int value) {
         Buffer.Add(static_cast<uint32_t>(value), 6);
-        if (Buffer.Count < 16)
-            return;
+        if (Buffer.Count < 16) return;
         Result.push_back(static_cast<char16_t>(Buffer.Take(16)));
         Produced = true;
     }
     // Ends the run; plusMinus is true for "+-", which stands for "+".
-    void LeaveShift(bool plusMinus)
-    {
+    void LeaveShift(bool plusMinus) {
         if (plusMinus)
             Result.push_back(u'+');
         else if (!Produced)
             Invalid = true;
-        if (Buffer.Bits != 0)
-            Invalid = true;
+        if (Buffer.Bits != 0) Invalid = true;
         Shifted = false;
     }
 };
 
 } // namespace
 
-unsigned DefaultSystemCodePage()
-{
-    return CP_ACP;
-}
+unsigned DefaultSystemCodePage() { return CP_ACP; }
 
-AnsiString WideStringToUTF8(const WideString& text)
-{
+AnsiString WideStringToUTF8(const WideString& text) {
     AnsiString result;
     result.reserve(text.size() * 3);
     for (const char16_t unit : text) {
@@ -184,8 +159,7 @@ AnsiString WideStringToUTF8(const WideString& text)
     return result;
 }
 
-WideString UTF8ToWideString(const AnsiString& text)
-{
+WideString UTF8ToWideString(const AnsiString& text) {
     WideString result;
     result.reserve(text.size());
     size_t i = 0;
@@ -197,19 +171,17 @@ WideString UTF8ToWideString(const AnsiString& text)
             continue;
         }
         if (lead >= 0xF0 && lead <= 0xF7) {
-            if (!DecodeFourBytes(text, i, result))
-                return {};
+            if (!DecodeFourBytes(text, i, result)) return {};
             i += 4;
             continue;
         }
         const size_t following = (lead & 0x20) ? 2 : 1;
-        if (text.size() - i <= following)
-            return {};
-        char16_t unit = following == 2 ? char16_t((lead & 0x0F) << 12) : char16_t((lead & 0x3F) << 6);
+        if (text.size() - i <= following) return {};
+        char16_t unit =
+            following == 2 ? char16_t((lead & 0x0F) << 12) : char16_t((lead & 0x3F) << 6);
         for (size_t k = 1; k <= following; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
-            if (!IsContinuation(next))
-                return {};
+            if (!IsContinuation(next)) return {};
             unit |= char16_t((next & 0x3F) << (6 * (following - k)));
         }
         result.push_back(unit);
@@ -218,11 +190,9 @@ WideString UTF8ToWideString(const AnsiString& text)
     return result;
 }
 
-AnsiString WideStringToUTF7(const WideString& text)
-{
+AnsiString WideStringToUTF7(const WideString& text) {
     AnsiString result;
-    if (text.empty())
-        return result;
+    if (text.empty()) return result;
     result.reserve(text.size() * 4);
     TBitBuffer buffer;
     bool shifted = false;
@@ -251,14 +221,12 @@ AnsiString WideStringToUTF7(const WideString& text)
                 shifted = false;
             }
         }
-        if (!mustShift && !atEnd)
-            result.push_back(static_cast<char>(unit));
+        if (!mustShift && !atEnd) result.push_back(static_cast<char>(unit));
     }
     return result;
 }
 
-WideString UTF7ToWideString(const AnsiString& text)
-{
+WideString UTF7ToWideString(const AnsiString& text) {
     TUtf7Decoder decoder;
     decoder.Result.reserve(text.size());
     size_t i = 0;
@@ -272,8 +240,7 @@ WideString UTF7ToWideString(const AnsiString& text)
                 shiftStart = i;
                 continue;
             }
-            if (byte >= 0x80)
-                decoder.Invalid = true;
+            if (byte >= 0x80) decoder.Invalid = true;
             decoder.Result.push_back(byte);
             continue;
         }
@@ -286,25 +253,19 @@ WideString UTF7ToWideString(const AnsiString& text)
         // Any other byte ends the run; a "-" is absorbed ("+" cannot end a
         // run: it is a base-64 character).
         decoder.LeaveShift(byte == '-' && i == shiftStart);
-        if (byte == '-')
-            ++i;
+        if (byte == '-') ++i;
     }
-    if (decoder.Shifted)
-        decoder.LeaveShift(false);
-    if (decoder.Invalid)
-        throw EUcGeneralError(u"Invalid UTF7");
+    if (decoder.Shifted) decoder.LeaveShift(false);
+    if (decoder.Invalid) throw EUcGeneralError(u"Invalid UTF7");
     return decoder.Result;
 }
 
-char16_t Windows1252ToWideChar(unsigned char byte)
-{
-    if (byte >= 0x80 && byte <= 0x9F)
-        return kWindows1252High[byte - 0x80];
+char16_t Windows1252ToWideChar(unsigned char byte) {
+    if (byte >= 0x80 && byte <= 0x9F) return kWindows1252High[byte - 0x80];
     return byte;
 }
 
-bool WideCharToWindows1252(char16_t unit, char& byte)
-{
+bool WideCharToWindows1252(char16_t unit, char& byte) {
     if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
         byte = static_cast<char>(unit);
         return true;
@@ -316,14 +277,12 @@ bool WideCharToWindows1252(char16_t unit, char& byte)
     const auto* found = std::lower_bound(
         kWindows1252Reverse.begin(), kWindows1252Reverse.end(), unit,
         [](const TReverseEntry& entry, char16_t value) { return entry.Unit < value; });
-    if (found == kWindows1252Reverse.end() || found->Unit != unit)
-        return false;
+    if (found == kWindows1252Reverse.end() || found->Unit != unit) return false;
     byte = static_cast<char>(found->Byte);
     return true;
 }
 
-WideString StringToWideStringEx(const AnsiString& text, unsigned codePage)
-{
+WideString StringToWideStringEx(const AnsiString& text, unsigned codePage) {
     switch (codePage) {
     case CP_UTF7:
         return UTF7ToWideString(text);
@@ -342,8 +301,7 @@ WideString StringToWideStringEx(const AnsiString& text, unsigned codePage)
     }
 }
 
-AnsiString WideStringToStringEx(const WideString& text, unsigned codePage)
-{
+AnsiString WideStringToStringEx(const WideString& text, unsigned codePage) {
     switch (codePage) {
     case CP_UTF7:
         return WideStringToUTF7(text);
@@ -353,8 +311,7 @@ AnsiString WideStringToStringEx(const WideString& text, unsigned codePage)
     case CP_WINDOWS_1252: {
         AnsiString result(text.size(), '\0');
         for (size_t i = 0; i < text.size(); ++i) {
-            if (!WideCharToWindows1252(text[i], result[i]))
-                result[i] = '?';
+            if (!WideCharToWindows1252(text[i], result[i])) result[i] = '?';
         }
         return result;
     }
@@ -363,19 +320,16 @@ AnsiString WideStringToStringEx(const WideString& text, unsigned codePage)
     }
 }
 
-bool IsWideCharMappableToAnsi(char16_t unit)
-{
+bool IsWideCharMappableToAnsi(char16_t unit) {
     char byte = 0;
     return WideCharToWindows1252(unit, byte);
 }
 
-bool IsWideStringMappableToAnsi(const WideString& text)
-{
+bool IsWideStringMappableToAnsi(const WideString& text) {
     return std::all_of(text.begin(), text.end(), IsWideCharMappableToAnsi);
 }
 
-WideString UCS2ToWideString(const AnsiString& bytes)
-{
+WideString UCS2ToWideString(const AnsiString& bytes) {
     WideString result(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < result.size(); ++i) {
         const auto low = static_cast<unsigned char>(bytes[2 * i]);
@@ -385,8 +339,7 @@ WideString UCS2ToWideString(const AnsiString& bytes)
     return result;
 }
 
-AnsiString WideStringToUCS2(const WideString& text)
-{
+AnsiString WideStringToUCS2(const WideString& text) {
     AnsiString result(text.size() * 2, '\0');
     for (size_t i = 0; i < text.size(); ++i) {
         result[2 * i] = static_cast<char>(text[i] & 0xFF);
@@ -395,16 +348,13 @@ AnsiString WideStringToUCS2(const WideString& text)
     return result;
 }
 
-void StrSwapByteOrder(char16_t* text)
-{
-    if (!text)
-        return;
+void StrSwapByteOrder(char16_t* text) {
+    if (!text) return;
     for (; *text; ++text)
         *text = static_cast<char16_t>((*text >> 8) | (*text << 8));
 }
 
-unsigned CharSetToCodePage(unsigned charSet)
-{
+unsigned CharSetToCodePage(unsigned charSet) {
     struct TCharSetCodePage {
         unsigned CharSet;
         unsigned CodePage;
@@ -415,14 +365,12 @@ unsigned CharSetToCodePage(unsigned charSet)
         {178, 1256}, {186, 1257}, {204, 1251}, {222, 874},  {238, 1250},
     };
     for (const auto& entry : kTable) {
-        if (entry.CharSet == charSet)
-            return entry.CodePage;
+        if (entry.CharSet == charSet) return entry.CodePage;
     }
     throw EOSError(u"Erreur système. Code : 87.\r\nParamètre incorrect.", 87);
 }
 
-unsigned LCIDToCodePage(uint32_t locale)
-{
+unsigned LCIDToCodePage(uint32_t locale) {
     WideString text;
     if (!Uc_GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, text) || text.empty() ||
         text.find_first_not_of(u"0123456789") != WideString::npos || text.size() > 9)
@@ -433,16 +381,14 @@ unsigned LCIDToCodePage(uint32_t locale)
     return codePage;
 }
 
-unsigned KeyboardCodePage()
-{
+unsigned KeyboardCodePage() {
     // The keyboard layout is the user's default locale.
     return LCIDToCodePage(LOCALE_USER_DEFAULT);
 }
 
-char16_t KeyUnicode(char16_t key)
-{
-    if (key >= 0x100)
-        return key;
-    const WideString wide = StringToWideStringEx(AnsiString(1, static_cast<char>(key)), KeyboardCodePage());
+char16_t KeyUnicode(char16_t key) {
+    if (key >= 0x100) return key;
+    const WideString wide =
+        StringToWideStringEx(AnsiString(1, static_cast<char>(key)), KeyboardCodePage());
     return wide.size() == 1 ? wide[0] : key;
 }

@@ -32,8 +32,10 @@ bool HasWildcards(const WideString& name) {
 int32_t PackDosTime(const std::tm& t) {
     const int year = t.tm_year + 1900;
     if (year < 1980) return (1 << 5 | 1) << 16;
-    if (year > 2107) return static_cast<int32_t>(((127u << 9 | 12 << 5 | 31) << 16) | (23 << 11 | 59 << 5 | 29));
-    const uint32_t date = static_cast<uint32_t>((year - 1980) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
+    if (year > 2107)
+        return static_cast<int32_t>(((127u << 9 | 12 << 5 | 31) << 16) | (23 << 11 | 59 << 5 | 29));
+    const uint32_t date =
+        static_cast<uint32_t>((year - 1980) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
     const uint32_t time = static_cast<uint32_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
     return static_cast<int32_t>(date << 16 | time);
 }
@@ -47,10 +49,13 @@ int32_t DosTimeOf(const struct stat& info) {
 
 int32_t AttributesOf(const WideString& leafName, const struct stat& info) {
     int32_t attr = 0;
-    if (S_ISDIR(info.st_mode)) attr |= faDirectory;
-    else if (!S_ISREG(info.st_mode)) attr |= faSysFile;
+    if (S_ISDIR(info.st_mode))
+        attr |= faDirectory;
+    else if (!S_ISREG(info.st_mode))
+        attr |= faSysFile;
     if ((info.st_mode & 0222) == 0) attr |= faReadOnly;
-    if (!leafName.empty() && leafName[0] == u'.' && leafName != u"." && leafName != u"..") attr |= faHidden;
+    if (!leafName.empty() && leafName[0] == u'.' && leafName != u"." && leafName != u"..")
+        attr |= faHidden;
     return attr;
 }
 
@@ -63,7 +68,8 @@ bool MatchesPattern(const WideString& pattern, const WideString& name) {
         if (p < pattern.size() && pattern[p] == u'*') {
             starP = p++;
             starN = n;
-        } else if (p < pattern.size() && (pattern[p] == u'?' || Uc_CharLowerW(pattern[p]) == Uc_CharLowerW(name[n]))) {
+        } else if (p < pattern.size() &&
+                   (pattern[p] == u'?' || Uc_CharLowerW(pattern[p]) == Uc_CharLowerW(name[n]))) {
             ++p;
             ++n;
         } else if (starP != WideString::npos) {
@@ -73,7 +79,8 @@ bool MatchesPattern(const WideString& pattern, const WideString& name) {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
     return p == pattern.size();
 }
 
@@ -184,12 +191,16 @@ bool WideFileSetAttr(const WideString& name, int32_t attr) {
     struct stat info {};
     if (!StatName(name, info)) return false;
     mode_t mode = info.st_mode & 07777;
-    if ((attr & faReadOnly) != 0) mode &= ~0222;
-    else if ((mode & 0222) == 0) mode |= S_IWUSR;
+    if ((attr & faReadOnly) != 0)
+        mode &= ~0222;
+    else if ((mode & 0222) == 0)
+        mode |= S_IWUSR;
     return ::chmod(rtl::ToOsPath(name).c_str(), mode) == 0;
 }
 
-bool WideFileIsReadOnly(const WideString& name) { return (WideFileGetAttr(name) & faReadOnly) != 0; }
+bool WideFileIsReadOnly(const WideString& name) {
+    return (WideFileGetAttr(name) & faReadOnly) != 0;
+}
 
 bool WideFileSetReadOnly(const WideString& name, bool readOnly) {
     const int32_t attr = WideFileGetAttr(name);
@@ -212,7 +223,8 @@ bool WideRenameFile(const WideString& oldName, const WideString& newName) {
     if (oldName.empty() || newName.empty()) return false;
     const AnsiString from = rtl::ToOsPath(oldName);
     const AnsiString to = rtl::ToOsPath(newName);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
     // A file system that cannot refuse to replace: look first.
     struct stat info {};
@@ -225,7 +237,8 @@ bool WideRenameFile(const WideString& oldName, const WideString& newName) {
 
 bool WideCopyFile(const WideString& source, const WideString& dest, bool failIfExists) {
     struct stat info {};
-    if (dest.empty() || (failIfExists && ::lstat(rtl::ToOsPath(dest).c_str(), &info) == 0)) return false;
+    if (dest.empty() || (failIfExists && ::lstat(rtl::ToOsPath(dest).c_str(), &info) == 0))
+        return false;
     const int fd = WideFileOpen(source, fmOpenRead);
     if (fd < 0) return false;
     rtl::TFileHandle handle(fd);
@@ -251,7 +264,8 @@ bool WideSetCurrentDir(const WideString& name) {
 bool WideForceDirectories(const WideString& dir) {
     if (dir.empty()) throw EUcGeneralError(u"Impossible de créer le répertoire");
     WideString path = dir;
-    while (!path.empty() && IsDelim(path.back())) path.pop_back();
+    while (!path.empty() && IsDelim(path.back()))
+        path.pop_back();
     if (path.empty() || WideDirectoryExists(path)) return true;
     // Only delimiters separate levels here: a colon is a plain character of
     // a file name on this system.
@@ -288,7 +302,8 @@ int WideFindFirst(const WideString& path, int32_t attr, TSearchRecW& sr) {
     sr.FindFolder = rtl::ToOsPath(path.substr(0, nameStart));
     sr.FindPattern = path.substr(nameStart);
     sr.FindHandle = ::opendir(sr.FindFolder.empty() ? "." : sr.FindFolder.c_str());
-    if (sr.FindHandle == nullptr) return errno == ENOENT || errno == ENOTDIR ? kErrorPathNotFound : errno;
+    if (sr.FindHandle == nullptr)
+        return errno == ENOENT || errno == ENOTDIR ? kErrorPathNotFound : errno;
     const int code = FindMatching(sr);
     if (code == 0) return 0;
     WideFindClose(sr);

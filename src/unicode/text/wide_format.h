@@ -36,7 +36,6 @@ WideString WideFormat(std::u16string_view format, TVarRecs args, const TFormatSe
 AnsiString Format(std::string_view format, std::initializer_list<TVarRec> args);
 AnsiString Format(std::string_view format, TVarRecs args, const TFormatSettings& settings);
 
-inline TVarRecs VarRecs(std::initializer_list<TVarRec> args)
-{
+inline TVarRecs VarRecs(std::initializer_list<TVarRec> args) {
     return TVarRecs(args.begin(), args.size());
 }

@@ -34,7 +34,8 @@ AnsiString ProgramPath() {
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0) throw EOSError::FromErrno(errno);
-        if (static_cast<size_t>(n) < buffer.size()) return AnsiString(buffer.data(), static_cast<size_t>(n));
+        if (static_cast<size_t>(n) < buffer.size())
+            return AnsiString(buffer.data(), static_cast<size_t>(n));
         buffer.resize(buffer.size() * 2);
     }
 }
@@ -44,7 +45,8 @@ AnsiString ProgramPath() {
 WideString WideGetModuleFileName(HMODULE module) {
     if (module == nullptr) return rtl::Utf8ToUtf16(ProgramPath());
     link_map* map = nullptr;
-    if (::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr) throw EOSError::FromErrno(ENOENT);
+    if (::dlinfo(module, RTLD_DI_LINKMAP, &map) != 0 || map == nullptr)
+        throw EOSError::FromErrno(ENOENT);
     if (map->l_name == nullptr || map->l_name[0] == '\0') return rtl::Utf8ToUtf16(ProgramPath());
     return rtl::Utf8ToUtf16(map->l_name);
 }
@@ -62,7 +64,9 @@ HMODULE WideLoadPackage(const WideString& name) {
                         rtl::Utf8ToUtf16(reason != nullptr ? reason : ""));
 }
 
-WideString WideSysErrorMessage(int errorCode) { return WideLibraryErrorMessage(u"system", nullptr, errorCode); }
+WideString WideSysErrorMessage(int errorCode) {
+    return WideLibraryErrorMessage(u"system", nullptr, errorCode);
+}
 
 // Shared libraries carry no message tables: the system's text serves them.
 WideString WideLibraryErrorMessage(const WideString& libName, HMODULE, int errorCode) {

@@ -45,7 +45,8 @@ WideString CurrentDirectory() {
 } // namespace
 
 bool WideIsPathDelimiter(const WideString& text, int position) {
-    return position >= 1 && position <= static_cast<int>(text.size()) && IsDelim(text[position - 1]);
+    return position >= 1 && position <= static_cast<int>(text.size()) &&
+           IsDelim(text[position - 1]);
 }
 
 bool WideIsDelimiter(const WideString& delimiters, const WideString& text, int position) {
@@ -74,8 +75,8 @@ WideString WideExtractFilePath(const WideString& name) {
 
 WideString WideExtractFileDir(const WideString& name) {
     const int end = WideLastDelimiter(kPathEnds, name);
-    const bool keepDelimiter = end <= 1 || !IsDelim(name[end - 1]) || name[end - 2] == u':' ||
-                               IsDelim(name[end - 2]);
+    const bool keepDelimiter =
+        end <= 1 || !IsDelim(name[end - 1]) || name[end - 2] == u':' || IsDelim(name[end - 2]);
     return name.substr(0, static_cast<size_t>(keepDelimiter ? end : end - 1));
 }
 
@@ -109,10 +110,13 @@ WideString WideExtractRelativePath(const WideString& baseName, const WideString&
     const auto base = SplitFolders(WideExtractFilePath(baseName).substr(baseDrive.size()));
     const auto dest = SplitFolders(WideExtractFilePath(destName).substr(destDrive.size()));
     size_t same = 0;
-    while (same < base.size() && same < dest.size() && SameTextUnits(base[same], dest[same])) ++same;
+    while (same < base.size() && same < dest.size() && SameTextUnits(base[same], dest[same]))
+        ++same;
     WideString result;
-    for (size_t i = same; i < base.size(); ++i) result += u"../";
-    for (size_t i = same; i < dest.size(); ++i) result += dest[i] + kWidePathDelim;
+    for (size_t i = same; i < base.size(); ++i)
+        result += u"../";
+    for (size_t i = same; i < dest.size(); ++i)
+        result += dest[i] + kWidePathDelim;
     return result + WideExtractFileName(destName);
 }
 
@@ -126,11 +130,14 @@ WideString WideExpandFileName(const WideString& name) {
         const WideString part = full.substr(start, i - start);
         start = i + 1;
         if (part.empty() || part == u".") continue;
-        if (part != u"..") parts.push_back(part);
-        else if (!parts.empty()) parts.pop_back();
+        if (part != u"..")
+            parts.push_back(part);
+        else if (!parts.empty())
+            parts.pop_back();
     }
     WideString result;
-    for (const WideString& part : parts) result += u"/" + part;
+    for (const WideString& part : parts)
+        result += u"/" + part;
     if (result.empty() || IsDelim(name.back())) result += u"/";
     return result;
 }

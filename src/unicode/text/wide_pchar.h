@@ -12,7 +12,7 @@
 char16_t* WStrAlloc(uint32_t size);
 uint32_t WStrBufSize(const char16_t* buffer);
 char16_t* WStrNew(const char16_t* text); // null for null
-void WStrDispose(char16_t* buffer);     // null is ignored
+void WStrDispose(char16_t* buffer);      // null is ignored
 
 char16_t* WStrMove(char16_t* dest, const char16_t* source, uint32_t count); // overlapping allowed
 uint32_t WStrLen(const char16_t* text);
@@ -34,12 +34,16 @@ const char16_t* WStrScan(const char16_t* text, char16_t unit);
 const char16_t* WStrRScan(const char16_t* text, char16_t unit);
 // First position of part; null when either is null or empty.
 const char16_t* WStrPos(const char16_t* text, const char16_t* part);
-inline const char16_t* Uc_WStrPos(const char16_t* text, const char16_t* part) { return WStrPos(text, part); }
+inline const char16_t* Uc_WStrPos(const char16_t* text, const char16_t* part) {
+    return WStrPos(text, part);
+}
 
 // Locale comparison (negative, 0, positive), case-sensitive or not; the L
 // forms over at most maxLen units of each text (INT32_MAX: whole texts).
 int WStrComp(const char16_t* text1, const char16_t* text2);
-inline int Uc_WStrComp(const char16_t* text1, const char16_t* text2) { return WStrComp(text1, text2); }
+inline int Uc_WStrComp(const char16_t* text1, const char16_t* text2) {
+    return WStrComp(text1, text2);
+}
 int WStrIComp(const char16_t* text1, const char16_t* text2);
 int WStrLComp(const char16_t* text1, const char16_t* text2, uint32_t maxLen);
 int WStrLIComp(const char16_t* text1, const char16_t* text2, uint32_t maxLen);

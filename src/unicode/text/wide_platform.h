@@ -33,7 +33,9 @@ using LANGID = uint16_t;
 inline constexpr LCID LOCALE_SYSTEM_DEFAULT = 0x0800;
 inline constexpr LCID LOCALE_USER_DEFAULT = 0x0400;
 
-inline constexpr LANGID MAKELANGID(uint16_t primary, uint16_t sub) { return LANGID((sub << 10) | primary); }
+inline constexpr LANGID MAKELANGID(uint16_t primary, uint16_t sub) {
+    return LANGID((sub << 10) | primary);
+}
 inline constexpr uint16_t PRIMARYLANGID(LANGID lang) { return lang & 0x3FF; }
 inline constexpr uint16_t SUBLANGID(LANGID lang) { return lang >> 10; }
 inline constexpr LCID MAKELCID(LANGID lang, uint16_t sort) { return (LCID(sort) << 16) | lang; }

@@ -27,20 +27,16 @@ constexpr char16_t kStringTableType[] = u"#6";
 
 // Copies text with its NUL when it fits and returns its length; else
 // returns the length needed with the NUL.
-uint32_t CopyOut(const WideString& text, char16_t* buffer, uint32_t size)
-{
-    if (!buffer || text.size() >= size)
-        return static_cast<uint32_t>(text.size() + 1);
+uint32_t CopyOut(const WideString& text, char16_t* buffer, uint32_t size) {
+    if (!buffer || text.size() >= size) return static_cast<uint32_t>(text.size() + 1);
     std::copy(text.begin(), text.end(), buffer);
     buffer[text.size()] = 0;
     return static_cast<uint32_t>(text.size());
 }
 
 // The name rule of GetComputerName and GetUserName.
-bool CopyName(const WideString& name, char16_t* buffer, uint32_t* size)
-{
-    if (!size)
-        return false;
+bool CopyName(const WideString& name, char16_t* buffer, uint32_t* size) {
+    if (!size) return false;
     if (name.empty() || !buffer || name.size() + 1 > *size) {
         *size = static_cast<uint32_t>(name.size() + 1);
         return false;
@@ -50,36 +46,31 @@ bool CopyName(const WideString& name, char16_t* buffer, uint32_t* size)
     return true;
 }
 
-uint32_t Capped(unsigned long long value)
-{
-    return static_cast<uint32_t>(std::min<unsigned long long>(value, std::numeric_limits<uint32_t>::max()));
+uint32_t Capped(unsigned long long value) {
+    return static_cast<uint32_t>(
+        std::min<unsigned long long>(value, std::numeric_limits<uint32_t>::max()));
 }
 
-WideString TempFileName(const WideString& path, const WideString& prefix, uint32_t unique)
-{
+WideString TempFileName(const WideString& path, const WideString& prefix, uint32_t unique) {
     WideString name = path;
-    if (!name.empty() && name.back() != u'/' && name.back() != u'\\')
-        name += u'/';
+    if (!name.empty() && name.back() != u'/' && name.back() != u'\\') name += u'/';
     return name + prefix.substr(0, 3) + WideFormat(u"%x", {unique}) + u".tmp";
 }
 
 // 0 when the file was created; else the error, EEXIST when it was there.
-int CreateNew(const WideString& name)
-{
-    const int fd = ::open(rtl::ToOsPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        return errno;
+int CreateNew(const WideString& name) {
+    const int fd =
+        ::open(rtl::ToOsPath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return errno;
     ::close(fd);
     return 0;
 }
 
 // The counted text of entry (identifier & 15) in a string-table block.
-bool FindEntry(const AnsiString& block, uint32_t identifier, WideString& text)
-{
+bool FindEntry(const AnsiString& block, uint32_t identifier, WideString& text) {
     size_t offset = 0;
     auto readUnit = [&](char16_t& unit) {
-        if (offset + 2 > block.size())
-            return false;
+        if (offset + 2 > block.size()) return false;
         unit = static_cast<char16_t>(static_cast<unsigned char>(block[offset]) |
                                      (static_cast<unsigned char>(block[offset + 1]) << 8));
         offset += 2;
@@ -87,13 +78,11 @@ bool FindEntry(const AnsiString& block, uint32_t identifier, WideString& text)
     };
     for (uint32_t entry = 0;; ++entry) {
         char16_t length = 0;
-        if (!readUnit(length))
-            return false;
+        if (!readUnit(length)) return false;
         if (entry == (identifier & 15)) {
             for (char16_t i = 0; i < length; ++i) {
                 char16_t unit = 0;
-                if (!readUnit(unit))
-                    return false;
+                if (!readUnit(unit)) return false;
                 text += unit;
             }
             return true;
@@ -104,70 +93,51 @@ bool FindEntry(const AnsiString& block, uint32_t identifier, WideString& text)
 
 } // namespace
 
-bool Uc_DeleteFileW(const char16_t* fileName)
-{
-    return WideDeleteFile(WStrPas(fileName));
-}
+bool Uc_DeleteFileW(const char16_t* fileName) { return WideDeleteFile(WStrPas(fileName)); }
 
-bool Uc_MoveFileW(const char16_t* existingName, const char16_t* newName)
-{
+bool Uc_MoveFileW(const char16_t* existingName, const char16_t* newName) {
     return WideRenameFile(WStrPas(existingName), WStrPas(newName));
 }
 
-bool Uc_CopyFileW(const char16_t* existingName, const char16_t* newName, bool failIfExists)
-{
+bool Uc_CopyFileW(const char16_t* existingName, const char16_t* newName, bool failIfExists) {
     return WideCopyFile(WStrPas(existingName), WStrPas(newName), failIfExists);
 }
 
-uint32_t Uc_GetFileAttributesW(const char16_t* fileName)
-{
+uint32_t Uc_GetFileAttributesW(const char16_t* fileName) {
     const int32_t attributes = WideFileGetAttr(WStrPas(fileName));
     return attributes < 0 ? INVALID_FILE_ATTRIBUTES : static_cast<uint32_t>(attributes);
 }
 
-bool Uc_SetFileAttributesW(const char16_t* fileName, uint32_t attributes)
-{
+bool Uc_SetFileAttributesW(const char16_t* fileName, uint32_t attributes) {
     return WideFileSetAttr(WStrPas(fileName), static_cast<int32_t>(attributes));
 }
 
-bool Uc_CreateDirectoryW(const char16_t* pathName, const void*)
-{
+bool Uc_CreateDirectoryW(const char16_t* pathName, const void*) {
     return WideCreateDir(WStrPas(pathName));
 }
 
-bool Uc_RemoveDirectoryW(const char16_t* pathName)
-{
-    return WideRemoveDir(WStrPas(pathName));
-}
+bool Uc_RemoveDirectoryW(const char16_t* pathName) { return WideRemoveDir(WStrPas(pathName)); }
 
-bool Uc_SetCurrentDirectoryW(const char16_t* pathName)
-{
+bool Uc_SetCurrentDirectoryW(const char16_t* pathName) {
     return WideSetCurrentDir(WStrPas(pathName));
 }
 
-bool Uc_GetDiskFreeSpaceW(const char16_t* rootPath, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
-                          uint32_t* freeClusters, uint32_t* totalClusters)
-{
+bool Uc_GetDiskFreeSpaceW(const char16_t* rootPath, uint32_t* sectorsPerCluster,
+                          uint32_t* bytesPerSector, uint32_t* freeClusters,
+                          uint32_t* totalClusters) {
     const WideString root = rootPath ? WideString(rootPath) : WideString(u".");
     struct statvfs info {};
-    if (::statvfs(rtl::ToOsPath(root).c_str(), &info) != 0)
-        return false;
-    if (sectorsPerCluster)
-        *sectorsPerCluster = 1;
-    if (bytesPerSector)
-        *bytesPerSector = Capped(info.f_frsize);
-    if (freeClusters)
-        *freeClusters = Capped(info.f_bavail);
-    if (totalClusters)
-        *totalClusters = Capped(info.f_blocks);
+    if (::statvfs(rtl::ToOsPath(root).c_str(), &info) != 0) return false;
+    if (sectorsPerCluster) *sectorsPerCluster = 1;
+    if (bytesPerSector) *bytesPerSector = Capped(info.f_frsize);
+    if (freeClusters) *freeClusters = Capped(info.f_bavail);
+    if (totalClusters) *totalClusters = Capped(info.f_blocks);
     return true;
 }
 
 uint32_t Uc_GetFullPathNameW(const char16_t* fileName, uint32_t bufferLength, char16_t* buffer,
-                             char16_t** filePart)
-{
-    if (!fileName || !*fileName)
-        return 0;
+                             char16_t** filePart) {
+    if (!fileName || !*fileName) return 0;
     const WideString path = WideExpandFileName(fileName);
     const uint32_t result = CopyOut(path, buffer, bufferLength);
     if (filePart && result == path.size()) {
@@ -178,24 +148,20 @@ uint32_t Uc_GetFullPathNameW(const char16_t* fileName, uint32_t bufferLength, ch
     return result;
 }
 
-uint32_t Uc_GetShortPathNameW(const char16_t* longPath, char16_t* buffer, uint32_t bufferLength)
-{
+uint32_t Uc_GetShortPathNameW(const char16_t* longPath, char16_t* buffer, uint32_t bufferLength) {
     const WideString path = WStrPas(longPath);
-    if (path.empty() || WideFileGetAttr(path) < 0)
-        return 0;
+    if (path.empty() || WideFileGetAttr(path) < 0) return 0;
     return CopyOut(path, buffer, bufferLength);
 }
 
-uint32_t Uc_GetModuleFileNameW(HMODULE module, char16_t* buffer, uint32_t size)
-{
+uint32_t Uc_GetModuleFileNameW(HMODULE module, char16_t* buffer, uint32_t size) {
     WideString path;
     try {
         path = WideGetModuleFileName(module);
     } catch (const EOSError&) {
         return 0;
     }
-    if (!buffer || size == 0)
-        return 0;
+    if (!buffer || size == 0) return 0;
     if (path.size() >= size) {
         std::copy_n(path.begin(), size, buffer);
         return size;
@@ -203,20 +169,16 @@ uint32_t Uc_GetModuleFileNameW(HMODULE module, char16_t* buffer, uint32_t size)
     return CopyOut(path, buffer, size);
 }
 
-uint32_t Uc_GetTempPathW(uint32_t bufferLength, char16_t* buffer)
-{
+uint32_t Uc_GetTempPathW(uint32_t bufferLength, char16_t* buffer) {
     const char* variable = std::getenv("TMPDIR");
     WideString path = variable && *variable ? rtl::Utf8ToUtf16(variable) : WideString(u"/tmp");
-    if (path.back() != u'/')
-        path += u'/';
+    if (path.back() != u'/') path += u'/';
     return CopyOut(path, buffer, bufferLength);
 }
 
 uint32_t Uc_GetTempFileNameW(const char16_t* pathName, const char16_t* prefix, uint32_t unique,
-                             char16_t* tempFileName)
-{
-    if (!pathName || !tempFileName)
-        return 0;
+                             char16_t* tempFileName) {
+    if (!pathName || !tempFileName) return 0;
     const WideString path = pathName;
     const WideString start = WStrPas(prefix);
     unique &= 0xFFFF;
@@ -230,54 +192,43 @@ uint32_t Uc_GetTempFileNameW(const char16_t* pathName, const char16_t* prefix, u
             else if (error != EEXIST)
                 return 0; // another number would fail the same way
         }
-        if (unique == 0)
-            return 0;
+        if (unique == 0) return 0;
     }
     const WideString name = TempFileName(path, start, unique);
-    if (CopyOut(name, tempFileName, kMaxPath) != name.size())
-        return 0;
+    if (CopyOut(name, tempFileName, kMaxPath) != name.size()) return 0;
     return unique;
 }
 
-uint32_t Uc_GetWindowsDirectoryW(char16_t*, uint32_t)
-{
+uint32_t Uc_GetWindowsDirectoryW(char16_t*, uint32_t) {
     return 0; // no Windows directory on this system
 }
 
-uint32_t Uc_GetSystemDirectoryW(char16_t*, uint32_t)
-{
+uint32_t Uc_GetSystemDirectoryW(char16_t*, uint32_t) {
     return 0; // no Windows system directory on this system
 }
 
-bool Uc_GetComputerNameW(char16_t* buffer, uint32_t* size)
-{
+bool Uc_GetComputerNameW(char16_t* buffer, uint32_t* size) {
     char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) != 0)
-        host[0] = 0;
+    if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
     return CopyName(rtl::Utf8ToUtf16(host), buffer, size);
 }
 
-bool Uc_GetUserNameW(char16_t* buffer, uint32_t* size)
-{
+bool Uc_GetUserNameW(char16_t* buffer, uint32_t* size) {
     const passwd* entry = ::getpwuid(::geteuid());
     const char* user = entry ? entry->pw_name : std::getenv("USER");
     return CopyName(rtl::Utf8ToUtf16(user ? user : ""), buffer, size);
 }
 
-HMODULE Uc_LoadLibraryW(const char16_t* fileName)
-{
+HMODULE Uc_LoadLibraryW(const char16_t* fileName) {
     return fileName ? WideSafeLoadLibrary(fileName) : nullptr;
 }
 
-HMODULE Uc_LoadLibraryExW(const char16_t* fileName, void*, uint32_t)
-{
+HMODULE Uc_LoadLibraryExW(const char16_t* fileName, void*, uint32_t) {
     return Uc_LoadLibraryW(fileName);
 }
 
-int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int size)
-{
-    if ((identifier >> 16) == 0xFFFF)
-        identifier = 0u - identifier;
+int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int size) {
+    if ((identifier >> 16) == 0xFFFF) identifier = 0u - identifier;
     AnsiString block;
     try {
         TUcResourceStream stream(module, static_cast<int>((identifier >> 4) + 1), kStringTableType);
@@ -286,10 +237,8 @@ int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int si
         return 0;
     }
     WideString text;
-    if (!FindEntry(block, identifier, text))
-        return 0;
-    if (!buffer || size <= 0)
-        return static_cast<int>(text.size());
+    if (!FindEntry(block, identifier, text)) return 0;
+    if (!buffer || size <= 0) return static_cast<int>(text.size());
     const int count = std::min(size - 1, static_cast<int>(text.size()));
     std::copy_n(text.begin(), count, buffer);
     buffer[count] = 0;
@@ -300,54 +249,33 @@ int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int si
 // exist below the graphics layer on this system: each call fails as the
 // platform's does.
 
-bool Uc_SetWindowTextW(void*, const char16_t*)
-{
-    return false;
-}
+bool Uc_SetWindowTextW(void*, const char16_t*) { return false; }
 
-int Uc_DrawTextW(void*, const char16_t*, int, void*, uint32_t)
-{
-    return 0;
-}
+int Uc_DrawTextW(void*, const char16_t*, int, void*, uint32_t) { return 0; }
 
-void* Uc_ShellExecuteW(void*, const char16_t*, const char16_t*, const char16_t*, const char16_t*, int)
-{
+void* Uc_ShellExecuteW(void*, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
+                       int) {
     return nullptr;
 }
 
-uint32_t Uc_ExtractIconExW(const char16_t*, int, void**, void**, uint32_t)
-{
+uint32_t Uc_ExtractIconExW(const char16_t*, int, void**, void**, uint32_t) { return 0; }
+
+void* Uc_ExtractAssociatedIconW(void*, char16_t*, uint16_t*) { return nullptr; }
+
+uint32_t Uc_GetFileVersionInfoSizeW(const char16_t*, uint32_t* handle) {
+    if (handle) *handle = 0;
     return 0;
 }
 
-void* Uc_ExtractAssociatedIconW(void*, char16_t*, uint16_t*)
-{
-    return nullptr;
-}
+bool Uc_GetFileVersionInfoW(const char16_t*, uint32_t, uint32_t, void*) { return false; }
 
-uint32_t Uc_GetFileVersionInfoSizeW(const char16_t*, uint32_t* handle)
-{
-    if (handle)
-        *handle = 0;
-    return 0;
-}
-
-bool Uc_GetFileVersionInfoW(const char16_t*, uint32_t, uint32_t, void*)
-{
+bool Uc_VerQueryValueW(const void*, const char16_t*, void** buffer, uint32_t* length) {
+    if (buffer) *buffer = nullptr;
+    if (length) *length = 0;
     return false;
 }
 
-bool Uc_VerQueryValueW(const void*, const char16_t*, void** buffer, uint32_t* length)
-{
-    if (buffer)
-        *buffer = nullptr;
-    if (length)
-        *length = 0;
-    return false;
-}
-
-bool Uc_GetVolumeInformationW(const char16_t*, char16_t*, uint32_t, uint32_t*, uint32_t*, uint32_t*, char16_t*,
-                              uint32_t)
-{
+bool Uc_GetVolumeInformationW(const char16_t*, char16_t*, uint32_t, uint32_t*, uint32_t*, uint32_t*,
+                              char16_t*, uint32_t) {
     return false;
 }

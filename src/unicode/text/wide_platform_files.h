@@ -27,8 +27,9 @@ bool Uc_RemoveDirectoryW(const char16_t* pathName);
 bool Uc_SetCurrentDirectoryW(const char16_t* pathName);
 // Sizes of the file system holding rootPath (counts above 32 bits are cut
 // to the largest 32-bit value).
-bool Uc_GetDiskFreeSpaceW(const char16_t* rootPath, uint32_t* sectorsPerCluster, uint32_t* bytesPerSector,
-                          uint32_t* freeClusters, uint32_t* totalClusters);
+bool Uc_GetDiskFreeSpaceW(const char16_t* rootPath, uint32_t* sectorsPerCluster,
+                          uint32_t* bytesPerSector, uint32_t* freeClusters,
+                          uint32_t* totalClusters);
 
 // The absolute form of the name; filePart, when given, points at the file
 // name in buffer (null when the path ends with a delimiter).
@@ -67,12 +68,14 @@ bool Uc_SetWindowTextW(void* window, const char16_t* text);
 int Uc_DrawTextW(void* deviceContext, const char16_t* text, int count, void* rect, uint32_t format);
 void* Uc_ShellExecuteW(void* window, const char16_t* operation, const char16_t* file,
                        const char16_t* parameters, const char16_t* directory, int showCommand);
-uint32_t Uc_ExtractIconExW(const char16_t* fileName, int iconIndex, void** largeIcons, void** smallIcons,
-                           uint32_t iconCount);
+uint32_t Uc_ExtractIconExW(const char16_t* fileName, int iconIndex, void** largeIcons,
+                           void** smallIcons, uint32_t iconCount);
 void* Uc_ExtractAssociatedIconW(void* instance, char16_t* iconPath, uint16_t* iconIndex);
 uint32_t Uc_GetFileVersionInfoSizeW(const char16_t* fileName, uint32_t* handle);
 bool Uc_GetFileVersionInfoW(const char16_t* fileName, uint32_t handle, uint32_t length, void* data);
-bool Uc_VerQueryValueW(const void* block, const char16_t* subBlock, void** buffer, uint32_t* length);
-bool Uc_GetVolumeInformationW(const char16_t* rootPath, char16_t* volumeName, uint32_t volumeNameSize,
-                              uint32_t* serialNumber, uint32_t* maxComponentLength, uint32_t* flags,
+bool Uc_VerQueryValueW(const void* block, const char16_t* subBlock, void** buffer,
+                       uint32_t* length);
+bool Uc_GetVolumeInformationW(const char16_t* rootPath, char16_t* volumeName,
+                              uint32_t volumeNameSize, uint32_t* serialNumber,
+                              uint32_t* maxComponentLength, uint32_t* flags,
                               char16_t* fileSystemName, uint32_t fileSystemNameSize);

@@ -13,12 +13,12 @@ namespace {
 constexpr int kResStringBufferSize = 4097;
 
 // The arguments the program was started with, program name first.
-const std::vector<WideString>& Arguments()
-{
+const std::vector<WideString>& Arguments() {
     static const std::vector<WideString> arguments = [] {
         std::vector<WideString> result;
         std::ifstream file("/proc/self/cmdline", std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::string bytes((std::istreambuf_iterator<char>(file)),
+                                std::istreambuf_iterator<char>());
         size_t start = 0;
         while (start < bytes.size()) {
             const size_t end = bytes.find('\0', start);
@@ -31,22 +31,19 @@ const std::vector<WideString>& Arguments()
     return arguments;
 }
 
-TWideCustomLoadResString& CustomLoadResString()
-{
+TWideCustomLoadResString& CustomLoadResString() {
     static TWideCustomLoadResString hook;
     return hook;
 }
 
-TUcSystemUpdateSet& Installed()
-{
+TUcSystemUpdateSet& Installed() {
     static TUcSystemUpdateSet installed = 0;
     return installed;
 }
 
 } // namespace
 
-int WideParamCount()
-{
+int WideParamCount() {
     const auto& arguments = Arguments();
     int count = 0;
     while (count + 1 < static_cast<int>(arguments.size()) && !arguments[count + 1].empty())
@@ -54,31 +51,24 @@ int WideParamCount()
     return count;
 }
 
-WideString WideParamStr(int index)
-{
-    if (index == 0)
-        return WideGetModuleFileName();
-    if (index < 0 || index >= static_cast<int>(Arguments().size()))
-        return {};
+WideString WideParamStr(int index) {
+    if (index == 0) return WideGetModuleFileName();
+    if (index < 0 || index >= static_cast<int>(Arguments().size())) return {};
     return Arguments()[index];
 }
 
-void SetWideCustomLoadResString(TWideCustomLoadResString hook)
-{
+void SetWideCustomLoadResString(TWideCustomLoadResString hook) {
     CustomLoadResString() = std::move(hook);
 }
 
-WideString WideLoadResString(const TResStringRec* rec)
-{
+WideString WideLoadResString(const TResStringRec* rec) {
     WideString text;
-    if (rec && CustomLoadResString() && CustomLoadResString()(*rec, text))
-        return text;
-    if (!rec || rec->Identifier == 0)
-        return {};
+    if (rec && CustomLoadResString() && CustomLoadResString()(*rec, text)) return text;
+    if (!rec || rec->Identifier == 0) return {};
     if (rec->Identifier < 0x10000) {
         char16_t buffer[kResStringBufferSize];
-        const int length = Uc_LoadStringW(rec->Module, static_cast<uint32_t>(rec->Identifier), buffer,
-                                          kResStringBufferSize);
+        const int length = Uc_LoadStringW(rec->Module, static_cast<uint32_t>(rec->Identifier),
+                                          buffer, kResStringBufferSize);
         return WideString(buffer, length > 0 ? length : 0);
     }
     const AnsiString bytes(reinterpret_cast<const char*>(rec->Identifier));
@@ -87,14 +77,9 @@ WideString WideLoadResString(const TResStringRec* rec)
     return StringToWideStringEx(bytes, DefaultSystemCodePage());
 }
 
-void InstallUcSystemUpdates(TUcSystemUpdateSet updates)
-{
-    if (updates & tsWideResourceStrings)
-        updates |= tsFixImplicitCodePage;
+void InstallUcSystemUpdates(TUcSystemUpdateSet updates) {
+    if (updates & tsWideResourceStrings) updates |= tsFixImplicitCodePage;
     Installed() |= updates;
 }
 
-TUcSystemUpdateSet InstalledUcSystemUpdates()
-{
-    return Installed();
-}
+TUcSystemUpdateSet InstalledUcSystemUpdates() { return Installed(); }

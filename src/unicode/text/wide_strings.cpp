@@ -29,8 +29,9 @@ char NarrowUnit(char16_t unit) {
 } // namespace
 
 int WideCompareText(const WideString& s1, const WideString& s2, bool caseSensitive) {
-    const int r = Uc_CompareStringW(LOCALE_USER_DEFAULT, caseSensitive ? 0 : NORM_IGNORECASE, s1.data(),
-                                    static_cast<int>(s1.size()), s2.data(), static_cast<int>(s2.size()));
+    const int r =
+        Uc_CompareStringW(LOCALE_USER_DEFAULT, caseSensitive ? 0 : NORM_IGNORECASE, s1.data(),
+                          static_cast<int>(s1.size()), s2.data(), static_cast<int>(s2.size()));
     return r == 0 ? CompareUnits(s1, s2, caseSensitive) : r - CSTR_EQUAL;
 }
 
@@ -72,7 +73,8 @@ int TWideStrings::AddObject(const WideString& s, void* object) {
 
 void TWideStrings::AddStrings(const TWideStrings& strings) {
     rtl::TUpdateBatch batch(*this);
-    for (int i = 0; i < strings.GetCount(); ++i) AddObject(strings.Get(i), strings.GetObject(i));
+    for (int i = 0; i < strings.GetCount(); ++i)
+        AddObject(strings.Get(i), strings.GetObject(i));
 }
 
 void TWideStrings::AddStrings(const TStrings& strings) {
@@ -123,7 +125,8 @@ int TWideStrings::IndexOfName(const WideString& name) const {
     for (int i = 0; i < GetCount(); ++i) {
         const WideString item = Get(i);
         const size_t separator = item.find(u'=');
-        if (separator != WideString::npos && CompareStrings(item.substr(0, separator), name) == 0) return i;
+        if (separator != WideString::npos && CompareStrings(item.substr(0, separator), name) == 0)
+            return i;
     }
     return -1;
 }
@@ -234,7 +237,9 @@ WideString TWideStrings::DelimitedText(char16_t delimiter, char16_t quote) const
     return text;
 }
 
-WideString TWideStrings::GetDelimitedText() const { return DelimitedText(GetDelimiter(), GetQuoteChar()); }
+WideString TWideStrings::GetDelimitedText() const {
+    return DelimitedText(GetDelimiter(), GetQuoteChar());
+}
 
 WideString TWideStrings::GetCommaText() const { return DelimitedText(u',', u'"'); }
 
@@ -242,7 +247,8 @@ void TWideStrings::SetDelimitedText(const WideString& text) {
     const char16_t delimiter = GetDelimiter();
     const char16_t quote = GetQuoteChar();
     auto skipBlanks = [](const char16_t*& p) {
-        while (*p >= 1 && *p <= 0x20) ++p;
+        while (*p >= 1 && *p <= 0x20)
+            ++p;
     };
     rtl::TUpdateBatch batch(*this);
     Clear();
@@ -253,7 +259,8 @@ void TWideStrings::SetDelimitedText(const WideString& text) {
             Add(WideExtractQuotedStr(p, quote));
         } else {
             const char16_t* start = p;
-            while (*p > 0x20 && *p != delimiter) ++p;
+            while (*p > 0x20 && *p != delimiter)
+                ++p;
             Add(WideString(start, p));
         }
         skipBlanks(p);
@@ -286,7 +293,9 @@ void TWideStrings::SaveToFile(const WideString& fileName) {
     WriteWholeFile(fileName, [this](TStream& stream) { SaveToStream(stream); });
 }
 
-void TWideStrings::SaveToStream(TStream& stream) { WriteStreamBytes(stream, WideStringToUCS2(GetTextStr())); }
+void TWideStrings::SaveToStream(TStream& stream) {
+    WriteStreamBytes(stream, WideStringToUCS2(GetTextStr()));
+}
 
 // --- Updates, assignment, adapter, errors
 
@@ -329,7 +338,8 @@ void TWideStrings::AssignTo(TPersistent* dest) const {
         strings->Clear();
         strings->SetQuoteChar(NarrowUnit(GetQuoteChar()));
         strings->SetDelimiter(NarrowUnit(GetDelimiter()));
-        for (int i = 0; i < GetCount(); ++i) strings->AddObject(WideStringToStringEx(Get(i), CP_ACP), GetObject(i));
+        for (int i = 0; i < GetCount(); ++i)
+            strings->AddObject(WideStringToStringEx(Get(i), CP_ACP), GetObject(i));
         return;
     }
     TPersistent::AssignTo(dest);

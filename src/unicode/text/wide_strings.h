@@ -11,8 +11,8 @@
 
 #include "platform/rtl/component.h"
 #include "platform/rtl/streams.h"
-#include "platform/rtl/strings.h"
 #include "platform/rtl/string_types.h"
+#include "platform/rtl/strings.h"
 
 class TWideStrings;
 
@@ -142,5 +142,7 @@ int WideCompareText(const WideString& s1, const WideString& s2, bool caseSensiti
 
 // Messages of list misuse.
 inline constexpr char16_t kListIndexErrorText[] = u"Indice de liste hors limites (%d)";
-inline constexpr char16_t kSortedListErrorText[] = u"Opération non autorisée dans une liste ordonnée";
-inline constexpr char16_t kDuplicateStringText[] = u"La liste de chaînes n'autorise pas les doublons";
+inline constexpr char16_t kSortedListErrorText[] =
+    u"Opération non autorisée dans une liste ordonnée";
+inline constexpr char16_t kDuplicateStringText[] =
+    u"La liste de chaînes n'autorise pas les doublons";

@@ -8,70 +8,53 @@ constexpr char16_t kCR = u'\r';
 constexpr char16_t kLF = u'\n';
 constexpr char16_t kLineSeparator = u'\u2028';
 
-uint16_t CharType(char16_t unit)
-{
+uint16_t CharType(char16_t unit) {
     uint16_t type = 0;
     Uc_GetStringTypeExW(LOCALE_USER_DEFAULT, CT_CTYPE1, &unit, 1, &type);
     return type;
 }
 
-bool HasType(char16_t unit, uint16_t mask)
-{
-    return (CharType(unit) & mask) != 0;
-}
+bool HasType(char16_t unit, uint16_t mask) { return (CharType(unit) & mask) != 0; }
 
-bool IsWordBoundary(char16_t unit)
-{
-    return unit == 0 || HasType(unit, C1_SPACE | C1_PUNCT);
-}
+bool IsWordBoundary(char16_t unit) { return unit == 0 || HasType(unit, C1_SPACE | C1_PUNCT); }
 
-const char16_t* BreakText(TUcTextLineBreakStyle style)
-{
+const char16_t* BreakText(TUcTextLineBreakStyle style) {
     switch (style) {
-    case tlbsLF: return u"\n";
-    case tlbsCRLF: return u"\r\n";
-    case tlbsCR: return u"\r";
+    case tlbsLF:
+        return u"\n";
+    case tlbsCRLF:
+        return u"\r\n";
+    case tlbsCR:
+        return u"\r";
     }
     return u"\r\n";
 }
 
 // Length of the break at text[i]: 2 for CR LF, 1 for CR, LF or U+2028.
-size_t BreakAt(const WideString& text, size_t i)
-{
+size_t BreakAt(const WideString& text, size_t i) {
     const char16_t c = text[i];
-    if (c == kCR)
-        return i + 1 < text.size() && text[i + 1] == kLF ? 2 : 1;
+    if (c == kCR) return i + 1 < text.size() && text[i + 1] == kLF ? 2 : 1;
     return c == kLF || c == kLineSeparator ? 1 : 0;
 }
 
-bool IsQuote(char16_t unit)
-{
-    return unit == u'\'' || unit == u'"';
-}
+bool IsQuote(char16_t unit) { return unit == u'\'' || unit == u'"'; }
 
-bool IsBreakChar(char16_t unit, std::string_view breakChars)
-{
+bool IsBreakChar(char16_t unit, std::string_view breakChars) {
     return unit < 0x100 && breakChars.find(static_cast<char>(unit)) != std::string_view::npos;
 }
 
 } // namespace
 
-char16_t UcWideLastChar(const WideString& text)
-{
-    return text.empty() ? 0 : text.back();
-}
+char16_t UcWideLastChar(const WideString& text) { return text.empty() ? 0 : text.back(); }
 
-int WideTextPos(const WideString& part, const WideString& text)
-{
+int WideTextPos(const WideString& part, const WideString& text) {
     const size_t found = Uc_WideUpperCase(text).find(Uc_WideUpperCase(part));
     return found == WideString::npos ? 0 : static_cast<int>(found) + 1;
 }
 
 WideString Uc_WideStringReplace(const WideString& text, const WideString& oldPattern,
-                                const WideString& newPattern, unsigned flags, bool wholeWord)
-{
-    if (oldPattern.empty())
-        return text;
+                                const WideString& newPattern, unsigned flags, bool wholeWord) {
+    if (oldPattern.empty()) return text;
     const bool ignoreCase = flags & rfIgnoreCase;
     const WideString searched = ignoreCase ? Uc_WideUpperCase(text) : text;
     const WideString pattern = ignoreCase ? Uc_WideUpperCase(oldPattern) : oldPattern;
@@ -79,8 +62,7 @@ WideString Uc_WideStringReplace(const WideString& text, const WideString& oldPat
     size_t pos = 0;
     while (pos < text.size()) {
         const size_t found = searched.find(pattern, pos);
-        if (found == WideString::npos)
-            break;
+        if (found == WideString::npos) break;
         const size_t end = found + pattern.size();
         if (wholeWord) {
             const char16_t before = found == pos ? UcWideLastChar(result) : text[found - 1];
@@ -94,21 +76,18 @@ WideString Uc_WideStringReplace(const WideString& text, const WideString& oldPat
         result.append(text, pos, found - pos);
         result += newPattern;
         pos = end;
-        if (!(flags & rfReplaceAll))
-            break;
+        if (!(flags & rfReplaceAll)) break;
     }
     result.append(text, pos);
     return result;
 }
 
-bool IsRTF(const WideString& text)
-{
+bool IsRTF(const WideString& text) {
     const WideString head = Uc_WideUpperCase(text.substr(0, 5));
     return head == u"{\\RTF" || head == u"{URTF";
 }
 
-WideString UcAdjustLineBreaks(const WideString& text, TUcTextLineBreakStyle style)
-{
+WideString UcAdjustLineBreaks(const WideString& text, TUcTextLineBreakStyle style) {
     const WideString lineBreak = BreakText(style);
     WideString result;
     result.reserve(UcAdjustLineBreaksLength(text, style));
@@ -124,8 +103,7 @@ WideString UcAdjustLineBreaks(const WideString& text, TUcTextLineBreakStyle styl
     return result;
 }
 
-int UcAdjustLineBreaksLength(const WideString& text, TUcTextLineBreakStyle style)
-{
+int UcAdjustLineBreaksLength(const WideString& text, TUcTextLineBreakStyle style) {
     const size_t breakLength = style == tlbsCRLF ? 2 : 1;
     size_t length = 0;
     for (size_t i = 0; i < text.size();) {
@@ -136,9 +114,8 @@ int UcAdjustLineBreaksLength(const WideString& text, TUcTextLineBreakStyle style
     return static_cast<int>(length);
 }
 
-WideString WideWrapText(const WideString& text, const WideString& breakText, std::string_view breakChars,
-                        int maxCol)
-{
+WideString WideWrapText(const WideString& text, const WideString& breakText,
+                        std::string_view breakChars, int maxCol) {
     WideString result;
     const WideString upperBreak = Uc_WideUpperCase(breakText);
     const size_t n = text.size();
@@ -159,8 +136,7 @@ WideString WideWrapText(const WideString& text, const WideString& breakText, std
                 }
             }
         } else if (IsBreakChar(current, breakChars)) {
-            if (!quote)
-                breakEnd = pos + 1;
+            if (!quote) breakEnd = pos + 1;
         } else if (IsQuote(current)) {
             if (current == quote)
                 quote = 0;
@@ -169,8 +145,7 @@ WideString WideWrapText(const WideString& text, const WideString& breakText, std
         }
         ++pos;
         ++col;
-        if (quote || !(existingBreak || (col > maxCol && breakEnd > lineStart + 1)))
-            continue;
+        if (quote || !(existingBreak || (col > maxCol && breakEnd > lineStart + 1))) continue;
         result.append(text, lineStart, breakEnd - lineStart);
         if (!IsQuote(current)) {
             while (pos < n) {
@@ -182,8 +157,7 @@ WideString WideWrapText(const WideString& text, const WideString& breakText, std
                     break;
             }
         }
-        if (!existingBreak && pos < n)
-            result += breakText;
+        if (!existingBreak && pos < n) result += breakText;
         lineStart = breakEnd;
         col = static_cast<int>(pos - breakEnd) + 1;
         existingBreak = false;
@@ -192,41 +166,33 @@ WideString WideWrapText(const WideString& text, const WideString& breakText, std
     return result;
 }
 
-WideString WideWrapText(const WideString& text, int maxCol)
-{
+WideString WideWrapText(const WideString& text, int maxCol) {
     return WideWrapText(text, u"\r\n", " -\t", maxCol);
 }
 
-WideString ExtractStringArrayStr(const char16_t* buffer)
-{
-    if (!buffer)
-        return {};
+WideString ExtractStringArrayStr(const char16_t* buffer) {
+    if (!buffer) return {};
     const char16_t* p = buffer;
     while (*p)
         p += std::char_traits<char16_t>::length(p) + 1;
     return WideString(buffer, p + 1);
 }
 
-WideString ExtractStringFromStringArray(const char16_t*& p, char16_t separator)
-{
+WideString ExtractStringFromStringArray(const char16_t*& p, char16_t separator) {
     const char16_t* start = p;
     while (*p && *p != separator)
         ++p;
     WideString text(start, p);
-    if (*p == separator)
-        ++p;
+    if (*p == separator) ++p;
     return text;
 }
 
-std::vector<WideString> ExtractStringsFromStringArray(const char16_t* p, char16_t separator)
-{
+std::vector<WideString> ExtractStringsFromStringArray(const char16_t* p, char16_t separator) {
     std::vector<WideString> texts;
-    if (!p)
-        return texts;
+    if (!p) return texts;
     for (;;) {
         WideString text = ExtractStringFromStringArray(p, separator);
-        if (text.empty())
-            return texts;
+        if (text.empty()) return texts;
         texts.push_back(std::move(text));
     }
 }

@@ -20,7 +20,8 @@ inline constexpr unsigned rfIgnoreCase = 2;
 // With wholeWord, only an occurrence with a blank, a punctuation character or
 // the text's end on each side. An empty oldPattern replaces nothing.
 WideString Uc_WideStringReplace(const WideString& text, const WideString& oldPattern,
-                                const WideString& newPattern, unsigned flags, bool wholeWord = false);
+                                const WideString& newPattern, unsigned flags,
+                                bool wholeWord = false);
 
 // True for a text starting with "{\rtf" or "{urtf", in any case.
 bool IsRTF(const WideString& text);
@@ -35,8 +36,8 @@ int UcAdjustLineBreaksLength(const WideString& text, TUcTextLineBreakStyle style
 // a line is cut after its last break character (one of breakChars) and never
 // inside a run between single or double quotes; breaks already in the text
 // are kept.
-WideString WideWrapText(const WideString& text, const WideString& breakText, std::string_view breakChars,
-                        int maxCol);
+WideString WideWrapText(const WideString& text, const WideString& breakText,
+                        std::string_view breakChars, int maxCol);
 // Cut after blanks, "-" and tabs, with CR LF.
 WideString WideWrapText(const WideString& text, int maxCol);
 

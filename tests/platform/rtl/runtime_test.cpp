@@ -24,7 +24,8 @@ TEST(Exception, CarriesWideMessageAndUtf8What) {
         EXPECT_EQ(e.Message(), u"« 12,5 » n'est pas un entier");
         EXPECT_STREQ(e.what(), "\xC2\xAB 12,5 \xC2\xBB n'est pas un entier");
     }
-    EXPECT_EQ(EFCreateError::ForFile(u"/x/y.ini").Message(), u"Impossible de créer le fichier /x/y.ini");
+    EXPECT_EQ(EFCreateError::ForFile(u"/x/y.ini").Message(),
+              u"Impossible de créer le fichier /x/y.ini");
     EXPECT_EQ(EOSError::FromErrno(2).ErrorCode(), 2);
 }
 
@@ -95,7 +96,8 @@ TEST(Clock, FakeClockDrivesTickLocalTimeAndSleep) {
     Sleep(300); // crosses both the tick wrap and midnight of the new year
     EXPECT_EQ(GetTickCount(), 0x2Cu);
     EXPECT_EQ(GetTickCount64(), 0x10000002Cull);
-    EXPECT_GT(static_cast<int32_t>(GetTickCount() - 0xFFFFFF00u), 0) << "signed difference survives the wrap";
+    EXPECT_GT(static_cast<int32_t>(GetTickCount() - 0xFFFFFF00u), 0)
+        << "signed difference survives the wrap";
     TSystemTime now;
     GetLocalTime(now);
     EXPECT_EQ(now.Year, 2027);

@@ -57,8 +57,7 @@ TEST(ShowMessage, DefaultHandlerDoesNotWaitForAFullStderr) {
     ASSERT_EQ(pipe(ends), 0);
     fcntl(ends[1], F_SETFL, O_NONBLOCK);
     const std::string block(4096, 'x');
-    while (write(ends[1], block.data(), block.size()) > 0) {
-    }
+    while (write(ends[1], block.data(), block.size()) > 0) {}
     fcntl(ends[1], F_SETFL, 0); // a blocking write would now wait for a reader
     {
         StderrRedirect redirect(ends[1]);
@@ -77,8 +76,7 @@ TEST(ShowMessage, DefaultHandlerDoesNotWaitWhenALongTextOutgrowsTheRoomLeft) {
     fcntl(ends[0], F_SETFL, O_NONBLOCK);
     fcntl(ends[1], F_SETFL, O_NONBLOCK);
     std::string page(4096, 'x');
-    while (write(ends[1], page.data(), page.size()) > 0) {
-    }
+    while (write(ends[1], page.data(), page.size()) > 0) {}
     ASSERT_EQ(read(ends[0], page.data(), page.size()), 4096);
     fcntl(ends[1], F_SETFL, 0);
 
@@ -88,8 +86,7 @@ TEST(ShowMessage, DefaultHandlerDoesNotWaitWhenALongTextOutgrowsTheRoomLeft) {
     std::atomic<bool> blocked{false};
     std::thread watchdog([&] {
         std::unique_lock<std::mutex> lock(mutex);
-        if (shown.wait_for(lock, std::chrono::seconds(10), [&] { return returned.load(); }))
-            return;
+        if (shown.wait_for(lock, std::chrono::seconds(10), [&] { return returned.load(); })) return;
         lock.unlock();
         blocked = true;
         char drain[4096];

@@ -10,12 +10,14 @@ namespace {
 
 std::string AllByteValues() {
     std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
     return bytes;
 }
 
 std::string Contents(TCustomMemoryStream& stream) {
-    return std::string(static_cast<const char*>(stream.Memory()), static_cast<size_t>(stream.Size()));
+    return std::string(static_cast<const char*>(stream.Memory()),
+                       static_cast<size_t>(stream.Size()));
 }
 
 TEST(MemoryStream, WritesGrowTheStreamAndOverwriteInside) {
@@ -54,10 +56,8 @@ TEST(MemoryStream, SeeksFromEachOrigin) {
         int64_t expected;
     };
     const Case cases[] = {
-        {5, 2, TSeekOrigin::soBeginning, 2},
-        {5, 2, TSeekOrigin::soCurrent, 7},
-        {5, -3, TSeekOrigin::soCurrent, 2},
-        {5, 0, TSeekOrigin::soEnd, 10},
+        {5, 2, TSeekOrigin::soBeginning, 2}, {5, 2, TSeekOrigin::soCurrent, 7},
+        {5, -3, TSeekOrigin::soCurrent, 2},  {5, 0, TSeekOrigin::soEnd, 10},
         {5, -4, TSeekOrigin::soEnd, 6},
     };
     for (const Case& c : cases) {
@@ -129,7 +129,8 @@ TEST(MemoryStream, MissingFileRaisesTheOpenErrorWithItsName) {
 TEST(AtomicFile, FailureBeforeTheRenameKeepsTheOldFile) {
     testsupport::TempDir dir;
     testsupport::WriteBytes(dir.Path() / "model.dis", "old content");
-    auto previous = rtl::SetBeforeRenameHook([](const std::string&) { throw EWriteError(u"disk full"); });
+    auto previous =
+        rtl::SetBeforeRenameHook([](const std::string&) { throw EWriteError(u"disk full"); });
     TMemoryStream stream;
     stream.Write("new", 3);
     EXPECT_THROW(stream.SaveToFile(dir.Wide("model.dis")), EWriteError);

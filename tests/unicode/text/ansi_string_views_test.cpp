@@ -16,7 +16,8 @@ using testsupport::WriteBytes;
 
 std::vector<WideString> ItemsOf(const TWideStrings& list) {
     std::vector<WideString> items;
-    for (int i = 0; i < list.GetCount(); ++i) items.push_back(list.Get(i));
+    for (int i = 0; i < list.GetCount(); ++i)
+        items.push_back(list.Get(i));
     return items;
 }
 

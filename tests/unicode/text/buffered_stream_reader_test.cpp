@@ -19,13 +19,15 @@ public:
 TEST(BufferedStreamReader, ReadsEveryByteThroughBlocks) {
     TCountingStream source;
     std::string bytes;
-    for (int i = 0; i < 100; ++i) bytes += static_cast<char>(i);
+    for (int i = 0; i < 100; ++i)
+        bytes += static_cast<char>(i);
     source.Write(bytes.data(), 100);
 
     TBufferedStreamReader reader(source, 16);
     std::string read;
     char buffer[7];
-    for (int32_t n; (n = reader.Read(buffer, 7)) > 0;) read.append(buffer, static_cast<size_t>(n));
+    for (int32_t n; (n = reader.Read(buffer, 7)) > 0;)
+        read.append(buffer, static_cast<size_t>(n));
     EXPECT_EQ(read, bytes);
     EXPECT_LE(source.Reads, 8); // 100 bytes in blocks of 16, not 15 reads of 7
 

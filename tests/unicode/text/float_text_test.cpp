@@ -10,8 +10,7 @@
 
 namespace {
 
-TFormatSettings English()
-{
+TFormatSettings English() {
     TFormatSettings s;
     s.DecimalSeparator = u'.';
     s.ThousandSeparator = u',';
@@ -39,7 +38,8 @@ const TFloatCase kFloatCases[] = {
     {"general_small_is_fixed", 0.00001, ffGeneral, 15, 0, u"0,00001", u"0.00001"},
     {"general_smaller_is_scientific", 0.0000015, ffGeneral, 15, 0, u"1,5E-6", u"1.5E-6"},
     {"general_large_is_scientific", 1e20, ffGeneral, 15, 0, u"1E20", u"1E20"},
-    {"general_rounds_to_precision", 2.0 / 3, ffGeneral, 15, 0, u"0,666666666666667", u"0.666666666666667"},
+    {"general_rounds_to_precision", 2.0 / 3, ffGeneral, 15, 0, u"0,666666666666667",
+     u"0.666666666666667"},
     {"general_point_one", 0.1, ffGeneral, 15, 0, u"0,1", u"0.1"},
     {"exponent", 1234.5, ffExponent, 4, 3, u"1,235E+003", u"1.235E+003"},
     {"exponent_negative_power", -0.00125, ffExponent, 3, 2, u"-1,25E-03", u"-1.25E-03"},
@@ -57,17 +57,16 @@ const TFloatCase kFloatCases[] = {
     {"currency_negative", -2, ffCurrency, 18, 2, u"-2,00 €", u"-$2.00"},
 };
 
-TEST(FloatTextTest, FloatToTextInBothLocales)
-{
+TEST(FloatTextTest, FloatToTextInBothLocales) {
     for (const auto& c : kFloatCases) {
         SCOPED_TRACE(c.Name);
-        EXPECT_EQ(FloatToText(c.Value, c.Format, c.Precision, c.Digits, TFormatSettings()), c.French);
+        EXPECT_EQ(FloatToText(c.Value, c.Format, c.Precision, c.Digits, TFormatSettings()),
+                  c.French);
         EXPECT_EQ(FloatToText(c.Value, c.Format, c.Precision, c.Digits, English()), c.English);
     }
 }
 
-TEST(FloatTextTest, SpecialValues)
-{
+TEST(FloatTextTest, SpecialValues) {
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_EQ(FloatToStr(std::nan("")), u"NAN");
     EXPECT_EQ(FloatToStr(inf), u"INF");
@@ -81,16 +80,13 @@ struct TReadCase {
 };
 
 const TReadCase kReadCases[] = {
-    {u"1,5", true, 1.5},     {u"  -2,25 ", true, -2.25}, {u"+3", true, 3},
-    {u"1,5E3", true, 1500},  {u"2e-2", true, 0.02},      {u",5", true, 0.5},
-    {u"7,", true, 7},        {u"1.5", false, 0},         {u"", false, 0},
-    {u",", false, 0},        {u"1e", false, 0},          {u"1e+-2", false, 0},
-    {u"+-1", false, 0},      {u"1 000", false, 0},       {u"1e999", false, 0},
-    {u"abc", false, 0},
+    {u"1,5", true, 1.5},   {u"  -2,25 ", true, -2.25}, {u"+3", true, 3},     {u"1,5E3", true, 1500},
+    {u"2e-2", true, 0.02}, {u",5", true, 0.5},         {u"7,", true, 7},     {u"1.5", false, 0},
+    {u"", false, 0},       {u",", false, 0},           {u"1e", false, 0},    {u"1e+-2", false, 0},
+    {u"+-1", false, 0},    {u"1 000", false, 0},       {u"1e999", false, 0}, {u"abc", false, 0},
 };
 
-TEST(FloatTextTest, ReadsWithTheDecimalSeparator)
-{
+TEST(FloatTextTest, ReadsWithTheDecimalSeparator) {
     for (const auto& c : kReadCases) {
         SCOPED_TRACE(rtl::Utf16ToUtf8(c.Text));
         double value = -1;
@@ -104,8 +100,7 @@ TEST(FloatTextTest, ReadsWithTheDecimalSeparator)
     EXPECT_DOUBLE_EQ(value, 1.5);
 }
 
-TEST(FloatTextTest, StrToFloatFailsWithTheText)
-{
+TEST(FloatTextTest, StrToFloatFailsWithTheText) {
     try {
         StrToFloat(u"x1");
         FAIL() << "no failure";

@@ -6,13 +6,13 @@
 
 namespace {
 
-TEST(FormatChecksTest, FloatsGoThroughTheEightBitFormatter)
-{
+TEST(FormatChecksTest, FloatsGoThroughTheEightBitFormatter) {
     const auto args = {TVarRec(2.5), TVarRec(u"Müller")};
     const WideString format = u"%.1f pour %s";
-    EXPECT_EQ(Uc_WideFormat(format, VarRecs(args)),
-              StringToWideStringEx(Format(WideStringToStringEx(format, CP_ACP), VarRecs(args), FormatSettings()),
-                                   CP_ACP));
+    EXPECT_EQ(
+        Uc_WideFormat(format, VarRecs(args)),
+        StringToWideStringEx(
+            Format(WideStringToStringEx(format, CP_ACP), VarRecs(args), FormatSettings()), CP_ACP));
     EXPECT_EQ(Uc_WideFormat(format, {2.5, u"Łukasz"}), u"2,5 pour Łukasz");
     // A "*" precision takes an argument, as a "*" width does.
     EXPECT_EQ(Uc_WideFormat(u"%.*f %d", {2, 3.14159, 5}), WideFormat(u"%.*f %d", {2, 3.14159, 5}));
@@ -27,8 +27,7 @@ TEST(FormatChecksTest, FloatsGoThroughTheEightBitFormatter)
     EXPECT_EQ(WideString(buffer, 4), u"n°12");
 }
 
-TEST(FormatChecksTest, CanonicalForms)
-{
+TEST(FormatChecksTest, CanonicalForms) {
     struct TCanonicalCase {
         const char* Name;
         WideString Format;
@@ -50,8 +49,7 @@ TEST(FormatChecksTest, CanonicalForms)
     }
 }
 
-TEST(FormatChecksTest, InvalidSpecifiers)
-{
+TEST(FormatChecksTest, InvalidSpecifiers) {
     for (const WideString format : {u"%1234567d", u"%y", u"a %5", u"%.x", u"%-*.*"}) {
         try {
             GetCanonicalFormatStr(format);
@@ -68,8 +66,7 @@ TEST(FormatChecksTest, InvalidSpecifiers)
     }
 }
 
-TEST(FormatChecksTest, Comparisons)
-{
+TEST(FormatChecksTest, Comparisons) {
     struct TCompareCase {
         const char* Name;
         WideString A;
@@ -81,7 +78,8 @@ TEST(FormatChecksTest, Comparisons)
         {"reordered_same_class", u"%s %s", u"%1:s %0:s", u""},
         {"reordered_classes", u"%d %s", u"%1:s %0:d", u""},
         {"percent_takes_nothing", u"100%% %d", u"%d pour cent", u""},
-        {"number_against_text", u"%d", u"%s", u"Argument types for index 0 do not match. (%0:d <> %0:s)"},
+        {"number_against_text", u"%d", u"%s",
+         u"Argument types for index 0 do not match. (%0:d <> %0:s)"},
         {"count", u"%d %d", u"%d", u"Number of format specifiers do not match."},
         {"float_against_integer", u"%s %f", u"%s %d",
          u"Argument types for index 1 do not match. (%1:f <> %1:d)"},

@@ -89,8 +89,10 @@ TEST(UcFileStream, SharingIsKeptWithinTheProcess) {
         {"writer after a reader", kReadShared, fmOpenWrite | fmShareDenyNone, false},
         {"creator after a reader", kReadShared, fmCreate, false},
         {"reader after an exclusive reader", fmOpenRead | fmShareExclusive, kReadShared, false},
-        {"writer beside a sharing writer", fmOpenReadWrite | fmShareDenyNone, fmOpenWrite | fmShareDenyNone, true},
-        {"reader denying writes beside a writer", fmOpenReadWrite | fmShareDenyNone, kReadShared, false},
+        {"writer beside a sharing writer", fmOpenReadWrite | fmShareDenyNone,
+         fmOpenWrite | fmShareDenyNone, true},
+        {"reader denying writes beside a writer", fmOpenReadWrite | fmShareDenyNone, kReadShared,
+         false},
         {"reader after a creator", fmCreate, kReadShared, false},
     };
     for (const Case& c : cases) {

@@ -1,8 +1,8 @@
 #include "unicode/text/uc_string_list.h"
 
 #include <filesystem>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -19,12 +19,14 @@ using Items = std::vector<WideString>;
 
 Items ItemsOf(const TWideStrings& list) {
     Items items;
-    for (int i = 0; i < list.GetCount(); ++i) items.push_back(list.Get(i));
+    for (int i = 0; i < list.GetCount(); ++i)
+        items.push_back(list.Get(i));
     return items;
 }
 
 void Fill(TWideStrings& list, const Items& items) {
-    for (const WideString& item : items) list.Add(item);
+    for (const WideString& item : items)
+        list.Add(item);
 }
 
 // The file form written for items: FF FE, then each item and CR LF in UTF-16LE.
@@ -50,20 +52,54 @@ struct FileCase {
 
 TEST(UcStringListFile, ReadsEveryFormAndWritesUtf16LeWithMark) {
     const FileCase cases[] = {
-        {"UTF-16LE, two lines", BYTES("\xFF\xFE" "a\0b\0\r\0\n\0c\0\r\0\n\0"), {u"ab", u"c"}, csUnicode},
-        {"UTF-16BE, last line without end", BYTES("\xFE\xFF" "\0a\0b\0\r\0\n\0\xE9"), {u"ab", u"é"}, csUnicodeSwapped},
-        {"UTF-8 with mark", BYTES("\xEF\xBB\xBF" "h\xC3\xA9\r\n\xE2\x82\xAC"), {u"hé", u"€"}, csUtf8},
-        {"UTF-8 malformed keeps the rest", BYTES("\xEF\xBB\xBF" "a\xC3(b\r\nkeep"), {u"a\uFFFD(b", u"keep"}, csUtf8},
-        {"no mark is Windows-1252", BYTES("caf\xE9 \x80\x81\r\nh\xC3\xA9"), {u"café €\u0081", u"hÃ©"}, csAnsi},
+        {"UTF-16LE, two lines",
+         BYTES("\xFF\xFE"
+               "a\0b\0\r\0\n\0c\0\r\0\n\0"),
+         {u"ab", u"c"},
+         csUnicode},
+        {"UTF-16BE, last line without end",
+         BYTES("\xFE\xFF"
+               "\0a\0b\0\r\0\n\0\xE9"),
+         {u"ab", u"é"},
+         csUnicodeSwapped},
+        {"UTF-8 with mark",
+         BYTES("\xEF\xBB\xBF"
+               "h\xC3\xA9\r\n\xE2\x82\xAC"),
+         {u"hé", u"€"},
+         csUtf8},
+        {"UTF-8 malformed keeps the rest",
+         BYTES("\xEF\xBB\xBF"
+               "a\xC3(b\r\nkeep"),
+         {u"a\uFFFD(b", u"keep"},
+         csUtf8},
+        {"no mark is Windows-1252",
+         BYTES("caf\xE9 \x80\x81\r\nh\xC3\xA9"),
+         {u"café €\u0081", u"hÃ©"},
+         csAnsi},
         {"CR, LF, CR LF, U+2028, LF CR",
-         BYTES("\xFF\xFE" "a\0\n\0b\0\r\0c\0\r\0\n\0d\0\x28\x20" "e\0\n\0\r\0f\0"),
-         {u"a", u"b", u"c", u"d", u"e", u"", u"f"}, csUnicode},
-        {"blank last line", BYTES("\xFF\xFE" "a\0\r\0\n\0\r\0\n\0"), {u"a", u""}, csUnicode},
+         BYTES("\xFF\xFE"
+               "a\0\n\0b\0\r\0c\0\r\0\n\0d\0\x28\x20"
+               "e\0\n\0\r\0f\0"),
+         {u"a", u"b", u"c", u"d", u"e", u"", u"f"},
+         csUnicode},
+        {"blank last line",
+         BYTES("\xFF\xFE"
+               "a\0\r\0\n\0\r\0\n\0"),
+         {u"a", u""},
+         csUnicode},
         {"empty file", "", {}, csAnsi},
         {"mark only", BYTES("\xFF\xFE"), {}, csUnicode},
         {"one byte", BYTES("\xFF"), {u"ÿ"}, csAnsi},
-        {"odd byte count", BYTES("\xFF\xFE" "a\0b"), {u"a"}, csUnicode},
-        {"NUL ends the text", BYTES("\xFF\xFE" "a\0\0\0b\0"), {u"a"}, csUnicode},
+        {"odd byte count",
+         BYTES("\xFF\xFE"
+               "a\0b"),
+         {u"a"},
+         csUnicode},
+        {"NUL ends the text",
+         BYTES("\xFF\xFE"
+               "a\0\0\0b\0"),
+         {u"a"},
+         csUnicode},
     };
     TempDir dir;
     for (const FileCase& c : cases) {
@@ -103,7 +139,8 @@ TEST(UcStringListFile, FailuresLeaveListAndFileAsTheyWere) {
     EXPECT_THROW(list.SaveToFile(dir.Wide("user.ini")), EWriteError);
     rtl::SetBeforeRenameHook(nullptr);
     EXPECT_EQ(ReadBytes(dir.Path() / "user.ini"), FileForm({u"old"}));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1); // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}),
+              1); // no temporary left
 
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(dir.Path());
@@ -119,7 +156,9 @@ TEST(UcStringListFile, FailuresLeaveListAndFileAsTheyWere) {
 TEST(UcStringListFile, StreamsWithAndWithoutMark) {
     TMemoryStream stream;
     stream.Write("xx", 2); // reading starts at the position
-    stream.Write("\xFF\xFE" "a\0", 4);
+    stream.Write("\xFF\xFE"
+                 "a\0",
+                 4);
     stream.SetPosition(2);
     TUcStringList list;
     list.LoadFromStream_BOM(stream, false); // no detection: the mark is text
@@ -127,7 +166,8 @@ TEST(UcStringListFile, StreamsWithAndWithoutMark) {
 
     TMemoryStream out;
     list.SaveToStream_BOM(out, false);
-    EXPECT_EQ(std::string(static_cast<const char*>(out.Memory()), 8), BYTES("\xFF\xFE" "a\0\r\0\n\0"));
+    EXPECT_EQ(std::string(static_cast<const char*>(out.Memory()), 8), BYTES("\xFF\xFE"
+                                                                            "a\0\r\0\n\0"));
 
     TMemoryStream plain; // the base list reads and writes UTF-16LE without a mark
     plain.Write("b\0\n\0c\0", 6);
@@ -159,10 +199,18 @@ struct SortedCase {
 
 TEST(UcStringList, SortedAddsFollowTheDuplicatePolicy) {
     const SortedCase cases[] = {
-        {"ignore, case-insensitive", false, dupIgnore, {u"b", u"A", u"a", u"c", u"B"}, {u"A", u"b", u"c"}},
+        {"ignore, case-insensitive",
+         false,
+         dupIgnore,
+         {u"b", u"A", u"a", u"c", u"B"},
+         {u"A", u"b", u"c"}},
         {"ignore, case-sensitive", true, dupIgnore, {u"b", u"A", u"a", u"b"}, {u"a", u"A", u"b"}},
         {"accept", false, dupAccept, {u"b", u"a", u"B"}, {u"a", u"B", u"b"}},
-        {"locale order", false, dupIgnore, {u"zèbre", u"école", u"Eve", u"etre"}, {u"école", u"etre", u"Eve", u"zèbre"}},
+        {"locale order",
+         false,
+         dupIgnore,
+         {u"zèbre", u"école", u"Eve", u"etre"},
+         {u"école", u"etre", u"Eve", u"zèbre"}},
     };
     for (const SortedCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -170,7 +218,8 @@ TEST(UcStringList, SortedAddsFollowTheDuplicatePolicy) {
         list.SetCaseSensitive(c.caseSensitive);
         list.SetDuplicates(c.duplicates);
         list.SetSorted(true);
-        for (const WideString& s : c.added) list.Add(s);
+        for (const WideString& s : c.added)
+            list.Add(s);
         EXPECT_EQ(ItemsOf(list), c.expected);
     }
 }
@@ -227,7 +276,8 @@ TEST(UcStringList, IndexErrorsNameTheIndex) {
         {"exchange", [&] { list.Exchange(0, 5); }, u"Indice de liste hors limites (5)"},
         {"object", [&] { list.GetObject(9); }, u"Indice de liste hors limites (9)"},
         {"move past the end", [&] { list.Move(0, 2); }, u"Indice de liste hors limites (2)"},
-        {"move from before the start", [&] { list.Move(-1, 0); }, u"Indice de liste hors limites (-1)"},
+        {"move from before the start", [&] { list.Move(-1, 0); },
+         u"Indice de liste hors limites (-1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -355,7 +405,8 @@ TEST(UcStringList, SortsWithACustomCompareAndGrowsInSteps) {
     std::vector<int> capacities;
     for (int i = 0; i < 90; ++i) {
         grown.Add(u"x");
-        if (capacities.empty() || capacities.back() != grown.GetCapacity()) capacities.push_back(grown.GetCapacity());
+        if (capacities.empty() || capacities.back() != grown.GetCapacity())
+            capacities.push_back(grown.GetCapacity());
     }
     EXPECT_EQ(capacities, (std::vector<int>{4, 8, 12, 28, 44, 60, 76, 95}));
 }
@@ -370,7 +421,10 @@ struct DelimitedCase {
 TEST(UcStringList, CommaTextReadsAndWrites) {
     const DelimitedCase cases[] = {
         {"plain", u"a,b,c", {u"a", u"b", u"c"}, u"a,b,c"},
-        {"blanks around quoted items", u"  \"x y\" , \"q\"\"q\"  ", {u"x y", u"q\"q"}, u"\"x y\",\"q\"\"q\""},
+        {"blanks around quoted items",
+         u"  \"x y\" , \"q\"\"q\"  ",
+         {u"x y", u"q\"q"},
+         u"\"x y\",\"q\"\"q\""},
         {"a blank separates", u"a b,c", {u"a", u"b", u"c"}, u"a,b,c"},
         {"empty between delimiters", u"a,,b", {u"a", u"", u"b"}, u"a,,b"},
         {"delimiter at the very end", u"a,", {u"a", u""}, u"a,"},
@@ -439,7 +493,8 @@ TEST(UcStringList, EnumeratorVisitsEveryItem) {
     Fill(list, {u"a", u"b"});
     auto it = list.GetEnumerator();
     WideString seen;
-    while (it.MoveNext()) seen += it.GetCurrent();
+    while (it.MoveNext())
+        seen += it.GetCurrent();
     EXPECT_EQ(seen, u"ab");
 }
 

@@ -24,8 +24,7 @@ const TUtf8Case kUtf8BothWays[] = {
     {"surrogate_pair_as_two_units", u"\U0001F600", "\xED\xA0\xBD\xED\xB8\x80"},
 };
 
-TEST(WideConversionsTest, Utf8BothWays)
-{
+TEST(WideConversionsTest, Utf8BothWays) {
     for (const auto& c : kUtf8BothWays) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(WideStringToUTF8(c.Wide), c.Bytes);
@@ -49,13 +48,15 @@ const TUtf8ReadCase kUtf8Reads[] = {
     {"bad_following_byte", "A\xC3(", u""},
     {"cut_three_bytes", "ab\xE2\x82", u""},
     {"cut_four_bytes", "\xF0\x9F\x98", u""},
-    {"bad_fourth_byte", "\xF0\x9F\x98" "A", u""},
+    {"bad_fourth_byte",
+     "\xF0\x9F\x98"
+     "A",
+     u""},
     {"beyond_last_plane", "\xF4\x90\x80\x80", u""},
     {"lone_following_byte", "a\x80", u""},
 };
 
-TEST(WideConversionsTest, Utf8Reading)
-{
+TEST(WideConversionsTest, Utf8Reading) {
     for (const auto& c : kUtf8Reads) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(UTF8ToWideString(c.Bytes), c.Wide);
@@ -76,8 +77,7 @@ const TUtf8Case kUtf7BothWays[] = {
     {"rfc_example", u"Hi Mom -\u263A-!", "Hi Mom -+Jjo--!"},
 };
 
-TEST(WideConversionsTest, Utf7BothWays)
-{
+TEST(WideConversionsTest, Utf7BothWays) {
     for (const auto& c : kUtf7BothWays) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(WideStringToUTF7(c.Wide), c.Bytes);
@@ -85,14 +85,12 @@ TEST(WideConversionsTest, Utf7BothWays)
     }
 }
 
-TEST(WideConversionsTest, Utf7ReadsRunsEndedByOtherBytes)
-{
+TEST(WideConversionsTest, Utf7ReadsRunsEndedByOtherBytes) {
     EXPECT_EQ(UTF7ToWideString("+AOk!x"), u"\u00E9!x");
     EXPECT_EQ(UTF7ToWideString("+AOkA-"), u"\u00E9");
 }
 
-TEST(WideConversionsTest, MalformedUtf7Fails)
-{
+TEST(WideConversionsTest, MalformedUtf7Fails) {
     for (const AnsiString bad : {"+!", "+", "+AO-", "+AOl-", "a\xE9", "++"}) {
         SCOPED_TRACE(bad);
         try {
@@ -104,8 +102,7 @@ TEST(WideConversionsTest, MalformedUtf7Fails)
     }
 }
 
-TEST(WideConversionsTest, Windows1252RoundTripsEveryByte)
-{
+TEST(WideConversionsTest, Windows1252RoundTripsEveryByte) {
     AnsiString bytes;
     for (int b = 0; b < 256; ++b)
         bytes.push_back(static_cast<char>(b));
@@ -126,16 +123,14 @@ TEST(WideConversionsTest, Windows1252RoundTripsEveryByte)
     EXPECT_TRUE(IsWideStringMappableToAnsi(wide));
 }
 
-TEST(WideConversionsTest, CharactersOutsideWindows1252NarrowToQuestionMark)
-{
+TEST(WideConversionsTest, CharactersOutsideWindows1252NarrowToQuestionMark) {
     EXPECT_EQ(WideStringToStringEx(u"a\u0100\u0080\u0153\u20AC\U0001F600", CP_ACP),
               "a??\x9C\x80??");
     EXPECT_FALSE(IsWideCharMappableToAnsi(u'\u0410'));
     EXPECT_FALSE(IsWideStringMappableToAnsi(u"ab\u0081\u0410"));
 }
 
-TEST(WideConversionsTest, CodePagesDispatch)
-{
+TEST(WideConversionsTest, CodePagesDispatch) {
     EXPECT_EQ(StringToWideStringEx("\xC3\xA9", CP_UTF8), UTF8ToWideString("\xC3\xA9"));
     EXPECT_EQ(StringToWideStringEx("\xC3", CP_UTF8), u"");
     EXPECT_EQ(WideStringToStringEx(u"\u00E9", CP_UTF8), "\xC3\xA9");
@@ -147,8 +142,7 @@ TEST(WideConversionsTest, CodePagesDispatch)
     EXPECT_TRUE(Win32PlatformIsUnicode);
 }
 
-TEST(WideConversionsTest, Ucs2BytesAndByteSwap)
-{
+TEST(WideConversionsTest, Ucs2BytesAndByteSwap) {
     EXPECT_EQ(WideStringToUCS2(u"A\u20AC"), AnsiString("A\0\xAC\x20", 4));
     EXPECT_EQ(UCS2ToWideString(AnsiString("A\0\xAC\x20\x33", 5)), u"A\u20AC");
     char16_t buffer[] = {0x4100, 0xAC20, 0, 0x1234};
@@ -162,8 +156,7 @@ TEST(WideConversionsTest, Ucs2BytesAndByteSwap)
 
 namespace {
 
-TEST(WideConversionsTest, CodePagesOfCharSetsAndKeys)
-{
+TEST(WideConversionsTest, CodePagesOfCharSetsAndKeys) {
     EXPECT_EQ(CharSetToCodePage(0), 1252u);
     EXPECT_EQ(CharSetToCodePage(204), 1251u);
     EXPECT_EQ(CharSetToCodePage(238), 1250u);

@@ -19,7 +19,8 @@ using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
-void SetLocalMTime(const std::string& path, int year, int month, int day, int hour, int minute, int second) {
+void SetLocalMTime(const std::string& path, int year, int month, int day, int hour, int minute,
+                   int second) {
     std::tm local{};
     local.tm_year = year - 1900;
     local.tm_mon = month - 1;
@@ -35,7 +36,8 @@ void SetLocalMTime(const std::string& path, int year, int month, int day, int ho
 std::set<std::u16string> FindAll(const WideString& pattern, int32_t attr) {
     std::set<std::u16string> names;
     TSearchRecW sr;
-    for (int code = WideFindFirst(pattern, attr, sr); code == 0; code = WideFindNext(sr)) names.insert(sr.Name);
+    for (int code = WideFindFirst(pattern, attr, sr); code == 0; code = WideFindNext(sr))
+        names.insert(sr.Name);
     WideFindClose(sr);
     return names;
 }
@@ -60,7 +62,8 @@ TEST(WideFileUtils, FileAgeIsTheLocalDosTime) {
     WriteBytes(dir.Path() / "a.ini", "x");
     SetLocalMTime(dir.Narrow("a.ini"), 2010, 2, 14, 13, 45, 31);
     // 2010-02-14: (30 << 9 | 2 << 5 | 14); 13:45:31: (13 << 11 | 45 << 5 | 15).
-    EXPECT_EQ(WideFileAge(dir.Wide("a.ini")), (30 << 9 | 2 << 5 | 14) << 16 | (13 << 11 | 45 << 5 | 15));
+    EXPECT_EQ(WideFileAge(dir.Wide("a.ini")),
+              (30 << 9 | 2 << 5 | 14) << 16 | (13 << 11 | 45 << 5 | 15));
     EXPECT_EQ(WideFileAge(dir.Wide("a.*")), WideFileAge(dir.Wide("a.ini")));
 
     SetLocalMTime(dir.Narrow("a.ini"), 1975, 6, 1, 12, 0, 0);
@@ -72,7 +75,8 @@ TEST(WideFileUtils, FileAgeIsTheLocalDosTime) {
 
 TEST(WideFileUtils, FindWithPatternsAndAttributes) {
     TempDir dir;
-    for (const char* name : {"Event001.kvdb", "event002.KVDB", "notes.txt", ".hidden.kvdb", "noext"})
+    for (const char* name :
+         {"Event001.kvdb", "event002.KVDB", "notes.txt", ".hidden.kvdb", "noext"})
         WriteBytes(dir.Path() / name, "x");
     std::filesystem::create_directory(dir.Path() / "sub.kvdb");
     const WideString folder = dir.Wide("");
@@ -80,13 +84,15 @@ TEST(WideFileUtils, FindWithPatternsAndAttributes) {
     using Names = std::set<std::u16string>;
     EXPECT_EQ(FindAll(folder + u"*.kvdb", 0), (Names{u"Event001.kvdb", u"event002.KVDB"}));
     EXPECT_EQ(FindAll(folder + u"EVENT00?.kvdb", 0), (Names{u"Event001.kvdb", u"event002.KVDB"}));
-    EXPECT_EQ(FindAll(folder + u"*.kvdb", faHidden), (Names{u"Event001.kvdb", u"event002.KVDB", u".hidden.kvdb"}));
+    EXPECT_EQ(FindAll(folder + u"*.kvdb", faHidden),
+              (Names{u"Event001.kvdb", u"event002.KVDB", u".hidden.kvdb"}));
     EXPECT_EQ(FindAll(folder + u"*.kvdb", faDirectory),
               (Names{u"Event001.kvdb", u"event002.KVDB", u"sub.kvdb"}));
-    EXPECT_EQ(FindAll(folder + u"*.*", 0), (Names{u"Event001.kvdb", u"event002.KVDB", u"notes.txt", u"noext"}));
+    EXPECT_EQ(FindAll(folder + u"*.*", 0),
+              (Names{u"Event001.kvdb", u"event002.KVDB", u"notes.txt", u"noext"}));
     EXPECT_EQ(FindAll(folder + u"*", faAnyFile),
-              (Names{u".", u"..", u"Event001.kvdb", u"event002.KVDB", u"notes.txt", u".hidden.kvdb", u"noext",
-                     u"sub.kvdb"}));
+              (Names{u".", u"..", u"Event001.kvdb", u"event002.KVDB", u"notes.txt", u".hidden.kvdb",
+                     u"noext", u"sub.kvdb"}));
 
     TSearchRecW sr;
     ASSERT_EQ(WideFindFirst(folder + u"notes.txt", faAnyFile, sr), 0);
@@ -134,7 +140,8 @@ TEST(WideFileUtils, CopyWithAndWithoutFailIfExists) {
     EXPECT_FALSE(WideCopyFile(dir.Wide("missing"), dir.Wide("x"), false));
     EXPECT_FALSE(WideFileExists(dir.Wide("x")));
     EXPECT_FALSE(WideCopyFile(dir.Wide("src"), dir.Wide("nofolder/x"), false));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3); // no temporary left
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}),
+              3); // no temporary left
 }
 
 TEST(WideFileUtils, DeleteRenameCreateRemove) {

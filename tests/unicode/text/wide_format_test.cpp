@@ -16,8 +16,7 @@ struct TFormatCase {
 
 const WideString kName = u"Müller";
 
-TEST(WideFormatTest, Specifiers)
-{
+TEST(WideFormatTest, Specifiers) {
     const TFormatCase cases[] = {
         {"plain", u"abc", {}, u"abc"},
         {"decimal", u"n°%d;", {42}, u"n°42;"},
@@ -52,15 +51,13 @@ TEST(WideFormatTest, Specifiers)
     }
 }
 
-TEST(WideFormatTest, SettingsChooseSeparators)
-{
+TEST(WideFormatTest, SettingsChooseSeparators) {
     TFormatSettings english;
     english.DecimalSeparator = u'.';
     EXPECT_EQ(WideFormat(u"%.2f", VarRecs({2.5}), english), u"2.50");
 }
 
-TEST(WideFormatTest, ArgumentErrors)
-{
+TEST(WideFormatTest, ArgumentErrors) {
     struct TErrorCase {
         const char* Name;
         WideString Format;
@@ -93,8 +90,7 @@ TEST(WideFormatTest, ArgumentErrors)
     }
 }
 
-TEST(WideFormatTest, AnsiFormatUsesTheSystemCodePage)
-{
+TEST(WideFormatTest, AnsiFormatUsesTheSystemCodePage) {
     EXPECT_EQ(Format("Event%03d.kvdb", {7}), "Event007.kvdb");
     EXPECT_EQ(Format("%s \xE9 %s", {u"Łódź", "\xE0"}), "?\xF3\x64? \xE9 \xE0");
 }

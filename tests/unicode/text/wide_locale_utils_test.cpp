@@ -15,8 +15,7 @@ constexpr double kHalfPastTen = 10.5 / 24;
 
 class WideLocaleUtilsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TSystemTime now;
         now.Year = 2025;
         now.Month = 6;
@@ -28,8 +27,7 @@ protected:
     rtl::TScopedClock FScope{FClock};
 };
 
-TEST_F(WideLocaleUtilsTest, ReadsDatesAndTimes)
-{
+TEST_F(WideLocaleUtilsTest, ReadsDatesAndTimes) {
     struct TDateCase {
         const char* Name;
         WideString Text;
@@ -70,8 +68,7 @@ TEST_F(WideLocaleUtilsTest, ReadsDatesAndTimes)
     }
 }
 
-TEST_F(WideLocaleUtilsTest, DateOrderFollowsTheShortDateFormat)
-{
+TEST_F(WideLocaleUtilsTest, DateOrderFollowsTheShortDateFormat) {
     TFormatSettings english;
     english.ShortDateFormat = u"M/d/yyyy";
     rtl::TScopedFormatSettings scope(english);
@@ -79,8 +76,7 @@ TEST_F(WideLocaleUtilsTest, DateOrderFollowsTheShortDateFormat)
     EXPECT_FALSE(ValidDateStr(u"15/3/2024"));
 }
 
-TEST_F(WideLocaleUtilsTest, FailuresAndDefaults)
-{
+TEST_F(WideLocaleUtilsTest, FailuresAndDefaults) {
     struct TErrorCase {
         TDateTime (*Convert)(const WideString&);
         const char16_t* Text;
@@ -105,8 +101,7 @@ TEST_F(WideLocaleUtilsTest, FailuresAndDefaults)
     EXPECT_TRUE(ValidDateTimeStr(u"1/1/2000 0:00"));
 }
 
-TEST_F(WideLocaleUtilsTest, Money)
-{
+TEST_F(WideLocaleUtilsTest, Money) {
     EXPECT_EQ(UcCurrToStr(12345000), u"1\u00A0234,50 €");
     EXPECT_EQ(UcCurrToStr(-5), u"0,00 €");
     TCurrencyFmtW english{2, 1, 3, u".", u",", 1, 0, u"$"};
@@ -122,12 +117,12 @@ TEST_F(WideLocaleUtilsTest, Money)
         UcStrToCurr(u"abc");
         FAIL() << "no failure";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), u"Le type ne correspond pas.\r\n'abc' n'est pas une valeur monétaire correcte");
+        EXPECT_EQ(e.Message(),
+                  u"Le type ne correspond pas.\r\n'abc' n'est pas une valeur monétaire correcte");
     }
 }
 
-TEST_F(WideLocaleUtilsTest, LocaleTexts)
-{
+TEST_F(WideLocaleUtilsTest, LocaleTexts) {
     const TCurrencyFmtW format = GetDefaultCurrencyFmt();
     EXPECT_EQ(format.NumDigits, 2u);
     EXPECT_EQ(format.Grouping, 3u);
@@ -139,8 +134,7 @@ TEST_F(WideLocaleUtilsTest, LocaleTexts)
     EXPECT_EQ(WideGetLocaleStr(LOCALE_USER_DEFAULT, 0x9999, u"?"), u"?");
 }
 
-TEST_F(WideLocaleUtilsTest, EnglishFloatTextWhateverTheLocale)
-{
+TEST_F(WideLocaleUtilsTest, EnglishFloatTextWhateverTheLocale) {
     EXPECT_EQ(ENG_US_FloatToStr(1.5), u"1.5");
     EXPECT_EQ(ENG_US_StrToFloat(u"1.5"), 1.5);
     EXPECT_EQ(ENG_US_StrToFloat(u"1,5"), 1.5);

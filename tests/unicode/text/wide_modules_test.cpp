@@ -18,13 +18,15 @@ TEST(WideModules, ProgramAndLibraryNames) {
         WideLoadPackage(u"no-such-package.so");
         FAIL() << "loaded a missing package";
     } catch (const EPackageError& e) {
-        EXPECT_EQ(e.Message().rfind(u"Impossible de charger le paquet no-such-package.so.\r\n", 0), 0u);
+        EXPECT_EQ(e.Message().rfind(u"Impossible de charger le paquet no-such-package.so.\r\n", 0),
+                  0u);
     }
 }
 
 TEST(WideModules, ErrorTextsAndCheckedCalls) {
     EXPECT_EQ(WideSysErrorMessage(ENOENT), u"No such file or directory");
-    EXPECT_EQ(WideLibraryErrorMessage(u"kvlib", nullptr, 99999), u"Unspecified error (99999) from kvlib.");
+    EXPECT_EQ(WideLibraryErrorMessage(u"kvlib", nullptr, 99999),
+              u"Unspecified error (99999) from kvlib.");
     EXPECT_TRUE(CheckWin32Version(5, 1));
     EXPECT_FALSE(CheckWin32Version(10));
     EXPECT_EQ(WinCheckH(7), 7u);

@@ -13,17 +13,20 @@ struct PathCase {
 
 TEST(WidePaths, PiecesOfANameWithEitherDelimiter) {
     const PathCase cases[] = {
-        {"drive and folder", u"D:\\dir\\file.txt", u"D:\\dir\\", u"D:\\dir", u"D:", u"file.txt", u".txt"},
+        {"drive and folder", u"D:\\dir\\file.txt", u"D:\\dir\\", u"D:\\dir", u"D:", u"file.txt",
+         u".txt"},
         {"drive root", u"D:\\file.txt", u"D:\\", u"D:\\", u"D:", u"file.txt", u".txt"},
         {"drive without folder", u"C:name", u"C:", u"C:", u"C:", u"name", u""},
         {"slashes", u"/home/u/user.ini", u"/home/u/", u"/home/u", u"", u"user.ini", u".ini"},
         {"mixed", u"a\\b/c.d", u"a\\b/", u"a\\b", u"", u"c.d", u".d"},
         {"root file", u"/lumeno", u"/", u"/", u"", u"lumeno", u""},
-        {"dot in a folder", u"D:\\dir.old\\file", u"D:\\dir.old\\", u"D:\\dir.old", u"D:", u"file", u""},
+        {"dot in a folder", u"D:\\dir.old\\file", u"D:\\dir.old\\", u"D:\\dir.old", u"D:", u"file",
+         u""},
         {"two dots", u"a.tar.gz", u"", u"", u"", u"a.tar.gz", u".gz"},
-        {"share", u"\\\\server\\share\\dir\\f", u"\\\\server\\share\\dir\\", u"\\\\server\\share\\dir",
-         u"\\\\server\\share", u"f", u""},
-        {"share of slashes", u"//server/share", u"//server/", u"//server", u"//server/share", u"share", u""},
+        {"share", u"\\\\server\\share\\dir\\f", u"\\\\server\\share\\dir\\",
+         u"\\\\server\\share\\dir", u"\\\\server\\share", u"f", u""},
+        {"share of slashes", u"//server/share", u"//server/", u"//server", u"//server/share",
+         u"share", u""},
         {"empty", u"", u"", u"", u"", u"", u""},
     };
     for (const PathCase& c : cases) {
@@ -73,7 +76,8 @@ TEST(WidePaths, ExpandResolvesDotsFromTheCurrentDirectory) {
     EXPECT_EQ(WideExpandFileName(u"\\a\\b\\"), u"/a/b/");
     EXPECT_EQ(WideExpandFileName(u"/../x"), u"/x");
     EXPECT_EQ(WideExpandFileName(u""), u"");
-    EXPECT_EQ(WideExpandFileName(u"sub/../f.txt"), (std::filesystem::current_path() / "f.txt").u16string());
+    EXPECT_EQ(WideExpandFileName(u"sub/../f.txt"),
+              (std::filesystem::current_path() / "f.txt").u16string());
 }
 
 } // namespace

@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(WidePCharTest, AllocatedBuffersKnowTheirSize)
-{
+TEST(WidePCharTest, AllocatedBuffersKnowTheirSize) {
     char16_t* copy = WStrNew(u"abc");
     EXPECT_EQ(WStrBufSize(copy), 4u);
     EXPECT_EQ(WStrPas(copy), u"abc");
@@ -22,15 +21,13 @@ TEST(WidePCharTest, AllocatedBuffersKnowTheirSize)
     WStrDispose(buffer);
 }
 
-TEST(WidePCharTest, SizeBeyondTheHeaderIsRefused)
-{
+TEST(WidePCharTest, SizeBeyondTheHeaderIsRefused) {
     // The byte count with its header no longer fits 32 bits.
     EXPECT_THROW(WStrAlloc(0x7FFFFFFE), std::bad_alloc);
     EXPECT_THROW(WStrAlloc(UINT32_MAX), std::bad_alloc);
 }
 
-TEST(WidePCharTest, CopiesAndConcatenations)
-{
+TEST(WidePCharTest, CopiesAndConcatenations) {
     char16_t buffer[16];
     std::fill(std::begin(buffer), std::end(buffer), u'#');
     WStrLCopy(buffer, u"abc", 0);
@@ -50,8 +47,7 @@ TEST(WidePCharTest, CopiesAndConcatenations)
     EXPECT_EQ(WStrLen(u""), 0u);
 }
 
-TEST(WidePCharTest, ScansAndSearches)
-{
+TEST(WidePCharTest, ScansAndSearches) {
     const char16_t* text = u"abcabc";
     EXPECT_EQ(WStrScan(text, u'b'), text + 1);
     EXPECT_EQ(WStrRScan(text, u'b'), text + 4);
@@ -65,8 +61,7 @@ TEST(WidePCharTest, ScansAndSearches)
     EXPECT_EQ(WStrPos(nullptr, u"a"), nullptr);
 }
 
-TEST(WidePCharTest, Comparisons)
-{
+TEST(WidePCharTest, Comparisons) {
     EXPECT_LT(WStrComp(u"abc", u"abd"), 0);
     EXPECT_LT(WStrComp(u"abc", u"ABC"), 0);
     EXPECT_EQ(WStrIComp(u"Été", u"éTÉ"), 0);
@@ -79,8 +74,7 @@ TEST(WidePCharTest, Comparisons)
     EXPECT_EQ(WStrPas(WStrLower(text)), u"señor");
 }
 
-TEST(WidePCharTest, Quoting)
-{
+TEST(WidePCharTest, Quoting) {
     EXPECT_EQ(WideQuotedStr(u"abQc", u'Q'), u"QabQQcQ");
     EXPECT_EQ(WideQuotedStr(u"", u'"'), u"\"\"");
 

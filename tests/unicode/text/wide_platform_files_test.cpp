@@ -11,8 +11,7 @@
 
 namespace {
 
-TEST(WidePlatformFilesTest, FileAndDirectoryCalls)
-{
+TEST(WidePlatformFilesTest, FileAndDirectoryCalls) {
     testsupport::TempDir dir;
     const WideString file = dir.Wide("é.txt");
     const WideString copy = dir.Wide("copie.txt");
@@ -40,8 +39,7 @@ TEST(WidePlatformFilesTest, FileAndDirectoryCalls)
     EXPECT_GT(total, 0u);
 }
 
-TEST(WidePlatformFilesTest, BufferRules)
-{
+TEST(WidePlatformFilesTest, BufferRules) {
     testsupport::TempDir dir;
     const WideString file = dir.Wide("f.txt");
     testsupport::WriteBytes(dir.Path() / "f.txt", "");
@@ -76,8 +74,7 @@ TEST(WidePlatformFilesTest, BufferRules)
     EXPECT_EQ(size + 1, tooSmall);
 }
 
-TEST(WidePlatformFilesTest, TempFileNames)
-{
+TEST(WidePlatformFilesTest, TempFileNames) {
     testsupport::TempDir dir;
     const WideString path = dir.Wide("");
     char16_t name[260];
@@ -96,8 +93,7 @@ TEST(WidePlatformFilesTest, TempFileNames)
 const char kBlock2[] = "\0\0\x07\0B\0o\0n\0j\0o\0u\0r\0";
 const bool kBlockRegistered = RegisterUcResource(u"#6", u"#2", kBlock2, sizeof kBlock2 - 1);
 
-TEST(WidePlatformFilesTest, StringTableEntries)
-{
+TEST(WidePlatformFilesTest, StringTableEntries) {
     ASSERT_TRUE(kBlockRegistered);
     char16_t buffer[16];
     EXPECT_EQ(Uc_LoadStringW(nullptr, 17, buffer, 16), 7);
@@ -112,8 +108,7 @@ TEST(WidePlatformFilesTest, StringTableEntries)
     EXPECT_EQ(Uc_LoadStringW(nullptr, 40, buffer, 16), 0);
 }
 
-TEST(WidePlatformFilesTest, CallsWithNothingToReachFail)
-{
+TEST(WidePlatformFilesTest, CallsWithNothingToReachFail) {
     EXPECT_FALSE(Uc_SetWindowTextW(nullptr, u"x"));
     EXPECT_EQ(Uc_DrawTextW(nullptr, u"x", -1, nullptr, 0), 0);
     EXPECT_EQ(Uc_ShellExecuteW(nullptr, u"open", u"x", nullptr, nullptr, 1), nullptr);

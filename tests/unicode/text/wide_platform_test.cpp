@@ -22,8 +22,7 @@ const TCaseCase kCaseCases[] = {
     {"surrogates_untouched", u"a\U00010428b", u"A\U00010428B", u"a\U00010428b"},
 };
 
-TEST(WidePlatformTest, CaseMappingKeepsLength)
-{
+TEST(WidePlatformTest, CaseMappingKeepsLength) {
     for (const auto& c : kCaseCases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(Uc_WideUpperCase(c.Text), c.Upper);
@@ -31,8 +30,7 @@ TEST(WidePlatformTest, CaseMappingKeepsLength)
     }
 }
 
-TEST(WidePlatformTest, CharCaseCallsInPlace)
-{
+TEST(WidePlatformTest, CharCaseCallsInPlace) {
     EXPECT_EQ(Uc_CharUpperW(u'é'), u'É');
     EXPECT_EQ(Uc_CharLowerW(u'Ж'), u'ж');
     char16_t text[] = u"abc\0def";
@@ -49,13 +47,11 @@ TEST(WidePlatformTest, CharCaseCallsInPlace)
 
 namespace {
 
-int Compare(uint32_t flags, const char16_t* a, const char16_t* b)
-{
+int Compare(uint32_t flags, const char16_t* a, const char16_t* b) {
     return Uc_CompareStringW(LOCALE_USER_DEFAULT, flags, a, -1, b, -1);
 }
 
-TEST(WidePlatformTest, CompareStringFollowsFrenchCollation)
-{
+TEST(WidePlatformTest, CompareStringFollowsFrenchCollation) {
     struct TCompareCase {
         const char* Name;
         uint32_t Flags;
@@ -83,8 +79,7 @@ TEST(WidePlatformTest, CompareStringFollowsFrenchCollation)
     EXPECT_EQ(Uc_CompareStringW(LOCALE_USER_DEFAULT, 0, nullptr, -1, u"a", -1), 0);
 }
 
-TEST(WidePlatformTest, StringTypeClasses)
-{
+TEST(WidePlatformTest, StringTypeClasses) {
     const char16_t text[] = u"aZ5 \t.+é\u0416";
     uint16_t types[10] = {};
     ASSERT_TRUE(Uc_GetStringTypeExW(LOCALE_USER_DEFAULT, CT_CTYPE1, text, -1, types));
@@ -101,8 +96,7 @@ TEST(WidePlatformTest, StringTypeClasses)
     EXPECT_FALSE(Uc_GetStringTypeExW(LOCALE_USER_DEFAULT, 2, text, -1, types));
 }
 
-TEST(WidePlatformTest, CurrencyFormat)
-{
+TEST(WidePlatformTest, CurrencyFormat) {
     char16_t buffer[64];
     EXPECT_EQ(Uc_GetCurrencyFormatW(LOCALE_USER_DEFAULT, 0, u"-1234.567", nullptr, buffer, 64), 12);
     EXPECT_EQ(WideString(buffer), u"-1\u00A0234,57 €");

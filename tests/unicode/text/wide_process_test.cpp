@@ -7,8 +7,7 @@
 
 namespace {
 
-TEST(WideProcessTest, CommandLine)
-{
+TEST(WideProcessTest, CommandLine) {
     EXPECT_EQ(WideParamStr(0), WideGetModuleFileName());
     const int count = WideParamCount();
     EXPECT_GE(count, 0);
@@ -23,8 +22,7 @@ TEST(WideProcessTest, CommandLine)
 const char kBlock3[] = "\x05\0\xC9\0t\0a\0p\0e\0";
 const bool kBlockRegistered = RegisterUcResource(u"#6", u"#3", kBlock3, sizeof kBlock3 - 1);
 
-TEST(WideProcessTest, ResourceStrings)
-{
+TEST(WideProcessTest, ResourceStrings) {
     ASSERT_TRUE(kBlockRegistered);
     const TResStringRec entry{nullptr, 32};
     EXPECT_EQ(WideLoadResString(&entry), u"Étape");
@@ -47,8 +45,7 @@ TEST(WideProcessTest, ResourceStrings)
     SetWideCustomLoadResString(nullptr);
 }
 
-TEST(WideProcessTest, SystemUpdatesAreRecorded)
-{
+TEST(WideProcessTest, SystemUpdatesAreRecorded) {
     InstallUcSystemUpdates(tsWideResourceStrings);
     EXPECT_EQ(InstalledUcSystemUpdates() & (tsWideResourceStrings | tsFixImplicitCodePage),
               tsWideResourceStrings | tsFixImplicitCodePage);

@@ -2,19 +2,16 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
-TEST(WideTextUtilsTest, LastCharAndTextPos)
-{
+TEST(WideTextUtilsTest, LastCharAndTextPos) {
     EXPECT_EQ(UcWideLastChar(u"abc"), u'c');
     EXPECT_EQ(UcWideLastChar(u""), 0);
     EXPECT_EQ(WideTextPos(u"ÉTÉ", u"un été chaud"), 4);
     EXPECT_EQ(WideTextPos(u"hiver", u"un été chaud"), 0);
 }
 
-TEST(WideTextUtilsTest, Replace)
-{
+TEST(WideTextUtilsTest, Replace) {
     struct TReplaceCase {
         const char* Name;
         WideString Text;
@@ -28,10 +25,12 @@ TEST(WideTextUtilsTest, Replace)
         {"first_only", u"a-a-a", u"a", u"b", 0, false, u"b-a-a"},
         {"all", u"a-a-a", u"a", u"bc", rfReplaceAll, false, u"bc-bc-bc"},
         {"case_sensitive_misses", u"Abc abc", u"ABC", u"x", rfReplaceAll, false, u"Abc abc"},
-        {"ignore_case_keeps_the_rest",
-         u"Le Chat et le CHAT", u"chat", u"chien", rfReplaceAll | rfIgnoreCase, false, u"Le chien et le chien"},
-        {"ignore_case_accented", u"été ÉTÉ", u"été", u"x", rfReplaceAll | rfIgnoreCase, false, u"x x"},
-        {"whole_word_skips_inside", u"cat concat cat.", u"cat", u"dog", rfReplaceAll, true, u"dog concat dog."},
+        {"ignore_case_keeps_the_rest", u"Le Chat et le CHAT", u"chat", u"chien",
+         rfReplaceAll | rfIgnoreCase, false, u"Le chien et le chien"},
+        {"ignore_case_accented", u"été ÉTÉ", u"été", u"x", rfReplaceAll | rfIgnoreCase, false,
+         u"x x"},
+        {"whole_word_skips_inside", u"cat concat cat.", u"cat", u"dog", rfReplaceAll, true,
+         u"dog concat dog."},
         {"whole_word_at_start", u"cat,cats", u"cat", u"dog", rfReplaceAll, true, u"dog,cats"},
         {"whole_word_first_only_skips_inner", u"cats cat", u"cat", u"dog", 0, true, u"cats dog"},
         {"empty_pattern", u"abc", u"", u"x", rfReplaceAll, false, u"abc"},
@@ -44,16 +43,14 @@ TEST(WideTextUtilsTest, Replace)
     }
 }
 
-TEST(WideTextUtilsTest, RichTextHeader)
-{
+TEST(WideTextUtilsTest, RichTextHeader) {
     EXPECT_TRUE(IsRTF(u"{\\rtf1\\ansi}"));
     EXPECT_TRUE(IsRTF(u"{URTF"));
     EXPECT_FALSE(IsRTF(u"{\\rt"));
     EXPECT_FALSE(IsRTF(u"rtf"));
 }
 
-TEST(WideTextUtilsTest, LineBreaks)
-{
+TEST(WideTextUtilsTest, LineBreaks) {
     struct TBreakCase {
         const char* Name;
         WideString Text;
@@ -76,8 +73,7 @@ TEST(WideTextUtilsTest, LineBreaks)
     }
 }
 
-TEST(WideTextUtilsTest, WrapText)
-{
+TEST(WideTextUtilsTest, WrapText) {
     struct TWrapCase {
         const char* Name;
         WideString Text;
@@ -86,7 +82,8 @@ TEST(WideTextUtilsTest, WrapText)
     };
     const TWrapCase cases[] = {
         {"short_line_unchanged", u"abc def", 10, u"abc def"},
-        {"cut_after_last_blank", u"The quick brown fox jumps", 10, u"The quick \r\nbrown fox \r\njumps"},
+        {"cut_after_last_blank", u"The quick brown fox jumps", 10,
+         u"The quick \r\nbrown fox \r\njumps"},
         {"cut_after_hyphen", u"Jean-Pierre Dupont", 8, u"Jean-\r\nPierre \r\nDupont"},
         {"no_break_possible", u"abcdefghijklmnop", 5, u"abcdefghijklmnop"},
         {"never_inside_quotes", u"say 'a b c d e f' now", 6, u"say \r\n'a b c d e f' \r\nnow"},
@@ -100,8 +97,7 @@ TEST(WideTextUtilsTest, WrapText)
     EXPECT_EQ(WideWrapText(u"aa;bb;cc", u"|", ";", 4), u"aa;|bb;|cc");
 }
 
-TEST(WideTextUtilsTest, NullSeparatedLists)
-{
+TEST(WideTextUtilsTest, NullSeparatedLists) {
     const char16_t list[] = u"ab\0c\0\0zz";
     EXPECT_EQ(ExtractStringArrayStr(list), WideString(u"ab\0c\0\0", 6));
     const char16_t* p = list;
@@ -113,12 +109,12 @@ TEST(WideTextUtilsTest, NullSeparatedLists)
     EXPECT_EQ(ExtractStringFromStringArray(q, u','), u"x");
     EXPECT_EQ(ExtractStringFromStringArray(q, u','), u"y");
     EXPECT_EQ(*q, 0);
-    EXPECT_EQ(ExtractStringsFromStringArray(u"x,y,,z", u','), (std::vector<WideString>{u"x", u"y"}));
+    EXPECT_EQ(ExtractStringsFromStringArray(u"x,y,,z", u','),
+              (std::vector<WideString>{u"x", u"y"}));
     EXPECT_EQ(ExtractStringArrayStr(u""), WideString(1, 0));
 }
 
-TEST(WideTextUtilsTest, CharacterClasses)
-{
+TEST(WideTextUtilsTest, CharacterClasses) {
     EXPECT_TRUE(IsWideCharUpper(u'É'));
     EXPECT_TRUE(IsWideCharLower(u'ж'));
     EXPECT_TRUE(IsWideCharDigit(u'7'));
