@@ -6,11 +6,11 @@
 // other is gone, so it can drop its pointer.
 #include <vector>
 
+#include "platform/rtl/object.h"
 #include "platform/rtl/string_types.h"
 
-class TPersistent {
+class TPersistent : public TObject {
 public:
-    virtual ~TPersistent() = default;
     // Copies the source onto this object; the default asks the source to
     // AssignTo this object. A pair that knows no copy raises EConvertError.
     virtual void Assign(const TPersistent* source);
