@@ -46,3 +46,18 @@ function(lumeno_subdirs)
     endif()
   endforeach()
 endfunction()
+
+#   lumeno_bench(<name> DEPS <libs...>)
+#     builds every .cpp of the current folder into bench_<name>, linked with
+#     Google Benchmark's main. Built with everything else so that benchmarks
+#     always compile; ./bench builds them in Release and runs them.
+function(lumeno_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} has a CMake file but no sources")
+  endif()
+  add_executable(bench_${name} ${sources})
+  target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+endfunction()
