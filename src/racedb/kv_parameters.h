@@ -8,6 +8,7 @@
 // program registers its settings object when it makes it and clears the
 // registration when it deletes it. The start-list dialogs call no hook while
 // none is registered.
+#include <cstdint>
 #include <map>
 
 #include "foundation/kv_list.h"
@@ -27,6 +28,25 @@ public:
     virtual TKVDbParameters* GetProgramParameters() = 0;
     // The number of the event to open; 0 for none.
     virtual int SelectEvent() { return 0; }
+
+    // Operations that nothing in the program calls, kept in their places
+    // among the others: each answers that the program provides nothing
+    // (0, an empty text, or nothing at all).
+    virtual int Reserved01() { return 0; }
+    virtual void Reserved02() {}
+    virtual int Reserved03() { return 0; }
+    virtual void Reserved04() {}
+    virtual int Reserved05() { return 0; }
+    virtual void Reserved06() {}
+    virtual int Reserved07() { return 0; }
+    virtual WideString Reserved08() { return {}; }
+    virtual void Reserved09() {}
+    virtual int Reserved10() { return 0; }
+    virtual WideString Reserved11() { return {}; }
+    virtual int Reserved12() { return 0; }
+    virtual int Reserved13() { return 0; }
+    virtual WideString Reserved14() { return {}; }
+    virtual void Reserved15() {}
 
     // Start-list preparations of the program's own, entries 1 to 19 of the
     // start-list editor's menu. MakeCustomStartList gets a copy of the
@@ -49,6 +69,32 @@ public:
     virtual int MakeCustomStartTimes(int, TKVDbCompetitors*, TKVIntList&, std::map<int, int>&) {
         return 0;
     }
+
+    // More operations that nothing calls, with the same meaning; two of them
+    // answer the one-byte value 2.
+    virtual int Reserved16() { return 0; }
+    virtual WideString Reserved17() { return {}; }
+    virtual int Reserved18() { return 0; }
+    virtual int Reserved19() { return 0; }
+    virtual void Reserved20() {}
+    virtual int Reserved21() { return 0; }
+    virtual void Reserved22() {}
+    virtual int Reserved23() { return 0; }
+    virtual void Reserved24() {}
+    virtual int Reserved25() { return 0; }
+    virtual void Reserved26() {}
+    virtual int Reserved27() { return 0; }
+    virtual void Reserved28() {}
+    virtual int Reserved29() { return 0; }
+    virtual void Reserved30() {}
+    virtual uint8_t Reserved31() { return 2; }
+    virtual int Reserved32() { return 0; }
+    virtual void Reserved33() {}
+    virtual uint8_t Reserved34() { return 2; }
+    virtual int Reserved35() { return 0; }
+    virtual void Reserved36() {}
+    virtual int Reserved37() { return 0; }
+    virtual void Reserved38() {}
 };
 
 // The registered settings object; null when none is.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "racedb/kvdb_parameters.h"
 
 namespace {
@@ -38,6 +40,34 @@ TEST(KVParametersTest, WhatIsNotOverriddenProvidesNothing) {
     EXPECT_EQ(first.Count() + second.Count() + third.Count(), 2);
     EXPECT_TRUE(runOwn);
     EXPECT_TRUE(starts.empty());
+}
+
+TEST(KVParametersTest, TheOperationsThatNothingCallsAnswerZeroEmptyOrTwo) {
+    TProgramParameters program;
+    TKVParameters& p = program;
+    const std::vector<int> zeros{p.Reserved01(), p.Reserved03(), p.Reserved05(), p.Reserved07(),
+                                 p.Reserved10(), p.Reserved12(), p.Reserved13(), p.Reserved16(),
+                                 p.Reserved18(), p.Reserved19(), p.Reserved21(), p.Reserved23(),
+                                 p.Reserved25(), p.Reserved27(), p.Reserved29(), p.Reserved32(),
+                                 p.Reserved35(), p.Reserved37()};
+    EXPECT_EQ(zeros, std::vector<int>(18, 0));
+    EXPECT_EQ(p.Reserved08() + p.Reserved11() + p.Reserved14() + p.Reserved17(), u"");
+    EXPECT_EQ(p.Reserved31(), 2);
+    EXPECT_EQ(p.Reserved34(), 2);
+    p.Reserved02();
+    p.Reserved04();
+    p.Reserved06();
+    p.Reserved09();
+    p.Reserved15();
+    p.Reserved20();
+    p.Reserved22();
+    p.Reserved24();
+    p.Reserved26();
+    p.Reserved28();
+    p.Reserved30();
+    p.Reserved33();
+    p.Reserved36();
+    p.Reserved38();
 }
 
 TEST(KVParametersTest, TheProgramRegistersItsSettingsObject) {
