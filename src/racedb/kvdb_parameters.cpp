@@ -341,11 +341,22 @@ void TKVDbParameters::SetWideValue(const AnsiString& key, const WideString& valu
     SetValueEx(key, WideStringToUTF8(LeftWideText(value, kWideValueLength)));
 }
 
+// The count and the pieces go in together: a write that fails half way (the
+// file locked by another program) would otherwise leave the new count with
+// old pieces, which read back as a mix of both texts.
 void TKVDbParameters::SetWideTextValue(const AnsiString& key, const WideString& value) {
     const AnsiString text = KVreplace(WideStringToUTF8(value), kLineBreak, kStoredLineBreak);
-    SetValueEx(key + "_COUNT", std::to_string(text.size()));
-    for (size_t start = 0, n = 1; start < text.size(); start += kPieceBytes, ++n)
-        SetValueEx(key + "_LINE" + std::to_string(n), text.substr(start, kPieceBytes));
+    TKVDbTransactionGuard guard;
+    if (IsTableMode() && mpDb->IsOpen() && !IsInTransaction()) guard.Begin(this);
+    try {
+        SetValueEx(key + "_COUNT", std::to_string(text.size()));
+        for (size_t start = 0, n = 1; start < text.size(); start += kPieceBytes, ++n)
+            SetValueEx(key + "_LINE" + std::to_string(n), text.substr(start, kPieceBytes));
+        guard.Commit();
+    } catch (const TKVDbException&) {
+        FCache.clear(); // it may hold pieces that were rolled back
+        throw;
+    }
 }
 
 void TKVDbParameters::SetIntValue(const AnsiString& key, int value) {

@@ -212,6 +212,31 @@ TEST_F(KVDbParametersTest, CreateRaisesOnceTheBoundIsSpent) {
     EXPECT_EQ(clock.TickCount64(), 20u);
 }
 
+// A table whose writes fail from one key on, as when the timing program
+// locks the file in the middle of a multi-line write.
+class TFailingParameters : public TKVDbParameters {
+public:
+    using TKVDbParameters::TKVDbParameters;
+    void SetValueEx(const AnsiString& key, const AnsiString& value) override {
+        if (key == FailingKey) throw TKVDbException(u"", u"The database file is locked");
+        TKVDbParameters::SetValueEx(key, value);
+    }
+    AnsiString FailingKey;
+};
+
+TEST_F(KVDbParametersTest, AMultiLineWriteThatFailsHalfWayLeavesTheOldText) {
+    TFailingParameters table(0, "TPARAMS", "");
+    table.SetDb(&Db);
+    table.UseCache(true, true);
+    const WideString old = WideString(300, u'o');
+    table.SetWideTextValue("NOTE", old);
+    table.FailingKey = "NOTE_LINE2";
+    EXPECT_THROW(table.SetWideTextValue("NOTE", WideString(600, u'n')), TKVDbException);
+    EXPECT_EQ(Raw("NOTE_COUNT"), "300");
+    EXPECT_EQ(Raw("NOTE_LINE1"), std::string(255, 'o'));
+    EXPECT_EQ(table.GetWideTextValue("NOTE"), old);
+}
+
 TEST_F(KVDbParametersTest, CopyFromAddsTheOtherKeysAndDeleteAllEmpties) {
     TKVIniFile ini(Dir.Wide("model.ini"));
     TKVDbParameters source(0, "", "Module1");
