@@ -175,6 +175,17 @@ TEST_F(KVDbParametersTest, AMissingTableIsNotRetried) {
     EXPECT_EQ(clock.TickCount64(), 0u);
 }
 
+TEST_F(KVDbParametersTest, AReadOnlyFileMakesCreateRaiseAtOnce) {
+    Db.Execute("PRAGMA query_only = ON");
+    TKVDbParameters table(0, "TNEW", "");
+    table.SetDb(&Db);
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    EXPECT_THROW(table.Create(), TKVDbException);
+    EXPECT_EQ(table.GetIntValue("A", 9), 9);
+    EXPECT_EQ(clock.TickCount64(), 0u);
+}
+
 TEST_F(KVDbParametersTest, CreateRefusesATransactionAndCreateExJoinsIt) {
     EXPECT_FALSE(Params.Create()); // exists
     TKVDbParameters table(0, "TNEW", "");
