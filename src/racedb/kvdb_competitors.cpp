@@ -55,22 +55,23 @@ void TKVDbCompetitors::CreateTableStatements() {
 }
 
 bool TKVDbCompetitors::RunCreateStep(bool tableStep) {
-    bool exists = false;
-    WideString failure;
-    const bool done = TryWhileBusy(FRetryLimit, failure, [&] {
-        exists = tableStep && IsTableCreate(FTableName);
-        if (exists) return;
-        TKVDbTransactionGuard guard;
-        guard.Begin(this);
-        if (tableStep)
-            CreateTableStatements();
-        else
-            OnCreateTable();
-        guard.Commit();
-    });
-    if (!done)
-        TraceText(u"TKVDbCompetitors Error (Create) : " + failure + u" - " + Wide(FTableName));
-    return done && !exists;
+    try {
+        return RetryWhileBusy([&] {
+            if (tableStep && IsTableCreate(FTableName)) return false;
+            TKVDbTransactionGuard guard;
+            guard.Begin(this);
+            if (tableStep)
+                CreateTableStatements();
+            else
+                OnCreateTable();
+            guard.Commit();
+            return true;
+        });
+    } catch (const TKVDbException& failure) {
+        TraceText(u"TKVDbCompetitors Error (Create) : " + failure.GetMessage() + u" - " +
+                  Wide(FTableName));
+        return false;
+    }
 }
 
 bool TKVDbCompetitors::Create() {

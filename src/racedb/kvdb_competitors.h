@@ -183,8 +183,6 @@ public:
 
     const AnsiString& GetTableName() const { return FTableName; }
     bool IsCaseInsensitive() const { return FCaseInsensitive; }
-    // The bound on the retries of Create and ConvertTable.
-    void SetRetryLimit(const TKVDbRetryLimit& limit) { FRetryLimit = limit; }
 
 protected:
     // Cache upkeep after the table's own writes.
@@ -198,7 +196,7 @@ private:
 
     AnsiString CreateTableSql() const;
     // One transaction of Create (the table and its index, or the hook),
-    // tried again while the database is locked.
+    // tried again while the database is locked, within the retry bound.
     bool RunCreateStep(bool tableStep);
     void CreateTableStatements();
     void ClearCaches();
@@ -227,7 +225,7 @@ private:
     WideString ReadColumn(int idx, int field);
     int ClampToLimits(int field, int value) const;
     template <class Result, class Read>
-    Result RetryRead(const TKVDbRetryLimit& limit, const char16_t* operation, Result fallback,
+    Result RetryRead(int tries, bool pauseAfterLast, const char16_t* operation, Result fallback,
                      Read&& read);
 
     const AnsiString FTableName;
@@ -242,5 +240,4 @@ private:
     std::unordered_map<AnsiString, int> FTransponderCache;
     TKVDbQuery FQuery;
     std::vector<int> FColumnPositions; // by field id, filled on first use
-    TKVDbRetryLimit FRetryLimit{20, 80, false};
 };

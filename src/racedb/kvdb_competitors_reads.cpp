@@ -5,6 +5,7 @@
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
+#include "platform/rtl/clock.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kvdb.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
+// The public reads try a single value 5 times, 75 ms apart, and a list 3
+// times with 75 ms after each failed try.
 constexpr uint32_t kReadPauseMs = 75;
-constexpr TKVDbRetryLimit kValueRetry{5, kReadPauseMs, false};
-constexpr TKVDbRetryLimit kListRetry{3, kReadPauseMs, true};
+constexpr int kValueTries = 5;
+constexpr int kListTries = 3;
 
 // The bib-range shortcut lists numbers without asking the table; beyond this
 // many numbers (far above any race's bibs) the table is asked instead.
@@ -371,49 +374,57 @@ int TKVDbCompetitors::GetIntValueEx(int idx, int field) {
 bool TKVDbCompetitors::GetBoolValueEx(int idx, int field) { return GetValueEx(idx, field) == u"1"; }
 
 template <class Result, class Read>
-Result TKVDbCompetitors::RetryRead(const TKVDbRetryLimit& limit, const char16_t* operation,
+Result TKVDbCompetitors::RetryRead(int tries, bool pauseAfterLast, const char16_t* operation,
                                    Result fallback, Read&& read) {
-    Result result = fallback;
-    WideString failure;
-    if (TryWhileBusy(limit, failure, [&] { result = read(); })) return result;
-    TraceText(u"TKVDbCompetitors Warning (" + WideString(operation) + u") : " + failure + u" - " +
-              UTF8ToWideString(FTableName));
-    return fallback;
+    for (int done = 1;; ++done) {
+        try {
+            return read();
+        } catch (const TKVDbException& failure) {
+            const bool busy = IsBusyOrLocked(failure);
+            if (busy && (done < tries || pauseAfterLast)) Sleep(kReadPauseMs);
+            if (busy && done < tries) continue;
+            TraceText(u"TKVDbCompetitors Warning (" + WideString(operation) + u") : " +
+                      failure.GetMessage() + u" - " + UTF8ToWideString(FTableName));
+            return fallback;
+        }
+    }
 }
 
 int TKVDbCompetitors::GetIdxFromNum(int bib) {
-    return RetryRead(kValueRetry, u"GetIdxFromNum", 0, [&] { return GetIdxFromNumEx(bib); });
+    return RetryRead(kValueTries, false, u"GetIdxFromNum", 0, [&] { return GetIdxFromNumEx(bib); });
 }
 
 int TKVDbCompetitors::FindIdx(int field, const WideString& value) {
-    return RetryRead(kValueRetry, u"FindIdx", 0, [&] { return FindIdxEx(field, value); });
+    return RetryRead(kValueTries, false, u"FindIdx", 0, [&] { return FindIdxEx(field, value); });
 }
 
 int TKVDbCompetitors::Search(int field, const WideString& value, TKVCompetitorsFilter* filter) {
-    return RetryRead(kValueRetry, u"Search", 0, [&] { return SearchEx(field, value, filter); });
+    return RetryRead(kValueTries, false, u"Search", 0,
+                     [&] { return SearchEx(field, value, filter); });
 }
 
 int TKVDbCompetitors::GetCount() {
-    return RetryRead(kValueRetry, u"GetCount", 0, [&] { return GetCountEx(); });
+    return RetryRead(kValueTries, false, u"GetCount", 0, [&] { return GetCountEx(); });
 }
 
 WideString TKVDbCompetitors::GetValue(int idx, int field) {
-    return RetryRead(kValueRetry, u"GetValue", WideString(),
+    return RetryRead(kValueTries, false, u"GetValue", WideString(),
                      [&] { return GetValueEx(idx, field); });
 }
 
 WideString TKVDbCompetitors::GetDisplayValue(int idx, int field) {
-    return RetryRead(kValueRetry, u"GetDisplayValue", WideString(),
+    return RetryRead(kValueTries, false, u"GetDisplayValue", WideString(),
                      [&] { return GetDisplayValueEx(idx, field); });
 }
 
 int TKVDbCompetitors::GetIntValue(int idx, int field) {
-    return RetryRead(kValueRetry, u"GetIntValue", 0, [&] { return GetIntValueEx(idx, field); });
+    return RetryRead(kValueTries, false, u"GetIntValue", 0,
+                     [&] { return GetIntValueEx(idx, field); });
 }
 
 void TKVDbCompetitors::GetIdxList(TKVIntList& out, const TKVIntList& sort,
                                   TKVCompetitorsFilter* filter) {
-    if (!RetryRead(kListRetry, u"GetIdxList", false, [&] {
+    if (!RetryRead(kListTries, true, u"GetIdxList", false, [&] {
             GetIdxListEx(out, sort, filter);
             return true;
         }))
@@ -422,7 +433,7 @@ void TKVDbCompetitors::GetIdxList(TKVIntList& out, const TKVIntList& sort,
 
 void TKVDbCompetitors::GetNumList(TKVIntList& out, const TKVIntList& sort,
                                   TKVCompetitorsFilter* filter) {
-    if (!RetryRead(kListRetry, u"GetNumList", false, [&] {
+    if (!RetryRead(kListTries, true, u"GetNumList", false, [&] {
             GetNumListEx(out, sort, filter);
             return true;
         }))
@@ -431,7 +442,7 @@ void TKVDbCompetitors::GetNumList(TKVIntList& out, const TKVIntList& sort,
 
 void TKVDbCompetitors::GetDistinctValues(TKVWideStringList& out, int field,
                                          TKVCompetitorsFilter* filter) {
-    if (!RetryRead(kListRetry, u"GetDistinctValues", false, [&] {
+    if (!RetryRead(kListTries, true, u"GetDistinctValues", false, [&] {
             GetDistinctValuesEx(out, field, filter);
             return true;
         }))

@@ -1,46 +1,49 @@
 #pragma once
-// Bounded retries of reads and writes that met the timing program's lock.
-//
-// The timing program writes the shared files while the display reads them;
-// SQLite then answers "busy" or "locked" after its 100 ms timeout, and a
-// later try may pass. Any other failure (a malformed statement, a read-only
-// file, a refused duplicate) would fail again, so it ends the tries at once.
-// Every loop here stops after a fixed number of tries; the caller traces
-// giving up.
+// Bounded retries of database reads and table creations that another
+// program's lock made fail. Only SQLite's busy and locked results are tried
+// again, each try already waiting up to 100 ms in SQLite's busy wait, with a
+// short pause between tries, until a time budget is spent (2,000 ms unless
+// set otherwise); any other failure is final at once. The budget is read on
+// the clock of platform/rtl/clock.h, and the tries are counted too, so the
+// loop ends even on a clock that stands still.
 #include <cstdint>
 
-#include "platform/rtl/clock.h"
+#include "platform/rtl/scoped_handler.h"
 #include "racedb/kvdb.h"
 
-// How many tries, and the pause after a try that met the lock.
-struct TKVDbRetryLimit {
-    int Tries = 1;
-    uint32_t PauseMs = 0;
-    // Pause after the last failed try too, so a caller that gives up has
-    // waited as long as one that tries once more.
-    bool PauseAfterLast = false;
+// True when the failure is SQLite's busy or locked result: another connection
+// holds the file or a table, and a later try may succeed.
+bool IsBusyOrLocked(const TKVDbException& failure);
+
+// The time budget of one retried operation, in milliseconds.
+uint32_t GetRetryBound();
+// Sets the budget; returns the previous one.
+uint32_t SetRetryBound(uint32_t milliseconds);
+// Sets the budget for the life of the guard.
+using TScopedRetryBound = rtl::TScopedHandler<uint32_t, &SetRetryBound>;
+
+// The state of one retried operation, from its first try.
+class TKVDbRetry {
+public:
+    TKVDbRetry();
+    // After a failed try: true, after a short pause, when the failure is busy
+    // or locked and the budget is not spent; false when the caller gives up.
+    bool Again(const TKVDbException& failure);
+
+private:
+    uint64_t FStart;
+    uint32_t FBound;
+    uint32_t FTries = 1;
 };
 
-// Whether the failure is the other program's lock (SQLite's busy or locked).
-bool IsDbBusy(const TKVDbException& error);
-
-// Calls attempt until it returns without a TKVDbException, at most
-// limit.Tries times, again only after a busy failure. False when it gave up,
-// with the last failure's message in failure. Other exceptions pass to the
-// caller.
-template <class Attempt>
-bool TryWhileBusy(const TKVDbRetryLimit& limit, WideString& failure, Attempt&& attempt) {
-    for (int done = 1;; ++done) {
+// The operation's result; its last TKVDbException once retrying ends.
+template <typename Operation> auto RetryWhileBusy(Operation operation) -> decltype(operation()) {
+    TKVDbRetry retry;
+    for (;;) {
         try {
-            attempt();
-            return true;
-        } catch (const TKVDbException& error) {
-            const bool busy = IsDbBusy(error);
-            const bool again = busy && done < limit.Tries;
-            if (busy && (again || limit.PauseAfterLast)) Sleep(limit.PauseMs);
-            if (again) continue;
-            failure = error.GetMessage();
-            return false;
+            return operation();
+        } catch (const TKVDbException& failure) {
+            if (!retry.Again(failure)) throw;
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/rtl/clock.h"
+#include "racedb/kvdb_retry.h"
 #include "racedb/test_competitors.h"
 #include "racedb/timing_program.h"
 #include "support/temp_dir.h"
@@ -78,10 +79,10 @@ TEST_F(KVDbCompetitorsTest, CreateGivesUpOnALockThatStays) {
     rtl::TFakeClock clock;
     rtl::TScopedClock useClock(clock);
     TraceCapture traces;
-    Table.SetRetryLimit({3, 80, false});
+    TScopedRetryBound bound(40);
     Timing->Exec("BEGIN EXCLUSIVE");
     EXPECT_FALSE(Table.Create());
-    EXPECT_EQ(clock.TickCount64(), 160u);
+    EXPECT_EQ(clock.TickCount64(), 40u);
     EXPECT_TRUE(Traced(traces, u"TKVDbCompetitors Error (Create) : The database file is locked - "
                                u"TCOMPETITORS"));
     Timing->Exec("COMMIT");
