@@ -3,6 +3,7 @@
 #include "foundation/int_text.h"
 #include "foundation/tracer.h"
 #include "racedb/competitor_sql.h"
+#include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "unicode/text/wide_conversions.h"
@@ -89,10 +90,14 @@ void TKVDbCompetitors::UseCache(bool on, bool preload) {
               Wide(FTableName));
     FCacheOn = on;
     FPreload = preload;
+    ResetCaches();
+}
+
+void TKVDbCompetitors::ResetCaches() {
     FUpdateValue = -1;
     FRowCount = -1;
     ClearCaches();
-    if (on) UpdateCache();
+    if (FCacheOn) UpdateCache();
 }
 
 void TKVDbCompetitors::ClearCaches() {
@@ -157,8 +162,13 @@ void TKVDbCompetitors::GetCaptions(TKVCompetitorValues& captions, bool withIndex
     if (withFullName && IsFieldActive(fullName)) captions[fullName] = GetCaption(fullName);
 }
 
+bool TKVDbCompetitors::NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle) {
+    return GetPrompts().EditCompetitorsFilter(filter, *this, showTitle);
+}
+
+// A read-only access writes nothing, so its caches stay as they are.
 void TKVDbCompetitors::NoteInsert() {
-    if (!FCacheOn) return;
+    if (!FCacheOn || IsReadOnly()) return;
     ++FUpdateValue;
     if (FRowCount != -1) ++FRowCount;
     FBibCache.clear();
@@ -166,7 +176,7 @@ void TKVDbCompetitors::NoteInsert() {
 }
 
 void TKVDbCompetitors::NoteUpdate(int idx) {
-    if (!FCacheOn) return;
+    if (!FCacheOn || IsReadOnly()) return;
     ++FUpdateValue;
     FRowCache.erase(idx);
     FBibCache.clear();
@@ -174,7 +184,7 @@ void TKVDbCompetitors::NoteUpdate(int idx) {
 }
 
 void TKVDbCompetitors::NoteDelete(int idx) {
-    if (!FCacheOn) return;
+    if (!FCacheOn || IsReadOnly()) return;
     ++FUpdateValue;
     FRowCount = FRowCount <= 0 ? -1 : FRowCount - 1;
     FRowCache.erase(idx);
@@ -183,7 +193,7 @@ void TKVDbCompetitors::NoteDelete(int idx) {
 }
 
 void TKVDbCompetitors::NoteDeleteAll() {
-    if (!FCacheOn) return;
+    if (!FCacheOn || IsReadOnly()) return;
     ++FUpdateValue;
     FRowCount = 0;
     ClearCaches();

@@ -111,6 +111,9 @@ public:
     virtual void OnCacheUpdated() {}
     // A new empty filter for this table, owned by the caller.
     virtual TKVCompetitorsFilter* NewFilter() = 0;
+    // Shows the dialog that edits a filter of this table (through the
+    // prompts, which the dialog library fills); true on OK.
+    virtual bool NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle);
     // Reserved for derived tables; this class never calls them.
     virtual int ReservedHook1() { return 0; }
     virtual int ReservedHook2() { return 0; }
@@ -164,6 +167,20 @@ public:
     virtual WideString TextToValue(int field, const WideString& text);
     virtual bool IsDefault(const TKVCompetitorValues& values);
 
+    // Writes (kvdb_competitors_writes.cpp), each in the caller's transaction
+    // when one is open, else in its own. A duplicate of a unique field or of
+    // a transponder throws TKVDbException with the translated message and
+    // writes nothing; a duplicate full name is written, then warned about.
+    virtual void CheckUnique(int idx, const TKVCompetitorValues& values);
+    // idx 0 takes the table's next key; returns the row's key.
+    virtual int Insert(const TKVCompetitorValues& values, int idx);
+    virtual void Update(int idx, const TKVCompetitorValues& values);
+    // Gives the transponder to the row, taking it from the row that has it
+    // when the user agrees; true when it was written.
+    virtual bool AssignTransponder(int idx, const AnsiString& transponder);
+    virtual void Delete(int idx);
+    virtual void DeleteAll();
+
     // The public reads: a read that met the lock is tried again (5 tries for
     // single values, 3 for lists, 75 ms apart), then the neutral answer.
     int GetIdxFromNum(int bib);
@@ -176,6 +193,24 @@ public:
     void GetIdxList(TKVIntList& out, const TKVIntList& sort, TKVCompetitorsFilter* filter);
     void GetNumList(TKVIntList& out, const TKVIntList& sort, TKVCompetitorsFilter* filter);
     void GetDistinctValues(TKVWideStringList& out, int field, TKVCompetitorsFilter* filter);
+
+    // The first key whose column holds the SQL text; 0 when none.
+    int FindIdxBySqlValue(int field, const AnsiString& sqlValue);
+    // The duplicate-name warning; empty when the names are new, unchanged or empty.
+    WideString CheckDuplicateName(int idx, const TKVCompetitorValues& values);
+    // The statements and their cache upkeep, without transaction or checks.
+    int InsertRow(const TKVCompetitorValues& values, int idx);
+    void UpdateRow(int idx, const TKVCompetitorValues& values);
+    void DeleteRow(int idx);
+    // Rebuilds the table after its field layout changed, keeping every row
+    // and its key: old data column (1 after C_IDX) -> new field, and the old
+    // columns' captions, active and second flags. One transaction, tried
+    // again only while the database is locked; on any failure, on a
+    // read-only access and inside a transaction the table stays as it was
+    // and the result is false.
+    bool ConvertTable(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
+                      const std::map<int, bool>& activeFlags,
+                      const std::map<int, bool>& secondFlags);
 
     // " ORDER BY " and the sort fields, the searched one first when it is
     // sort field 2; "" without sort fields.
@@ -200,6 +235,7 @@ private:
     bool RunCreateStep(bool tableStep);
     void CreateTableStatements();
     void ClearCaches();
+    void ResetCaches();
     void LoadAllRows();
 
     bool IsField(int field) const { return field >= 1 && field <= FFieldCount; }
@@ -224,6 +260,17 @@ private:
     WideString CachedValue(const TRow& row, int field);
     WideString ReadColumn(int idx, int field);
     int ClampToLimits(int field, int value) const;
+    template <class Body> void InTransaction(Body&& body);
+    TKVCompetitorValues SplitFullName(const TKVCompetitorValues& values) const;
+    [[noreturn]] void RaiseDuplicate(const WideString& message) const;
+    TKVCompetitorValues TranspondersOf(int idx);
+    void ConvertOnce(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
+                     const std::map<int, bool>& activeFlags,
+                     const std::map<int, bool>& secondFlags);
+    void ApplyFieldSettings(const std::map<int, int>& columnToField,
+                            const TKVCompetitorValues& captions,
+                            const std::map<int, bool>& activeFlags,
+                            const std::map<int, bool>& secondFlags);
     template <class Result, class Read>
     Result RetryRead(int tries, bool pauseAfterLast, const char16_t* operation, Result fallback,
                      Read&& read);

@@ -118,6 +118,7 @@ public:
     TKVCompetitorsFilter* NewFilter() override { return new TKVCompetitorsFilter(); }
 
     void OnCreateTable() override { ++CreateHookCalls; }
+    bool CanDelete(int idx) override { return idx != Undeletable; }
     void OnCacheUpdated() override { ++CacheUpdates; }
     void BeforeInsert(TKVCompetitorValues& values) override {
         if (++Inserts == FailAtInsert) throw TKVDbException(u"", u"refused by the test");
@@ -128,6 +129,7 @@ public:
     int SortField1 = fLast;
     int SortField2 = fFirst;
     int Unavailable = -1;
+    int Undeletable = -1;
     int CreateHookCalls = 0;
     int CacheUpdates = 0;
     int Inserts = 0;
