@@ -260,6 +260,8 @@ private:
     WideString CachedValue(const TRow& row, int field);
     WideString ReadColumn(int idx, int field);
     int ClampToLimits(int field, int value) const;
+    // A transponder as stored: a plain number when it is one, cut to the size.
+    WideString StoredTransponder(int field, const WideString& value) const;
     template <class Body> void InTransaction(Body&& body);
     TKVCompetitorValues SplitFullName(const TKVCompetitorValues& values) const;
     [[noreturn]] void RaiseDuplicate(const WideString& message) const;

@@ -34,6 +34,10 @@ int TKVDbCompetitors::ClampToLimits(int field, int value) const {
     return maximum != 0 && value > maximum ? maximum : value;
 }
 
+WideString TKVDbCompetitors::StoredTransponder(int field, const WideString& value) const {
+    return LeftWideText(Utf8ToWide(NormalizeIntText(WideToUtf8(value))), GetFieldSize(field));
+}
+
 WideString TKVDbCompetitors::TextToValue(int field, const WideString& text) {
     switch (GetFieldKind(field)) {
     case kKindInteger: {
@@ -61,11 +65,9 @@ AnsiString TKVDbCompetitors::ValueToSql(int field, const WideString& value) {
     const bool transponder =
         field != 0 && (field == GetTransponder1Field() || field == GetTransponder2Field());
     switch (kind) {
-    case kKindText: {
-        const WideString text =
-            transponder ? Utf8ToWide(NormalizeIntText(WideToUtf8(value))) : value;
-        return QuoteSqlWideText(LeftWideText(text, GetFieldSize(field)));
-    }
+    case kKindText:
+        return QuoteSqlWideText(transponder ? StoredTransponder(field, value)
+                                            : LeftWideText(value, GetFieldSize(field)));
     case kKindScrambled:
         return QuoteSqlWideText(
             LeftWideText(ScrambleWideText(value, kCompetitorScrambleKey), GetFieldSize(field)));

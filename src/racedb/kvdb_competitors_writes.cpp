@@ -68,15 +68,16 @@ int TKVDbCompetitors::FindIdxBySqlValue(int field, const AnsiString& sqlValue) {
 void TKVDbCompetitors::CheckUnique(int idx, const TKVCompetitorValues& values) {
     for (const auto& [field, value] : values) {
         if (ColumnPosition(field) == 0) continue;
-        const AnsiString sqlValue = ValueToSql(field, value);
         if (field == GetTransponder1Field() || field == GetTransponder2Field()) {
-            const int holder = GetIdxFromTransponderEx(sqlValue);
+            const WideString transponder = StoredTransponder(field, value);
+            const int holder = GetIdxFromTransponderEx(WideToUtf8(transponder));
             if (holder != 0 && holder != idx)
                 RaiseDuplicate(
                     ReplaceEvery(GetCommonMessage(764, u"Le transpondeur %d est déjà utilisé."),
-                                 u"%d", Wide(sqlValue)));
+                                 u"%d", transponder));
             continue;
         }
+        const AnsiString sqlValue = ValueToSql(field, value);
         if (!IsUnique(field)) continue;
         const uint8_t kind = GetFieldKind(field);
         const bool searched = kind == kKindText

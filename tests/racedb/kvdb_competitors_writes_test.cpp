@@ -51,7 +51,7 @@ TEST_F(KVDbCompetitorsWritesTest, InsertTakesKeysAndDefaultsAndSplitsTheFullName
 }
 
 TEST_F(KVDbCompetitorsWritesTest, DuplicatesAreRefusedWithTheirMessage) {
-    Table.Insert({{fNum, u"5"}, {fTrans1, u"100"}, {fLicence, u"L1"}}, 0);
+    Table.Insert({{fNum, u"5"}, {fTrans1, u"100"}, {fTrans2, u"A'1"}, {fLicence, u"L1"}}, 0);
     Table.Insert({{fNum, u"0"}}, 0);
     struct TCase {
         TKVCompetitorValues Values;
@@ -60,6 +60,7 @@ TEST_F(KVDbCompetitorsWritesTest, DuplicatesAreRefusedWithTheirMessage) {
     const TCase cases[] = {
         {{{fNum, u"5"}}, u"Le champ Champ C_NUM est déjà attribué."},
         {{{fNum, u"6"}, {fTrans2, u"00100"}}, u"Le transpondeur 100 est déjà utilisé."},
+        {{{fTrans1, u"A'1"}}, u"Le transpondeur A'1 est déjà utilisé."},
     };
     for (const TCase& c : cases) {
         TraceCapture traces;
