@@ -73,7 +73,8 @@ AnsiString TKVDbCompetitors::ColumnOf(int field) {
 }
 
 bool TKVDbCompetitors::IsSearchable(int field) {
-    return field == FFieldCount + 1 || ColumnPosition(field) != 0;
+    if (field != FFieldCount + 1) return ColumnPosition(field) != 0;
+    return ColumnPosition(GetLastNameField()) != 0 && ColumnPosition(GetFirstNameField()) != 0;
 }
 
 AnsiString TKVDbCompetitors::Literal(int field, const WideString& value) {
