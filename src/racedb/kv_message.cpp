@@ -21,6 +21,10 @@ AnsiString Where(const AnsiString& section, const AnsiString& name) {
     return " WHERE C_SECTION='" + section + "' AND C_NAME='" + name + "'";
 }
 
+AnsiString Select(const AnsiString& section, const AnsiString& name) {
+    return AnsiString("SELECT C_VALUE FROM ") + kTable + Where(section, name);
+}
+
 // A wide text as the 8-bit text of the system code page and back, as the
 // trace of a differing translation shows both texts.
 WideString ThroughAnsi(const WideString& text) {
@@ -63,12 +67,14 @@ void TKVMessage::Close() {
 
 WideString TKVMessage::GetText(const AnsiString& section, const AnsiString& name,
                                const WideString& defaultText) {
-    const AnsiString select = AnsiString("SELECT C_VALUE FROM ") + kTable + Where(section, name);
-    const WideString second = AskSecondDb(select);
-    if (!second.empty()) return second;
+    if (mpSecondDb.get()) {
+        const WideString second = AskSecondDb(Select(section, name));
+        if (!second.empty()) return second;
+    }
     if (!mpDb.get()) return defaultText;
     const AnsiString key = section + "." + name;
     if (auto found = FCache.find(key); found != FCache.end()) return found->second;
+    const AnsiString select = Select(section, name);
     WideString stored;
     try {
         stored = mpDb->ExecuteSimpleQuery(select);
@@ -84,7 +90,6 @@ WideString TKVMessage::GetText(const AnsiString& section, const AnsiString& name
 }
 
 WideString TKVMessage::AskSecondDb(const AnsiString& select) {
-    if (!mpSecondDb.get()) return {};
     try {
         return mpSecondDb->ExecuteSimpleQuery(select);
     } catch (const TKVDbException&) {
