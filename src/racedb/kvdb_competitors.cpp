@@ -5,6 +5,7 @@
 #include "racedb/competitor_sql.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
+#include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "unicode/text/wide_conversions.h"
 

@@ -25,7 +25,6 @@
 #include "platform/rtl/string_types.h"
 #include "racedb/kvdb_custom_access.h"
 #include "racedb/kvdb_query.h"
-#include "racedb/kvdb_retry.h"
 
 class TKVCompetitorsFilter;
 class TKVDbParameters;
@@ -217,7 +216,6 @@ public:
     AnsiString BuildDefaultOrderBy(int searchedField) const;
 
     const AnsiString& GetTableName() const { return FTableName; }
-    bool IsCaseInsensitive() const { return FCaseInsensitive; }
 
 protected:
     // Cache upkeep after the table's own writes.

@@ -10,6 +10,7 @@
 #include "racedb/competitors_filter.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
+#include "racedb/kvdb_retry.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {
