@@ -482,5 +482,6 @@ void TCustomAsyncSocket::TriggerDataSent(uint16_t error) {
 }
 
 void TCustomAsyncSocket::TriggerChangeState(TSocketState oldState, TSocketState newState) {
-    if (OnChangeState) OnChangeState(this, oldState, newState);
+    // A socket being destroyed calls no handler: its owner may be half gone.
+    if (OnChangeState && !FDestroying) OnChangeState(this, oldState, newState);
 }
