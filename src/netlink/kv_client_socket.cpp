@@ -156,9 +156,7 @@ bool TKVClientSocket::ReadFrame(AnsiString& frame) {
             continue;
         }
         size_t used = 0;
-        bool complete = false;
-        while (used < count && !complete)
-            complete = AddChar(bytes[used++]);
+        const bool complete = AddChars(bytes, count, used);
         engine->TakeBytes(used);
         if (complete) {
             TakeFrame(frame);

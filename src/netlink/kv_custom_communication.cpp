@@ -1,5 +1,6 @@
 #include "netlink/kv_custom_communication.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -45,6 +46,34 @@ bool TKVCustomCommunication::ExtractFrame() {
     while (ReadChar(c))
         if (AddChar(c)) return true;
     return false;
+}
+
+bool TKVCustomCommunication::AddChars(const char* chars, size_t count, size_t& used) {
+    used = 0;
+    const bool lineFormat = StartSet.Count == 0 && FixedLength == 0 && EndSequence.Count == 1;
+    const char* end =
+        lineFormat ? static_cast<const char*>(std::memchr(chars, EndSequence.Chars[0], count))
+                   : nullptr;
+    const size_t take = end ? static_cast<size_t>(end - chars) + 1 : count;
+    if (!lineFormat || std::memchr(chars, 0, take)) {
+        while (used < count)
+            if (AddChar(chars[used++])) return true;
+        return false;
+    }
+    // No NUL among them: copy runs, dropping a full frame with the character
+    // that would overflow it, as AddChar does.
+    while (used < take) {
+        if (FrameLength == kFrameSize) {
+            FrameLength = 0;
+            ++used;
+            continue;
+        }
+        const size_t run = std::min(take - used, static_cast<size_t>(kFrameSize - FrameLength));
+        std::memcpy(FrameBuffer.get() + FrameLength, chars + used, run);
+        FrameLength += static_cast<int32_t>(run);
+        used += run;
+    }
+    return end && FrameLength > 0 && FrameBuffer[FrameLength - 1] == EndSequence.Chars[0];
 }
 
 void TKVCustomCommunication::TakeFrame(AnsiString& frame) {

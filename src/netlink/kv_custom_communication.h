@@ -6,6 +6,7 @@
 // sequence (a frame ends with it) and a fixed length, each optional. NUL
 // bytes never enter a frame; a frame that outgrows 2048 bytes is dropped
 // with the character that overflowed it. Every operation answers with a bool.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -54,6 +55,10 @@ protected:
         }
         return EndsFrame();
     }
+    // Adds received characters until one completes a frame (true); used
+    // tells how many were taken. The same as AddChar on each, faster for a
+    // format of one end character only.
+    bool AddChars(const char* chars, size_t count, size_t& used);
     // Hands the complete frame over and starts the next.
     void TakeFrame(AnsiString& frame);
 

@@ -34,6 +34,20 @@ public:
         return frames;
     }
 
+    // The same frames from the received bytes taken as one span.
+    std::vector<std::string> SpanFrames() {
+        const std::string in(FIn.begin(), FIn.end());
+        FIn.clear();
+        std::vector<std::string> frames;
+        for (size_t at = 0, used = 0; at < in.size(); at += used) {
+            if (!AddChars(in.data() + at, in.size() - at, used)) continue;
+            AnsiString frame;
+            TakeFrame(frame);
+            frames.push_back(frame);
+        }
+        return frames;
+    }
+
     bool FOpen = true;
     std::deque<char> FIn;
     std::string FOut;
@@ -58,6 +72,12 @@ TEST(KVCustomCommunication, FramesOfEachFormat) {
         {"NUL dropped", "", "\n", 0, std::string("A\0B\n", 4), {"AB\n"}},
         {"2048 bytes whole", "", "\n", 0, line2048, {line2048}},
         {"3000 bytes keep the last 951", "", "\n", 0, line3000, {line3000.substr(2049)}},
+        {"5000 bytes keep the last 902",
+         "",
+         "\n",
+         0,
+         std::string(4999, 'w') + "\n",
+         {std::string(901, 'w') + "\n"}},
         {"short after long", "", "\n", 0, "1234567\nab\n", {"1234567\n", "ab\n"}},
         {"start set filters", "$", "\n", 0, "ab$12\n", {"$12\n"}},
         {"start with fixed 1 never completes", "$", "", 1, "$" + std::string(2100, 'z'), {}},
@@ -71,6 +91,10 @@ TEST(KVCustomCommunication, FramesOfEachFormat) {
         link.SetFrameFormat(c.Start, c.End, c.Fixed);
         link.Receive(c.Input);
         EXPECT_EQ(link.Frames(), c.Frames) << c.Name;
+        TTestLink spans;
+        spans.SetFrameFormat(c.Start, c.End, c.Fixed);
+        spans.Receive(c.Input);
+        EXPECT_EQ(spans.SpanFrames(), c.Frames) << c.Name;
     }
 }
 
