@@ -127,13 +127,11 @@ bool TKVClientSocketEngine::Flush() {
     return true;
 }
 
-TKVClientSocket::TKVClientSocket() : FLink(new TKVClientSocketEngine) {}
+TKVClientSocket::TKVClientSocket()
+    : FLink(new TKVClientSocketEngine), FEngine(dynamic_cast<TKVClientSocketEngine*>(FLink.get())) {
+}
 
 TKVClientSocket::~TKVClientSocket() = default;
-
-TKVClientSocketEngine* TKVClientSocket::Engine() const {
-    return dynamic_cast<TKVClientSocketEngine*>(FLink.get());
-}
 
 void TKVClientSocket::SetConnection(const AnsiString& host, int32_t port, uint8_t protocol) {
     if (TKVClientSocketEngine* engine = Engine()) engine->SetConnection(host, port, protocol);
@@ -156,6 +154,10 @@ bool TKVClientSocket::ReadFrame(AnsiString& frame) {
             continue;
         }
         size_t used = 0;
+        if (TakeWholeLine(bytes, count, frame, used)) {
+            engine->TakeBytes(used);
+            return true;
+        }
         const bool complete = AddChars(bytes, count, used);
         engine->TakeBytes(used);
         if (complete) {

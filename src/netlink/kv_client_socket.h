@@ -82,8 +82,9 @@ public:
     bool Flush() override { return FLink->Flush(); }
 
     // The engine, or null when the link holds another kind.
-    TKVClientSocketEngine* Engine() const;
+    TKVClientSocketEngine* Engine() const { return FEngine; }
 
 private:
     SmartPtr<TKVCustomCommunication> FLink;
+    TKVClientSocketEngine* FEngine; // FLink's engine, found once
 };

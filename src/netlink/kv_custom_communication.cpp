@@ -76,6 +76,18 @@ bool TKVCustomCommunication::AddChars(const char* chars, size_t count, size_t& u
     return end && FrameLength > 0 && FrameBuffer[FrameLength - 1] == EndSequence.Chars[0];
 }
 
+bool TKVCustomCommunication::TakeWholeLine(const char* chars, size_t count, AnsiString& frame,
+                                           size_t& used) {
+    if (FrameLength != 0 || StartSet.Count != 0 || FixedLength != 0 || EndSequence.Count != 1)
+        return false;
+    const size_t limit = std::min(count, static_cast<size_t>(kFrameSize));
+    const auto* end = static_cast<const char*>(std::memchr(chars, EndSequence.Chars[0], limit));
+    if (!end || std::memchr(chars, 0, static_cast<size_t>(end - chars))) return false;
+    used = static_cast<size_t>(end - chars) + 1;
+    frame.assign(chars, used);
+    return true;
+}
+
 void TKVCustomCommunication::TakeFrame(AnsiString& frame) {
     frame.assign(FrameBuffer.get(), static_cast<size_t>(FrameLength));
     FrameLength = 0;

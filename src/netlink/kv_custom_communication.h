@@ -59,6 +59,9 @@ protected:
     // tells how many were taken. The same as AddChar on each, faster for a
     // format of one end character only.
     bool AddChars(const char* chars, size_t count, size_t& used);
+    // Takes a whole line from the front of chars into frame when the format
+    // is one end character and no partial frame waits; false otherwise.
+    bool TakeWholeLine(const char* chars, size_t count, AnsiString& frame, size_t& used);
     // Hands the complete frame over and starts the next.
     void TakeFrame(AnsiString& frame);
 

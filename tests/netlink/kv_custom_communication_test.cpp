@@ -40,8 +40,12 @@ public:
         FIn.clear();
         std::vector<std::string> frames;
         for (size_t at = 0, used = 0; at < in.size(); at += used) {
-            if (!AddChars(in.data() + at, in.size() - at, used)) continue;
             AnsiString frame;
+            if (TakeWholeLine(in.data() + at, in.size() - at, frame, used)) {
+                frames.push_back(frame);
+                continue;
+            }
+            if (!AddChars(in.data() + at, in.size() - at, used)) continue;
             TakeFrame(frame);
             frames.push_back(frame);
         }
