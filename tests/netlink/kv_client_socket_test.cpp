@@ -66,6 +66,15 @@ TEST(KVClientSocket, OpenNeedsAHostAndAPort) {
     EXPECT_FALSE(link.Close()); // idle
 }
 
+TEST(KVClientSocket, UdpIsOpenWhenOpenReturns) {
+    FeedLink link;
+    link.SetConnection("127.0.0.1", ClosedPort(), 1);
+    EXPECT_TRUE(link.Open());
+    EXPECT_TRUE(link.IsOpen());
+    EXPECT_TRUE(link.Close());
+    EXPECT_FALSE(link.IsOpen());
+}
+
 TEST(KVClientSocket, RefusedOrUnresolvedThenAGoodAddressWorks) {
     FeedLink link;
     link.SetConnection("nosuchhost.invalid", 5409, 0);
