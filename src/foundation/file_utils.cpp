@@ -121,6 +121,19 @@ void ListFiles(TKVWideStringList& list, const WideString& directory) {
     WideFindClose(entry);
 }
 
+WideString FindFileIgnoringCase(const WideString& path) {
+    if (IsExistingFile(path)) return path;
+    const size_t cut = path.find_last_of(u"/\\");
+    const WideString directory = cut == WideString::npos ? WideString() : path.substr(0, cut + 1);
+    const WideString name = LowerWideText(path.substr(directory.size()));
+    TKVWideStringList files;
+    ListFiles(files, directory.empty() ? WideString(u".") : directory);
+    for (int i = 1; i <= files.Count(); ++i) {
+        if (LowerWideText(files.Get(i)) == name) return directory + files.Get(i);
+    }
+    return path;
+}
+
 void SplitWideLines(TKVWideStringList& list, const WideString& text) {
     SplitAtLineBreaks(list, text);
 }

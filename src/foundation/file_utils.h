@@ -32,6 +32,11 @@ WideString ExtractExtension(const WideString& path);
 WideString IncludeTrailingSeparator(const WideString& path);
 
 bool IsExistingFile(const WideString& name);
+// The path itself when that file exists; otherwise the file of the same
+// directory whose name differs from it only in case (the first one listed),
+// as the timing program's Windows names are written in any case. The path
+// unchanged when there is none.
+WideString FindFileIgnoringCase(const WideString& path);
 bool IsExistingDirectory(const WideString& name);
 // Without overwrite, an existing destination makes the copy fail.
 bool CopyFileSafe(const WideString& source, const WideString& destination, bool overwrite);

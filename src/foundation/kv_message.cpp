@@ -3,7 +3,20 @@
 namespace {
 
 TKVMessage* gMessageInstance = nullptr;
+TMessageDestroy gMessageDestroy = nullptr;
 
 } // namespace
 
-void DeleteMessageInstance() { gMessageInstance = nullptr; }
+TKVMessage* MessageInstance() { return gMessageInstance; }
+
+void SetMessageInstance(TKVMessage* message, TMessageDestroy destroy) {
+    gMessageInstance = message;
+    gMessageDestroy = destroy;
+}
+
+void DeleteMessageInstance() {
+    TKVMessage* message = gMessageInstance;
+    TMessageDestroy destroy = gMessageDestroy;
+    SetMessageInstance(nullptr, nullptr);
+    if (message && destroy) destroy(message);
+}

@@ -116,6 +116,15 @@ TEST_F(FilesTest, ListsOnlyTheFilesOfADirectory) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+TEST_F(FilesTest, FindsATimingProgramFileWrittenInAnotherCase) {
+    testsupport::WriteBytes(FDir.Narrow("Online.KVDB"), "");
+    testsupport::WriteBytes(FDir.Narrow("fr.kvlg"), "");
+    EXPECT_EQ(FindFileIgnoringCase(FDir.Wide("online.kvdb")), FDir.Wide("Online.KVDB"));
+    EXPECT_EQ(FindFileIgnoringCase(FDir.Wide("fr.kvlg")), FDir.Wide("fr.kvlg"));
+    EXPECT_EQ(FindFileIgnoringCase(FDir.Wide("en.kvlg")), FDir.Wide("en.kvlg"));
+    EXPECT_EQ(FindFileIgnoringCase(FDir.Wide("missing/fr.kvlg")), FDir.Wide("missing/fr.kvlg"));
+}
+
 TEST(Lines, SplitAndJoinAtCrLf) {
     struct TLinesCase {
         const char16_t* Text;

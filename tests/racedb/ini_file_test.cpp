@@ -9,25 +9,16 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
+#include "support/ini_bytes.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::IniBytes;
 using testsupport::ReadBytes;
 using testsupport::WriteBytes;
-
-// The bytes of an ini file holding these lines.
-std::string IniBytes(std::initializer_list<std::u16string> lines) {
-    std::string bytes = "\xFF\xFE";
-    for (const std::u16string& line : lines)
-        for (const char16_t unit : line + u"\r\n") {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-    return bytes;
-}
 
 // Another program rewrites the file; its last-write time moves well past
 // the two-second step of the file age.

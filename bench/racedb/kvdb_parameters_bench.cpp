@@ -1,0 +1,60 @@
+// The display reads parameters for every visible cell every 100 ms. A cached
+// read must cost no SQL: compare it with a read from the table (the peer) in
+// the same run; a 1920 x 1080 board of about 600 cells reading a few values
+// each must stay far below a millisecond per tick.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "racedb/kv_message.h"
+#include "racedb/kvdb.h"
+#include "racedb/kvdb_parameters.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kKeys = 50;
+
+struct TParameterFile {
+    TParameterFile() {
+        Db.Open(Dir.Wide("race.kvdb"), true);
+        Params.SetDb(&Db);
+        Params.Create();
+        for (int i = 0; i < kKeys; ++i) {
+            Keys.push_back("GRID_COLUMN" + std::to_string(i) + "_WIDTH");
+            Params.SetIntValue(Keys.back(), i);
+        }
+    }
+    testsupport::TempDir Dir;
+    TKVDb Db;
+    TKVDbParameters Params{0, "TPARAMS", ""};
+    std::vector<AnsiString> Keys;
+};
+
+void Read(benchmark::State& state, bool cached) {
+    TParameterFile file;
+    if (cached) file.Params.UseCache(true, true);
+    size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(file.Params.GetIntValue(file.Keys[i], 0));
+        i = (i + 1) % file.Keys.size();
+    }
+}
+
+void BM_ParameterReadFromTable(benchmark::State& state) { Read(state, false); }
+void BM_ParameterReadFromCache(benchmark::State& state) { Read(state, true); }
+
+void BM_TranslatedTextFromCache(benchmark::State& state) {
+    testsupport::TempDir dir;
+    TKVMessage store;
+    store.Open(dir.Wide("fr.kvlg"), false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.GetText("Common", "062", u"Avertissement"));
+}
+
+} // namespace
+
+BENCHMARK(BM_ParameterReadFromTable);
+BENCHMARK(BM_ParameterReadFromCache);
+BENCHMARK(BM_TranslatedTextFromCache);

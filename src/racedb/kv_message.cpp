@@ -1,0 +1,143 @@
+#include "racedb/kv_message.h"
+
+#include <cstdio>
+
+#include "foundation/file_utils.h"
+#include "foundation/kv_message.h"
+#include "foundation/tracer.h"
+#include "racedb/kvdb.h"
+#include "racedb/kvdb_query.h"
+#include "racedb/kvdb_retry.h"
+#include "unicode/text/wide_conversions.h"
+
+namespace {
+
+constexpr char kTable[] = "TMESSAGE";
+constexpr char kCreateTable[] =
+    "CREATE TABLE TMESSAGE (C_SECTION VARCHAR(32) NOT NULL, C_NAME VARCHAR(32) NOT NULL, "
+    "C_VALUE VARCHAR(1020), PRIMARY KEY(C_SECTION, C_NAME))";
+
+AnsiString Where(const AnsiString& section, const AnsiString& name) {
+    return " WHERE C_SECTION='" + section + "' AND C_NAME='" + name + "'";
+}
+
+AnsiString Select(const AnsiString& section, const AnsiString& name) {
+    return AnsiString("SELECT C_VALUE FROM ") + kTable + Where(section, name);
+}
+
+// A wide text as the 8-bit text of the system code page and back, as the
+// trace of a differing translation shows both texts.
+WideString ThroughAnsi(const WideString& text) {
+    return StringToWideStringEx(WideStringToStringEx(text, CP_ACP), CP_ACP);
+}
+
+WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
+
+} // namespace
+
+TKVMessage::~TKVMessage() { Close(); }
+
+void TKVMessage::Open(const WideString& path, bool maintenance) {
+    Close();
+    FMaintenance = maintenance;
+    mpDb = SmartPtr<TKVDb>(new TKVDb());
+    if (!mpDb->Open(FindFileIgnoringCase(path), true)) {
+        mpDb = SmartPtr<TKVDb>();
+        return;
+    }
+    CreateTable();
+}
+
+// A file that cannot take the table (read only, or locked past the retry
+// budget) stays open without it: every text then gives its default.
+void TKVMessage::CreateTable() {
+    try {
+        RetryWhileBusy([this] {
+            if (!mpDb->IsTableCreate(kTable)) mpDb->Execute(kCreateTable);
+        });
+    } catch (const TKVDbException& failure) {
+        TraceText(u"TKVMessage Error (Open) : " + failure.GetMessage());
+    }
+}
+
+void TKVMessage::Close() {
+    mpDb = SmartPtr<TKVDb>();
+    FCache.clear();
+}
+
+WideString TKVMessage::GetText(const AnsiString& section, const AnsiString& name,
+                               const WideString& defaultText) {
+    if (mpSecondDb.get()) {
+        const WideString second = AskSecondDb(Select(section, name));
+        if (!second.empty()) return second;
+    }
+    if (!mpDb.get()) return defaultText;
+    const AnsiString key = section + "." + name;
+    if (auto found = FCache.find(key); found != FCache.end()) return found->second;
+    const AnsiString select = Select(section, name);
+    WideString stored;
+    try {
+        stored = mpDb->ExecuteSimpleQuery(select);
+    } catch (const TKVDbException&) {
+        return defaultText;
+    }
+    if (stored.empty() && !mDefaultFile.empty() && !ReadDefaultFile(select, stored))
+        return defaultText;
+    if (FMaintenance) return Maintain(section, name, defaultText, stored);
+    if (stored.empty()) stored = defaultText;
+    FCache[key] = stored;
+    return stored;
+}
+
+WideString TKVMessage::AskSecondDb(const AnsiString& select) {
+    try {
+        return mpSecondDb->ExecuteSimpleQuery(select);
+    } catch (const TKVDbException&) {
+        return {};
+    }
+}
+
+// False when the fallback file failed to answer.
+bool TKVMessage::ReadDefaultFile(const AnsiString& select, WideString& stored) {
+    TKVDb fallback;
+    if (!fallback.Open(mDefaultFile, false)) return true;
+    try {
+        stored = fallback.ExecuteSimpleQuery(select);
+        return true;
+    } catch (const TKVDbException&) {
+        return false;
+    }
+}
+
+WideString TKVMessage::Maintain(const AnsiString& section, const AnsiString& name,
+                                const WideString& defaultText, const WideString& stored) {
+    if (stored == defaultText) return u"*** " + defaultText;
+    try {
+        mpDb->Execute(AnsiString("DELETE FROM ") + kTable + Where(section, name));
+        mpDb->Execute(AnsiString("INSERT INTO ") + kTable + " VALUES('" + section + "','" + name +
+                      "','" + QuoteSqlWideText(defaultText) + "')");
+    } catch (const TKVDbException&) {
+        // The marker below still tells what the file held.
+    }
+    if (stored.empty()) return u"*N* " + defaultText;
+    TraceText(u"TKVMessage Error : (" + Widen(section) + u"," + Widen(name) + u") " +
+              ThroughAnsi(defaultText) + u" <> " + ThroughAnsi(stored));
+    return u"*E* " + defaultText;
+}
+
+TKVMessage* GetMessageInstance() {
+    if (!MessageInstance())
+        SetMessageInstance(new TKVMessage(), [](TKVMessage* message) { delete message; });
+    return MessageInstance();
+}
+
+WideString GetCommonMessage(int32_t number, const WideString& defaultText) {
+    char name[16];
+    std::snprintf(name, sizeof name, "%03d", static_cast<int>(number));
+    return GetMessageText("Common", name, defaultText);
+}
+
+WideString GetMessageText(const AnsiString& section, const AnsiString& name,
+                          const WideString& defaultText) {
+    return GetMessageInstance()->GetText(section, name, defaultText);
+}

@@ -1,0 +1,39 @@
+#include "racedb/kvdb_retry.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/rtl/clock.h"
+
+namespace {
+
+constexpr uint32_t kPauseMs = 20;
+uint32_t gRetryBoundMs = 2000;
+
+bool HasResultText(const TKVDbException& failure, int code) {
+    const AnsiString text = TKVDb::GetResultText(code);
+    return failure.GetMessage() == WideString(text.begin(), text.end());
+}
+
+} // namespace
+
+bool IsBusyOrLocked(const TKVDbException& failure) {
+    return HasResultText(failure, SQLITE_BUSY) || HasResultText(failure, SQLITE_LOCKED);
+}
+
+uint32_t GetRetryBound() { return gRetryBoundMs; }
+
+uint32_t SetRetryBound(uint32_t milliseconds) { return std::exchange(gRetryBoundMs, milliseconds); }
+
+TKVDbRetry::TKVDbRetry() : FStart(GetTickCount64()), FBound(gRetryBoundMs) {}
+
+bool TKVDbRetry::Again(const TKVDbException& failure) {
+    if (!IsBusyOrLocked(failure)) return false;
+    const uint64_t elapsed = GetTickCount64() - FStart;
+    if (elapsed >= FBound || FTries > FBound / kPauseMs) return false;
+    Sleep(static_cast<uint32_t>(std::min<uint64_t>(kPauseMs, FBound - elapsed)));
+    ++FTries;
+    return true;
+}

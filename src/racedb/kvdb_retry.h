@@ -1,0 +1,49 @@
+#pragma once
+// Bounded retries of database reads and table creations that another
+// program's lock made fail. Only SQLite's busy and locked results are tried
+// again, each try already waiting up to 100 ms in SQLite's busy wait, with a
+// short pause between tries, until a time budget is spent (2,000 ms unless
+// set otherwise); any other failure is final at once. The budget is read on
+// the clock of platform/rtl/clock.h, and the tries are counted too, so the
+// loop ends even on a clock that stands still.
+#include <cstdint>
+
+#include "platform/rtl/scoped_handler.h"
+#include "racedb/kvdb.h"
+
+// True when the failure is SQLite's busy or locked result: another connection
+// holds the file or a table, and a later try may succeed.
+bool IsBusyOrLocked(const TKVDbException& failure);
+
+// The time budget of one retried operation, in milliseconds.
+uint32_t GetRetryBound();
+// Sets the budget; returns the previous one.
+uint32_t SetRetryBound(uint32_t milliseconds);
+// Sets the budget for the life of the guard.
+using TScopedRetryBound = rtl::TScopedHandler<uint32_t, &SetRetryBound>;
+
+// The state of one retried operation, from its first try.
+class TKVDbRetry {
+public:
+    TKVDbRetry();
+    // After a failed try: true, after a short pause, when the failure is busy
+    // or locked and the budget is not spent; false when the caller gives up.
+    bool Again(const TKVDbException& failure);
+
+private:
+    uint64_t FStart;
+    uint32_t FBound;
+    uint32_t FTries = 1;
+};
+
+// The operation's result; its last TKVDbException once retrying ends.
+template <typename Operation> auto RetryWhileBusy(Operation operation) -> decltype(operation()) {
+    TKVDbRetry retry;
+    for (;;) {
+        try {
+            return operation();
+        } catch (const TKVDbException& failure) {
+            if (!retry.Again(failure)) throw;
+        }
+    }
+}
