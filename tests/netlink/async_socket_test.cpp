@@ -70,6 +70,21 @@ TEST(AsyncSocket, AfterACloseTheAddressIsAskedAgain) {
     }
 }
 
+TEST(AsyncSocket, AnUnresolvedNameLeavesTheSocketClosed) {
+    TLoggedSocket socket;
+    socket.SetAddr("nosuchhost.invalid");
+    socket.SetPort("5409");
+    try {
+        socket.Connect();
+        FAIL() << "no exception";
+    } catch (const ESocketException& e) {
+        EXPECT_EQ(e.Text().rfind("connect: ", 0), 0u);
+        EXPECT_NE(e.Text().find("Cannot convert host address"), AnsiString::npos);
+    }
+    EXPECT_EQ(socket.State(), wsClosed);
+    EXPECT_EQ(socket.Log, "");
+}
+
 TEST(AsyncSocket, SendOnAClosedSocketRaisesNotConnected) {
     TLoggedSocket socket;
     try {
@@ -126,6 +141,37 @@ TEST(AsyncSocket, SendQueuesChunksAndTheTailWaitsForTheWriteNotification) {
     EXPECT_FALSE(peer.Failed());
     EXPECT_EQ(peer.Received().substr(filled), data);
     EXPECT_EQ(socket.BufferedByteCount(), 0);
+}
+
+TEST(AsyncSocket, AHandlerThatTakesNothingEndsTheReceiveLoop) {
+    testsupport::LoopbackPeer peer;
+    peer.Accept().Send("waiting bytes");
+    TLoggedSocket socket;
+    int offers = 0;
+    socket.OnDataAvailable = [&](TObject*, uint16_t) { ++offers; }; // reads nothing
+    socket.ConnectTo(peer.Port());
+    ASSERT_TRUE(net::PumpUntil([&] { return offers > 0 && peer.Idle(); }, 5000));
+    net::ProcessMessages();
+    EXPECT_EQ(offers, 1); // not offered again until something is read
+    EXPECT_EQ(socket.RcvdCount(), 13);
+    char buffer[32];
+    EXPECT_EQ(socket.Receive(buffer, sizeof buffer), 13);
+    EXPECT_EQ(socket.ReadCount(), 13);
+}
+
+TEST(AsyncSocket, SendChunksKeepTheirPlace) {
+    TBuffer chunk(0);
+    EXPECT_EQ(chunk.Size(), 1514);
+    const std::string data(2000, 'd');
+    EXPECT_EQ(chunk.Write(data.data(), 2000), 1514);
+    EXPECT_EQ(chunk.Remove(1000), 1000);
+    int32_t count = 0;
+    EXPECT_NE(chunk.Peek(count), nullptr);
+    EXPECT_EQ(count, 514);
+    char out[600];
+    EXPECT_EQ(chunk.Read(out, sizeof out), 514);
+    EXPECT_EQ(chunk.GetBufUsed(), 0);
+    EXPECT_EQ(chunk.Write(data.data(), 1514), 1514); // from the start again
 }
 
 TEST(AsyncSocket, ANotificationOfAClosedSocketNeverReachesItsSuccessor) {
