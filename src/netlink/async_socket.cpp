@@ -1,5 +1,6 @@
 #include "netlink/async_socket.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "netlink/socket_exception.h"
@@ -395,6 +396,38 @@ int32_t TCustomAsyncSocket::DoRecv(void* buffer, int32_t length, int flags) {
 
 int32_t TCustomAsyncSocket::Receive(void* buffer, int32_t length) {
     int32_t count = DoRecv(buffer, length, 0);
+    if (count < 0)
+        FLastError = WS(WSAGetLastError)();
+    else
+        FReadCount += count;
+    return count;
+}
+
+AnsiString TCustomAsyncSocket::ReceiveStr() {
+    int32_t waiting = GetRcvdCount();
+    if (waiting < 0) return {};
+    AnsiString text(static_cast<size_t>(waiting == 0 ? 255 : waiting), '\0');
+    const int32_t count = Receive(text.data(), static_cast<int32_t>(text.size()));
+    text.resize(static_cast<size_t>(std::max(count, 0)));
+    return text;
+}
+
+int32_t TCustomAsyncSocket::PeekData(void* buffer, int32_t length) {
+    int32_t count = DoRecv(buffer, length, kMsgPeek);
+    if (count < 0) FLastError = WS(WSAGetLastError)();
+    return count;
+}
+
+int32_t TCustomAsyncSocket::DoRecvFrom(void* buffer, int32_t length, TSockAddrIn& from,
+                                       int& fromLength) {
+    int32_t count = WS(recvfrom)(FHSocket, buffer, length, 0, &from, &fromLength);
+    if (count > 0) FTakenBytes += count;
+    return count;
+}
+
+int32_t TCustomAsyncSocket::ReceiveFrom(void* buffer, int32_t length, TSockAddrIn& from,
+                                        int& fromLength) {
+    int32_t count = DoRecvFrom(buffer, length, from, fromLength);
     if (count < 0)
         FLastError = WS(WSAGetLastError)();
     else

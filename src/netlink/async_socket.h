@@ -97,6 +97,12 @@ public:
     virtual void Abort();
     virtual void Flush();
     virtual int32_t Receive(void* buffer, int32_t length);
+    // What waits (255 bytes when the platform reports none), as text.
+    virtual AnsiString ReceiveStr();
+    // Copies waiting bytes without taking them.
+    int32_t PeekData(void* buffer, int32_t length);
+    virtual int32_t ReceiveFrom(void* buffer, int32_t length, winsock::TSockAddrIn& from,
+                                int& fromLength);
     virtual int32_t Send(const void* data, int32_t length);
     int32_t SendStr(const AnsiString& text);
     void PutDataInSendBuffer(const void* data, int32_t length);
@@ -127,6 +133,8 @@ protected:
     virtual void TriggerDataSent(uint16_t error);
     virtual void TriggerChangeState(TSocketState oldState, TSocketState newState);
     virtual int32_t DoRecv(void* buffer, int32_t length, int flags);
+    virtual int32_t DoRecvFrom(void* buffer, int32_t length, winsock::TSockAddrIn& from,
+                               int& fromLength);
     virtual void Do_FD_CONNECT(uint16_t error);
     virtual void Do_FD_READ(uint16_t error);
     virtual void Do_FD_WRITE(uint16_t error);

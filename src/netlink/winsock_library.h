@@ -27,6 +27,7 @@
     X(sendto)                                                                                      \
     X(send)                                                                                        \
     X(recv)                                                                                        \
+    X(recvfrom)                                                                                    \
     X(ntohs)                                                                                       \
     X(ioctlsocket)                                                                                 \
     X(inet_ntoa)                                                                                   \

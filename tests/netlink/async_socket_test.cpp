@@ -154,9 +154,36 @@ TEST(AsyncSocket, AHandlerThatTakesNothingEndsTheReceiveLoop) {
     net::ProcessMessages();
     EXPECT_EQ(offers, 1); // not offered again until something is read
     EXPECT_EQ(socket.RcvdCount(), 13);
-    char buffer[32];
-    EXPECT_EQ(socket.Receive(buffer, sizeof buffer), 13);
+    char buffer[7];
+    EXPECT_EQ(socket.PeekData(buffer, sizeof buffer), 7);
+    EXPECT_EQ(socket.Receive(buffer, sizeof buffer), 7);
+    EXPECT_EQ(socket.ReceiveStr(), " bytes");
     EXPECT_EQ(socket.ReadCount(), 13);
+}
+
+TEST(AsyncSocket, DatagramsArriveWithTheirSender) {
+    TLoggedSocket socket;
+    socket.SetProto("udp");
+    socket.ConnectTo(ClosedPort());
+    ASSERT_EQ(socket.State(), wsConnected); // ready inside Connect
+    std::string got;
+    winsock::TSockAddrIn from{};
+    socket.OnDataAvailable = [&](TObject*, uint16_t) {
+        char buffer[64];
+        int length = sizeof from;
+        int32_t n = socket.ReceiveFrom(buffer, sizeof buffer, from, length);
+        if (n > 0) got.assign(buffer, static_cast<size_t>(n));
+    };
+    int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(static_cast<uint16_t>(std::stoi(socket.LocalPort())));
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::sendto(sender, "SYNC;1", 6, 0, reinterpret_cast<sockaddr*>(&to), sizeof to), 6);
+    ASSERT_TRUE(net::PumpUntil([&] { return !got.empty(); }, 5000));
+    EXPECT_EQ(got, "SYNC;1");
+    EXPECT_EQ(from.sin_addr.S_addr, htonl(INADDR_LOOPBACK));
+    ::close(sender);
 }
 
 TEST(AsyncSocket, SendChunksKeepTheirPlace) {

@@ -485,6 +485,26 @@ int recv(SOCKET s, void* buffer, int length, int flags) {
     return Fail(ErrnoToWinsock(error));
 }
 
+int recvfrom(SOCKET s, void* buffer, int length, int flags, TSockAddrIn* from, int* fromLength) {
+    TSocketRecord* r = Find(s);
+    if (!r) return SOCKET_ERROR;
+    if (length < 0 || (from && (!fromLength || *fromLength < int(sizeof(TSockAddrIn)))))
+        return Fail(10014);
+    int osFlags = ((flags & kMsgOob) ? MSG_OOB : 0) | ((flags & kMsgPeek) ? MSG_PEEK : 0);
+    sockaddr_in os{};
+    socklen_t osLength = sizeof os;
+    ssize_t n = ::recvfrom(static_cast<int>(s), buffer, static_cast<size_t>(length), osFlags,
+                           reinterpret_cast<sockaddr*>(&os), &osLength);
+    int error = errno;
+    ArmRead(*r);
+    if (n < 0) return Fail(ErrnoToWinsock(error));
+    if (from) {
+        *from = TSockAddrIn{kAfInet, os.sin_port, {os.sin_addr.s_addr}, {}};
+        *fromLength = sizeof(TSockAddrIn);
+    }
+    return static_cast<int>(n);
+}
+
 THostEnt* gethostbyname(const char* name) {
     static std::string hostName;
     static std::vector<uint32_t> addresses;
@@ -577,10 +597,10 @@ void* GetProcAddress(const char* name) {
         LUMENO_PROC(setsockopt),      LUMENO_PROC(getsockopt),
         LUMENO_PROC(ioctlsocket),     LUMENO_PROC(send),
         LUMENO_PROC(sendto),          LUMENO_PROC(recv),
-        LUMENO_PROC(gethostbyname),   LUMENO_PROC(getservbyname),
-        LUMENO_PROC(getprotobyname),  LUMENO_PROC(inet_addr),
-        LUMENO_PROC(inet_ntoa),       LUMENO_PROC(htons),
-        LUMENO_PROC(ntohs),
+        LUMENO_PROC(recvfrom),        LUMENO_PROC(gethostbyname),
+        LUMENO_PROC(getservbyname),   LUMENO_PROC(getprotobyname),
+        LUMENO_PROC(inet_addr),       LUMENO_PROC(inet_ntoa),
+        LUMENO_PROC(htons),           LUMENO_PROC(ntohs),
     };
 #undef LUMENO_PROC
     for (const TEntry& e : kExports)

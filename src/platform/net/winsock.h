@@ -106,6 +106,7 @@ int send(SOCKET s, const void* buffer, int length, int flags);
 int sendto(SOCKET s, const void* buffer, int length, int flags, const TSockAddrIn* to,
            int toLength);
 int recv(SOCKET s, void* buffer, int length, int flags);
+int recvfrom(SOCKET s, void* buffer, int length, int flags, TSockAddrIn* from, int* fromLength);
 
 THostEnt* gethostbyname(const char* name);
 TServEnt* getservbyname(const char* name, const char* proto);
