@@ -1,5 +1,6 @@
 #pragma once
-// TByteRing: a fixed-capacity first-in first-out queue of bytes in one block.
+// TByteRing: a first-in first-out queue of bytes in one block whose
+// capacity is a power of two.
 // Writers fill the free span at its end, readers take from its front; the
 // running totals of bytes written and read give every byte a position.
 #include <cstddef>
@@ -8,6 +9,7 @@
 
 class TByteRing {
 public:
+    // The capacity is rounded up to a power of two.
     explicit TByteRing(size_t capacity);
 
     size_t Capacity() const { return FCapacity; }
@@ -25,6 +27,7 @@ public:
 private:
     std::unique_ptr<char[]> FBlock;
     size_t FCapacity;
+    size_t FMask; // FCapacity - 1
     uint64_t FWritten = 0;
     uint64_t FRead = 0;
 };
