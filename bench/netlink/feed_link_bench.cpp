@@ -1,0 +1,122 @@
+// 64 MiB of feed lines over loopback: read as frames through the client link,
+// against a blocking recv loop of 64 KiB that splits the same stream into
+// lines. Goal: the link's rate is at least half the loop's.
+#include <arpa/inet.h>
+#include <benchmark/benchmark.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "netlink/kv_client_socket.h"
+#include "platform/net/event_loop.h"
+
+namespace {
+
+const std::string& FeedBytes() {
+    static const std::string bytes = [] {
+        std::string s;
+        s.reserve((size_t(64) << 20) + 64);
+        for (int i = 0; s.size() < (size_t(64) << 20); ++i)
+            s += "T;" + std::to_string(i % 5000 + 1) + ";" + std::to_string(36000000 + i) + ";" +
+                 std::to_string(25000 + i % 977) + ";" + std::to_string(60000 + i % 9973) + "\n";
+        return s;
+    }();
+    return bytes;
+}
+
+// A server that sends the feed to its first client and closes.
+class FeedServer {
+public:
+    FeedServer() {
+        FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(FListener, 1);
+        ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
+        FPort = ntohs(address.sin_port);
+        FThread = std::thread([this] {
+            int client = ::accept(FListener, nullptr, nullptr);
+            const std::string& bytes = FeedBytes();
+            for (size_t at = 0; at < bytes.size();) {
+                ssize_t n = ::send(client, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
+                if (n <= 0) break;
+                at += static_cast<size_t>(n);
+            }
+            ::close(client);
+        });
+    }
+    ~FeedServer() {
+        FThread.join();
+        ::close(FListener);
+    }
+    uint16_t Port() const { return FPort; }
+
+private:
+    int FListener;
+    uint16_t FPort = 0;
+    std::thread FThread;
+};
+
+void BM_ClientLinkFrames(benchmark::State& state) {
+    FeedBytes();
+    for (auto _ : state) {
+        FeedServer server;
+        TKVClientSocket link;
+        link.SetFrameFormat("", "\n", 0);
+        link.SetConnection("127.0.0.1", server.Port(), 0);
+        link.Open();
+        int64_t lines = 0;
+        AnsiString frame;
+        net::PumpUntil(
+            [&] {
+                while (link.ReadFrame(frame))
+                    ++lines;
+                return !link.IsOpen() && lines > 0 && !link.Engine()->HasEndedBytes();
+            },
+            120000);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FeedBytes().size()));
+}
+
+void BM_BlockingRecvLines(benchmark::State& state) {
+    FeedBytes();
+    for (auto _ : state) {
+        FeedServer server;
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(server.Port());
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        static char buffer[65536];
+        std::string partial, line;
+        int64_t lines = 0;
+        for (ssize_t n; (n = ::recv(fd, buffer, sizeof buffer, 0)) > 0;) {
+            const char* at = buffer;
+            const char* end = buffer + n;
+            while (const char* lf = static_cast<const char*>(std::memchr(at, '\n', end - at))) {
+                partial.append(at, lf + 1);
+                line.assign(partial);
+                partial.clear();
+                ++lines;
+                at = lf + 1;
+            }
+            partial.append(at, end);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FeedBytes().size()));
+}
+
+BENCHMARK(BM_ClientLinkFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BlockingRecvLines)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace

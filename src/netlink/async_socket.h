@@ -1,0 +1,195 @@
+#pragma once
+// TCustomAsyncSocket: an event-driven socket for the one thread with an event
+// loop. It never blocks on the network (name resolution in Connect aside):
+// its hidden window receives the platform's notifications (connect, read,
+// write, close) and turns them into its events, between other messages.
+// Sending copies the data into a list of 1460-byte chunks and pushes out
+// what the platform takes; write notifications send the rest.
+//
+// Failures go through RaiseException: the OnError handler when one is set
+// (the operation then just ends), ESocketException otherwise.
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "netlink/sock_buffer.h"
+#include "platform/net/message_window.h"
+#include "platform/net/winsock.h"
+#include "platform/rtl/component.h"
+
+enum TSocketState {
+    wsInvalidState,
+    wsOpened,
+    wsBound,
+    wsConnecting,
+    wsSocksConnected,
+    wsConnected,
+    wsAccepting,
+    wsListening,
+    wsClosed
+};
+
+enum TAsyncSocketOption : uint8_t {
+    wsoNoReceiveLoop = 1,
+    wsoTcpNoDelay = 2,
+    wsoSIO_RCVALL = 4,
+};
+using TAsyncSocketOptions = uint8_t; // a set of TAsyncSocketOption
+
+enum TSocketLingerOnOff { wsLingerOff, wsLingerOn, wsLingerNoSet };
+enum TSocketKeepAliveOnOff { wsKeepAliveOff, wsKeepAliveOnCustom, wsKeepAliveOnSystem };
+enum TSocketSendFlags { wsSendNormal, wsSendUrgent };
+
+using TSessionEvent = std::function<void(TObject* sender, uint16_t error)>;
+using TDataAvailable = TSessionEvent;
+using TSendData = std::function<void(TObject* sender, int bytesSent)>;
+using TChangeStateEvent =
+    std::function<void(TObject* sender, TSocketState oldState, TSocketState newState)>;
+using TBgExceptionEvent =
+    std::function<void(TObject* sender, const std::exception& e, bool& canClose)>;
+
+// Messages of the hidden window.
+inline constexpr uint32_t WM_ASYNCSELECT = WM_USER + 1;
+inline constexpr uint32_t WM_CLOSE_DELAYED = WM_USER + 4;
+inline constexpr uint32_t WM_WSOCKET_RELEASE = WM_USER + 5;
+inline constexpr uint32_t WM_TRIGGER_EXCEPTION = WM_USER + 6;
+
+class TCustomAsyncSocket : public TComponent {
+public:
+    explicit TCustomAsyncSocket(TComponent* owner);
+    ~TCustomAsyncSocket() override;
+
+    const AnsiString& Addr() const { return FAddrStr; }
+    void SetAddr(const AnsiString& addr);
+    const AnsiString& Port() const { return FPortStr; }
+    void SetPort(const AnsiString& port);
+    const AnsiString& Proto() const { return FProtoStr; }
+    void SetProto(const AnsiString& proto);
+    const AnsiString& LocalAddr() const { return FLocalAddr; }
+    void SetLocalAddr(const AnsiString& addr);
+    const AnsiString& LocalPort() const { return FLocalPortStr; }
+    void SetLocalPort(const AnsiString& port);
+    TSocketState State() const { return FState; }
+    int32_t ReadCount() const { return FReadCount; }
+    int32_t RcvdCount() { return GetRcvdCount(); }
+    int32_t LastError() const { return FLastError; }
+    TAsyncSocketOptions ComponentOptions() const { return FComponentOptions; }
+    void SetComponentOptions(TAsyncSocketOptions options) { FComponentOptions = options; }
+    TSocketLingerOnOff LingerOnOff() const { return FLingerOnOff; }
+    void SetLingerOnOff(TSocketLingerOnOff value) { FLingerOnOff = value; }
+    int32_t LingerTimeout() const { return FLingerTimeout; }
+    void SetLingerTimeout(int32_t value) { FLingerTimeout = value; }
+    TSocketKeepAliveOnOff KeepAliveOnOff() const { return FKeepAliveOnOff; }
+    void SetKeepAliveOnOff(TSocketKeepAliveOnOff value) { FKeepAliveOnOff = value; }
+    uint8_t ReqVerLow() const;
+    void SetReqVerLow(uint8_t value);
+    uint8_t ReqVerHigh() const;
+    void SetReqVerHigh(uint8_t value);
+    TSocketSendFlags SendFlags();
+    void SetSendFlags(TSocketSendFlags flags);
+    winsock::SOCKET HSocket() const { return FHSocket; }
+    HWND Handle() const { return FWindowHandle; }
+
+    virtual void Connect();
+    virtual void Close();
+    virtual void Abort();
+    virtual void Flush();
+    virtual int32_t Receive(void* buffer, int32_t length);
+    // What waits (255 bytes when the platform reports none), as text.
+    virtual AnsiString ReceiveStr();
+    // Copies waiting bytes without taking them.
+    int32_t PeekData(void* buffer, int32_t length);
+    virtual int32_t ReceiveFrom(void* buffer, int32_t length, winsock::TSockAddrIn& from,
+                                int& fromLength);
+    virtual int32_t Send(const void* data, int32_t length);
+    int32_t SendStr(const AnsiString& text);
+    void PutDataInSendBuffer(const void* data, int32_t length);
+
+    // The unread bytes of each send chunk, oldest first.
+    std::vector<int32_t> SendChunkUsage() const;
+    int32_t BufferedByteCount() const { return FBufferedByteCount; }
+
+    TSessionEvent OnSessionConnected;
+    TSessionEvent OnSessionClosed;
+    TDataAvailable OnDataAvailable;
+    TSessionEvent OnDataSent;
+    TSendData OnSendData;
+    TChangeStateEvent OnChangeState;
+    TNotifyEvent OnError;
+    TBgExceptionEvent OnBgException;
+
+protected:
+    virtual void WndProc(TMessage& message);
+    virtual void AssignDefaultValue();
+    virtual void InternalClose(bool shutdown, uint16_t error);
+    virtual void InternalAbort(uint16_t error);
+    virtual int32_t GetRcvdCount();
+    virtual bool TriggerDataAvailable(uint16_t error);
+    virtual void TriggerSessionConnectedSpecial(uint16_t error);
+    virtual void TriggerSessionConnected(uint16_t error);
+    virtual void TriggerSessionClosed(uint16_t error);
+    virtual void TriggerDataSent(uint16_t error);
+    virtual void TriggerChangeState(TSocketState oldState, TSocketState newState);
+    virtual int32_t DoRecv(void* buffer, int32_t length, int flags);
+    virtual int32_t DoRecvFrom(void* buffer, int32_t length, winsock::TSockAddrIn& from,
+                               int& fromLength);
+    virtual void Do_FD_CONNECT(uint16_t error);
+    virtual void Do_FD_READ(uint16_t error);
+    virtual void Do_FD_WRITE(uint16_t error);
+    virtual void Do_FD_CLOSE(uint16_t error);
+    virtual void HandleBackGroundException(const std::exception& e);
+    virtual void RaiseException(const AnsiString& message);
+    virtual int32_t RealSend(const void* data, int32_t length);
+    virtual void TryToSend();
+
+    void SocketError(const AnsiString& functionName);
+    void ChangeState(TSocketState newState);
+    void ASyncReceive(uint16_t error, TAsyncSocketOptions options);
+    void Shutdown(int how);
+    void DeleteBufferedData();
+    void MessagePump();
+
+private:
+    void WMASyncSelect(const TMessage& message);
+    void ResolveForConnect();
+    bool SetOptionsForConnect();
+    bool SetLingerOption();
+    bool SetKeepAliveOption();
+    bool BindSocket();
+    bool CheckClosed(const char* message);
+
+    HWND FWindowHandle = 0;
+    winsock::SOCKET FHSocket = winsock::INVALID_SOCKET;
+    winsock::TSockAddrIn FSin{};
+    AnsiString FAddrStr, FPortStr, FProtoStr = "tcp", FLocalAddr = "0.0.0.0", FLocalPortStr = "0";
+    bool FAddrAssigned = false, FPortAssigned = false, FProtoAssigned = true;
+    bool FAddrResolved = false, FPortResolved = false, FProtoResolved = false;
+    bool FLocalPortResolved = false;
+    int FProto = 6;
+    int FType = winsock::kSockStream;
+    uint16_t FLocalPortNum = 0;
+    long FSelectEvent = 0;
+    TSocketState FState = wsClosed;
+    int32_t FReadCount = 0;
+    int32_t FLastError = 0;
+    int64_t FTakenBytes = 0; // bytes every DoRecv took, for the receive loop
+    bool FCloseInvoked = false;
+    bool FPaused = false;
+    bool FDestroying = false;
+    long FHandlingKind = 0;
+    TAsyncSocketOptions FComponentOptions = 0;
+    TSocketLingerOnOff FLingerOnOff = wsLingerOn;
+    int32_t FLingerTimeout = 0;
+    TSocketKeepAliveOnOff FKeepAliveOnOff = wsKeepAliveOnSystem;
+    int32_t FKeepAliveTime = 30000;
+    int32_t FKeepAliveInterval = 1000;
+    int32_t FSndBufSize = 0, FRcvBufSize = 0;
+
+    std::deque<std::unique_ptr<TBuffer>> FBufferList;
+    int32_t FBufSize = 1460;
+    int32_t FBufferedByteCount = 0;
+    bool FAllSent = true;
+    int FSendFlags = 0;
+};

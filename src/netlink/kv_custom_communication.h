@@ -1,0 +1,77 @@
+#pragma once
+// TKVCustomCommunication: the library's abstract byte link. A concrete link
+// supplies open, close, the open test, reading one received character,
+// writing one and flushing. The base assembles received characters into
+// frames of a format: start characters (a frame must begin with one), an end
+// sequence (a frame ends with it) and a fixed length, each optional. NUL
+// bytes never enter a frame; a frame that outgrows 2048 bytes is dropped
+// with the character that overflowed it. Every operation answers with a bool.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/rtl/string_types.h"
+
+class TKVCustomCommunication {
+public:
+    static constexpr int32_t kFrameSize = 2048;
+
+    TKVCustomCommunication();
+    virtual ~TKVCustomCommunication();
+    TKVCustomCommunication(const TKVCustomCommunication&) = delete;
+    TKVCustomCommunication& operator=(const TKVCustomCommunication&) = delete;
+
+    // At most 4 start and 4 end characters are kept; the partial frame stays.
+    virtual void SetFrameFormat(const char* start, const char* end, uint8_t fixedLength);
+    virtual bool Open() = 0;
+    virtual bool Close() = 0;
+    virtual bool IsOpen() = 0;
+    virtual bool ReadChar(char& c) = 0;
+    // False on a closed link (the text untouched) or when no frame is complete
+    // (the text emptied); the frame includes its start and end characters.
+    virtual bool ReadFrame(AnsiString& frame);
+    virtual bool WriteChar(uint8_t c) = 0;
+    virtual bool WriteString(const AnsiString& text);
+    virtual bool Flush() = 0;
+
+protected:
+    struct TCharSet {
+        uint8_t Count = 0;
+        char Chars[4] = {};
+    };
+
+    bool ExtractFrame();
+    // Adds one received character to the partial frame; true when that completes it.
+    bool AddChar(char c) {
+        if (c == 0) return false;
+        if (FrameLength == kFrameSize) {
+            FrameLength = 0;
+            return false;
+        }
+        FrameBuffer[FrameLength++] = c;
+        if (FrameLength == 1 && StartSet.Count != 0) {
+            if (!IsStartChar(c)) FrameLength = 0;
+            return false;
+        }
+        return EndsFrame();
+    }
+    // Adds received characters until one completes a frame (true); used
+    // tells how many were taken. The same as AddChar on each, faster for a
+    // format of one end character only.
+    bool AddChars(const char* chars, size_t count, size_t& used);
+    // Takes a whole line from the front of chars into frame when the format
+    // is one end character and no partial frame waits; false otherwise.
+    bool TakeWholeLine(const char* chars, size_t count, AnsiString& frame, size_t& used);
+    // Hands the complete frame over and starts the next.
+    void TakeFrame(AnsiString& frame);
+
+    std::unique_ptr<char[]> FrameBuffer;
+    int32_t FrameLength = 0;
+    TCharSet StartSet;
+    TCharSet EndSequence;
+    uint8_t FixedLength = 0;
+
+private:
+    bool IsStartChar(char c) const;
+    bool EndsFrame() const;
+};

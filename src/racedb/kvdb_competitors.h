@@ -1,0 +1,290 @@
+#pragma once
+// TKVDbCompetitors: the abstract table of the people or teams of a race. One
+// row per competitor keyed by C_IDX, then N columns that a derived class
+// describes through the field model below (names, kinds, sizes, captions,
+// rules). Field ids 1..N address the columns after C_IDX; N + 1 is the full
+// name (last name, a blank, first name), which has no column.
+//
+// Reads can answer from memory: with the cache on, rows, bibs and
+// transponders are remembered as they are looked up (misses included), or
+// all rows are read at each refresh (preload). UpdateCache reloads only when
+// the table's change counter moved; the table's own writes raise both the
+// stored and the remembered counter and patch the caches, so only other
+// writers cause a reload. Bib, transponder, row and count look-ups cost one
+// hash look-up once cached.
+//
+// The Ex operations let TKVDbException pass; their public forms (GetValue,
+// GetIdxList...) retry a read that met the timing program's lock a few
+// times, 75 ms apart, and then answer a neutral value.
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/kv_list.h"
+#include "platform/rtl/string_types.h"
+#include "racedb/kvdb_custom_access.h"
+#include "racedb/kvdb_query.h"
+
+class TKVCompetitorsFilter;
+class TKVDbParameters;
+
+// Field id -> stored value (writes, IsDefault), caption or choice text.
+using TKVCompetitorValues = std::map<int, WideString>;
+using TKVCompetitorsFilterList = TKVList2<TKVCompetitorsFilter*>;
+
+class TKVDbCompetitors : public TKVDbCustomAccess {
+public:
+    // Field kinds; any other kind has no column.
+    static constexpr uint8_t kKindText = 0;
+    static constexpr uint8_t kKindInteger = 1;
+    static constexpr uint8_t kKindDate = 2;
+    static constexpr uint8_t kKindTime = 3;
+    static constexpr uint8_t kKindChoice = 4;
+    static constexpr uint8_t kKindBoolean = 5;
+    static constexpr uint8_t kKindScrambled = 6;
+
+    TKVDbCompetitors(int fieldCount, uint8_t accessMode, const AnsiString& tableName);
+    ~TKVDbCompetitors() override;
+
+    WideString GetClassName() const override { return u"TKVDbCompetitors"; }
+    int GetCacheUpdateValue() const override { return FUpdateValue; }
+    // Case-insensitive matching is off for a SQLite database, on otherwise.
+    void SetDb(TKVDb* db) override;
+    void SetIniFile(TKVIniFile* iniFile) override;
+
+    virtual void OnCreateTable() {}
+    // A delete of a row for which this is false does nothing.
+    virtual bool CanDelete(int /*idx*/) { return true; }
+    virtual int GetFieldCount() const { return FFieldCount; }
+
+    // The field model; field ids of 0 mean "no such field".
+    virtual int GetIndexField() const = 0;
+    virtual int GetFirstNameField() const = 0;
+    virtual int GetLastNameField() const = 0;
+    virtual int GetTransponder1Field() const = 0;
+    virtual int GetTransponder2Field() const = 0;
+    virtual int GetCodeField() const = 0;
+    virtual int GetSexField() const = 0;
+    virtual int GetYearField() const = 0;
+    virtual int GetCategoryField() const = 0;
+    virtual TKVDbParameters* GetInfoParameters() const = 0;
+    virtual void SetInfoParameters(TKVDbParameters* parameters) = 0;
+    virtual bool IsFieldAvailable(int field) const = 0;
+    virtual AnsiString GetFieldName(int field) const = 0;
+    virtual WideString GetDefaultCaption(int field) const = 0;
+    virtual WideString GetCaption(int field) const = 0;
+    virtual void SetCaption(int field, const WideString& caption) = 0;
+    virtual bool CanDeactivate(int field) const = 0;
+    virtual bool IsFieldActive(int field) const = 0;
+    virtual void SetFieldActive(int field, bool active) = 0;
+    virtual int GetFieldOption(int field) const = 0;
+    virtual bool GetFieldFlag(int field) const = 0;
+    virtual void SetFieldFlag(int field, bool flag) = 0;
+    virtual uint8_t GetFieldKind(int field) const = 0;
+    virtual WideString GetDefaultValue(int field) const = 0;
+    virtual int GetDefaultWidth(int field) const = 0;
+    // In characters.
+    virtual int GetFieldSize(int field) const = 0;
+    // Implied decimals of an integer field.
+    virtual int GetDecimals(int field) const = 0;
+    virtual int GetFieldParameter(int field) const = 0;
+    virtual void SetFieldParameter(int field, int parameter) = 0;
+    virtual int GetMinValue(int field) const = 0;
+    // 0: no maximum.
+    virtual int GetMaxValue(int field) const = 0;
+    // Fills key -> caption.
+    virtual void GetChoices(int field, TKVCompetitorValues& choices) const = 0;
+    virtual AnsiString GetFieldTimeMask(int field) const = 0;
+    virtual bool WarnDuplicateNames() const = 0;
+    virtual bool IsUnique(int field) const = 0;
+    virtual int GetSortField1() const = 0;
+    virtual int GetSortField2() const = 0;
+
+    // Hooks of the writes; the values may be changed before the write.
+    virtual void BeforeInsert(TKVCompetitorValues& /*values*/) {}
+    virtual void BeforeUpdate(int /*idx*/, TKVCompetitorValues& /*values*/) {}
+    virtual void AfterInsert(const TKVCompetitorValues& /*values*/) {}
+    virtual void AfterUpdate(int /*idx*/, const TKVCompetitorValues& /*values*/) {}
+    // Run at the end of an UpdateCache that rebuilt the caches.
+    virtual void OnCacheUpdated() {}
+    // A new empty filter for this table, owned by the caller.
+    virtual TKVCompetitorsFilter* NewFilter() = 0;
+    // Shows the dialog that edits a filter of this table (through the
+    // prompts, which the dialog library fills); true on OK.
+    virtual bool NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle);
+    // Reserved for derived tables; this class never calls them.
+    virtual int ReservedHook1() { return 0; }
+    virtual int ReservedHook2() { return 0; }
+    virtual int ReservedHook3() { return 0; }
+    virtual int ReservedHook4() { return 0; }
+    virtual int ReservedHook5() { return 0; }
+    virtual int ReservedHook6() { return 0; }
+    virtual int ReservedHook7() { return 0; }
+    virtual int ReservedHook8() { return 0; }
+
+    // Makes the table and the bib index when the table does not exist; false
+    // when it exists, inside a transaction, or when the database refused.
+    virtual bool Create();
+    virtual void UseCache(bool on, bool preload);
+    // True when the caches were rebuilt for a new change counter.
+    virtual bool UpdateCache();
+
+    // Reads (kvdb_competitors_reads.cpp); the Ex forms throw TKVDbException.
+    virtual bool Exists(int idx);
+    virtual int GetIdxFromNumEx(int bib);
+    virtual int GetIdxFromTransponderEx(const AnsiString& transponder);
+    virtual int FindIdxEx(int field, const WideString& value);
+    virtual int FindIdx2Ex(int field1, const WideString& value1, int field2,
+                           const WideString& value2);
+    virtual int SearchNumEx(int number, TKVCompetitorsFilter* filter);
+    virtual int SearchEx(int field, const WideString& value, TKVCompetitorsFilter* filter);
+    virtual void GetIdxListEx(TKVIntList& out, const TKVIntList& sort,
+                              TKVCompetitorsFilter* filter);
+    virtual void GetIdxListEx(TKVIntList& out, const TKVIntList& sort,
+                              const TKVCompetitorsFilterList& filters, uint8_t mode);
+    virtual void GetNumListEx(TKVIntList& out, const TKVIntList& sort,
+                              TKVCompetitorsFilter* filter);
+    virtual void GetNumListEx(TKVIntList& out, const TKVIntList& sort,
+                              const TKVCompetitorsFilterList& filters, uint8_t mode);
+    virtual void GetDistinctValuesEx(TKVWideStringList& out, int field,
+                                     TKVCompetitorsFilter* filter);
+    virtual void GetDistinctValuesEx(TKVWideStringList& out, int field,
+                                     const TKVCompetitorsFilterList& filters, uint8_t mode);
+    virtual int GetCountEx();
+    virtual int GetNumEx(int idx);
+    virtual WideString GetValueEx(int idx, int field);
+    virtual WideString GetDisplayValueEx(int idx, int field);
+    virtual int GetIntValueEx(int idx, int field);
+    virtual bool GetBoolValueEx(int idx, int field);
+
+    // Active fields' captions; the bib's and the full name's only when asked.
+    virtual void GetCaptions(TKVCompetitorValues& captions, bool withIndexField, bool withFullName);
+
+    // Conversions by field kind (kvdb_competitors_values.cpp).
+    virtual AnsiString ValueToSql(int field, const WideString& value);
+    virtual WideString TextToValue(int field, const WideString& text);
+    virtual bool IsDefault(const TKVCompetitorValues& values);
+
+    // Writes (kvdb_competitors_writes.cpp), each in the caller's transaction
+    // when one is open, else in its own. A duplicate of a unique field or of
+    // a transponder throws TKVDbException with the translated message and
+    // writes nothing; a duplicate full name is written, then warned about.
+    virtual void CheckUnique(int idx, const TKVCompetitorValues& values);
+    // idx 0 takes the table's next key; returns the row's key.
+    virtual int Insert(const TKVCompetitorValues& values, int idx);
+    virtual void Update(int idx, const TKVCompetitorValues& values);
+    // Gives the transponder to the row, taking it from the row that has it
+    // when the user agrees; true when it was written.
+    virtual bool AssignTransponder(int idx, const AnsiString& transponder);
+    virtual void Delete(int idx);
+    virtual void DeleteAll();
+
+    // The public reads: a read that met the lock is tried again (5 tries for
+    // single values, 3 for lists, 75 ms apart), then the neutral answer.
+    int GetIdxFromNum(int bib);
+    int FindIdx(int field, const WideString& value);
+    int Search(int field, const WideString& value, TKVCompetitorsFilter* filter);
+    int GetCount();
+    WideString GetValue(int idx, int field);
+    WideString GetDisplayValue(int idx, int field);
+    int GetIntValue(int idx, int field);
+    void GetIdxList(TKVIntList& out, const TKVIntList& sort, TKVCompetitorsFilter* filter);
+    void GetNumList(TKVIntList& out, const TKVIntList& sort, TKVCompetitorsFilter* filter);
+    void GetDistinctValues(TKVWideStringList& out, int field, TKVCompetitorsFilter* filter);
+
+    // The first key whose column holds the SQL text; 0 when none.
+    int FindIdxBySqlValue(int field, const AnsiString& sqlValue);
+    // The duplicate-name warning; empty when the names are new, unchanged or empty.
+    WideString CheckDuplicateName(int idx, const TKVCompetitorValues& values);
+    // The statements and their cache upkeep, without transaction or checks.
+    int InsertRow(const TKVCompetitorValues& values, int idx);
+    void UpdateRow(int idx, const TKVCompetitorValues& values);
+    void DeleteRow(int idx);
+    // Rebuilds the table after its field layout changed, keeping every row
+    // and its key: old data column (1 after C_IDX) -> new field, and the old
+    // columns' captions, active and second flags. One transaction, tried
+    // again only while the database is locked; on any failure, on a
+    // read-only access and inside a transaction the table stays as it was
+    // and the result is false.
+    bool ConvertTable(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
+                      const std::map<int, bool>& activeFlags,
+                      const std::map<int, bool>& secondFlags);
+
+    // " ORDER BY " and the sort fields, the searched one first when it is
+    // sort field 2; "" without sort fields.
+    AnsiString BuildDefaultOrderBy(int searchedField) const;
+
+    const AnsiString& GetTableName() const { return FTableName; }
+
+protected:
+    // Cache upkeep after the table's own writes.
+    void NoteInsert();
+    void NoteUpdate(int idx);
+    void NoteDelete(int idx);
+    void NoteDeleteAll();
+
+private:
+    using TRow = std::vector<WideString>;
+
+    AnsiString CreateTableSql() const;
+    // One transaction of Create (the table and its index, or the hook),
+    // tried again while the database is locked, within the retry bound.
+    bool RunCreateStep(bool tableStep);
+    void CreateTableStatements();
+    void ClearCaches();
+    void ResetCaches();
+    void LoadAllRows();
+
+    bool IsField(int field) const { return field >= 1 && field <= FFieldCount; }
+    // The field's place in a row (C_IDX is 1); 0 for a field without column.
+    int ColumnPosition(int field);
+    AnsiString ColumnOf(int field);
+    bool IsSearchable(int field);
+    int SortFieldOf(int field);
+    AnsiString Literal(int field, const WideString& value);
+    AnsiString MatchedColumn(int field);
+    AnsiString FullNameColumns();
+    AnsiString Condition(int field, const WideString& value);
+    AnsiString SortOrderBy(const TKVIntList& sort);
+    AnsiString FilterSql(TKVCompetitorsFilter* filter);
+    AnsiString JoinFilters(const TKVCompetitorsFilterList& filters, uint8_t mode);
+    AnsiString BibListSql(const TKVIntList& sort, const AnsiString& condition);
+    bool ListBibRanges(TKVIntList& out, TKVCompetitorsFilter* filter);
+    void ReadDistinctValues(TKVWideStringList& out, int field, const AnsiString& condition);
+    int FirstIdx(const AnsiString& sql);
+    void ReadIntList(TKVIntList& out, const AnsiString& sql);
+    const TRow& CachedRow(int idx);
+    WideString CachedValue(const TRow& row, int field);
+    WideString ReadColumn(int idx, int field);
+    int ClampToLimits(int field, int value) const;
+    // A transponder as stored: a plain number when it is one, cut to the size.
+    WideString StoredTransponder(int field, const WideString& value) const;
+    template <class Body> void InTransaction(Body&& body);
+    TKVCompetitorValues SplitFullName(const TKVCompetitorValues& values) const;
+    [[noreturn]] void RaiseDuplicate(const WideString& message) const;
+    TKVCompetitorValues TranspondersOf(int idx);
+    void ConvertOnce(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
+                     const std::map<int, bool>& activeFlags,
+                     const std::map<int, bool>& secondFlags);
+    void ApplyFieldSettings(const std::map<int, int>& columnToField,
+                            const TKVCompetitorValues& captions,
+                            const std::map<int, bool>& activeFlags,
+                            const std::map<int, bool>& secondFlags);
+    template <class Result, class Read>
+    Result RetryRead(int tries, bool pauseAfterLast, const char16_t* operation, Result fallback,
+                     Read&& read);
+
+    const AnsiString FTableName;
+    const int FFieldCount;
+    bool FCaseInsensitive = true;
+    bool FCacheOn = false;
+    int FUpdateValue = -1;
+    bool FPreload = false;
+    int FRowCount = -1;
+    std::unordered_map<int, TRow> FRowCache;
+    std::unordered_map<int, int> FBibCache;
+    std::unordered_map<AnsiString, int> FTransponderCache;
+    TKVDbQuery FQuery;
+    std::vector<int> FColumnPositions; // by field id, filled on first use
+};

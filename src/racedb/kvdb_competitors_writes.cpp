@@ -1,0 +1,324 @@
+// The write operations of TKVDbCompetitors: inserts, updates and deletes
+// with their uniqueness checks, transponder moves, and the conversion of the
+// table to a new field layout.
+#include <vector>
+
+#include "foundation/int_text.h"
+#include "foundation/number_text.h"
+#include "foundation/text_utils.h"
+#include "foundation/tracer.h"
+#include "racedb/competitor_sql.h"
+#include "racedb/kv_message.h"
+#include "racedb/kv_prompts.h"
+#include "racedb/kvdb.h"
+#include "racedb/kvdb_competitors.h"
+#include "racedb/kvdb_retry.h"
+#include "racedb/kvdb_transaction_guard.h"
+#include "unicode/text/wide_conversions.h"
+#include "unicode/text/wide_text_utils.h"
+
+namespace {
+
+WideString Wide(const AnsiString& text) { return UTF8ToWideString(text); }
+
+WideString ReplaceEvery(const WideString& text, const WideString& key, const WideString& value) {
+    return Uc_WideStringReplace(text, key, value, rfReplaceAll);
+}
+
+// The captions and flags of fields 1..N, kept to undo a failed conversion.
+struct TFieldSettings {
+    std::vector<WideString> Captions;
+    std::vector<bool> Active;
+    std::vector<bool> Flags;
+};
+
+} // namespace
+
+template <class Body> void TKVDbCompetitors::InTransaction(Body&& body) {
+    if (IsInTransaction()) {
+        body();
+        return;
+    }
+    TKVDbTransactionGuard guard;
+    guard.Begin(this);
+    body();
+    guard.Commit();
+}
+
+TKVCompetitorValues TKVDbCompetitors::SplitFullName(const TKVCompetitorValues& values) const {
+    TKVCompetitorValues copy = values;
+    const auto fullName = copy.find(FFieldCount + 1);
+    if (fullName == copy.end()) return copy;
+    copy[GetLastNameField()] = TextBeforeLastBlank(fullName->second);
+    copy[GetFirstNameField()] = TextAfterLastBlank(fullName->second);
+    copy.erase(FFieldCount + 1);
+    return copy;
+}
+
+void TKVDbCompetitors::RaiseDuplicate(const WideString& message) const {
+    TraceText(u"TKVDbCompetitors Error (Exception) : " + message + u" - " + Wide(FTableName));
+    throw TKVDbException(u"", message);
+}
+
+int TKVDbCompetitors::FindIdxBySqlValue(int field, const AnsiString& sqlValue) {
+    return FirstIdx("SELECT C_IDX FROM " + FTableName + " WHERE " + ColumnOf(field) + " = '" +
+                    sqlValue + "'");
+}
+
+void TKVDbCompetitors::CheckUnique(int idx, const TKVCompetitorValues& values) {
+    for (const auto& [field, value] : values) {
+        if (ColumnPosition(field) == 0) continue;
+        if (field == GetTransponder1Field() || field == GetTransponder2Field()) {
+            const WideString transponder = StoredTransponder(field, value);
+            const int holder = GetIdxFromTransponderEx(WideToUtf8(transponder));
+            if (holder != 0 && holder != idx)
+                RaiseDuplicate(
+                    ReplaceEvery(GetCommonMessage(764, u"Le transpondeur %d est déjà utilisé."),
+                                 u"%d", transponder));
+            continue;
+        }
+        const AnsiString sqlValue = ValueToSql(field, value);
+        if (!IsUnique(field)) continue;
+        const uint8_t kind = GetFieldKind(field);
+        const bool searched = kind == kKindText
+                                  ? !sqlValue.empty()
+                                  : kind != kKindScrambled && StrToIntDef(sqlValue, 0) != 0;
+        if (!searched) continue;
+        const int holder = FindIdxBySqlValue(field, sqlValue);
+        if (holder != 0 && holder != idx)
+            RaiseDuplicate(ReplaceEvery(GetCommonMessage(343, u"Le champ %s est déjà attribué."),
+                                        u"%s", GetCaption(field)));
+    }
+}
+
+WideString TKVDbCompetitors::CheckDuplicateName(int idx, const TKVCompetitorValues& values) {
+    const int lastField = GetLastNameField();
+    const int firstField = GetFirstNameField();
+    const auto last = values.find(lastField);
+    const auto first = values.find(firstField);
+    if (last == values.end() && first == values.end()) return {};
+    auto stored = [&](int field) {
+        return idx == 0 ? GetDefaultValue(field) : GetValueEx(idx, field);
+    };
+    const WideString lastName = last != values.end() ? last->second : stored(lastField);
+    const WideString firstName = first != values.end() ? first->second : stored(firstField);
+    if (idx != 0 && lastName == GetValueEx(idx, lastField) &&
+        firstName == GetValueEx(idx, firstField))
+        return {};
+    if (lastName.empty() && firstName.empty()) return {};
+    if (FindIdx2Ex(lastField, lastName, firstField, firstName) == 0) return {};
+    return ReplaceEvery(GetCommonMessage(343, u"Le champ %s est déjà attribué."), u"%s",
+                        GetCaption(FFieldCount + 1) + u" : " + lastName + u" " + firstName);
+}
+
+int TKVDbCompetitors::Insert(const TKVCompetitorValues& values, int idx) {
+    TKVCompetitorValues copy = SplitFullName(values);
+    BeforeInsert(copy);
+    const WideString warning = WarnDuplicateNames() ? CheckDuplicateName(0, copy) : WideString();
+    InTransaction([&] {
+        CheckUnique(0, copy);
+        idx = InsertRow(copy, idx);
+    });
+    if (!warning.empty()) GetPrompts().ShowWarning(warning);
+    AfterInsert(copy);
+    return idx;
+}
+
+void TKVDbCompetitors::Update(int idx, const TKVCompetitorValues& values) {
+    if (idx <= 0 || values.empty()) return;
+    TKVCompetitorValues copy = SplitFullName(values);
+    BeforeUpdate(idx, copy);
+    const WideString warning = WarnDuplicateNames() ? CheckDuplicateName(idx, copy) : WideString();
+    InTransaction([&] {
+        CheckUnique(idx, copy);
+        UpdateRow(idx, copy);
+    });
+    if (!warning.empty()) GetPrompts().ShowWarning(warning);
+    AfterUpdate(idx, copy);
+}
+
+int TKVDbCompetitors::InsertRow(const TKVCompetitorValues& values, int idx) {
+    if (idx == 0) idx = NewKey(FTableName);
+    AnsiString sql = "INSERT INTO " + FTableName + " VALUES ('" + IntSqlText(idx) + "'";
+    for (int field = 1; field <= FFieldCount; ++field) {
+        if (ColumnPosition(field) == 0) continue;
+        const auto given = values.find(field);
+        const WideString value = given != values.end() ? given->second : GetDefaultValue(field);
+        sql += ", '" + ValueToSql(field, value) + "'";
+    }
+    Execute(sql + ")");
+    IncUpdateValue(FTableName);
+    NoteInsert();
+    return idx;
+}
+
+void TKVDbCompetitors::UpdateRow(int idx, const TKVCompetitorValues& values) {
+    if (idx <= 0) return;
+    AnsiString assignments;
+    for (const auto& [field, value] : values) {
+        if (!IsFieldAvailable(field) || ColumnPosition(field) == 0) continue;
+        if (!assignments.empty()) assignments += ", ";
+        assignments += ColumnOf(field) + " = '" + ValueToSql(field, value) + "' ";
+    }
+    if (!assignments.empty())
+        Execute("UPDATE " + FTableName + " SET " + assignments + " WHERE C_IDX = '" +
+                IntSqlText(idx) + "'");
+    IncUpdateValue(FTableName);
+    NoteUpdate(idx);
+}
+
+void TKVDbCompetitors::Delete(int idx) {
+    if (idx <= 0) return;
+    InTransaction([&] { DeleteRow(idx); });
+}
+
+void TKVDbCompetitors::DeleteRow(int idx) {
+    if (!CanDelete(idx)) return;
+    Execute("DELETE FROM " + FTableName + " WHERE C_IDX = '" + IntSqlText(idx) + "'");
+    IncUpdateValue(FTableName);
+    NoteDelete(idx);
+}
+
+void TKVDbCompetitors::DeleteAll() {
+    InTransaction([&] {
+        Execute("DELETE FROM " + FTableName);
+        IncUpdateValue(FTableName);
+        NoteDeleteAll();
+    });
+}
+
+TKVCompetitorValues TKVDbCompetitors::TranspondersOf(int idx) {
+    TKVCompetitorValues values;
+    for (const int field : {GetTransponder1Field(), GetTransponder2Field()})
+        if (field != 0) values[field] = GetValueEx(idx, field);
+    return values;
+}
+
+bool TKVDbCompetitors::AssignTransponder(int idx, const AnsiString& transponder) {
+    const int first = GetTransponder1Field();
+    const int second = GetTransponder2Field();
+    if (idx == 0 || first == 0) return false;
+    const int other = GetIdxFromTransponderEx(transponder);
+    if (other == idx) return false;
+    if (other != 0) {
+        const int otherBib = GetNumEx(other);
+        const int bib = GetNumEx(idx);
+        if (otherBib != 0 && bib != 0) {
+            WideString question = GetCommonMessage(
+                633, u"Le transpondeur %d est affecté au numéro %d. Voulez vous l'affecter au "
+                     u"numéro %d ?");
+            for (const WideString& part :
+                 {Wide(transponder), IntWideText(otherBib), IntWideText(bib)})
+                question = ReplaceFirst(question, u"%d", part);
+            if (!GetPrompts().ShowQuestion(question)) return false;
+        }
+    }
+    const WideString number = Wide(NormalizeIntText(transponder));
+    TKVCompetitorValues taken;
+    if (other != 0)
+        for (const auto& [field, value] : TranspondersOf(other))
+            taken[field] = value == number ? WideString() : value;
+    TKVCompetitorValues given{{first, GetValueEx(idx, first)}};
+    int target = first;
+    if (second != 0 && IsFieldActive(second)) {
+        given[second] = GetValueEx(idx, second);
+        if (!given[first].empty() && given[second].empty()) target = second;
+    }
+    given[target] = number;
+    InTransaction([&] {
+        if (other != 0) Update(other, taken);
+        Update(idx, given);
+    });
+    return true;
+}
+
+bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
+                                    const TKVCompetitorValues& captions,
+                                    const std::map<int, bool>& activeFlags,
+                                    const std::map<int, bool>& secondFlags) {
+    if (IsInTransaction()) {
+        TraceText(u"TKVDbCompetitors Error : call ConvertTable with a transaction - " +
+                  Wide(FTableName));
+        return false;
+    }
+    if (IsReadOnly() || !GetDb() || !IsReady()) {
+        TraceText(u"TKVDbCompetitors Error : call ConvertTable without a writable database - " +
+                  Wide(FTableName));
+        return false;
+    }
+    TFieldSettings saved;
+    for (int field = 1; field <= FFieldCount; ++field) {
+        saved.Captions.push_back(GetCaption(field));
+        saved.Active.push_back(IsFieldActive(field));
+        saved.Flags.push_back(GetFieldFlag(field));
+    }
+    FColumnPositions.clear(); // the derived class describes the new layout
+    bool converted = false;
+    try {
+        RetryWhileBusy([&] { ConvertOnce(columnToField, captions, activeFlags, secondFlags); });
+        converted = true;
+    } catch (const TKVDbException& failure) {
+        TraceText(u"TKVDbCompetitors Error (ConvertTable) : " + failure.GetMessage() + u" - " +
+                  Wide(FTableName));
+        for (int field = 1; field <= FFieldCount; ++field) {
+            const size_t at = static_cast<size_t>(field - 1);
+            SetCaption(field, saved.Captions[at]);
+            SetFieldActive(field, saved.Active[at]);
+            SetFieldFlag(field, saved.Flags[at]);
+        }
+    }
+    ResetCaches();
+    return converted;
+}
+
+// Read, drop, create, re-insert and commit as one transaction: a failure at
+// any step rolls all of it back, so the old table and its rows stay whole.
+void TKVDbCompetitors::ConvertOnce(const std::map<int, int>& columnToField,
+                                   const TKVCompetitorValues& captions,
+                                   const std::map<int, bool>& activeFlags,
+                                   const std::map<int, bool>& secondFlags) {
+    TKVDbTransactionGuard guard;
+    guard.Begin(this);
+    TKVDbQuery old;
+    old.SetDb(GetDb());
+    old.ExecuteEx("SELECT * FROM " + FTableName);
+    Execute("DELETE FROM " + FTableName);
+    Execute("DROP TABLE " + FTableName);
+    CreateTableStatements();
+    OnCreateTable();
+    for (int row = 1; row <= old.GetRowCount(); ++row) {
+        TKVCompetitorValues values;
+        for (int column = 1; column < old.GetColumnCount(); ++column) {
+            const auto field = columnToField.find(column);
+            if (field != columnToField.end())
+                values[field->second] = old.GetWideField(row, column + 1);
+        }
+        Insert(values, StrToIntDef(old.GetField(row, 1), 0));
+        for (int field = 1; field <= FFieldCount; ++field) {
+            const auto value = values.find(field);
+            TraceText(u"TKVDbCompetitors Information (ConvertTable) :" + GetDefaultCaption(field) +
+                      u" : " + (value != values.end() ? value->second : WideString()));
+        }
+    }
+    ApplyFieldSettings(columnToField, captions, activeFlags, secondFlags);
+    guard.Commit();
+}
+
+void TKVDbCompetitors::ApplyFieldSettings(const std::map<int, int>& columnToField,
+                                          const TKVCompetitorValues& captions,
+                                          const std::map<int, bool>& activeFlags,
+                                          const std::map<int, bool>& secondFlags) {
+    for (int field = 1; field <= FFieldCount; ++field) {
+        SetCaption(field, GetDefaultCaption(field));
+        SetFieldActive(field, false);
+        SetFieldFlag(field, false);
+    }
+    for (const auto& [column, field] : columnToField) {
+        if (const auto caption = captions.find(column); caption != captions.end())
+            SetCaption(field, caption->second);
+        if (const auto active = activeFlags.find(column); active != activeFlags.end())
+            SetFieldActive(field, active->second);
+        if (const auto flag = secondFlags.find(column); flag != secondFlags.end())
+            SetFieldFlag(field, flag->second);
+    }
+}

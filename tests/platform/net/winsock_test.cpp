@@ -1,0 +1,156 @@
+#include "platform/net/winsock.h"
+
+#include <cerrno>
+#include <gtest/gtest.h>
+#include <netdb.h>
+#include <vector>
+
+#include "platform/net/event_loop.h"
+#include "support/loopback_peer.h"
+
+namespace ws = winsock;
+using ws::FD_CLOSE;
+using ws::FD_CONNECT;
+using ws::FD_READ;
+using ws::FD_WRITE;
+using ws::SOCKET;
+
+namespace {
+
+struct TNote {
+    long Kind;
+    int Error;
+};
+
+// A window that records the notifications of one socket.
+class Notes {
+public:
+    Notes() : FWindow(AllocateHWnd([this](TMessage& m) { Record(m); })) {}
+    ~Notes() { DeallocateHWnd(FWindow); }
+    HWND Window() const { return FWindow; }
+    bool WaitFor(long kind) {
+        return net::PumpUntil([&] { return Count(kind) > 0; }, 5000);
+    }
+    int Count(long kind) const {
+        int n = 0;
+        for (const TNote& note : FNotes)
+            n += note.Kind == kind;
+        return n;
+    }
+    int ErrorOf(long kind) const {
+        for (const TNote& note : FNotes)
+            if (note.Kind == kind) return note.Error;
+        return -1;
+    }
+    std::vector<uintptr_t> Sockets;
+
+private:
+    void Record(const TMessage& m) {
+        FNotes.push_back({m.LParam & 0xFFFF, static_cast<int>(m.LParam >> 16)});
+        Sockets.push_back(m.WParam);
+    }
+    HWND FWindow;
+    std::vector<TNote> FNotes;
+};
+
+class WinsockTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_EQ(ws::WSAStartup(0x0101, &FData), 0); }
+    void TearDown() override { ws::WSACleanup(); }
+
+    SOCKET ConnectTo(uint16_t port, Notes& notes) {
+        SOCKET s = ws::socket(ws::kAfInet, ws::kSockStream, 6);
+        EXPECT_NE(s, ws::INVALID_SOCKET);
+        EXPECT_EQ(ws::WSAAsyncSelect(s, notes.Window(), WM_USER + 1, 59), 0);
+        ws::TSockAddrIn address{ws::kAfInet, ws::htons(port), {ws::inet_addr("127.0.0.1")}, {}};
+        EXPECT_EQ(ws::connect(s, &address, sizeof address), ws::SOCKET_ERROR);
+        EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK);
+        return s;
+    }
+
+    ws::TWSAData FData{};
+};
+
+TEST(Winsock, CallsBeforeStartupFailWith10093) {
+    EXPECT_EQ(ws::socket(ws::kAfInet, ws::kSockStream, 6), ws::INVALID_SOCKET);
+    EXPECT_EQ(ws::WSAGetLastError(), ws::WSANOTINITIALISED);
+}
+
+TEST(Winsock, ErrnoAndResolverErrorsMapByOneTable) {
+    const std::pair<int, int> cases[] = {
+        {EAGAIN, 10035},
+        {EINPROGRESS, 10036},
+        {ECONNREFUSED, 10061},
+        {ECONNRESET, 10054},
+        {EPIPE, 10054},
+        {ENOTCONN, 10057},
+        {EADDRINUSE, 10048},
+        {ETIMEDOUT, 10060},
+        {EHOSTUNREACH, 10065},
+        {ECONNABORTED, 10053},
+        {0, 0},
+    };
+    for (auto [error, code] : cases)
+        EXPECT_EQ(ws::ErrnoToWinsock(error), code) << error;
+    EXPECT_EQ(ws::ResolverToWinsock(EAI_NONAME), 11001);
+    EXPECT_EQ(ws::ResolverToWinsock(EAI_AGAIN), 11002);
+    EXPECT_EQ(ws::ResolverToWinsock(EAI_FAIL), 11003);
+    EXPECT_EQ(ws::ResolverToWinsock(EAI_NODATA), 11004);
+}
+
+TEST_F(WinsockTest, RefusalReportedAtOnceArrivesAsOneConnectNotification) {
+    uint16_t closedPort;
+    {
+        testsupport::LoopbackPeer gone;
+        closedPort = gone.Port();
+    }
+    Notes notes;
+    SOCKET s = ConnectTo(closedPort, notes);
+    ASSERT_TRUE(notes.WaitFor(FD_CONNECT));
+    net::ProcessMessages();
+    EXPECT_EQ(notes.ErrorOf(FD_CONNECT), ws::WSAECONNREFUSED);
+    EXPECT_EQ(notes.Count(FD_CONNECT), 1);
+    EXPECT_EQ(notes.Count(FD_WRITE), 0);
+    ws::closesocket(s);
+}
+
+TEST_F(WinsockTest, ReadIsReArmedByRecvAndCloseComesAfterTheBytes) {
+    testsupport::LoopbackPeer peer;
+    peer.Accept().Send("hello").Close();
+    Notes notes;
+    SOCKET s = ConnectTo(peer.Port(), notes);
+    ASSERT_TRUE(notes.WaitFor(FD_CONNECT));
+    EXPECT_EQ(notes.ErrorOf(FD_CONNECT), 0);
+    ASSERT_TRUE(notes.WaitFor(FD_WRITE));
+    ASSERT_TRUE(notes.WaitFor(FD_READ));
+    ASSERT_TRUE(net::PumpUntil([&] { return peer.Idle(); }, 5000));
+    net::ProcessMessages();
+    EXPECT_EQ(notes.Count(FD_READ), 1); // not again until ws::recv
+    EXPECT_EQ(notes.Count(FD_CLOSE), 0);
+    char buffer[2];
+    ASSERT_EQ(ws::recv(s, buffer, 2, 0), 2);
+    ASSERT_TRUE(net::PumpUntil([&] { return notes.Count(FD_READ) == 2; }, 5000));
+    char rest[8];
+    ASSERT_EQ(ws::recv(s, rest, 8, 0), 3);
+    ASSERT_TRUE(notes.WaitFor(FD_CLOSE));
+    EXPECT_EQ(notes.ErrorOf(FD_CLOSE), 0);
+    ws::closesocket(s);
+}
+
+TEST_F(WinsockTest, ClosesocketDropsNotificationsBeforeTheNumberIsReused) {
+    testsupport::LoopbackPeer peer;
+    peer.Accept();
+    Notes notes;
+    SOCKET s = ConnectTo(peer.Port(), notes);
+    ASSERT_TRUE(notes.WaitFor(FD_CONNECT));
+    PostMessage(notes.Window(), WM_USER + 1, static_cast<uintptr_t>(s), FD_READ);
+    ws::closesocket(s);
+    SOCKET again = ws::socket(ws::kAfInet, ws::kSockStream, 6);
+    ASSERT_EQ(again, s); // Linux hands out the lowest free number
+    net::ProcessMessages();
+    net::ProcessMessages();
+    EXPECT_EQ(notes.Count(FD_READ), 0);
+    ws::closesocket(again);
+}
+
+} // namespace
