@@ -4,9 +4,10 @@
 #     builds every .cpp of the current folder into the static library <name>;
 #     headers are included by their path under src/ ("platform/rtl/streams.h").
 #
-#   lumeno_tests(<name> DEPS <libs...>)
+#   lumeno_tests(<name> [TIMEOUT <seconds>] DEPS <libs...>)
 #     builds every .cpp of the current folder into <name>_tests, linked with
-#     GoogleTest's main, and registers each test case with CTest.
+#     GoogleTest's main, and registers each test case with CTest. A case that
+#     runs longer than TIMEOUT (30 s unless given) fails, so a hang ends.
 
 function(lumeno_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -25,7 +26,10 @@ function(lumeno_library name)
 endfunction()
 
 function(lumeno_tests name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 30)
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -34,15 +38,40 @@ function(lumeno_tests name)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   gtest_discover_tests(${name}_tests
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
 # Adds each listed subfolder that exists yet, so folders can fill one by one.
+# Every folder below this one that holds sources must be listed (or lie inside
+# a listed folder) and have its CMakeLists.txt: code left out of the build
+# would otherwise pass unseen.
 function(lumeno_subdirs)
+  file(GLOB_RECURSE sources RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(source ${sources})
+    get_filename_component(dir ${source} DIRECTORY)
+    set(listed FALSE)
+    foreach(folder ${ARGN})
+      string(FIND "${dir}/" "${folder}/" at)
+      if(at EQUAL 0)
+        set(listed TRUE)
+      endif()
+    endforeach()
+    if(NOT listed)
+      message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} holds sources but is in no folder "
+                          "list (LUMENO_LIBRARY_FOLDERS, or the list of ${CMAKE_CURRENT_LIST_FILE})")
+    endif()
+  endforeach()
   foreach(dir ${ARGN})
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
+    elseif(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})
+      file(GLOB_RECURSE orphans ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp
+           ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.c)
+      if(orphans)
+        message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${dir} holds sources but no CMakeLists.txt")
+      endif()
     endif()
   endforeach()
 endfunction()

@@ -49,7 +49,8 @@ TEST(SmartPtr, AssignmentsBetweenHoldersOfOneObjectChangeNothing) {
     std::vector<std::string> deleted;
     SmartPtr<Tracked> first(new Tracked(&deleted, "a"));
     SmartPtr<Tracked> second(first);
-    first = first;
+    const SmartPtr<Tracked>& itself = first;
+    first = itself;
     first = second;
     second = first;
     { SmartPtr<Tracked> drop(second); }
