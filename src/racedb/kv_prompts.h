@@ -29,6 +29,9 @@ enum class TKVPromptKind : uint8_t {
 
 class TKVPrompts {
 public:
+    TKVPrompts() = default;
+    TKVPrompts(const TKVPrompts&) = delete;
+    TKVPrompts& operator=(const TKVPrompts&) = delete;
     virtual ~TKVPrompts() = default;
 
     // Yes and No; true for Yes. The attention form has the focus on No.

@@ -19,6 +19,9 @@ struct TSystemTime {
 
 class TClock {
 public:
+    TClock() = default;
+    TClock(const TClock&) = delete;
+    TClock& operator=(const TClock&) = delete;
     virtual ~TClock() = default;
     virtual uint64_t TickCount64() = 0;
     virtual TSystemTime LocalTime() = 0;

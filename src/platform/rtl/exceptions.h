@@ -75,6 +75,7 @@ namespace rtl {
 // Fixed message texts raised by the streams.
 inline constexpr char16_t kReadErrorText[] = u"Erreur de lecture du flux";
 inline constexpr char16_t kWriteErrorText[] = u"Erreur d'écriture du flux";
+inline constexpr char16_t kSeekErrorText[] = u"Erreur de positionnement dans le flux";
 inline constexpr char16_t kReadOnlyStreamText[] =
     u"Impossible d'écrire dans un flux en lecture seule";
 inline constexpr char16_t kMemoryStreamErrorText[] =

@@ -10,9 +10,12 @@
 #include "platform/rtl/file_io.h"
 
 int64_t TStream::Size() {
+    // A stream that cannot seek (a pipe) has no size: a failed seek would
+    // otherwise read as an empty stream.
     const int64_t position = Seek(0, TSeekOrigin::soCurrent);
-    const int64_t size = Seek(0, TSeekOrigin::soEnd);
-    Seek(position, TSeekOrigin::soBeginning);
+    const int64_t size = position < 0 ? -1 : Seek(0, TSeekOrigin::soEnd);
+    if (size < 0 || Seek(position, TSeekOrigin::soBeginning) != position)
+        throw EStreamError(rtl::kSeekErrorText);
     return size;
 }
 
@@ -70,7 +73,11 @@ int32_t THandleStream::Read(void* buffer, int32_t count) {
     do {
         n = ::read(FHandle, buffer, static_cast<size_t>(count));
     } while (n < 0 && errno == EINTR);
-    return n < 0 ? 0 : static_cast<int32_t>(n);
+    // A failed read is no end of file: the caller would take a truncated
+    // file for a whole one.
+    if (n < 0)
+        throw EReadError(WideString(rtl::kReadErrorText) + u" : " + rtl::SysErrorMessage(errno));
+    return static_cast<int32_t>(n);
 }
 
 int32_t THandleStream::Write(const void* buffer, int32_t count) {

@@ -11,8 +11,12 @@
 
 enum class TSeekOrigin { soBeginning = 0, soCurrent = 1, soEnd = 2 };
 
+// Streams are never copied: a copy would share the original's file or buffer.
 class TStream {
 public:
+    TStream() = default;
+    TStream(const TStream&) = delete;
+    TStream& operator=(const TStream&) = delete;
     virtual ~TStream() = default;
 
     virtual int32_t Read(void* buffer, int32_t count) = 0;
@@ -32,7 +36,9 @@ public:
     int64_t CopyFrom(TStream& source, int64_t count);
 };
 
-// A stream over a file descriptor it does not own.
+// A stream over a file descriptor it does not own. A failed read raises
+// EReadError with the system's text; Size raises EStreamError on a descriptor
+// that cannot seek.
 class THandleStream : public TStream {
 public:
     explicit THandleStream(int handle) : FHandle(handle) {}

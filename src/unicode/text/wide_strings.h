@@ -19,6 +19,9 @@ class TWideStrings;
 // Something that follows a list (nothing in this system supplies one).
 class IWideStringsAdapter {
 public:
+    IWideStringsAdapter() = default;
+    IWideStringsAdapter(const IWideStringsAdapter&) = delete;
+    IWideStringsAdapter& operator=(const IWideStringsAdapter&) = delete;
     virtual ~IWideStringsAdapter() = default;
     virtual void ReferenceStrings(TWideStrings* strings) = 0;
     virtual void ReleaseStrings() = 0;

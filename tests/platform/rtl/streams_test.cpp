@@ -1,12 +1,22 @@
 #include "platform/rtl/streams.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <type_traits>
+#include <unistd.h>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// A copy would share the original's buffer or descriptor: the first one freed
+// leaves the other reading freed memory.
+static_assert(!std::is_copy_constructible_v<TStream> && !std::is_copy_assignable_v<TStream>);
+static_assert(!std::is_copy_constructible_v<TMemoryStream>);
+static_assert(!std::is_copy_assignable_v<TMemoryStream>);
+static_assert(!std::is_copy_constructible_v<THandleStream>);
 
 std::string AllByteValues() {
     std::string bytes;
@@ -155,6 +165,29 @@ TEST(HandleStream, ReadsWritesSeeksAndTruncatesAFile) {
     EXPECT_EQ(stream.Size(), 3);
     file.Commit();
     EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "h.bin"), "abc");
+}
+
+TEST(HandleStream, AReadErrorRaisesInsteadOfEndingTheFile) {
+    testsupport::TempDir dir;
+    const std::string path = dir.Narrow("w.bin");
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644); // not readable
+    ASSERT_GE(fd, 0);
+    THandleStream stream(fd);
+    stream.WriteBuffer("abc", 3);
+    stream.SetPosition(0);
+    char buffer[3] = {};
+    EXPECT_THROW(stream.Read(buffer, 3), EReadError);
+    ::close(fd);
+}
+
+TEST(HandleStream, SizeOfADescriptorThatCannotSeekRaises) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    THandleStream stream(ends[0]);
+    EXPECT_THROW(stream.Size(), EStreamError);
+    EXPECT_THROW(ReadStreamRest(stream), EStreamError);
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 } // namespace
