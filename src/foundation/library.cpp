@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "foundation/kv_message.h"
-#include "foundation/tracer.h"
 
 namespace {
 
@@ -27,5 +26,4 @@ void ReleaseLibrarySingletons() {
     for (size_t i = 0; i < releases.size(); ++i)
         releases[i]();
     DeleteMessageInstance();
-    DeleteTracerInstance();
 }

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "foundation/tracer.h"
-
 namespace {
 
 std::string gReleased;
@@ -23,11 +21,9 @@ TEST(Library, ReleasesRunInOrderAndASecondCallIsHarmless) {
     gReleased.clear();
     ReleaseLibrarySingletons();
     EXPECT_EQ(gReleased, "chooser;other;");
-    EXPECT_EQ(TracerInstance(), nullptr);
 
     ReleaseLibrarySingletons();
     EXPECT_EQ(gReleased, "chooser;other;chooser;other;");
-    EXPECT_EQ(TracerInstance(), nullptr);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // Records every text given to the trace sink while it lives.
 #include <vector>
 
-#include "foundation/tracer.h"
+#include "platform/rtl/trace.h"
 
 namespace testsupport {
 

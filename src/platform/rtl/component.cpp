@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/trace.h"
 
 namespace {
 
@@ -41,7 +42,13 @@ TComponent::~TComponent() {
         TComponent* other = FFreeNotifies.back();
         FFreeNotifies.pop_back();
         Erase(other->FFreeNotifies, this);
-        other->Notification(this, TOperation::opRemove);
+        // The other's code runs inside a destructor: what it throws is traced
+        // and the others are still told.
+        try {
+            other->Notification(this, TOperation::opRemove);
+        } catch (...) {
+            TraceCaughtException(u"TComponent", u"Notification");
+        }
     }
     while (!FComponents.empty())
         delete FComponents.back();

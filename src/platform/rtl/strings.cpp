@@ -58,6 +58,7 @@ void TStrings::SetText(const AnsiString& text) {
     rtl::TUpdateBatch batch(*this);
     Clear();
     rtl::ForEachTextLine(text, [this](const AnsiString& line) { Add(line); });
+    batch.End();
 }
 
 void TStrings::Assign(const TPersistent* source) {
@@ -72,6 +73,7 @@ void TStrings::Assign(const TPersistent* source) {
     FQuoteChar = strings->FQuoteChar;
     for (int i = 0; i < strings->GetCount(); ++i)
         AddObject(strings->Get(i), strings->GetObject(i));
+    batch.End();
 }
 
 void TStrings::LoadFromStream(TStream& stream) { SetText(ReadStreamRest(stream)); }

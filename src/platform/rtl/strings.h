@@ -10,6 +10,7 @@
 #include "platform/rtl/component.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_types.h"
+#include "platform/rtl/trace.h"
 
 namespace rtl {
 
@@ -35,17 +36,28 @@ template <class String, class AddLine> void ForEachTextLine(const String& text, 
     }
 }
 
-// Holds a list's update batch (BeginUpdate ... EndUpdate) open while in
-// scope, so that a failing operation still ends it.
+// Holds a list's update batch (BeginUpdate ... EndUpdate) open until End,
+// which runs the list's change events and lets their exceptions out. A batch
+// left by an exception is still ended by the destructor, which traces an
+// exception of the events instead of ending the process.
 template <class List> class TUpdateBatch {
 public:
-    explicit TUpdateBatch(List& list) : FList(list) { FList.BeginUpdate(); }
-    ~TUpdateBatch() { FList.EndUpdate(); }
+    explicit TUpdateBatch(List& list) : FList(&list) { FList->BeginUpdate(); }
+    ~TUpdateBatch() {
+        if (FList == nullptr) return;
+        try {
+            FList->EndUpdate();
+        } catch (...) {
+            TraceCaughtException(u"TUpdateBatch", u"EndUpdate");
+        }
+    }
     TUpdateBatch(const TUpdateBatch&) = delete;
     TUpdateBatch& operator=(const TUpdateBatch&) = delete;
 
+    void End() { std::exchange(FList, nullptr)->EndUpdate(); }
+
 private:
-    List& FList;
+    List* FList;
 };
 
 } // namespace rtl

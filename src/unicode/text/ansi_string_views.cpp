@@ -54,6 +54,7 @@ void TAnsiStringsForWideStringsAdapter::SetUpdateState(bool updating) {
 void TAnsiStringsForWideStringsAdapter::LoadFromStreamEx(TStream& stream, unsigned codePage) {
     rtl::TUpdateBatch batch(*this);
     FWideStrings.SetTextStr(StringToWideStringEx(ReadStreamRest(stream), codePage));
+    batch.End();
 }
 
 void TAnsiStringsForWideStringsAdapter::SaveToStreamEx(TStream& stream, unsigned codePage) {

@@ -64,6 +64,7 @@ void TUcStrings::LoadFromStream_BOM(TStream& stream, bool withBOM) {
     rtl::TUpdateBatch batch(*this);
     const TUcStreamCharSet charSet = withBOM ? AutoDetectCharacterSet(stream) : csUnicode;
     SetTextStr(DecodeText(ReadStreamRest(stream), charSet));
+    batch.End();
 }
 
 void TUcStrings::SaveToStream_BOM(TStream& stream, bool withBOM) {

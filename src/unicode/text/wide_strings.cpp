@@ -75,12 +75,14 @@ void TWideStrings::AddStrings(const TWideStrings& strings) {
     rtl::TUpdateBatch batch(*this);
     for (int i = 0; i < strings.GetCount(); ++i)
         AddObject(strings.Get(i), strings.GetObject(i));
+    batch.End();
 }
 
 void TWideStrings::AddStrings(const TStrings& strings) {
     rtl::TUpdateBatch batch(*this);
     for (int i = 0; i < strings.GetCount(); ++i)
         AddObject(StringToWideStringEx(strings.Get(i), CP_ACP), strings.GetObject(i));
+    batch.End();
 }
 
 void TWideStrings::Exchange(int index1, int index2) {
@@ -91,6 +93,7 @@ void TWideStrings::Exchange(int index1, int index2) {
     PutObject(index1, GetObject(index2));
     Put(index2, text);
     PutObject(index2, object);
+    batch.End();
 }
 
 void TWideStrings::InsertObject(int index, const WideString& s, void* object) {
@@ -107,6 +110,7 @@ void TWideStrings::Move(int curIndex, int newIndex) {
     if (newIndex < 0 || newIndex >= GetCount()) Error(kListIndexErrorText, newIndex);
     Delete(curIndex);
     InsertObject(newIndex, text, object);
+    batch.End();
 }
 
 // --- Search
@@ -168,6 +172,7 @@ void TWideStrings::SetTextStr(const WideString& text) {
     rtl::TUpdateBatch batch(*this);
     Clear();
     rtl::ForEachTextLine(text, [this](const WideString& line) { Add(line); });
+    batch.End();
 }
 
 char16_t* TWideStrings::GetTextW() const { return WStrNew(GetTextStr().c_str()); }
@@ -179,6 +184,7 @@ void TWideStrings::SetTextW(const char16_t* text) {
     }
     rtl::TUpdateBatch batch(*this);
     Clear();
+    batch.End();
 }
 
 // --- Names and values
@@ -287,6 +293,7 @@ void TWideStrings::LoadFromFile(const WideString& fileName) {
 void TWideStrings::LoadFromStream(TStream& stream) {
     rtl::TUpdateBatch batch(*this);
     SetTextStr(UCS2ToWideString(ReadStreamRest(stream)));
+    batch.End();
 }
 
 void TWideStrings::SaveToFile(const WideString& fileName) {
@@ -314,6 +321,7 @@ void TWideStrings::Assign(const TPersistent* source) {
         FQuoteChar = strings->FQuoteChar;
         FDelimiter = strings->FDelimiter;
         AddStrings(*strings);
+        batch.End();
         return;
     }
     if (const auto* strings = dynamic_cast<const TStrings*>(source)) {
@@ -323,6 +331,7 @@ void TWideStrings::Assign(const TPersistent* source) {
         SetQuoteChar(static_cast<unsigned char>(strings->QuoteChar()));
         SetDelimiter(static_cast<unsigned char>(strings->Delimiter()));
         AddStrings(*strings);
+        batch.End();
         return;
     }
     TPersistent::Assign(source);
@@ -340,6 +349,7 @@ void TWideStrings::AssignTo(TPersistent* dest) const {
         strings->SetDelimiter(NarrowUnit(GetDelimiter()));
         for (int i = 0; i < GetCount(); ++i)
             strings->AddObject(WideStringToStringEx(Get(i), CP_ACP), GetObject(i));
+        batch.End();
         return;
     }
     TPersistent::AssignTo(dest);

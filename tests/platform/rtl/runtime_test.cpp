@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -67,6 +68,32 @@ TEST(Component, OwnerFreesItsComponentsAndFreeNotificationWarns) {
     EXPECT_NE(std::find(log.begin(), log.end(), "watcher forgets"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "free child"), log.end());
     EXPECT_NE(std::find(log.begin(), log.end(), "free other"), log.end());
+}
+
+class ThrowingWatcher : public TComponent {
+public:
+    ThrowingWatcher() : TComponent(nullptr) {}
+
+protected:
+    void Notification(TComponent*, TOperation operation) override {
+        if (operation == TOperation::opRemove) throw EComponentError(u"watcher refuses");
+    }
+};
+
+TEST(Component, ANotificationThatRaisesInTheDestructorIsTracedAndTheOthersAreStillTold) {
+    testsupport::TraceCapture traces;
+    std::vector<std::string> log;
+    ThrowingWatcher throwing;
+    Probe watcher(nullptr, &log, "watcher");
+    {
+        Probe watched(nullptr, &log, "watched");
+        watcher.FWatched = &watched;
+        watched.FreeNotification(&watcher);
+        watched.FreeNotification(&throwing); // told first, and raises
+    }
+    EXPECT_EQ(watcher.FWatched, nullptr);
+    EXPECT_EQ(traces.Texts(),
+              std::vector<WideString>{u"TComponent Error (Notification) : watcher refuses"});
 }
 
 TEST(Persistent, AssignWithoutACopyRaisesAConversionError) {

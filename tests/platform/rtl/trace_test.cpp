@@ -1,4 +1,4 @@
-#include "foundation/tracer.h"
+#include "platform/rtl/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -48,18 +48,6 @@ TEST(Tracer, SinkDropsTextsUnlessADestinationIsInstalled) {
     }
     TraceText(u"dropped");
     EXPECT_EQ(traced, std::vector<WideString>{u"KVreplace Error : key is empty"});
-}
-
-TEST(Tracer, GuardLetsExceptionsThroughAndTheSlotStaysEmpty) {
-    EXPECT_THROW(
-        {
-            TKVTracerGuard guard("LoadDisplay");
-            throw std::logic_error("model");
-        },
-        std::logic_error);
-    DeleteTracerInstance();
-    DeleteTracerInstance();
-    EXPECT_EQ(TracerInstance(), nullptr);
 }
 
 } // namespace

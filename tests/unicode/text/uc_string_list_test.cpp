@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "support/temp_dir.h"
+#include "support/trace_capture.h"
 #include "unicode/text/wide_pchar.h"
 
 namespace {
@@ -387,6 +388,29 @@ TEST(UcStringList, NotificationsOncePerBatch) {
 
     EXPECT_THROW(list.Delete(7), EStringListError); // checked before notifying
     EXPECT_EQ(changing, 3);
+}
+
+TEST(UcStringList, AChangeEventThatRaisesReachesTheCallerOfTheBatch) {
+    TUcStringList list;
+    list.SetOnChange([](TUcStringList&) { throw EConvertError(u"refused"); });
+    TMemoryStream stream;
+    WriteStreamBytes(stream, FileForm({u"a"}));
+    stream.SetPosition(0);
+    EXPECT_THROW(list.LoadFromStream(stream), EConvertError);
+    EXPECT_EQ(ItemsOf(list), Items{u"a"});
+    list.SetOnChange(nullptr);
+    list.Add(u"b"); // the batch was ended
+    EXPECT_EQ(ItemsOf(list), (Items{u"a", u"b"}));
+}
+
+TEST(UcStringList, AChangeEventThatRaisesWhileAFailureEndsTheBatchIsTraced) {
+    testsupport::TraceCapture traces;
+    TUcStringList list;
+    list.Add(u"a");
+    list.SetOnChange([](TUcStringList&) { throw EConvertError(u"refused"); });
+    // The first failure reaches the caller; the event's is traced.
+    EXPECT_THROW(list.Move(0, 5), EStringListError);
+    EXPECT_EQ(traces.Texts(), std::vector<WideString>{u"TUpdateBatch Error (EndUpdate) : refused"});
 }
 
 TEST(UcStringList, SortsWithACustomCompareAndGrowsInSteps) {
