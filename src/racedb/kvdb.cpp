@@ -10,6 +10,7 @@
 #include "foundation/tracer.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
+#include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/sqlite_statement.h"
 #include "unicode/text/wide_conversions.h"
@@ -23,7 +24,7 @@ constexpr char kCreateKeyValues[] =
     "INTEGER NOT NULL, PRIMARY KEY(TABLENAME))";
 constexpr char kCreateUpdateValues[] = "CREATE TABLE TUPDATEVALUES (TABLENAME CHAR(64) NOT NULL, "
                                        "UPDATEVALUE INTEGER NOT NULL, PRIMARY KEY(TABLENAME))";
-constexpr char kBegin[] = "BEGIN TRANSACTION T1";
+constexpr char kBegin[] = "BEGIN IMMEDIATE TRANSACTION T1";
 constexpr char kCommit[] = "COMMIT TRANSACTION T1";
 constexpr char kRollback[] = "ROLLBACK TRANSACTION T1";
 
@@ -37,11 +38,11 @@ int ReadInteger(const AnsiString& text) { return StrToIntDef(text, 0); }
 WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
 
 AnsiString KeyValueQuery(const AnsiString& table) {
-    return "SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='" + table + "'";
+    return "SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='" + QuoteSqlText(table) + "'";
 }
 
 AnsiString UpdateValueQuery(const AnsiString& table) {
-    return "SELECT UPDATEVALUE FROM TUPDATEVALUES WHERE TABLENAME='" + table + "'";
+    return "SELECT UPDATEVALUE FROM TUPDATEVALUES WHERE TABLENAME='" + QuoteSqlText(table) + "'";
 }
 
 // The file that Open made itself, known by its device and inode.
@@ -76,8 +77,9 @@ void RemoveNewFile(const WideString& fileName, const TNewFile& made) {
 
 } // namespace
 
-TKVDbException::TKVDbException(WideString sql, WideString message)
-    : FSql(std::move(sql)), FMessage(std::move(message)), FWhat(rtl::Utf16ToUtf8(FMessage)) {}
+TKVDbException::TKVDbException(WideString sql, WideString message, int code, int extendedCode)
+    : FSql(std::move(sql)), FMessage(std::move(message)), FCode(code), FExtendedCode(extendedCode),
+      FWhat(rtl::Utf16ToUtf8(FMessage)) {}
 
 TKVDb::TKVDb(uint8_t engine) : FEngine(engine == kEngineSQLite ? kEngineSQLite : 0) {}
 
@@ -142,8 +144,8 @@ bool TKVDb::IsOpen() const { return FEngine == kEngineSQLite && FHandle; }
 bool TKVDb::IsTableCreate(const AnsiString& name) {
     if (!IsOpen()) return false;
     try {
-        return ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" + name + "'") ==
-               name;
+        return ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" +
+                                    QuoteSqlText(name) + "'") == name;
     } catch (const TKVDbException&) {
         TraceEngine(u"TKVDb Error (no exception) : IsTableCreate - unable to check");
         return false;
@@ -201,7 +203,7 @@ AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString& sql) {
             Widen(sql));
     const int code = statement.Step();
     if (code == SQLITE_ROW) return statement.ColumnText(0);
-    if (!racedb::IsStepEnd(code)) RaiseError(sql, GetResultText(code));
+    if (!racedb::IsStepEnd(code)) RaiseResult(sql, code);
     return {};
 }
 
@@ -219,20 +221,32 @@ int TKVDb::NewKey(const AnsiString& table) {
 }
 
 int TKVDb::NewKeySteps(const AnsiString& table) {
+    const AnsiString name = QuoteSqlText(table);
     if (ExecuteSimpleQuery(KeyValueQuery(table)).empty())
-        Execute("INSERT INTO TKEYVALUES VALUES('" + table + "','0')");
-    Execute("UPDATE TKEYVALUES SET KEYVALUE = KEYVALUE + 1 WHERE TABLENAME='" + table + "'");
+        Execute("INSERT INTO TKEYVALUES VALUES('" + name + "','0')");
+    Execute("UPDATE TKEYVALUES SET KEYVALUE = KEYVALUE + 1 WHERE TABLENAME='" + name + "'");
     return ReadInteger(ExecuteSimpleQueryEx(KeyValueQuery(table)));
 }
 
+// Its own transaction when the caller has none: two programs that both find
+// no row would otherwise both insert one, and the second would fail.
 void TKVDb::IncUpdateValue(const AnsiString& table) {
+    if (FInTransaction || !IsOpen()) return IncUpdateValueSteps(table);
+    TKVDbTransactionGuard guard;
+    guard.Begin(this);
+    IncUpdateValueSteps(table);
+    guard.Commit();
+}
+
+void TKVDb::IncUpdateValueSteps(const AnsiString& table) {
     // The row is created whenever the UPDATE finds none, so a first write
     // that was rolled back, or a row deleted by another program, never
     // leaves the counter stuck where readers would miss every change.
-    Execute("UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='" + table +
+    const AnsiString name = QuoteSqlText(table);
+    Execute("UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='" + name +
             "'");
     if (!IsOpen() || sqlite3_changes(FHandle) > 0) return;
-    Execute("INSERT INTO TUPDATEVALUES VALUES('" + table + "','1')");
+    Execute("INSERT INTO TUPDATEVALUES VALUES('" + name + "','1')");
 }
 
 int TKVDb::GetUpdateValue(const AnsiString& table) {
@@ -240,15 +254,21 @@ int TKVDb::GetUpdateValue(const AnsiString& table) {
 }
 
 void TKVDb::Check(int code, const AnsiString& sql) const {
-    if (code != SQLITE_OK) RaiseError(sql, GetResultText(code));
+    if (code != SQLITE_OK) RaiseResult(sql, code);
 }
 
-void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message) const {
+void TKVDb::RaiseResult(const AnsiString& sql, int code) const {
+    RaiseError(sql, GetResultText(code & 0xFF), code & 0xFF,
+               FHandle ? sqlite3_extended_errcode(FHandle) : code);
+}
+
+void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message, int code,
+                       int extendedCode) const {
     const WideString wideSql = Widen(sql);
     const WideString wideMessage = Widen(message);
     if (FEngine == kEngineSQLite)
         TraceText(u"SQLite |TKVDatabase Error (exception) : " + wideMessage + u" --- " + wideSql);
-    throw TKVDbException(wideSql, wideMessage);
+    throw TKVDbException(wideSql, wideMessage, code, extendedCode);
 }
 
 AnsiString TKVDb::GetResultText(int code) {

@@ -5,7 +5,11 @@
 // The connection keeps the rollback journal (never WAL: the timing program's
 // SQLite is old), waits up to 100 ms on a file locked by the other process
 // and then fails. Every failed statement throws TKVDbException holding the
-// statement and the text of SQLite's result code; nothing is retried here.
+// statement, SQLite's result codes and the text of the result code; nothing
+// is retried here. Every transaction of this layer writes, so it takes the
+// write lock when it begins (BEGIN IMMEDIATE): a transaction that read first
+// would be refused the lock upgrade at once, without the busy wait, while the
+// other program writes.
 //
 // Besides plain statements it keeps one transaction ("T1", never nested),
 // hands out keys per table from TKEYVALUES and counts the writes per table in
@@ -20,18 +24,25 @@
 
 struct sqlite3;
 
-// The data layer's exception: the SQL of the failed statement and a message.
+// The data layer's exception: the SQL of the failed statement, a message, and
+// SQLite's result code and extended result code (both 0 for a failure that
+// did not come from SQLite). Callers that must tell a lock from another
+// failure test the code, never the text.
 class TKVDbException : public std::exception {
 public:
-    TKVDbException(WideString sql, WideString message);
+    TKVDbException(WideString sql, WideString message, int code = 0, int extendedCode = 0);
 
     const WideString& GetSql() const { return FSql; }
     const WideString& GetMessage() const { return FMessage; }
+    int GetCode() const { return FCode; }
+    int GetExtendedCode() const { return FExtendedCode; }
     const char* what() const noexcept override { return FWhat.c_str(); }
 
 private:
     WideString FSql;
     WideString FMessage;
+    int FCode;
+    int FExtendedCode;
     AnsiString FWhat;
 };
 
@@ -66,10 +77,15 @@ public:
 
     int NewKey(const AnsiString& table);
     void IncUpdateValue(const AnsiString& table);
+    void IncUpdateValueSteps(const AnsiString& table);
     int GetUpdateValue(const AnsiString& table);
 
     static AnsiString GetResultText(int code);
-    [[noreturn]] void RaiseError(const AnsiString& sql, const AnsiString& message) const;
+    [[noreturn]] void RaiseError(const AnsiString& sql, const AnsiString& message, int code = 0,
+                                 int extendedCode = 0) const;
+    // Raises the failure of SQLite's result code, with the connection's
+    // extended code.
+    [[noreturn]] void RaiseResult(const AnsiString& sql, int code) const;
 
     // The open SQLite connection, for the queries built on this one.
     sqlite3* GetHandle() const { return FHandle; }

@@ -36,7 +36,7 @@ void TKVDbCompetitors::SetIniFile(TKVIniFile* iniFile) {
 }
 
 AnsiString TKVDbCompetitors::CreateTableSql() const {
-    AnsiString sql = "CREATE TABLE " + FTableName + " (C_IDX INTEGER NOT NULL";
+    AnsiString sql = "CREATE TABLE " + QuoteSqlName(FTableName) + " (C_IDX INTEGER NOT NULL";
     for (int field = 1; field <= FFieldCount; ++field) {
         const uint8_t kind = GetFieldKind(field);
         if (kind == kKindText || kind == kKindScrambled)
@@ -52,8 +52,8 @@ void TKVDbCompetitors::CreateTableStatements() {
     Execute(CreateTableSql());
     const int indexField = GetIndexField();
     if (indexField == 0) return;
-    Execute("CREATE INDEX I" + IntSqlText(indexField) + FTableName + " ON " + FTableName + " (" +
-            GetFieldName(indexField) + ")");
+    Execute("CREATE INDEX " + QuoteSqlName("I" + IntSqlText(indexField) + FTableName) + " ON " +
+            QuoteSqlName(FTableName) + " (" + GetFieldName(indexField) + ")");
 }
 
 bool TKVDbCompetitors::RunCreateStep(bool tableStep) {
@@ -135,7 +135,7 @@ bool TKVDbCompetitors::UpdateCache() {
 }
 
 void TKVDbCompetitors::LoadAllRows() {
-    FQuery.ExecuteEx("SELECT * FROM " + FTableName);
+    FQuery.ExecuteEx("SELECT * FROM " + QuoteSqlName(FTableName));
     FRowCount = FQuery.GetRowCount();
     ClearCaches();
     FRowCache.reserve(static_cast<size_t>(FRowCount));

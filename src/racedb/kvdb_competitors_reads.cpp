@@ -121,16 +121,17 @@ int TKVDbCompetitors::FirstIdx(const AnsiString& sql) {
 
 int TKVDbCompetitors::FindIdxEx(int field, const WideString& value) {
     if (!IsSearchable(field) || value.empty()) return 0;
-    return FirstIdx("SELECT C_IDX FROM " + FTableName + " WHERE " + Condition(field, value) +
-                    BuildDefaultOrderBy(SortFieldOf(field)));
+    return FirstIdx("SELECT C_IDX FROM " + QuoteSqlName(FTableName) + " WHERE " +
+                    Condition(field, value) + BuildDefaultOrderBy(SortFieldOf(field)));
 }
 
 int TKVDbCompetitors::FindIdx2Ex(int field1, const WideString& value1, int field2,
                                  const WideString& value2) {
     if (!IsSearchable(field1)) return FindIdxEx(field2, value2);
     if (!IsSearchable(field2)) return FindIdxEx(field1, value1);
-    return FirstIdx("SELECT C_IDX FROM " + FTableName + " WHERE " + Condition(field1, value1) +
-                    " AND " + Condition(field2, value2) + BuildDefaultOrderBy(SortFieldOf(field1)));
+    return FirstIdx("SELECT C_IDX FROM " + QuoteSqlName(FTableName) + " WHERE " +
+                    Condition(field1, value1) + " AND " + Condition(field2, value2) +
+                    BuildDefaultOrderBy(SortFieldOf(field1)));
 }
 
 int TKVDbCompetitors::GetIdxFromNumEx(int bib) {
@@ -165,8 +166,8 @@ bool TKVDbCompetitors::Exists(int idx) {
         if (found != FRowCache.end()) return !found->second.empty();
     }
     const AnsiString key = IntSqlText(idx);
-    return ExecuteSimpleQueryEx("SELECT C_IDX FROM " + FTableName + " WHERE C_IDX = '" + key +
-                                "'") == key;
+    return ExecuteSimpleQueryEx("SELECT C_IDX FROM " + QuoteSqlName(FTableName) +
+                                " WHERE C_IDX = '" + key + "'") == key;
 }
 
 int TKVDbCompetitors::SearchNumEx(int number, TKVCompetitorsFilter* filter) {
@@ -179,7 +180,7 @@ int TKVDbCompetitors::SearchEx(int field, const WideString& value, TKVCompetitor
     const uint8_t kind = fullName ? kKindText : GetFieldKind(field);
     // A boolean has no order to search in: nothing is at or after a value.
     if (kind == kKindBoolean) return 0;
-    AnsiString sql = "SELECT C_IDX FROM " + FTableName + " WHERE ";
+    AnsiString sql = "SELECT C_IDX FROM " + QuoteSqlName(FTableName) + " WHERE ";
     const AnsiString where = FilterSql(filter);
     if (!where.empty()) sql += where + " AND ";
     if (kind == kKindText || kind == kKindScrambled)
@@ -233,21 +234,21 @@ void TKVDbCompetitors::GetIdxListEx(TKVIntList& out, const TKVIntList& sort,
                                     TKVCompetitorsFilter* filter) {
     out.Clear();
     const AnsiString where = FilterSql(filter);
-    ReadIntList(out, "SELECT C_IDX FROM " + FTableName + (where.empty() ? "" : " WHERE " + where) +
-                         SortOrderBy(sort));
+    ReadIntList(out, "SELECT C_IDX FROM " + QuoteSqlName(FTableName) +
+                         (where.empty() ? "" : " WHERE " + where) + SortOrderBy(sort));
 }
 
 void TKVDbCompetitors::GetIdxListEx(TKVIntList& out, const TKVIntList& sort,
                                     const TKVCompetitorsFilterList& filters, uint8_t mode) {
     out.Clear();
     const AnsiString where = JoinFilters(filters, mode);
-    ReadIntList(out, "SELECT C_IDX FROM " + FTableName + (where.empty() ? "" : " WHERE " + where) +
-                         SortOrderBy(sort));
+    ReadIntList(out, "SELECT C_IDX FROM " + QuoteSqlName(FTableName) +
+                         (where.empty() ? "" : " WHERE " + where) + SortOrderBy(sort));
 }
 
 AnsiString TKVDbCompetitors::BibListSql(const TKVIntList& sort, const AnsiString& condition) {
     const AnsiString bib = ColumnOf(GetIndexField());
-    return "SELECT " + bib + " FROM " + FTableName + " WHERE (" + bib + " <> '0')" +
+    return "SELECT " + bib + " FROM " + QuoteSqlName(FTableName) + " WHERE (" + bib + " <> '0')" +
            (condition.empty() ? "" : " AND (" + condition + ")") + SortOrderBy(sort);
 }
 
@@ -318,15 +319,16 @@ void TKVDbCompetitors::ReadDistinctValues(TKVWideStringList& out, int field,
     if (column.empty() || GetFieldKind(field) == kKindScrambled) return;
     TKVDbQuery query;
     query.SetDb(GetDb());
-    query.ExecuteEx("SELECT DISTINCT(" + column + ") FROM " + FTableName + " WHERE " + column +
-                    " <> ''" + condition + " ORDER BY " + column);
+    query.ExecuteEx("SELECT DISTINCT(" + column + ") FROM " + QuoteSqlName(FTableName) + " WHERE " +
+                    column + " <> ''" + condition + " ORDER BY " + column);
     for (int row = 1; row <= query.GetRowCount(); ++row)
         out.Add(query.GetWideField(row, 1));
 }
 
 int TKVDbCompetitors::GetCountEx() {
     if (FCacheOn && FRowCount != -1) return FRowCount;
-    FRowCount = StrToIntDef(ExecuteSimpleQueryEx("SELECT COUNT(C_IDX) FROM " + FTableName), 0);
+    FRowCount = StrToIntDef(
+        ExecuteSimpleQueryEx("SELECT COUNT(C_IDX) FROM " + QuoteSqlName(FTableName)), 0);
     return FRowCount;
 }
 
@@ -338,7 +340,8 @@ int TKVDbCompetitors::GetNumEx(int idx) {
 const TKVDbCompetitors::TRow& TKVDbCompetitors::CachedRow(int idx) {
     const auto found = FRowCache.find(idx);
     if (found != FRowCache.end()) return found->second;
-    FQuery.ExecuteEx("SELECT * FROM " + FTableName + " WHERE C_IDX='" + IntSqlText(idx) + "'");
+    FQuery.ExecuteEx("SELECT * FROM " + QuoteSqlName(FTableName) + " WHERE C_IDX='" +
+                     IntSqlText(idx) + "'");
     TRow row;
     if (FQuery.GetRowCount() > 0)
         for (int column = 1; column <= FQuery.GetColumnCount(); ++column)
@@ -354,8 +357,9 @@ WideString TKVDbCompetitors::CachedValue(const TRow& row, int field) {
 WideString TKVDbCompetitors::ReadColumn(int idx, int field) {
     const AnsiString column = ColumnOf(field);
     if (column.empty()) return {};
-    return UTF8ToWideString(ExecuteSimpleQueryEx("SELECT " + column + " FROM " + FTableName +
-                                                 " WHERE C_IDX='" + IntSqlText(idx) + "'"));
+    return UTF8ToWideString(ExecuteSimpleQueryEx("SELECT " + column + " FROM " +
+                                                 QuoteSqlName(FTableName) + " WHERE C_IDX='" +
+                                                 IntSqlText(idx) + "'"));
 }
 
 WideString TKVDbCompetitors::GetValueEx(int idx, int field) {

@@ -61,8 +61,8 @@ void TKVDbCompetitors::RaiseDuplicate(const WideString& message) const {
 }
 
 int TKVDbCompetitors::FindIdxBySqlValue(int field, const AnsiString& sqlValue) {
-    return FirstIdx("SELECT C_IDX FROM " + FTableName + " WHERE " + ColumnOf(field) + " = '" +
-                    sqlValue + "'");
+    return FirstIdx("SELECT C_IDX FROM " + QuoteSqlName(FTableName) + " WHERE " + ColumnOf(field) +
+                    " = '" + sqlValue + "'");
 }
 
 void TKVDbCompetitors::CheckUnique(int idx, const TKVCompetitorValues& values) {
@@ -139,7 +139,8 @@ void TKVDbCompetitors::Update(int idx, const TKVCompetitorValues& values) {
 
 int TKVDbCompetitors::InsertRow(const TKVCompetitorValues& values, int idx) {
     if (idx == 0) idx = NewKey(FTableName);
-    AnsiString sql = "INSERT INTO " + FTableName + " VALUES ('" + IntSqlText(idx) + "'";
+    AnsiString sql =
+        "INSERT INTO " + QuoteSqlName(FTableName) + " VALUES ('" + IntSqlText(idx) + "'";
     for (int field = 1; field <= FFieldCount; ++field) {
         if (ColumnPosition(field) == 0) continue;
         const auto given = values.find(field);
@@ -161,7 +162,7 @@ void TKVDbCompetitors::UpdateRow(int idx, const TKVCompetitorValues& values) {
         assignments += ColumnOf(field) + " = '" + ValueToSql(field, value) + "' ";
     }
     if (!assignments.empty())
-        Execute("UPDATE " + FTableName + " SET " + assignments + " WHERE C_IDX = '" +
+        Execute("UPDATE " + QuoteSqlName(FTableName) + " SET " + assignments + " WHERE C_IDX = '" +
                 IntSqlText(idx) + "'");
     IncUpdateValue(FTableName);
     NoteUpdate(idx);
@@ -174,14 +175,14 @@ void TKVDbCompetitors::Delete(int idx) {
 
 void TKVDbCompetitors::DeleteRow(int idx) {
     if (!CanDelete(idx)) return;
-    Execute("DELETE FROM " + FTableName + " WHERE C_IDX = '" + IntSqlText(idx) + "'");
+    Execute("DELETE FROM " + QuoteSqlName(FTableName) + " WHERE C_IDX = '" + IntSqlText(idx) + "'");
     IncUpdateValue(FTableName);
     NoteDelete(idx);
 }
 
 void TKVDbCompetitors::DeleteAll() {
     InTransaction([&] {
-        Execute("DELETE FROM " + FTableName);
+        Execute("DELETE FROM " + QuoteSqlName(FTableName));
         IncUpdateValue(FTableName);
         NoteDeleteAll();
     });
@@ -281,9 +282,9 @@ void TKVDbCompetitors::ConvertOnce(const std::map<int, int>& columnToField,
     guard.Begin(this);
     TKVDbQuery old;
     old.SetDb(GetDb());
-    old.ExecuteEx("SELECT * FROM " + FTableName);
-    Execute("DELETE FROM " + FTableName);
-    Execute("DROP TABLE " + FTableName);
+    old.ExecuteEx("SELECT * FROM " + QuoteSqlName(FTableName));
+    Execute("DELETE FROM " + QuoteSqlName(FTableName));
+    Execute("DROP TABLE " + QuoteSqlName(FTableName));
     CreateTableStatements();
     OnCreateTable();
     for (int row = 1; row <= old.GetRowCount(); ++row) {

@@ -61,8 +61,8 @@ AnsiString TKVDbParameters::GetValueEx(const AnsiString& key) {
     if (FCacheOn) {
         if (auto found = FCache.find(key); found != FCache.end()) return found->second;
     }
-    AnsiString value = ExecuteSimpleQueryEx("SELECT C_VALUE FROM " + FTableName +
-                                            " WHERE C_PARAM = '" + key + "'");
+    AnsiString value = ExecuteSimpleQueryEx("SELECT C_VALUE FROM " + QuoteSqlName(FTableName) +
+                                            " WHERE C_PARAM = '" + QuoteSqlText(key) + "'");
     if (FCacheOn) FCache[key] = value;
     return value;
 }
@@ -82,9 +82,10 @@ void TKVDbParameters::SetValueEx(const AnsiString& key, const AnsiString& value)
         mpIniFile->WriteString(Widen(FSectionName), Widen(key), Widen(line));
         return;
     }
-    WriteTable("DELETE FROM " + FTableName + " WHERE C_PARAM = '" + key + "'",
-               "INSERT INTO " + FTableName + " VALUES ('" + key + "','" + QuoteSqlText(value) +
-                   "')");
+    WriteTable("DELETE FROM " + QuoteSqlName(FTableName) + " WHERE C_PARAM = '" +
+                   QuoteSqlText(key) + "'",
+               "INSERT INTO " + QuoteSqlName(FTableName) + " VALUES ('" + QuoteSqlText(key) +
+                   "','" + QuoteSqlText(value) + "')");
     if (!FCacheOn) return;
     ++FCacheUpdateValue;
     FCache[key] = value;
@@ -111,7 +112,7 @@ bool TKVDbParameters::Create() {
 bool TKVDbParameters::CreateEx() {
     if (!IsReady() || !IsTableMode() || IsTableCreate(FTableName)) return false;
     try {
-        Execute("CREATE TABLE " + FTableName +
+        Execute("CREATE TABLE " + QuoteSqlName(FTableName) +
                 " (C_PARAM CHAR(32) NOT NULL, C_VALUE VARCHAR(510), PRIMARY KEY(C_PARAM))");
         return true;
     } catch (const TKVDbException&) {
@@ -170,7 +171,7 @@ bool TKVDbParameters::UpdateCache() {
         if (FPreload) {
             TKVDbQuery query;
             query.SetDb(mpDb);
-            query.ExecuteEx("SELECT * FROM " + FTableName);
+            query.ExecuteEx("SELECT * FROM " + QuoteSqlName(FTableName));
             for (int row = 1; row <= query.GetRowCount(); ++row)
                 FCache[TrimRightText(query.GetField(row, 1))] = query.GetField(row, 2);
         }
@@ -187,7 +188,7 @@ void TKVDbParameters::DeleteAllEx() {
         mpIniFile->EraseSection(Widen(FSectionName));
         return;
     }
-    WriteTable("DELETE FROM " + FTableName, "");
+    WriteTable("DELETE FROM " + QuoteSqlName(FTableName), "");
     if (!FCacheOn) return;
     ++FCacheUpdateValue;
     FCache.clear();

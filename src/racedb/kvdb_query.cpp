@@ -1,5 +1,10 @@
 #include "racedb/kvdb_query.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+
 #include "foundation/tracer.h"
 #include "racedb/kvdb.h"
 #include "racedb/sqlite_statement.h"
@@ -26,7 +31,7 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
 
     racedb::TSqliteStatement statement;
     const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
-    if (prepared != SQLITE_OK) mpDb->RaiseError(sql, TKVDb::GetResultText(prepared));
+    if (prepared != SQLITE_OK) mpDb->RaiseResult(sql, prepared);
     FColumnCount = statement.ColumnCount();
     if (withNames)
         for (int column = 0; column < FColumnCount; ++column)
@@ -38,7 +43,7 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
             FCells.push_back(statement.ColumnText(column));
         ++FRowCount;
     }
-    if (!racedb::IsStepEnd(code)) mpDb->RaiseError(sql, TKVDb::GetResultText(code));
+    if (!racedb::IsStepEnd(code)) mpDb->RaiseResult(sql, code);
 }
 
 AnsiString TKVDbQuery::GetField(int row, int column) const {
@@ -67,6 +72,24 @@ AnsiString QuoteSqlText(const AnsiString& text) {
         if (c == '\'') quoted += '\'';
     }
     return quoted;
+}
+
+AnsiString QuoteSqlName(const AnsiString& name) {
+    // A plain name that is no keyword stays as it is, so that the schemas
+    // stored in the files read as the timing program writes them.
+    const bool plain =
+        !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0])) &&
+        std::all_of(
+            name.begin(), name.end(),
+            [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }) &&
+        !sqlite3_keyword_check(name.data(), static_cast<int>(name.size()));
+    if (plain) return name;
+    AnsiString quoted = "\"";
+    for (char c : name) {
+        quoted += c;
+        if (c == '"') quoted += c;
+    }
+    return quoted + '"';
 }
 
 AnsiString QuoteSqlWideText(const WideString& text) { return QuoteSqlText(WideStringToUTF8(text)); }

@@ -5,6 +5,8 @@
 //
 // QuoteSqlText and QuoteSqlWideText escape a value for SQL built by
 // concatenation: every "'" doubled; the caller writes the enclosing quotes.
+// QuoteSqlName gives a table or index name for SQL: a plain name that is no
+// keyword as it is, any other in double quotes, so that no name is read as SQL.
 #include <vector>
 
 #include "foundation/kv_list.h"
@@ -41,5 +43,6 @@ private:
 };
 
 AnsiString QuoteSqlText(const AnsiString& text);
+AnsiString QuoteSqlName(const AnsiString& name);
 // The UTF-8 form of the text, quoted as QuoteSqlText does.
 AnsiString QuoteSqlWideText(const WideString& text);

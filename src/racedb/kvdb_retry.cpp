@@ -12,15 +12,10 @@ namespace {
 constexpr uint32_t kPauseMs = 20;
 uint32_t gRetryBoundMs = 2000;
 
-bool HasResultText(const TKVDbException& failure, int code) {
-    const AnsiString text = TKVDb::GetResultText(code);
-    return failure.GetMessage() == WideString(text.begin(), text.end());
-}
-
 } // namespace
 
 bool IsBusyOrLocked(const TKVDbException& failure) {
-    return HasResultText(failure, SQLITE_BUSY) || HasResultText(failure, SQLITE_LOCKED);
+    return failure.GetCode() == SQLITE_BUSY || failure.GetCode() == SQLITE_LOCKED;
 }
 
 uint32_t GetRetryBound() { return gRetryBoundMs; }

@@ -1,6 +1,7 @@
 #include "racedb/kvdb_parameters.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/graphics/font.h"
 #include "platform/rtl/clock.h"
@@ -71,6 +72,16 @@ TEST_F(KVDbParametersTest, TypedValuesRoundTripThroughTheirTextForms) {
     EXPECT_EQ(read->Size(), 10);
     EXPECT_EQ(read->Color(), clRed);
     EXPECT_EQ(read->Style(), (TFontStyles{TFontStyle::fsBold, TFontStyle::fsUnderline}));
+}
+
+TEST_F(KVDbParametersTest, TableNamesAndKeysThatAreNoPlainSqlStillWork) {
+    TKVDbParameters table(0, "T-PARAMS 2026", "");
+    table.SetDb(&Db);
+    ASSERT_TRUE(table.Create());
+    table.SetWideValue("O'KEY", u"l'eau");
+    EXPECT_EQ(table.GetWideValue("O'KEY"), u"l'eau");
+    EXPECT_EQ(Other().Query("SELECT C_VALUE FROM \"T-PARAMS 2026\" WHERE C_PARAM = 'O''KEY'"),
+              "l'eau");
 }
 
 TEST_F(KVDbParametersTest, MissingOrMalformedValuesGiveTheDefaults) {
@@ -229,7 +240,8 @@ class TFailingParameters : public TKVDbParameters {
 public:
     using TKVDbParameters::TKVDbParameters;
     void SetValueEx(const AnsiString& key, const AnsiString& value) override {
-        if (key == FailingKey) throw TKVDbException(u"", u"The database file is locked");
+        if (key == FailingKey)
+            throw TKVDbException(u"", u"The database file is locked", SQLITE_BUSY);
         TKVDbParameters::SetValueEx(key, value);
     }
     AnsiString FailingKey;

@@ -115,4 +115,21 @@ TEST(QuoteSql, EveryApostropheIsDoubled) {
     EXPECT_EQ(QuoteSqlWideText(u"l'été"), "l''\xC3\xA9t\xC3\xA9");
 }
 
+TEST(QuoteSql, NamesArePlainOrQuotedIdentifiers) {
+    const struct {
+        const char* name;
+        const char* quoted;
+    } kCases[] = {{"TPARAMS", "TPARAMS"},
+                  {"I1TCOMP_2", "I1TCOMP_2"},
+                  {"ORDER", "\"ORDER\""},
+                  {"T PARAMS", "\"T PARAMS\""},
+                  {"T-2026", "\"T-2026\""},
+                  {"2026", "\"2026\""},
+                  {"a\"b", "\"a\"\"b\""},
+                  {"", "\"\""},
+                  {"X; DROP TABLE T", "\"X; DROP TABLE T\""}};
+    for (const auto& c : kCases)
+        EXPECT_EQ(QuoteSqlName(c.name), c.quoted) << c.name;
+}
+
 } // namespace

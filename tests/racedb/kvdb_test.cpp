@@ -1,11 +1,15 @@
 #include "racedb/kvdb.h"
 
+#include <barrier>
 #include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
+#include <set>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "racedb/timing_program.h"
 #include "support/temp_dir.h"
@@ -121,7 +125,7 @@ TEST_F(KVDbTest, ATransactionIsNeverNested) {
     Db.BeginTransactionEx();
     const TKVDbException e = CaughtFrom([&] { Db.BeginTransactionEx(); });
     EXPECT_EQ(e.GetMessage(), u"BeginTransactionEx : transaction is already active");
-    EXPECT_EQ(e.GetSql(), u"BEGIN TRANSACTION T1");
+    EXPECT_EQ(e.GetSql(), u"BEGIN IMMEDIATE TRANSACTION T1");
     EXPECT_STREQ(e.what(), "BeginTransactionEx : transaction is already active");
     EXPECT_TRUE(Db.IsInTransaction());
     Db.Execute("CREATE TABLE T(X)");
@@ -170,23 +174,27 @@ TEST_F(KVDbTest, FailedStatementsThrowTheStatementAndTheResultText) {
         std::function<void(TKVDb&)> action;
         const char16_t* sql;
         const char16_t* message;
+        int code;
+        int extendedCode;
     } kCases[] = {
         {"execute", [](TKVDb& db) { db.Execute("DROP TABLE NOWHERE"); }, u"DROP TABLE NOWHERE",
-         u"SQL error or missing database"},
+         u"SQL error or missing database", SQLITE_ERROR, SQLITE_ERROR},
         {"query", [](TKVDb& db) { db.ExecuteSimpleQueryEx("SELECT X FROM NOWHERE"); },
-         u"SELECT X FROM NOWHERE", u"SQL error or missing database"},
+         u"SELECT X FROM NOWHERE", u"SQL error or missing database", SQLITE_ERROR, SQLITE_ERROR},
         {"step",
          [](TKVDb& db) {
              db.ExecuteSimpleQueryEx("INSERT INTO TKEYVALUES VALUES(NULL,1) RETURNING KEYVALUE");
          },
          u"INSERT INTO TKEYVALUES VALUES(NULL,1) RETURNING KEYVALUE",
-         u"Abort due to contraint violation"},
+         u"Abort due to contraint violation", SQLITE_CONSTRAINT, SQLITE_CONSTRAINT_NOTNULL},
     };
     for (const auto& c : kCases) {
         TraceCapture log;
         const TKVDbException e = CaughtFrom([&] { c.action(Db); });
         EXPECT_EQ(e.GetSql(), c.sql) << c.name;
         EXPECT_EQ(e.GetMessage(), c.message) << c.name;
+        EXPECT_EQ(e.GetCode(), c.code) << c.name;
+        EXPECT_EQ(e.GetExtendedCode(), c.extendedCode) << c.name;
         // No statement is left behind to hold a lock on the shared file.
         EXPECT_EQ(sqlite3_next_stmt(Db.GetHandle(), nullptr), nullptr) << c.name;
         EXPECT_EQ(log.Texts(), Texts{u"SQLite |TKVDatabase Error (exception) : " +
@@ -341,9 +349,8 @@ TEST_F(KVDbTest, TheTimingProgramsLockFailsOurWriteAndItsChangesAreSeen) {
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
         << "the write gave up before the busy timeout";
     EXPECT_EQ(e.GetMessage(), u"The database file is locked");
-    EXPECT_EQ(
-        e.GetSql(),
-        u"UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='TTIMEINFOS'");
+    EXPECT_EQ(e.GetCode(), SQLITE_BUSY);
+    EXPECT_EQ(e.GetSql(), u"BEGIN IMMEDIATE TRANSACTION T1");
     {
         TraceCapture log;
         EXPECT_FALSE(Db.IsTableCreate("TKEYVALUES"));
@@ -371,6 +378,46 @@ TEST_F(KVDbTest, ACommitBlockedByAReaderThrowsAndStaysForTheRollback) {
     EXPECT_FALSE(Db.IsInTransaction());
     timing.StopReading();
     EXPECT_EQ(timing.Query("SELECT KEYVALUE FROM TKEYVALUES"), "1");
+}
+
+// Two programs handing out keys and counting writes on one file at once: each
+// step waits for the other's short write lock instead of failing at once.
+// Both sides start every round together, so each holds the lock only for one
+// short write while the other waits.
+TEST_F(KVDbTest, TwoConnectionsWritingAtOnceNeverShareAKeyNorFail) {
+    constexpr int kSteps = 100;
+    TKVDb other;
+    ASSERT_TRUE(other.Open(Dir.Wide("race.kvdb"), false));
+    std::vector<int> keys[2];
+    std::string failures[2];
+    std::barrier round(2);
+    auto write = [&](TKVDb& db, int side) {
+        for (int i = 0; i < kSteps; ++i) {
+            round.arrive_and_wait();
+            try {
+                keys[side].push_back(db.NewKey("TCOMPETITORS"));
+                db.IncUpdateValue("TCOMPETITORS");
+            } catch (const TKVDbException& e) {
+                failures[side] = e.what();
+            }
+        }
+    };
+    std::thread second(write, std::ref(other), 1);
+    write(Db, 0);
+    second.join();
+    EXPECT_EQ(failures[0], "");
+    EXPECT_EQ(failures[1], "");
+    std::set<int> all(keys[0].begin(), keys[0].end());
+    all.insert(keys[1].begin(), keys[1].end());
+    EXPECT_EQ(all.size(), keys[0].size() + keys[1].size()) << "a key was handed out twice";
+    EXPECT_EQ(Db.GetUpdateValue("TCOMPETITORS"), 2 * kSteps);
+}
+
+TEST_F(KVDbTest, TableNamesAreValuesInTheCounterTables) {
+    EXPECT_EQ(Db.NewKey("O'BRIEN"), 1);
+    EXPECT_EQ(Db.NewKey("O'BRIEN"), 2);
+    Db.IncUpdateValue("O'BRIEN");
+    EXPECT_EQ(Db.GetUpdateValue("O'BRIEN"), 1);
 }
 
 } // namespace
