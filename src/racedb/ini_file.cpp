@@ -53,6 +53,14 @@ WideString FirstLineOf(const WideString& value) {
     return kept;
 }
 
+// A name that reads back as itself: a section name without "]", a key that
+// neither holds "=" nor starts with "[" (it would be read as another key, or
+// as a header).
+bool IsWritableName(const WideString& section, const WideString& key) {
+    return section.find(u']') == WideString::npos && key.find(u'=') == WideString::npos &&
+           (key.empty() || key[0] != u'[');
+}
+
 // What tells one state of the file from the next. A last-write time in
 // two-second steps would miss a second change made within the same step,
 // and the file would stay stale until some later change: the times are
@@ -99,7 +107,8 @@ bool TKVIniFile::LoadLines() {
         FLines = std::move(lines);
         FFileStamp = stamp;
         return true;
-    } catch (const std::exception&) {
+    } catch (...) {
+        TraceCaughtException(u"TKVIniFile", u"Load");
         return false;
     }
 }
@@ -109,7 +118,9 @@ void TKVIniFile::Save() {
     try {
         FLines->SaveToFile(FFileName);
         FFileStamp = FileStampOf(FFileName);
-    } catch (const std::exception&) {}
+    } catch (...) {
+        TraceCaughtException(u"TKVIniFile", u"Save");
+    }
 }
 
 void TKVIniFile::BeginUpdate() {
@@ -155,16 +166,24 @@ WideString TKVIniFile::ReadString(const WideString& section, const WideString& k
 void TKVIniFile::WriteString(const WideString& section, const WideString& key,
                              const WideString& value) {
     ReloadOutsideBatch();
-    const WideString line = key + u"=" + FirstLineOf(value);
-    const int header = FindSection(section);
+    // Names are cut like values: a line break in one would forge lines.
+    const WideString keyName = FirstLineOf(key);
+    const WideString sectionName = FirstLineOf(section);
+    if (!IsWritableName(sectionName, keyName)) {
+        TraceText(MakeTraceText(u"TKVIniFile", TTraceLevel::Error, u"WriteString",
+                                u"name not writable - [" + sectionName + u"] " + keyName));
+        return;
+    }
+    const WideString line = keyName + u"=" + FirstLineOf(value);
+    const int header = FindSection(sectionName);
     if (header < 0) {
-        FLines->Add(u"[" + section + u"]");
+        FLines->Add(u"[" + sectionName + u"]");
         FLines->Add(line);
         return SaveOutsideBatch();
     }
     const int end = EndOfSection(header);
     for (int i = header + 1; i < end; ++i) {
-        if (!IsKeyLineOf(Line(i), key)) continue;
+        if (!IsKeyLineOf(Line(i), keyName)) continue;
         FLines->Put(i, line);
         return SaveOutsideBatch();
     }

@@ -11,8 +11,9 @@
 // write first reloads the file when its stamp (last-write and change times to
 // the nanosecond, size, inode) changed, and every write saves at once. Saves replace the file
 // atomically. A batch reloads once when it begins and saves once at its end, when something
-// changed; cancelling it reads the file again. Load and save failures are swallowed: the object
-// keeps its lines and stays usable.
+// changed; cancelling it reads the file again. Load and save failures are traced
+// ("TKVIniFile Error (Load) : <why>") and go no further: the object keeps its
+// lines and stays usable.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -43,7 +44,10 @@ public:
 
     WideString ReadString(const WideString& section, const WideString& key,
                           const WideString& defaultValue);
-    // Only the first line of a value is kept, with a warning trace.
+    // Only the first line of a value, a key and a section name is kept, with
+    // a warning trace, so that the file reloads to what the object holds. A
+    // key holding "=" or starting with "[", or a section name holding "]",
+    // would read back as another line: it is refused with an error trace.
     void WriteString(const WideString& section, const WideString& key, const WideString& value);
     void EraseSection(const WideString& section);
     void ReadSections(TKVList2<WideString>& list);

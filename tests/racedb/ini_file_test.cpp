@@ -231,6 +231,63 @@ TEST_F(IniFileTest, AFailedSaveLeavesTheOldFileWholeAndTheObjectUsable) {
               IniBytes({u"[A]", u"x=lost?", u"", u"[B]", u"y=2", u"", u"[C]", u"z=4"}));
 }
 
+TEST_F(IniFileTest, LoadAndSaveFailuresAreTraced) {
+    auto ini = OpenWith(kThreeSections);
+    testsupport::TraceCapture log;
+    {
+        SaveCounter failing(true);
+        ini->WriteString(u"A", u"x", u"lost?");
+    }
+    // A directory now stands where the file was: reading it fails.
+    fs::remove(Path());
+    fs::create_directory(Path());
+    EXPECT_EQ(ini->ReadString(u"B", u"y", u"-"), u"2"); // the lines are kept
+    ASSERT_EQ(log.Texts().size(), 2u);
+    EXPECT_EQ(log.Texts()[0], u"TKVIniFile Error (Save) : disk full");
+    EXPECT_EQ(log.Texts()[1].rfind(u"TKVIniFile Error (Load) : ", 0), 0u)
+        << rtl::Utf16ToUtf8(log.Texts()[1]);
+}
+
+// Whatever the names, the file reloads to what the object holds: a line break
+// or NUL in a name could forge headers and keys or lose the lines after it.
+TEST_F(IniFileTest, NamesAreCutOrRefusedSoTheFileReloadsToWhatTheObjectHolds) {
+    const std::u16string kNul(u"Na\0me", 5);
+    const struct {
+        std::u16string section;
+        std::u16string key;
+    } kCases[] = {{u"Race", u"Name\r\n[Forged]\r\nAdmin"},
+                  {u"Race\r\n[Forged]", u"Name"},
+                  {u"Race\u2028Forged", u"Name"},
+                  {u"Race", kNul},
+                  {kNul, u"Name"},
+                  {u"Race", u"Name=Admin"},
+                  {u"Race", u"[Forged]"},
+                  {u"Race]Forged", u"Name"}};
+    for (const auto& c : kCases) {
+        const std::string label = rtl::Utf16ToUtf8(c.section + u"/" + c.key);
+        auto ini = OpenWith({u"[Race]", u"Other=1"});
+        ini->WriteString(c.section, c.key, u"yes");
+        ini->WriteString(u"Last", u"Key", u"kept");
+        TKVIniFile reloaded(Dir.Wide("test.ini"));
+        TKVList2<WideString> held, read;
+        ini->ReadSections(held);
+        reloaded.ReadSections(read);
+        ASSERT_EQ(read.Count(), held.Count()) << label;
+        for (int i = 1; i <= held.Count(); ++i) { // lists count from 1
+            EXPECT_EQ(read[i], held[i]) << label;
+            EXPECT_NE(read[i], u"Forged") << label;
+            TKVList2<WideString> heldKeys, readKeys;
+            ini->ReadSection(held[i], heldKeys);
+            reloaded.ReadSection(read[i], readKeys);
+            ASSERT_EQ(readKeys.Count(), heldKeys.Count()) << label;
+            for (int k = 1; k <= heldKeys.Count(); ++k)
+                EXPECT_EQ(readKeys[k], heldKeys[k]) << label;
+        }
+        EXPECT_EQ(reloaded.ReadString(u"Last", u"Key", u"-"), u"kept") << label;
+        EXPECT_EQ(reloaded.ReadString(u"Race", u"Admin", u"-"), u"-") << label;
+    }
+}
+
 TEST_F(IniFileTest, SectionsAndKeysAreListedInFileOrder) {
     auto ini = OpenWith({u"[B]", u"b=1", u"=empty", u"note", u"a=2", u"[A]", u"[B]", u"c=3"});
     TKVList2<WideString> list;
