@@ -84,10 +84,12 @@ TEST_F(KVDbCustomAccessTest, WithoutAnOpenBackEndNothingIsReady) {
     TKVIniFile closed(Dir.Wide("missing-folder/table.ini"));
     access.SetIniFile(&closed);
     EXPECT_FALSE(access.IsReady());
-    EXPECT_EQ(log.Texts(),
-              (std::vector<std::u16string>{u"TTestAccess Error : mpDb & mpIniFile is NULL",
-                                           u"TTestAccess Error : mpDb is not opened",
-                                           u"TTestAccess Error : mpIniFile is not opened"}));
+    EXPECT_EQ(log.Texts(), (std::vector<std::u16string>{
+                               u"TTestAccess Error : mpDb & mpIniFile is NULL",
+                               u"TTestAccess Error : mpDb is not opened",
+                               u"TKVIniFile Error (Save) : Impossible de créer le fichier " +
+                                   Dir.Wide("missing-folder/table.ini"),
+                               u"TTestAccess Error : mpIniFile is not opened"}));
 }
 
 } // namespace
