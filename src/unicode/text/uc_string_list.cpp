@@ -28,8 +28,15 @@ WideString DecodeText(AnsiString bytes, TUcStreamCharSet charSet) {
         for (size_t i = 0; i + 1 < bytes.size(); i += 2)
             std::swap(bytes[i], bytes[i + 1]);
         return UCS2ToWideString(bytes);
-    case csUtf8:
-        return rtl::Utf8ToUtf16(bytes);
+    case csUtf8: {
+        // The layer's own decoder first: it reads what WideStringToUTF8
+        // writes (a character outside the basic plane as two three-byte
+        // forms). Only bytes it refuses whole fall back to the decoder that
+        // puts U+FFFD for each malformed sequence and keeps the rest.
+        WideString text = UTF8ToWideString(bytes);
+        if (text.empty() && !bytes.empty()) text = rtl::Utf8ToUtf16(bytes);
+        return text;
+    }
     case csAnsi:
         return StringToWideStringEx(bytes, CP_ACP);
     }

@@ -68,6 +68,11 @@ TEST(UcStringListFile, ReadsEveryFormAndWritesUtf16LeWithMark) {
                "h\xC3\xA9\r\n\xE2\x82\xAC"),
          {u"hé", u"€"},
          csUtf8},
+        {"UTF-8 pair in two three-byte forms, as WideStringToUTF8 writes it",
+         BYTES("\xEF\xBB\xBF"
+               "\xED\xA0\xBD\xED\xB8\x80\r\n\xF0\x9F\x98\x80"),
+         {u"\U0001F600", u"\U0001F600"},
+         csUtf8},
         {"UTF-8 malformed keeps the rest",
          BYTES("\xEF\xBB\xBF"
                "a\xC3(b\r\nkeep"),
