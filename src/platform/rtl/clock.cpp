@@ -4,17 +4,9 @@
 #include <ctime>
 #include <thread>
 
-namespace {
+#include "platform/rtl/civil_date.h"
 
-// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const auto yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
+namespace {
 
 TSystemTime FromLocalMilliseconds(int64_t ms) {
     int64_t days = ms / 86400000;
@@ -23,18 +15,11 @@ TSystemTime FromLocalMilliseconds(int64_t ms) {
         rest += 86400000;
         --days;
     }
-    const int64_t z = days + 719468;
-    const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const auto doe = static_cast<unsigned>(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
-    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const rtl::TCivilDate date = rtl::CivilFromDays(days);
     TSystemTime t;
-    t.Year = static_cast<uint16_t>(static_cast<int64_t>(yoe) + era * 400 + (m <= 2));
-    t.Month = static_cast<uint16_t>(m);
-    t.Day = static_cast<uint16_t>(d);
+    t.Year = static_cast<uint16_t>(date.Year);
+    t.Month = static_cast<uint16_t>(date.Month);
+    t.Day = static_cast<uint16_t>(date.Day);
     t.DayOfWeek = static_cast<uint16_t>(((days % 7) + 11) % 7); // 1970-01-01 was a Thursday
     t.Hour = static_cast<uint16_t>(rest / 3600000);
     t.Minute = static_cast<uint16_t>(rest / 60000 % 60);
@@ -99,7 +84,7 @@ void TFakeClock::Advance(int64_t milliseconds) {
 }
 
 void TFakeClock::SetLocalTime(const TSystemTime& time) {
-    FLocalMs = DaysFromCivil(time.Year, time.Month, time.Day) * 86400000 +
+    FLocalMs = rtl::DaysFromCivil(time.Year, time.Month, time.Day) * 86400000 +
                ((time.Hour * 60 + time.Minute) * 60 + time.Second) * 1000LL + time.Milliseconds;
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/rtl/civil_date.h"
 #include "platform/rtl/clock.h"
 #include "unicode/text/wide_platform.h"
 #include "unicode/text/wide_text_utils.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int kDaysTo18991230 = 693594;
+// Day 0 of the date values, 30 December 1899, in days since 1 January 1970.
+constexpr int64_t kUnixDay = -25569;
 constexpr int kDaysOfYears1To9999 = 3652059;
 constexpr int kTwoDigitYearWindow = 50;
 
@@ -193,11 +196,9 @@ bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
     if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
         day > DaysInMonth(year, month))
         return false;
-    int days = day;
-    for (int m = 1; m < month; ++m)
-        days += DaysInMonth(year, m);
-    const int y = year - 1;
-    date = y * 365 + y / 4 - y / 100 + y / 400 + days - kDaysTo18991230;
+    date = static_cast<double>(
+        rtl::DaysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) -
+        kUnixDay);
     return true;
 }
 
@@ -205,25 +206,11 @@ bool TryDecodeDate(TDateTime date, int& year, int& month, int& day) {
     year = month = day = 0;
     const double whole = std::trunc(date) + kDaysTo18991230 - 1; // days since 1 January 1
     if (!(whole >= 0 && whole < kDaysOfYears1To9999)) return false;
-    int days = static_cast<int>(whole);
-    // Whole cycles of 400, 100, 4 and 1 years; the last century of a 400-year
-    // cycle and the last year of a 4-year one are a day longer.
-    int y = 1 + 400 * (days / 146097);
-    days %= 146097;
-    const int centuries = std::min(days / 36524, 3);
-    y += 100 * centuries;
-    days -= 36524 * centuries;
-    y += 4 * (days / 1461);
-    days %= 1461;
-    const int years = std::min(days / 365, 3);
-    y += years;
-    days -= 365 * years;
-    int m = 1;
-    for (; days >= DaysInMonth(y, m); ++m)
-        days -= DaysInMonth(y, m);
-    year = y;
-    month = m;
-    day = days + 1;
+    const rtl::TCivilDate civil =
+        rtl::CivilFromDays(static_cast<int64_t>(std::trunc(date)) + kUnixDay);
+    year = static_cast<int>(civil.Year);
+    month = static_cast<int>(civil.Month);
+    day = static_cast<int>(civil.Day);
     return true;
 }
 

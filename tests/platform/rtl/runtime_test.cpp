@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/civil_date.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/exceptions.h"
@@ -34,6 +35,8 @@ class Probe : public TComponent {
 public:
     Probe(TComponent* owner, std::vector<std::string>* log, std::string tag)
         : TComponent(owner), FLog(log), FTag(std::move(tag)) {}
+    Probe(const Probe&) = delete;
+    Probe& operator=(const Probe&) = delete;
     ~Probe() override { FLog->push_back("free " + FTag); }
     TComponent* FWatched = nullptr;
 
@@ -134,6 +137,34 @@ TEST(Clock, FakeClockDrivesTickLocalTimeAndSleep) {
     EXPECT_EQ(now.Hour, 0);
     EXPECT_EQ(now.Second, 0);
     EXPECT_EQ(now.Milliseconds, 200);
+}
+
+TEST(CivilDate, KnownDaysAndEveryDayOfYears1To9999RoundTrip) {
+    const struct {
+        int64_t year;
+        unsigned month, day;
+        int64_t days;
+    } kCases[] = {{1970, 1, 1, 0},      {1899, 12, 30, -25569}, {2000, 2, 29, 11016},
+                  {1900, 3, 1, -25508}, {1, 1, 1, -719162},     {9999, 12, 31, 2932896},
+                  {2026, 12, 12, 20799}};
+    for (const auto& c : kCases) {
+        EXPECT_EQ(rtl::DaysFromCivil(c.year, c.month, c.day), c.days) << c.year;
+        const rtl::TCivilDate date = rtl::CivilFromDays(c.days);
+        EXPECT_EQ(date.Year, c.year);
+        EXPECT_EQ(date.Month, c.month);
+        EXPECT_EQ(date.Day, c.day);
+    }
+    rtl::TCivilDate previous = rtl::CivilFromDays(-719163);
+    for (int64_t days = -719162; days <= 2932896; ++days) {
+        const rtl::TCivilDate date = rtl::CivilFromDays(days);
+        const bool nextDay = date.Day == previous.Day + 1 && date.Month == previous.Month;
+        const bool nextMonth =
+            date.Day == 1 && (date.Month == previous.Month + 1 ||
+                              (date.Month == 1 && date.Year == previous.Year + 1));
+        ASSERT_TRUE(nextDay || nextMonth) << days;
+        ASSERT_EQ(rtl::DaysFromCivil(date.Year, date.Month, date.Day), days);
+        previous = date;
+    }
 }
 
 TEST(Clock, SystemClockIsMonotonic) {
