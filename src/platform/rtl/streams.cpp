@@ -9,6 +9,23 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 
+namespace {
+
+// The most one Read or Write is asked to move: a count of 32 bits carries it.
+constexpr int64_t kMostPerTransfer = int64_t{1} << 30;
+
+// The one chunked transfer loop: calls move(done, n) for consecutive pieces of
+// at most chunk bytes until size bytes are done.
+template <class Move> void InChunks(int64_t size, int64_t chunk, Move&& move) {
+    for (int64_t done = 0; done < size;) {
+        const auto n = static_cast<int32_t>(std::min(size - done, chunk));
+        move(done, n);
+        done += n;
+    }
+}
+
+} // namespace
+
 int64_t TStream::Size() {
     // A stream that cannot seek (a pipe) has no size: a failed seek would
     // otherwise read as an empty stream.
@@ -34,35 +51,26 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count) {
         source.SetPosition(0);
         count = source.Size();
     }
-    constexpr int32_t kChunk = 61440;
-    std::vector<uint8_t> buffer(static_cast<size_t>(std::min<int64_t>(count, kChunk)));
-    int64_t left = count;
-    while (left > 0) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(left, kChunk));
+    constexpr int64_t kChunk = 61440;
+    std::vector<uint8_t> buffer(static_cast<size_t>(std::clamp<int64_t>(count, 0, kChunk)));
+    InChunks(count, kChunk, [&](int64_t, int32_t n) {
         source.ReadBuffer(buffer.data(), n);
         WriteBuffer(buffer.data(), n);
-        left -= n;
-    }
+    });
     return count;
 }
 
 AnsiString ReadStreamRest(TStream& stream) {
     const int64_t size = stream.Size() - stream.Position();
     AnsiString bytes(static_cast<size_t>(std::max<int64_t>(size, 0)), '\0');
-    for (size_t done = 0; done < bytes.size();) {
-        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        stream.ReadBuffer(bytes.data() + done, n);
-        done += static_cast<size_t>(n);
-    }
+    InChunks(static_cast<int64_t>(bytes.size()), kMostPerTransfer,
+             [&](int64_t done, int32_t n) { stream.ReadBuffer(bytes.data() + done, n); });
     return bytes;
 }
 
 void WriteStreamBytes(TStream& stream, const AnsiString& bytes) {
-    for (size_t done = 0; done < bytes.size();) {
-        const auto n = static_cast<int32_t>(std::min<size_t>(bytes.size() - done, 1u << 30));
-        stream.WriteBuffer(bytes.data() + done, n);
-        done += static_cast<size_t>(n);
-    }
+    InChunks(static_cast<int64_t>(bytes.size()), kMostPerTransfer,
+             [&](int64_t done, int32_t n) { stream.WriteBuffer(bytes.data() + done, n); });
 }
 
 // --- THandleStream
@@ -141,12 +149,9 @@ void TCustomMemoryStream::SetPointer(void* memory, int64_t size) {
 }
 
 void TCustomMemoryStream::SaveToStream(TStream& stream) {
-    int64_t done = 0;
-    while (done < FSize) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(FSize - done, INT32_MAX));
+    InChunks(FSize, kMostPerTransfer, [&](int64_t done, int32_t n) {
         stream.WriteBuffer(static_cast<const uint8_t*>(FMemory) + done, n);
-        done += n;
-    }
+    });
 }
 
 void TCustomMemoryStream::SaveToFile(const WideString& fileName) {
@@ -183,12 +188,8 @@ void TMemoryStream::LoadFromStream(TStream& stream) {
     stream.SetPosition(0);
     const int64_t size = stream.Size();
     SetSize(size);
-    int64_t done = 0;
-    while (done < size) {
-        const auto n = static_cast<int32_t>(std::min<int64_t>(size - done, INT32_MAX));
-        stream.ReadBuffer(FData.data() + done, n);
-        done += n;
-    }
+    InChunks(size, kMostPerTransfer,
+             [&](int64_t done, int32_t n) { stream.ReadBuffer(FData.data() + done, n); });
     FPosition = 0;
 }
 
