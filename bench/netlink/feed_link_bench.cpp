@@ -3,6 +3,7 @@
 // lines. Goal: the link's rate is at least half the loop's.
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 #include <cstring>
 #include <netinet/in.h>
 #include <string>
@@ -36,8 +37,9 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        ::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(FListener, 1);
+        if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(FListener, 1) != 0)
+            std::abort();
         ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length);
         FPort = ntohs(address.sin_port);
         FThread = std::thread([this] {
@@ -51,6 +53,8 @@ public:
             ::close(client);
         });
     }
+    FeedServer(const FeedServer&) = delete;
+    FeedServer& operator=(const FeedServer&) = delete;
     ~FeedServer() {
         FThread.join();
         ::close(FListener);
@@ -94,7 +98,7 @@ void BM_BlockingRecvLines(benchmark::State& state) {
         address.sin_family = AF_INET;
         address.sin_port = htons(server.Port());
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) std::abort();
         static char buffer[65536];
         std::string partial, line;
         int64_t lines = 0;

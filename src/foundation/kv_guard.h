@@ -20,6 +20,8 @@ protected:
 class TKVBoolGuard : public donotuse::TKVCustomGuard {
 public:
     explicit TKVBoolGuard(bool* flag) : FFlag(flag) {}
+    TKVBoolGuard(const TKVBoolGuard&) = delete;
+    TKVBoolGuard& operator=(const TKVBoolGuard&) = delete;
     ~TKVBoolGuard() override {
         if (!FDismissed && FFlag) *FFlag = !*FFlag;
     }

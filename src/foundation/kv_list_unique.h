@@ -22,6 +22,7 @@ template <typename T> class TKVListUnique : public TKVList2<T> {
 public:
     TKVListUnique() = default;
     TKVListUnique(const TKVListUnique& other) : Base() { TKVListUnique::operator=(other); }
+    ~TKVListUnique() override = default;
 
     // Clear, then the other's items in order; repeated values are dropped
     // silently, the first occurrence keeping its place.

@@ -12,9 +12,12 @@
 template <typename T> class SmartPtr {
 public:
     struct Compteur {
+        Compteur(T* target, int32_t initial) : object(target), count(initial) {}
+        Compteur(const Compteur&) = delete;
+        Compteur& operator=(const Compteur&) = delete;
+        ~Compteur() { delete object; }
         T* object;
         int32_t count;
-        ~Compteur() { delete object; }
     };
 
     SmartPtr() = default;
@@ -27,7 +30,7 @@ public:
     // The target takes the other's record before it lets its own go, so an
     // object that holds the other SmartPtr may be the one deleted.
     SmartPtr& operator=(const SmartPtr& other) {
-        if (FCompteur == other.FCompteur) return *this;
+        if (this == &other || FCompteur == other.FCompteur) return *this;
         Compteur* previous = FCompteur;
         FCompteur = other.FCompteur;
         if (FCompteur) ++FCompteur->count;
@@ -43,7 +46,7 @@ private:
     static Compteur* Share(T* object) {
         if (!object) return nullptr;
         try {
-            return new Compteur{object, 1};
+            return new Compteur(object, 1);
         } catch (...) {
             delete object;
             throw;

@@ -59,6 +59,8 @@ inline constexpr uint32_t WM_TRIGGER_EXCEPTION = WM_USER + 6;
 class TCustomAsyncSocket : public TComponent {
 public:
     explicit TCustomAsyncSocket(TComponent* owner);
+    TCustomAsyncSocket(const TCustomAsyncSocket&) = delete;
+    TCustomAsyncSocket& operator=(const TCustomAsyncSocket&) = delete;
     ~TCustomAsyncSocket() override;
 
     const AnsiString& Addr() const { return FAddrStr; }

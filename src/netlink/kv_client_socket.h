@@ -26,6 +26,8 @@ public:
     static constexpr size_t kQueueCapacity = size_t(1) << 20;
 
     TKVClientSocketEngine();
+    TKVClientSocketEngine(const TKVClientSocketEngine&) = delete;
+    TKVClientSocketEngine& operator=(const TKVClientSocketEngine&) = delete;
     ~TKVClientSocketEngine() override;
 
     // Protocol 0 is TCP, 1 UDP. Opens and closes nothing.
@@ -68,6 +70,8 @@ private:
 class TKVClientSocket : public TKVCustomCommunication {
 public:
     TKVClientSocket();
+    TKVClientSocket(const TKVClientSocket&) = delete;
+    TKVClientSocket& operator=(const TKVClientSocket&) = delete;
     ~TKVClientSocket() override;
 
     void SetConnection(const AnsiString& host, int32_t port, uint8_t protocol);

@@ -68,7 +68,7 @@ void TKVMessage::Close() {
 WideString TKVMessage::GetText(const AnsiString& section, const AnsiString& name,
                                const WideString& defaultText) {
     if (mpSecondDb.get()) {
-        const WideString second = AskSecondDb(Select(section, name));
+        WideString second = AskSecondDb(Select(section, name));
         if (!second.empty()) return second;
     }
     if (!mpDb.get()) return defaultText;

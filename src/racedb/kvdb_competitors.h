@@ -45,6 +45,8 @@ public:
     static constexpr uint8_t kKindScrambled = 6;
 
     TKVDbCompetitors(int fieldCount, uint8_t accessMode, const AnsiString& tableName);
+    TKVDbCompetitors(const TKVDbCompetitors&) = delete;
+    TKVDbCompetitors& operator=(const TKVDbCompetitors&) = delete;
     ~TKVDbCompetitors() override;
 
     WideString GetClassName() const override { return u"TKVDbCompetitors"; }

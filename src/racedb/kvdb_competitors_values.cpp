@@ -87,7 +87,7 @@ AnsiString TKVDbCompetitors::ValueToSql(int field, const WideString& value) {
 WideString TKVDbCompetitors::GetDisplayValueEx(int idx, int field) {
     const uint8_t kind = GetFieldKind(field);
     if (kind > kKindScrambled) return {};
-    const WideString value = GetValueEx(idx, field);
+    WideString value = GetValueEx(idx, field);
     switch (kind) {
     case kKindInteger: {
         const int decimals = GetDecimals(field);

@@ -40,6 +40,8 @@ class TFont;
 class TKVDbParameters : public TKVDbCustomAccess {
 public:
     TKVDbParameters(uint8_t accessMode, const AnsiString& tableName, const AnsiString& sectionName);
+    TKVDbParameters(const TKVDbParameters&) = delete;
+    TKVDbParameters& operator=(const TKVDbParameters&) = delete;
     ~TKVDbParameters() override;
 
     WideString GetClassName() const override { return u"TKVDbParameters"; }

@@ -19,6 +19,7 @@ public:
     TKVDbQuery() = default;
     TKVDbQuery(const TKVDbQuery&) = delete;
     TKVDbQuery& operator=(const TKVDbQuery&) = delete;
+    ~TKVDbQuery() = default;
 
     void SetDb(TKVDb* db) { mpDb = db; }
     void Clear();

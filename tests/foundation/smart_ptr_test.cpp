@@ -11,6 +11,8 @@ namespace {
 class Tracked {
 public:
     Tracked(std::vector<std::string>* log, std::string name) : FLog(log), FName(std::move(name)) {}
+    Tracked(const Tracked&) = delete;
+    Tracked& operator=(const Tracked&) = delete;
     ~Tracked() { FLog->push_back(FName); }
     const std::string& Name() const { return FName; }
 
@@ -33,7 +35,7 @@ TEST(SmartPtr, TheLastHolderDeletesTheObject) {
     {
         SmartPtr<Tracked> first(new Tracked(&deleted, "a"));
         {
-            SmartPtr<Tracked> second(first);
+            SmartPtr<Tracked> second(first); // NOLINT(performance-unnecessary-copy-initialization)
             SmartPtr<Tracked> third;
             third = second;
             EXPECT_EQ(third->Name(), "a");
@@ -53,7 +55,7 @@ TEST(SmartPtr, AssignmentsBetweenHoldersOfOneObjectChangeNothing) {
     first = itself;
     first = second;
     second = first;
-    { SmartPtr<Tracked> drop(second); }
+    { SmartPtr<Tracked> drop(second); } // NOLINT(performance-unnecessary-copy-initialization)
     first = SmartPtr<Tracked>();
     EXPECT_TRUE(deleted.empty()); // the count is still exactly one
     second = SmartPtr<Tracked>();
@@ -71,7 +73,7 @@ TEST(SmartPtr, ReassigningTheOnlyHolderDeletesTheOldObjectAtOnce) {
 }
 
 // An object reached only through a SmartPtr that it holds itself.
-struct Node {
+struct Node { // NOLINT(cppcoreguidelines-special-member-functions): never copied
     SmartPtr<Node> next;
     std::vector<std::string>* log;
     std::string name;

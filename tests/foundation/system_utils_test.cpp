@@ -11,6 +11,7 @@ namespace {
 
 std::vector<int32_t> Draws(int32_t a, int32_t b, int count) {
     std::vector<int32_t> values;
+    values.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i)
         values.push_back(RandomInRange(a, b));
     return values;

@@ -37,6 +37,8 @@ public:
             if (fail) throw EWriteError(u"disk full");
         });
     }
+    SaveCounter(const SaveCounter&) = delete;
+    SaveCounter& operator=(const SaveCounter&) = delete;
     ~SaveCounter() { rtl::SetBeforeRenameHook(nullptr); }
     int Saves = 0;
 };
@@ -190,7 +192,7 @@ TEST_F(IniFileTest, ABatchSavesOnceAtItsEnd) {
     EXPECT_FALSE(ini->IsInUpdate());
     EXPECT_EQ(counter.Saves, 1);
     EXPECT_EQ(ini->ReadString(u"A", u"k9", u"-"), u"v");
-    EXPECT_EQ(ReadBytes(Path()).size(), IniBytes({u"[A]"}).size() + 10 * 12);
+    EXPECT_EQ(ReadBytes(Path()).size(), IniBytes({u"[A]"}).size() + size_t{10} * 12);
 }
 
 TEST_F(IniFileTest, ABatchWithoutChangesSavesNothing) {

@@ -20,6 +20,8 @@ public:
     using TFilterEdit = std::function<bool(TKVCompetitorsFilter&)>;
 
     PromptScript() : FGuard(this) {}
+    PromptScript(const PromptScript&) = delete;
+    PromptScript& operator=(const PromptScript&) = delete;
     ~PromptScript() override {
         for (const Step& step : FSteps)
             ADD_FAILURE() << "prompt never asked: " << rtl::Utf16ToUtf8(step.Text);

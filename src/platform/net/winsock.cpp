@@ -585,6 +585,8 @@ void* GetProcAddress(const char* name) {
         const char* Name;
         void* Address;
     };
+// A name, stringised and taken the address of: it cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define LUMENO_PROC(fn)                                                                            \
     { #fn, reinterpret_cast < void*>(&fn) }
     static const TEntry kExports[] = {
@@ -603,6 +605,7 @@ void* GetProcAddress(const char* name) {
         LUMENO_PROC(htons),           LUMENO_PROC(ntohs),
     };
 #undef LUMENO_PROC
+    // NOLINTEND(bugprone-macro-parentheses)
     for (const TEntry& e : kExports)
         if (name && std::strcmp(e.Name, name) == 0) return e.Address;
     return nullptr;

@@ -18,11 +18,14 @@ private:
     AnsiString FWhat;
 };
 
+// Class names cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define RTL_EXCEPTION(Name, Base)                                                                  \
     class Name : public Base {                                                                     \
     public:                                                                                        \
         using Base::Base;                                                                          \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // The silent exception: aborts an operation without any message to the user.
 class EAbort : public Exception {

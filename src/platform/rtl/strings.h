@@ -64,9 +64,6 @@ private:
 
 class TStrings : public TPersistent {
 public:
-    TStrings() = default;
-    TStrings(const TStrings&) = delete;
-    TStrings& operator=(const TStrings&) = delete;
     WideString ClassName() const override { return u"TStrings"; }
 
     virtual AnsiString Get(int index) const = 0;

@@ -29,6 +29,8 @@ TUcStreamCharSet AutoDetectCharacterSet(TStream& stream);
 class TUcStrings : public TWideStrings {
 public:
     TUcStrings();
+    TUcStrings(const TUcStrings&) = delete;
+    TUcStrings& operator=(const TUcStrings&) = delete;
     ~TUcStrings() override;
     WideString ClassName() const override { return u"TUcStrings"; }
 
@@ -63,6 +65,8 @@ using TUcStringListSortCompare = std::function<int(TUcStringList& list, int inde
 class TUcStringList : public TUcStrings {
 public:
     TUcStringList() = default;
+    TUcStringList(const TUcStringList&) = delete;
+    TUcStringList& operator=(const TUcStringList&) = delete;
     ~TUcStringList() override;
     WideString ClassName() const override { return u"TUcStringList"; }
 

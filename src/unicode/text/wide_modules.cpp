@@ -70,7 +70,7 @@ WideString WideSysErrorMessage(int errorCode) {
 
 // Shared libraries carry no message tables: the system's text serves them.
 WideString WideLibraryErrorMessage(const WideString& libName, HMODULE, int errorCode) {
-    const WideString text = Trimmed(rtl::SysErrorMessage(errorCode));
+    WideString text = Trimmed(rtl::SysErrorMessage(errorCode));
     if (!text.empty() && text.rfind(u"Unknown error", 0) != 0) return text;
     return u"Unspecified error (" + Number(errorCode) + u") from " + libName + u".";
 }

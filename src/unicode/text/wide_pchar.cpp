@@ -34,7 +34,7 @@ char16_t* WStrAlloc(uint32_t size) {
     // The header holds the byte count: a size whose count does not fit it
     // would wrap to a tiny block.
     if (size > (UINT32_MAX - kHeaderSize) / 2) throw std::bad_alloc();
-    const uint32_t bytes = size * 2 + kHeaderSize;
+    const uint32_t bytes = size * 2 + static_cast<uint32_t>(kHeaderSize);
     char* base = static_cast<char*>(std::malloc(bytes));
     if (!base) throw std::bad_alloc();
     std::memcpy(base, &bytes, kHeaderSize);

@@ -87,7 +87,7 @@ bool FindEntry(const AnsiString& block, uint32_t identifier, WideString& text) {
             }
             return true;
         }
-        offset += 2 * length;
+        offset += 2 * static_cast<size_t>(length);
     }
 }
 

@@ -71,7 +71,9 @@ WideString WideLoadResString(const TResStringRec* rec) {
                                           buffer, kResStringBufferSize);
         return WideString(buffer, length > 0 ? length : 0);
     }
-    const AnsiString bytes(reinterpret_cast<const char*>(rec->Identifier));
+    // The identifier holds the text's address (NOLINT: that is its form).
+    const AnsiString bytes(
+        reinterpret_cast<const char*>(rec->Identifier)); // NOLINT(performance-no-int-to-ptr)
     if (bytes.size() > 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0)
         return UTF8ToWideString(bytes.substr(3));
     return StringToWideStringEx(bytes, DefaultSystemCodePage());

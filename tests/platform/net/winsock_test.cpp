@@ -26,6 +26,8 @@ struct TNote {
 class Notes {
 public:
     Notes() : FWindow(AllocateHWnd([this](TMessage& m) { Record(m); })) {}
+    Notes(const Notes&) = delete;
+    Notes& operator=(const Notes&) = delete;
     ~Notes() { DeallocateHWnd(FWindow); }
     HWND Window() const { return FWindow; }
     bool WaitFor(long kind) {

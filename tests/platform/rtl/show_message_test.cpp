@@ -19,6 +19,8 @@ namespace {
 class StderrRedirect {
 public:
     explicit StderrRedirect(int fd) : FSaved(dup(STDERR_FILENO)) { dup2(fd, STDERR_FILENO); }
+    StderrRedirect(const StderrRedirect&) = delete;
+    StderrRedirect& operator=(const StderrRedirect&) = delete;
     ~StderrRedirect() {
         dup2(FSaved, STDERR_FILENO);
         close(FSaved);

@@ -16,6 +16,7 @@ using testsupport::WriteBytes;
 
 std::vector<WideString> ItemsOf(const TWideStrings& list) {
     std::vector<WideString> items;
+    items.reserve(static_cast<size_t>(list.GetCount()));
     for (int i = 0; i < list.GetCount(); ++i)
         items.push_back(list.Get(i));
     return items;
