@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
@@ -41,6 +42,10 @@ WideString GetStartDirectory() {
     const auto current = std::filesystem::current_path(error);
     if (!error) StartDirectory = IncludeTrailingSeparator(rtl::Utf8ToUtf16(current.string()));
     return StartDirectory;
+}
+
+WideString SetStartDirectory(WideString directory) {
+    return std::exchange(StartDirectory, std::move(directory));
 }
 
 WideString GetTempDirectory() {

@@ -8,11 +8,17 @@
 // separator, except the empty text. None of them raises or shows a message:
 // failure is a false result, an empty text or an empty list.
 #include "foundation/kv_list.h"
+#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
 // The current directory at the first call that could read it, kept for the
 // rest of the process.
 WideString GetStartDirectory();
+// Puts another start directory in its place (an empty one: the current
+// directory at the next call); returns the previous one.
+WideString SetStartDirectory(WideString directory);
+// Another start directory for the life of the guard.
+using TScopedStartDirectory = rtl::TScopedHandler<WideString, &SetStartDirectory>;
 // The system's temporary directory, asked at every call.
 WideString GetTempDirectory();
 // The directory the user chooses, or the start directory when the user

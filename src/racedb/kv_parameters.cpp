@@ -1,5 +1,7 @@
 #include "racedb/kv_parameters.h"
 
+#include <utility>
+
 namespace {
 
 TKVParameters* gRegisteredParameters = nullptr;
@@ -8,4 +10,6 @@ TKVParameters* gRegisteredParameters = nullptr;
 
 TKVParameters* RegisteredParameters() { return gRegisteredParameters; }
 
-void SetRegisteredParameters(TKVParameters* parameters) { gRegisteredParameters = parameters; }
+TKVParameters* SetRegisteredParameters(TKVParameters* parameters) {
+    return std::exchange(gRegisteredParameters, parameters);
+}

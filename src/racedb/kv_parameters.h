@@ -12,6 +12,7 @@
 #include <map>
 
 #include "foundation/kv_list.h"
+#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
 class TKVDbParameters;
@@ -99,5 +100,8 @@ public:
 
 // The registered settings object; null when none is.
 TKVParameters* RegisteredParameters();
-// Registers the object (nullptr clears the registration).
-void SetRegisteredParameters(TKVParameters* parameters);
+// Registers the object (nullptr clears the registration); returns the
+// previous one.
+TKVParameters* SetRegisteredParameters(TKVParameters* parameters);
+// Registers an object for the life of the guard.
+using TScopedRegisteredParameters = rtl::TScopedHandler<TKVParameters*, &SetRegisteredParameters>;

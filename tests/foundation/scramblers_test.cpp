@@ -192,10 +192,11 @@ TEST_F(ScrambleFileCopyTest, RefusesTheSameFileAndUnreadableSources) {
 TEST_F(ScrambleFileCopyTest, AFailureBeforeTheRenameLeavesTheOldFile) {
     testsupport::WriteBytes(FDir.Narrow("model.dis"), "old model");
     testsupport::WriteBytes(FDir.Narrow("plain"), SampleBytes(1000));
-    const auto previous =
-        rtl::SetBeforeRenameHook([](const AnsiString&) { throw EWriteError(u"disque plein"); });
-    EXPECT_FALSE(ScrambleFileCopy(FDir.Wide("plain"), FDir.Wide("model.dis"), kModelKey));
-    rtl::SetBeforeRenameHook(previous);
+    {
+        rtl::TScopedBeforeRenameHook failing(
+            [](const AnsiString&) { throw EWriteError(u"disque plein"); });
+        EXPECT_FALSE(ScrambleFileCopy(FDir.Wide("plain"), FDir.Wide("model.dis"), kModelKey));
+    }
     EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("model.dis")), "old model");
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(FDir.Path()))

@@ -31,16 +31,15 @@ void RewriteByOtherProgram(const fs::path& path, const std::string& bytes) {
 // Counts the files replaced while alive; throws at the replacement when told.
 class SaveCounter {
 public:
-    explicit SaveCounter(bool fail = false) {
-        rtl::SetBeforeRenameHook([this, fail](const AnsiString&) {
-            ++Saves;
-            if (fail) throw EWriteError(u"disk full");
-        });
-    }
-    SaveCounter(const SaveCounter&) = delete;
-    SaveCounter& operator=(const SaveCounter&) = delete;
-    ~SaveCounter() { rtl::SetBeforeRenameHook(nullptr); }
+    explicit SaveCounter(bool fail = false)
+        : FHook([this, fail](const AnsiString&) {
+              ++Saves;
+              if (fail) throw EWriteError(u"disk full");
+          }) {}
     int Saves = 0;
+
+private:
+    rtl::TScopedBeforeRenameHook FHook;
 };
 
 class IniFileTest : public ::testing::Test {
@@ -65,12 +64,10 @@ TEST_F(IniFileTest, AMissingFileIsCreatedAsTheByteOrderMarkAlone) {
 }
 
 TEST(IniFile, ABareNameLivesInTheStartDirectory) {
-    const std::u16string name = u"lumeno-ini-file-test.ini";
-    const fs::path path = rtl::ToOsPath(GetStartDirectory() + name);
-    fs::remove(path);
-    { TKVIniFile ini(name); }
-    EXPECT_EQ(ReadBytes(path), "\xFF\xFE");
-    fs::remove(path);
+    testsupport::TempDir dir;
+    TScopedStartDirectory start(dir.Wide(""));
+    { TKVIniFile ini(u"lumeno-ini-file-test.ini"); }
+    EXPECT_EQ(ReadBytes(dir.Path() / "lumeno-ini-file-test.ini"), "\xFF\xFE");
 }
 
 TEST(IniFile, AFileThatCannotBeCreatedWorksInMemoryOnly) {

@@ -73,9 +73,10 @@ TEST(KVParametersTest, TheOperationsThatNothingCallsAnswerZeroEmptyOrTwo) {
 TEST(KVParametersTest, TheProgramRegistersItsSettingsObject) {
     EXPECT_EQ(RegisteredParameters(), nullptr);
     TProgramParameters program;
-    SetRegisteredParameters(&program);
-    EXPECT_EQ(RegisteredParameters(), &program);
-    SetRegisteredParameters(nullptr);
+    {
+        TScopedRegisteredParameters registered(&program);
+        EXPECT_EQ(RegisteredParameters(), &program);
+    }
     EXPECT_EQ(RegisteredParameters(), nullptr);
 }
 

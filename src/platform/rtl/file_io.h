@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
 namespace rtl {
@@ -64,6 +65,9 @@ private:
 // rename. Tests set it to simulate a failure at that very moment: whatever it
 // throws propagates from Commit, and the destination stays as it was.
 using TBeforeRenameHook = std::function<void(const AnsiString& tempPath)>;
+// Installs the hook; returns the previous one.
 TBeforeRenameHook SetBeforeRenameHook(TBeforeRenameHook hook);
+// Installs a hook for the life of the guard.
+using TScopedBeforeRenameHook = TScopedHandler<TBeforeRenameHook, &SetBeforeRenameHook>;
 
 } // namespace rtl

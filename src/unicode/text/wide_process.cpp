@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "platform/rtl/utf.h"
@@ -57,8 +58,8 @@ WideString WideParamStr(int index) {
     return Arguments()[index];
 }
 
-void SetWideCustomLoadResString(TWideCustomLoadResString hook) {
-    CustomLoadResString() = std::move(hook);
+TWideCustomLoadResString SetWideCustomLoadResString(TWideCustomLoadResString hook) {
+    return std::exchange(CustomLoadResString(), std::move(hook));
 }
 
 WideString WideLoadResString(const TResStringRec* rec) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 #include "unicode/text/wide_modules.h"
 
@@ -22,7 +23,11 @@ struct TResStringRec {
 
 // Asked first when set: true and the text when it knows the string.
 using TWideCustomLoadResString = std::function<bool(const TResStringRec& rec, WideString& text)>;
-void SetWideCustomLoadResString(TWideCustomLoadResString hook);
+// Installs the hook (an empty one removes it); returns the previous one.
+TWideCustomLoadResString SetWideCustomLoadResString(TWideCustomLoadResString hook);
+// Installs a hook for the life of the guard.
+using TScopedWideCustomLoadResString =
+    rtl::TScopedHandler<TWideCustomLoadResString, &SetWideCustomLoadResString>;
 
 // The text of the resource string; empty for an identifier of 0 or an entry
 // that is not there. String-table entries are cut at 4096 units.

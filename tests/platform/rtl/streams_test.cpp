@@ -139,12 +139,13 @@ TEST(MemoryStream, MissingFileRaisesTheOpenErrorWithItsName) {
 TEST(AtomicFile, FailureBeforeTheRenameKeepsTheOldFile) {
     testsupport::TempDir dir;
     testsupport::WriteBytes(dir.Path() / "model.dis", "old content");
-    auto previous =
-        rtl::SetBeforeRenameHook([](const std::string&) { throw EWriteError(u"disk full"); });
-    TMemoryStream stream;
-    stream.Write("new", 3);
-    EXPECT_THROW(stream.SaveToFile(dir.Wide("model.dis")), EWriteError);
-    rtl::SetBeforeRenameHook(previous);
+    {
+        rtl::TScopedBeforeRenameHook failing(
+            [](const std::string&) { throw EWriteError(u"disk full"); });
+        TMemoryStream stream;
+        stream.Write("new", 3);
+        EXPECT_THROW(stream.SaveToFile(dir.Wide("model.dis")), EWriteError);
+    }
 
     EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "model.dis"), "old content");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)

@@ -141,9 +141,11 @@ TEST(UcStringListFile, FailuresLeaveListAndFileAsTheyWere) {
     EXPECT_EQ(ItemsOf(list), (Items{u"kept"}));
 
     WriteBytes(dir.Path() / "user.ini", FileForm({u"old"}));
-    rtl::SetBeforeRenameHook([](const AnsiString&) { throw EWriteError(u"disk full"); });
-    EXPECT_THROW(list.SaveToFile(dir.Wide("user.ini")), EWriteError);
-    rtl::SetBeforeRenameHook(nullptr);
+    {
+        rtl::TScopedBeforeRenameHook failing(
+            [](const AnsiString&) { throw EWriteError(u"disk full"); });
+        EXPECT_THROW(list.SaveToFile(dir.Wide("user.ini")), EWriteError);
+    }
     EXPECT_EQ(ReadBytes(dir.Path() / "user.ini"), FileForm({u"old"}));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}),
               1); // no temporary left

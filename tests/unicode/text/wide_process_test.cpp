@@ -36,13 +36,15 @@ TEST(WideProcessTest, ResourceStrings) {
     EXPECT_EQ(WideLoadResString(&fromAnsi), u"été");
     EXPECT_EQ(WideLoadResString(nullptr), u"");
 
-    SetWideCustomLoadResString([](const TResStringRec& rec, WideString& text) {
-        text = u"hook";
-        return rec.Identifier == 32;
-    });
-    EXPECT_EQ(WideLoadResString(&entry), u"hook");
-    EXPECT_EQ(WideLoadResString(&fromAnsi), u"été");
-    SetWideCustomLoadResString(nullptr);
+    {
+        TScopedWideCustomLoadResString hook([](const TResStringRec& rec, WideString& text) {
+            text = u"hook";
+            return rec.Identifier == 32;
+        });
+        EXPECT_EQ(WideLoadResString(&entry), u"hook");
+        EXPECT_EQ(WideLoadResString(&fromAnsi), u"été");
+    }
+    EXPECT_NE(WideLoadResString(&entry), u"hook");
 }
 
 TEST(WideProcessTest, SystemUpdatesAreRecorded) {
