@@ -1,0 +1,2 @@
+// A source in a folder without a CMake file.
+int orphan = 0;
