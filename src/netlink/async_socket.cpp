@@ -6,6 +6,7 @@
 #include "netlink/socket_exception.h"
 #include "netlink/winsock_library.h"
 #include "platform/net/event_loop.h"
+#include "platform/rtl/trace.h"
 
 using namespace winsock;
 
@@ -33,7 +34,9 @@ TCustomAsyncSocket::~TCustomAsyncSocket() {
     try {
         if (FState != wsClosed) Close();
     } catch (...) {
-        // A socket being destroyed reports nothing.
+        // The session's events run in Close: what they throw is traced, and
+        // the socket is still released.
+        TraceCaughtException(u"TCustomAsyncSocket", u"Close");
     }
     AsyncSocketAddUse(-1);
     if (AsyncSocketUseCount() < 1) AsyncSocketUnloadWinsock();

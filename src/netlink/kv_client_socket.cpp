@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "netlink/async_socket_layers.h"
+#include "platform/rtl/trace.h"
 
 TKVClientSocketEngine::TKVClientSocketEngine()
     : FQueue(kQueueCapacity), FSocket(new TAsyncSocket(nullptr)) {
@@ -19,7 +20,9 @@ TKVClientSocketEngine::TKVClientSocketEngine()
 TKVClientSocketEngine::~TKVClientSocketEngine() {
     try {
         Close();
-    } catch (...) {}
+    } catch (...) {
+        TraceCaughtException(u"TKVClientSocketEngine", u"Close");
+    }
 }
 
 void TKVClientSocketEngine::SetConnection(const AnsiString& host, int32_t port, uint8_t protocol) {
