@@ -129,11 +129,10 @@ AnsiString TKVDbCustomTimeInfos::GetValueText(int bib, int type) const {
     return IntText(GetColumnDefault(type));
 }
 
-int TKVDbCustomTimeInfos::GetValueInt(int bib, int type) const {
-    if (type <= 0) return 0;
-    const int row = FRows.Find(bib);
-    if (row >= 0 && type <= FInfoCount) return FRows.Number(row, type);
-    if (GetColumnKind(type) == TKVTimeInfoKind::Text) return 0;
+int TKVDbCustomTimeInfos::GetValueInt(int bib, int type) const { return ReadInt(bib, type); }
+
+int TKVDbCustomTimeInfos::DefaultInt(int type) const {
+    if (type <= 0 || GetColumnKind(type) == TKVTimeInfoKind::Text) return 0;
     return GetColumnDefault(type);
 }
 

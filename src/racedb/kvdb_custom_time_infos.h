@@ -88,7 +88,7 @@ public:
     virtual AnsiString GetValueText(int bib, int type) const;
     virtual int GetValueInt(int bib, int type) const;
     virtual WideString GetValueWide(int bib, int type) const;
-    virtual int GetStatus(int bib) const { return GetValueInt(bib, GetStatusColumn()); }
+    virtual int GetStatus(int bib) const { return ReadInt(bib, GetStatusColumn()); }
     virtual int GetStatusCount(int status) const;
     virtual void ListBibsWithStatus(int status, TKVList2<int>& bibs) const;
     virtual void SetStorageMode(uint8_t mode) { FStorageMode = mode; }
@@ -118,6 +118,12 @@ public:
 
 protected:
     const AnsiString& GetTableName() const { return FTableName; }
+    // GetValueInt without a virtual call, for the reads made for every bib.
+    int ReadInt(int bib, int type) const {
+        const int row = FRows.Find(bib);
+        if (row >= 0 && type >= 1 && type <= FInfoCount) return FRows.Number(row, type);
+        return DefaultInt(type);
+    }
 
 private:
     struct TNormalized {
@@ -125,6 +131,8 @@ private:
         AnsiString Sql;    // the literal's text, apostrophes doubled
         int32_t Number;
     };
+    // The integer of a bib without row: the default, 0 for text.
+    int DefaultInt(int type) const;
     TNormalized Normalize(int type, const AnsiString& value) const;
     int AddDefaultRow(int bib);
     void SetMemoryValue(int row, int type, const TNormalized& value);

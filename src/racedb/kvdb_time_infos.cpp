@@ -23,6 +23,27 @@ WideString Numbered(const WideString& text, int k) {
     return KVreplace(text, u"%d", WideString(digits.begin(), digits.end()));
 }
 
+// TruncateTimeMs and TruncateMs without a call for the usual precisions,
+// since the board truncates every time it shows.
+int TruncatedTime(int ms, uint8_t precision) {
+    switch (precision) {
+    case 2:
+        return ms / 1000 * 1000;
+    case 3:
+        return ms / 100 * 100;
+    case 4:
+        return ms / 10 * 10;
+    case 5:
+        return ms;
+    default:
+        return TruncateTimeMs(ms, precision);
+    }
+}
+
+int TruncatedSpeed(int thousandths, uint8_t precision) {
+    return precision == 3 ? thousandths : TruncateMs(thousandths, precision);
+}
+
 } // namespace
 
 TKVDbTimeInfos::TKVDbTimeInfos(uint8_t accessMode, const AnsiString& tableName)
@@ -112,26 +133,26 @@ TKVDbTimeInfos::NewEditDialog(int bib, TKVDbCompetitors* competitors, bool locke
 }
 
 int TKVDbTimeInfos::GetTime(int bib) const {
-    return TruncateTimeMs(GetValueInt(bib, kTime), GetTimePrecision());
+    return TruncatedTime(ReadInt(bib, kTime), GetTimePrecision());
 }
 
 int TKVDbTimeInfos::GetPenalty(int bib) const {
-    return TruncateTimeMs(GetValueInt(bib, kPenalty), GetTimePrecision());
+    return TruncatedTime(ReadInt(bib, kPenalty), GetTimePrecision());
 }
 
 int TKVDbTimeInfos::GetInter(int bib, int k) const {
     if (k < 1 || k > kInterCount) return 0;
-    return TruncateTimeMs(GetValueInt(bib, kFirstInter + k - 1), GetTimePrecision());
+    return TruncatedTime(ReadInt(bib, kFirstInter + k - 1), GetTimePrecision());
 }
 
 int TKVDbTimeInfos::GetSpeed(int bib, int k) const {
     if (k < 1 || k > kInterCount) return 0;
-    return TruncateMs(GetValueInt(bib, kFirstSpeed + k - 1), GetSpeedPrecision());
+    return TruncatedSpeed(ReadInt(bib, kFirstSpeed + k - 1), GetSpeedPrecision());
 }
 
 int TKVDbTimeInfos::GetData(int bib, int k) const {
     if (k < 1 || k > kDataCount) return 0;
-    return GetValueInt(bib, kFirstData + k - 1);
+    return ReadInt(bib, kFirstData + k - 1);
 }
 
 void TKVDbTimeInfos::SetInter(int bib, int k, int ms) {
