@@ -36,7 +36,7 @@ bool TKVDbCustomTimeInfos::Create() {
         else
             sql += ", " + GetColumnName(t) + " INTEGER";
     }
-    return CreateTable(*this, FTableName, sql + ", PRIMARY KEY(C_NUM))");
+    return CreateTable(*this, GetClassName(), FTableName, sql + ", PRIMARY KEY(C_NUM))");
 }
 
 WideString TKVDbCustomTimeInfos::GetStatusText(int status) const {

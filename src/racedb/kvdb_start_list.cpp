@@ -19,7 +19,7 @@ TKVDbStartList::TKVDbStartList(uint8_t accessMode, const AnsiString& tableName)
     : TKVDbCustomAccess(accessMode), FTableName(tableName) {}
 
 bool TKVDbStartList::Create() {
-    return CreateTable(*this, FTableName,
+    return CreateTable(*this, GetClassName(), FTableName,
                        "CREATE TABLE " + FTableName +
                            " (C_LINE INTEGER NOT NULL, C_NUM INTEGER, C_START INTEGER" +
                            ", PRIMARY KEY(C_LINE))");

@@ -18,16 +18,16 @@ bool CreateTableEx(const TKVDbCustomAccess& access, const AnsiString& table,
     }
 }
 
-bool CreateTable(const TKVDbCustomAccess& access, const AnsiString& table, const AnsiString& sql) {
+bool CreateTable(const TKVDbCustomAccess& access, const WideString& className,
+                 const AnsiString& table, const AnsiString& sql) {
     if (access.IsInTransaction()) {
-        TraceText(access.GetClassName() + u" Error : call Create with a transaction");
+        TraceText(className + u" Error : call Create with a transaction");
         return false;
     }
     try {
         return RetryWhileBusy([&] { return CreateTableEx(access, table, sql); });
     } catch (const TKVDbException& failure) {
-        TraceText(MakeTraceText(access.GetClassName(), TTraceLevel::Error, u"Create",
-                                failure.GetMessage()));
+        TraceText(MakeTraceText(className, TTraceLevel::Error, u"Create", failure.GetMessage()));
         throw;
     }
 }

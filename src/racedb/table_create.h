@@ -9,6 +9,7 @@ class TKVDbCustomAccess;
 // made the table; false when it exists, in file mode or when not ready.
 bool CreateTableEx(const TKVDbCustomAccess& access, const AnsiString& table, const AnsiString& sql);
 // The same outside any transaction: an open one is refused with the trace
-// "<class> Error : call Create with a transaction"; tries again within the
-// bound while the file is busy or locked, then traces and raises.
-bool CreateTable(const TKVDbCustomAccess& access, const AnsiString& table, const AnsiString& sql);
+// "<className> Error : call Create with a transaction"; tries again within
+// the bound while the file is busy or locked, then traces and raises.
+bool CreateTable(const TKVDbCustomAccess& access, const WideString& className,
+                 const AnsiString& table, const AnsiString& sql);
