@@ -239,24 +239,15 @@ void TKVDbCustomTimeInfos::Insert(int bib) {
 }
 
 void TKVDbCustomTimeInfos::SetInfo(int bib, int type, const AnsiString& value) {
-    if (bib == 0) return;
-    const TNormalized normalized = Normalize(type, value);
-    WriteDatabase([&] {
-        Execute("UPDATE " + FTableName + " SET " + GetColumnName(type) + "='" + normalized.Sql +
-                "' WHERE C_NUM = '" + IntText(bib) + "'");
-        return true;
-    });
-    if (!WritesMemory()) return;
-    int row = FRows.Find(bib);
-    if (row < 0) {
-        TraceText(u"TKVDbCustomTimeInfos Warning : call SetInfo before Insert");
-        row = AddDefaultRow(bib);
-    }
-    SetMemoryValue(row, type, normalized);
-    MemoryWritten();
+    WriteInfos(bib, {{type, value}});
 }
 
 void TKVDbCustomTimeInfos::SetInfos(int bib, const TKVTimeInfoValues& values) {
+    WriteInfos(bib, values);
+}
+
+// One statement for the bib's values in ascending type order, then memory.
+void TKVDbCustomTimeInfos::WriteInfos(int bib, const TKVTimeInfoValues& values) {
     if (bib == 0) return;
     std::map<int, TNormalized> normalized;
     AnsiString assignments;

@@ -135,6 +135,7 @@ private:
     int DefaultInt(int type) const;
     TNormalized Normalize(int type, const AnsiString& value) const;
     int AddDefaultRow(int bib);
+    void WriteInfos(int bib, const TKVTimeInfoValues& values);
     void SetMemoryValue(int row, int type, const TNormalized& value);
     void RecountStatuses();
     void CountStatus(int status, int delta);
