@@ -156,7 +156,7 @@ void TKVDbCustomTimeInfos::ListBibsWithStatus(int status, TKVList2<int>& bibs) c
 template <typename Statements> void TKVDbCustomTimeInfos::WriteDatabase(Statements statements) {
     if (FStorageMode == kMemoryOnly) return;
     TKVDbTransactionGuard guard;
-    if (!IsInTransaction()) guard.Begin(this);
+    if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
     if (!statements()) return;
     IncUpdateValue(FTableName);
     guard.Commit();
@@ -342,7 +342,7 @@ void TKVDbCustomTimeInfos::CopyEx(int bib, const TKVDbCustomTimeInfos& source, i
         return;
     }
     TKVDbTransactionGuard guard;
-    if (!IsInTransaction()) guard.Begin(this);
+    if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
     Insert(bib);
     for (int t = 1; t <= FInfoCount; ++t)
         SetInfoWide(bib, t, source.GetValueWide(sourceBib, t));
@@ -357,7 +357,7 @@ void TKVDbCustomTimeInfos::CopyAllEx(const TKVDbCustomTimeInfos& source) {
     TKVList2<int> bibs;
     source.ListBibs(bibs);
     TKVDbTransactionGuard guard;
-    if (!IsInTransaction()) guard.Begin(this);
+    if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
     for (int i = 1; i <= bibs.Count(); ++i)
         CopyEx(bibs.Get(i), source, bibs.Get(i));
     guard.Commit();
@@ -369,7 +369,7 @@ void TKVDbCustomTimeInfos::VacuumEx() {
         return;
     }
     TKVDbTransactionGuard guard;
-    if (!IsInTransaction()) guard.Begin(this);
+    if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
     TKVDbQuery query;
     query.SetDb(mpDb);
     if (mpDb) query.ExecuteEx("SELECT * FROM " + FTableName);

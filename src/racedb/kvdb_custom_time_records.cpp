@@ -120,7 +120,7 @@ int64_t TKVDbCustomTimeRecords::GetNumber(int line, int column) const {
 template <typename Statements> void TKVDbCustomTimeRecords::WriteDatabase(Statements statements) {
     if (FStorageMode == kMemoryOnly) return;
     TKVDbTransactionGuard guard;
-    if (!IsInTransaction()) guard.Begin(this);
+    if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
     statements();
     IncUpdateValue(FTableName);
     guard.Commit();
@@ -159,7 +159,7 @@ int TKVDbCustomTimeRecords::Insert(int bib, const TKVTimeRecordValues& values) {
 
 void TKVDbCustomTimeRecords::InsertAt(int position, int bib, const TKVTimeRecordValues& values) {
     TKVDbTransactionGuard guard;
-    if (FStorageMode != kMemoryOnly && !IsInTransaction()) guard.Begin(this);
+    if (mpDb && FStorageMode != kMemoryOnly && !IsInTransaction()) guard.Begin(mpDb);
     const int line = Insert(bib, values);
     if (position < line) Move(line, position - line);
     guard.Commit();

@@ -75,7 +75,7 @@ int TKVDbStartList::GetStartOfNum(int bib) const {
 
 template <typename Statements> void TKVDbStartList::Write(Statements statements) {
     TKVDbTransactionGuard guard;
-    if (!IsInTransaction()) guard.Begin(this);
+    if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
     statements();
     IncUpdateValue(FTableName);
     guard.Commit();

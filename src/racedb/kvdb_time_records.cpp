@@ -133,7 +133,7 @@ void TKVDbTimeRecords::InsertAfter(int line, int status, int64_t hour2) {
     if (line < 0) return;
     const AnsiString table = GetTableName();
     TKVDbTransactionGuard guard;
-    if (!IsInTransaction()) guard.Begin(this);
+    if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
     const int stored = GetTableCount();
     if (line > stored) return;
     for (int n = stored; n > line; --n)

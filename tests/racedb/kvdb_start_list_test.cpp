@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixtures/table_schemas.h"
+#include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/timing_program.h"
@@ -115,6 +116,26 @@ TEST_F(KVDbStartListTest, AReadOnlyListChangesOnlyMemoryUntilTheNextReload) {
     EXPECT_TRUE(readOnly.UpdateCache());
     EXPECT_EQ(readOnly.GetNum(1), 3);
     EXPECT_EQ(readOnly.Count(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KVDbStartListFileMode, WritesChangeOnlyMemoryUntilTheNextReload) {
+    testsupport::TempDir dir;
+    TKVIniFile file(dir.Wide("event.ini"));
+    const std::string before = testsupport::ReadBytes(dir.Path() / "event.ini");
+    TKVDbStartList list(0, "TSTARTLIST_HEAT1");
+    list.SetIniFile(&file);
+    EXPECT_FALSE(list.Create());
+    EXPECT_TRUE(list.UpdateCache());
+    list.Add(4, 100);
+    list.Add(5, 110);
+    EXPECT_EQ(list.GetLine(5), 2);
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "event.ini"), before);
+    EXPECT_TRUE(list.UpdateCache());
+    EXPECT_EQ(list.Count(), 0);
 }
 
 } // namespace
