@@ -41,6 +41,10 @@ public:
     // any Load.
     WideString GetCategory(int sex, int year, const WideString& text) const;
 
+    // The names of the loaded categories (the 40 slots) in the order they
+    // are tried.
+    const TKVList2<WideString>& GetNames() const { return FNames; }
+
 private:
     int FUpdate = -1;
     AnsiString FPrefix;

@@ -58,6 +58,10 @@ TEST_F(ParametersTest, TheStandardRaceOpensAndAnswersItsKeys) {
     EXPECT_EQ(Parameters->GetFederationProfile(), 3);
     EXPECT_EQ(Parameters->GetNoPointsValue(), 99990);
     EXPECT_FALSE(Parameters->IsTeamEvent(3));
+    Parameters->GetCategories().Load();
+    EXPECT_EQ(Parameters->GetCategories().GetCategory(2, 2000, u""), u"Senior D");
+    EXPECT_EQ(Parameters->GetCategories().GetCategory(1, 2006, u"Invité"), u"Invité");
+    EXPECT_EQ(Parameters->GetCategories().GetCategory(1, 2006, u""), u"Jeune");
     Parameters->CloseEvent();
     EXPECT_FALSE(Parameters->IsEventOpen());
     EXPECT_EQ(Parameters->GetTimeAccuracy(), 5);
