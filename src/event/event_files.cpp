@@ -23,8 +23,10 @@ bool TParameters::OpenEvent(bool /*create*/, int number, bool /*silent*/) {
     if (directory.empty()) return false;
     if (!mEventDb->Open(FindFileIgnoringCase(directory + GetEventFileName(number, 1)), false))
         return false;
-    if (!mEventExDb->Open(FindFileIgnoringCase(directory + GetEventFileName(number, 2)), true))
+    if (!mEventExDb->Open(FindFileIgnoringCase(directory + GetEventFileName(number, 2)), true)) {
+        mEventDb->Close();
         return false;
+    }
     mEventNumber = number;
     ResetCache();
     try {

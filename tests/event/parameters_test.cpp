@@ -102,6 +102,17 @@ TEST_F(ParametersTest, AChangedIntermediateCountIsSeenOnlyAfterResetCache) {
     EXPECT_EQ(Parameters->GetInterCount(), 3);
 }
 
+TEST_F(ParametersTest, HeatCountAndEsfBaseTimesAreReadAtEveryCall) {
+    ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
+    EXPECT_EQ(Parameters->GetEsfBaseTime(2), 0);
+    fixtures::TimingWrite(Start.MainFile(),
+                          "UPDATE TPARAMETERS SET C_VALUE = '3' WHERE C_PARAM = 'HEAT_NUMBER';"
+                          "INSERT INTO TPARAMETERS VALUES ('HEADER_ESF_BASE_TIME2', '61000')");
+    EXPECT_EQ(Parameters->GetHeatCount(), 3);
+    EXPECT_EQ(Parameters->GetEsfBaseTime(2), 61000);
+    EXPECT_EQ(Parameters->GetEsfBaseTime(1), 0);
+}
+
 TEST_F(ParametersTest, AGetterGivingUpOnALockedFileKeepsNothing) {
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
     rtl::TFakeClock clock;
@@ -213,6 +224,14 @@ TEST_F(ParametersTest, AMissingCompanionIsMadeAndAMissingEventClosesTheOpenOne) 
     EXPECT_FALSE(Parameters->IsEventOpen());
     EXPECT_FALSE(Parameters->OpenEvent(false, 0, false)); // no selection list to choose from
     EXPECT_FALSE(std::filesystem::exists(Start.Events() / "Event002.kvdb"));
+}
+
+TEST_F(ParametersTest, ACompanionThatCannotBeMadeLeavesNoEventOpen) {
+    std::filesystem::remove(Start.CompanionFile());
+    std::filesystem::create_directory(Start.CompanionFile());
+    EXPECT_FALSE(Parameters->OpenEvent(false, 1, false));
+    EXPECT_FALSE(Parameters->IsEventOpen());
+    EXPECT_FALSE(Parameters->GetEventDb()->IsOpen());
 }
 
 TEST_F(ParametersTest, ReopeningEmptiesTheCache) {
