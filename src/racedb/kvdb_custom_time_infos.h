@@ -118,6 +118,9 @@ public:
 
 protected:
     const AnsiString& GetTableName() const { return FTableName; }
+    // The precisions without a virtual call, for the reads made for every bib.
+    uint8_t TimePrecision() const { return FTimePrecision; }
+    uint8_t SpeedPrecision() const { return FSpeedPrecision; }
     // GetValueInt without a virtual call, for the reads made for every bib.
     int ReadInt(int bib, int type) const {
         const int row = FRows.Find(bib);

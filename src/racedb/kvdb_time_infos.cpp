@@ -133,21 +133,21 @@ TKVDbTimeInfos::NewEditDialog(int bib, TKVDbCompetitors* competitors, bool locke
 }
 
 int TKVDbTimeInfos::GetTime(int bib) const {
-    return TruncatedTime(ReadInt(bib, kTime), GetTimePrecision());
+    return TruncatedTime(ReadInt(bib, kTime), TimePrecision());
 }
 
 int TKVDbTimeInfos::GetPenalty(int bib) const {
-    return TruncatedTime(ReadInt(bib, kPenalty), GetTimePrecision());
+    return TruncatedTime(ReadInt(bib, kPenalty), TimePrecision());
 }
 
 int TKVDbTimeInfos::GetInter(int bib, int k) const {
     if (k < 1 || k > kInterCount) return 0;
-    return TruncatedTime(ReadInt(bib, kFirstInter + k - 1), GetTimePrecision());
+    return TruncatedTime(ReadInt(bib, kFirstInter + k - 1), TimePrecision());
 }
 
 int TKVDbTimeInfos::GetSpeed(int bib, int k) const {
     if (k < 1 || k > kInterCount) return 0;
-    return TruncatedSpeed(ReadInt(bib, kFirstSpeed + k - 1), GetSpeedPrecision());
+    return TruncatedSpeed(ReadInt(bib, kFirstSpeed + k - 1), SpeedPrecision());
 }
 
 int TKVDbTimeInfos::GetData(int bib, int k) const {

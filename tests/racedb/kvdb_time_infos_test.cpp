@@ -115,6 +115,12 @@ TEST_F(KVDbTimeInfosTest, MemoryOnlyValuesLastUntilAnotherWriterMovesTheCounter)
     TKVList2<int> bibs;
     Infos.ListBibs(bibs);
     EXPECT_EQ(bibs.Count(), 1);
+
+    Infos.DeleteAll(); // still memory only
+    EXPECT_EQ(Infos.GetTime(7), 0);
+    EXPECT_EQ(Stored(7, "C_TIME"), "61000");
+    EXPECT_TRUE(Infos.ReloadCache());
+    EXPECT_EQ(Infos.GetTime(7), 61000);
 }
 
 TEST_F(KVDbTimeInfosTest, ModeZeroKeepsItsOwnWritesAndModeOneReloadsThem) {
