@@ -66,7 +66,7 @@ bool TKVDbCustomTimeInfos::UpdateCache() {
     FCacheUpdateValue = -1;
     try {
         TKVTimeInfoRows rows(FInfoCount);
-        std::vector<int> counts;
+        TStatusCounts counts;
         LoadRows(rows, counts);
         FRows = std::move(rows);
         FStatusCounts = std::move(counts);
@@ -84,7 +84,7 @@ bool TKVDbCustomTimeInfos::UpdateCache() {
 
 // Column 1 is the bib, column t + 1 the info type t; a later row of a bib
 // replaces an earlier one.
-void TKVDbCustomTimeInfos::LoadRows(TKVTimeInfoRows& rows, std::vector<int>& counts) {
+void TKVDbCustomTimeInfos::LoadRows(TKVTimeInfoRows& rows, TStatusCounts& counts) {
     TKVDbQuery query;
     query.SetDb(mpDb);
     if (mpDb) query.ExecuteEx("SELECT * FROM " + FTableName);
@@ -106,10 +106,7 @@ void TKVDbCustomTimeInfos::LoadRows(TKVTimeInfoRows& rows, std::vector<int>& cou
     if (statusColumn < 1 || statusColumn > FInfoCount) return;
     for (int row = 0; row < rows.RowCount(); ++row) {
         const int status = rows.Number(row, statusColumn);
-        if (status <= 0) continue;
-        if (static_cast<size_t>(status) >= counts.size())
-            counts.resize(static_cast<size_t>(status) + 1, 0);
-        ++counts[static_cast<size_t>(status)];
+        if (status > 0) ++counts[status];
     }
 }
 
@@ -141,8 +138,8 @@ WideString TKVDbCustomTimeInfos::GetValueWide(int bib, int type) const {
 }
 
 int TKVDbCustomTimeInfos::GetStatusCount(int status) const {
-    if (status <= 0 || static_cast<size_t>(status) >= FStatusCounts.size()) return 0;
-    return FStatusCounts[static_cast<size_t>(status)];
+    const auto found = FStatusCounts.find(status);
+    return found == FStatusCounts.end() ? 0 : found->second;
 }
 
 void TKVDbCustomTimeInfos::ListBibsWithStatus(int status, TKVList2<int>& bibs) const {
@@ -194,10 +191,7 @@ int TKVDbCustomTimeInfos::AddDefaultRow(int bib) {
 }
 
 void TKVDbCustomTimeInfos::CountStatus(int status, int delta) {
-    if (status <= 0) return;
-    if (static_cast<size_t>(status) >= FStatusCounts.size())
-        FStatusCounts.resize(static_cast<size_t>(status) + 1, 0);
-    FStatusCounts[static_cast<size_t>(status)] += delta;
+    if (status > 0) FStatusCounts[status] += delta;
 }
 
 void TKVDbCustomTimeInfos::SetMemoryValue(int row, int type, const TNormalized& value) {

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "foundation/kv_list.h"
 #include "racedb/kvdb_custom_access.h"
@@ -147,7 +148,9 @@ private:
     template <typename Statements> void WriteDatabase(Statements statements);
     bool WritesMemory() const { return FStorageMode != kDatabaseOnly; }
     void MemoryWritten();
-    void LoadRows(TKVTimeInfoRows& rows, std::vector<int>& counts);
+    // Status value (1 and up) -> bibs of that status.
+    using TStatusCounts = std::unordered_map<int, int>;
+    void LoadRows(TKVTimeInfoRows& rows, TStatusCounts& counts);
 
     uint8_t FOption = 0;
     uint8_t FTimePrecision = 5;
@@ -156,6 +159,6 @@ private:
     int FInfoCount;
     int FCacheUpdateValue = -1;
     TKVTimeInfoRows FRows;
-    std::vector<int> FStatusCounts; // item s = bibs of status s; item 0 unused
+    TStatusCounts FStatusCounts;
     uint8_t FStorageMode = kDatabaseAndMemory;
 };

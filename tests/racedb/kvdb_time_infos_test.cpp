@@ -281,7 +281,8 @@ TEST_F(KVDbTimeInfosTest, CopiesTakeTheSourcesMemoryAndNeedModeZero) {
 TEST_F(KVDbTimeInfosTest, ColumnsAreReadByPositionWhateverTheirNames) {
     Other().Exec("CREATE TABLE TRENAMED (C_NUM INTEGER NOT NULL, A INTEGER, B INTEGER, C INTEGER, "
                  "PRIMARY KEY(C_NUM));INSERT INTO TRENAMED VALUES(0,1,1,1);"
-                 "INSERT INTO TRENAMED VALUES(8,2,4500,'x')");
+                 "INSERT INTO TRENAMED VALUES(8,2,4500,'x');"
+                 "INSERT INTO TRENAMED VALUES(9,2000000000,0,0)");
     TKVDbTimeInfos renamed(0, "TRENAMED");
     renamed.SetDb(&Db);
     ASSERT_TRUE(renamed.UpdateCache());
@@ -291,6 +292,7 @@ TEST_F(KVDbTimeInfosTest, ColumnsAreReadByPositionWhateverTheirNames) {
     EXPECT_EQ(renamed.GetPenalty(8), 0);
     EXPECT_EQ(renamed.GetReason(8), u"");    // a column the table lacks
     EXPECT_EQ(renamed.GetStatusCount(1), 0); // bib 0 is skipped
+    EXPECT_EQ(renamed.GetStatusCount(2000000000), 1);
 }
 
 TEST(KVDbTimeInfosDescription, CaptionsStatusTextsAndTheEditDialog) {
