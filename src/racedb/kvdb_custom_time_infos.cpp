@@ -9,7 +9,7 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
-#include "racedb/table_create.h"
+#include "racedb/table_support.h"
 #include "racedb/time_infos_dialog.h"
 #include "unicode/text/wide_conversions.h"
 
@@ -55,12 +55,7 @@ bool TKVDbCustomTimeInfos::ReloadCache() {
 
 bool TKVDbCustomTimeInfos::UpdateCache() {
     int counter = 0;
-    try {
-        counter = GetUpdateValue(FTableName);
-    } catch (const TKVDbException&) {
-        return false;
-    }
-    if (counter == FCacheUpdateValue) return false;
+    if (!ReadMovedCounter(*this, FTableName, FCacheUpdateValue, counter)) return false;
     TraceText(u"TKVDbTimeInfos Information : Table " + UTF8ToWideString(FTableName) +
               u" must be updated");
     FCacheUpdateValue = -1;

@@ -10,6 +10,7 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "racedb/table_support.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {
@@ -52,12 +53,7 @@ bool TKVDbCustomTimeRecords::Reload() {
 
 bool TKVDbCustomTimeRecords::UpdateCache() {
     int counter = 0;
-    try {
-        counter = GetUpdateValue(FTableName);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (counter == FCacheUpdateValue) return false;
+    if (!ReadMovedCounter(*this, FTableName, FCacheUpdateValue, counter)) return false;
     TraceText(u"TKVDBTimeRecords Information : Table " + UTF8ToWideString(FTableName) +
               u" must be updated");
     FCacheUpdateValue = -1;

@@ -9,7 +9,7 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
-#include "racedb/table_create.h"
+#include "racedb/table_support.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {

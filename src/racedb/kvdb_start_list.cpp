@@ -7,7 +7,7 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
-#include "racedb/table_create.h"
+#include "racedb/table_support.h"
 
 namespace {
 
@@ -27,12 +27,7 @@ bool TKVDbStartList::Create() {
 
 bool TKVDbStartList::UpdateCache() {
     int counter = 0;
-    try {
-        counter = GetUpdateValue(FTableName);
-    } catch (const TKVDbException&) {
-        return false;
-    }
-    if (counter == FCacheUpdateValue) return false;
+    if (!ReadMovedCounter(*this, FTableName, FCacheUpdateValue, counter)) return false;
     try {
         TKVDbQuery query;
         query.SetDb(mpDb);

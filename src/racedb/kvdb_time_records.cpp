@@ -3,7 +3,7 @@
 #include <string>
 
 #include "racedb/kvdb_transaction_guard.h"
-#include "racedb/table_create.h"
+#include "racedb/table_support.h"
 
 namespace {
 

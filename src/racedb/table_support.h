@@ -1,5 +1,6 @@
 #pragma once
-// Internal: making a table class's table from its CREATE statement.
+// Internal: what the table classes with a memory copy share: making their
+// table from its CREATE statement and reading its change counter.
 #include "platform/rtl/string_types.h"
 
 class TKVDbCustomAccess;
@@ -13,3 +14,9 @@ bool CreateTableEx(const TKVDbCustomAccess& access, const AnsiString& table, con
 // the bound while the file is busy or locked, then traces and raises.
 bool CreateTable(const TKVDbCustomAccess& access, const WideString& className,
                  const AnsiString& table, const AnsiString& sql);
+
+// The table's change counter in counter, true when it differs from the one
+// the memory copy stands for; false when equal or when it cannot be read
+// (a failed read is not traced: the caller tries again at its next call).
+bool ReadMovedCounter(const TKVDbCustomAccess& access, const AnsiString& table, int cached,
+                      int& counter);

@@ -1,4 +1,4 @@
-#include "racedb/table_create.h"
+#include "racedb/table_support.h"
 
 #include "foundation/tracer.h"
 #include "racedb/kvdb.h"
@@ -30,4 +30,14 @@ bool CreateTable(const TKVDbCustomAccess& access, const WideString& className,
         TraceText(MakeTraceText(className, TTraceLevel::Error, u"Create", failure.GetMessage()));
         throw;
     }
+}
+
+bool ReadMovedCounter(const TKVDbCustomAccess& access, const AnsiString& table, int cached,
+                      int& counter) {
+    try {
+        counter = access.GetUpdateValue(table);
+    } catch (const TKVDbException&) {
+        return false;
+    }
+    return counter != cached;
 }
