@@ -119,6 +119,26 @@ TEST(KVClientSocket, AnEndedConnectionsLinesComeBeforeTheNextOnes) {
     EXPECT_EQ(link.Read(3), (Lines{"A;1\n", "rt\n", "C;3\n"}));
 }
 
+TEST(KVClientSocket, ReadCharGoesOnIntoTheNextConnection) {
+    testsupport::LoopbackPeer peer;
+    peer.Accept().Send("ab").Close().Accept().Send("cd");
+    FeedLink link;
+    ASSERT_TRUE(link.OpenTo(peer.Port()));
+    ASSERT_TRUE(net::PumpUntil([&] { return link.IsOpen(); }, 5000));
+    ASSERT_TRUE(net::PumpUntil([&] { return link.Idle(); }, 5000));
+    ASSERT_TRUE(link.OpenTo(peer.Port()));
+    std::string got;
+    ASSERT_TRUE(net::PumpUntil(
+        [&] {
+            for (char c; link.ReadChar(c);)
+                got.push_back(c);
+            return got.size() >= 4;
+        },
+        5000))
+        << got;
+    EXPECT_EQ(got, "abcd"); // bytes have no frames to keep apart
+}
+
 TEST(KVClientSocket, ResetEndsTheLinkWith10054) {
     testsupport::LoopbackPeer peer;
     peer.Accept().Send("A;1\n");
