@@ -94,6 +94,18 @@ TEST(KVClientSocket, RefusedOrUnresolvedThenAGoodAddressWorks) {
     EXPECT_FALSE(link.IsOpen());
 }
 
+TEST(KVClientSocket, AConnectFailingAtOnceLeavesTheSocketFree) {
+    FeedLink link;
+    link.SetConnection("255.255.255.255", 5409, 0); // no stream connects to broadcast
+    EXPECT_FALSE(link.Open());
+    EXPECT_EQ(link.Socket().State(), wsClosed);
+    EXPECT_FALSE(link.Open()); // fails afresh, not "in use"
+    testsupport::LoopbackPeer peer;
+    peer.Accept().Send("S;1\n");
+    ASSERT_TRUE(link.OpenTo(peer.Port()));
+    EXPECT_EQ(link.Read(1), Lines{"S;1\n"});
+}
+
 TEST(KVClientSocket, PeerClosingMidLineKeepsTheCompleteLinesAndDropsTheTail) {
     testsupport::LoopbackPeer peer;
     peer.Accept().Send("A;1\nB;2\nC;pa").Close().Accept().Send("D;4\n");
