@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "event/db_competitors.h"
+#include "event/db_teams.h"
 #include "foundation/file_utils.h"
 #include "foundation/tracer.h"
 #include "racedb/ini_file.h"
@@ -33,6 +35,11 @@ TParameters::TParameters() {
 
     mEventParameters = std::make_unique<TKVDbParameters>(0, "TPARAMETERS", "Parameters");
     mEventParameters->SetDb(mEventDb.get());
+    mCompetitors =
+        std::make_unique<TDbCompetitors>(0, "TCOMPETITORS", this, mEventParameters.get());
+    mCompetitors->SetDb(mEventDb.get());
+    mTeams = std::make_unique<TDbTeams>(0, "TTEAMS", this, mEventParameters.get());
+    mTeams->SetDb(mEventDb.get());
 
     mCategories.SetPrefix("COMPETITORS");
     mCategories.SetParameters(mEventParameters.get());
@@ -43,6 +50,8 @@ TParameters::~TParameters() {
     mCategories.SetParameters(nullptr);
     mProgramParameters.reset();
     mIniFile.reset();
+    mTeams.reset();
+    mCompetitors.reset();
     mEventParameters.reset();
     mListsDb.reset();
     mEventExDb.reset();
