@@ -17,6 +17,7 @@
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/timing_program.h"
+#include "support/prompt_script.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -240,6 +241,29 @@ TEST(DbCompetitorsConvertFailure, AReadLockKeepsEverythingAndTheNextOpeningConve
     EXPECT_EQ(Count(log.Texts(), converting), failed + 1);
     EXPECT_EQ(CompetitorRows(event.Start.MainFile()), ExpectedRows(fixtures::StandardRace()));
     EXPECT_EQ(event.Setting("COMPETITORS_FORMAT_VERSION"), "2.04");
+}
+
+const WideString kConvertQuestion =
+    u"Do you want to convert this event in version 2.xx ? (Then, this event will not work with "
+    u"older versions of Alvestro 1.xx. It is strongly recommended to save your event before "
+    u"convert it) ?";
+
+TEST(DbCompetitorsConvertQuestion, AnEventBelow2IsConvertedOnlyWhenTheUserAgrees) {
+    EventTables event(fixtures::VersionedRace(""));
+    const std::string before = fixtures::DumpDatabase(event.Start.MainFile());
+    {
+        testsupport::PromptScript user;
+        user.ExpectQuestionAttention(kConvertQuestion, false);
+        EXPECT_FALSE(event.Open());
+    }
+    EXPECT_FALSE(event.Parameters->IsEventOpen());
+    EXPECT_EQ(fixtures::DumpDatabase(event.Start.MainFile()), before);
+    {
+        testsupport::PromptScript user;
+        user.ExpectQuestionAttention(kConvertQuestion, true);
+        EXPECT_TRUE(event.Open());
+    }
+    EXPECT_EQ(CompetitorRows(event.Start.MainFile()), ExpectedRows(fixtures::StandardRace()));
 }
 
 // A refused row rolls the conversion back; the field settings that the
