@@ -62,7 +62,7 @@ AnsiString TKVDbParameters::GetValueEx(const AnsiString& key) {
         if (auto found = FCache.find(key); found != FCache.end()) return found->second;
     }
     AnsiString value = ExecuteSimpleQueryEx("SELECT C_VALUE FROM " + FTableName +
-                                            " WHERE C_PARAM = '" + key + "'");
+                                            " WHERE C_PARAM = '" + QuoteSqlText(key) + "'");
     if (FCacheOn) FCache[key] = value;
     return value;
 }
@@ -82,9 +82,12 @@ void TKVDbParameters::SetValueEx(const AnsiString& key, const AnsiString& value)
         mpIniFile->WriteString(Widen(FSectionName), Widen(key), Widen(line));
         return;
     }
-    WriteTable("DELETE FROM " + FTableName + " WHERE C_PARAM = '" + key + "'",
-               "INSERT INTO " + FTableName + " VALUES ('" + key + "','" + QuoteSqlText(value) +
-                   "')");
+    // Keys are quoted too: one holding an apostrophe (a name typed by a user)
+    // stays a key instead of breaking the statement.
+    const AnsiString quotedKey = QuoteSqlText(key);
+    WriteTable("DELETE FROM " + FTableName + " WHERE C_PARAM = '" + quotedKey + "'",
+               "INSERT INTO " + FTableName + " VALUES ('" + quotedKey + "','" +
+                   QuoteSqlText(value) + "')");
     if (!FCacheOn) return;
     ++FCacheUpdateValue;
     FCache[key] = value;
@@ -133,8 +136,11 @@ void TKVDbParameters::CopyFrom(TKVDbParameters& other) {
         TKVDbQuery query;
         query.SetDb(db);
         query.ExecuteEx("SELECT C_PARAM FROM " + other.GetTableName());
+        // A key is taken as the bytes the table holds, the form its value is
+        // found under: decoding it as UTF-8 and narrowing it would lose the
+        // value of every key with an accent.
         for (int row = 1; row <= query.GetRowCount(); ++row) {
-            const AnsiString key = Narrow(UTF8ToWideString(query.GetField(row, 1)));
+            const AnsiString key = query.GetField(row, 1);
             if (!key.empty()) SetValueEx(key, other.GetValueEx(key));
         }
     }

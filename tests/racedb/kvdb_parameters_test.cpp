@@ -263,6 +263,27 @@ TEST_F(KVDbParametersTest, CopyFromAddsTheOtherKeysAndDeleteAllEmpties) {
     EXPECT_EQ(source.GetValueEx("a"), "1");
 }
 
+TEST_F(KVDbParametersTest, KeysWithApostrophesAndAccentsKeepTheirValues) {
+    Params.UseCache(true, false);
+    Params.SetWideValue("Titre de l'épreuve", u"Slalom");
+    Params.SetWideTextValue("Note d'été", u"ligne 1\r\nligne 2");
+    EXPECT_EQ(Raw("Titre de l''épreuve"), "Slalom");
+    TKVDbParameters fresh(0, "TPARAMS", "");
+    fresh.SetDb(&Db);
+    EXPECT_EQ(fresh.GetWideValueStrict("Titre de l'épreuve"), u"Slalom");
+    EXPECT_EQ(fresh.GetWideTextValueStrict("Note d'été"), u"ligne 1\r\nligne 2");
+
+    // Keys travel as their bytes from a table to a file and back.
+    TKVIniFile ini(Dir.Wide("model.ini"));
+    TKVDbParameters file(0, "", "Copy");
+    file.SetIniFile(&ini);
+    file.CopyFrom(fresh);
+    EXPECT_EQ(file.GetWideValue("Titre de l'épreuve"), u"Slalom");
+    fresh.DeleteAllEx();
+    fresh.CopyFrom(file);
+    EXPECT_EQ(fresh.GetWideTextValueStrict("Note d'été"), u"ligne 1\r\nligne 2");
+}
+
 TEST(KVDbParametersFileTest, AFileKeepsTheBytesOfUtf8ValuesAsAnsiCharacters) {
     testsupport::TempDir dir;
     TKVIniFile ini(dir.Wide("model.ini"));
