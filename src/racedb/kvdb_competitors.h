@@ -124,7 +124,8 @@ public:
     virtual int ReservedHook8() { return 0; }
 
     // Makes the table and the bib index when the table does not exist; false
-    // when it exists, inside a transaction, or when the database refused.
+    // when it exists, inside a transaction, on a read-only access, or when
+    // the database refused.
     virtual bool Create();
     virtual void UseCache(bool on, bool preload);
     // True when the caches were rebuilt for a new change counter.

@@ -113,6 +113,11 @@ bool TKVDbParameters::Create() {
 
 bool TKVDbParameters::CreateEx() {
     if (!IsReady() || !IsTableMode() || IsTableCreate(FTableName)) return false;
+    // A read-only access skips the statement: it makes nothing, so it says so.
+    if (IsReadOnly()) {
+        Trace(u"TKVDbParameters Error : call Create on a read-only access");
+        return false;
+    }
     try {
         Execute("CREATE TABLE " + FTableName +
                 " (C_PARAM CHAR(32) NOT NULL, C_VALUE VARCHAR(510), PRIMARY KEY(C_PARAM))");

@@ -51,7 +51,8 @@ public:
     virtual AnsiString GetSectionName() const { return FSectionName; }
     // Makes the table when missing, outside any transaction, trying again
     // within the bound while the file is busy; then raises. True when it made
-    // the table; false in file mode, inside a transaction, or when it exists.
+    // the table; false in file mode, inside a transaction, on a read-only
+    // access, or when it exists.
     virtual bool Create();
     // Copies every key of the other set into this one; keys only here stay.
     virtual void CopyFrom(TKVDbParameters& other);

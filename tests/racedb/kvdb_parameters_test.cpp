@@ -211,6 +211,14 @@ TEST_F(KVDbParametersTest, CreateRefusesATransactionAndCreateExJoinsIt) {
     EXPECT_EQ(table.GetIntValue("A", 0), 1);
 }
 
+TEST_F(KVDbParametersTest, CreateOnAReadOnlyAccessMakesNothingAndSaysSo) {
+    TKVDbParameters table(TKVDbCustomAccess::kReadOnly, "TNEW", "");
+    table.SetDb(&Db);
+    EXPECT_FALSE(table.Create());
+    EXPECT_FALSE(table.CreateEx());
+    EXPECT_FALSE(Db.IsTableCreate("TNEW"));
+}
+
 TEST_F(KVDbParametersTest, CreateRaisesOnceTheBoundIsSpent) {
     TKVDbParameters table(0, "TNEW", "");
     table.SetDb(&Db);
