@@ -207,7 +207,8 @@ public:
     // columns' captions, active and second flags. One transaction, tried
     // again only while the database is locked; on any failure, on a
     // read-only access and inside a transaction the table stays as it was
-    // and the result is false.
+    // and the result is false. The rows go in without the duplicate-name
+    // warning, which would hold the file locked while it waits.
     bool ConvertTable(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
                       const std::map<int, bool>& activeFlags,
                       const std::map<int, bool>& secondFlags);
@@ -288,4 +289,5 @@ private:
     std::unordered_map<AnsiString, int> FTransponderCache;
     TKVDbQuery FQuery;
     std::vector<int> FColumnPositions; // by field id, filled on first use
+    bool FConverting = false;          // ConvertTable is re-inserting the rows
 };

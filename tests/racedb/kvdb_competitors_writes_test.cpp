@@ -236,6 +236,14 @@ TEST_F(KVDbCompetitorsConvertTest, KeepsEveryRowAndKeyInTheNewLayout) {
     EXPECT_EQ(Table.GetCountEx(), 2);
 }
 
+TEST_F(KVDbCompetitorsConvertTest, MovesNamesakesWithoutWarningWhileTheFileIsHeld) {
+    Timing->Exec("INSERT INTO TCOMPETITORS VALUES (11, 12, 'Durand', 'Anne', 'z')");
+    PromptScript script; // a box now would keep the file locked until answered
+    ASSERT_TRUE(Convert());
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_EQ(Row(11), "11|12|Durand|Anne|1||");
+}
+
 TEST_F(KVDbCompetitorsConvertTest, LeavesTheTableWholeOnAFailureHalfWay) {
     TraceCapture traces;
     Table.FailAtInsert = 2;
