@@ -129,7 +129,23 @@ bool TKVDbParameters::CreateEx() {
     }
 }
 
+// Into a file, the keys go in one batch: the file is written once at the end
+// (also when the source fails, keeping what was copied) instead of being
+// rewritten and synced once per key.
 void TKVDbParameters::CopyFrom(TKVDbParameters& other) {
+    TKVIniFile* target = mpIniFile && !mpIniFile->IsInUpdate() ? mpIniFile : nullptr;
+    if (target) target->BeginUpdate();
+    try {
+        CopyKeysFrom(other);
+    } catch (...) {
+        if (target) target->EndUpdate();
+        throw;
+    }
+    if (target) target->EndUpdate();
+    FCache.clear();
+}
+
+void TKVDbParameters::CopyKeysFrom(TKVDbParameters& other) {
     if (TKVIniFile* file = other.GetIniFile()) {
         TKVList2<WideString> keys;
         file->ReadSection(Widen(other.GetSectionName()), keys);
@@ -149,7 +165,6 @@ void TKVDbParameters::CopyFrom(TKVDbParameters& other) {
             if (!key.empty()) SetValueEx(key, other.GetValueEx(key));
         }
     }
-    FCache.clear();
 }
 
 void TKVDbParameters::UseCache(bool on, bool preload) {

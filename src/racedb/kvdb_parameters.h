@@ -103,6 +103,7 @@ private:
     // The statements and the table's counter bump, in the caller's
     // transaction or in one of their own.
     void WriteTable(const AnsiString& first, const AnsiString& second);
+    void CopyKeysFrom(TKVDbParameters& other);
     TFont* ResetFont();
     template <typename Read> auto Patiently(const char16_t* operation, Read read);
 

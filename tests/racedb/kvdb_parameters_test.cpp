@@ -292,6 +292,44 @@ TEST_F(KVDbParametersTest, KeysWithApostrophesAndAccentsKeepTheirValues) {
     EXPECT_EQ(fresh.GetWideTextValueStrict("Note d'été"), u"ligne 1\r\nligne 2");
 }
 
+// A source that records the file on disk as each key is read, and fails on
+// one key as a table locked by another program would.
+class TWatchedSource : public TKVDbParameters {
+public:
+    TWatchedSource(const std::filesystem::path& file)
+        : TKVDbParameters(0, "", "Source"), File(file) {}
+    AnsiString GetValueEx(const AnsiString& key) override {
+        FileSeen.push_back(testsupport::ReadBytes(File));
+        if (key == FailingKey) throw TKVDbException(u"", u"The database file is locked");
+        return key + "!";
+    }
+    std::filesystem::path File;
+    AnsiString FailingKey;
+    std::vector<std::string> FileSeen;
+};
+
+TEST(KVDbParametersFileTest, ACopyIntoAFileWritesItOnceAndKeepsWhatWasCopied) {
+    testsupport::TempDir dir;
+    TKVIniFile sourceIni(dir.Wide("source.ini"));
+    TKVIniFile ini(dir.Wide("model.ini"));
+    TWatchedSource source(dir.Path() / "model.ini");
+    source.SetIniFile(&sourceIni);
+    for (const char16_t* key : {u"a", u"b", u"c"})
+        sourceIni.WriteString(u"Source", key, u"x");
+    TKVDbParameters model(0, "", "Display");
+    model.SetIniFile(&ini);
+    model.CopyFrom(source);
+    EXPECT_EQ(source.FileSeen, std::vector<std::string>(3, IniBytes({})));
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "model.ini"),
+              IniBytes({u"[Display]", u"a=a!", u"b=b!", u"c=c!"}));
+
+    model.DeleteAllEx();
+    source.FailingKey = "c";
+    EXPECT_THROW(model.CopyFrom(source), TKVDbException);
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "model.ini"),
+              IniBytes({u"[Display]", u"a=a!", u"b=b!"}));
+}
+
 TEST(KVDbParametersFileTest, AFileKeepsTheBytesOfUtf8ValuesAsAnsiCharacters) {
     testsupport::TempDir dir;
     TKVIniFile ini(dir.Wide("model.ini"));
