@@ -7,6 +7,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
 #include "platform/graphics/font.h"
+#include "platform/rtl/exceptions.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
@@ -266,7 +267,6 @@ TFont* TKVDbParameters::GetFontValueEx(const AnsiString& key) {
     const AnsiString style = GetField(value, 4, ";", "");
     if (!name.empty()) FFont->SetName(Widen(name));
     if (!size.empty()) FFont->SetSize(StrToIntDef(size, 8));
-    if (!color.empty()) FFont->SetColor(StringToColor(color));
     if (style.size() >= 4) {
         TFontStyles styles;
         const TFontStyle order[] = {TFontStyle::fsBold, TFontStyle::fsItalic,
@@ -276,6 +276,8 @@ TFont* TKVDbParameters::GetFontValueEx(const AnsiString& key) {
         }
         FFont->SetStyle(styles);
     }
+    // Last, so that the font holds everything else when the colour raises.
+    if (!color.empty()) FFont->SetColor(StringToColor(color));
     return FFont.get();
 }
 
@@ -345,10 +347,15 @@ bool TKVDbParameters::GetBoolValue(const AnsiString& key, bool defaultValue) {
     }
 }
 
+// A stored colour that is no colour (a damaged file) gives the default too:
+// the board keeps running with white, or with the font's other properties.
 TColor TKVDbParameters::GetColorValue(const AnsiString& key) {
     try {
         return GetColorValueStrict(key);
     } catch (const TKVDbException&) {
+        return clWhite;
+    } catch (const EConvertError& error) {
+        TraceBadColor(u"GetColorValue", error);
         return clWhite;
     }
 }
@@ -358,7 +365,14 @@ TFont* TKVDbParameters::GetFontValue(const AnsiString& key) {
         return GetFontValueStrict(key);
     } catch (const TKVDbException&) {
         return ResetFont();
+    } catch (const EConvertError& error) {
+        TraceBadColor(u"GetFontValue", error);
+        return FFont.get();
     }
+}
+
+void TKVDbParameters::TraceBadColor(const char16_t* operation, const EConvertError& error) const {
+    TraceText(MakeTraceText(GetClassName(), TTraceLevel::Error, operation, error.Message()));
 }
 
 // Setters: never retried.

@@ -21,7 +21,9 @@
 //   ...Ex      one try; a TKVDbException reaches the caller;
 //   Get...     tries again while another program holds the file (busy or
 //              locked, within the bound of kvdb_retry.h), then gives the
-//              default and traces the failure;
+//              default and traces the failure; a stored colour that is no
+//              colour gives the default colour too (EConvertError in the
+//              other forms);
 //   ...Strict  the same tries, then raises: for a read that decides what gets
 //              written, which must never take a locked file for a default.
 // Setters never retry.
@@ -35,6 +37,7 @@
 #include "platform/graphics/colors.h"
 #include "racedb/kvdb_custom_access.h"
 
+class EConvertError;
 class TFont;
 
 class TKVDbParameters : public TKVDbCustomAccess {
@@ -105,6 +108,7 @@ private:
     void WriteTable(const AnsiString& first, const AnsiString& second);
     void CopyKeysFrom(TKVDbParameters& other);
     TFont* ResetFont();
+    void TraceBadColor(const char16_t* operation, const EConvertError& error) const;
     template <typename Read> auto Patiently(const char16_t* operation, Read read);
 
     std::unique_ptr<TFont> FFont;

@@ -83,7 +83,24 @@ TEST_F(KVDbParametersTest, MissingOrMalformedValuesGiveTheDefaults) {
     EXPECT_TRUE(Params.GetBoolValue("BOOL", true));
     EXPECT_FALSE(Params.GetBoolValue("NONE", false));
     EXPECT_EQ(Params.GetColorValue("NONE"), clWhite);
-    EXPECT_THROW(Params.GetColorValue("COLOR"), EConvertError);
+    // A colour that is no colour (a damaged display model): the one-try
+    // forms raise, the public getters give the default and trace.
+    WriteByOther("BADFONT", "Tahoma;10;notacolor;1000");
+    EXPECT_THROW(Params.GetColorValueEx("COLOR"), EConvertError);
+    EXPECT_THROW(Params.GetFontValueEx("BADFONT"), EConvertError);
+    {
+        testsupport::TraceCapture log;
+        EXPECT_EQ(Params.GetColorValue("COLOR"), clWhite);
+        const TFont* bad = Params.GetFontValue("BADFONT");
+        EXPECT_EQ(bad->Name(), u"Tahoma");
+        EXPECT_EQ(bad->Size(), 10);
+        EXPECT_EQ(bad->Color(), clBlack);
+        EXPECT_EQ(bad->Style(), TFontStyles{TFontStyle::fsBold});
+        EXPECT_EQ(log.Texts().size(), 2u);
+        EXPECT_EQ(log.Texts().front(),
+                  u"TKVDbParameters Error (GetColorValue) : 'notacolor' n'est pas une valeur "
+                  u"entière correcte");
+    }
     const TFont* font = Params.GetFontValue("FONT");
     EXPECT_EQ(font->Name(), u"Verdana");
     EXPECT_EQ(font->Size(), 8);
