@@ -4,6 +4,7 @@
 
 #include "platform/rtl/clock.h"
 #include "racedb/competitor_sql.h"
+#include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/test_competitors.h"
@@ -81,6 +82,34 @@ TEST_F(KVDbCompetitorsWritesTest, DuplicatesAreRefusedWithTheirMessage) {
     Table.Update(1, {{fNum, u"5"}, {fTrans1, u"100"}});
     EXPECT_THROW(Table.Update(2, {{fNum, u"5"}}), TKVDbException);
     EXPECT_EQ(Count(), "3");
+}
+
+TEST_F(KVDbCompetitorsWritesTest, RefusalsAndTheQuestionAreTranslatedByNumber) {
+    struct TClosedAtEnd {
+        ~TClosedAtEnd() { GetMessageInstance()->Close(); }
+    } closedAtEnd;
+    GetMessageInstance()->Open(Dir.Wide("en.kvlg"), false);
+    TimingProgram(Dir.Narrow("en.kvlg"))
+        .Exec("INSERT INTO TMESSAGE VALUES ('Common','343','Field %s is taken.'),"
+              "('Common','764','Transponder %d is in use.'),"
+              "('Common','633','Transponder %d is on bib %d. Give it to bib %d?')");
+    Table.Insert({{fNum, u"5"}, {fTrans1, u"100"}}, 0);
+    Table.Insert({{fNum, u"7"}}, 0);
+    auto refusal = [&](const TKVCompetitorValues& values) {
+        try {
+            Table.Insert(values, 0);
+        } catch (const TKVDbException& e) {
+            return e.GetMessage();
+        }
+        return WideString(u"no refusal");
+    };
+    EXPECT_EQ(refusal({{fNum, u"5"}}), u"Field Champ C_NUM is taken.");
+    EXPECT_EQ(refusal({{fTrans2, u"100"}}), u"Transponder 100 is in use.");
+    {
+        PromptScript script;
+        script.ExpectQuestion(u"Transponder 100 is on bib 5. Give it to bib 7?", false);
+        EXPECT_FALSE(Table.AssignTransponder(2, "100"));
+    }
 }
 
 TEST_F(KVDbCompetitorsWritesTest, ADuplicateNameIsWrittenThenWarnedAbout) {
