@@ -151,9 +151,11 @@ int TKVDbCompetitors::GetIdxFromTransponderEx(const AnsiString& transponder) {
         const auto found = FTransponderCache.find(transponder);
         if (found != FTransponderCache.end()) return found->second;
     }
+    // Looked up in the form writes store it (a plain number when it is one),
+    // so "0555" finds the competitor whose field holds 555.
     const WideString value = UTF8ToWideString(transponder);
-    int idx = first ? FindIdxEx(first, value) : 0;
-    if (idx == 0 && second) idx = FindIdxEx(second, value);
+    int idx = first ? FindIdxEx(first, StoredTransponder(first, value)) : 0;
+    if (idx == 0 && second) idx = FindIdxEx(second, StoredTransponder(second, value));
     if (FCacheOn) FTransponderCache[transponder] = idx;
     return idx;
 }

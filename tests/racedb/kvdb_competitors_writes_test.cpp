@@ -200,6 +200,20 @@ TEST_F(KVDbCompetitorsWritesTest, TransponderMovesOnlyWhenTheUserAgrees) {
     EXPECT_EQ(Row(1), "1|12|||1|999|");
 }
 
+TEST_F(KVDbCompetitorsWritesTest, ATransponderIsFoundInTheFormItIsStored) {
+    Table.Insert({{fNum, u"12"}, {fTrans1, u"0555"}}, 0); // stored as 555
+    Table.Insert({{fNum, u"7"}}, 0);
+    EXPECT_EQ(Table.GetIdxFromTransponderEx("00555"), 1);
+    PromptScript script;
+    EXPECT_FALSE(Table.AssignTransponder(1, "0555")); // already its own: no question
+    script.ExpectQuestion(
+        u"Le transpondeur 0555 est affecté au numéro 12. Voulez vous l'affecter au numéro 7 ?",
+        true);
+    EXPECT_TRUE(Table.AssignTransponder(2, "0555"));
+    EXPECT_EQ(Row(1), "1|12|||1||");
+    EXPECT_EQ(Row(2), "2|7|||1|555|");
+}
+
 TEST_F(KVDbCompetitorsWritesTest, FilterDialogThroughThePrompts) {
     PromptScript script;
     script.ExpectFilter([](TKVCompetitorsFilter& filter) {
