@@ -201,6 +201,10 @@ TEST_F(KVDbCompetitorsReadsTest, BibListsAndTheRangeShortcut) {
          1,
          {{fNum, u"5|6"}, {fNum, u"1|10"}},
          {5, 6, 1, 2, 3, 4, 7, 8, 9, 10}},
+        {"gaps between earlier ranges",
+         1,
+         {{fNum, u"10|12"}, {fNum, u"1|3"}, {fNum, u"5|6"}, {fNum, u"2|11"}, {fNum, u"4|9"}},
+         {10, 11, 12, 1, 2, 3, 5, 6, 4, 7, 8, 9}},
         // Not only ranges of bibs: the table answers.
         {"single bib", 0, {{fNum, u"7"}}, {7}},
         {"bib and name", 0, {{fNum, u"1|10"}, {fLast, u"Durand"}}, {5, 9}},
