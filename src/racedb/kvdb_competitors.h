@@ -176,7 +176,8 @@ public:
     virtual int Insert(const TKVCompetitorValues& values, int idx);
     virtual void Update(int idx, const TKVCompetitorValues& values);
     // Gives the transponder to the row, taking it from the row that has it
-    // when the user agrees; true when it was written.
+    // when the user agrees; true when it was written. An empty transponder
+    // gives nothing (false).
     virtual bool AssignTransponder(int idx, const AnsiString& transponder);
     virtual void Delete(int idx);
     virtual void DeleteAll();

@@ -201,7 +201,8 @@ TKVCompetitorValues TKVDbCompetitors::TranspondersOf(int idx) {
 bool TKVDbCompetitors::AssignTransponder(int idx, const AnsiString& transponder) {
     const int first = GetTransponder1Field();
     const int second = GetTransponder2Field();
-    if (idx == 0 || first == 0) return false;
+    // An empty transponder gives nothing: writing it would empty a field.
+    if (idx == 0 || first == 0 || transponder.empty()) return false;
     const int other = GetIdxFromTransponderEx(transponder);
     if (other == idx) return false;
     if (other != 0) {

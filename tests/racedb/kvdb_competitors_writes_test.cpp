@@ -191,9 +191,14 @@ TEST_F(KVDbCompetitorsWritesTest, TransponderMovesOnlyWhenTheUserAgrees) {
     PromptScript none;
     EXPECT_FALSE(Table.AssignTransponder(2, "555"));
     EXPECT_FALSE(Table.AssignTransponder(0, "555"));
+    EXPECT_FALSE(Table.AssignTransponder(2, "")); // no transponder to give
     // The first field is taken: the second one receives it, unless inactive.
     EXPECT_TRUE(Table.AssignTransponder(2, "0777"));
     EXPECT_EQ(Row(2), "2|7|||1|555|777");
+    const int counter = Counter();
+    EXPECT_FALSE(Table.AssignTransponder(2, "")); // both fields full: neither is emptied
+    EXPECT_EQ(Row(2), "2|7|||1|555|777");
+    EXPECT_EQ(Counter(), counter);
     Table.SetFieldActive(fTrans2, false);
     EXPECT_TRUE(Table.AssignTransponder(1, "888"));
     EXPECT_TRUE(Table.AssignTransponder(1, "999"));
