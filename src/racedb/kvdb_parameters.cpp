@@ -383,11 +383,13 @@ void TKVDbParameters::SetWideValue(const AnsiString& key, const WideString& valu
 
 // The count and the pieces go in together: a write that fails half way (the
 // file locked by another program) would otherwise leave the new count with
-// old pieces, which read back as a mix of both texts.
+// old pieces, which read back as a mix of both texts. In a table that is one
+// transaction, in an ini file one batch (one save, cancelled on failure).
 void TKVDbParameters::SetWideTextValue(const AnsiString& key, const WideString& value) {
     const AnsiString text = KVreplace(WideStringToUTF8(value), kLineBreak, kStoredLineBreak);
+    const bool open = IsTableMode() ? mpDb->IsOpen() : mpIniFile && mpIniFile->IsOpen();
     TKVDbTransactionGuard guard;
-    if (IsTableMode() && mpDb->IsOpen() && !IsInTransaction()) guard.Begin(this);
+    if (open && !IsInTransaction()) guard.Begin(this);
     try {
         SetValueEx(key + "_COUNT", std::to_string(text.size()));
         for (size_t start = 0, n = 1; start < text.size(); start += kPieceBytes, ++n)

@@ -93,8 +93,8 @@ public:
     TFont* GetFontValueStrict(const AnsiString& key);
 
     void SetWideValue(const AnsiString& key, const WideString& value);
-    // The count and every piece in one transaction (the caller's when open):
-    // all of them or, on failure, none.
+    // The count and every piece in one transaction (the caller's when open),
+    // or one ini batch in file mode: all of them or, on failure, none.
     void SetWideTextValue(const AnsiString& key, const WideString& value);
     void SetIntValue(const AnsiString& key, int value);
     void SetBoolValue(const AnsiString& key, bool value);

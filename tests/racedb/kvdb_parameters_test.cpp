@@ -273,6 +273,19 @@ TEST_F(KVDbParametersTest, AMultiLineWriteThatFailsHalfWayLeavesTheOldText) {
     EXPECT_EQ(table.GetWideTextValue("NOTE"), old);
 }
 
+TEST_F(KVDbParametersTest, AMultiLineWriteIntoAFileThatFailsHalfWayLeavesTheOldText) {
+    TKVIniFile ini(Dir.Wide("model.ini"));
+    TFailingParameters model(0, "", "Display");
+    model.SetIniFile(&ini);
+    const WideString old = WideString(300, u'o');
+    model.SetWideTextValue("NOTE", old);
+    const std::string saved = testsupport::ReadBytes(Dir.Path() / "model.ini");
+    model.FailingKey = "NOTE_LINE2";
+    EXPECT_THROW(model.SetWideTextValue("NOTE", WideString(600, u'n')), TKVDbException);
+    EXPECT_EQ(testsupport::ReadBytes(Dir.Path() / "model.ini"), saved);
+    EXPECT_EQ(model.GetWideTextValue("NOTE"), old);
+}
+
 TEST_F(KVDbParametersTest, CopyFromAddsTheOtherKeysAndDeleteAllEmpties) {
     TKVIniFile ini(Dir.Wide("model.ini"));
     TKVDbParameters source(0, "", "Module1");
