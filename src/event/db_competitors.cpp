@@ -2,7 +2,6 @@
 
 #include <array>
 #include <climits>
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -13,7 +12,6 @@
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
-#include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
@@ -96,29 +94,14 @@ constexpr char kFormat200Key[] = "COMPETITORS_FORMAT2.00";
 
 bool IsTableField(int field) { return field >= 1 && field <= TDbCompetitors::kFullNameField; }
 
-// The setting keys of fields 1 to 38, made once: the grids read them per cell.
-const AnsiString& SettingKey(bool caption, int field) {
-    static const auto keys = [] {
-        std::array<std::array<AnsiString, 39>, 2> made;
-        for (int n = 0; n <= TDbCompetitors::kFullNameField; ++n) {
-            made[0][static_cast<size_t>(n)] = "COMPETITORS_INFO_ACTIVE" + std::to_string(n);
-            made[1][static_cast<size_t>(n)] = "COMPETITORS_INFO_NAME" + std::to_string(n);
-        }
-        return made;
-    }();
-    return keys[caption ? 1 : 0][static_cast<size_t>(IsTableField(field) ? field : 0)];
-}
+const TFieldSettingKeys kKeys("COMPETITORS_INFO_NAME", "COMPETITORS_INFO_ACTIVE",
+                              TDbCompetitors::kFullNameField);
 
-const AnsiString& NameKey(int field) { return SettingKey(true, field); }
-const AnsiString& ActiveKey(int field) { return SettingKey(false, field); }
+const AnsiString& NameKey(int field) { return kKeys.Name(field); }
+const AnsiString& ActiveKey(int field) { return kKeys.Active(field); }
 
 const TFieldInfo& Info(int field) {
     return kFields[static_cast<size_t>(IsTableField(field) ? field : 0)];
-}
-
-WideString Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return WideString(digits.begin(), digits.end());
 }
 
 // Clears a flag however the scope is left.
@@ -137,7 +120,7 @@ int CurrentYear() {
 
 TDbCompetitors::TDbCompetitors(uint8_t accessMode, const AnsiString& tableName,
                                TParameters* parameters, TKVDbParameters* infoParameters)
-    : TKVDbCompetitors(kFieldCount, accessMode, tableName), mParameters(parameters),
+    : TDbFieldTable(kFieldCount, accessMode, tableName), mParameters(parameters),
       mInfoParameters(infoParameters) {}
 
 TDbCompetitors::~TDbCompetitors() {
@@ -201,9 +184,7 @@ bool TDbCompetitors::IsFieldAvailable(int field) const {
 
 AnsiString TDbCompetitors::GetFieldName(int field) const {
     if (field >= 1 && field <= kFieldCount && Info(field).Column) return Info(field).Column;
-    char name[24];
-    std::snprintf(name, sizeof name, "C_I%02d", field);
-    return name;
+    return NumberedColumn(field);
 }
 
 WideString TDbCompetitors::GetDefaultCaption(int field) const {
@@ -250,7 +231,7 @@ uint8_t TDbCompetitors::GetFieldKind(int field) const { return Info(field).Kind;
 WideString TDbCompetitors::GetDefaultValue(int field) const {
     if (mGenericMode || !IsPointsField(field)) return {};
     const int noPoints = mParameters->GetNoPointsValue();
-    return noPoints == 0 ? WideString() : Decimal(noPoints);
+    return noPoints == 0 ? WideString() : DecimalText(noPoints);
 }
 
 int TDbCompetitors::GetDefaultWidth(int field) const { return Info(field).Width; }
@@ -303,18 +284,12 @@ void TDbCompetitors::ComputeCategoryForUpdate(int idx, TKVCompetitorValues& valu
     SetCategory(values, StrToIntDef(text(8), 0), StrToIntDef(text(9), 0), text(10));
 }
 
-TKVCompetitorsFilter* TDbCompetitors::NewFilter() { return new TKVCompetitorsFilter(); }
-
-bool TDbCompetitors::NewFilterDialog(TKVCompetitorsFilter& /*filter*/, bool /*showTitle*/) {
-    return false;
-}
-
 WideString TDbCompetitors::TextToValue(int field, const WideString& text) {
     if (field == 8) {
         if (IsMaleText(text)) return u"1";
         return IsFemaleText(text) ? u"2" : u"0";
     }
-    if (IsPointsField(field) && text.empty()) return Decimal(mParameters->GetNoPointsValue());
+    if (IsPointsField(field) && text.empty()) return DecimalText(mParameters->GetNoPointsValue());
     return TKVDbCompetitors::TextToValue(field, text);
 }
 

@@ -10,11 +10,11 @@
 // The field answers the grids ask per cell are read from fixed tables, the
 // cached event values of TParameters and the parameter table's cache: no SQL
 // per cell once that cache is on.
-#include "racedb/kvdb_competitors.h"
+#include "event/db_field_table.h"
 
 class TParameters;
 
-class TDbCompetitors : public TKVDbCompetitors {
+class TDbCompetitors : public TDbFieldTable {
 public:
     static constexpr int kFieldCount = 37;
     static constexpr int kFullNameField = 38;
@@ -47,28 +47,18 @@ public:
     bool CanDeactivate(int field) const override;
     bool IsFieldActive(int field) const override;
     void SetFieldActive(int field, bool active) override;
-    int GetFieldOption(int /*field*/) const override { return 0; }
-    bool GetFieldFlag(int /*field*/) const override { return true; }
-    void SetFieldFlag(int /*field*/, bool /*flag*/) override {}
     uint8_t GetFieldKind(int field) const override;
     WideString GetDefaultValue(int field) const override;
     int GetDefaultWidth(int field) const override;
     int GetFieldSize(int field) const override;
     int GetDecimals(int field) const override;
-    int GetFieldParameter(int /*field*/) const override { return 0; }
-    void SetFieldParameter(int /*field*/, int /*parameter*/) override {}
-    int GetMinValue(int /*field*/) const override { return 0; }
     int GetMaxValue(int field) const override;
     void GetChoices(int field, TKVCompetitorValues& choices) const override;
-    AnsiString GetFieldTimeMask(int /*field*/) const override { return {}; }
     bool WarnDuplicateNames() const override { return true; }
     bool IsUnique(int field) const override;
     int GetSortField1() const override { return 4; }
     int GetSortField2() const override { return 5; }
     void BeforeInsert(TKVCompetitorValues& values) override;
-    TKVCompetitorsFilter* NewFilter() override;
-    // No filter dialog until the dialog library makes one: false, nothing shown.
-    bool NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle) override;
     // Creates a missing table (true), or converts a table of an older layout
     // (false). A format key that cannot be read, or a conversion that fails
     // or is refused, raises TKVDbException with table, settings and mark as

@@ -1,13 +1,11 @@
 #include "event/db_teams.h"
 
 #include <array>
-#include <cstdio>
 #include <string>
 
 #include "event/db_competitors.h"
 #include "event/parameters.h"
 #include "foundation/int_text.h"
-#include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_parameters.h"
 #include "unicode/text/wide_conversions.h"
@@ -53,28 +51,13 @@ const TFieldInfo& Info(int field) {
     return kFields[static_cast<size_t>(IsTableField(field) ? field : 0)];
 }
 
-const AnsiString& SettingKey(bool caption, int field) {
-    static const auto keys = [] {
-        std::array<std::array<AnsiString, 19>, 2> made;
-        for (int n = 0; n <= TDbTeams::kFieldCount; ++n) {
-            made[0][static_cast<size_t>(n)] = "TEAMS_INFO_ACTIVE" + std::to_string(n);
-            made[1][static_cast<size_t>(n)] = "TEAMS_INFO_NAME" + std::to_string(n);
-        }
-        return made;
-    }();
-    return keys[caption ? 1 : 0][static_cast<size_t>(IsTableField(field) ? field : 0)];
-}
-
-WideString Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return WideString(digits.begin(), digits.end());
-}
+const TFieldSettingKeys kKeys("TEAMS_INFO_NAME", "TEAMS_INFO_ACTIVE", TDbTeams::kFieldCount);
 
 } // namespace
 
 TDbTeams::TDbTeams(uint8_t accessMode, const AnsiString& tableName, TParameters* parameters,
                    TKVDbParameters* infoParameters)
-    : TKVDbCompetitors(kFieldCount, accessMode, tableName), mParameters(parameters),
+    : TDbFieldTable(kFieldCount, accessMode, tableName), mParameters(parameters),
       mInfoParameters(infoParameters) {}
 
 TKVDbCompetitors& TDbTeams::Competitors() const { return *mParameters->GetCompetitors(); }
@@ -82,9 +65,9 @@ TKVDbCompetitors& TDbTeams::Competitors() const { return *mParameters->GetCompet
 void TDbTeams::OnCreateTable() {
     if (!mInfoParameters || IsReadOnly()) return;
     for (int field = 1; field <= kFieldCount; ++field)
-        mInfoParameters->SetWideValue(SettingKey(true, field), GetDefaultCaption(field));
-    mInfoParameters->SetBoolValue(SettingKey(false, 8), false);
-    mInfoParameters->SetBoolValue(SettingKey(false, 9), false);
+        mInfoParameters->SetWideValue(kKeys.Name(field), GetDefaultCaption(field));
+    mInfoParameters->SetBoolValue(kKeys.Active(8), false);
+    mInfoParameters->SetBoolValue(kKeys.Active(9), false);
 }
 
 bool TDbTeams::IsFieldAvailable(int field) const {
@@ -94,9 +77,7 @@ bool TDbTeams::IsFieldAvailable(int field) const {
 AnsiString TDbTeams::GetFieldName(int field) const {
     if (field == 1) return "C_NUM";
     if (field == 2) return "C_NAME";
-    char name[24];
-    std::snprintf(name, sizeof name, "C_I%02d", field);
-    return name;
+    return NumberedColumn(field);
 }
 
 WideString TDbTeams::GetDefaultCaption(int field) const {
@@ -114,19 +95,19 @@ WideString TDbTeams::GetDefaultCaption(int field) const {
         break;
     }
     if (IsMemberField(field))
-        return GetCommonMessage(300, u"Concurrent") + u" " + Decimal(field - 10);
+        return GetCommonMessage(300, u"Concurrent") + u" " + DecimalText(field - 10);
     return {};
 }
 
 WideString TDbTeams::GetCaption(int field) const {
     if (!mInfoParameters || field == kTeamField) return GetDefaultCaption(field);
     if (!IsFieldAvailable(field)) return {};
-    return mInfoParameters->GetWideValue(SettingKey(true, field));
+    return mInfoParameters->GetWideValue(kKeys.Name(field));
 }
 
 void TDbTeams::SetCaption(int field, const WideString& caption) {
     if (mInfoParameters && IsFieldAvailable(field))
-        mInfoParameters->SetWideValue(SettingKey(true, field), caption);
+        mInfoParameters->SetWideValue(kKeys.Name(field), caption);
 }
 
 bool TDbTeams::IsFieldActive(int field) const {
@@ -134,13 +115,13 @@ bool TDbTeams::IsFieldActive(int field) const {
     if (field == 1 || field == 2) return true;
     if (IsMemberField(field))
         return mParameters->GetTeamSize(mParameters->GetDiscipline()) >= field - 10;
-    return mInfoParameters && mInfoParameters->GetBoolValue(SettingKey(false, field), false);
+    return mInfoParameters && mInfoParameters->GetBoolValue(kKeys.Active(field), false);
 }
 
 void TDbTeams::SetFieldActive(int field, bool active) {
     if (!active && !CanDeactivate(field)) return;
     if (mInfoParameters && IsTableField(field))
-        mInfoParameters->SetBoolValue(SettingKey(false, field), active);
+        mInfoParameters->SetBoolValue(kKeys.Active(field), active);
 }
 
 uint8_t TDbTeams::GetFieldKind(int field) const { return Info(field).Kind; }
@@ -151,12 +132,6 @@ int TDbTeams::GetFieldSize(int field) const { return Info(field).Size; }
 
 int TDbTeams::GetMaxValue(int field) const { return Info(field).Max; }
 
-TKVCompetitorsFilter* TDbTeams::NewFilter() { return new TKVCompetitorsFilter(); }
-
-bool TDbTeams::NewFilterDialog(TKVCompetitorsFilter& /*filter*/, bool /*showTitle*/) {
-    return false;
-}
-
 // A transponder of no competitor finds no team, not the first team with a
 // free member slot (stored as 0).
 int TDbTeams::GetIdxFromTransponderEx(const AnsiString& transponder) {
@@ -164,21 +139,21 @@ int TDbTeams::GetIdxFromTransponderEx(const AnsiString& transponder) {
     const int member = Competitors().GetIdxFromTransponderEx(transponder);
     if (member == 0) return 0;
     for (int field = 11; field <= 18; ++field)
-        if (const int team = FindIdx(field, Decimal(member))) return team;
+        if (const int team = FindIdx(field, DecimalText(member))) return team;
     return 0;
 }
 
 WideString TDbTeams::GetDisplayValueEx(int idx, int field) {
-    if (!IsMemberField(field)) return TKVDbCompetitors::GetDisplayValueEx(idx, field);
+    if (!IsMemberField(field)) return TDbFieldTable::GetDisplayValueEx(idx, field);
     const int member = StrToIntDef(GetValueEx(idx, field), 0);
     TKVDbCompetitors& competitors = Competitors();
     return competitors.GetDisplayValueEx(member, competitors.GetFieldCount() + 1);
 }
 
 WideString TDbTeams::TextToValue(int field, const WideString& text) {
-    if (!IsMemberField(field)) return TKVDbCompetitors::TextToValue(field, text);
+    if (!IsMemberField(field)) return TDbFieldTable::TextToValue(field, text);
     TKVDbCompetitors& competitors = Competitors();
     int member = competitors.FindIdx(competitors.GetCodeField(), text);
     if (member == 0) member = competitors.FindIdx(competitors.GetFieldCount() + 1, text);
-    return Decimal(member);
+    return DecimalText(member);
 }

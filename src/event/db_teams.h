@@ -6,11 +6,11 @@
 // the parameters object), shown as the member's name. Captions and the
 // flags of the free texts are kept in the event's parameter table
 // (TEAMS_INFO_NAMEn, TEAMS_INFO_ACTIVEn); the settings table is not owned.
-#include "racedb/kvdb_competitors.h"
+#include "event/db_field_table.h"
 
 class TParameters;
 
-class TDbTeams : public TKVDbCompetitors {
+class TDbTeams : public TDbFieldTable {
 public:
     static constexpr int kFieldCount = 18;
     static constexpr int kTeamField = 19;
@@ -39,27 +39,17 @@ public:
     bool CanDeactivate(int field) const override { return field == 8 || field == 9; }
     bool IsFieldActive(int field) const override;
     void SetFieldActive(int field, bool active) override;
-    int GetFieldOption(int /*field*/) const override { return 0; }
-    bool GetFieldFlag(int /*field*/) const override { return true; }
-    void SetFieldFlag(int /*field*/, bool /*flag*/) override {}
     uint8_t GetFieldKind(int field) const override;
     WideString GetDefaultValue(int /*field*/) const override { return {}; }
     int GetDefaultWidth(int field) const override;
     int GetFieldSize(int field) const override;
     int GetDecimals(int /*field*/) const override { return 0; }
-    int GetFieldParameter(int /*field*/) const override { return 0; }
-    void SetFieldParameter(int /*field*/, int /*parameter*/) override {}
-    int GetMinValue(int /*field*/) const override { return 0; }
     int GetMaxValue(int field) const override;
     void GetChoices(int /*field*/, TKVCompetitorValues& /*choices*/) const override {}
-    AnsiString GetFieldTimeMask(int /*field*/) const override { return {}; }
     bool WarnDuplicateNames() const override { return false; }
     bool IsUnique(int field) const override { return field == 1 || field == 2; }
     int GetSortField1() const override { return 1; }
     int GetSortField2() const override { return 2; }
-    TKVCompetitorsFilter* NewFilter() override;
-    // No filter dialog until the dialog library makes one: false, nothing shown.
-    bool NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle) override;
 
     // The team one of whose members carries the transponder; 0 when none.
     int GetIdxFromTransponderEx(const AnsiString& transponder) override;

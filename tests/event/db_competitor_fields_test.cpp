@@ -5,12 +5,8 @@
 #include <climits>
 
 #include "event/event_tables.h"
-#include "platform/rtl/clock.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kvdb_parameters.h"
-#include "racedb/kvdb_retry.h"
-#include "racedb/timing_program.h"
-#include "support/trace_capture.h"
 
 namespace {
 
@@ -168,17 +164,8 @@ TEST(DbCompetitorSettings, PerCellAnswersReadNoFile) {
         }
         return all;
     };
-    const std::vector<WideString> before = answers();
-    EXPECT_EQ(before[3 * 37 + 2], u"SUZUKI Haruto");
-    rtl::TFakeClock clock;
-    rtl::TScopedClock useClock(clock);
-    TScopedRetryBound bound(20);
-    testsupport::TimingProgram locker(event.Start.MainFile().string());
-    locker.Exec("BEGIN EXCLUSIVE");
-    testsupport::TraceCapture log;
-    EXPECT_EQ(answers(), before);
-    EXPECT_TRUE(log.Texts().empty());
-    locker.Exec("COMMIT");
+    EXPECT_EQ(answers()[3 * 37 + 2], u"SUZUKI Haruto");
+    testsupport::ExpectSameAnswersWhileLocked(event.Start.MainFile(), answers);
 }
 
 } // namespace

@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "event/event_tables.h"
-#include "platform/rtl/clock.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kvdb_parameters.h"
-#include "racedb/kvdb_retry.h"
-#include "racedb/timing_program.h"
-#include "support/trace_capture.h"
 
 namespace {
 
@@ -136,16 +132,8 @@ TEST_F(DbTeams, MemberNamesAreReadFromMemoryOnceTheCachesAreOn) {
             }
         return all;
     };
-    const std::vector<WideString> before = names();
-    rtl::TFakeClock clock;
-    rtl::TScopedClock useClock(clock);
-    TScopedRetryBound bound(20);
-    testsupport::TimingProgram locker(Event.Start.MainFile().string());
-    locker.Exec("BEGIN EXCLUSIVE");
-    testsupport::TraceCapture log;
-    EXPECT_EQ(names(), before);
-    EXPECT_TRUE(log.Texts().empty());
-    locker.Exec("COMMIT");
+    EXPECT_EQ(names()[3 * 19 + 3 * 10], u"GOLBERG Pål");
+    testsupport::ExpectSameAnswersWhileLocked(Event.Start.MainFile(), names);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // An event opened from a race of the fixtures, for the tests of the event's
 // tables: the start directory, the race's files in it, and the parameters
 // object that opens them.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -9,6 +11,10 @@
 #include "event/db_teams.h"
 #include "event/start_directory.h"
 #include "fixtures/plain_sqlite.h"
+#include "platform/rtl/clock.h"
+#include "racedb/kvdb_retry.h"
+#include "racedb/timing_program.h"
+#include "support/trace_capture.h"
 
 namespace testsupport {
 
@@ -43,5 +49,21 @@ public:
     StartDirectory Start;
     std::unique_ptr<TParameters> Parameters;
 };
+
+// Asks again while the timing program holds the file locked: the answers
+// must come from memory, the same and without a retry traced.
+template <class Answers>
+void ExpectSameAnswersWhileLocked(const std::filesystem::path& file, Answers answers) {
+    const auto before = answers();
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    TScopedRetryBound bound(20);
+    TimingProgram locker(file.string());
+    locker.Exec("BEGIN EXCLUSIVE");
+    TraceCapture log;
+    EXPECT_EQ(answers(), before);
+    EXPECT_TRUE(log.Texts().empty());
+    locker.Exec("COMMIT");
+}
 
 } // namespace testsupport
