@@ -3,6 +3,8 @@
 #include <map>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
+#include "platform/graphics/jpeg_image.h"
 
 namespace {
 
@@ -21,6 +23,10 @@ std::map<WideString, TFileFormat>& Formats() {
     static std::map<WideString, TFileFormat> formats = [] {
         std::map<WideString, TFileFormat> f;
         f[u"bmp"] = {u"Bitmaps", [] { return std::make_unique<TBitmap>(); }};
+        const TGraphicFactory jpeg = [] { return std::make_unique<TJPEGImage>(); };
+        f[u"jpg"] = {u"Fichier image JPEG", jpeg};
+        f[u"jpeg"] = {u"Fichier image JPEG", jpeg};
+        f[u"ico"] = {u"Icônes", [] { return std::make_unique<TIcon>(); }};
         return f;
     }();
     return formats;
