@@ -14,3 +14,10 @@ class EOutOfResources : public Exception {
 public:
     using Exception::Exception;
 };
+
+// An operation the object cannot do in its state or with that argument
+// (an image index outside the list).
+class EInvalidOperation : public Exception {
+public:
+    using Exception::Exception;
+};
