@@ -56,6 +56,20 @@ struct TPainterCanvas::TState {
         TextColor = clNone;
         return &Painter;
     }
+
+    // The painter with the pen and (when filled) the brush set.
+    QPainter* Shape(TSurface* surface, TPen& pen, TBrush& brush, bool filled) {
+        QPainter* p = Open(surface);
+        if (!p) return nullptr;
+        QPen qtPen(QtColor(pen.Color()), pen.Width(), QtPenStyle(pen.Style()));
+        qtPen.setCapStyle(Qt::FlatCap);
+        p->setPen(qtPen);
+        p->setBrush(!filled || brush.Style() == TBrushStyle::bsClear
+                        ? QBrush(Qt::NoBrush)
+                        : QBrush(QtColor(brush.Color())));
+        TextColor = clNone; // the text colour must be set again
+        return p;
+    }
 };
 
 TPainterCanvas::TPainterCanvas(TSurface* surface)
@@ -115,34 +129,28 @@ void TPainterCanvas::Rectangle(const TRect& rect) {
         if (fill)
             FSurface->FillRect(TRect{rect.Left + w, rect.Top + w, rect.Right - w, rect.Bottom - w},
                                brush);
-    } else if (QPainter* p = FState->Open(FSurface)) {
+    } else if (QPainter* p = FState->Shape(FSurface, Pen(), Brush(), false)) {
         if (fill) FSurface->FillRect(rect, brush);
-        p->setPen(QPen(QtColor(Pen().Color()), Pen().Width(), QtPenStyle(Pen().Style())));
-        p->setBrush(Qt::NoBrush);
         p->drawRect(QRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1));
     }
     Changed();
 }
 
 void TPainterCanvas::RoundRect(const TRect& rect, int32_t cornerWidth, int32_t cornerHeight) {
-    QPainter* p = FState->Open(FSurface);
-    if (!p || rect.IsEmpty()) return;
+    if (rect.IsEmpty()) return;
+    QPainter* p = FState->Shape(FSurface, Pen(), Brush(), true);
+    if (!p) return;
     Changing();
-    p->setPen(QPen(QtColor(Pen().Color()), Pen().Width(), QtPenStyle(Pen().Style())));
-    p->setBrush(Brush().Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush)
-                                                        : QBrush(QtColor(Brush().Color())));
     p->drawRoundedRect(QRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1),
                        cornerWidth / 2.0, cornerHeight / 2.0);
     Changed();
 }
 
 void TPainterCanvas::Ellipse(const TRect& rect) {
-    QPainter* p = FState->Open(FSurface);
-    if (!p || rect.IsEmpty()) return;
+    if (rect.IsEmpty()) return;
+    QPainter* p = FState->Shape(FSurface, Pen(), Brush(), true);
+    if (!p) return;
     Changing();
-    p->setPen(QPen(QtColor(Pen().Color()), Pen().Width(), QtPenStyle(Pen().Style())));
-    p->setBrush(Brush().Style() == TBrushStyle::bsClear ? QBrush(Qt::NoBrush)
-                                                        : QBrush(QtColor(Brush().Color())));
     p->drawEllipse(QRect(rect.Left, rect.Top, rect.Width() - 1, rect.Height() - 1));
     Changed();
 }
@@ -150,12 +158,8 @@ void TPainterCanvas::Ellipse(const TRect& rect) {
 void TPainterCanvas::Line(TPoint from, TPoint to) {
     if (!FSurface || Pen().Style() == TPenStyle::psClear) return;
     if (!SimplePen()) {
-        if (QPainter* p = FState->Open(FSurface)) {
-            QPen pen(QtColor(Pen().Color()), Pen().Width(), QtPenStyle(Pen().Style()));
-            pen.setCapStyle(Qt::FlatCap);
-            p->setPen(pen);
+        if (QPainter* p = FState->Shape(FSurface, Pen(), Brush(), false))
             p->drawLine(from.X, from.Y, to.X, to.Y);
-        }
         return;
     }
     const uint32_t pixel = ColorToPixel(Pen().Color());

@@ -137,6 +137,27 @@ TEST(PainterCanvas, OpaqueTextOutFillsExactlyItsCell) {
     EXPECT_NE(b.At(3 + size.cx - 1, 2 + size.cy - 1), kWhite);
 }
 
+TEST(PainterCanvas, TextKeepsTheFontColourAfterCurvesWithAnotherPen) {
+    TBoard b;
+    b.Canvas.Font().SetHeight(-16);
+    b.Canvas.Font().SetColor(clBlue);
+    b.Canvas.TextOut(0, 0, u"HI");
+    b.Canvas.Pen().SetColor(clRed);
+    b.Canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    b.Canvas.Ellipse(Rect(0, 0, 4, 4));
+    b.Canvas.Brush().SetColor(clWhite);
+    b.Canvas.TextOut(0, 0, u"HI");
+    int blue = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            const uint32_t p = b.At(x, y);
+            EXPECT_EQ((p >> 16) & 0xFF, (p >> 8) & 0xFF)
+                << "no red in the text at " << x << "," << y;
+            blue += p == kBlue;
+        }
+    EXPECT_GT(blue, 0);
+}
+
 TEST(PainterCanvas, PaintsAgainAfterTheSurfaceIsResized) {
     TSurface surface(4, 4);
     TPainterCanvas canvas(&surface);
