@@ -57,6 +57,34 @@ TEST(Picture, AJpegWrittenByQtLoadsBackWithinATolerance) {
     EXPECT_EQ(read.Width(), 64) << "a refused file leaves the picture as it was";
 }
 
+// The bytes of a JPEG with an Exif orientation tag saying "turn 90 degrees".
+AnsiString WithOrientationTag(const AnsiString& jpeg) {
+    const unsigned char app1[] = {
+        0xFF, 0xE1, 0,    34,   'E', 'x', 'i', 'f', 0, 0, // segment, length, name
+        'I',  'I',  42,   0,    8,   0,   0,   0,         // TIFF header, first directory at 8
+        1,    0,    0x12, 0x01, 3,   0,   1,   0,   0, 0, 6, 0, 0, 0, // one entry: orientation = 6
+        0,    0,    0,    0};                                         // no next directory
+    return jpeg.substr(0, 2) + AnsiString(reinterpret_cast<const char*>(app1), sizeof app1) +
+           jpeg.substr(2);
+}
+
+TEST(Picture, AJpegShowsAsStoredWhateverItsOrientationTag) {
+    const auto original = Gradient();
+    TJPEGImage written;
+    written.Assign(original.get());
+    TMemoryStream plain;
+    written.SaveToStream(plain);
+    plain.SetPosition(0);
+    TMemoryStream tagged;
+    WriteStreamBytes(tagged, WithOrientationTag(ReadStreamRest(plain)));
+    tagged.SetPosition(0);
+    TJPEGImage read;
+    read.LoadFromStream(tagged);
+    EXPECT_EQ(read.Width(), 64);
+    EXPECT_EQ(read.Height(), 48);
+    EXPECT_LE(MaxChannelError(read.Surface(), original->Surface()), 16);
+}
+
 TEST(Picture, IconsKeepTheirMaskThroughAFile) {
     TIcon icon;
     icon.SetSize(3, 2);
