@@ -137,6 +137,23 @@ TEST(PainterCanvas, OpaqueTextOutFillsExactlyItsCell) {
     EXPECT_NE(b.At(3 + size.cx - 1, 2 + size.cy - 1), kWhite);
 }
 
+TEST(PainterCanvas, CurvesStayInsideTheirBoundsWithoutAntialiasing) {
+    for (bool round : {false, true}) {
+        TBoard b;
+        b.Canvas.Pen().SetColor(clBlue);
+        b.Canvas.Brush().SetColor(clRed);
+        if (round)
+            b.Canvas.RoundRect(Rect(2, 2, 18, 18), 6, 6);
+        else
+            b.Canvas.Ellipse(Rect(2, 2, 18, 18));
+        EXPECT_EQ(b.Row(10, 1, 3), "WBR") << round;
+        EXPECT_EQ(b.Row(10, 16, 18), "RBW") << round;
+        EXPECT_EQ(b.Row(2, 10, 10) + b.Row(17, 10, 10) + b.Row(18, 10, 10), "BBW") << round;
+        for (int32_t y = 0; y < 20; ++y)
+            EXPECT_EQ(b.Row(y, 0, 19).find('?'), std::string::npos) << "row " << y;
+    }
+}
+
 TEST(PainterCanvas, TextKeepsTheFontColourAfterCurvesWithAnotherPen) {
     TBoard b;
     b.Canvas.Font().SetHeight(-16);
