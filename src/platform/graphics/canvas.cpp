@@ -52,9 +52,7 @@ std::vector<WideString> SplitLines(const WideString& text) {
 
 } // namespace
 
-TCanvas::TCanvas() {
-    FFont.OnChange = [this](TObject*) { Changed(); };
-}
+TCanvas::TCanvas() = default;
 
 void TCanvas::Changing() {
     if (OnChanging) OnChanging(this);

@@ -6,6 +6,8 @@
 //
 // The painter stays open between calls and starts again when the surface's
 // memory moves (a size change). Without a surface the canvas draws nothing.
+// The surface must outlive the canvas, or be taken away first with
+// SetSurface(nullptr).
 #include <memory>
 
 #include "platform/graphics/canvas.h"

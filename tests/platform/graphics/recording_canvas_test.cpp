@@ -40,7 +40,7 @@ TEST(RecordingCanvas, LogsOneReadableLinePerOperation) {
                "DrawText (0,0,100,20) \"one line\" flags=25 font=Arial,8,b,clNavy brush=clear",
                "Draw TBitmap (10,20,14,23)", "Ellipse (0,0,4,4) pen=clear brush=clear"}));
     EXPECT_EQ(canvas.PenPos(), Point(7 + 18, 8)) << "TextOut moves the pen past the text";
-    EXPECT_EQ(changes, 8 + 3) << "each operation, and each of the three font changes";
+    EXPECT_EQ(changes, 8) << "each operation; a font, pen or brush change is no drawing";
     EXPECT_EQ(canvas.Handle(), nullptr);
 }
 
