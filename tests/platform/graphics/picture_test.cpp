@@ -109,6 +109,29 @@ TEST(Picture, IconsKeepTheirMaskThroughAFile) {
     EXPECT_EQ(dest.Surface().Pixel(1, 0), 0xFFFFFFFFu) << "masked pixels leave the canvas";
 }
 
+TEST(Picture, RefusesDamagedIcons) {
+    TIcon icon;
+    icon.SetSize(4, 4);
+    TMemoryStream stream;
+    icon.SaveToStream(stream);
+    stream.SetPosition(0);
+    const AnsiString good = ReadStreamRest(stream);
+    AnsiString offsetOutside = good;
+    offsetOutside[18] = '\x7F';
+    AnsiString noImages = good;
+    noImages[4] = 0;
+    AnsiString hugeWidth = good;
+    hugeWidth[22 + 4 + 2] = '\x7F';
+    for (const AnsiString& bytes : {good.substr(0, good.size() - 1), good.substr(0, 10),
+                                    offsetOutside, noImages, hugeWidth, AnsiString("BM")}) {
+        TMemoryStream in;
+        WriteStreamBytes(in, bytes);
+        in.SetPosition(0);
+        TIcon read;
+        EXPECT_THROW(read.LoadFromStream(in), EInvalidGraphic) << bytes.size();
+    }
+}
+
 TEST(Picture, LoadsAndSavesByTheFilesExtension) {
     testsupport::TempDir dir;
     const WideString bmp = dir.Wide("logo.BMP");
