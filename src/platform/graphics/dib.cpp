@@ -47,6 +47,24 @@ bool LayoutOf(const BITMAPINFO& info, TDibLayout& layout) {
     return true;
 }
 
+// An unscaled copy of 32-bit rows: each row straight into the surface.
+void CopyRows(TSurface& dest, int32_t dx, int32_t dy, int32_t dw, int32_t dh, int32_t sx,
+              int32_t sy, const uint8_t* data, const TDibLayout& layout) {
+    const int64_t rowBytes = DibRowBytes(layout.Width, 32);
+    const TRect clip = IntersectRect(Bounds(dx, dy, dw, dh), dest.BoundsRect());
+    // Destination columns whose source column lies in the picture.
+    const int32_t left = std::max(clip.Left, dx - sx);
+    const int32_t right = std::min(clip.Right, dx - sx + layout.Width);
+    if (right <= left) return;
+    for (int32_t y = clip.Top; y < clip.Bottom; ++y) {
+        const int32_t row = sy + (y - dy);
+        if (row < 0 || row >= layout.Height) continue;
+        const int32_t stored = layout.BottomUp ? layout.Height - 1 - row : row;
+        std::memcpy(dest.ScanLine(y) + left, data + stored * rowBytes + int64_t{left - dx + sx} * 4,
+                    static_cast<size_t>(right - left) * 4);
+    }
+}
+
 } // namespace
 
 int64_t DibRowBytes(int32_t width, int32_t bitCount) {
@@ -61,13 +79,18 @@ int32_t StretchDIBits(HDC dest, int32_t dx, int32_t dy, int32_t dw, int32_t dh, 
     if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return 0;
     const int64_t rowBytes = DibRowBytes(layout.Width, layout.BitCount);
     if (int64_t{layout.Width} * layout.Height > kMaxSurfacePixels) return 0;
+    if (layout.Width > kMaxSurfaceSide) return 0;
+    const auto* data = static_cast<const uint8_t*>(bits);
+    if (layout.BitCount == 32 && !layout.HasMasks && sw == dw && sh == dh && rop == SRCCOPY) {
+        CopyRows(*dest, dx, dy, dw, dh, sx, sy, data, layout);
+        return dh;
+    }
     // Decode the source rows the rectangle touches into a surface of the
     // picture's width, then copy from it.
     const int32_t top = std::max(sy, 0);
     const int32_t bottom = std::min(sy + sh, layout.Height);
     if (bottom <= top) return dh;
     TSurface source(layout.Width, bottom - top);
-    const auto* data = static_cast<const uint8_t*>(bits);
     for (int32_t y = top; y < bottom; ++y) {
         const int32_t stored = layout.BottomUp ? layout.Height - 1 - y : y;
         DecodeDibRow(layout, data + stored * rowBytes, source.ScanLine(y - top));

@@ -77,3 +77,48 @@ TEST(Dib, GetDIBitsGivesTheSurfacesColourTableAndNearestIndexes) {
 }
 
 } // namespace
+
+namespace {
+
+// Unscaled 32-bit copies put each stored row in place, either way up,
+// clipped at both surfaces' edges.
+TEST(Dib, UnscaledThirtyTwoBitCopiesClipAtEveryEdge) {
+    uint32_t pixels[3 * 4];
+    for (uint32_t i = 0; i < 12; ++i)
+        pixels[i] = 0x10000000u * (i % 3) + i + 1;
+    for (int32_t height : {4, -4}) {
+        BITMAPINFO info = Info(3, height, 32);
+        struct TCase {
+            int32_t Dx, Dy, Sx, Sy;
+        };
+        for (const TCase c : {TCase{0, 0, 0, 0}, TCase{-1, 2, 0, 0}, TCase{3, 3, 1, -1},
+                              TCase{0, 0, 2, 3}, TCase{4, 0, -2, 1}}) {
+            TSurface s(5, 5);
+            EXPECT_EQ(StretchDIBits(&s, c.Dx, c.Dy, 3, 4, c.Sx, c.Sy, 3, 4, pixels, &info,
+                                    DIB_RGB_COLORS, 0x00CC0020),
+                      4);
+            for (int32_t y = 0; y < 5; ++y)
+                for (int32_t x = 0; x < 5; ++x) {
+                    const int32_t column = c.Sx + x - c.Dx;
+                    const int32_t row = c.Sy + y - c.Dy;
+                    const bool inside = x >= c.Dx && x < c.Dx + 3 && y >= c.Dy && y < c.Dy + 4 &&
+                                        column >= 0 && column < 3 && row >= 0 && row < 4;
+                    const int32_t stored = height > 0 ? 3 - row : row;
+                    EXPECT_EQ(s.Pixel(x, y), inside ? pixels[stored * 3 + column] : 0u)
+                        << height << " " << c.Dx << "," << c.Dy << " at " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(Dib, PicturesBeyondTheSurfaceBudgetDrawNothing) {
+    std::vector<uint32_t> row(70000, 0xFFFFFFFF);
+    BITMAPINFO info = Info(70000, 1, 32);
+    TSurface s(2, 2);
+    EXPECT_EQ(StretchDIBits(&s, 0, 0, 2, 1, 0, 0, 70000, 1, row.data(), &info, DIB_RGB_COLORS,
+                            0x00CC0020),
+              0);
+    EXPECT_EQ(s.Pixel(0, 0), 0u);
+}
+
+} // namespace
