@@ -69,6 +69,24 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     Changed();
 }
 
+HPALETTE TBitmap::Palette() {
+    const auto& table = FSurface.ColorTable();
+    if (table.empty()) return nullptr;
+    if (!FPalette) FPalette = std::make_unique<TPaletteObject>();
+    FPalette->Colors = table;
+    return FPalette.get();
+}
+
+void TBitmap::SetPalette(HPALETTE palette) {
+    if (!palette || palette->Colors.empty()) return;
+    const size_t count = palette->Colors.size();
+    FPixelFormat = count <= 2    ? TPixelFormat::pf1bit
+                   : count <= 16 ? TPixelFormat::pf4bit
+                                 : TPixelFormat::pf8bit;
+    FSurface.ColorTable() = palette->Colors;
+    Changed();
+}
+
 TColor TBitmap::TransparentColor() const {
     if (FTransparentMode == TTransparentMode::tmFixed && FTransparentColor != clDefault)
         return FTransparentColor;

@@ -37,6 +37,13 @@ public:
     // bitmap has none that fits; the pixels stay as they are.
     void SetPixelFormat(TPixelFormat format);
 
+    // A palette of the colour table (null for formats above 8 bits), made
+    // anew after every change of the table.
+    HPALETTE Palette() override;
+    // The palette's colours become the colour table of a format of 8 bits or
+    // fewer that holds them (pixels unchanged).
+    void SetPalette(HPALETTE palette) override;
+
     // tmAuto: the colour of the bottom-left pixel; tmFixed: TransparentColor.
     TColor TransparentColor() const;
     void SetTransparentColor(TColor color);
@@ -56,6 +63,7 @@ public:
 private:
     TSurface FSurface;
     std::unique_ptr<TPainterCanvas> FCanvas;
+    std::unique_ptr<TPaletteObject> FPalette;
     TPixelFormat FPixelFormat = TPixelFormat::pfDevice;
     TColor FTransparentColor = clDefault;
     TTransparentMode FTransparentMode = TTransparentMode::tmAuto;

@@ -7,6 +7,7 @@
 
 #include "platform/graphics/geometry.h"
 #include "platform/graphics/graphics_errors.h"
+#include "platform/graphics/palette.h"
 #include "platform/rtl/component.h"
 #include "platform/rtl/streams.h"
 
@@ -38,6 +39,11 @@ public:
 
     // Draws the picture stretched into the rectangle of the canvas.
     virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
+
+    // The graphic's own palette (it keeps ownership), null when it has none.
+    virtual HPALETTE Palette() { return nullptr; }
+    // Takes the colours of the palette; the caller keeps the handle.
+    virtual void SetPalette(HPALETTE) {}
 
     bool Transparent() const { return FTransparent; }
     virtual void SetTransparent(bool value);

@@ -115,3 +115,39 @@ TEST(Bitmap, LoadsANamedResource) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Bitmap, PalettesCarryTheColourTable) {
+    LOGPALETTE logical;
+    logical.palNumEntries = 3;
+    logical.palPalEntry[1] = PALETTEENTRY{0xFF, 0, 0, 0};
+    logical.palPalEntry[2] = PALETTEENTRY{0, 0, 0xFF, 0};
+    HPALETTE palette = CreatePalette(&logical);
+    ASSERT_NE(palette, nullptr);
+    TBitmap b;
+    b.SetSize(2, 1);
+    b.SetPalette(palette);
+    EXPECT_TRUE(DeleteObject(palette));
+    EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf4bit);
+    b.ScanLine(0)[0] = 0xFF0000FF;
+    b.ScanLine(0)[1] = 0xFFFF0000;
+    TBitmap read;
+    TMemoryStream stream;
+    b.SaveToStream(stream);
+    stream.SetPosition(0);
+    read.LoadFromStream(stream);
+    EXPECT_EQ(read.Surface().ColorTable(), (std::vector<uint32_t>{0, 0xFF0000, 0x0000FF}));
+    PALETTEENTRY entries[4];
+    EXPECT_EQ(GetPaletteEntries(read.Palette(), 1, 4, entries), 2u);
+    EXPECT_EQ(entries[0].peRed, 0xFF);
+    EXPECT_EQ(entries[1].peBlue, 0xFF);
+    EXPECT_EQ(GetPaletteEntries(read.Palette(), 0, 0, nullptr), 3u);
+    read.SetPixelFormat(TPixelFormat::pf24bit);
+    EXPECT_EQ(read.Palette(), nullptr);
+    LOGPALETTE empty;
+    empty.palNumEntries = 0;
+    EXPECT_EQ(CreatePalette(&empty), nullptr);
+}
+
+} // namespace
