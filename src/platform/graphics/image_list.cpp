@@ -23,6 +23,25 @@ uint32_t Greyed(uint32_t pixel) {
 TImageList::TImageList(TComponent* owner) : TComponent(owner) {}
 TImageList::~TImageList() = default;
 
+void TImageList::Assign(const TPersistent* source) {
+    const auto* other = dynamic_cast<const TImageList*>(source);
+    if (!other) {
+        TComponent::Assign(source);
+        return;
+    }
+    if (other == this) return;
+    FWidth = other->FWidth;
+    FHeight = other->FHeight;
+    FMasked = other->FMasked;
+    FImages.clear();
+    for (const auto& image : other->FImages) {
+        auto copy = std::make_unique<TIcon>();
+        copy->Assign(image.get());
+        FImages.push_back(std::move(copy));
+    }
+    Change();
+}
+
 void TImageList::CheckIndex(int index, int limit) const {
     if (index < 0 || index > limit) throw EInvalidOperation(u"Index d'image non valide");
 }

@@ -20,6 +20,8 @@ public:
     explicit TImageList(TComponent* owner = nullptr);
     ~TImageList() override;
     WideString ClassName() const override { return u"TImageList"; }
+    // From another image list: its size, masking and a copy of each image.
+    void Assign(const TPersistent* source) override;
 
     int Width() const { return FWidth; }
     int Height() const { return FHeight; }

@@ -103,6 +103,13 @@ TEST(ImageList, IconsOfAnotherSizeAreStretchedToTheList) {
     TImageList copy;
     copy.AddImages(&list);
     EXPECT_EQ(copy.Count(), 1);
+    TImageList large;
+    large.SetWidth(32);
+    large.Assign(&list);
+    EXPECT_EQ(large.Width(), 16);
+    EXPECT_EQ(large.Count(), 1);
+    list.Clear();
+    EXPECT_EQ(large.Count(), 1) << "the images were copied";
 }
 
 } // namespace
