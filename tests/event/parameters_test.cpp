@@ -129,6 +129,42 @@ TEST_F(ParametersTest, AGetterGivingUpOnALockedFileKeepsNothing) {
     EXPECT_FALSE(log.Texts().empty());
 }
 
+// Once read, the values the board asks for at every grid cell come from
+// memory: a file locked by the timing program changes nothing and costs no
+// read, whatever the value, -1 included.
+TEST_F(ParametersTest, CachedValuesAreMemoryReadsWhateverTheValue) {
+    const char* const keys[] = {
+        "TIME_ACCURACY",        "SPEED_ACCURACY", "LEVEL",          "DISCIPLINE_TYPE",
+        "DISCIPLINE",           "INTER_NUMBER",   "BIATHLON_RELAY", "CROSS_COUNTRY_TEAM_NUMBER",
+        "BIATHLON_RELAY_NUMBER"};
+    for (const char* value : {"3", "-1"}) {
+        SCOPED_TRACE(value);
+        for (const char* key : keys)
+            Change(key, value);
+        Change("CROSS_COUNTRY_TEAM", "1");
+        Parameters->GetProgramParameters()->SetIntValue("REGULATION", std::stoi(value));
+        ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
+        auto read = [this] {
+            return std::vector<int>{Parameters->GetTimeAccuracy(), Parameters->GetSpeedAccuracy(),
+                                    Parameters->GetLevel(),        Parameters->GetDisciplineType(),
+                                    Parameters->GetDiscipline(),   Parameters->GetInterCount(),
+                                    Parameters->GetRegulation(),   Parameters->IsTeamEvent(31),
+                                    Parameters->IsTeamEvent(21),   Parameters->GetTeamSize(21)};
+        };
+        const std::vector<int> first = read();
+        Parameters->GetProgramParameters()->SetIntValue("REGULATION", 5);
+        rtl::TFakeClock clock;
+        rtl::TScopedClock useClock(clock);
+        TScopedRetryBound bound(20);
+        testsupport::TraceCapture log;
+        testsupport::TimingProgram locker(Start.MainFile().string());
+        locker.Exec("BEGIN EXCLUSIVE");
+        EXPECT_EQ(read(), first);
+        EXPECT_TRUE(log.Texts().empty());
+        locker.Exec("COMMIT");
+    }
+}
+
 struct NoPointsCase {
     int DisciplineType;
     int Regulation;
