@@ -42,6 +42,7 @@ void TKVCategory::SetParameters(TKVDbParameters* table) {
 
 void TKVCategory::Reset() {
     FUpdate = -1;
+    FLoaded = false;
     FSexes.Clear();
     FFirstYears.Clear();
     FLastYears.Clear();
@@ -52,7 +53,7 @@ void TKVCategory::Load() {
     if (!FTable) return;
     try {
         const int stamp = FTable->GetIntValueStrict(StampKey(FPrefix), 0);
-        if (stamp == FUpdate) return;
+        if (FLoaded && stamp == FUpdate) return;
         TKVList2<int> sexes, firstYears, lastYears;
         TKVList2<WideString> names;
         for (int n = 1; n <= kCategoryCount; ++n) {
@@ -73,13 +74,14 @@ void TKVCategory::Load() {
         FLastYears = lastYears;
         FNames = names;
         FUpdate = stamp;
+        FLoaded = true;
     } catch (const TKVDbException& failure) {
         TraceText(MakeTraceText(u"TKVCategory", TTraceLevel::Error, u"Load", failure.GetMessage()));
     }
 }
 
 bool TKVCategory::IsEmpty() const {
-    if (FUpdate == -1) {
+    if (!FLoaded) {
         TraceText(kNotLoaded);
         return true;
     }
@@ -89,7 +91,7 @@ bool TKVCategory::IsEmpty() const {
 }
 
 WideString TKVCategory::GetCategory(int sex, int year, const WideString& text) const {
-    if (FUpdate == -1) {
+    if (!FLoaded) {
         TraceText(kNotLoaded);
         return {};
     }
