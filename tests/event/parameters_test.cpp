@@ -270,6 +270,28 @@ TEST_F(ParametersTest, ACompanionThatCannotBeMadeLeavesNoEventOpen) {
     EXPECT_FALSE(Parameters->GetEventDb()->IsOpen());
 }
 
+// A main file that is no database, or that the timing program holds locked
+// past the retry budget, does not open; it is left as it was.
+TEST_F(ParametersTest, AMainFileThatCannotBeReadLeavesNoEventOpen) {
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    TScopedRetryBound bound(20);
+    testsupport::TraceCapture log;
+    {
+        testsupport::TimingProgram locker(Start.MainFile().string());
+        locker.Exec("BEGIN EXCLUSIVE");
+        EXPECT_FALSE(Parameters->OpenEvent(false, 1, false));
+        EXPECT_FALSE(Parameters->IsEventOpen());
+        locker.Exec("COMMIT");
+    }
+    const std::string garbage(4096, 'x');
+    testsupport::WriteBytes(Start.MainFile(), garbage);
+    EXPECT_FALSE(Parameters->OpenEvent(false, 1, false));
+    EXPECT_FALSE(Parameters->IsEventOpen());
+    EXPECT_FALSE(Parameters->GetEventDb()->IsOpen());
+    EXPECT_EQ(testsupport::ReadBytes(Start.MainFile()), garbage);
+}
+
 TEST_F(ParametersTest, ReopeningEmptiesTheCache) {
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
     EXPECT_EQ(Parameters->GetTimeAccuracy(), 4);
