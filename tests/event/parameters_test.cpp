@@ -14,6 +14,27 @@
 
 namespace {
 
+// The timing program holding the main file in an exclusive transaction, on
+// a fake clock with a short retry budget; committed when it ends. Traces
+// sent meanwhile are kept.
+class LockedFile {
+public:
+    explicit LockedFile(const std::filesystem::path& file) : FLocker(file.string()) {
+        FLocker.Exec("BEGIN EXCLUSIVE");
+    }
+    ~LockedFile() { FLocker.Exec("COMMIT"); }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    const std::vector<WideString>& Traces() const { return FLog.Texts(); }
+
+private:
+    rtl::TFakeClock FClock;
+    rtl::TScopedClock FUseClock{FClock};
+    TScopedRetryBound FBound{20};
+    testsupport::TraceCapture FLog;
+    testsupport::TimingProgram FLocker;
+};
+
 class ParametersTest : public ::testing::Test {
 protected:
     void SetUp() override { Start.WriteStandardRace(); }
@@ -115,18 +136,12 @@ TEST_F(ParametersTest, HeatCountAndEsfBaseTimesAreReadAtEveryCall) {
 
 TEST_F(ParametersTest, AGetterGivingUpOnALockedFileKeepsNothing) {
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
-    rtl::TFakeClock clock;
-    rtl::TScopedClock useClock(clock);
-    TScopedRetryBound bound(20);
-    testsupport::TraceCapture log;
     {
-        testsupport::TimingProgram locker(Start.MainFile().string());
-        locker.Exec("BEGIN EXCLUSIVE");
+        LockedFile locked(Start.MainFile());
         EXPECT_EQ(Parameters->GetTimeAccuracy(), 0);
-        locker.Exec("COMMIT");
+        EXPECT_FALSE(locked.Traces().empty());
     }
     EXPECT_EQ(Parameters->GetTimeAccuracy(), 4);
-    EXPECT_FALSE(log.Texts().empty());
 }
 
 // Once read, the values the board asks for at every grid cell come from
@@ -153,15 +168,9 @@ TEST_F(ParametersTest, CachedValuesAreMemoryReadsWhateverTheValue) {
         };
         const std::vector<int> first = read();
         Parameters->GetProgramParameters()->SetIntValue("REGULATION", 5);
-        rtl::TFakeClock clock;
-        rtl::TScopedClock useClock(clock);
-        TScopedRetryBound bound(20);
-        testsupport::TraceCapture log;
-        testsupport::TimingProgram locker(Start.MainFile().string());
-        locker.Exec("BEGIN EXCLUSIVE");
+        LockedFile locked(Start.MainFile());
         EXPECT_EQ(read(), first);
-        EXPECT_TRUE(log.Texts().empty());
-        locker.Exec("COMMIT");
+        EXPECT_TRUE(locked.Traces().empty());
     }
 }
 
@@ -273,16 +282,10 @@ TEST_F(ParametersTest, ACompanionThatCannotBeMadeLeavesNoEventOpen) {
 // A main file that is no database, or that the timing program holds locked
 // past the retry budget, does not open; it is left as it was.
 TEST_F(ParametersTest, AMainFileThatCannotBeReadLeavesNoEventOpen) {
-    rtl::TFakeClock clock;
-    rtl::TScopedClock useClock(clock);
-    TScopedRetryBound bound(20);
-    testsupport::TraceCapture log;
     {
-        testsupport::TimingProgram locker(Start.MainFile().string());
-        locker.Exec("BEGIN EXCLUSIVE");
+        LockedFile locked(Start.MainFile());
         EXPECT_FALSE(Parameters->OpenEvent(false, 1, false));
         EXPECT_FALSE(Parameters->IsEventOpen());
-        locker.Exec("COMMIT");
     }
     const std::string garbage(4096, 'x');
     testsupport::WriteBytes(Start.MainFile(), garbage);
