@@ -136,12 +136,16 @@ TEST_F(ParametersTest, HeatCountAndEsfBaseTimesAreReadAtEveryCall) {
 
 TEST_F(ParametersTest, AGetterGivingUpOnALockedFileKeepsNothing) {
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
+    ASSERT_EQ(Parameters->GetInterCount(), 2);
     {
         LockedFile locked(Start.MainFile());
         EXPECT_EQ(Parameters->GetTimeAccuracy(), 0);
         EXPECT_FALSE(locked.Traces().empty());
+        // The stored name cannot be read while painting: the default name.
+        EXPECT_EQ(Parameters->GetInterName(1), u"Inter 1");
     }
     EXPECT_EQ(Parameters->GetTimeAccuracy(), 4);
+    EXPECT_EQ(Parameters->GetInterName(1), u"Mi-parcours");
 }
 
 // Once read, the values the board asks for at every grid cell come from
