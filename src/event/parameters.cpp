@@ -1,5 +1,6 @@
 #include "event/parameters.h"
 
+#include <limits>
 #include <string>
 
 #include "foundation/file_utils.h"
@@ -168,7 +169,7 @@ int TParameters::GetTeamSize(int discipline) {
     TCachedValue relays;
     const int read = CachedEvent(relays, "BIATHLON_RELAY_NUMBER");
     if (!relays) return 0;
-    mTeamSize = read + 1;
+    mTeamSize = read == std::numeric_limits<int>::max() ? read : read + 1;
     return *mTeamSize;
 }
 

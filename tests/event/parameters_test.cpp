@@ -218,6 +218,8 @@ TEST_F(ParametersTest, TeamRulesOfCrossCountryAndBiathlon) {
         {21, "CROSS_COUNTRY_TEAM", "1", "CROSS_COUNTRY_TEAM_NUMBER", "3", true, 3},
         {21, "CROSS_COUNTRY_TEAM", "2", "CROSS_COUNTRY_TEAM_NUMBER", "3", false, 0},
         {3, "CROSS_COUNTRY_TEAM", "1", "BIATHLON_RELAY_NUMBER", "3", false, 0},
+        // The largest relay number gives the largest team, not a negative one.
+        {31, "BIATHLON_RELAY", "1", "BIATHLON_RELAY_NUMBER", "2147483647", true, 2147483647},
     };
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
     for (const TeamCase& c : cases) {
