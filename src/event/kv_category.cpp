@@ -1,5 +1,6 @@
 #include "event/kv_category.h"
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/tracer.h"
@@ -21,7 +22,9 @@ AnsiString StampKey(const AnsiString& prefix) { return prefix + "_CATEGORY_UPDAT
 
 void RaiseStamp(TKVDbParameters* table, const AnsiString& prefix) {
     const AnsiString key = StampKey(prefix);
-    table->SetIntValue(key, table->GetIntValueStrict(key, 0) + 1);
+    // Wraps from the largest value to the smallest, as a 32-bit counter does.
+    const auto stamp = static_cast<uint32_t>(table->GetIntValueStrict(key, 0));
+    table->SetIntValue(key, static_cast<int>(stamp + 1));
 }
 
 const char16_t* const kNotLoaded = u"TKVCategory Error : mUpdate == -1";

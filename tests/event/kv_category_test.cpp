@@ -129,6 +129,19 @@ TEST_F(KVCategoryTest, AStampOfMinusOneLoadsLikeAnyOther) {
     EXPECT_EQ(Categories.GetCategory(1, 2000, u""), u"Renamed");
 }
 
+// The stamp moves on from the largest value as 32-bit counters do, so the
+// next Load still sees a change.
+TEST_F(KVCategoryTest, TheLargestStampMovesOnToTheSmallest) {
+    Write({{1, 0, 1900, 2100, u"Open"}}, 2147483647);
+    Categories.Load();
+    Db.BeginTransactionEx();
+    ClearCategories(&Table, "COMPETITORS");
+    Db.CommitTransactionEx();
+    EXPECT_EQ(Table.GetValueEx("COMPETITORS_CATEGORY_UPDATE"), "-2147483648");
+    Categories.Load();
+    EXPECT_TRUE(Categories.IsEmpty());
+}
+
 TEST_F(KVCategoryTest, ALockedTableLeavesTheCopyForTheNextLoad) {
     Write({{1, 0, 1900, 2100, u"Open"}}, 5);
     Categories.Load();
