@@ -123,6 +123,22 @@ TEST_F(KVDbTimeInfosTest, MemoryOnlyValuesLastUntilAnotherWriterMovesTheCounter)
     EXPECT_EQ(Infos.GetTime(7), 61000);
 }
 
+// However many memory-only writes came before, as many changes of another
+// writer are loaded: the two never cancel out.
+TEST_F(KVDbTimeInfosTest, AnotherWritersChangesAreLoadedWhateverTheMemoryWrites) {
+    Infos.Insert(7);
+    Infos.SetStorageMode(TKVDbCustomTimeInfos::kMemoryOnly);
+    for (int writes = 1; writes <= 3; ++writes) {
+        for (int i = 1; i <= writes; ++i)
+            Infos.SetTime(7, 100 * i);
+        for (int i = 1; i <= writes; ++i)
+            WriteByOther("UPDATE TTIMEINFOS_HEAT1 SET C_TIME='" + std::to_string(5000 + i) +
+                         "' WHERE C_NUM=7");
+        EXPECT_TRUE(Infos.UpdateCache()) << writes;
+        EXPECT_EQ(Infos.GetTime(7), 5000 + writes) << writes;
+    }
+}
+
 TEST_F(KVDbTimeInfosTest, ModeZeroKeepsItsOwnWritesAndModeOneReloadsThem) {
     Infos.Insert(3);
     Infos.SetTime(3, 1000);
