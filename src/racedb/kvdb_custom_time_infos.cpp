@@ -155,10 +155,10 @@ template <typename Statements> void TKVDbCustomTimeInfos::WriteDatabase(Statemen
 }
 
 // In mode 0 the table's counter moved with this write, so the copy's moves
-// too; in mode 2 the copy still stands for the same table contents. A copy
-// never loaded stays so: the next UpdateCache loads it whole.
+// too; in mode 2 the copy still stands for the same table contents.
 void TKVDbCustomTimeInfos::MemoryWritten() {
-    if (FStorageMode == kDatabaseAndMemory && FCacheUpdateValue != -1) ++FCacheUpdateValue;
+    if (FStorageMode == kDatabaseAndMemory)
+        FCacheUpdateValue = CounterAfterOwnWrite(FCacheUpdateValue, mpDb && !IsReadOnly());
 }
 
 TKVDbCustomTimeInfos::TNormalized TKVDbCustomTimeInfos::Normalize(int type,

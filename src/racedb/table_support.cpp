@@ -41,3 +41,8 @@ bool ReadMovedCounter(const TKVDbCustomAccess& access, const AnsiString& table, 
     }
     return counter != cached;
 }
+
+int CounterAfterOwnWrite(int cached, bool tableCounterMoved) {
+    if (cached == -1 || !tableCounterMoved) return -1;
+    return cached + 1;
+}

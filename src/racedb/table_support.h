@@ -20,3 +20,9 @@ bool CreateTable(const TKVDbCustomAccess& access, const WideString& className,
 // (a failed read is not traced: the caller tries again at its next call).
 bool ReadMovedCounter(const TKVDbCustomAccess& access, const AnsiString& table, int cached,
                       int& counter);
+// The counter the memory copy stands for after a write of its own class:
+// one more when the write moved the table's counter too; -1 (a reload at the
+// next UpdateCache) when the copy was never loaded or the write could not
+// move the table's counter (read-only access, no database), so that no
+// number of such writes can match, and hide, another writer's changes.
+int CounterAfterOwnWrite(int cached, bool tableCounterMoved);

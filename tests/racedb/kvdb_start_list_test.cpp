@@ -118,6 +118,20 @@ TEST_F(KVDbStartListTest, AReadOnlyListChangesOnlyMemoryUntilTheNextReload) {
     EXPECT_EQ(readOnly.Count(), 1);
 }
 
+// The list's own writes cannot move the table's counter, so they must not
+// hide another writer's change whatever their number.
+TEST_F(KVDbStartListTest, AReadOnlyListStillLoadsAnotherWritersChange) {
+    List.Add(3, 0);
+    TKVDbStartList readOnly(TKVDbCustomAccess::kReadOnly, "TSTARTLIST_HEAT1");
+    readOnly.SetDb(&Db);
+    ASSERT_TRUE(readOnly.UpdateCache());
+    readOnly.Add(4, 0);
+    WriteByOther("UPDATE TSTARTLIST_HEAT1 SET C_NUM=9 WHERE C_LINE=1");
+    EXPECT_TRUE(readOnly.UpdateCache());
+    EXPECT_EQ(readOnly.GetNum(1), 9);
+    EXPECT_EQ(readOnly.Count(), 1);
+}
+
 } // namespace
 
 namespace {

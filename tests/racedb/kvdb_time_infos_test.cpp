@@ -139,6 +139,19 @@ TEST_F(KVDbTimeInfosTest, AnotherWritersChangesAreLoadedWhateverTheMemoryWrites)
     }
 }
 
+TEST_F(KVDbTimeInfosTest, AReadOnlyTableStillLoadsAnotherWritersChange) {
+    Infos.Insert(7);
+    TKVDbTimeInfos readOnly(TKVDbCustomAccess::kReadOnly, kTable);
+    readOnly.SetDb(&Db);
+    ASSERT_TRUE(readOnly.UpdateCache());
+    readOnly.SetTime(7, 100); // memory only: the access may not write
+    EXPECT_EQ(readOnly.GetTime(7), 100);
+    EXPECT_EQ(Stored(7, "C_TIME"), "0");
+    WriteByOther("UPDATE TTIMEINFOS_HEAT1 SET C_TIME='5000' WHERE C_NUM=7");
+    EXPECT_TRUE(readOnly.UpdateCache());
+    EXPECT_EQ(readOnly.GetTime(7), 5000);
+}
+
 TEST_F(KVDbTimeInfosTest, ModeZeroKeepsItsOwnWritesAndModeOneReloadsThem) {
     Infos.Insert(3);
     Infos.SetTime(3, 1000);
