@@ -152,6 +152,17 @@ TEST_F(KVDbTimeInfosTest, AReadOnlyTableStillLoadsAnotherWritersChange) {
     EXPECT_EQ(readOnly.GetTime(7), 5000);
 }
 
+// The table holds the bib already, so Insert writes nothing and moves no
+// counter: the copy must still load the row the other writer made.
+TEST_F(KVDbTimeInfosTest, InsertOfARowAnotherWriterMadeLeavesItToTheNextLoad) {
+    Infos.Insert(1);
+    WriteByOther("INSERT INTO TTIMEINFOS_HEAT1 (C_NUM, C_STATUS, C_TIME) VALUES(5, 2, 4200)");
+    Infos.Insert(5);
+    EXPECT_TRUE(Infos.UpdateCache());
+    EXPECT_EQ(Infos.GetTime(5), 4200);
+    EXPECT_EQ(Infos.GetStatusCount(2), 1);
+}
+
 TEST_F(KVDbTimeInfosTest, ModeZeroKeepsItsOwnWritesAndModeOneReloadsThem) {
     Infos.Insert(3);
     Infos.SetTime(3, 1000);
