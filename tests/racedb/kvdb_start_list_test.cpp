@@ -132,6 +132,22 @@ TEST_F(KVDbStartListTest, AReadOnlyListStillLoadsAnotherWritersChange) {
     EXPECT_EQ(readOnly.Count(), 1);
 }
 
+TEST_F(KVDbStartListTest, ALockedFileRefusesWritesAndMemoryStaysAsItWas) {
+    List.Add(3, 0);
+    const int counter = List.GetCacheUpdateValue();
+    TimingProgram locker(Dir.Narrow("race.kvdb"));
+    locker.Exec("BEGIN EXCLUSIVE");
+    EXPECT_THROW(List.Add(4, 0), TKVDbException);
+    EXPECT_THROW(List.DeleteAll(), TKVDbException);
+    EXPECT_FALSE(List.UpdateCache());
+    EXPECT_EQ(Memory(), "1:3:0");
+    EXPECT_EQ(List.GetCacheUpdateValue(), counter);
+    EXPECT_FALSE(Db.IsInTransaction());
+    locker.Exec("COMMIT");
+    List.Add(4, 0);
+    EXPECT_EQ(Stored(), "1:3:0 2:4:0");
+}
+
 } // namespace
 
 namespace {

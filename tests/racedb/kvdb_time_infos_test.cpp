@@ -279,6 +279,23 @@ TEST_F(KVDbTimeInfosTest, AFailedStatementLeavesMemoryAndCounterAsTheyWere) {
     EXPECT_FALSE(Db.IsInTransaction());
 }
 
+TEST_F(KVDbTimeInfosTest, ALockedFileRefusesWritesAndLoadsAndMemoryStaysAsItWas) {
+    Infos.Insert(6);
+    Infos.SetTime(6, 100);
+    const int counter = Infos.GetCacheUpdateValue();
+    TimingProgram locker(Dir.Narrow("race.kvdb"));
+    locker.Exec("BEGIN EXCLUSIVE");
+    EXPECT_THROW(Infos.SetTime(6, 200), TKVDbException);
+    EXPECT_THROW(Infos.Delete(6), TKVDbException);
+    EXPECT_FALSE(Infos.ReloadCache());
+    EXPECT_EQ(Infos.GetTime(6), 100);
+    EXPECT_FALSE(Db.IsInTransaction());
+    locker.Exec("COMMIT");
+    EXPECT_TRUE(Infos.UpdateCache());
+    EXPECT_EQ(Infos.GetCacheUpdateValue(), counter);
+    EXPECT_EQ(Infos.GetTime(6), 100);
+}
+
 TEST_F(KVDbTimeInfosTest, VacuumRemovesRowsHoldingOnlyDefaults) {
     for (int bib : {1, 2, 3})
         Infos.Insert(bib);
