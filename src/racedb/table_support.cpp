@@ -8,6 +8,11 @@
 bool CreateTableEx(const TKVDbCustomAccess& access, const AnsiString& table,
                    const AnsiString& sql) {
     if (!access.GetDb() || !access.IsReady() || access.IsTableCreate(table)) return false;
+    // A read-only access skips the statement: it makes nothing, so it says so.
+    if (access.IsReadOnly()) {
+        TraceText(access.GetClassName() + u" Error : call Create on a read-only access");
+        return false;
+    }
     try {
         access.Execute(sql);
         return true;

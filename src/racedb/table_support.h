@@ -7,7 +7,8 @@ class TKVDbCustomAccess;
 
 // Makes the table when missing, inside the caller's transaction when one is
 // open (to make and fill it at once); one try, failures raise. True when it
-// made the table; false when it exists, in file mode or when not ready.
+// made the table; false when it exists, in file mode, when not ready or, with
+// a trace, for a read-only access (which would skip the statement).
 bool CreateTableEx(const TKVDbCustomAccess& access, const AnsiString& table, const AnsiString& sql);
 // The same outside any transaction: an open one is refused with the trace
 // "<className> Error : call Create with a transaction"; tries again within
