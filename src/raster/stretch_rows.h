@@ -1,0 +1,61 @@
+#pragma once
+// Row routines of the stretch routes (internal to the library). Every one is
+// exact integer arithmetic; the SSE2 and AVX2 forms give the same bits as the
+// plain arithmetic they stand for.
+#include <cstdint>
+#include <vector>
+
+#include "raster/bitmap32.h"
+
+// Per channel (Top x V + Bottom x (256 - V)) >> 8, V in 0-256.
+void MixRows(const TColor32* Top, const TColor32* Bottom, uint32_t V, TColor32* Out, int Count);
+
+// Source rows mixed horizontally, kept while the stretch still needs them:
+// Row(y, fill) gives the row for source row y, calling fill(source, row) the
+// first time it is asked for (or after it was dropped).
+template <class T> class TRowCache {
+public:
+    TRowCache(const TBitmap32* Src, size_t Length, int Slots)
+        : FSrc(Src), FRows(size_t(Slots), std::vector<T>(Length)), FTags(size_t(Slots), -1) {}
+    template <class Fill> const T* Row(int Y, Fill fill) {
+        size_t slot = size_t(Y) % FRows.size();
+        if (FTags[slot] != Y) {
+            fill(FSrc->GetScanLine(Y), FRows[slot].data());
+            FTags[slot] = Y;
+        }
+        return FRows[slot].data();
+    }
+
+private:
+    const TBitmap32* FSrc;
+    std::vector<std::vector<T>> FRows;
+    std::vector<int> FTags;
+};
+
+class TBilinearRows : public TRowCache<TColor32> {
+public:
+    TBilinearRows(const TBitmap32* Src, size_t Length) : TRowCache(Src, Length, 2) {}
+};
+
+// Horizontal taps of one axis laid out densely: destination column I reads
+// N consecutive source columns from Start[I], taken in pairs of 16-bit
+// weights (Pairs[I * N / 2 + k] holds the weights of columns 2k and 2k + 1).
+struct TDenseTaps {
+    int N = 0;
+    std::vector<int> Start;
+    std::vector<int32_t> Pairs;
+};
+
+// Sums of the horizontal taps of one source row, per channel, less 32768 so
+// that they fit 16-bit signed lanes (the sums lie in 0-65280 when every
+// weight is 0 or more and each cluster adds up to 256).
+void HorizontalSums(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, int Count);
+// Destination row from NPairs pairs of such rows (Rows[2k], Rows[2k + 1])
+// weighed by Pairs[k]; each channel is the exact sum >> 16.
+void VerticalSums(const int16_t* const* Rows, const int32_t* Pairs, int NPairs, TColor32* Out,
+                  int Count);
+
+// Puts a computed row on the destination by the combine operation (the
+// bitmap's blend with its master alpha, the transparent test, the callback).
+void PutStretchedRow(const TColor32* Values, TColor32* Dst, int Count, const TBitmap32* Src,
+                     TDrawMode CombineOp, const TPixelCombineEvent& CombineCallBack);
