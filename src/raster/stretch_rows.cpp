@@ -78,9 +78,8 @@ void VerticalPlain(const int16_t* const* rows, const int32_t* pairs, int nPairs,
 }
 
 void VerticalSse2(const int16_t* const* rows, const int32_t* pairs, int nPairs, TColor32* out,
-                  int count) {
+                  int i, int count) {
     const __m128i bias = _mm_set1_epi32(1 << 23);
-    int i = 0;
     for (; i + 4 <= count; i += 4) {
         __m128i acc[4] = {bias, bias, bias, bias};
         for (int k = 0; k < nPairs; ++k) {
@@ -132,7 +131,7 @@ __attribute__((target("avx2"))) void VerticalAvx2(const int16_t* const* rows, co
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
                             _mm256_permute4x64_epi64(bytes, 0xD8));
     }
-    VerticalSse2(rows, pairs, nPairs, out + i, count - i);
+    VerticalSse2(rows, pairs, nPairs, out, i, count);
 }
 
 } // namespace
@@ -168,5 +167,5 @@ void VerticalSums(const int16_t* const* Rows, const int32_t* Pairs, int NPairs, 
     if (CPUFeatures().AVX2)
         VerticalAvx2(Rows, Pairs, NPairs, Out, Count);
     else
-        VerticalSse2(Rows, Pairs, NPairs, Out, Count);
+        VerticalSse2(Rows, Pairs, NPairs, Out, 0, Count);
 }

@@ -9,8 +9,8 @@ namespace {
 TEST(RasterHelpers, MulDivRoundsHalvesAwayAndReportsOverflow) {
     struct Case {
         int a, b, d, expected;
-    } cases[] = {{7, 3, 2, 11},        {-7, 3, 2, -11},          {7, -3, -2, 11},
-                 {10, 10, 3, 33},      {1 << 20, 1 << 20, 2, -1}, {5, 5, 0, -1},
+    } cases[] = {{7, 3, 2, 11},           {-7, 3, 2, -11},           {7, -3, -2, 11},
+                 {10, 10, 3, 33},         {1 << 20, 1 << 20, 2, -1}, {5, 5, 0, -1},
                  {INT_MAX, 2, 2, INT_MAX}};
     for (const Case& c : cases)
         EXPECT_EQ(MulDiv(c.a, c.b, c.d), c.expected) << c.a << " " << c.b << " " << c.d;
@@ -33,18 +33,27 @@ TEST(RasterHelpers, FoldsIncludingEmptyRanges) {
         const char* name;
         int got, expected;
     } cases[] = {
-        {"Wrap(-1,0,9)", Wrap(-1, 0, 9), 9},     {"Wrap(10,0,9)", Wrap(10, 0, 9), 0},
-        {"Mirror(10,0,9)", Mirror(10, 0, 9), 9}, {"Mirror(-1,0,9)", Mirror(-1, 0, 9), 0},
-        {"Wrap(-1,9)", Wrap(-1, 9), 9},          {"Mirror(11,10)", Mirror(11, 10), 9},
-        {"Clamp(300)", Clamp(300), 255},         {"Clamp(-4,10)", Clamp(-4, 10), 0},
+        {"Wrap(-1,0,9)", Wrap(-1, 0, 9), 9},
+        {"Wrap(10,0,9)", Wrap(10, 0, 9), 0},
+        {"Mirror(10,0,9)", Mirror(10, 0, 9), 9},
+        {"Mirror(-1,0,9)", Mirror(-1, 0, 9), 0},
+        {"Wrap(-1,9)", Wrap(-1, 9), 9},
+        {"Mirror(11,10)", Mirror(11, 10), 9},
+        {"Clamp(300)", Clamp(300), 255},
+        {"Clamp(-4,10)", Clamp(-4, 10), 0},
         // A one-pixel range, and empty ranges: the low end, never a division by 0.
-        {"Mirror(7,0)", Mirror(7, 0), 0},        {"Mirror(-3,0)", Mirror(-3, 0), 0},
-        {"Wrap(7,0)", Wrap(7, 0), 0},            {"Wrap(7,-1)", Wrap(7, -1), 0},
-        {"Mirror(5,3,3)", Mirror(5, 3, 3), 3},   {"Wrap(5,3,3)", Wrap(5, 3, 3), 3},
-        {"Mirror(5,3,2)", Mirror(5, 3, 2), 3},   {"Wrap(5,3,2)", Wrap(5, 3, 2), 3},
+        {"Mirror(7,0)", Mirror(7, 0), 0},
+        {"Mirror(-3,0)", Mirror(-3, 0), 0},
+        {"Wrap(7,0)", Wrap(7, 0), 0},
+        {"Wrap(7,-1)", Wrap(7, -1), 0},
+        {"Mirror(5,3,3)", Mirror(5, 3, 3), 3},
+        {"Wrap(5,3,3)", Wrap(5, 3, 3), 3},
+        {"Mirror(5,3,2)", Mirror(5, 3, 2), 3},
+        {"Wrap(5,3,2)", Wrap(5, 3, 2), 3},
         {"Clamp(5,3,2)", Clamp(5, 3, 2), 2},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.got, c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.name;
 }
 
 TEST(RasterHelpers, FixedDivisionByZeroSaturates) {
