@@ -126,10 +126,14 @@ void KernelRowsExact(const TBitmap32* Src, const TMappingTable& mapX, const TMap
 bool MakeDenseTaps(const TMappingTable& map, int srcLo, int srcHi, TDenseTaps& taps) {
     int n = MaxSpan(map);
     n += n % 2;
+    // Eight columns make one 32-byte load of the AVX2 form.
+    if (n <= 8 && srcHi - srcLo >= 8) n = 8;
     if (n > srcHi - srcLo) return false;
+    const size_t half = size_t(n / 2);
     taps.N = n;
     taps.Start.resize(map.size());
-    taps.Pairs.assign(map.size() * size_t(n / 2), 0);
+    taps.Pairs.assign(map.size() * half, 0);
+    taps.Wide.assign(n == 8 ? map.size() * 16 : 0, 0);
     std::vector<int> w(static_cast<size_t>(n));
     for (size_t i = 0; i < map.size(); ++i) {
         int lo = srcHi;
@@ -139,9 +143,14 @@ bool MakeDenseTaps(const TMappingTable& map, int srcLo, int srcHi, TDenseTaps& t
         std::fill(w.begin(), w.end(), 0);
         for (const TPointRec& t : map[i])
             w[size_t(t.Pos - start)] += t.Weight;
-        for (int k = 0; k < n / 2; ++k)
-            taps.Pairs[i * size_t(n / 2) + size_t(k)] = int32_t(
-                uint32_t(w[size_t(2 * k)] & 0xFFFF) | (uint32_t(w[size_t(2 * k + 1)]) << 16));
+        int32_t* pairs = &taps.Pairs[i * half];
+        for (size_t k = 0; k < half; ++k)
+            pairs[k] = int32_t(uint32_t(w[2 * k] & 0xFFFF) | (uint32_t(w[2 * k + 1]) << 16));
+        if (n == 8) {
+            const int order[4] = {0, 2, 1, 3};
+            for (size_t k = 0; k < 16; ++k)
+                taps.Wide[i * 16 + k] = pairs[order[k / 4]];
+        }
         taps.Start[i] = start;
     }
     return true;

@@ -130,6 +130,12 @@ void StretchBilinear(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
     std::vector<TColor32> values(static_cast<size_t>(clipW));
     bool mmx = LinearInterpolate == LinearInterpolateMmx;
     TBilinearRows rows(Src, mapX.size());
+    std::vector<int> posX(mapX.size());
+    std::vector<int32_t> pairsX(mapX.size());
+    for (size_t i = 0; i < mapX.size(); ++i) {
+        posX[i] = mapX[i].Pos;
+        pairsX[i] = int32_t(mapX[i].W | ((256 - mapX[i].W) << 16));
+    }
     for (size_t j = 0; j < mapY.size(); ++j) {
         TColor32* d = Dst->GetPixelPtr(DstClip.Left, DstClip.Top + int(j));
         TColor32* out = CombineOp == dmOpaque ? d : values.data();
@@ -139,10 +145,7 @@ void StretchBilinear(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
             // The horizontal mix of a source row serves every row that uses it.
             auto mix = [&](int y) {
                 return rows.Row(y, [&](const TColor32* s, TColor32* h) {
-                    for (int i = 0; i < clipW; ++i) {
-                        const TColor32* p = s + mapX[size_t(i)].Pos;
-                        h[i] = LinearInterpolateMmx(mapX[size_t(i)].W, 256, p, p);
-                    }
+                    HorizontalBilinear(s, posX.data(), pairsX.data(), h, clipW);
                 });
             };
             const TColor32* top = mix(posY);

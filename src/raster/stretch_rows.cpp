@@ -143,7 +143,61 @@ void MixRows(const TColor32* Top, const TColor32* Bottom, uint32_t V, TColor32* 
         MixRowsSse2(Top, Bottom, V, Out, Count);
 }
 
-void HorizontalSums(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, int Count) {
+namespace {
+
+// Two pixels as [b0 b1 g0 g1 r0 r1 a0 a1] in 16-bit lanes.
+inline __m128i PairLanes(const TColor32* p) {
+    __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    return _mm_unpacklo_epi8(_mm_unpacklo_epi8(x, _mm_srli_epi64(x, 32)), _mm_setzero_si128());
+}
+
+__attribute__((target("avx2"))) void HorizontalSumsAvx2(const TColor32* src, const TDenseTaps& taps,
+                                                        int16_t* out, int count) {
+    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0,
+                                           4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m128i offset = _mm_set1_epi32(32768);
+    const int32_t* wide = taps.Wide.data();
+    for (int i = 0; i < count; ++i, wide += 16) {
+        __m256i x =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + taps.Start[size_t(i)]));
+        x = _mm256_shuffle_epi8(x, order);
+        __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi8(x, zero),
+                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide)));
+        __m256i hi =
+            _mm256_madd_epi16(_mm256_unpackhi_epi8(x, zero),
+                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + 8)));
+        __m256i sum = _mm256_add_epi32(lo, hi);
+        __m128i acc = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
+        acc = _mm_sub_epi32(acc, offset);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(acc, acc));
+    }
+}
+
+} // namespace
+
+void HorizontalBilinear(const TColor32* Src, const int* Pos, const int32_t* Pairs, TColor32* Out,
+                        int Count) {
+    int i = 0;
+    for (; i + 4 <= Count; i += 4) {
+        __m128i s[4];
+        for (int k = 0; k < 4; ++k)
+            s[k] = _mm_srli_epi32(
+                _mm_madd_epi16(PairLanes(Src + Pos[i + k]), _mm_set1_epi32(Pairs[i + k])), 8);
+        __m128i p = _mm_packus_epi16(_mm_packs_epi32(s[0], s[1]), _mm_packs_epi32(s[2], s[3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), p);
+    }
+    for (; i < Count; ++i) {
+        __m128i v =
+            _mm_srli_epi32(_mm_madd_epi16(PairLanes(Src + Pos[i]), _mm_set1_epi32(Pairs[i])), 8);
+        v = _mm_packs_epi32(v, v);
+        Out[i] = static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    }
+}
+
+namespace {
+
+void HorizontalSumsSse2(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, int Count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i offset = _mm_set1_epi32(32768);
     const int half = Taps.N / 2;
@@ -160,6 +214,15 @@ void HorizontalSums(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, i
         acc = _mm_sub_epi32(acc, offset);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + 4 * i), _mm_packs_epi32(acc, acc));
     }
+}
+
+} // namespace
+
+void HorizontalSums(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, int Count) {
+    if (Taps.N == 8 && CPUFeatures().AVX2)
+        HorizontalSumsAvx2(Src, Taps, Out, Count);
+    else
+        HorizontalSumsSse2(Src, Taps, Out, Count);
 }
 
 void VerticalSums(const int16_t* const* Rows, const int32_t* Pairs, int NPairs, TColor32* Out,

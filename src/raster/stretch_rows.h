@@ -37,13 +37,21 @@ public:
     TBilinearRows(const TBitmap32* Src, size_t Length) : TRowCache(Src, Length, 2) {}
 };
 
+// Per channel (S[Pos[I]] x w + S[Pos[I] + 1] x (256 - w)) >> 8 with w the low
+// 16 bits of Pairs[I] (whose high 16 bits hold 256 - w).
+void HorizontalBilinear(const TColor32* Src, const int* Pos, const int32_t* Pairs, TColor32* Out,
+                        int Count);
+
 // Horizontal taps of one axis laid out densely: destination column I reads
 // N consecutive source columns from Start[I], taken in pairs of 16-bit
 // weights (Pairs[I * N / 2 + k] holds the weights of columns 2k and 2k + 1).
+// With N = 8, Wide holds them again for the AVX2 form: per column, pairs
+// (0, 2) then (1, 3), each repeated over four 32-bit lanes.
 struct TDenseTaps {
     int N = 0;
     std::vector<int> Start;
     std::vector<int32_t> Pairs;
+    std::vector<int32_t> Wide;
 };
 
 // Sums of the horizontal taps of one source row, per channel, less 32768 so
