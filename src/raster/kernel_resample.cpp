@@ -146,27 +146,30 @@ bool MakeDenseTaps(const TMappingTable& map, int srcLo, int srcHi, TDenseTaps& t
         int32_t* pairs = &taps.Pairs[i * half];
         for (size_t k = 0; k < half; ++k)
             pairs[k] = int32_t(uint32_t(w[2 * k] & 0xFFFF) | (uint32_t(w[2 * k + 1]) << 16));
-        if (n == 8) {
-            const int order[4] = {0, 2, 1, 3};
+        if (n == 8)
             for (size_t k = 0; k < 16; ++k)
-                taps.Wide[i * 16 + k] = pairs[order[k / 4]];
-        }
-        taps.Start[i] = start;
+                taps.Wide[i * 16 + k] = pairs[k / 4];
+        taps.Start[i] = start - srcLo;
     }
     return true;
 }
 
-// The sums fit 16-bit lanes: the SIMD forms apply.
-bool KernelRowsFast(const TBitmap32* Src, const TRect& SrcRect, const TMappingTable& mapX,
-                    const TMappingTable& mapY, int clipW,
+// The sums fit 16-bit lanes: the SIMD forms apply. Vertical pass first, over
+// the source columns the horizontal taps read, then the horizontal one.
+bool KernelRowsFast(const TBitmap32* Src, const TMappingTable& mapX, const TMappingTable& mapY,
+                    int clipW, TColor32* const* dstRows,
                     const std::function<void(size_t, const TColor32*)>& put) {
+    int lo = INT32_MAX, hi = INT32_MIN;
+    for (const TCluster& c : mapX)
+        for (const TPointRec& t : c)
+            lo = std::min(lo, t.Pos), hi = std::max(hi, t.Pos);
     TDenseTaps taps;
-    if (!MakeDenseTaps(mapX, SrcRect.Left, SrcRect.Right, taps)) return false;
-    TRowCache<int16_t> rows(Src, size_t(clipW) * 4, MaxSpan(mapY));
+    if (!MakeDenseTaps(mapX, lo, hi + 1, taps)) return false;
+    const int columns = hi - lo + 1;
+    std::vector<int16_t> sums(static_cast<size_t>(columns) * 4);
     std::vector<TColor32> values(static_cast<size_t>(clipW));
-    std::vector<const int16_t*> rowPtrs;
+    std::vector<const TColor32*> rowPtrs;
     std::vector<int32_t> pairs;
-    auto fill = [&](const TColor32* s, int16_t* h) { HorizontalSums(s, taps, h, clipW); };
     for (size_t y = 0; y < mapY.size(); ++y) {
         const TCluster& c = mapY[y];
         rowPtrs.clear();
@@ -174,12 +177,14 @@ bool KernelRowsFast(const TBitmap32* Src, const TRect& SrcRect, const TMappingTa
         for (size_t k = 0; k < c.size(); k += 2) {
             const TPointRec& a = c[k];
             const TPointRec& b = k + 1 < c.size() ? c[k + 1] : TPointRec{a.Pos, 0};
-            rowPtrs.push_back(rows.Row(a.Pos, fill));
-            rowPtrs.push_back(rows.Row(b.Pos, fill));
+            rowPtrs.push_back(Src->GetScanLine(a.Pos) + lo);
+            rowPtrs.push_back(Src->GetScanLine(b.Pos) + lo);
             pairs.push_back(int32_t(uint32_t(a.Weight & 0xFFFF) | (uint32_t(b.Weight) << 16)));
         }
-        VerticalSums(rowPtrs.data(), pairs.data(), int(pairs.size()), values.data(), clipW);
-        put(y, values.data());
+        VerticalSums(rowPtrs.data(), pairs.data(), int(pairs.size()), sums.data(), columns);
+        TColor32* out = dstRows ? dstRows[y] : values.data();
+        HorizontalSums(sums.data(), taps, out, clipW);
+        if (!dstRows) put(y, out);
     }
     return true;
 }
@@ -202,8 +207,13 @@ void ResampleWithKernel(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBit
         PutStretchedRow(values, Dst->GetPixelPtr(DstClip.Left, DstClip.Top + int(y)), clipW, Src,
                         CombineOp, CombineCallBack);
     };
-    bool fast = !rangeCheck && FitsLanes(mapX) && FitsLanes(mapY) &&
-                KernelRowsFast(Src, SrcRect, mapX, mapY, clipW, put);
+    std::vector<TColor32*> dstRows;
+    if (CombineOp == dmOpaque)
+        for (size_t y = 0; y < mapY.size(); ++y)
+            dstRows.push_back(Dst->GetPixelPtr(DstClip.Left, DstClip.Top + int(y)));
+    bool fast =
+        !rangeCheck && FitsLanes(mapX) && FitsLanes(mapY) &&
+        KernelRowsFast(Src, mapX, mapY, clipW, dstRows.empty() ? nullptr : dstRows.data(), put);
     if (!fast) KernelRowsExact(Src, mapX, mapY, rangeCheck, clipW, put);
     EMMS();
 }

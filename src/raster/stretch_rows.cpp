@@ -61,79 +61,6 @@ __attribute__((target("avx2"))) void MixRowsAvx2(const TColor32* top, const TCol
     MixRowsSse2(top + i, bottom + i, v, out + i, count - i);
 }
 
-void VerticalPlain(const int16_t* const* rows, const int32_t* pairs, int nPairs, TColor32* out,
-                   int i, int count) {
-    for (; i < count; ++i) {
-        TColor32 r = 0;
-        for (int c = 0; c < 4; ++c) {
-            int32_t sum = 1 << 23;
-            for (int k = 0; k < nPairs; ++k) {
-                int32_t w0 = int16_t(pairs[k] & 0xFFFF), w1 = pairs[k] >> 16;
-                sum += w0 * rows[2 * k][i * 4 + c] + w1 * rows[2 * k + 1][i * 4 + c];
-            }
-            r |= TColor32((sum >> 16) & 0xFF) << (8 * c);
-        }
-        out[i] = r;
-    }
-}
-
-void VerticalSse2(const int16_t* const* rows, const int32_t* pairs, int nPairs, TColor32* out,
-                  int i, int count) {
-    const __m128i bias = _mm_set1_epi32(1 << 23);
-    for (; i + 4 <= count; i += 4) {
-        __m128i acc[4] = {bias, bias, bias, bias};
-        for (int k = 0; k < nPairs; ++k) {
-            const __m128i w = _mm_set1_epi32(pairs[k]);
-            for (int h = 0; h < 2; ++h) {
-                __m128i a =
-                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * k] + i * 4 + h * 8));
-                __m128i b = _mm_loadu_si128(
-                    reinterpret_cast<const __m128i*>(rows[2 * k + 1] + i * 4 + h * 8));
-                acc[2 * h] = _mm_add_epi32(acc[2 * h], _mm_madd_epi16(_mm_unpacklo_epi16(a, b), w));
-                acc[2 * h + 1] =
-                    _mm_add_epi32(acc[2 * h + 1], _mm_madd_epi16(_mm_unpackhi_epi16(a, b), w));
-            }
-        }
-        __m128i p0 = _mm_packs_epi32(_mm_srai_epi32(acc[0], 16), _mm_srai_epi32(acc[1], 16));
-        __m128i p1 = _mm_packs_epi32(_mm_srai_epi32(acc[2], 16), _mm_srai_epi32(acc[3], 16));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(p0, p1));
-    }
-    VerticalPlain(rows, pairs, nPairs, out, i, count);
-}
-
-__attribute__((target("avx2"))) void VerticalAvx2(const int16_t* const* rows, const int32_t* pairs,
-                                                  int nPairs, TColor32* out, int count) {
-    const __m256i bias = _mm256_set1_epi32(1 << 23);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256i acc[4] = {bias, bias, bias, bias};
-        for (int k = 0; k < nPairs; ++k) {
-            const __m256i w = _mm256_set1_epi32(pairs[k]);
-            for (int h = 0; h < 2; ++h) {
-                __m256i a = _mm256_loadu_si256(
-                    reinterpret_cast<const __m256i*>(rows[2 * k] + i * 4 + h * 16));
-                __m256i b = _mm256_loadu_si256(
-                    reinterpret_cast<const __m256i*>(rows[2 * k + 1] + i * 4 + h * 16));
-                acc[2 * h] =
-                    _mm256_add_epi32(acc[2 * h], _mm256_madd_epi16(_mm256_unpacklo_epi16(a, b), w));
-                acc[2 * h + 1] = _mm256_add_epi32(
-                    acc[2 * h + 1], _mm256_madd_epi16(_mm256_unpackhi_epi16(a, b), w));
-            }
-        }
-        // Lanes stay in order: unpack and pack work within each 128-bit half.
-        __m256i p0 =
-            _mm256_packs_epi32(_mm256_srai_epi32(acc[0], 16), _mm256_srai_epi32(acc[1], 16));
-        __m256i p1 =
-            _mm256_packs_epi32(_mm256_srai_epi32(acc[2], 16), _mm256_srai_epi32(acc[3], 16));
-        __m256i bytes = _mm256_packus_epi16(p0, p1);
-        // bytes holds, per 128-bit half, pixels (0 1 | 4 5) and (2 3 | 6 7) as
-        // 64-bit words [lo0 hi0 | lo1 hi1]; put them back in order.
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                            _mm256_permute4x64_epi64(bytes, 0xD8));
-    }
-    VerticalSse2(rows, pairs, nPairs, out, i, count);
-}
-
 } // namespace
 
 void MixRows(const TColor32* Top, const TColor32* Bottom, uint32_t V, TColor32* Out, int Count) {
@@ -149,29 +76,6 @@ namespace {
 inline __m128i PairLanes(const TColor32* p) {
     __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     return _mm_unpacklo_epi8(_mm_unpacklo_epi8(x, _mm_srli_epi64(x, 32)), _mm_setzero_si128());
-}
-
-__attribute__((target("avx2"))) void HorizontalSumsAvx2(const TColor32* src, const TDenseTaps& taps,
-                                                        int16_t* out, int count) {
-    const __m256i order = _mm256_setr_epi8(0, 4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15, 0,
-                                           4, 1, 5, 2, 6, 3, 7, 8, 12, 9, 13, 10, 14, 11, 15);
-    const __m256i zero = _mm256_setzero_si256();
-    const __m128i offset = _mm_set1_epi32(32768);
-    const int32_t* wide = taps.Wide.data();
-    for (int i = 0; i < count; ++i, wide += 16) {
-        __m256i x =
-            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + taps.Start[size_t(i)]));
-        x = _mm256_shuffle_epi8(x, order);
-        __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi8(x, zero),
-                                       _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide)));
-        __m256i hi =
-            _mm256_madd_epi16(_mm256_unpackhi_epi8(x, zero),
-                              _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + 8)));
-        __m256i sum = _mm256_add_epi32(lo, hi);
-        __m128i acc = _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1));
-        acc = _mm_sub_epi32(acc, offset);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(acc, acc));
-    }
 }
 
 } // namespace
@@ -197,38 +101,127 @@ void HorizontalBilinear(const TColor32* Src, const int* Pos, const int32_t* Pair
 
 namespace {
 
-void HorizontalSumsSse2(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, int Count) {
+void VerticalPlain(const TColor32* const* rows, const int32_t* pairs, int nPairs, int16_t* out,
+                   int i, int count) {
+    for (; i < count; ++i)
+        for (int c = 0; c < 4; ++c) {
+            int32_t sum = -32768;
+            for (int k = 0; k < nPairs; ++k)
+                sum += int16_t(pairs[k] & 0xFFFF) * int32_t((rows[2 * k][i] >> (8 * c)) & 255) +
+                       (pairs[k] >> 16) * int32_t((rows[2 * k + 1][i] >> (8 * c)) & 255);
+            out[4 * i + c] = int16_t(sum);
+        }
+}
+
+void VerticalSse2(const TColor32* const* rows, const int32_t* pairs, int nPairs, int16_t* out,
+                  int i, int count) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i offset = _mm_set1_epi32(32768);
-    const int half = Taps.N / 2;
-    const int32_t* pairs = Taps.Pairs.data();
-    for (int i = 0; i < Count; ++i, pairs += half) {
-        const TColor32* p = Src + Taps.Start[size_t(i)];
+    for (; i + 4 <= count; i += 4) {
+        __m128i acc[4] = {zero, zero, zero, zero};
+        for (int k = 0; k < nPairs; ++k) {
+            const __m128i w = _mm_set1_epi32(pairs[k]);
+            __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * k] + i));
+            __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rows[2 * k + 1] + i));
+            __m128i lo = _mm_unpacklo_epi8(a, b), hi = _mm_unpackhi_epi8(a, b);
+            acc[0] = _mm_add_epi32(acc[0], _mm_madd_epi16(_mm_unpacklo_epi8(lo, zero), w));
+            acc[1] = _mm_add_epi32(acc[1], _mm_madd_epi16(_mm_unpackhi_epi8(lo, zero), w));
+            acc[2] = _mm_add_epi32(acc[2], _mm_madd_epi16(_mm_unpacklo_epi8(hi, zero), w));
+            acc[3] = _mm_add_epi32(acc[3], _mm_madd_epi16(_mm_unpackhi_epi8(hi, zero), w));
+        }
+        for (__m128i& v : acc)
+            v = _mm_sub_epi32(v, offset);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i), _mm_packs_epi32(acc[0], acc[1]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8),
+                         _mm_packs_epi32(acc[2], acc[3]));
+    }
+    VerticalPlain(rows, pairs, nPairs, out, i, count);
+}
+
+__attribute__((target("avx2"))) void VerticalAvx2(const TColor32* const* rows, const int32_t* pairs,
+                                                  int nPairs, int16_t* out, int count) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i offset = _mm256_set1_epi32(32768);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        __m256i acc[4] = {zero, zero, zero, zero};
+        for (int k = 0; k < nPairs; ++k) {
+            const __m256i w = _mm256_set1_epi32(pairs[k]);
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * k] + i));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * k + 1] + i));
+            __m256i lo = _mm256_unpacklo_epi8(a, b), hi = _mm256_unpackhi_epi8(a, b);
+            acc[0] = _mm256_add_epi32(acc[0], _mm256_madd_epi16(_mm256_unpacklo_epi8(lo, zero), w));
+            acc[1] = _mm256_add_epi32(acc[1], _mm256_madd_epi16(_mm256_unpackhi_epi8(lo, zero), w));
+            acc[2] = _mm256_add_epi32(acc[2], _mm256_madd_epi16(_mm256_unpacklo_epi8(hi, zero), w));
+            acc[3] = _mm256_add_epi32(acc[3], _mm256_madd_epi16(_mm256_unpackhi_epi8(hi, zero), w));
+        }
+        // acc holds pixels (0|4), (1|5), (2|6), (3|7) by 128-bit halves.
+        for (__m256i& v : acc)
+            v = _mm256_sub_epi32(v, offset);
+        __m256i p = _mm256_packs_epi32(acc[0], acc[1]); // 0 1 | 4 5
+        __m256i q = _mm256_packs_epi32(acc[2], acc[3]); // 2 3 | 6 7
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i),
+                            _mm256_permute2x128_si256(p, q, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16),
+                            _mm256_permute2x128_si256(p, q, 0x31));
+    }
+    VerticalSse2(rows, pairs, nPairs, out, i, count);
+}
+
+inline TColor32 FinishPixel(__m128i acc) {
+    acc = _mm_srai_epi32(_mm_add_epi32(acc, _mm_set1_epi32(1 << 23)), 16);
+    acc = _mm_packs_epi32(acc, acc);
+    return static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(acc, acc)));
+}
+
+void HorizontalSse2(const int16_t* sums, const TDenseTaps& taps, TColor32* out, int count) {
+    const int half = taps.N / 2;
+    const int32_t* pairs = taps.Pairs.data();
+    for (int i = 0; i < count; ++i, pairs += half) {
+        const int16_t* p = sums + 4 * taps.Start[size_t(i)];
         __m128i acc = _mm_setzero_si128();
         for (int k = 0; k < half; ++k) {
-            __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 2 * k));
-            __m128i pairBytes = _mm_unpacklo_epi8(x, _mm_srli_epi64(x, 32));
-            __m128i pair16 = _mm_unpacklo_epi8(pairBytes, zero);
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(pair16, _mm_set1_epi32(pairs[k])));
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 8 * k));
+            x = _mm_unpacklo_epi16(x, _mm_srli_si128(x, 8));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(x, _mm_set1_epi32(pairs[k])));
         }
-        acc = _mm_sub_epi32(acc, offset);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(Out + 4 * i), _mm_packs_epi32(acc, acc));
+        out[i] = FinishPixel(acc);
+    }
+}
+
+__attribute__((target("avx2"))) void HorizontalAvx2(const int16_t* sums, const TDenseTaps& taps,
+                                                    TColor32* out, int count) {
+    // Within each 128-bit half: words A0 A1 A2 A3 B0 B1 B2 B3 -> A0 B0 A1 B1 ...
+    const __m256i order = _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0,
+                                           1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15);
+    const int32_t* wide = taps.Wide.data();
+    for (int i = 0; i < count; ++i, wide += 16) {
+        const int16_t* p = sums + 4 * taps.Start[size_t(i)];
+        __m256i x0 =
+            _mm256_shuffle_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), order);
+        __m256i x1 = _mm256_shuffle_epi8(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 16)), order);
+        __m256i sum = _mm256_add_epi32(
+            _mm256_madd_epi16(x0, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide))),
+            _mm256_madd_epi16(x1, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(wide + 8))));
+        out[i] = FinishPixel(
+            _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
     }
 }
 
 } // namespace
 
-void HorizontalSums(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, int Count) {
-    if (Taps.N == 8 && CPUFeatures().AVX2)
-        HorizontalSumsAvx2(Src, Taps, Out, Count);
-    else
-        HorizontalSumsSse2(Src, Taps, Out, Count);
-}
-
-void VerticalSums(const int16_t* const* Rows, const int32_t* Pairs, int NPairs, TColor32* Out,
+void VerticalSums(const TColor32* const* Rows, const int32_t* Pairs, int NPairs, int16_t* Out,
                   int Count) {
     if (CPUFeatures().AVX2)
         VerticalAvx2(Rows, Pairs, NPairs, Out, Count);
     else
         VerticalSse2(Rows, Pairs, NPairs, Out, 0, Count);
+}
+
+void HorizontalSums(const int16_t* Sums, const TDenseTaps& Taps, TColor32* Out, int Count) {
+    if (Taps.N == 8 && CPUFeatures().AVX2)
+        HorizontalAvx2(Sums, Taps, Out, Count);
+    else
+        HorizontalSse2(Sums, Taps, Out, Count);
 }

@@ -43,10 +43,9 @@ void HorizontalBilinear(const TColor32* Src, const int* Pos, const int32_t* Pair
                         int Count);
 
 // Horizontal taps of one axis laid out densely: destination column I reads
-// N consecutive source columns from Start[I], taken in pairs of 16-bit
-// weights (Pairs[I * N / 2 + k] holds the weights of columns 2k and 2k + 1).
-// With N = 8, Wide holds them again for the AVX2 form: per column, pairs
-// (0, 2) then (1, 3), each repeated over four 32-bit lanes.
+// N consecutive columns from Start[I], taken in pairs of 16-bit weights
+// (Pairs[I * N / 2 + k] holds the weights of columns 2k and 2k + 1). With
+// N = 8, Wide holds each column's four pairs again, each over four lanes.
 struct TDenseTaps {
     int N = 0;
     std::vector<int> Start;
@@ -54,14 +53,17 @@ struct TDenseTaps {
     std::vector<int32_t> Wide;
 };
 
-// Sums of the horizontal taps of one source row, per channel, less 32768 so
-// that they fit 16-bit signed lanes (the sums lie in 0-65280 when every
-// weight is 0 or more and each cluster adds up to 256).
-void HorizontalSums(const TColor32* Src, const TDenseTaps& Taps, int16_t* Out, int Count);
-// Destination row from NPairs pairs of such rows (Rows[2k], Rows[2k + 1])
-// weighed by Pairs[k]; each channel is the exact sum >> 16.
-void VerticalSums(const int16_t* const* Rows, const int32_t* Pairs, int NPairs, TColor32* Out,
+// The kernel route's exact sums fit 16-bit lanes when every weight is 0 or
+// more and each cluster adds up to 256: a vertical sum lies in 0-65280 and is
+// kept less 32768; the horizontal sum of those lies in 0-0xFF0000 once the
+// 32768 x 256 taken off is added back.
+//
+// Vertical sums of Count pixels: NPairs pairs of source rows (Rows[2k],
+// Rows[2k + 1]) weighed by Pairs[k], each channel less 32768.
+void VerticalSums(const TColor32* const* Rows, const int32_t* Pairs, int NPairs, int16_t* Out,
                   int Count);
+// Destination pixels from those sums: each channel is the exact sum >> 16.
+void HorizontalSums(const int16_t* Sums, const TDenseTaps& Taps, TColor32* Out, int Count);
 
 // Puts a computed row on the destination by the combine operation (the
 // bitmap's blend with its master alpha, the transparent test, the callback).
