@@ -19,6 +19,7 @@ public:
     const TLinearKernel& Kernel() const { return FKernel; }
 
 private:
+    TColor32 GetPixelTransparentEdge(TFixed X, TFixed Y) const;
     TLinearKernel FKernel;
     std::function<TColor32(TFixed, TFixed)> FGetSampler;
 };

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "raster/linear_resampler.h"
 #include "raster/resamplers.h"
 #include "raster/transfers.h"
+#include "variants.h"
 
 namespace {
 
@@ -134,6 +136,28 @@ TEST(RasterTransfers, NearestTransparentEdgeClearsAlphaOutside) {
     r->PrepareSampling();
     EXPECT_EQ(r->GetSampleInt(-3, 5), 0x00123456u);
     EXPECT_EQ(r->GetSampleInt(0, 5), 0xFF123456u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RasterSamplers, LinearTransparentEdge) {
+    ScopedFeatures features(MmxFeatures(false));
+    TBitmap32 b;
+    b.SetSize(4, 4);
+    b.Clear(0xFF804020);
+    auto* r = new TLinearResampler(&b);
+    r->SetPixelAccessMode(pamTransparentEdge);
+    r->PrepareSampling();
+    // More than one pixel left of the clip rectangle: nothing.
+    EXPECT_EQ(r->GetSampleFixed(-Fixed(2), Fixed(1)), 0u);
+    // Half a pixel left of it: the border pixel mixed with a transparent copy.
+    uint32_t w = GAMMA_TABLE[127];
+    uint32_t alpha = ((256 - w) * 255 + 128) >> 8;
+    EXPECT_EQ(r->GetSampleFixed(-32768, Fixed(1) + 32768), (alpha << 24) | 0x804020u);
+    // Inside: the colour itself.
+    EXPECT_EQ(r->GetSampleFixed(Fixed(1) + 100, Fixed(1) + 100), 0xFF804020u);
 }
 
 } // namespace
