@@ -161,3 +161,32 @@ TEST(RasterSamplers, LinearTransparentEdge) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RasterTransfers, BlockTransferXShiftsByTheFractionAndBlendsTheBorders) {
+    for (const Variant& v : AllVariants()) {
+        ScopedFeatures features(v.Features);
+        TBitmap32 src, dst;
+        src.SetSize(2, 2);
+        src.Clear(0xFFFFFFFF);
+        dst.SetSize(6, 6);
+        dst.Clear(0xFF000000);
+        std::vector<TRect> areas;
+        dst.OnAreaChanged = [&](TObject*, const TRect& r, uint32_t) { areas.push_back(r); };
+        BlockTransferX(&dst, Fixed(1) + 32768, Fixed(1), &src, src.BoundsRect(), dmBlend);
+        EXPECT_EQ(areas, (std::vector<TRect>{{1, 1, 4, 4}})) << v.Name;
+        auto red = [&](int x, int y) { return int(RedComponent(dst.GetPixel(x, y))); };
+        for (int y : {1, 2}) {
+            EXPECT_EQ(red(0, y), 0) << v.Name;
+            EXPECT_NEAR(red(1, y), 127, 2) << v.Name; // half of the first column is covered
+            EXPECT_GE(red(2, y), 254) << v.Name;
+            EXPECT_NEAR(red(3, y), 128, 2) << v.Name;
+            EXPECT_EQ(red(4, y), 0) << v.Name;
+        }
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(red(x, 3), 0) << v.Name; // no fraction down
+    }
+}
+
+} // namespace
