@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/graphics/blit.h"
+#include "platform/graphics/graphics_errors.h"
+#include "platform/graphics/painter_canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "raster/resamplers.h"
 #include "raster/stretch.h"
@@ -23,11 +26,6 @@ TBitmap32::~TBitmap32() {
     Unlock();
 }
 
-void TBitmap32::FreePixels() {
-    std::free(FBits);
-    FBits = nullptr;
-}
-
 // The pixel memory is zeroed like a fresh device-independent bitmap. The size
 // in bytes is computed in 64 bits; one that cannot be had raises instead of
 // leaving a short buffer.
@@ -37,14 +35,21 @@ void TBitmap32::ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight)
         ~HandleChangedAtEnd() { Self->HandleChanged(); }
     } atEnd{this};
     FontChanged();
-    FreePixels();
+    DeleteCanvas();
+    FSurface.SetSize(0, 0);
     Width = 0;
     Height = 0;
     if (NewWidth > 0 && NewHeight > 0) {
-        uint64_t count = uint64_t(NewWidth) * uint64_t(NewHeight);
-        if (count <= uint64_t(PTRDIFF_MAX) / sizeof(TColor32))
-            FBits = static_cast<TColor32*>(std::calloc(count, sizeof(TColor32)));
-        if (FBits == nullptr) {
+        bool allocated = false;
+        if (uint64_t(NewWidth) * uint64_t(NewHeight) <= uint64_t(kMaxSurfacePixels)) {
+            try {
+                FSurface.SetSize(NewWidth, NewHeight);
+                allocated = true;
+            } catch (const EOutOfResources&) {
+            } catch (const std::bad_alloc&) {}
+        }
+        if (!allocated) {
+            FSurface.SetSize(0, 0);
             ResetClipRect();
             throw Exception(u"Can't allocate the DIB handle");
         }
@@ -54,7 +59,22 @@ void TBitmap32::ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight)
     ResetClipRect();
 }
 
+TCanvas& TBitmap32::Canvas() {
+    if (!FCanvas) {
+        FCanvas = std::make_unique<TPainterCanvas>(Handle());
+        FCanvas->OnChange = [this](TObject*) { Changed(); };
+    }
+    return *FCanvas;
+}
+
+void TBitmap32::DeleteCanvas() {
+    if (!FCanvas) return;
+    FCanvas->SetSurface(nullptr);
+    FCanvas.reset();
+}
+
 void TBitmap32::HandleChanged() {
+    if (FCanvas) FCanvas->SetSurface(Handle());
     if (OnHandleChanged) OnHandleChanged(this);
 }
 
@@ -65,7 +85,7 @@ void TBitmap32::Clear(TColor32 FillColor) {
             for (int y = FClipRect.Top; y < FClipRect.Bottom; ++y)
                 FillLongword(GetPixelPtr(FClipRect.Left, y), FClipRect.Width(), FillColor);
         } else {
-            FillLongword(FBits, FWidth * FHeight, FillColor);
+            FillLongword(Bits(), FWidth * FHeight, FillColor);
         }
     }
     Changed();
@@ -122,8 +142,8 @@ TColor32 TBitmap32::GetPixelXW(TFixed X, TFixed Y) const {
 }
 
 void TBitmap32::ResetAlpha(uint8_t AlphaValue) {
-    if (!FMeasuring && FBits != nullptr) {
-        auto* bytes = reinterpret_cast<uint8_t*>(FBits);
+    if (!FMeasuring && !Empty()) {
+        auto* bytes = reinterpret_cast<uint8_t*>(Bits());
         size_t n = size_t(FWidth) * size_t(FHeight);
         for (size_t i = 0; i < n; ++i)
             bytes[i * 4 + 3] = AlphaValue;
@@ -188,7 +208,7 @@ void TBitmap32::EndMeasuring() {
 void TBitmap32::CopyMapTo(TBitmap32* Dst) const {
     Dst->SetSize(FWidth, FHeight);
     if (Empty()) return;
-    std::memcpy(Dst->FBits, FBits, size_t(FWidth) * size_t(FHeight) * sizeof(TColor32));
+    std::memcpy(Dst->Bits(), Bits(), size_t(FWidth) * size_t(FHeight) * sizeof(TColor32));
 }
 
 void TBitmap32::CopyPropertiesTo(TBitmap32* Dst) const {
@@ -260,7 +280,25 @@ void TBitmap32::DrawTo(TBitmap32* Dst, const TRect& DstRect, const TRect& SrcRec
                     FDrawMode, OnPixelCombine);
 }
 
-void TBitmap32::TileTo(TBitmap32* Dst, const TRect& DstRect, const TRect& SrcRect) const {
+void TBitmap32::Draw(const TRect& DstRect, const TRect& SrcRect, HDC hSrc) {
+    if (Empty()) return;
+    if (!FMeasuring)
+        StretchBlt(Handle(), DstRect.Left, DstRect.Top, DstRect.Width(), DstRect.Height(), hSrc,
+                   SrcRect.Left, SrcRect.Top, SrcRect.Width(), SrcRect.Height(), SRCCOPY);
+    Changed(DstRect, AREAINFO_RECT);
+}
+
+void TBitmap32::DrawTo(HDC hDst, int DstX, int DstY) const {
+    if (!Empty()) BitBlt(hDst, DstX, DstY, FWidth, FHeight, Handle(), 0, 0, SRCCOPY);
+}
+
+void TBitmap32::DrawTo(HDC hDst, const TRect& DstRect, const TRect& SrcRect) const {
+    if (Empty()) return;
+    StretchBlt(hDst, DstRect.Left, DstRect.Top, DstRect.Width(), DstRect.Height(), Handle(),
+               SrcRect.Left, SrcRect.Top, SrcRect.Width(), SrcRect.Height(), SRCCOPY);
+}
+
+void TBitmap32::TileTo(HDC hDst, const TRect& DstRect, const TRect& SrcRect) const {
     constexpr int kTile = 1024;
     int dstW = DstRect.Width(), dstH = DstRect.Height();
     int tilesX = (dstW + kTile - 1) / kTile, tilesY = (dstH + kTile - 1) / kTile;
@@ -276,15 +314,8 @@ void TBitmap32::TileTo(TBitmap32* Dst, const TRect& DstRect, const TRect& SrcRec
             temp.SetSize(t.Width(), t.Height());
             StretchTransfer(&temp, r, t, this, SrcRect, FResampler.get(), FDrawMode,
                             OnPixelCombine);
-            // The plain copy of the tile into the destination, clipped to it.
-            TRect placed = t;
-            OffsetRect(placed, DstRect.Left + x, DstRect.Top + y);
-            TRect visible;
-            if (!IntersectRect(visible, placed, Dst->BoundsRect()) || IsRectEmpty(visible))
-                continue;
-            for (int row = visible.Top; row < visible.Bottom; ++row)
-                MoveLongword(temp.GetPixelPtr(visible.Left - placed.Left, row - placed.Top),
-                             Dst->GetPixelPtr(visible.Left, row), visible.Width());
+            BitBlt(hDst, DstRect.Left + x, DstRect.Top + y, t.Width(), t.Height(), temp.Handle(), 0,
+                   0, SRCCOPY);
         }
     }
 }

@@ -3,12 +3,14 @@
 // directly after the previous one, zeroed when made. It reports changes
 // (OnChange, OnAreaChanged), clips drawing to ClipRect, and draws itself onto
 // other bitmaps through the block and stretch transfers, by its DrawMode,
-// CombineMode, MasterAlpha and OuterColor. Pixel memory is plain heap memory
-// here; the platform surface that would share it is not bound yet.
+// CombineMode, MasterAlpha and OuterColor. The pixel memory is a platform
+// surface, so the bitmap is its own device context (Handle) and its canvas
+// paints into the same pixels, without a copy.
 #include <functional>
 #include <memory>
 
 #include "platform/graphics/font.h"
+#include "platform/graphics/surface.h"
 #include "raster/blend.h"
 #include "raster/notifiable.h"
 
@@ -20,6 +22,8 @@ using TAreaChangedEvent = std::function<void(TObject* Sender, const TRect& Area,
 inline constexpr uint32_t AREAINFO_RECT = 0x80000000;
 
 class TCustomResampler;
+class TCanvas;
+class TPainterCanvas;
 
 class TBitmap32 : public TCustomMap {
 public:
@@ -27,7 +31,7 @@ public:
     ~TBitmap32() override;
     WideString ClassName() const override { return u"TBitmap32"; }
 
-    bool Empty() const override { return FBits == nullptr || FWidth == 0 || FHeight == 0; }
+    bool Empty() const override { return FSurface.Empty() || FWidth == 0 || FHeight == 0; }
     void Clear() { Clear(clBlack32); }
     void Clear(TColor32 FillColor);
     TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
@@ -38,8 +42,8 @@ public:
     void SetClipRect(const TRect& R);
     void ResetClipRect() { SetClipRect(BoundsRect()); }
 
-    TColor32* Bits() const { return FBits; }
-    TColor32* GetScanLine(int Y) const { return FBits + ptrdiff_t(Y) * FWidth; }
+    TColor32* Bits() const { return FSurface.Empty() ? nullptr : FSurface.Bits(); }
+    TColor32* GetScanLine(int Y) const { return Bits() + ptrdiff_t(Y) * FWidth; }
     TColor32* GetPixelPtr(int X, int Y) const { return GetScanLine(Y) + X; }
     TColor32 GetPixel(int X, int Y) const { return *GetPixelPtr(X, Y); }
     void SetPixel(int X, int Y, TColor32 Value) { *GetPixelPtr(X, Y) = Value; }
@@ -81,6 +85,12 @@ public:
     WideString ResamplerClassName() const;
     void SetResamplerClassName(const WideString& Name);
 
+    // The device context: the pixel surface, null while the bitmap is empty.
+    HDC Handle() const { return Empty() ? nullptr : &FSurface; }
+    TCanvas& Canvas();
+    bool CanvasAllocated() const { return FCanvas != nullptr; }
+    void DeleteCanvas();
+
     TFont& Font() { return FFont; }
     void SetFont(const TFont& F);
 
@@ -104,9 +114,13 @@ public:
     void DrawTo(TBitmap32* Dst, int DstX, int DstY, const TRect& SrcRect) const;
     void DrawTo(TBitmap32* Dst, const TRect& DstRect) const;
     void DrawTo(TBitmap32* Dst, const TRect& DstRect, const TRect& SrcRect) const;
-    // Stretches SrcRect onto DstRect of Dst through tiles of at most
-    // 1024 x 1024 pixels, each copied plainly into Dst (clipped to it).
-    void TileTo(TBitmap32* Dst, const TRect& DstRect, const TRect& SrcRect) const;
+    // Plain copies from and to device contexts (no draw mode, no alpha).
+    void Draw(const TRect& DstRect, const TRect& SrcRect, HDC hSrc);
+    void DrawTo(HDC hDst, int DstX, int DstY) const;
+    void DrawTo(HDC hDst, const TRect& DstRect, const TRect& SrcRect) const;
+    // Stretches SrcRect onto DstRect of hDst through tiles of at most
+    // 1024 x 1024 pixels, each copied plainly.
+    void TileTo(HDC hDst, const TRect& DstRect, const TRect& SrcRect) const;
 
     TPixelCombineEvent OnPixelCombine;
     TAreaChangedEvent OnAreaChanged;
@@ -116,10 +130,10 @@ protected:
     void ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight) override;
 
 private:
-    void FreePixels();
     void FontChanged() {}
 
-    TColor32* FBits = nullptr;
+    mutable TSurface FSurface;
+    std::unique_ptr<TPainterCanvas> FCanvas;
     TRect FClipRect;
     TFixedRect FFixedClipRect;
     TRect FClipRect256;

@@ -1,13 +1,14 @@
 #pragma once
 // Colours and geometry of the bitmap library: TColor32 (0xAARRGGBB, alpha 255
 // opaque) with its conversions to the platform colour and the HSL model, the
-// gamma table, and points and rectangles in integer, 16.16 fixed-point and
-// float form. Floats are rounded to nearest with ties to even.
+// gamma table, and points and rectangles in 16.16 fixed-point and float form
+// beside the platform's integer TPoint and TRect. Floats are rounded to nearest with ties to even.
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
 
 #include "platform/graphics/colors.h"
+#include "platform/graphics/geometry.h"
 #include "raster/lowlevel.h"
 
 using TColor32 = uint32_t;
@@ -21,10 +22,6 @@ inline constexpr TColor32 clRed32 = 0xFFFF0000;
 enum TColor32Component { ccBlue, ccGreen, ccRed, ccAlpha };
 using TColor32Components = uint8_t; // bit n for component n
 
-struct TPoint {
-    int X = 0, Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
 struct TFloatPoint {
     float X = 0, Y = 0;
     bool operator==(const TFloatPoint&) const = default;
@@ -32,12 +29,6 @@ struct TFloatPoint {
 struct TFixedPoint {
     TFixed X = 0, Y = 0;
     bool operator==(const TFixedPoint&) const = default;
-};
-struct TRect {
-    int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    int Width() const { return Right - Left; }
-    int Height() const { return Bottom - Top; }
-    bool operator==(const TRect&) const = default;
 };
 struct TFloatRect {
     float Left = 0, Top = 0, Right = 0, Bottom = 0;
@@ -79,7 +70,6 @@ void RGBtoHSL(TColor32 Color, uint8_t& H, uint8_t& S, uint8_t& L);
 
 TFixed Fixed(float S);
 inline TFixed Fixed(int I) { return static_cast<TFixed>(static_cast<uint32_t>(I) << 16); }
-inline TPoint Point(int X, int Y) { return {X, Y}; }
 TPoint Point(const TFloatPoint& P);
 TPoint Point(const TFixedPoint& P);
 inline TFloatPoint FloatPoint(float X, float Y) { return {X, Y}; }

@@ -1,6 +1,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include "platform/graphics/canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "raster/linear_resampler.h"
 #include "raster/resamplers.h"
@@ -206,12 +207,14 @@ public:
 };
 
 TEST(RasterBitmap, TileToDrawsTilesOfAtMost1024Pixels) {
-    TBitmap32 src, tiled, whole;
+    TBitmap32 src, whole;
     src.SetSize(50, 2);
-    for (int x = 0; x < 50; ++x)
-        src.SetPixel(x, 0, TColor32(x)), src.SetPixel(x, 1, TColor32(x) << 8);
+    for (int x = 0; x < 50; ++x) {
+        src.SetPixel(x, 0, TColor32(x));
+        src.SetPixel(x, 1, TColor32(x) << 8);
+    }
     auto* recorder = new ClipRecorder(&src);
-    tiled.SetSize(2500, 10);
+    TSurface tiled(2500, 10);
     src.TileTo(&tiled, tiled.BoundsRect(), src.BoundsRect());
     std::vector<int> widths;
     for (const TRect& r : recorder->Clips)
@@ -220,6 +223,23 @@ TEST(RasterBitmap, TileToDrawsTilesOfAtMost1024Pixels) {
     whole.SetSize(2500, 10);
     src.DrawTo(&whole, whole.BoundsRect(), src.BoundsRect());
     EXPECT_TRUE(std::equal(tiled.Bits(), tiled.Bits() + 25000, whole.Bits()));
+}
+
+TEST(RasterBitmap, TheCanvasPaintsTheBitmapsOwnPixels) {
+    TBitmap32 b;
+    b.SetSize(4, 4);
+    int changes = 0;
+    b.OnChange = [&](TObject*) { ++changes; };
+    b.Canvas().Brush().SetColor(TColor(0x0000FF)); // red
+    b.Canvas().FillRect({1, 1, 3, 3});
+    EXPECT_EQ(b.GetPixel(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(b.GetPixel(0, 0), 0u);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(b.Canvas().Handle(), b.Handle());
+    b.SetSize(8, 2); // the canvas follows the new memory
+    EXPECT_EQ(b.Canvas().Handle(), b.Handle());
+    b.Delete();
+    EXPECT_EQ(b.Handle(), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "platform/graphics/bitmap.h"
 #include "raster/linear_resampler.h"
 #include "raster/stretch.h"
 #include "reference_resize.h"
@@ -56,6 +57,32 @@ TEST(RasterResize, TwoByTwoToFourByFour) {
     EXPECT_EQ(got[0], p00);
     EXPECT_EQ(got[3], p01);
     EXPECT_EQ(got[15], p11);
+}
+
+// The picture resize as the foundation library drives it for a platform
+// bitmap: copy in, stretch with the linear resampler, copy back.
+TEST(RasterResize, ThePlatformBitmapRoad) {
+    ScopedFeatures features(MmxFeatures(false));
+    TBitmap picture;
+    picture.SetSize(2, 2);
+    const TColor32 p[4] = {0xFF000000, 0xFFFFFFFF, 0x80204060, 0x10FF8001};
+    for (int i = 0; i < 4; ++i)
+        picture.ScanLine(i / 2)[i % 2] = p[i];
+    TBitmap32 src;
+    src.SetSize(picture.Width(), picture.Height());
+    src.Draw(src.BoundsRect(), src.BoundsRect(), picture.Canvas().Handle());
+    src.SetResampler(new TLinearResampler());
+    picture.SetSize(4, 4);
+    TBitmap32 dst;
+    dst.SetSize(4, 4);
+    src.DrawTo(&dst, dst.BoundsRect(), src.BoundsRect());
+    dst.DrawTo(picture.Canvas().Handle(), dst.BoundsRect(), dst.BoundsRect());
+    const uint32_t w[4] = {256, 192, 64, 0};
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(picture.ScanLine(j)[i],
+                      Mix(Mix(p[0], p[1], w[i]), Mix(p[2], p[3], w[i]), w[j]))
+                << i << "," << j;
 }
 
 TEST(RasterResize, ShrinkingFourToTwoClusters) {
