@@ -4,6 +4,7 @@
 #include "platform/graphics/bitmap.h"
 #include "raster/linear_resampler.h"
 #include "raster/stretch.h"
+#include "raster/transfers.h"
 #include "reference_resize.h"
 #include "variants.h"
 
@@ -261,6 +262,43 @@ TEST(RasterResize, BlendModeBlendsTheInterpolatedPixels) {
         BlendMemEx(v[i], expected, 200);
         ASSERT_EQ(dst.Bits()[i], expected) << i;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(RasterResize, StretchTransferChecksAndReports) {
+    TBitmap32 src, dst;
+    src.SetSize(4, 4);
+    src.Clear(0xFFFFFFFF);
+    dst.SetSize(8, 8);
+    TLinearResampler resampler;
+    EXPECT_THROW(StretchTransfer(nullptr, {0, 0, 8, 8}, {0, 0, 8, 8}, &src, src.BoundsRect(),
+                                 &resampler, dmOpaque, nullptr),
+                 EBitmapException);
+    try {
+        StretchTransfer(&dst, {0, 0, 8, 8}, {0, 0, 8, 8}, &src, {0, 0, 5, 4}, &resampler, dmOpaque,
+                        nullptr);
+        FAIL();
+    } catch (const ESrcInvalidException& e) {
+        EXPECT_STREQ(e.what(), "Source rectangle is invalid");
+    }
+    std::vector<TRect> areas;
+    dst.BeginMeasuring([&](TObject*, const TRect& r, uint32_t) { areas.push_back(r); });
+    StretchTransfer(&dst, {1, 1, 7, 7}, dst.ClipRect(), &src, src.BoundsRect(), &resampler,
+                    dmOpaque, nullptr);
+    dst.EndMeasuring();
+    EXPECT_EQ(areas, (std::vector<TRect>{{1, 1, 7, 7}}));
+    EXPECT_EQ(dst.GetPixel(3, 3), 0u); // measured, not drawn
+    // An empty source rectangle or a clip that misses the rectangle: nothing.
+    int reports = 0;
+    dst.OnAreaChanged = [&](TObject*, const TRect&, uint32_t) { ++reports; };
+    StretchTransfer(&dst, {1, 1, 7, 7}, dst.ClipRect(), &src, {2, 2, 2, 4}, &resampler, dmOpaque,
+                    nullptr);
+    StretchTransfer(&dst, {1, 1, 7, 7}, {7, 7, 8, 8}, &src, src.BoundsRect(), &resampler, dmOpaque,
+                    nullptr);
+    EXPECT_EQ(reports, 0);
 }
 
 } // namespace
