@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/blit.h"
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/painter_canvas.h"
+#include "platform/graphics/picture.h"
 #include "platform/rtl/exceptions.h"
 #include "raster/resamplers.h"
 #include "raster/stretch.h"
@@ -231,14 +233,59 @@ void TBitmap32::Assign(const TPersistent* Source) {
             Self->Changed();
         }
     } atExit{this};
+    if (const auto* picture = dynamic_cast<const TPicture*>(Source)) {
+        if (picture->Graphic() == nullptr)
+            SetSize(0, 0);
+        else
+            Source = picture->Graphic();
+    }
     if (Source == nullptr) {
         SetSize(0, 0);
     } else if (const auto* bitmap = dynamic_cast<const TBitmap32*>(Source)) {
         bitmap->CopyMapTo(this);
         bitmap->CopyPropertiesTo(this);
-    } else {
+    } else if (const auto* platform = dynamic_cast<const TBitmap*>(Source)) {
+        AssignPlatformBitmap(*platform);
+    } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
+        SetSize(graphic->Width(), graphic->Height());
+        if (Empty()) return;
+        TPainterCanvas canvas(Handle());
+        const_cast<TGraphic*>(graphic)->Draw(canvas, BoundsRect());
+        ResetAlpha();
+    } else if (!dynamic_cast<const TPicture*>(Source)) {
         TCustomMap::Assign(Source);
     }
+}
+
+void TBitmap32::AssignPlatformBitmap(const TBitmap& Source) {
+    SetSize(Source.Width(), Source.Height());
+    if (Empty()) return;
+    BitBlt(Handle(), 0, 0, FWidth, FHeight, const_cast<TSurface*>(&Source.Surface()), 0, 0,
+           SRCCOPY);
+    if (Source.PixelFormat() != TPixelFormat::pf32bit) ResetAlpha();
+    if (Source.Transparent()) {
+        TColor32 t = Color32(Source.TransparentColor()) & 0x00FFFFFF;
+        TColor32* p = Bits();
+        for (size_t i = 0, n = size_t(FWidth) * size_t(FHeight); i < n; ++i)
+            if ((p[i] & 0x00FFFFFF) == t) p[i] = t;
+    }
+    FFont.Assign(&const_cast<TBitmap&>(Source).Canvas().Font());
+}
+
+void TBitmap32::AssignTo(TPersistent* Dest) const {
+    TBitmap* bitmap = dynamic_cast<TBitmap*>(Dest);
+    auto* picture = dynamic_cast<TPicture*>(Dest);
+    TBitmap made;
+    if (picture) bitmap = &made;
+    if (!bitmap) {
+        TCustomMap::AssignTo(Dest);
+        return;
+    }
+    bitmap->SetPixelFormat(TPixelFormat::pf32bit);
+    bitmap->Canvas().Font().Assign(&FFont);
+    bitmap->SetSize(FWidth, FHeight);
+    DrawTo(bitmap->Canvas().Handle(), 0, 0);
+    if (picture) picture->SetGraphic(bitmap);
 }
 
 void TBitmap32::Changed() { Changed(BoundsRect(), AREAINFO_RECT); }

@@ -22,6 +22,7 @@ using TAreaChangedEvent = std::function<void(TObject* Sender, const TRect& Area,
 inline constexpr uint32_t AREAINFO_RECT = 0x80000000;
 
 class TCustomResampler;
+class TBitmap;
 class TCanvas;
 class TPainterCanvas;
 
@@ -100,6 +101,9 @@ public:
 
     void CopyMapTo(TBitmap32* Dst) const;
     void CopyPropertiesTo(TBitmap32* Dst) const;
+    // From another bitmap (pixels and properties), a platform bitmap (its
+    // pixels; alpha 255 unless 32 bits a pixel; its transparent colour with
+    // alpha 0), another platform graphic (drawn, alpha 255) or a picture.
     void Assign(const TPersistent* Source) override;
 
     void Changed() override;
@@ -127,9 +131,12 @@ public:
     TNotifyEvent OnHandleChanged;
 
 protected:
+    // To a platform bitmap (32 bits a pixel, alpha kept) or a picture.
+    void AssignTo(TPersistent* Dest) const override;
     void ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight) override;
 
 private:
+    void AssignPlatformBitmap(const TBitmap& Source);
     void FontChanged() {}
 
     mutable TSurface FSurface;

@@ -1,6 +1,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "raster/linear_resampler.h"
@@ -240,6 +241,39 @@ TEST(RasterBitmap, TheCanvasPaintsTheBitmapsOwnPixels) {
     EXPECT_EQ(b.Canvas().Handle(), b.Handle());
     b.Delete();
     EXPECT_EQ(b.Handle(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RasterBitmap, AssignFromATransparentPlatformBitmap) {
+    TBitmap picture;
+    picture.SetSize(3, 1);
+    picture.ScanLine(0)[0] = 0x00FFFFFF;
+    picture.ScanLine(0)[1] = 0x00102030;
+    picture.ScanLine(0)[2] = 0x00FFFFFF;
+    picture.SetTransparentMode(TTransparentMode::tmFixed);
+    picture.SetTransparentColor(TColor(0xFFFFFF));
+    picture.SetTransparent(true);
+    TBitmap32 b;
+    b.Assign(&picture);
+    EXPECT_EQ(b.GetPixel(0, 0), 0x00FFFFFFu);
+    EXPECT_EQ(b.GetPixel(1, 0), 0xFF102030u);
+    EXPECT_EQ(b.GetPixel(2, 0), 0x00FFFFFFu);
+}
+
+TEST(RasterBitmap, AssignToAPlatformBitmapKeepsAlpha) {
+    TBitmap32 b;
+    b.SetSize(2, 1);
+    b.SetPixel(0, 0, 0x80FF0000);
+    b.SetPixel(1, 0, 0x00000001);
+    TBitmap picture;
+    picture.Assign(&b);
+    EXPECT_EQ(picture.PixelFormat(), TPixelFormat::pf32bit);
+    ASSERT_EQ(picture.Width(), 2);
+    EXPECT_EQ(picture.ScanLine(0)[0], 0x80FF0000u);
+    EXPECT_EQ(picture.ScanLine(0)[1], 0x00000001u);
 }
 
 } // namespace
