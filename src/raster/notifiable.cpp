@@ -1,5 +1,6 @@
 #include "raster/notifiable.h"
 
+#include "platform/graphics/graphic.h"
 #include "platform/rtl/exceptions.h"
 
 void TNotifiablePersistent::Changed() {
@@ -46,5 +47,7 @@ bool TCustomMap::SetSizeFrom(const TPersistent* Source) {
     if (Source == nullptr) return SetSize(0, 0);
     if (const auto* map = dynamic_cast<const TCustomMap*>(Source))
         return SetSize(map->Width(), map->Height());
+    if (const auto* graphic = dynamic_cast<const TGraphic*>(Source))
+        return SetSize(graphic->Width(), graphic->Height());
     throw Exception(u"Can't set size from '" + Source->ClassName() + u"'");
 }

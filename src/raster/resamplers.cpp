@@ -111,7 +111,9 @@ std::vector<int> NearestMap(int dstLo, int dstHi, int clipLo, int clipHi, int sr
     float scale = FullEdge ? float(srcW) / float(dstW) : float(srcW - 1) / float(dstW - 1);
     for (size_t i = 0; i < map.size(); ++i) {
         double p = double(int(i) + clipLo - dstLo) * double(scale) + srcLo;
-        map[i] = static_cast<int>(FullEdge ? std::trunc(p) : std::nearbyint(p));
+        // Kept inside the source even where float rounding would step past it.
+        map[i] =
+            Clamp(static_cast<int>(FullEdge ? std::trunc(p) : std::nearbyint(p)), srcLo, srcHi - 1);
     }
     return map;
 }

@@ -277,3 +277,27 @@ TEST(RasterBitmap, AssignToAPlatformBitmapKeepsAlpha) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(RasterBitmap, SetSizeFrom) {
+    TBitmap32 b, other;
+    other.SetSize(3, 2);
+    b.SetSizeFrom(&other);
+    EXPECT_EQ(b.BoundsRect(), (TRect{0, 0, 3, 2}));
+    TBitmap picture;
+    picture.SetSize(5, 4);
+    b.SetSizeFrom(&picture);
+    EXPECT_EQ(b.BoundsRect(), (TRect{0, 0, 5, 4}));
+    b.SetSizeFrom(nullptr);
+    EXPECT_TRUE(b.Empty());
+    TFont font;
+    try {
+        b.SetSizeFrom(&font);
+        FAIL();
+    } catch (const Exception& e) {
+        EXPECT_STREQ(e.what(), "Can't set size from 'TFont'");
+    }
+}
+
+} // namespace
