@@ -16,20 +16,29 @@ TCPUFeatures& Features() {
 
 } // namespace
 
-TCPUFeatures DetectCPUFeatures() {
+TCPUFeatures FeaturesFromCpuid(TCpuid Cpuid) {
     TCPUFeatures f;
-    unsigned a = 0, b = 0, c = 0, d = 0;
-    if (!__get_cpuid(1, &a, &b, &c, &d) || ((a >> 8) & 15) < 5) return f;
-    f.MMX = (d & CPUISChecks[ciMMX]) != 0;
-    f.SSE = (d & CPUISChecks[ciSSE]) != 0;
-    f.SSE2 = (d & CPUISChecks[ciSSE2]) != 0;
+    TCpuidRegs leaf1 = Cpuid(1);
+    if (((leaf1.EAX >> 8) & 15) < 5) return f;
+    f.MMX = (leaf1.EDX & CPUISChecks[ciMMX]) != 0;
+    f.SSE = (leaf1.EDX & CPUISChecks[ciSSE]) != 0;
+    f.SSE2 = (leaf1.EDX & CPUISChecks[ciSSE2]) != 0;
     f.EMMX = f.SSE;
-    unsigned maxExt = __get_cpuid_max(0x80000000, nullptr);
-    if (maxExt > 0x80000000 && __get_cpuid(0x80000001, &a, &b, &c, &d)) {
-        f.Has3DNow = (d & CPUISChecks[ci3DNow]) != 0;
-        f.Has3DNowExt = (d & CPUISChecks[ci3DNowExt]) != 0;
-        f.EMMX = f.EMMX || (d & CPUISChecks[ciEMMX]) != 0;
+    if (Cpuid(0x80000000).EAX > 0x80000000) {
+        TCpuidRegs ext = Cpuid(0x80000001);
+        f.Has3DNow = (ext.EDX & CPUISChecks[ci3DNow]) != 0;
+        f.Has3DNowExt = (ext.EDX & CPUISChecks[ci3DNowExt]) != 0;
+        f.EMMX = f.EMMX || (ext.EDX & CPUISChecks[ciEMMX]) != 0;
     }
+    return f;
+}
+
+TCPUFeatures DetectCPUFeatures() {
+    TCPUFeatures f = FeaturesFromCpuid([](uint32_t leaf) {
+        TCpuidRegs r;
+        __cpuid(leaf, r.EAX, r.EBX, r.ECX, r.EDX);
+        return r;
+    });
     __builtin_cpu_init();
     f.AVX2 = __builtin_cpu_supports("avx2");
     return f;

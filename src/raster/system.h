@@ -25,7 +25,17 @@ struct TCPUFeatures {
     bool AVX2 = false;
 };
 
-// The features cpuid reports on this processor.
+// What the processor identification instruction answers for a leaf.
+struct TCpuidRegs {
+    uint32_t EAX = 0, EBX = 0, ECX = 0, EDX = 0;
+};
+using TCpuid = TCpuidRegs (*)(uint32_t Leaf);
+
+// The six sets from the answers of cpuid (the family of leaf 1 below 5 gives
+// none; the extended leaves count only when the highest one is above
+// 0x80000000). AVX2 is left false.
+TCPUFeatures FeaturesFromCpuid(TCpuid Cpuid);
+// The features cpuid reports on this processor, AVX2 included.
 TCPUFeatures DetectCPUFeatures();
 // The features in force (DetectCPUFeatures() until replaced).
 const TCPUFeatures& CPUFeatures();
