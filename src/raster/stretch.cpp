@@ -1,5 +1,6 @@
 #include "raster/stretch.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "raster/resamplers.h"
