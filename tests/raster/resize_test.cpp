@@ -302,3 +302,22 @@ TEST(RasterResize, StretchTransferChecksAndReports) {
 }
 
 } // namespace
+
+namespace {
+
+// 3DNow! without MMX: the blend operations are the portable ones, the
+// interpolation is the MMX arithmetic.
+TEST(RasterResize, ThreeDNowAloneChoosesTheMmxInterpolation) {
+    TCPUFeatures f;
+    f.Has3DNow = true;
+    ScopedFeatures features(f);
+    EXPECT_FALSE(MMX_ACTIVE);
+    TBitmap32 src;
+    Fill(src, 5, 4, 99);
+    EXPECT_EQ(Resize(src, src.BoundsRect(), 13, 9),
+              reference::LinearResize(src, src.BoundsRect(), 13, 9, true));
+    EXPECT_NE(Resize(src, src.BoundsRect(), 13, 9),
+              reference::LinearResize(src, src.BoundsRect(), 13, 9, false));
+}
+
+} // namespace
