@@ -13,6 +13,7 @@
 namespace {
 
 WideString StartDirectory;
+WideString StartDirectoryOverride;
 
 // A text whose first blank comes before its first separator is a name or a
 // phrase, not a path.
@@ -37,6 +38,7 @@ template <typename Text> void SplitAtLineBreaks(TKVList2<Text>& list, const Text
 } // namespace
 
 WideString GetStartDirectory() {
+    if (!StartDirectoryOverride.empty()) return StartDirectoryOverride;
     if (!StartDirectory.empty()) return StartDirectory;
     std::error_code error;
     const auto current = std::filesystem::current_path(error);
@@ -44,8 +46,9 @@ WideString GetStartDirectory() {
     return StartDirectory;
 }
 
-WideString SetStartDirectory(WideString directory) {
-    return std::exchange(StartDirectory, std::move(directory));
+WideString SetStartDirectoryOverride(WideString directory) {
+    std::swap(directory, StartDirectoryOverride);
+    return directory;
 }
 
 WideString GetTempDirectory() {

@@ -12,13 +12,14 @@
 #include "platform/rtl/string_types.h"
 
 // The current directory at the first call that could read it, kept for the
-// rest of the process.
+// rest of the process; the override instead while one is installed.
 WideString GetStartDirectory();
-// Puts another start directory in its place (an empty one: the current
-// directory at the next call); returns the previous one.
-WideString SetStartDirectory(WideString directory);
-// Another start directory for the life of the guard.
-using TScopedStartDirectory = rtl::TScopedHandler<WideString, &SetStartDirectory>;
+// For tests: installs a directory (with its trailing separator) that
+// GetStartDirectory answers in place of the real one; an empty text removes
+// the override. Returns the previous override.
+WideString SetStartDirectoryOverride(WideString directory);
+// Installs the override for the life of the guard.
+using TScopedStartDirectory = rtl::TScopedHandler<WideString, &SetStartDirectoryOverride>;
 // The system's temporary directory, asked at every call.
 WideString GetTempDirectory();
 // The directory the user chooses, or the start directory when the user

@@ -56,16 +56,16 @@ void TKVDbCompetitors::CreateTableStatements() {
             QuoteSqlName(FTableName) + " (" + GetFieldName(indexField) + ")");
 }
 
-bool TKVDbCompetitors::RunCreateStep(bool tableStep) {
+// The table, its index and the derived class's settings in one transaction:
+// a table is never left without the settings that describe it.
+bool TKVDbCompetitors::RunCreate() {
     try {
         return RetryWhileBusy([&] {
-            if (tableStep && IsTableCreate(FTableName)) return false;
+            if (IsTableCreate(FTableName)) return false;
             TKVDbTransactionGuard guard;
             guard.Begin(this);
-            if (tableStep)
-                CreateTableStatements();
-            else
-                OnCreateTable();
+            CreateTableStatements();
+            OnCreateTable();
             guard.Commit();
             return true;
         });
@@ -82,7 +82,13 @@ bool TKVDbCompetitors::Create() {
         return false;
     }
     if (!IsReady()) return false;
-    return RunCreateStep(true) && RunCreateStep(false);
+    // A read-only access skips every statement: it would make nothing.
+    if (IsReadOnly()) {
+        TraceText(u"TKVDbCompetitors Error : call Create on a read-only access - " +
+                  Wide(FTableName));
+        return false;
+    }
+    return RunCreate();
 }
 
 void TKVDbCompetitors::UseCache(bool on, bool preload) {

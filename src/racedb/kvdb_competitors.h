@@ -125,8 +125,9 @@ public:
     virtual int ReservedHook7() { return 0; }
     virtual int ReservedHook8() { return 0; }
 
-    // Makes the table and the bib index when the table does not exist; false
-    // when it exists, inside a transaction, or when the database refused.
+    // Makes the table, the bib index and the settings of OnCreateTable in one
+    // transaction when the table does not exist; false when it exists, inside
+    // a transaction, on a read-only access, or when the database refused.
     virtual bool Create();
     virtual void UseCache(bool on, bool preload);
     // True when the caches were rebuilt for a new change counter.
@@ -177,7 +178,8 @@ public:
     virtual int Insert(const TKVCompetitorValues& values, int idx);
     virtual void Update(int idx, const TKVCompetitorValues& values);
     // Gives the transponder to the row, taking it from the row that has it
-    // when the user agrees; true when it was written.
+    // when the user agrees; true when it was written. An empty transponder
+    // gives nothing (false).
     virtual bool AssignTransponder(int idx, const AnsiString& transponder);
     virtual void Delete(int idx);
     virtual void DeleteAll();
@@ -208,7 +210,8 @@ public:
     // columns' captions, active and second flags. One transaction, tried
     // again only while the database is locked; on any failure, on a
     // read-only access and inside a transaction the table stays as it was
-    // and the result is false.
+    // and the result is false. The rows go in without the duplicate-name
+    // warning, which would hold the file locked while it waits.
     bool ConvertTable(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
                       const std::map<int, bool>& activeFlags,
                       const std::map<int, bool>& secondFlags);
@@ -230,9 +233,9 @@ private:
     using TRow = std::vector<WideString>;
 
     AnsiString CreateTableSql() const;
-    // One transaction of Create (the table and its index, or the hook),
-    // tried again while the database is locked, within the retry bound.
-    bool RunCreateStep(bool tableStep);
+    // The transaction of Create (the table, its index and the hook), tried
+    // again while the database is locked, within the retry bound.
+    bool RunCreate();
     void CreateTableStatements();
     void ClearCaches();
     void ResetCaches();
@@ -289,4 +292,5 @@ private:
     std::unordered_map<AnsiString, int> FTransponderCache;
     TKVDbQuery FQuery;
     std::vector<int> FColumnPositions; // by field id, filled on first use
+    bool FConverting = false;          // ConvertTable is re-inserting the rows
 };
