@@ -105,9 +105,15 @@ const TFieldInfo& Info(int field) {
 }
 
 // Clears a flag however the scope is left.
-struct TFlagScope {
-    bool& Flag;
-    ~TFlagScope() { Flag = false; }
+class TFlagScope {
+public:
+    explicit TFlagScope(bool& flag) : FFlag(flag) {}
+    TFlagScope(const TFlagScope&) = delete;
+    TFlagScope& operator=(const TFlagScope&) = delete;
+    ~TFlagScope() { FFlag = false; }
+
+private:
+    bool& FFlag;
 };
 
 int CurrentYear() {

@@ -22,6 +22,8 @@ public:
 
     TDbCompetitors(uint8_t accessMode, const AnsiString& tableName, TParameters* parameters,
                    TKVDbParameters* infoParameters);
+    TDbCompetitors(const TDbCompetitors&) = delete;
+    TDbCompetitors& operator=(const TDbCompetitors&) = delete;
     ~TDbCompetitors() override;
 
     WideString GetClassName() const override { return u"TDbCompetitors"; }

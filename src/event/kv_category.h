@@ -24,6 +24,7 @@ public:
     TKVCategory();
     TKVCategory(const TKVCategory&) = delete;
     TKVCategory& operator=(const TKVCategory&) = delete;
+    ~TKVCategory() = default;
 
     // Both drop the memory copy.
     void SetPrefix(const AnsiString& prefix);

@@ -71,7 +71,7 @@ void TParameters::SetLanguage(int language) {
 WideString TParameters::GetEventDirectory() {
     const WideString setting = mProgramParameters->GetWideValue("EVENT_DIRECTORY");
     if (setting.empty()) return {};
-    const WideString directory = IncludeTrailingSeparator(setting);
+    WideString directory = IncludeTrailingSeparator(setting);
     if (!IsExistingDirectory(directory) && !MakeDirectory(directory)) return {};
     return directory;
 }

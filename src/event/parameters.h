@@ -28,6 +28,8 @@ class TKVIniFile;
 class TParameters : public TKVParameters {
 public:
     TParameters();
+    TParameters(const TParameters&) = delete;
+    TParameters& operator=(const TParameters&) = delete;
     ~TParameters() override;
 
     TKVDbParameters* GetProgramParameters() override;

@@ -43,6 +43,8 @@ public:
     static constexpr uint8_t kMemoryOnly = 2;
 
     TKVDbCustomTimeInfos(int infoCount, uint8_t accessMode, const AnsiString& tableName);
+    TKVDbCustomTimeInfos(const TKVDbCustomTimeInfos&) = delete;
+    TKVDbCustomTimeInfos& operator=(const TKVDbCustomTimeInfos&) = delete;
     ~TKVDbCustomTimeInfos() override;
 
     // Makes the table when missing, outside any transaction (an open one is

@@ -40,7 +40,7 @@ WideString TKVDbEditingParameters::GetRtfHeaderFile() {
     TKVAnsiStringList lines;
     SplitLines(lines, WideStringToStringEx(GetWideTextValue("RTF_HEADER"), CP_ACP));
     if (lines.Count() < 1) return {};
-    const WideString path = GetTempDirectory() + u"kvheader.rtf";
+    WideString path = GetTempDirectory() + u"kvheader.rtf";
     SaveListToFile(lines, path);
     return path;
 }

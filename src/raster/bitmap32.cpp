@@ -10,6 +10,7 @@
 #include "platform/graphics/painter_canvas.h"
 #include "platform/graphics/picture.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/trace.h"
 #include "raster/resamplers.h"
 #include "raster/stretch.h"
 #include "raster/transfers.h"
@@ -32,9 +33,22 @@ TBitmap32::~TBitmap32() {
 // in bytes is computed in 64 bits; one that cannot be had raises instead of
 // leaving a short buffer.
 void TBitmap32::ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight) {
-    struct HandleChangedAtEnd {
-        TBitmap32* Self;
-        ~HandleChangedAtEnd() { Self->HandleChanged(); }
+    // The handle's change event runs in a destructor: what it throws is traced.
+    class HandleChangedAtEnd {
+    public:
+        explicit HandleChangedAtEnd(TBitmap32* self) : FSelf(self) {}
+        HandleChangedAtEnd(const HandleChangedAtEnd&) = delete;
+        HandleChangedAtEnd& operator=(const HandleChangedAtEnd&) = delete;
+        ~HandleChangedAtEnd() {
+            try {
+                FSelf->HandleChanged();
+            } catch (...) {
+                TraceCaughtException(u"TBitmap32", u"ChangeSize");
+            }
+        }
+
+    private:
+        TBitmap32* FSelf;
     } atEnd{this};
     FontChanged();
     DeleteCanvas();
@@ -226,12 +240,23 @@ void TBitmap32::CopyPropertiesTo(TBitmap32* Dst) const {
 
 void TBitmap32::Assign(const TPersistent* Source) {
     BeginUpdate();
-    struct EndAtExit {
-        TBitmap32* Self;
+    // The change event runs in a destructor: what it throws is traced.
+    class EndAtExit {
+    public:
+        explicit EndAtExit(TBitmap32* self) : FSelf(self) {}
+        EndAtExit(const EndAtExit&) = delete;
+        EndAtExit& operator=(const EndAtExit&) = delete;
         ~EndAtExit() {
-            Self->EndUpdate();
-            Self->Changed();
+            try {
+                FSelf->EndUpdate();
+                FSelf->Changed();
+            } catch (...) {
+                TraceCaughtException(u"TBitmap32", u"Assign");
+            }
         }
+
+    private:
+        TBitmap32* FSelf;
     } atExit{this};
     if (const auto* picture = dynamic_cast<const TPicture*>(Source)) {
         if (picture->Graphic() == nullptr)

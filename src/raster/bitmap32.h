@@ -29,6 +29,8 @@ class TPainterCanvas;
 class TBitmap32 : public TCustomMap {
 public:
     TBitmap32();
+    TBitmap32(const TBitmap32&) = delete;
+    TBitmap32& operator=(const TBitmap32&) = delete;
     ~TBitmap32() override;
     WideString ClassName() const override { return u"TBitmap32"; }
 

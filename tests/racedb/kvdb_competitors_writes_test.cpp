@@ -86,6 +86,9 @@ TEST_F(KVDbCompetitorsWritesTest, DuplicatesAreRefusedWithTheirMessage) {
 
 TEST_F(KVDbCompetitorsWritesTest, RefusalsAndTheQuestionAreTranslatedByNumber) {
     struct TClosedAtEnd {
+        TClosedAtEnd() = default;
+        TClosedAtEnd(const TClosedAtEnd&) = delete;
+        TClosedAtEnd& operator=(const TClosedAtEnd&) = delete;
         ~TClosedAtEnd() { GetMessageInstance()->Close(); }
     } closedAtEnd;
     GetMessageInstance()->Open(Dir.Wide("en.kvlg"), false);

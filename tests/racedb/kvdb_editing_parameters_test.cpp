@@ -19,6 +19,8 @@ public:
         FHadOld = std::getenv("TMPDIR") != nullptr;
         ::setenv("TMPDIR", path.c_str(), 1);
     }
+    ScopedTempDirectory(const ScopedTempDirectory&) = delete;
+    ScopedTempDirectory& operator=(const ScopedTempDirectory&) = delete;
     ~ScopedTempDirectory() {
         if (FHadOld)
             ::setenv("TMPDIR", FOld.c_str(), 1);

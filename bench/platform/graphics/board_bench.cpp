@@ -54,7 +54,9 @@ void PaintBoard(TCanvas& canvas, const std::vector<WideString>& texts) {
             canvas.Brush().SetColor(CellColour(row));
             canvas.FillRect(Bounds(x, y, kCellWidth, kCellHeight));
             canvas.Brush().SetColor(column == 0 ? clYellow : CellColour(row));
-            canvas.TextOut(x + 4, y + 10, texts[static_cast<size_t>(row * kColumns + column)]);
+            canvas.TextOut(
+                x + 4, y + 10,
+                texts[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)]);
         }
     canvas.Pen().SetColor(clGray);
     for (int row = 0; row <= kRows; ++row) {
@@ -102,7 +104,8 @@ void BM_BoardThroughQPainter(benchmark::State& state) {
                 const int y = row * kCellHeight;
                 const QColor& cell = row % 2 ? odd : even;
                 painter.fillRect(QRect(x, y, kCellWidth, kCellHeight), cell);
-                const QString& text = texts[static_cast<size_t>(row * kColumns + column)];
+                const QString& text =
+                    texts[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)];
                 painter.fillRect(QRect(x + 4, y + 10, metrics.horizontalAdvance(text),
                                        metrics.ascent() + metrics.descent()),
                                  column == 0 ? yellow : cell);

@@ -14,6 +14,8 @@ enum class TTransparentMode { tmAuto, tmFixed };
 class TBitmap : public TGraphic {
 public:
     TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
     ~TBitmap() override;
     WideString ClassName() const override { return u"TBitmap"; }
     void Assign(const TPersistent* source) override;

@@ -12,6 +12,8 @@ class TBitmap;
 class TIcon : public TGraphic {
 public:
     TIcon();
+    TIcon(const TIcon&) = delete;
+    TIcon& operator=(const TIcon&) = delete;
     ~TIcon() override;
     WideString ClassName() const override { return u"TIcon"; }
     std::unique_ptr<TGraphic> NewGraphic() const override;

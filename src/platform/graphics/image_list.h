@@ -18,6 +18,8 @@ enum class TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 class TImageList : public TComponent {
 public:
     explicit TImageList(TComponent* owner = nullptr);
+    TImageList(const TImageList&) = delete;
+    TImageList& operator=(const TImageList&) = delete;
     ~TImageList() override;
     WideString ClassName() const override { return u"TImageList"; }
     // From another image list: its size, masking and a copy of each image.

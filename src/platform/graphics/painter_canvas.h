@@ -15,6 +15,8 @@
 class TPainterCanvas : public TCanvas {
 public:
     explicit TPainterCanvas(TSurface* surface = nullptr);
+    TPainterCanvas(const TPainterCanvas&) = delete;
+    TPainterCanvas& operator=(const TPainterCanvas&) = delete;
     ~TPainterCanvas() override;
     WideString ClassName() const override { return u"TCanvas"; }
 

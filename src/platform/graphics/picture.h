@@ -15,6 +15,8 @@ using TGraphicFactory = std::function<std::unique_ptr<TGraphic>()>;
 class TPicture : public TPersistent {
 public:
     TPicture();
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
     ~TPicture() override;
     WideString ClassName() const override { return u"TPicture"; }
     void Assign(const TPersistent* source) override;
