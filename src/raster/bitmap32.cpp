@@ -20,6 +20,13 @@ TBitmap32::TBitmap32() : FResampler(std::make_unique<TNearestResampler>()) {
 }
 
 TBitmap32::~TBitmap32() {
+    // A destructor releases only: the owner of a handler may already be gone
+    // (a test's recorder declared after the bitmap), so no event runs.
+    OnChange = nullptr;
+    OnResize = nullptr;
+    OnAreaChanged = nullptr;
+    OnHandleChanged = nullptr;
+    OnPixelCombine = nullptr;
     BeginUpdate();
     Lock();
     try {
