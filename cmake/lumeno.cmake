@@ -42,10 +42,12 @@ function(lumeno_tests name)
   if(NOT sources)
     return()
   endif()
-  lumeno_tidy_depends(${sources})
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # clang-tidy checks the libraries, tools and benchmarks; the tests, half of
+  # its time, are held by both compilers and the sanitizers.
+  set_target_properties(${name}_tests PROPERTIES CXX_CLANG_TIDY "")
   gtest_discover_tests(${name}_tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
