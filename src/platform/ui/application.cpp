@@ -1,0 +1,175 @@
+#include "platform/ui/application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QScreen>
+#include <algorithm>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/show_message.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/form.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+std::vector<TApplicationEvents*>& EventComponents() {
+    static std::vector<TApplicationEvents*> list;
+    return list;
+}
+
+TForm* FormOfWidget(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(w))) return form;
+    return nullptr;
+}
+
+// Every key pressed in one of our windows passes here first.
+class TKeyFilter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        TForm* form = FormOfWidget(static_cast<QWidget*>(watched));
+        if (!form) return false;
+        // Under a modal form the other windows get no keys.
+        if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
+        const uint16_t vk = VirtualKeyOf(key->key());
+        if (vk == 0) return false;
+        const TShiftState shift = ShiftOf(key->modifiers());
+        bool handled = false;
+        ui::Guarded(form, [&] {
+            handled = Application->DispatchShortCut(form, vk, shift);
+            if (!handled && form->KeyPreview && form->OnKeyDown && watched != WidgetOf(*form)) {
+                uint16_t code = vk;
+                form->OnKeyDown(form, code, shift);
+                handled = code == 0;
+            }
+        });
+        return handled;
+    }
+};
+
+TApplication theApplication;
+QEventLoop* runLoop = nullptr;
+TScreen theScreen;
+
+} // namespace
+
+TApplication* Application = &theApplication;
+TScreen* Screen = &theScreen;
+
+void EnsureWidgetApplication() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (QCoreApplication::instance())
+        throw Exception(u"Les fenêtres demandent que l'application soit initialisée en premier");
+    // Without a display, windows are drawn offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "lumeno";
+    static char* argv[] = {name, nullptr};
+    auto* app = new QApplication(argc, argv); // lives as long as the process
+    app->setQuitOnLastWindowClosed(false);
+    app->installEventFilter(new TKeyFilter());
+}
+
+TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() { EnsureWidgetApplication(); }
+
+void TApplication::Run() {
+    EnsureWidgetApplication();
+    if (FTerminated) return;
+    QEventLoop loop;
+    runLoop = &loop;
+    loop.exec();
+    runLoop = nullptr;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    if (runLoop) runLoop->quit();
+}
+
+void TApplication::ProcessMessages() {
+    EnsureWidgetApplication();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const auto* own = dynamic_cast<const Exception*>(&error);
+    ShowMessage(own ? own->Message() : rtl::Utf8ToUtf16(error.what()));
+}
+
+void TApplication::HandleException(TObject* sender, const std::exception& error) {
+    if (OnException)
+        OnException(sender, error);
+    else
+        ShowException(error);
+}
+
+bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift) {
+    TWMKey message{key, shift};
+    bool handled = false;
+    if (OnShortCut) OnShortCut(message, handled);
+    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(EventComponents())) {
+        if (handled) break;
+        if (events->OnShortCut) events->OnShortCut(message, handled);
+    }
+    if (handled) return true;
+    if (TForm* modal = ui::TopModalForm()) form = modal;
+    if (!form) return false;
+    const TShortCut shortCut = ShortCut(key, shift);
+    for (TActionList* list : std::vector<TActionList*>(form->ActionLists()))
+        if (list->IsShortCut(shortCut)) return true;
+    return false;
+}
+
+TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) {
+    EventComponents().push_back(this);
+}
+
+TApplicationEvents::~TApplicationEvents() {
+    auto& list = EventComponents();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+int TScreen::Width() const {
+    EnsureWidgetApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().width() : 0;
+}
+
+int TScreen::Height() const {
+    EnsureWidgetApplication();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+int TScreen::FormCount() const { return static_cast<int>(ui::Forms().size()); }
+
+TForm* TScreen::Forms(int index) const { return ui::Forms().at(static_cast<size_t>(index)); }
+
+TForm* TScreen::ActiveForm() const {
+    if (TForm* modal = ui::TopModalForm()) return modal;
+    return FormOfWidget(QApplication::activeWindow());
+}
+
+namespace ui {
+
+void Guarded(TObject* sender, const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        Application->HandleException(sender, error);
+    } catch (...) {
+        Application->HandleException(sender, Exception(u"Erreur inconnue"));
+    }
+}
+
+} // namespace ui
