@@ -28,8 +28,9 @@ QImage GrabQImage(TControl& control) {
 
 namespace ui {
 
-std::unique_ptr<TBitmap> GrabImage(TControl& control) {
-    const QImage image = GrabQImage(control);
+namespace {
+
+std::unique_ptr<TBitmap> ToBitmap(const QImage& image) {
     auto bitmap = std::make_unique<TBitmap>();
     if (image.isNull()) return bitmap;
     bitmap->SetSize(image.width(), image.height());
@@ -37,6 +38,15 @@ std::unique_ptr<TBitmap> GrabImage(TControl& control) {
         std::memcpy(bitmap->Surface().ScanLine(y), image.constScanLine(y),
                     static_cast<size_t>(image.width()) * 4);
     return bitmap;
+}
+
+} // namespace
+
+std::unique_ptr<TBitmap> GrabImage(TControl& control) { return ToBitmap(GrabQImage(control)); }
+
+std::unique_ptr<TBitmap> ReadPng(const WideString& fileName) {
+    QImage image(QString::fromUtf16(fileName.data(), fileName.size()), "PNG");
+    return ToBitmap(image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32));
 }
 
 bool SaveGrabAsPng(TControl& control, const WideString& fileName) {

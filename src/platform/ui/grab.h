@@ -11,5 +11,8 @@ namespace ui {
 std::unique_ptr<TBitmap> GrabImage(TControl& control);
 // Writes the grabbed image as PNG; false when it cannot be written.
 bool SaveGrabAsPng(TControl& control, const WideString& fileName);
+// A PNG file as a bitmap (empty when it cannot be read), to compare a grab
+// with a reference picture.
+std::unique_ptr<TBitmap> ReadPng(const WideString& fileName);
 
 } // namespace ui

@@ -79,6 +79,17 @@ TSize TOffsetCanvas::TextExtent(const WideString& text) {
     return FTarget.TextExtent(text);
 }
 
+int32_t TOffsetCanvas::DrawText(const WideString& text, TRect& rect, uint32_t flags) {
+    TRect moved = Move(rect);
+    if (!(flags & DT_CALCRECT) && !Prepare(IntersectRect(moved, FClip))) return 0;
+    FTarget.Font().Assign(&Font());
+    FTarget.Brush().Assign(&Brush());
+    const int32_t height = FTarget.DrawText(text, moved, flags);
+    rect = TRect{moved.Left - FOrigin.X, moved.Top - FOrigin.Y, moved.Right - FOrigin.X,
+                 moved.Bottom - FOrigin.Y};
+    return height;
+}
+
 void TOffsetCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
     if (Prepare(Move(rect))) FTarget.StretchDraw(Move(rect), graphic);
 }

@@ -24,6 +24,7 @@ public:
     void TextOut(int32_t x, int32_t y, const WideString& text) override;
     void TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) override;
     TSize TextExtent(const WideString& text) override;
+    int32_t DrawText(const WideString& text, TRect& rect, uint32_t flags) override;
     void StretchDraw(const TRect& rect, TGraphic* graphic) override;
     TColor Pixels(int32_t x, int32_t y) override;
     void SetPixels(int32_t x, int32_t y, TColor color) override;
