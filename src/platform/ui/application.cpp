@@ -12,6 +12,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_view.h"
+#include "platform/ui/std_controls.h"
 
 namespace {
 
@@ -51,6 +52,19 @@ protected:
         return handled;
     }
 };
+
+TButton* FindDialogButton(TWinControl& parent, bool isDefault) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TControl* control = parent.Controls(i);
+        if (auto* button = dynamic_cast<TButton*>(control);
+            button && button->Visible() && button->Enabled() &&
+            (isDefault ? button->Default : button->Cancel))
+            return button;
+        if (auto* windowed = dynamic_cast<TWinControl*>(control))
+            if (TButton* found = FindDialogButton(*windowed, isDefault)) return found;
+    }
+    return nullptr;
+}
 
 TApplication theApplication;
 QEventLoop* runLoop = nullptr;
@@ -127,6 +141,12 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     const TShortCut shortCut = ShortCut(key, shift);
     for (TActionList* list : std::vector<TActionList*>(form->ActionLists()))
         if (list->IsShortCut(shortCut)) return true;
+    // Return and Esc click the form's default and cancel buttons.
+    if ((key == VK_RETURN || key == VK_ESCAPE) && shift == TShiftState{})
+        if (TButton* button = FindDialogButton(*form, key == VK_RETURN)) {
+            button->Click();
+            return true;
+        }
     return false;
 }
 
