@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/graphics/painter_canvas.h"
+#include "platform/ui/application.h"
 #include "platform/ui/offset_canvas.h"
 #include "platform/ui/qt_view.h"
 
@@ -111,9 +112,9 @@ void TPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TPaintedWidget::keyPressEvent(QKeyEvent* event) {
     TWinControl* control = ControlOfWidget(this);
-    if (!control || !control->OnKeyDown) return QWidget::keyPressEvent(event);
     uint16_t key = VirtualKeyOf(event->key());
-    control->OnKeyDown(control, key, ShiftOf(event->modifiers()));
+    if (!control || key == 0) return QWidget::keyPressEvent(event);
+    ui::Guarded(control, [&] { control->KeyDown(key, ShiftOf(event->modifiers())); });
 }
 
 // ---- TControl
@@ -315,6 +316,10 @@ void TWinControl::CaptionChanged() {
     if (QWidget* widget = WidgetOf(*this); widget && widget->isWindow())
         widget->setWindowTitle(QString::fromUtf16(Caption().data(), Caption().size()));
     Invalidate();
+}
+
+void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
 }
 
 void TWinControl::SetFocus() {

@@ -148,6 +148,9 @@ public:
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
+    // A key for the control (after the shortcuts); fires OnKeyDown, which
+    // may clear the key.
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 
