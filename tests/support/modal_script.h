@@ -86,4 +86,19 @@ private:
     int FTaken = 0;
 };
 
+// Outside any script, a modal fails the test and closes, in every test
+// program that includes this header.
+class UnscriptedModalsFail : public ::testing::Environment {
+public:
+    void SetUp() override {
+        ui::SetModalHook([](TModalRequest& request) {
+            ADD_FAILURE() << "a modal " << (request.Form ? "form" : "dialog")
+                          << " without a script";
+            if (request.Form) request.Form->CancelModal();
+        });
+    }
+};
+inline ::testing::Environment* const kUnscriptedModalsFail =
+    ::testing::AddGlobalTestEnvironment(new UnscriptedModalsFail);
+
 } // namespace testsupport

@@ -5,12 +5,13 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
+#include <cstdio>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/show_message.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/qt_view.h"
 #include "platform/ui/std_controls.h"
 
@@ -94,7 +95,10 @@ void EnsureWidgetApplication() {
 TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize() { EnsureWidgetApplication(); }
+void TApplication::Initialize() {
+    EnsureWidgetApplication();
+    ui::InstallDialogHandlers();
+}
 
 void TApplication::Run() {
     EnsureWidgetApplication();
@@ -117,7 +121,11 @@ void TApplication::ProcessMessages() {
 
 void TApplication::ShowException(const std::exception& error) {
     const auto* own = dynamic_cast<const Exception*>(&error);
-    ShowMessage(own ? own->Message() : rtl::Utf8ToUtf16(error.what()));
+    const WideString text = own ? own->Message() : rtl::Utf8ToUtf16(error.what());
+    const AnsiString line = rtl::Utf16ToUtf8(text) + '\n';
+    std::fputs(line.c_str(), stderr);
+    if (QCoreApplication::instance())
+        ui::MessageBox(text, Title, TMsgDlgType::mtError, TMsgButtons::mbOK);
 }
 
 void TApplication::HandleException(TObject* sender, const std::exception& error) {
