@@ -54,7 +54,7 @@ void TPaintedWidget::paintEvent(QPaintEvent*) {
     if (!control || width() <= 0 || height() <= 0) return;
     TSurface surface(width(), height());
     TPainterCanvas canvas(&surface);
-    TWidgetHolder::Paint(*control, canvas);
+    ui::Guarded(control, [&] { TWidgetHolder::Paint(*control, canvas); });
     canvas.SetSurface(nullptr); // ends the canvas's painter before the pixels are read
     const QImage image(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(),
                        surface.Height(), surface.Width() * 4, QImage::Format_RGB32);
@@ -79,9 +79,12 @@ void TPaintedWidget::mousePressEvent(QMouseEvent* event) {
     FCapture = TargetAt(p);
     if (!FCapture) return;
     if (FCapture == ControlOfWidget(this) && focusPolicy() != Qt::NoFocus) setFocus();
-    FCapture->MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()),
-                        p.x() - (FCapture->IsWindowed() ? 0 : FCapture->Left()),
-                        p.y() - (FCapture->IsWindowed() ? 0 : FCapture->Top()));
+    TControl* target = FCapture;
+    ui::Guarded(target, [&] {
+        target->MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()),
+                          p.x() - (target->IsWindowed() ? 0 : target->Left()),
+                          p.y() - (target->IsWindowed() ? 0 : target->Top()));
+    });
 }
 
 void TPaintedWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -90,7 +93,8 @@ void TPaintedWidget::mouseMoveEvent(QMouseEvent* event) {
     if (!target) return;
     const int dx = target->IsWindowed() ? 0 : target->Left();
     const int dy = target->IsWindowed() ? 0 : target->Top();
-    target->MouseMove(ShiftOf(event->modifiers()), p.x() - dx, p.y() - dy);
+    ui::Guarded(target,
+                [&] { target->MouseMove(ShiftOf(event->modifiers()), p.x() - dx, p.y() - dy); });
 }
 
 void TPaintedWidget::mouseReleaseEvent(QMouseEvent* event) {
@@ -107,7 +111,8 @@ void TPaintedWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (TControl* target = TargetAt(event->position().toPoint())) target->DblClick();
+    if (TControl* target = TargetAt(event->position().toPoint()))
+        ui::Guarded(target, [&] { target->DblClick(); });
 }
 
 void TPaintedWidget::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,8 @@
 struct TTimer::TImpl {
     QTimer Timer;
     bool Running = false;
+    // Cleared when the timer goes, so a handler may free its own timer.
+    std::shared_ptr<bool> Alive = std::make_shared<bool>(true);
 };
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner), FImpl(std::make_unique<TImpl>()) {
@@ -16,13 +18,18 @@ TTimer::TTimer(TComponent* owner) : TComponent(owner), FImpl(std::make_unique<TI
     QObject::connect(&FImpl->Timer, &QTimer::timeout, [this] {
         if (FImpl->Running || !OnTimer) return;
         FImpl->Running = true;
-        ui::Guarded(this, [this] { OnTimer(this); });
-        FImpl->Running = false;
+        const std::shared_ptr<bool> alive = FImpl->Alive;
+        const TNotifyEvent handler = OnTimer;
+        ui::Guarded(this, [&] { handler(this); });
+        if (*alive) FImpl->Running = false;
     });
     Update();
 }
 
-TTimer::~TTimer() { FImpl->Timer.stop(); }
+TTimer::~TTimer() {
+    *FImpl->Alive = false;
+    FImpl->Timer.stop();
+}
 
 void TTimer::SetEnabled(bool enabled) {
     FEnabled = enabled;

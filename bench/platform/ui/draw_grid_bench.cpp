@@ -1,0 +1,32 @@
+// Painting a board-sized grid: the cost must not grow with the row count.
+// Goal: 10,000 rows within 10 % of 30 rows (only the visible cells are drawn).
+#include <benchmark/benchmark.h>
+
+#include "platform/graphics/painter_canvas.h"
+#include "platform/ui/draw_grid.h"
+
+namespace {
+
+void PaintGrid(benchmark::State& state) {
+    TCustomDrawGrid grid(nullptr);
+    grid.SetBounds(0, 0, 1920, 1080);
+    grid.SetColCount(12);
+    grid.SetDefaultColWidth(150);
+    grid.SetDefaultRowHeight(30);
+    grid.SetRowCount(static_cast<int>(state.range(0)));
+    int cells = 0;
+    grid.OnDrawCell = [&](TObject*, int, int, const TRect& rect, TGridDrawState) {
+        grid.Canvas().TextRect(rect, rect.Left + 2, rect.Top + 2, u"Competitor");
+        ++cells;
+    };
+    TSurface surface(1920, 1080);
+    TPainterCanvas canvas(&surface);
+    grid.SetTopRow(static_cast<int>(state.range(0)) / 2);
+    for (auto _ : state)
+        grid.PaintTo(canvas, 0, 0);
+    state.counters["cells"] = static_cast<double>(cells) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(PaintGrid)->Arg(30)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+} // namespace
