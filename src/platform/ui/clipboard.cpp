@@ -8,14 +8,12 @@
 
 WideString TClipboard::AsText() const {
     EnsureWidgetApplication();
-    const QString text = QGuiApplication::clipboard()->text();
-    return WideString(reinterpret_cast<const char16_t*>(text.utf16()),
-                      static_cast<size_t>(text.size()));
+    return FromQ(QGuiApplication::clipboard()->text());
 }
 
 void TClipboard::SetAsText(const WideString& text) {
     EnsureWidgetApplication();
-    QGuiApplication::clipboard()->setText(QString::fromUtf16(text.data(), text.size()));
+    QGuiApplication::clipboard()->setText(ToQ(text));
 }
 
 bool TClipboard::HasText() const {

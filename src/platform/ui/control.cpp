@@ -319,7 +319,7 @@ void TWinControl::VisibleChanged() {
 
 void TWinControl::CaptionChanged() {
     if (QWidget* widget = WidgetOf(*this); widget && widget->isWindow())
-        widget->setWindowTitle(QString::fromUtf16(Caption().data(), Caption().size()));
+        widget->setWindowTitle(ToQ(Caption()));
     Invalidate();
 }
 

@@ -10,13 +10,7 @@
 
 namespace {
 
-QString ToQ(const WideString& text) { return QString::fromUtf16(text.data(), text.size()); }
-WideString FromQ(const QString& text) {
-    return WideString(reinterpret_cast<const char16_t*>(text.utf16()),
-                      static_cast<size_t>(text.size()));
-}
-
-char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+char16_t Lower(char16_t c) { return QChar(c).toLower().unicode(); }
 
 std::vector<WideString> Split(const WideString& text, char16_t separator) {
     std::vector<WideString> parts;

@@ -45,7 +45,7 @@ std::unique_ptr<TBitmap> ToBitmap(const QImage& image) {
 std::unique_ptr<TBitmap> GrabImage(TControl& control) { return ToBitmap(GrabQImage(control)); }
 
 std::unique_ptr<TBitmap> ReadPng(const WideString& fileName) {
-    QImage image(QString::fromUtf16(fileName.data(), fileName.size()), "PNG");
+    QImage image(ToQ(fileName), "PNG");
     return ToBitmap(image.isNull() ? image : image.convertToFormat(QImage::Format_RGB32));
 }
 
@@ -53,7 +53,7 @@ bool SaveGrabAsPng(TControl& control, const WideString& fileName) {
     const QImage image = GrabQImage(control);
     if (image.isNull()) return false;
     // Written beside the file and renamed over it: a failure leaves the old file whole.
-    QSaveFile file(QString::fromUtf16(fileName.data(), fileName.size()));
+    QSaveFile file(ToQ(fileName));
     return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
 }
 

@@ -17,6 +17,12 @@ struct TWidgetHolder {
     static void Paint(TWinControl& control, TCanvas& canvas) { control.PaintWindow(canvas); }
 };
 
+inline QString ToQ(const WideString& text) { return QString::fromUtf16(text.data(), text.size()); }
+inline WideString FromQ(const QString& text) {
+    return WideString(reinterpret_cast<const char16_t*>(text.utf16()),
+                      static_cast<size_t>(text.size()));
+}
+
 // A view for a control: the application first, then the widget.
 template <typename Widget, typename... Args>
 std::unique_ptr<TWidgetHolder> MakeView(Args&&... args) {

@@ -14,12 +14,6 @@
 
 namespace {
 
-QString ToQ(const WideString& text) { return QString::fromUtf16(text.data(), text.size()); }
-WideString FromQ(const QString& text) {
-    return WideString(reinterpret_cast<const char16_t*>(text.utf16()),
-                      static_cast<size_t>(text.size()));
-}
-
 template <typename W> W* ViewOf(TWinControl& control) { return static_cast<W*>(WidgetOf(control)); }
 
 // The plain look of a windowed control on another canvas: its colour and a text.
