@@ -34,6 +34,7 @@ TEST(Dialogs, FilterPatternsMatchWithoutRegardToCase) {
         {u"", u"*", true},
         {u"Ü.dis", u"*.dis", true},
         {u"aXbXc", u"a*b*c", true},
+        {u"été.dis", u"ÉTÉ.*", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(MatchesFilePattern(c.Name, c.Pattern), c.Matches) << rtl::Utf16ToUtf8(c.Name);
