@@ -168,6 +168,23 @@ bool TControl::Showing() const {
            window->FWidget->Widget->isVisible();
 }
 
+TPoint TControl::ClientToScreen(TPoint point) const {
+    const TControl* control = this;
+    for (; control->FParent; control = control->FParent) {
+        point.X += control->FLeft;
+        point.Y += control->FTop;
+    }
+    const auto* window = dynamic_cast<const TWinControl*>(control);
+    if (!window || !window->FWidget->Widget) return point;
+    const QPoint global = window->FWidget->Widget->mapToGlobal(QPoint(point.X, point.Y));
+    return TPoint{global.x(), global.y()};
+}
+
+TPoint TControl::ScreenToClient(TPoint point) const {
+    const TPoint origin = ClientToScreen(TPoint{0, 0});
+    return TPoint{point.X - origin.X, point.Y - origin.Y};
+}
+
 void TControl::SetEnabled(bool enabled) {
     FEnabled = enabled;
     Invalidate();
@@ -296,9 +313,10 @@ void TWinControl::SetParent(TWinControl* parent) {
 void TWinControl::SetBounds(int left, int top, int width, int height) {
     TControl::SetBounds(left, top, width, height);
     if (QWidget* widget = WidgetOf(*this)) {
-        if (widget->isWindow())
+        if (widget->isWindow()) {
+            widget->move(Left(), Top());
             widget->resize(Width(), Height());
-        else
+        } else
             widget->setGeometry(Left(), Top(), Width(), Height());
     }
 }

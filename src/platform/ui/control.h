@@ -67,6 +67,10 @@ public:
     WideString Hint;
     int Tag = 0;
 
+    // A point of the control in screen coordinates, and back.
+    TPoint ClientToScreen(TPoint point) const;
+    TPoint ScreenToClient(TPoint point) const;
+
     // Asks for a repaint at the next round of the event loop.
     virtual void Invalidate();
     // Paints the control and its children with its top left at (x, y).

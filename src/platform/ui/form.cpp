@@ -63,6 +63,14 @@ TForm::~TForm() {
         list->FormGone(this);
 }
 
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    FBorderStyle = style;
+    QWidget* widget = WidgetOf(*this);
+    const bool shown = widget->isVisible();
+    widget->setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    if (shown) widget->show(); // changing the flags hides a window
+}
+
 void TForm::AddActionList(TActionList* list) {
     if (std::find(FActionLists.begin(), FActionLists.end(), list) == FActionLists.end())
         FActionLists.push_back(list);

@@ -12,6 +12,7 @@
 #include "platform/ui/control.h"
 
 class TActionList;
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
@@ -38,6 +39,12 @@ public:
     // Asks OnCloseQuery; true when the form may close.
     virtual bool CloseQuery();
 
+    // bsNone: a window without frame or title bar.
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style);
+    // Painting always goes through an off-screen surface: kept for the forms that set it.
+    bool DoubleBuffered = false;
+
     // Sends key events to the form's OnKeyDown before its focused control.
     bool KeyPreview = false;
     TWinControl* ActiveControl = nullptr;
@@ -62,6 +69,7 @@ private:
     void ScheduleModalStep();
     bool TryEndModal();
 
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FStepPending = false;
