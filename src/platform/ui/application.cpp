@@ -28,16 +28,32 @@ TForm* FormOfWidget(QWidget* widget) {
     return nullptr;
 }
 
-// Every key pressed in one of our windows passes here first.
-class TKeyFilter : public QObject {
+bool IsInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Every key and click in one of our windows passes here first.
+class TInputFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
+        if (!IsInput(event->type()) || !watched->isWidgetType()) return false;
         TForm* form = FormOfWidget(static_cast<QWidget*>(watched));
         if (!form) return false;
-        // Under a modal form the other windows get no keys.
+        // Under a modal form the other windows get no input.
         if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
+        if (event->type() != QEvent::KeyPress) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
         const uint16_t vk = VirtualKeyOf(key->key());
         if (vk == 0) return false;
         const TShiftState shift = ShiftOf(key->modifiers());
@@ -89,7 +105,7 @@ void EnsureWidgetApplication() {
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv); // lives as long as the process
     app->setQuitOnLastWindowClosed(false);
-    app->installEventFilter(new TKeyFilter());
+    app->installEventFilter(new TInputFilter());
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}

@@ -9,6 +9,8 @@
 #include "platform/net/message_window.h"
 #include "platform/net/winsock.h"
 #include "platform/ui/application.h"
+#include "platform/ui/input.h"
+#include "platform/ui/std_controls.h"
 #include "platform/ui/timer.h"
 #include "support/loopback_peer.h"
 #include "support/modal_script.h"
@@ -136,6 +138,25 @@ TEST(ModalForm, WhatAStepThrowsLeavesShowModal) {
     EXPECT_THROW(form.ShowModal(), std::runtime_error);
     EXPECT_FALSE(form.Modal());
     EXPECT_EQ(ui::TopModalForm(), nullptr);
+}
+
+TEST(ModalForm, OtherWindowsGetNoClicksMeanwhile) {
+    TForm main(nullptr);
+    TButton button(&main);
+    button.SetParent(&main);
+    int clicks = 0;
+    button.OnClick = [&](TObject*) { ++clicks; };
+    main.Show();
+    TForm dialog(nullptr);
+    testsupport::ModalScript script;
+    script.Form([&](TForm& f) {
+        ui::SimulateClick(button, 5, 5);
+        f.SetModalResult(mrOk);
+    });
+    dialog.ShowModal();
+    EXPECT_EQ(clicks, 0);
+    ui::SimulateClick(button, 5, 5);
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(ModalForm, ShowingItTwiceIsRefused) {
