@@ -2,9 +2,11 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/graphic.h"
 #include "platform/graphics/qt_font.h"
 #include "platform/rtl/exceptions.h"
 
@@ -77,6 +79,11 @@ void EnsureGuiApplication() {
     static char name[] = "lumeno";
     static char* argv[] = {name, nullptr};
     new QGuiApplication(argc, argv); // lives as long as the process
+}
+
+void PrepareQtImageReading() {
+    EnsureGuiApplication();
+    QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 4) >> 20));
 }
 
 const TQtFont& QtFontOf(const TFont& font) {
