@@ -95,6 +95,20 @@ TEST(Painting, CentredLabelPlacesItsTextInTheMiddle) {
         << canvas.Lines()[1];
 }
 
+TEST(Painting, AutoSizedLabelTakesItsCaptionsSize) {
+    Board board;
+    auto& label = board.Add<TLabel>(5, 5, 0, 0);
+    label.Font().SetName(u"Arial");
+    label.SetCaption(u"Ski\tAlpin");
+    const TSize text = label.Canvas().TextExtent(u"Ski");
+    EXPECT_EQ(label.Height(), text.cy);
+    EXPECT_GT(label.Width(), text.cx); // the tab expands
+    label.SetWordWrap(true);
+    label.SetAutoSize(false);
+    label.SetCaption(u"");
+    EXPECT_GT(label.Width(), 0); // kept as it was
+}
+
 TEST(Painting, PaintBoxDrawsInItsOwnCoordinates) {
     Board board;
     auto& box = board.Add<TPaintBox>(30, 20, 40, 30);
