@@ -77,6 +77,7 @@ TEST(Keys, NoneReachesTheMainFormUnderAModalDialog) {
             ui::SimulateKey(board.Form, key);
         ui::SimulateKey(board.Form, VK_ESCAPE); // the main form's window: dropped
         EXPECT_EQ(dialog.ModalResult(), mrNone);
+        ui::SimulateKey(dialog, VK_F5); // the dialog has no F5: the main form's stays silent
         ui::SimulateKey(dialog, VK_ESCAPE);
     });
     EXPECT_EQ(dialog.ShowModal(), mrCancel);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "platform/graphics/font_engine.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/graphics/surface.h"
 #include "platform/ui/form.h"
@@ -86,6 +87,7 @@ TEST(Painting, CentredLabelPlacesItsTextInTheMiddle) {
     ASSERT_GE(last, first);
     EXPECT_LE(std::abs(first - (159 - last)), 3) << first << " " << last;
     // Drawn in the face the graphics layer maps Arial to: the ink spans its measure.
+    EXPECT_EQ(ResolvedFontFamily(label.Font()), u"Liberation Sans");
     label.Canvas().Font().Assign(&label.Font());
     EXPECT_NEAR(last - first + 1, label.Canvas().TextWidth(u"ABC"), 2);
     TRecordingCanvas canvas(FixedTextMetric(6, 13));
