@@ -62,7 +62,12 @@ private:
         if (!request.Form) return step.OnDialog(*request.Dialog);
         TForm& form = *request.Form;
         step.OnForm(form);
-        if (form.Modal() && form.ModalResult() == mrNone) Watch(form);
+        if (Exists(form) && form.Modal() && form.ModalResult() == mrNone) Watch(form);
+    }
+
+    static bool Exists(const TForm& form) {
+        const auto& forms = ui::Forms();
+        return std::find(forms.begin(), forms.end(), &form) != forms.end();
     }
 
     // A form left open must close by itself within 10 s.
@@ -71,9 +76,7 @@ private:
         watchdog->SetInterval(10000);
         watchdog->OnTimer = [&form, weak = std::weak_ptr<TTimer>(watchdog)](TObject*) {
             if (auto timer = weak.lock()) timer->SetEnabled(false);
-            const auto& forms = ui::Forms();
-            if (std::find(forms.begin(), forms.end(), &form) == forms.end() || !form.Modal())
-                return; // closed meanwhile
+            if (!Exists(form) || !form.Modal()) return; // closed meanwhile
             ADD_FAILURE() << "a modal form stayed open 10 s";
             form.CancelModal();
         };

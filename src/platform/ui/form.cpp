@@ -38,6 +38,7 @@ protected:
 
 struct TForm::TLoop {
     QEventLoop Loop;
+    bool Gone = false; // the form was freed inside its own loop
 };
 
 namespace ui {
@@ -58,7 +59,10 @@ TForm::~TForm() {
     AllForms().erase(std::remove(AllForms().begin(), AllForms().end(), this), AllForms().end());
     ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this),
                        ModalStack().end());
-    if (FLoop) FLoop->Loop.quit();
+    if (FLoop) {
+        FLoop->Gone = true;
+        FLoop->Loop.quit();
+    }
     for (TActionList* list : FActionLists)
         list->FormGone(this);
 }
@@ -148,7 +152,7 @@ void TForm::ScheduleModalStep() {
     });
 }
 
-void TForm::RunModalLoop() {
+bool TForm::RunModalLoop() {
     TLoop loop;
     FLoop = &loop;
     for (;;) {
@@ -158,9 +162,10 @@ void TForm::RunModalLoop() {
         }
         ScheduleModalStep();
         loop.Loop.exec(QEventLoop::AllEvents);
-        if (!FModal) break; // the form is going away
+        if (loop.Gone) return false; // nothing of the form may be touched
     }
     FLoop = nullptr;
+    return true;
 }
 
 TModalResult TForm::ShowModal() {
@@ -176,7 +181,7 @@ TModalResult TForm::ShowModal() {
     TModalResult result = mrNone;
     try {
         Show();
-        RunModalLoop();
+        if (!RunModalLoop()) return mrCancel; // freed while modal
         result = FModalResult;
     } catch (...) {
         FModal = false;

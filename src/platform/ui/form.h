@@ -3,7 +3,8 @@
 // runs a nested event loop (timers, socket watches and repaints go on, other
 // windows get no input) until ModalResult is set and OnCloseQuery allows,
 // then hides it and returns the result. Modal forms nest; ShowModal works
-// before Application->Run as well.
+// before Application->Run as well. A form freed while modal ends its loop
+// with mrCancel.
 #include <exception>
 #include <functional>
 #include <memory>
@@ -65,7 +66,8 @@ protected:
     void VisibleChanged() override;
 
 private:
-    void RunModalLoop();
+    // False when the form was freed inside the loop.
+    bool RunModalLoop();
     void ScheduleModalStep();
     bool TryEndModal();
 

@@ -159,6 +159,14 @@ TEST(ModalForm, OtherWindowsGetNoClicksMeanwhile) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(ModalForm, FreedWhileModalEndsItsLoop) {
+    auto* form = new TForm(nullptr);
+    testsupport::ModalScript script;
+    script.Form([](TForm& f) { delete &f; });
+    EXPECT_EQ(form->ShowModal(), mrCancel);
+    EXPECT_EQ(ui::TopModalForm(), nullptr);
+}
+
 TEST(ModalForm, ShowingItTwiceIsRefused) {
     TForm form(nullptr);
     testsupport::ModalScript script;
