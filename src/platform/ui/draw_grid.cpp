@@ -344,7 +344,18 @@ void TCustomDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, i
                 if (left > x) break;
             }
         }
-        if (FSizingCol < 0 && cell.X >= FFixedCols && cell.Y >= FFixedRows) {
+        if ((FOptions & goRowSizing) && FSizingCol < 0 && cell.X >= 0 && cell.X < FFixedCols) {
+            for (int r = FirstRow(); r < RowCount(); r = NextRow(r)) {
+                const int top = RowTop(r);
+                if (top < 0 || top > y + kSizingMargin) break;
+                if (std::abs(y - (top + FRowHeights[static_cast<size_t>(r)])) <= kSizingMargin) {
+                    FSizingRow = r;
+                    FSizingStart = top;
+                    break;
+                }
+            }
+        }
+        if (FSizingCol < 0 && FSizingRow < 0 && cell.X >= FFixedCols && cell.Y >= FFixedRows) {
             const bool extend = shift.Shift && (FOptions & goRangeSelect);
             const int anchor = extend ? FAnchorRow : cell.Y;
             if (Select(cell.X, cell.Y)) FAnchorRow = anchor;
@@ -355,6 +366,7 @@ void TCustomDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, i
 
 void TCustomDrawGrid::MouseMove(TShiftState shift, int x, int y) {
     if (FSizingCol >= 0) SetColWidths(FSizingCol, std::max(1, x - FSizingStart));
+    if (FSizingRow >= 0) SetRowHeights(FSizingRow, std::max(1, y - FSizingStart));
     TCustomControl::MouseMove(shift, x, y);
 }
 
@@ -362,6 +374,10 @@ void TCustomDrawGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int
     if (FSizingCol >= 0 && button == TMouseButton::mbLeft) {
         SetColWidths(FSizingCol, std::max(1, x - FSizingStart));
         FSizingCol = -1;
+    }
+    if (FSizingRow >= 0 && button == TMouseButton::mbLeft) {
+        SetRowHeights(FSizingRow, std::max(1, y - FSizingStart));
+        FSizingRow = -1;
     }
     TCustomControl::MouseUp(button, shift, x, y);
 }

@@ -3,7 +3,9 @@
 // show (fixed rows and columns, then from TopRow and LeftCol to the edge),
 // so a grid of 10,000 rows paints as fast as one of 30. Each cell is filled
 // with the grid's colour (the fixed colour for fixed cells, the highlight
-// for a selected cell) and handed to OnDrawCell; lines follow.
+// for a selected cell) and handed to OnDrawCell; lines follow. With
+// goColSizing a column's right border in a fixed row drags its width, with
+// goRowSizing a row's bottom border in a fixed column its height.
 #include <cstdint>
 #include <vector>
 
@@ -141,5 +143,6 @@ private:
     int FCol = 1;
     int FAnchorRow = 1;
     int FSizingCol = -1;
+    int FSizingRow = -1;
     int FSizingStart = 0;
 };

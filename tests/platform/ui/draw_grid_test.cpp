@@ -95,6 +95,19 @@ TEST(DrawGrid, ColumnDragEndsInOnMouseUp) {
     EXPECT_EQ(grid.G.ColWidths(1), 80);
 }
 
+TEST(DrawGrid, RowDragInAFixedColumnSetsTheRowHeight) {
+    Grid grid(10);
+    grid.G.SetOptions(grid.G.Options() | goRowSizing);
+    ui::SimulateMouseDown(grid.G, TMouseButton::mbLeft, 5, 41); // the border below row 1
+    ui::SimulateMouseUp(grid.G, TMouseButton::mbLeft, 5, 60);
+    EXPECT_EQ(grid.G.RowHeights(1), 39);
+    EXPECT_EQ(grid.G.RowHeights(2), 20);
+    grid.G.SetOptions(grid.G.Options() & ~goRowSizing);
+    ui::SimulateMouseDown(grid.G, TMouseButton::mbLeft, 5, 81);
+    ui::SimulateMouseUp(grid.G, TMouseButton::mbLeft, 5, 95);
+    EXPECT_EQ(grid.G.RowHeights(2), 20);
+}
+
 TEST(DrawGrid, ClicksSelectAndKeysScroll) {
     Grid grid(100);
     grid.G.SetScrollBars(TScrollStyle::ssNone);
