@@ -8,6 +8,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/graphic_controls.h"
+#include "platform/ui/std_controls.h"
 
 namespace {
 
@@ -162,6 +163,28 @@ TEST(Painting, TransparentLabelShowsTheShapeThrough) {
     label.SetTransparent(true);
     image = ui::GrabImage(board.Form);
     EXPECT_EQ(At(*image, 100, 35), clRed);
+}
+
+TEST(Painting, WindowedControlsPaintToACanvasAfterTheGraphicOnes) {
+    Board board;
+    auto& edit = board.Add<TEdit>(10, 10, 80, 20);
+    edit.SetText(u"Zoë");
+    auto& label = board.Add<TLabel>(10, 40, 0, 0);
+    label.SetCaption(u"Bib");
+    TRecordingCanvas canvas(FixedTextMetric(6, 13));
+    board.Form.PaintTo(canvas, 0, 0);
+    const auto& lines = canvas.Lines();
+    const auto find = [&](const std::string& text) {
+        return std::find_if(
+                   lines.begin(), lines.end(),
+                   [&](const std::string& line) { return line.find(text) != std::string::npos; }) -
+               lines.begin();
+    };
+    ASSERT_LT(find("\"Zo"), static_cast<long>(lines.size()));
+    EXPECT_LT(find("\"Bib\""), find("\"Zo")); // the graphic label first, the edit over it
+    auto image = ui::GrabImage(edit);         // Qt's own look of the edit, offscreen
+    EXPECT_EQ(image->Width(), 80);
+    EXPECT_EQ(image->Height(), 20);
 }
 
 TEST(Painting, GrabSavesAPngThatReadsBackTheSamePixels) {
