@@ -191,8 +191,9 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
     FStyle = style;
     auto* view = ViewOf<QComboBox>(*this);
     const QSignalBlocker block(view);
+    const bool wasEditable = view->isEditable();
     view->setEditable(style == TComboBoxStyle::csDropDown);
-    if (view->lineEdit())
+    if (view->lineEdit() && !wasEditable) // a new line edit
         QObject::connect(view->lineEdit(), &QLineEdit::textEdited,
                          [this](const QString& text) { Typed(FromQ(text)); });
     if (style == TComboBoxStyle::csDropDownList) SetItemIndex(FItemIndex);

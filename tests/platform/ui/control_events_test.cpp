@@ -79,6 +79,17 @@ TEST(ControlEvents, ComboFiresNothingInCodeAndOnSelectOrOnChangeForAChoice) {
     EXPECT_EQ(f.Combo.Text(), u"c");
 }
 
+TEST(ControlEvents, TypingInAComboFiresOnChangeOnceAfterStyleChanges) {
+    Fixture f;
+    f.Combo.SetStyle(TComboBoxStyle::csDropDownList);
+    f.Combo.SetStyle(TComboBoxStyle::csDropDown);
+    f.Combo.SetStyle(TComboBoxStyle::csDropDown);
+    ui::SimulateText(f.Combo, u"b");
+    EXPECT_EQ(f.Take(), (Counts{1, 0, 0}));
+    EXPECT_EQ(f.Combo.Text(), u"b");
+    EXPECT_EQ(f.Combo.ItemIndex(), 1);
+}
+
 TEST(ControlEvents, ListOnlyComboTakesOnlyItsItems) {
     Fixture f;
     f.Combo.SetStyle(TComboBoxStyle::csDropDownList);
