@@ -1,5 +1,6 @@
-// Painting a board-sized grid: the cost must not grow with the row count.
-// Goal: 10,000 rows within 10 % of 30 rows (only the visible cells are drawn).
+// Painting a grid of the board's width that 30 rows already overflow: the
+// cost must not grow with the row count. Goal: 10,000 rows within 10 % of
+// 30 rows (the same visible cells are drawn, counted in "cells").
 #include <benchmark/benchmark.h>
 
 #include "platform/graphics/painter_canvas.h"
@@ -9,7 +10,7 @@ namespace {
 
 void PaintGrid(benchmark::State& state) {
     TCustomDrawGrid grid(nullptr);
-    grid.SetBounds(0, 0, 1920, 1080);
+    grid.SetBounds(0, 0, 1920, 600);
     grid.SetColCount(12);
     grid.SetDefaultColWidth(150);
     grid.SetDefaultRowHeight(30);
@@ -19,9 +20,9 @@ void PaintGrid(benchmark::State& state) {
         grid.Canvas().TextRect(rect, rect.Left + 2, rect.Top + 2, u"Competitor");
         ++cells;
     };
-    TSurface surface(1920, 1080);
+    TSurface surface(1920, 600);
     TPainterCanvas canvas(&surface);
-    grid.SetTopRow(static_cast<int>(state.range(0)) / 2);
+    grid.SetTopRow(static_cast<int>(state.range(0)) - 20); // the last page
     for (auto _ : state)
         grid.PaintTo(canvas, 0, 0);
     state.counters["cells"] = static_cast<double>(cells) / static_cast<double>(state.iterations());
