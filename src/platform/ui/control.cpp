@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
 
 #include "platform/graphics/painter_canvas.h"
@@ -113,6 +114,15 @@ void TPaintedWidget::mouseReleaseEvent(QMouseEvent* event) {
 void TPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (TControl* target = TargetAt(event->position().toPoint()))
         ui::Guarded(target, [&] { target->DblClick(); });
+}
+
+void TPaintedWidget::wheelEvent(QWheelEvent* event) {
+    TWinControl* control = ControlOfWidget(this);
+    if (!control) return;
+    const QPoint p = event->position().toPoint();
+    ui::Guarded(control, [&] {
+        control->MouseWheel(ShiftOf(event->modifiers()), event->angleDelta().y(), p.x(), p.y());
+    });
 }
 
 void TPaintedWidget::keyPressEvent(QKeyEvent* event) {
@@ -343,6 +353,12 @@ void TWinControl::CaptionChanged() {
 
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+bool TWinControl::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, delta, x, y, handled);
+    return handled;
 }
 
 void TWinControl::SetFocus() {

@@ -24,6 +24,8 @@ using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* sender, TShiftState shift, int delta, int x, int y, bool& handled)>;
 
 class TControl : public TComponent {
 public:
@@ -155,6 +157,10 @@ public:
     // A key for the control (after the shortcuts); fires OnKeyDown, which
     // may clear the key.
     virtual void KeyDown(uint16_t& key, TShiftState shift);
+    // The wheel turned by delta (120 a notch, positive away from the user);
+    // fires OnMouseWheel, which may set handled.
+    virtual bool MouseWheel(TShiftState shift, int delta, int x, int y);
+    TMouseWheelEvent OnMouseWheel;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
 

@@ -428,3 +428,12 @@ void TCustomDrawGrid::KeyDown(uint16_t& key, TShiftState shift) {
     else if (col >= FLeftCol + std::max(1, VisibleColCount()))
         SetLeftCol(col - std::max(1, VisibleColCount()) + 1);
 }
+
+bool TCustomDrawGrid::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    if (TCustomControl::MouseWheel(shift, delta, x, y)) return true;
+    FWheelRest += delta;
+    const int rows = FWheelRest / 120;
+    FWheelRest %= 120;
+    if (rows != 0) SetTopRow(FTopRow - rows);
+    return true;
+}

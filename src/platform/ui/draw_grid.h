@@ -103,6 +103,8 @@ public:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    // Unless OnMouseWheel handles it, a notch scrolls one row.
+    bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
 
 protected:
     void PaintControl() override;
@@ -144,5 +146,6 @@ private:
     int FAnchorRow = 1;
     int FSizingCol = -1;
     int FSizingRow = -1;
+    int FWheelRest = 0; // wheel turns of less than a notch
     int FSizingStart = 0;
 };

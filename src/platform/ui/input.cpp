@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 
 #include "platform/ui/qt_view.h"
 
@@ -76,6 +77,15 @@ void SimulateMouseMove(TControl& target, int x, int y, TShiftState shift) {
 
 void SimulateMouseUp(TControl& target, TMouseButton button, int x, int y, TShiftState shift) {
     SendMouse(target, QEvent::MouseButtonRelease, QtButton(button), Qt::NoButton, x, y, shift);
+}
+
+void SimulateWheel(TWinControl& target, int delta, int x, int y) {
+    QWidget* widget = WidgetOf(target);
+    if (!widget) return;
+    const QPointF local(x, y);
+    QWheelEvent event(local, widget->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(widget, &event);
 }
 
 void SimulateClick(TControl& target, int x, int y) {

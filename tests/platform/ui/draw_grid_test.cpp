@@ -108,6 +108,21 @@ TEST(DrawGrid, RowDragInAFixedColumnSetsTheRowHeight) {
     EXPECT_EQ(grid.G.RowHeights(2), 20);
 }
 
+TEST(DrawGrid, WheelScrollsARowANotchUnlessOnMouseWheelTakesIt) {
+    Grid grid(100);
+    grid.G.SetTopRow(10);
+    ui::SimulateWheel(grid.G, -240, 50, 50); // two notches towards the user
+    EXPECT_EQ(grid.G.TopRow(), 12);
+    ui::SimulateWheel(grid.G, 60, 50, 50);
+    ui::SimulateWheel(grid.G, 60, 50, 50); // two halves make a notch
+    EXPECT_EQ(grid.G.TopRow(), 11);
+    grid.G.OnMouseWheel = [](TObject*, TShiftState, int, int, int, bool& handled) {
+        handled = true;
+    };
+    ui::SimulateWheel(grid.G, 120, 50, 50);
+    EXPECT_EQ(grid.G.TopRow(), 11);
+}
+
 TEST(DrawGrid, ClicksSelectAndKeysScroll) {
     Grid grid(100);
     grid.G.SetScrollBars(TScrollStyle::ssNone);
