@@ -112,6 +112,30 @@ TEST(Painting, AutoSizedLabelTakesItsCaptionsSize) {
     EXPECT_GT(label.Width(), 0); // kept as it was
 }
 
+TEST(Painting, LabelLayoutPlacesTheTextVertically) {
+    Board board;
+    auto& label = board.Add<TLabel>(0, 0, 0, 0);
+    label.SetAutoSize(false);
+    label.SetBounds(0, 0, 100, 41);
+    label.SetTransparent(true);
+    label.SetCaption(u"Top");
+    const struct {
+        TTextLayout Layout;
+        const char* Line;
+    } cases[] = {
+        {TTextLayout::tlTop, "DrawText (0,0,100,41) \"Top\""},
+        {TTextLayout::tlCenter, "DrawText (0,14,100,41) \"Top\""},
+        {TTextLayout::tlBottom, "DrawText (0,28,100,41) \"Top\""},
+    };
+    for (const auto& c : cases) {
+        label.SetLayout(c.Layout);
+        TRecordingCanvas canvas(FixedTextMetric(6, 13));
+        label.PaintTo(canvas, 0, 0);
+        ASSERT_FALSE(canvas.Lines().empty());
+        EXPECT_EQ(canvas.Lines().back().rfind(c.Line, 0), 0u) << canvas.Lines().back();
+    }
+}
+
 TEST(Painting, PaintBoxDrawsInItsOwnCoordinates) {
     Board board;
     auto& box = board.Add<TPaintBox>(30, 20, 40, 30);
