@@ -306,3 +306,23 @@ TEST(DbCompetitorsConvertFailure, AFormatKeyThatCannotBeReadRaisesAndConvertsNot
 }
 
 } // namespace
+
+namespace {
+
+// A read-only access refuses the conversion: it raises and writes nothing.
+TEST(DbCompetitorsConvertFailure, AReadOnlyAccessRefusesTheConversionAndWritesNothing) {
+    fixtures::Race race = fixtures::StandardRace();
+    race.Layout = fixtures::CompetitorLayout::Version1xx;
+    EventTables event(race);
+    const std::string before = fixtures::DumpDatabase(event.Start.MainFile());
+    TKVDb db;
+    ASSERT_TRUE(db.Open(rtl::Utf8ToUtf16(event.Start.MainFile().string()), false));
+    TKVDbParameters settings(1, "TPARAMETERS", "Parameters");
+    settings.SetDb(&db);
+    TDbCompetitors table(1, "TCOMPETITORS", event.Parameters.get(), &settings);
+    table.SetDb(&db);
+    EXPECT_THROW(table.Create(), TKVDbException);
+    EXPECT_EQ(fixtures::DumpDatabase(event.Start.MainFile()), before);
+}
+
+} // namespace
