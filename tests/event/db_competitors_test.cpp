@@ -325,4 +325,20 @@ TEST(DbCompetitorsConvertFailure, AReadOnlyAccessRefusesTheConversionAndWritesNo
     EXPECT_EQ(fixtures::DumpDatabase(event.Start.MainFile()), before);
 }
 
+// A format key that is not a decimal number (a number too large for the
+// parser reads as 0, a tail after the digits is dropped) says nothing about
+// an old layout: converting would move every value of a current table into
+// the wrong column. The table is left as it is.
+TEST(DbCompetitorsConvert, AnUnreadableFormatVersionLeavesTheTableAsItIs) {
+    for (const char* version : {"99999999999", "2.04b", "1e999", "2.0.4", "v2"}) {
+        EventTables event(fixtures::StandardRace());
+        fixtures::TimingWrite(event.Start.MainFile(),
+                              std::string("UPDATE TPARAMETERS SET C_VALUE = '") + version +
+                                  "' WHERE C_PARAM = 'COMPETITORS_FORMAT_VERSION'");
+        const std::string before = fixtures::DumpDatabase(event.Start.MainFile());
+        ASSERT_TRUE(event.Open()) << version;
+        EXPECT_TRUE(fixtures::DumpDatabase(event.Start.MainFile()) == before) << version;
+    }
+}
+
 } // namespace
