@@ -288,8 +288,10 @@ void TDbCompetitors::SetCategory(TKVCompetitorValues& values, int sex, int year,
     values[10] = mParameters->GetCompetitorCategory(sex, year, current);
 }
 
+// A conversion re-inserts rows to move their values: the category they
+// bear is kept, not replaced by the one their sex and year would give now.
 void TDbCompetitors::BeforeInsert(TKVCompetitorValues& values) {
-    if (mGenericMode) return;
+    if (mGenericMode || mConverting) return;
     const auto text = [&](int field) {
         const auto found = values.find(field);
         return found == values.end() ? WideString() : found->second;

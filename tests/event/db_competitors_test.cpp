@@ -199,6 +199,25 @@ TEST(DbCompetitorsConvertMoves, ValuesMoveToTheirNewColumns) {
     }
 }
 
+// A conversion moves values and computes none: a category the event's
+// categories would replace (by sex and year) or empty (no match) stays.
+TEST(DbCompetitorsConvertMoves, StoredCategoriesAreKept) {
+    for (const fixtures::CompetitorLayout layout :
+         {fixtures::CompetitorLayout::Version1xx, fixtures::CompetitorLayout::Version200}) {
+        fixtures::Race race = fixtures::StandardRace();
+        race.Layout = layout;
+        race.Competitors[0].Category = "Coach"; // "Senior H" by sex and year
+        race.Competitors[1].Category = "Vet";
+        race.Competitors[1].Year = 1850; // no category matches
+        EventTables event(race);
+        ASSERT_TRUE(event.Open());
+        for (int at : {0, 1})
+            EXPECT_EQ(event.Stored("SELECT C_CATEGORY FROM TCOMPETITORS WHERE C_IDX = " +
+                                   std::to_string(race.Competitors[at].Idx)),
+                      race.Competitors[at].Category);
+    }
+}
+
 // Captions and flags of the old positions reach the new fields, 28 after 18.
 TEST(DbCompetitorsConvertMoves, CaptionsAndFlagsFollowTheirFields) {
     fixtures::Race race = fixtures::StandardRace();
