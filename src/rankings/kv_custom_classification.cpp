@@ -10,6 +10,9 @@ struct TKVCustomClassification::TGroupCache {
     int Stamp = 0;
     uint64_t Changes = 0;
     std::vector<int> ByPlace;
+    // The group of each entry met (0: empty key), read once per stamp.
+    std::unordered_map<int, int> GroupOfEntry;
+    std::unordered_map<WideString, int> GroupOfKey;
 };
 
 TKVCustomClassification::TKVCustomClassification() = default;
@@ -67,6 +70,11 @@ void TKVCustomClassification::Build() {
     }
     SortRanked(ranked);
     mItems.Assign(ranked);
+    // A wholesale change: the keys of the group ranks are read again.
+    for (const auto& cache : mGroupCaches) {
+        cache->GroupOfEntry.clear();
+        cache->GroupOfKey.clear();
+    }
     for (auto it = ranked.rbegin(); it != ranked.rend(); ++it)
         ApplyShift(*it);
     RefreshView();
@@ -165,13 +173,24 @@ void TKVCustomClassification::ComputeGroupRanks(
         int LastRank = 0;
         int LastGroupRank = 0;
     };
-    std::unordered_map<WideString, TGroup> groups;
+    std::vector<TGroup> groups(cache.GroupOfKey.size() + 1);
     const int count = GetCount();
     cache.ByPlace.assign(static_cast<size_t>(count) + 1, 0);
     for (int place = 1; place <= count; ++place) {
-        const WideString key = keyOf(GetItem(place));
-        if (key.empty()) continue;
-        TGroup& group = groups[key];
+        const int entry = GetItem(place);
+        auto known = cache.GroupOfEntry.find(entry);
+        if (known == cache.GroupOfEntry.end()) {
+            const WideString key = keyOf(entry);
+            int id = 0;
+            if (!key.empty()) {
+                id = cache.GroupOfKey.emplace(key, static_cast<int>(cache.GroupOfKey.size()) + 1)
+                         .first->second;
+                if (static_cast<size_t>(id) >= groups.size()) groups.resize(size_t(id) + 1);
+            }
+            known = cache.GroupOfEntry.emplace(entry, id).first;
+        }
+        if (known->second == 0) continue;
+        TGroup& group = groups[static_cast<size_t>(known->second)];
         const int rank = GetRankAtPlace(place);
         // Members of the group tied with the entry share its group rank.
         const int groupRank =
@@ -194,9 +213,15 @@ TKVCustomClassification::GroupRanks(const void* table, int field, int stamp,
         cache = mGroupCaches.back().get();
         cache->Table = table;
         cache->Field = field;
+        cache->Stamp = stamp;
         cache->Changes = mChanges - 1;
     }
-    if (cache->Changes != mChanges || cache->Stamp != stamp) {
+    if (cache->Stamp != stamp) {
+        cache->GroupOfEntry.clear();
+        cache->GroupOfKey.clear();
+        cache->Changes = mChanges - 1;
+    }
+    if (cache->Changes != mChanges) {
         ComputeGroupRanks(*cache, keyOf);
         cache->Changes = mChanges;
         cache->Stamp = stamp;

@@ -62,8 +62,9 @@ public:
 
     // Group ranks by place (index 0 unused) of the current list: the rank
     // among the entries of the same key, tied entries sharing it; 0 for an
-    // empty key. Kept until the ranking changes or `stamp` moves; `table`
-    // and `field` name the keys.
+    // empty key. `table` and `field` name the keys: the key of an entry is
+    // read once until Build or until `stamp` moves; the group ranks once
+    // per change of the ranking.
     const std::vector<int>& GroupRanks(const void* table, int field, int stamp,
                                        const std::function<WideString(int entry)>& keyOf) const;
 
