@@ -66,3 +66,11 @@ int THeatClassification::RankedByStatus(int bib, int status) const {
     if (status >= 1) return 0;
     return -1;
 }
+
+int THeatClassification::CompareInters(int ia, int ib) {
+    if (ia != 0 && ib > ia) return 1;
+    if (ib != 0 && ia > ib) return -1;
+    if (ia != 0 && ib == 0) return 1;
+    if (ib != 0 && ia == 0) return -1;
+    return 0;
+}

@@ -38,7 +38,11 @@ protected:
     int LappedLine(int bib) const;
     // True when the status is the abandon status and a lapped list is set.
     bool IsLappedStatus(int status) const;
-    // Rules T1 and S1, steps 1 and 2: 1 ranked, 0 not ranked, -1 undecided.
+    // One intermediate of two competitors: the earlier time first, a time
+    // before none. 1 a first, -1 b first, 0 undecided.
+    static int CompareInters(int ia, int ib);
+    // Ranked by the status alone: an abandon listed in the lapped list is
+    // ranked, a status above 0 is not. 1 ranked, 0 not ranked, -1 undecided.
     int RankedByStatus(int bib, int status) const;
 
 private:

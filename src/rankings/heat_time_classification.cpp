@@ -4,20 +4,6 @@
 
 #include "event/parameters.h"
 
-namespace {
-
-// The four tests on one intermediate: the earlier time first, a time
-// before none. 1 a first, -1 b first, 0 undecided.
-int CompareInters(int ia, int ib) {
-    if (ia != 0 && ib > ia) return 1;
-    if (ib != 0 && ia > ib) return -1;
-    if (ia != 0 && ib == 0) return 1;
-    if (ib != 0 && ia == 0) return -1;
-    return 0;
-}
-
-} // namespace
-
 void THeatTimeClassification::LoadInterCount() {
     mInterCount = GetParametersInstance()->GetInterCount();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "event/event_tables.h"
+#include "fixtures/timing_write.h"
 #include "rankings/group_rank.h"
 #include "rankings/heat_times.h"
 
@@ -279,6 +280,19 @@ TEST_F(GroupRanks, FollowTheViewAndEveryChange) {
     heat.Set({6, 0, 40000});
     ranking.Update(6);
     EXPECT_EQ(Category({6, 2, 3, 5, 1}), (std::vector<int>{1, 2, 3, 3, 1}));
+}
+
+TEST_F(GroupRanks, FollowACategoryChangedByTheTimingProgram) {
+    EXPECT_EQ(Category({7, 2}), (std::vector<int>{2, 1}));
+    fixtures::TimingWrite(event.Start.MainFile(),
+                          "UPDATE TCOMPETITORS SET C_CATEGORY = 'B' WHERE C_NUM = 2");
+    EXPECT_TRUE(event.Competitors().UpdateCache());
+    EXPECT_EQ(Category({7, 2}), (std::vector<int>{3, 2})) << "the table's copy moved";
+    fixtures::TimingWrite(event.Start.MainFile(),
+                          "UPDATE TCOMPETITORS SET C_CATEGORY = 'A' WHERE C_NUM = 2");
+    event.Competitors().UpdateCache();
+    ranking.Build();
+    EXPECT_EQ(Category({7, 2}), (std::vector<int>{2, 1}));
 }
 
 } // namespace
