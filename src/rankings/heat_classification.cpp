@@ -74,3 +74,12 @@ int THeatClassification::CompareInters(int ia, int ib) {
     if (ib != 0 && ia == 0) return -1;
     return 0;
 }
+
+bool THeatClassification::IsBeforeByLineOrBib(int a, int b, int status) const {
+    if (IsLappedStatus(status)) {
+        const int la = LappedLine(a);
+        const int lb = LappedLine(b);
+        if (la != lb) return la < lb;
+    }
+    return a > b;
+}

@@ -38,6 +38,9 @@ protected:
     int LappedLine(int bib) const;
     // True when the status is the abandon status and a lapped list is set.
     bool IsLappedStatus(int status) const;
+    // The last steps of a heat ranking's order, for equal statuses: the
+    // smaller lapped line (abandons with a lapped list), then the higher bib.
+    bool IsBeforeByLineOrBib(int a, int b, int status) const;
     // One intermediate of two competitors: the earlier time first, a time
     // before none. 1 a first, -1 b first, 0 undecided.
     static int CompareInters(int ia, int ib);

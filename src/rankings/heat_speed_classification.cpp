@@ -35,12 +35,7 @@ bool THeatSpeedClassification::IsBefore(int a, int b) const {
         const int vb = Speed(b);
         if (va != vb) return va > vb;
     }
-    if (IsLappedStatus(sa)) {
-        const int la = LappedLine(a);
-        const int lb = LappedLine(b);
-        if (la != lb) return la < lb;
-    }
-    return a > b;
+    return IsBeforeByLineOrBib(a, b, sa);
 }
 
 bool THeatSpeedClassification::IsTie(int a, int b) const {

@@ -43,12 +43,7 @@ bool THeatTimeClassification::IsBefore(int a, int b) const {
             }
         }
     }
-    if (IsLappedStatus(sa)) {
-        const int la = LappedLine(a);
-        const int lb = LappedLine(b);
-        if (la != lb) return la < lb;
-    }
-    return a > b;
+    return IsBeforeByLineOrBib(a, b, sa);
 }
 
 bool THeatTimeClassification::IsTie(int a, int b) const {
