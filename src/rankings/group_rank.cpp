@@ -1,5 +1,7 @@
 #include "rankings/group_rank.h"
 
+#include "racedb/kvdb_competitors.h"
+
 int GetGroupRank(int bib, int field, TKVDbCompetitors& competitors,
                  const TKVCustomClassification& classification) {
     const int place = classification.GetPlace(bib);

@@ -4,8 +4,9 @@
 // it. 0 when the bib is not ranked (in the view while the filter is on) or
 // its value is empty. Computed for every place once per change of the
 // ranking or of the competitors table's copy.
-#include "racedb/kvdb_competitors.h"
 #include "rankings/kv_custom_classification.h"
+
+class TKVDbCompetitors;
 
 int GetGroupRank(int bib, int field, TKVDbCompetitors& competitors,
                  const TKVCustomClassification& classification);
