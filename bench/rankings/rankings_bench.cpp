@@ -70,8 +70,15 @@ struct THeat {
     THeatTimeClassification Ranking;
 };
 
+// With the filter on (a third of the bibs) or off.
 void BM_UpdateAfterATimeLine(benchmark::State& state) {
     THeat heat(Order::Random);
+    if (state.range(0) != 0) {
+        TKVList2<int> third;
+        for (int bib = 3; bib <= kBibs; bib += 3)
+            third.Add(bib);
+        heat.Ranking.SetFilter(third);
+    }
     std::mt19937 random(7);
     int64_t moves = 0;
     for (auto _ : state) {
@@ -86,7 +93,11 @@ void BM_UpdateAfterATimeLine(benchmark::State& state) {
     state.counters["ranked"] = heat.Ranking.GetCount();
     benchmark::DoNotOptimize(moves);
 }
-BENCHMARK(BM_UpdateAfterATimeLine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_UpdateAfterATimeLine)
+    ->ArgName("filtered")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Build(benchmark::State& state) {
     THeat heat(static_cast<Order>(state.range(0)));

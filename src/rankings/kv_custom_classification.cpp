@@ -102,8 +102,28 @@ void TKVCustomClassification::Update(int entry) {
     if (place != 0) mItems.Remove(place);
     if (IsRanked(entry)) mItems.Insert(PlaceToInsert(entry), entry);
     ApplyShift(entry);
-    RefreshView();
+    UpdateView(entry);
     Changed();
+}
+
+void TKVCustomClassification::UpdateView(int entry) {
+    // Only the entry moved among the items: the others keep their order, so
+    // the view changes by this entry alone.
+    if (!mFilterActive || !mFilterSet.Contains(entry)) return;
+    const int viewPlace = mView.PlaceOf(entry);
+    if (viewPlace != 0) mView.Remove(viewPlace);
+    const int place = mItems.PlaceOf(entry);
+    if (place == 0) return;
+    int low = 1;
+    int high = mView.Count() + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (mItems.PlaceOf(mView.At(middle)) > place)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    mView.Insert(low, entry);
 }
 
 void TKVCustomClassification::ApplyShift(int entry) {

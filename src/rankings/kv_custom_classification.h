@@ -84,6 +84,7 @@ private:
     int PlaceToInsert(int entry) const;
     void ApplyShift(int entry);
     void RefreshView();
+    void UpdateView(int entry);
     void Changed();
     void ComputeRanks() const;
     void ComputeGroupRanks(TGroupCache& cache,
