@@ -63,25 +63,28 @@ bool HasCurrentLayout(const TKVDbQuery& query, const TKVDbTimeRecords& records) 
     return true;
 }
 
-} // namespace
-
-template <typename Actions>
-void TParameters::RunEventStep(const char16_t* version, Actions actions) {
+// Runs one step; false, traced, when it threw or left work undone.
+template <typename Actions> bool RunEventStep(const char16_t* version, Actions actions) {
     try {
-        actions();
+        return actions();
     } catch (const TKVDbException& failure) {
         TraceUpgrade(WideString(u"UpgradeEvent ") + version, failure.GetMessage());
+        return false;
     }
 }
 
+} // namespace
+
+// A step that is not done stops the upgrade: a later step would write a newer
+// version, and the next opening would then skip the one left undone.
 void TParameters::UpgradeEvent(double version) {
-    if (version < 0.9401) RunEventStep(u"0.95", [this] { UpgradeEvent095(); });
-    if (version < 2) RunEventStep(u"2.00", [this] { UpgradeEvent200(); });
-    if (version < 2.1399) RunEventStep(u"2.14", [this] { UpgradeEvent214(); });
-    if (version < 2.1499) RunEventStep(u"2.15", [this] { UpgradeEvent215(); });
+    if (version < 0.9401 && !RunEventStep(u"0.95", [this] { return UpgradeEvent095(); })) return;
+    if (version < 2 && !RunEventStep(u"2.00", [this] { return UpgradeEvent200(); })) return;
+    if (version < 2.1399 && !RunEventStep(u"2.14", [this] { return UpgradeEvent214(); })) return;
+    if (version < 2.1499) RunEventStep(u"2.15", [this] { return UpgradeEvent215(); });
 }
 
-void TParameters::UpgradeEvent095() {
+bool TParameters::UpgradeEvent095() {
     TKVDbTransactionGuard guard;
     guard.Begin(mEventDb.get());
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"0.95");
@@ -93,11 +96,12 @@ void TParameters::UpgradeEvent095() {
     mEditingParameters->SetIntValue("TITLES_ALIGN", 0);
     mEditingFormat->DeleteAllEx();
     guard.Commit();
+    return true;
 }
 
 // Every timing point of every heat; a table that fails keeps its rows and
 // the version stays below 2.00, so the next opening converts what is left.
-void TParameters::UpgradeEvent200() {
+bool TParameters::UpgradeEvent200() {
     const int heats = mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0);
     const int inters = mEventParameters->GetIntValueStrict("INTER_NUMBER", 0);
     bool done = true;
@@ -113,11 +117,12 @@ void TParameters::UpgradeEvent200() {
                 done = false;
             }
         }
-    if (!done) return;
+    if (!done) return false;
     TKVDbTransactionGuard guard;
     guard.Begin(mEventDb.get());
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.00");
     guard.Commit();
+    return true;
 }
 
 // Reads the old rows, drops the table and makes it again under the same name
@@ -128,7 +133,10 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     TKVDb* db = GetHeatDb();
     TKVDbTransactionGuard guard;
     guard.Begin(db);
-    if (!db->IsTableCreate(name)) return;
+    // A check that cannot read raises: a locked file is no missing table.
+    if (db->ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" + name + "'") !=
+        name)
+        return;
     TKVDbTimeRecords records(0, name);
     records.SetDb(db);
     TKVDbQuery query;
@@ -147,7 +155,7 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     guard.Commit();
 }
 
-void TParameters::UpgradeEvent214() {
+bool TParameters::UpgradeEvent214() {
     TKVDbTransactionGuard guard;
     guard.Begin(mEventDb.get());
     if (mEventParameters->GetWideValueStrict("FFS_CODEX_COUNT").empty()) {
@@ -160,9 +168,10 @@ void TParameters::UpgradeEvent214() {
     }
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.14");
     guard.Commit();
+    return true;
 }
 
-void TParameters::UpgradeEvent215() {
+bool TParameters::UpgradeEvent215() {
     TKVDbParameters& event = *mEventParameters;
     const auto copy = [&event](const AnsiString& to, const AnsiString& from) {
         event.SetWideValue(to, event.GetWideValueEx(from));
@@ -180,4 +189,5 @@ void TParameters::UpgradeEvent215() {
     }
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.15");
     guard.Commit();
+    return true;
 }

@@ -162,12 +162,11 @@ private:
     // A new event's keys and the defaults of DefaultEvent.ini.
     void WriteNewEventDefaults();
     void UpgradeEvent(double version);
-    template <typename Actions> void RunEventStep(const char16_t* version, Actions actions);
-    void UpgradeEvent095();
-    void UpgradeEvent200();
+    bool UpgradeEvent095();
+    bool UpgradeEvent200();
     void ConvertTimeRecords(const AnsiString& name);
-    void UpgradeEvent214();
-    void UpgradeEvent215();
+    bool UpgradeEvent214();
+    bool UpgradeEvent215();
     int RoundOfHeat(int heat);
     TKVDb* GetHeatDb() const;
     void WriteZones(TKVDbParameters& table, int level, int discipline, int interCount, bool team);
