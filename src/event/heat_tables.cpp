@@ -49,7 +49,16 @@ std::unique_ptr<Table> OpenTable(std::unique_ptr<Table> table, TKVDb* db, const 
 
 } // namespace
 
-int TParameters::RoundOfHeat(int heat) { return GetHeatCount() - heat + 1; }
+// The round counts from the last heat: HEAT_NUMBER read now, raising when it
+// cannot be, as the name decides which table gets made.
+int TParameters::RoundOfHeat(int heat) {
+    return mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0) - heat + 1;
+}
+
+int TParameters::CachedStrict(TCachedValue& slot, const char* key) {
+    if (!slot) slot = mEventParameters->GetIntValueStrict(key, 0);
+    return *slot;
+}
 
 TKVDb* TParameters::GetHeatDb() const { return mSeparateFiles ? mEventExDb.get() : mEventDb.get(); }
 
@@ -61,7 +70,7 @@ AnsiString TParameters::GetTimeRecordsName(int heat, int point, int interCount) 
 }
 
 std::unique_ptr<TKVDbStartList> TParameters::CreateStartList(int heat) {
-    const int discipline = GetDiscipline();
+    const int discipline = CachedStrict(mDiscipline, "DISCIPLINE");
     AnsiString name;
     if (IsParallelDiscipline(discipline))
         name = "TSTARTLIST_PARF_HEAT" + Number(RoundOfHeat(heat));
@@ -80,16 +89,17 @@ std::unique_ptr<TKVDbStartList> TParameters::CreateLappedList(int heat) {
 }
 
 std::unique_ptr<TKVDbTimeRecords> TParameters::CreateTimeRecords(int heat, int point) {
-    const int discipline = GetDiscipline();
+    const int discipline = CachedStrict(mDiscipline, "DISCIPLINE");
     if (IsParallelDiscipline(discipline) || IsSkicrossDiscipline(discipline)) return nullptr;
-    const AnsiString name = discipline == 14
-                                ? "TTIMERECORDS_PARALLELQ" + Number(heat) + "_I" + Number(point)
-                                : GetTimeRecordsName(heat, point, GetInterCount());
+    const AnsiString name =
+        discipline == 14
+            ? "TTIMERECORDS_PARALLELQ" + Number(heat) + "_I" + Number(point)
+            : GetTimeRecordsName(heat, point, CachedStrict(mInterCount, "INTER_NUMBER"));
     return OpenTable(std::make_unique<TKVDbTimeRecords>(0, name), GetHeatDb(), name);
 }
 
 std::unique_ptr<TDbTimeInfos> TParameters::CreateTimeInfos(int heat, int run) {
-    const int discipline = GetDiscipline();
+    const int discipline = CachedStrict(mDiscipline, "DISCIPLINE");
     AnsiString name;
     if (IsParallelDiscipline(discipline)) {
         name = "TTIMEINFOS_PARF_HEAT" + Number(RoundOfHeat(heat));

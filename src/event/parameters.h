@@ -168,6 +168,9 @@ private:
     bool UpgradeEvent214();
     bool UpgradeEvent215();
     int RoundOfHeat(int heat);
+    // The cached value, or read with the raising getter when not cached yet:
+    // for values that name the tables to make.
+    int CachedStrict(TCachedValue& slot, const char* key);
     TKVDb* GetHeatDb() const;
     void WriteZones(TKVDbParameters& table, int level, int discipline, int interCount, bool team);
 
