@@ -1,5 +1,6 @@
 // Opening and closing the event's two files.
 #include <cstdio>
+#include <memory>
 
 #include "event/db_competitors.h"
 #include "event/db_teams.h"
@@ -103,19 +104,24 @@ void TParameters::BindEventParameters() {
 // "EditingParameters" of DefaultEvent.ini; a failure leaves none of them.
 void TParameters::WriteNewEventDefaults() {
     try {
-        TKVIniFile defaults(FindFileIgnoringCase(GetStartDirectory() + u"DefaultEvent.ini"));
+        // Read only when present: the ini class would make a missing file.
+        const WideString file = FindFileIgnoringCase(GetStartDirectory() + u"DefaultEvent.ini");
+        std::unique_ptr<TKVIniFile> defaults;
+        if (IsExistingFile(file)) defaults = std::make_unique<TKVIniFile>(file);
         TKVDbParameters parameters(1, "TPARAMETERS", "Parameters");
-        parameters.SetIniFile(&defaults);
+        parameters.SetIniFile(defaults.get());
         TKVDbParameters editing(1, "TEDITINGPARAMETERS", "EditingParameters");
-        editing.SetIniFile(&defaults);
+        editing.SetIniFile(defaults.get());
         TKVDbTransactionGuard guard;
         guard.Begin(mEventDb.get());
         mEventParameters->SetWideValue("SOTWARE", u"ALVESTRO");
         mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.22");
         mEventParameters->SetIntValue("DATE", GetTodayNumber());
         mEventParameters->SetBoolValue("SEPARATE_FILES", true);
-        mEventParameters->CopyFrom(parameters);
-        mEditingParameters->CopyFrom(editing);
+        if (defaults) {
+            mEventParameters->CopyFrom(parameters);
+            mEditingParameters->CopyFrom(editing);
+        }
         guard.Commit();
     } catch (const TKVDbException& failure) {
         TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, u"WriteNewEventDefaults",

@@ -321,4 +321,12 @@ TEST_F(EventCreation, NothingIsMadeWhenRefusedOrNotAsked) {
     EXPECT_EQ(Setting("SOFTWARE_VERSION"), "2.22");
 }
 
+TEST_F(EventCreation, WithoutDefaultEventIniANewEventGetsItsKeysOnly) {
+    std::filesystem::remove(Start.File("DefaultEvent.ini"));
+    ASSERT_TRUE(Parameters->OpenEvent(true, 7, true));
+    EXPECT_EQ(Setting("SOFTWARE_VERSION"), "2.22");
+    EXPECT_EQ(Setting("TITLE1"), "");
+    EXPECT_FALSE(std::filesystem::exists(Start.File("DefaultEvent.ini")));
+}
+
 } // namespace
