@@ -365,7 +365,11 @@ void TWinControl::SetFocus() {
     if (QWidget* widget = WidgetOf(*this)) widget->setFocus(Qt::OtherFocusReason);
 }
 
-bool TWinControl::Focused() const { return FWidget->Widget && FWidget->Widget->hasFocus(); }
+bool TWinControl::Focused() const {
+    // The control its window gives the keys (whether or not that window is active).
+    const QWidget* widget = FWidget->Widget.data();
+    return widget && (widget->hasFocus() || widget->window()->focusWidget() == widget);
+}
 
 void TWinControl::PaintWindow(TCanvas& canvas) {
     TOffsetCanvas self(canvas, TPoint{0, 0}, ClientRect());

@@ -149,6 +149,7 @@ public:
     void SetEnabled(bool enabled) override;
     void Invalidate() override;
     void SetFocus();
+    // The control that its form gives the keys to.
     bool Focused() const;
     bool TabStop = true;
 

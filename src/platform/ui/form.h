@@ -48,6 +48,7 @@ public:
 
     // Sends key events to the form's OnKeyDown before its focused control.
     bool KeyPreview = false;
+    // Takes the focus when the form is shown.
     TWinControl* ActiveControl = nullptr;
 
     TCloseQueryEvent OnCloseQuery;

@@ -61,6 +61,21 @@ TEST(Form, BorderlessWindowKeepsItsClientAreaAndPlace) {
     EXPECT_EQ(label.ScreenToClient(TPoint{111, 72}), (TPoint{1, 2}));
 }
 
+TEST(Form, ActiveControlTakesTheFocusWhenShown) {
+    TForm form(nullptr);
+    TCustomControl first(&form), second(&form);
+    first.SetParent(&form);
+    second.SetParent(&form);
+    form.ActiveControl = &second;
+    testsupport::ModalScript script;
+    script.Form([&](TForm& f) {
+        EXPECT_TRUE(second.Focused());
+        EXPECT_FALSE(first.Focused());
+        f.SetModalResult(mrOk);
+    });
+    form.ShowModal();
+}
+
 TEST(Form, CloseHidesAPlainFormUnlessOnCloseSaysNone) {
     TForm form(nullptr);
     form.Show();
