@@ -109,11 +109,13 @@ void StretchTransfer(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
         IntersectRect(DstClip, DstClip, DstRect);
         if (IsRectEmpty(DstClip)) return;
         if (CombineOp == dmCustom && !CombineCallBack) CombineOp = dmOpaque;
+        std::unique_ptr<TBitmap32> copy = CopyIfSame(Src, Dst);
+        const TBitmap32* from = copy ? copy.get() : Src;
         if (EqualRectSize(SrcRect, DstRect)) {
-            TransferBlock(Dst, DstClip, Src, SrcRect.Left + DstClip.Left - DstRect.Left,
+            TransferBlock(Dst, DstClip, from, SrcRect.Left + DstClip.Left - DstRect.Left,
                           SrcRect.Top + DstClip.Top - DstRect.Top, CombineOp, CombineCallBack);
         } else {
-            Resampler->Resample(Dst, DstRect, DstClip, Src, SrcRect, CombineOp, CombineCallBack);
+            Resampler->Resample(Dst, DstRect, DstClip, from, SrcRect, CombineOp, CombineCallBack);
         }
         EMMS();
     }
