@@ -108,11 +108,15 @@ void BlockTransferX(TBitmap32* Dst, TFixed DstX, TFixed DstY, const TBitmap32* S
     if (CombineOp == dmBlend && Src->MasterAlpha() == 0) return;
     const TColor32 fx = (DstX >> 8) & 255, fy = (DstY >> 8) & 255;
     const int x0 = DstX / 65536, y0 = DstY / 65536;
-    const int w1 = SrcRect.Width() - 1, h1 = SrcRect.Height() - 1;
     if (Dst->Measuring()) {
-        Dst->Changed({x0, y0, x0 + w1 + 2, y0 + h1 + 2}, AREAINFO_RECT);
+        Dst->Changed({x0, y0, x0 + SrcRect.Width() + 1, y0 + SrcRect.Height() + 1}, AREAINFO_RECT);
         return;
     }
+    // Only the part of SrcRect inside the source is drawn: the border
+    // columns and rows read one pixel beyond it.
+    IntersectRect(SrcRect, SrcRect, Src->BoundsRect());
+    if (IsRectEmpty(SrcRect)) return;
+    const int w1 = SrcRect.Width() - 1, h1 = SrcRect.Height() - 1;
     std::unique_ptr<TBitmap32> copy = CopyIfSame(Src, Dst);
     if (copy) Src = copy.get();
     const uint32_t m = Src->MasterAlpha();

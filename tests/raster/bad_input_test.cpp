@@ -77,4 +77,19 @@ TEST(RasterBadInput, OverlappingSourceAndDestinationReadTheOriginalPixels) {
     }
 }
 
+TEST(RasterBadInput, SubPixelTransferOfARectangleReachingOutsideTheSource) {
+    TBitmap32 src, dst, expected;
+    Fill(src, 6, 5, 3);
+    for (TRect r : std::initializer_list<TRect>{{0, 0, 0, 0}, {4, 3, 9, 8}, {-3, -2, 2, 2}}) {
+        Fill(dst, 10, 10, 4);
+        BlockTransferX(&dst, 2 * 65536 + 100, 3 * 65536 + 200, &src, r, dmBlend);
+        TRect inside;
+        IntersectRect(inside, r, src.BoundsRect());
+        Fill(expected, 10, 10, 4);
+        if (!IsRectEmpty(inside))
+            BlockTransferX(&expected, 2 * 65536 + 100, 3 * 65536 + 200, &src, inside, dmBlend);
+        EXPECT_EQ(Pixels(dst), Pixels(expected)) << r.Left << "," << r.Top;
+    }
+}
+
 } // namespace
