@@ -125,6 +125,13 @@ void StretchTransfer(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
 void StretchBilinear(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap32* Src,
                      TRect SrcRect, TDrawMode CombineOp,
                      const TPixelCombineEvent& CombineCallBack) {
+    // Each column (row) is mixed with the next one; a source one pixel wide
+    // or high has none, and goes through the kernel routine instead.
+    if (SrcRect.Width() < 2 || SrcRect.Height() < 2) {
+        ResampleWithKernel(Dst, DstRect, DstClip, Src, SrcRect, TLinearKernel(), CombineOp,
+                           CombineCallBack);
+        return;
+    }
     std::vector<TBilinearEntry> mapX = BilinearMap(DstRect.Left, DstRect.Right, DstClip.Left,
                                                    DstClip.Right, SrcRect.Left, SrcRect.Right);
     std::vector<TBilinearEntry> mapY = BilinearMap(DstRect.Top, DstRect.Bottom, DstClip.Top,

@@ -92,4 +92,16 @@ TEST(RasterBadInput, SubPixelTransferOfARectangleReachingOutsideTheSource) {
     }
 }
 
+TEST(RasterBadInput, BilinearStretchOfAOnePixelSideStaysInsideTheSource) {
+    for (const Variant& v : AllVariants()) {
+        ScopedFeatures features(v.Features);
+        TBitmap32 src, dst, expected;
+        Fill(src, 1, 1, 9);
+        dst.SetSize(4, 3);
+        StretchBilinear(&dst, dst.BoundsRect(), dst.BoundsRect(), &src, src.BoundsRect(), dmOpaque,
+                        nullptr);
+        EXPECT_EQ(Pixels(dst), std::vector<TColor32>(12, src.GetPixel(0, 0))) << v.Name;
+    }
+}
+
 } // namespace
