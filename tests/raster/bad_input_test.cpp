@@ -22,6 +22,29 @@ std::vector<TColor32> Pixels(const TBitmap32& b) {
     return {b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height())};
 }
 
+TEST(RasterBadInput, OnePixelBitmapReadsInEveryWrapMode) {
+    for (TWrapMode mode : {wmClamp, wmRepeat, wmMirror}) {
+        TBitmap32 b;
+        b.SetSize(1, 1);
+        b.SetPixel(0, 0, 0xFF336699);
+        b.SetWrapMode(mode);
+        for (int v : {-1000, -1, 0, 1, 7, 1000}) {
+            EXPECT_EQ(b.GetPixelW(v, -v), 0xFF336699u) << mode << " " << v;
+            b.GetPixelXW(v * 40000, -v * 40000);
+        }
+        auto* nearest = new TNearestResampler(&b);
+        nearest->SetPixelAccessMode(pamWrap);
+        nearest->PrepareSampling();
+        EXPECT_EQ(nearest->GetSampleInt(-5, 9), 0xFF336699u) << mode;
+        nearest->FinalizeSampling();
+        auto* linear = new TLinearResampler(&b);
+        linear->SetPixelAccessMode(pamWrap);
+        linear->PrepareSampling();
+        linear->GetSampleFixed(-5 * 65536 + 77, 9 * 65536 + 3);
+        linear->FinalizeSampling();
+    }
+}
+
 // Drawing a bitmap onto itself gives what drawing a copy of it gives.
 TEST(RasterBadInput, OverlappingSourceAndDestinationReadTheOriginalPixels) {
     struct Case {
@@ -101,6 +124,24 @@ TEST(RasterBadInput, BilinearStretchOfAOnePixelSideStaysInsideTheSource) {
         StretchBilinear(&dst, dst.BoundsRect(), dst.BoundsRect(), &src, src.BoundsRect(), dmOpaque,
                         nullptr);
         EXPECT_EQ(Pixels(dst), std::vector<TColor32>(12, src.GetPixel(0, 0))) << v.Name;
+    }
+}
+
+TEST(RasterBadInput, HugeDestinationRectangleDrawsOnlyTheClip) {
+    for (const Variant& v : AllVariants()) {
+        ScopedFeatures features(v.Features);
+        TBitmap32 src, dst;
+        Fill(src, 8, 6, 2);
+        new TLinearResampler(&src);
+        dst.SetSize(5, 4);
+        const int big = 1000000000;
+        for (TRect r : std::initializer_list<TRect>{{-big, -big, big, big}, {-big, 0, 2, 3}}) {
+            src.DrawTo(&dst, r, src.BoundsRect());
+            dst.Clear(0);
+            src.DrawTo(&dst, r, {0, 0, 1, 1});
+            EXPECT_EQ(dst.GetPixel(0, 0), src.GetPixel(0, 0)) << v.Name;
+            EXPECT_EQ(dst.GetPixel(1, 2), src.GetPixel(0, 0)) << v.Name;
+        }
     }
 }
 
