@@ -32,6 +32,13 @@ TColor32 LinearInterpolatePortable(uint32_t WX, uint32_t WY, const TColor32* Upp
     return CombineReg(CombineReg(Upper[0], Upper[1], wx), CombineReg(Lower[0], Lower[1], wx), wy);
 }
 
+// The bitmap's read between pixels, without MMX: weights of at most 255.
+TColor32 InterpolatorPortable(uint32_t WX, uint32_t WY, const TColor32* Upper,
+                              const TColor32* Lower) {
+    uint32_t wx = std::min<uint32_t>(WX, 255), wy = std::min<uint32_t>(WY, 255);
+    return CombineReg(CombineReg(Upper[0], Upper[1], wx), CombineReg(Lower[0], Lower[1], wx), wy);
+}
+
 } // namespace
 
 void PutStretchedRow(const TColor32* values, TColor32* d, int count, const TBitmap32* Src,
@@ -92,9 +99,12 @@ std::vector<TBilinearEntry> BilinearMap(int dstLo, int dstHi, int clipLo, int cl
 } // namespace
 
 TLinearInterpolator LinearInterpolate = LinearInterpolateMmx;
+TLinearInterpolator Interpolator = LinearInterpolateMmx;
 
 void InitStretchFunctions() {
-    LinearInterpolate = HasMMX() || Has3DNow() ? LinearInterpolateMmx : LinearInterpolatePortable;
+    bool mmx = HasMMX() || Has3DNow();
+    LinearInterpolate = mmx ? LinearInterpolateMmx : LinearInterpolatePortable;
+    Interpolator = mmx ? LinearInterpolateMmx : InterpolatorPortable;
 }
 
 void StretchTransfer(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap32* Src,
