@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "pixels.h"
 #include "raster/linear_resampler.h"
 #include "raster/stretch.h"
 #include "raster/transfers.h"
@@ -11,16 +12,8 @@
 
 namespace {
 
-void Fill(TBitmap32& b, int w, int h, uint32_t seed) {
-    b.SetSize(w, h);
-    std::mt19937 random(seed);
-    for (int i = 0; i < w * h; ++i)
-        b.Bits()[i] = random();
-}
-
-std::vector<TColor32> Pixels(const TBitmap32& b) {
-    return {b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height())};
-}
+using pixels::Fill;
+using pixels::Pixels;
 
 TEST(RasterBadInput, OnePixelBitmapReadsInEveryWrapMode) {
     for (TWrapMode mode : {wmClamp, wmRepeat, wmMirror}) {

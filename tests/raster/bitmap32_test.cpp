@@ -1,6 +1,7 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include "pixels.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/exceptions.h"
@@ -9,6 +10,8 @@
 #include "variants.h"
 
 namespace {
+
+using pixels::Mix;
 
 // Counts what a bitmap reports.
 struct Recorder {
@@ -192,14 +195,6 @@ TEST(RasterBitmap, WrappedReadsFoldIntoTheClipRectangle) {
     one.SetPixel(0, 0, 5);
     one.SetWrapMode(wmMirror);
     EXPECT_EQ(one.GetPixelW(3, -2), 5u);
-}
-
-// Per channel (a x w + b x (256 - w)) >> 8.
-TColor32 Mix(TColor32 a, TColor32 b, uint32_t w) {
-    TColor32 r = 0;
-    for (int s = 0; s < 32; s += 8)
-        r |= ((((a >> s) & 255) * w + ((b >> s) & 255) * (256 - w)) >> 8) << s;
-    return r;
 }
 
 // The read between pixels weighs each pair by the gamma table: in 1/256 with
