@@ -2,7 +2,6 @@
 // outside, a bitmap drawn onto itself. Built once with the address sanitizer,
 // these also show that no read or write leaves the pixel memory.
 #include <gtest/gtest.h>
-#include <random>
 
 #include "pixels.h"
 #include "raster/linear_resampler.h"
