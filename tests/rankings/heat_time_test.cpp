@@ -97,6 +97,20 @@ TEST(HeatTimeClassification, Rules) {
     }
 }
 
+// A biathlon penalty that wraps in 32 bits can bring time + penalty to 0
+// with a time: that competitor counts as without result, after every
+// result, whether it is placed by Build or by Update.
+TEST(HeatTimeClassification, ASumOfZeroWithATimeRanksAfterEveryResult) {
+    HeatTimes heat(31);
+    heat.Infos.SetBiathlonPenalty(2147483148, 1); // two misses wrap to -1,000
+    heat.Set({{1, 0, 60000}, {2, 0, 1000}, {3, 0, 70000}});
+    heat.Infos.SetShot(2, 1, 2);
+    ASSERT_EQ(heat.Infos.GetPenalty(2), -1000);
+    THeatTimeClassification ranking;
+    ranking.SetSource(&heat.Infos);
+    ExpectRanking(ranking, {1, 2, 3}, {1, 3, 2}, {1, 2, 3});
+}
+
 TEST(HeatTimeClassification, ValuesAndGaps) {
     HeatTimes heat;
     heat.Set({{1, 0, 60000, 1000, {10000, 20000, 30000}},
