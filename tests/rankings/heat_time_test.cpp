@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "event/event_tables.h"
+#include "event/parameters.h"
+#include "event/start_directory.h"
 #include "rankings/heat_inter_time_classification.h"
 #include "rankings/heat_speed_classification.h"
 #include "rankings/heat_times.h"
@@ -171,6 +173,21 @@ TEST(HeatTimeClassification, LappedListCountsAndStatuses) {
     ranking.SetFilter(set);
     EXPECT_EQ(ranking.GetFinishedCount(), 0) << "no status-0 entry in the view";
     ranking.SetLappedList(nullptr, false);
+}
+
+// The intermediate count comes from the process-wide parameters: 0 without
+// an open event, the event's INTER_NUMBER (2 in the standard race) with one.
+TEST(HeatTimeClassification, LoadInterCountReadsTheOpenEvent) {
+    testsupport::StartDirectory start;
+    start.WriteStandardRace();
+    THeatTimeClassification ranking;
+    ranking.SetInterCount(5);
+    ranking.LoadInterCount();
+    EXPECT_EQ(ranking.GetInterCount(), 0);
+    ASSERT_TRUE(GetParametersInstance()->OpenEvent(false, 1, false));
+    ranking.LoadInterCount();
+    EXPECT_EQ(ranking.GetInterCount(), 2);
+    ReleaseParametersInstance();
 }
 
 // Two finishers with equal times in an event of the discipline type given.
