@@ -134,8 +134,10 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     TKVDbTransactionGuard guard;
     guard.Begin(db);
     // A check that cannot read raises: a locked file is no missing table.
-    if (db->ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" + name + "'") !=
-        name)
+    // SQLite finds a table whatever the case of its name, and so does this.
+    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                 "name='" +
+                                 name + "' COLLATE NOCASE") != "1")
         return;
     TKVDbTimeRecords records(0, name);
     records.SetDb(db);

@@ -191,6 +191,26 @@ TEST(EventUpgrade, ATableThatCannotBeWrittenKeepsItsRowsAndTheVersion) {
     EXPECT_TRUE(event.Open()); // no question any more
 }
 
+// Tables the timing program wrote in lower case are the same tables to
+// SQLite, and are converted like the others.
+TEST(EventUpgrade, TablesNamedInAnyCaseAreConverted) {
+    EventTables event(fixtures::VersionedRace("1.5"));
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("ALTER TABLE TTIMERECORDS_HEAT1_START RENAME TO T_MOVED"), 0);
+        ASSERT_EQ(writer.Exec("ALTER TABLE T_MOVED RENAME TO ttimerecords_heat1_start"), 0);
+    }
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    testsupport::StartDirectory reference;
+    reference.WriteRace(fixtures::StandardRace());
+    EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"),
+              Records(reference.CompanionFile(), "TTIMERECORDS_HEAT1_START"));
+}
+
 struct KeyCase {
     const char* Label;
     const char* Version;
