@@ -211,6 +211,24 @@ TEST(EventUpgrade, TablesNamedInAnyCaseAreConverted) {
               Records(reference.CompanionFile(), "TTIMERECORDS_HEAT1_START"));
 }
 
+// An old time whose microseconds do not fit in 64 bits counts 0, like any
+// other value that is no number, instead of wrapping.
+TEST(EventUpgrade, AnOldTimeTooLargeForMicrosecondsCountsZero) {
+    EventTables event(fixtures::VersionedRace("1.5"));
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("UPDATE TTIMERECORDS_HEAT2_START SET C_MS = "
+                              "'9223372036854775807' WHERE C_LINE = 1"),
+                  0);
+    }
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(QueryValue(file, "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT2_START WHERE C_LINE = 1"),
+              "0");
+}
+
 struct KeyCase {
     const char* Label;
     const char* Version;
