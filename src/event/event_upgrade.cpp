@@ -114,6 +114,11 @@ bool TParameters::UpgradeEvent095() {
 bool TParameters::UpgradeEvent200() {
     const int heats = mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0);
     const int inters = mEventParameters->GetIntValueStrict("INTER_NUMBER", 0);
+    // A damaged count would pause and look for billions of tables.
+    if (heats > kMaxHeatCount || inters > kMaxInterCount) {
+        TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
+        return false;
+    }
     bool done = true;
     for (int heat = 1; heat <= heats; ++heat)
         for (int point = 0; point <= inters + 1; ++point) {

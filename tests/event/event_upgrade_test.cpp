@@ -229,6 +229,26 @@ TEST(EventUpgrade, AnOldTimeTooLargeForMicrosecondsCountsZero) {
               "0");
 }
 
+// A damaged heat or intermediate count would have the conversion pause and
+// look for billions of tables: the step is refused, nothing is changed and
+// the event opens as it is.
+TEST(EventUpgrade, AHugeHeatOrIntermediateCountLeavesTheRecordsAsTheyWere) {
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
+             {"HEAT_NUMBER", 2147483647}, {"INTER_NUMBER", 2147483647}, {"INTER_NUMBER", 5000}}) {
+        fixtures::Race race = fixtures::VersionedRace("1.5");
+        race.Parameters.Set(key, value);
+        EventTables event(race);
+        const std::vector<std::string> oldRows =
+            Records(event.Start.CompanionFile(), "TTIMERECORDS_HEAT1_START");
+        rtl::TFakeClock clock;
+        rtl::TScopedClock useClock(clock);
+        ASSERT_TRUE(OpenAnswering(event, true)) << key << " " << value;
+        EXPECT_EQ(clock.TickCount64(), 0u) << key << " " << value;
+        EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5") << key << " " << value;
+        EXPECT_EQ(Records(event.Start.CompanionFile(), "TTIMERECORDS_HEAT1_START"), oldRows);
+    }
+}
+
 struct KeyCase {
     const char* Label;
     const char* Version;
