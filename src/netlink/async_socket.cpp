@@ -151,7 +151,8 @@ void TCustomAsyncSocket::WMASyncSelect(const TMessage& message) {
     static const TKind kOrder[] = {{FD_CONNECT, &TCustomAsyncSocket::Do_FD_CONNECT},
                                    {FD_READ, &TCustomAsyncSocket::Do_FD_READ},
                                    {FD_WRITE, &TCustomAsyncSocket::Do_FD_WRITE},
-                                   {FD_CLOSE, &TCustomAsyncSocket::Do_FD_CLOSE}};
+                                   {FD_CLOSE, &TCustomAsyncSocket::Do_FD_CLOSE},
+                                   {FD_ACCEPT, &TCustomAsyncSocket::Do_FD_ACCEPT}};
     for (const TKind& k : kOrder) {
         if (!(kinds & k.Kind) || socket != FHSocket) continue; // a handler may have closed it
         FHandlingKind = k.Kind;

@@ -55,6 +55,8 @@ inline constexpr uint32_t WM_ASYNCSELECT = WM_USER + 1;
 inline constexpr uint32_t WM_CLOSE_DELAYED = WM_USER + 4;
 inline constexpr uint32_t WM_WSOCKET_RELEASE = WM_USER + 5;
 inline constexpr uint32_t WM_TRIGGER_EXCEPTION = WM_USER + 6;
+inline constexpr uint32_t WM_TRIGGER_DATA_AVAILABLE = WM_USER + 20;
+inline constexpr uint32_t WM_CLIENT_CLOSED = WM_USER + 30;
 
 class TCustomAsyncSocket : public TComponent {
 public:
@@ -93,6 +95,30 @@ public:
     HWND Handle() const { return FWindowHandle; }
 
     virtual void Connect();
+    // Binds Addr, Port and Proto and listens (stream), or receives
+    // (datagram, raw); incoming connections raise OnSessionAvailable.
+    virtual void Listen();
+    // Takes the waiting connection of a listening socket; -1 on failure.
+    virtual winsock::SOCKET Accept();
+    // Takes over an accepted handle as a connected socket.
+    virtual void Dup(winsock::SOCKET handle);
+    int32_t ListenBacklog() const { return FListenBacklog; }
+    void SetListenBacklog(int32_t value) { FListenBacklog = value; }
+    bool ReuseAddr() const { return FReuseAddr; }
+    void SetReuseAddr(bool value) { FReuseAddr = value; }
+    bool MultiCast() const { return FMultiCast; }
+    void SetMultiCast(bool value) { FMultiCast = value; }
+    const AnsiString& MultiCastAddrStr() const { return FMultiCastAddrStr; }
+    void SetMultiCastAddrStr(const AnsiString& value) { FMultiCastAddrStr = value; }
+    // The peer's dotted address and decimal port; "error" unless connected.
+    virtual AnsiString GetPeerAddr();
+    virtual AnsiString GetPeerPort();
+    int GetPeerName(winsock::TSockAddrIn& name, int length);
+    // The local dotted address and decimal port; "error" unless bound,
+    // connected or listening.
+    AnsiString GetXAddr();
+    AnsiString GetXPort();
+    int GetSockName(winsock::TSockAddrIn& name, int& length);
     virtual void Close();
     virtual void Abort();
     virtual void Flush();
@@ -111,6 +137,7 @@ public:
     std::vector<int32_t> SendChunkUsage() const;
     int32_t BufferedByteCount() const { return FBufferedByteCount; }
 
+    TSessionEvent OnSessionAvailable;
     TSessionEvent OnSessionConnected;
     TSessionEvent OnSessionClosed;
     TDataAvailable OnDataAvailable;
@@ -139,6 +166,9 @@ protected:
     virtual void Do_FD_READ(uint16_t error);
     virtual void Do_FD_WRITE(uint16_t error);
     virtual void Do_FD_CLOSE(uint16_t error);
+    virtual void Do_FD_ACCEPT(uint16_t error);
+    virtual void TriggerSessionAvailable(uint16_t error);
+    virtual void DupConnected();
     virtual void HandleBackGroundException(const std::exception& e);
     virtual void RaiseException(const AnsiString& message);
     virtual int32_t RealSend(const void* data, int32_t length);
@@ -159,6 +189,10 @@ private:
     bool SetKeepAliveOption();
     bool BindSocket();
     bool CheckClosed(const char* message);
+    bool ResolveForListen();
+    void CloseAndFail(const char* functionName);
+    bool ListenByType();
+    void ListenConnected();
 
     HWND FWindowHandle = 0;
     winsock::SOCKET FHSocket = winsock::INVALID_SOCKET;
@@ -186,6 +220,10 @@ private:
     int32_t FKeepAliveTime = 30000;
     int32_t FKeepAliveInterval = 1000;
     int32_t FSndBufSize = 0, FRcvBufSize = 0;
+    winsock::SOCKET FASocket = winsock::INVALID_SOCKET;
+    int32_t FListenBacklog = 5;
+    bool FReuseAddr = false, FMultiCast = false;
+    AnsiString FMultiCastAddrStr;
 
     std::deque<std::unique_ptr<TBuffer>> FBufferList;
     int32_t FBufSize = 1460;

@@ -14,6 +14,11 @@ public:
 class TCustomLineAsyncSocket : public TCustomSocksAsyncSocket {
 public:
     using TCustomSocksAsyncSocket::TCustomSocksAsyncSocket;
+    const AnsiString& LineEnd() const { return FLineEnd; }
+    void SetLineEnd(const AnsiString& value) { FLineEnd = value; }
+
+private:
+    AnsiString FLineEnd = "\r\n";
 };
 
 class TCustomSyncAsyncSocket : public TCustomLineAsyncSocket {

@@ -37,7 +37,12 @@
     X(connect)                                                                                     \
     X(closesocket)                                                                                 \
     X(bind)                                                                                        \
-    X(WSAIoctl)
+    X(WSAIoctl)                                                                                    \
+    X(listen)                                                                                      \
+    X(accept)                                                                                      \
+    X(getpeername)                                                                                 \
+    X(gethostbyaddr)                                                                               \
+    X(gethostname)
 
 enum TWinsockFunction {
 #define LUMENO_ENUM(fn) wf_##fn,
