@@ -11,19 +11,77 @@ public:
     using TCustomAsyncSocket::TCustomAsyncSocket;
 };
 
+using TLineLimitEvent = std::function<void(TObject* sender, int32_t rcvdLength, bool& clearData)>;
+
+// Line mode: received bytes gather in a line buffer and each complete line
+// (its end included) is offered to OnDataAvailable, where Receive takes it.
+// Lines are taken by moving an offset; the buffer is compacted once a read.
 class TCustomLineAsyncSocket : public TCustomSocksAsyncSocket {
 public:
     using TCustomSocksAsyncSocket::TCustomSocksAsyncSocket;
+    bool LineMode() const { return FLineMode; }
+    virtual void SetLineMode(bool value);
     const AnsiString& LineEnd() const { return FLineEnd; }
     void SetLineEnd(const AnsiString& value) { FLineEnd = value; }
+    int32_t LineLimit() const { return FLineLimit; }
+    void SetLineLimit(int32_t value) { FLineLimit = value; }
+    bool LineEcho() const { return FLineEcho; }
+    void SetLineEcho(bool value) { FLineEcho = value; }
+    bool LineEdit() const { return FLineEdit; }
+    void SetLineEdit(bool value) { FLineEdit = value; }
+    // Bytes held in the line buffer, a line being delivered included.
+    int32_t LineBufferCount() const { return static_cast<int32_t>(FRcvBuf.size() - FRcvStart); }
+    // Sends the text and the line end; 0 for an empty text.
+    virtual int32_t SendLine(const AnsiString& text);
+
+    TLineLimitEvent OnLineLimitExceeded;
+
+protected:
+    void WndProc(TMessage& message) override;
+    int32_t GetRcvdCount() override;
+    bool TriggerDataAvailable(uint16_t error) override;
+    void TriggerSessionClosed(uint16_t error) override;
+    int32_t DoRecv(void* buffer, int32_t length, int flags) override;
+    virtual void TriggerLineLimitExceeded(int32_t count, bool& clearData);
+    virtual void EditLine(size_t from);
+    // Empties the line buffer, ending a delivery in progress.
+    void ClearLineBuffer();
+    // What the line buffer holds, taken out of it.
+    AnsiString TakeLineBuffer();
 
 private:
+    bool ReadIntoLineBuffer();
+    void DeliverLines(size_t searchFrom);
+    bool DeliverLine(size_t length);
+    void OfferPlainBytes();
+    void LineModeChanged();
+
+    bool FLineMode = false;
     AnsiString FLineEnd = "\r\n";
+    int32_t FLineLimit = 65536;
+    bool FLineEcho = false, FLineEdit = false;
+    std::string FRcvBuf; // bytes before FRcvStart are taken
+    size_t FRcvStart = 0;
+    size_t FLineLength = 0; // the line being delivered, at FRcvStart; 0 when none
+    size_t FLineTaken = 0;  // of it, what Receive took
+    bool FLineFound = false;
+    bool FLineClearData = false;
+    uint64_t FLineGeneration = 0; // changes whenever the buffer is emptied
 };
 
+// ReadLine: waits, pumping messages, for one line.
 class TCustomSyncAsyncSocket : public TCustomLineAsyncSocket {
 public:
     using TCustomLineAsyncSocket::TCustomLineAsyncSocket;
+    // Time-out: 0 for 60 s, a negative value in milliseconds, a positive
+    // one in seconds.
+    void ReadLine(int32_t timeout, AnsiString& line);
+    virtual void Synchronize(const std::function<void()>& procedure, bool& done);
+    // 0 once done is set, 12001 when the time-out has passed first.
+    virtual int WaitUntilReady(bool& done);
+
+private:
+    uint32_t FTimeout = 0; // milliseconds, 0 for none
 };
 
 class TAsyncSocket : public TCustomSyncAsyncSocket {
