@@ -175,6 +175,10 @@ protected:
     virtual void TryToSend();
 
     void SocketError(const AnsiString& functionName);
+    // The remote address record; a layer that connects elsewhere (a proxy)
+    // fills it and marks it resolved before Connect.
+    winsock::TSockAddrIn& RemoteAddress() { return FSin; }
+    void MarkRemoteResolved() { FAddrResolved = FPortResolved = true; }
     void ChangeState(TSocketState newState);
     void ASyncReceive(uint16_t error, TAsyncSocketOptions options);
     void Shutdown(int how);

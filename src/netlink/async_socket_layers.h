@@ -1,14 +1,89 @@
 #pragma once
 // The layers between TCustomAsyncSocket and the published TAsyncSocket:
 // connecting through a SOCKS proxy, delivering received data line by line,
-// and a blocking ReadLine. Their modes are not built here: with no SOCKS
-// server, line mode off and no ReadLine, each layer passes every operation
-// straight to the core, and that is all the client link relies on.
+// and a blocking ReadLine. With no SOCKS server, line mode off and no
+// ReadLine, each layer passes every operation straight to the core, and that
+// is all the client link relies on.
+#include <functional>
+#include <string>
+
 #include "netlink/async_socket.h"
 
+enum TSocksState { socksData, socksNegociateMethods, socksAuthenticate, socksConnect };
+enum TSocksAuthentication { socksNoAuthentication, socksAuthenticateUsercode };
+enum TSocksAuthState { socksAuthStart, socksAuthSuccess, socksAuthFailure, socksAuthNotRequired };
+using TSocksErrorEvent = std::function<void(TObject* sender, int error, const AnsiString& msg)>;
+using TSocksAuthStateEvent = std::function<void(TObject* sender, TSocksAuthState state)>;
+
+// Connecting through a SOCKS 4, 4A or 5 proxy: Connect reaches the proxy,
+// the negotiation runs on the received data, and OnSessionConnected comes
+// once the proxy has connected to Addr and Port (or with the failure code).
 class TCustomSocksAsyncSocket : public TCustomAsyncSocket {
 public:
     using TCustomAsyncSocket::TCustomAsyncSocket;
+    ~TCustomSocksAsyncSocket() override;
+
+    const AnsiString& SocksServer() const { return FSocksServer; }
+    virtual void SetSocksServer(const AnsiString& value);
+    const AnsiString& SocksPort() const { return FSocksPort; }
+    virtual void SetSocksPort(const AnsiString& value);
+    const AnsiString& SocksLevel() const { return FSocksLevel; }
+    void SetSocksLevel(const AnsiString& value);
+    const AnsiString& SocksUsercode() const { return FSocksUsercode; }
+    void SetSocksUsercode(const AnsiString& value) { FSocksUsercode = value; }
+    const AnsiString& SocksPassword() const { return FSocksPassword; }
+    void SetSocksPassword(const AnsiString& value) { FSocksPassword = value; }
+    TSocksAuthentication SocksAuthentication() const { return FSocksAuthentication; }
+    void SetSocksAuthentication(TSocksAuthentication value) { FSocksAuthentication = value; }
+    // What the proxy reports as bound for the connection.
+    const AnsiString& BoundAddr() const { return FBoundAddr; }
+    const AnsiString& BoundPort() const { return FBoundPort; }
+
+    void Connect() override;
+    void Listen() override;
+
+    TSessionEvent OnSocksConnected;
+    TSocksErrorEvent OnSocksError;
+    TSocksAuthStateEvent OnSocksAuthState;
+
+protected:
+    TSocksState SocksState() const { return FSocksState; }
+    void AssignDefaultValue() override;
+    int32_t GetRcvdCount() override;
+    bool TriggerDataAvailable(uint16_t error) override;
+    void TriggerSessionConnectedSpecial(uint16_t error) override;
+    void TriggerSessionClosed(uint16_t error) override;
+    int32_t DoRecv(void* buffer, int32_t length, int flags) override;
+    virtual void TriggerSocksConnected(uint16_t error);
+    virtual void TriggerSocksError(int error, const AnsiString& msg);
+
+private:
+    void SocksDoConnect();
+    void SocksDoAuthenticate();
+    void SendBytes(const AnsiString& bytes);
+    void Judge();
+    void JudgeMethods();
+    void JudgeAuthentication();
+    void JudgeConnect4();
+    void JudgeConnect5();
+    void SocksConnected(size_t replyLength);
+    void DataAvailableError(int code, const AnsiString& text);
+    void AuthState(TSocksAuthState state);
+
+    // The longest valid reply: a level-5 reply naming the bound host,
+    // 7 bytes and a name of up to 255.
+    static constexpr size_t kReplyRoom = 7 + 255;
+    TSocksState FSocksState = socksData;
+    AnsiString FSocksServer, FSocksPort, FSocksLevel = "5", FSocksUsercode, FSocksPassword;
+    bool FSocksServerAssigned = false, FSocksPortAssigned = false;
+    TSocksAuthentication FSocksAuthentication = socksNoAuthentication;
+    uint8_t FSocksMethod = 0;
+    uint16_t FSocksDestPort = 0; // the real Port, resolved
+    uint8_t FReply[kReplyRoom] = {};
+    size_t FReplyCount = 0;
+    AnsiString FBoundAddr, FBoundPort;
+    std::string FLeftover; // bytes after the proxy's last reply
+    size_t FLeftoverStart = 0;
 };
 
 using TLineLimitEvent = std::function<void(TObject* sender, int32_t rcvdLength, bool& clearData)>;

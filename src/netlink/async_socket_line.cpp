@@ -91,7 +91,8 @@ int32_t TCustomLineAsyncSocket::DoRecv(void* buffer, int32_t length, int flags) 
 }
 
 bool TCustomLineAsyncSocket::TriggerDataAvailable(uint16_t error) {
-    if (!FLineMode || FLineEnd.empty()) return TCustomSocksAsyncSocket::TriggerDataAvailable(error);
+    if (!FLineMode || FLineEnd.empty() || SocksState() != socksData)
+        return TCustomSocksAsyncSocket::TriggerDataAvailable(error);
     const size_t oldEnd = FRcvBuf.size();
     if (!ReadIntoLineBuffer()) return true;
     if (FLineEdit)
