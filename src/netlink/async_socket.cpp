@@ -31,6 +31,9 @@ TCustomAsyncSocket::TCustomAsyncSocket(TComponent* owner) : TComponent(owner) {
 TCustomAsyncSocket::~TCustomAsyncSocket() {
     FDestroying = true;
     try {
+        CancelDnsLookup();
+    } catch (...) {}
+    try {
         if (FState != wsClosed) Close();
     } catch (...) {
         // A socket being destroyed reports nothing.
@@ -130,6 +133,10 @@ void TCustomAsyncSocket::WndProc(TMessage& message) {
     try {
         if (message.Msg == WM_ASYNCSELECT)
             WMASyncSelect(message);
+        else if (message.Msg == WM_ASYNCGETHOSTBYNAME)
+            WMAsyncGetHostByName(message);
+        else if (message.Msg == WM_ASYNCGETHOSTBYADDR)
+            WMAsyncGetHostByAddr(message);
         else if (message.Msg == WM_CLOSE_DELAYED)
             Close();
         else if (message.Msg == WM_TRIGGER_EXCEPTION)

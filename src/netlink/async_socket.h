@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "netlink/sock_buffer.h"
@@ -52,6 +53,8 @@ using TBgExceptionEvent =
 
 // Messages of the hidden window.
 inline constexpr uint32_t WM_ASYNCSELECT = WM_USER + 1;
+inline constexpr uint32_t WM_ASYNCGETHOSTBYNAME = WM_USER + 2;
+inline constexpr uint32_t WM_ASYNCGETHOSTBYADDR = WM_USER + 3;
 inline constexpr uint32_t WM_CLOSE_DELAYED = WM_USER + 4;
 inline constexpr uint32_t WM_WSOCKET_RELEASE = WM_USER + 5;
 inline constexpr uint32_t WM_TRIGGER_EXCEPTION = WM_USER + 6;
@@ -119,6 +122,24 @@ public:
     AnsiString GetXAddr();
     AnsiString GetXPort();
     int GetSockName(winsock::TSockAddrIn& name, int& length);
+    // Name lookups; OnDnsLookupDone reports each with its error (0: found).
+    // A dotted address answers before DnsLookup returns; other replies come
+    // from the event loop. A new lookup cancels the one running.
+    void DnsLookup(const AnsiString& host);
+    void ReverseDnsLookup(const AnsiString& address);
+    void ReverseDnsLookupSync(const AnsiString& address);
+    void CancelDnsLookup();
+    const AnsiString& DnsResult() const { return FDnsResult; }
+    const std::vector<AnsiString>& DnsResultList() const { return FDnsResultList; }
+    // Pause stops every notification; Resume asks again for them, and what
+    // arrived meanwhile is reported then.
+    void Pause();
+    void Resume();
+    void CloseDelayed();
+    // Moves the hidden window to the calling thread: detach on the window's
+    // thread, attach on the new one.
+    void ThreadAttach();
+    void ThreadDetach();
     virtual void Close();
     virtual void Abort();
     virtual void Flush();
@@ -138,6 +159,7 @@ public:
     int32_t BufferedByteCount() const { return FBufferedByteCount; }
 
     TSessionEvent OnSessionAvailable;
+    TSessionEvent OnDnsLookupDone;
     TSessionEvent OnSessionConnected;
     TSessionEvent OnSessionClosed;
     TDataAvailable OnDataAvailable;
@@ -187,6 +209,12 @@ protected:
 
 private:
     void WMASyncSelect(const TMessage& message);
+    void WMAsyncGetHostByName(const TMessage& message);
+    void WMAsyncGetHostByAddr(const TMessage& message);
+    bool StartLookup(const AnsiString& text, size_t maxLength, const char* invalid,
+                     const char* noWindow);
+    void TriggerDnsLookupDone(uint16_t error);
+    void CancelLookupQuietly();
     void ResolveForConnect();
     bool SetOptionsForConnect();
     bool SetLingerOption();
@@ -225,6 +253,11 @@ private:
     int32_t FKeepAliveInterval = 1000;
     int32_t FSndBufSize = 0, FRcvBufSize = 0;
     winsock::SOCKET FASocket = winsock::INVALID_SOCKET;
+    winsock::HANDLE FDnsLookupHandle = 0;
+    char FDnsLookupBuffer[1025] = {};
+    AnsiString FDnsResult;
+    std::vector<AnsiString> FDnsResultList;
+    std::thread::id FWindowThread = std::this_thread::get_id();
     int32_t FListenBacklog = 5;
     bool FReuseAddr = false, FMultiCast = false;
     AnsiString FMultiCastAddrStr;

@@ -42,7 +42,10 @@
     X(accept)                                                                                      \
     X(getpeername)                                                                                 \
     X(gethostbyaddr)                                                                               \
-    X(gethostname)
+    X(gethostname)                                                                                 \
+    X(WSAAsyncGetHostByName)                                                                       \
+    X(WSAAsyncGetHostByAddr)                                                                       \
+    X(WSACancelAsyncRequest)
 
 enum TWinsockFunction {
 #define LUMENO_ENUM(fn) wf_##fn,

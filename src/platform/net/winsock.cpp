@@ -609,6 +609,94 @@ THostEnt* gethostbyname(const char* name) {
     return &entry;
 }
 
+namespace {
+
+struct TAsyncRequest {
+    HWND Window;
+    uint32_t Msg;
+};
+
+std::unordered_map<HANDLE, TAsyncRequest>& AsyncRequests() {
+    static std::unordered_map<HANDLE, TAsyncRequest> requests;
+    return requests;
+}
+
+// Copies the entry into the buffer: the record, the pointer lists, then the
+// name, the aliases and the addresses. Answers the size it needs; nothing is
+// written when that is more than the buffer holds.
+size_t PackHostEnt(const THostEnt& e, char* buffer, size_t size) {
+    size_t aliases = 0, addresses = 0, text = std::strlen(e.h_name) + 1;
+    for (char** a = e.h_aliases; a && *a; ++a, ++aliases)
+        text += std::strlen(*a) + 1;
+    for (char** a = e.h_addr_list; a && *a; ++a)
+        ++addresses;
+    const size_t lists = (aliases + 1 + addresses + 1) * sizeof(char*);
+    const size_t needed = sizeof(THostEnt) + lists + addresses * 4 + text;
+    if (needed > size) return needed;
+    auto* record = reinterpret_cast<THostEnt*>(buffer);
+    auto** list = reinterpret_cast<char**>(buffer + sizeof(THostEnt));
+    char* data = buffer + sizeof(THostEnt) + lists;
+    *record = THostEnt{nullptr, list, e.h_addrtype, e.h_length, list + aliases + 1};
+    for (size_t i = 0; i < addresses; ++i, data += 4) {
+        std::memcpy(data, e.h_addr_list[i], 4);
+        record->h_addr_list[i] = data;
+    }
+    record->h_addr_list[addresses] = nullptr;
+    auto copy = [&data](const char* from) {
+        char* to = data;
+        data += std::strlen(from) + 1;
+        std::memcpy(to, from, std::strlen(from) + 1);
+        return to;
+    };
+    record->h_name = copy(e.h_name);
+    for (size_t i = 0; i < aliases; ++i)
+        record->h_aliases[i] = copy(e.h_aliases[i]);
+    record->h_aliases[aliases] = nullptr;
+    return needed;
+}
+
+HANDLE PostLookup(HWND window, uint32_t msg, const THostEnt* found, char* buffer, int size) {
+    static HANDLE lastHandle = 0;
+    if (!IsWindow(window)) return Fail(WSAEINVAL), 0;
+    if (!buffer || size < 0) return Fail(10014), 0;
+    int error = found ? 0 : tLastError;
+    size_t written = 0;
+    if (found) {
+        written = PackHostEnt(*found, buffer, static_cast<size_t>(size));
+        if (written > static_cast<size_t>(size)) error = 10055;
+    }
+    const HANDLE handle = ++lastHandle;
+    AsyncRequests()[handle] = TAsyncRequest{window, msg};
+    PostMessage(window, msg, handle,
+                static_cast<intptr_t>((static_cast<uint32_t>(error) << 16) |
+                                      static_cast<uint32_t>(std::min<size_t>(written, 0xFFFF))));
+    return handle;
+}
+
+} // namespace
+
+HANDLE WSAAsyncGetHostByName(HWND window, uint32_t msg, const char* name, char* buffer,
+                             int bufferLength) {
+    if (!Started()) return 0;
+    return PostLookup(window, msg, gethostbyname(name), buffer, bufferLength);
+}
+
+HANDLE WSAAsyncGetHostByAddr(HWND window, uint32_t msg, const char* address, int length, int type,
+                             char* buffer, int bufferLength) {
+    if (!Started()) return 0;
+    return PostLookup(window, msg, gethostbyaddr(address, length, type), buffer, bufferLength);
+}
+
+int WSACancelAsyncRequest(HANDLE request) {
+    if (!Started()) return SOCKET_ERROR;
+    auto found = AsyncRequests().find(request);
+    if (found == AsyncRequests().end()) return Fail(10037);
+    const TAsyncRequest r = found->second;
+    AsyncRequests().erase(found);
+    if (RemovePostedMessages(r.Window, r.Msg, request) == 0) return Fail(10037);
+    return 0;
+}
+
 THostEnt* gethostbyaddr(const char* address, int length, int type) {
     static char hostName[NI_MAXHOST];
     static uint32_t one;
@@ -693,22 +781,40 @@ void* GetProcAddress(const char* name) {
 #define LUMENO_PROC(fn)                                                                            \
     { #fn, reinterpret_cast < void*>(&fn) }
     static const TEntry kExports[] = {
-        LUMENO_PROC(WSAStartup),      LUMENO_PROC(WSACleanup),
-        LUMENO_PROC(WSAGetLastError), LUMENO_PROC(WSASetLastError),
-        LUMENO_PROC(WSAAsyncSelect),  LUMENO_PROC(WSAIoctl),
-        LUMENO_PROC(socket),          LUMENO_PROC(closesocket),
-        LUMENO_PROC(shutdown),        LUMENO_PROC(bind),
-        LUMENO_PROC(connect),         LUMENO_PROC(getsockname),
-        LUMENO_PROC(setsockopt),      LUMENO_PROC(getsockopt),
-        LUMENO_PROC(ioctlsocket),     LUMENO_PROC(send),
-        LUMENO_PROC(sendto),          LUMENO_PROC(recv),
-        LUMENO_PROC(recvfrom),        LUMENO_PROC(gethostbyname),
-        LUMENO_PROC(getservbyname),   LUMENO_PROC(getprotobyname),
-        LUMENO_PROC(inet_addr),       LUMENO_PROC(inet_ntoa),
-        LUMENO_PROC(htons),           LUMENO_PROC(ntohs),
-        LUMENO_PROC(listen),          LUMENO_PROC(accept),
-        LUMENO_PROC(getpeername),     LUMENO_PROC(gethostbyaddr),
+        LUMENO_PROC(WSAStartup),
+        LUMENO_PROC(WSACleanup),
+        LUMENO_PROC(WSAGetLastError),
+        LUMENO_PROC(WSASetLastError),
+        LUMENO_PROC(WSAAsyncSelect),
+        LUMENO_PROC(WSAIoctl),
+        LUMENO_PROC(socket),
+        LUMENO_PROC(closesocket),
+        LUMENO_PROC(shutdown),
+        LUMENO_PROC(bind),
+        LUMENO_PROC(connect),
+        LUMENO_PROC(getsockname),
+        LUMENO_PROC(setsockopt),
+        LUMENO_PROC(getsockopt),
+        LUMENO_PROC(ioctlsocket),
+        LUMENO_PROC(send),
+        LUMENO_PROC(sendto),
+        LUMENO_PROC(recv),
+        LUMENO_PROC(recvfrom),
+        LUMENO_PROC(gethostbyname),
+        LUMENO_PROC(getservbyname),
+        LUMENO_PROC(getprotobyname),
+        LUMENO_PROC(inet_addr),
+        LUMENO_PROC(inet_ntoa),
+        LUMENO_PROC(htons),
+        LUMENO_PROC(ntohs),
+        LUMENO_PROC(listen),
+        LUMENO_PROC(accept),
+        LUMENO_PROC(getpeername),
+        LUMENO_PROC(gethostbyaddr),
         LUMENO_PROC(gethostname),
+        LUMENO_PROC(WSAAsyncGetHostByName),
+        LUMENO_PROC(WSAAsyncGetHostByAddr),
+        LUMENO_PROC(WSACancelAsyncRequest),
     };
 #undef LUMENO_PROC
     for (const TEntry& e : kExports)

@@ -116,6 +116,18 @@ int recv(SOCKET s, void* buffer, int length, int flags);
 int recvfrom(SOCKET s, void* buffer, int length, int flags, TSockAddrIn* from, int* fromLength);
 
 THostEnt* gethostbyname(const char* name);
+// Asynchronous look-ups: resolved at once (blocking, like gethostbyname),
+// the reply posted to the window: wParam the handle, lParam the error in the
+// high word and the size of the entry written into the buffer (or needed,
+// with 10055 when the buffer is too small) in the low word. The entry never
+// goes past the buffer. 0 when the request cannot start.
+using HANDLE = uintptr_t;
+HANDLE WSAAsyncGetHostByName(HWND window, uint32_t msg, const char* name, char* buffer,
+                             int bufferLength);
+HANDLE WSAAsyncGetHostByAddr(HWND window, uint32_t msg, const char* address, int length, int type,
+                             char* buffer, int bufferLength);
+// Drops a reply not dispatched yet; 10037 when there is none to drop.
+int WSACancelAsyncRequest(HANDLE request);
 THostEnt* gethostbyaddr(const char* address, int length, int type);
 int gethostname(char* name, int length);
 TServEnt* getservbyname(const char* name, const char* proto);
