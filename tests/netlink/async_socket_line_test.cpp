@@ -156,8 +156,7 @@ TEST(ReadLine, TakesOneLineOrGivesUpAfterItsTimeOut) {
 
     TSecondClock clock;
     rtl::TScopedClock scoped(clock);
-    f.Peer.Send("partial");
-    ASSERT_TRUE(net::PumpUntil([&] { return f.Peer.Idle(); }, 5000));
+    f.Peer.Send("partial"); // read inside ReadLine: without a handler it would be dropped
     f.Socket.ReadLine(0, line);
     EXPECT_GE(clock.TickCount64(), 60000u);
     EXPECT_LE(clock.TickCount64(), 61000u);
