@@ -123,6 +123,32 @@ void TCustomAsyncSocket::AssignDefaultValue() {
     FCloseInvoked = false;
 }
 
+void TCustomAsyncSocket::SetSockLogger(TSockLogger* logger) {
+    if (FSockLogger) FSockLogger->RemoveFreeNotification(this);
+    FSockLogger = logger;
+    if (logger) logger->FreeNotification(this);
+}
+
+void TCustomAsyncSocket::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FSockLogger) FSockLogger = nullptr;
+}
+
+bool TCustomAsyncSocket::CheckLogOptions(TLogOption option) {
+    return FSockLogger && (FSockLogger->LogOptions() & LogSet(option));
+}
+
+void TCustomAsyncSocket::DebugLog(TLogOption option, const AnsiString& text) {
+    if (FSockLogger) FSockLogger->DoDebugLog(this, option, text);
+}
+
+AnsiString TCustomAsyncSocket::Identity() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFFu));
+    return text;
+}
+
 void TCustomAsyncSocket::ChangeState(TSocketState newState) {
     TSocketState oldState = FState;
     FState = newState;
@@ -151,6 +177,7 @@ void TCustomAsyncSocket::WMASyncSelect(const TMessage& message) {
     if (socket != FHSocket || FHSocket == INVALID_SOCKET || FPaused) return;
     const long kinds = message.LParam & 0xFFFF;
     const auto error = static_cast<uint16_t>((message.LParam >> 16) & 0xFFFF);
+    if (CheckLogOptions(loWsockDump)) LogAsyncSelect(socket, kinds);
     struct TKind {
         long Kind;
         void (TCustomAsyncSocket::*Handler)(uint16_t);
@@ -171,6 +198,19 @@ void TCustomAsyncSocket::WMASyncSelect(const TMessage& message) {
         }
         FHandlingKind = 0;
     }
+}
+
+void TCustomAsyncSocket::LogAsyncSelect(SOCKET socket, long kinds) {
+    AnsiString line =
+        "AsyncSelect CtrlSocket" + std::to_string(socket) + ", " + std::to_string(kinds);
+    static const std::pair<long, const char*> kNames[] = {{FD_CONNECT, " FD_CONNECT"},
+                                                          {FD_READ, " FD_READ"},
+                                                          {FD_WRITE, " FD_WRITE"},
+                                                          {FD_CLOSE, " FD_CLOSE"},
+                                                          {FD_ACCEPT, " FD_ACCEPT"}};
+    for (const auto& [kind, name] : kNames)
+        if (kinds & kind) line += name;
+    DebugLog(loProtSpecDump, line);
 }
 
 void TCustomAsyncSocket::HandleBackGroundException(const std::exception& e) {
@@ -256,6 +296,10 @@ void TCustomAsyncSocket::Connect() {
         ChangeState(wsConnected);
         return TriggerSessionConnectedSpecial(0);
     }
+    if (CheckLogOptions(loWsockInfo))
+        DebugLog(loWsockInfo, AnsiString("TAsyncSocket will connect to ") +
+                                  WS(inet_ntoa)(FSin.sin_addr) + ":" +
+                                  std::to_string(WS(ntohs)(FSin.sin_port)));
     if (WS(connect)(FHSocket, &FSin, sizeof FSin) == 0 || WS(WSAGetLastError)() == WSAEWOULDBLOCK)
         return ChangeState(wsConnecting);
     FLastError = WS(WSAGetLastError)();
@@ -495,6 +539,9 @@ void TCustomAsyncSocket::InternalAbort(uint16_t error) {
 }
 
 void TCustomAsyncSocket::Shutdown(int how) {
+    if (CheckLogOptions(loWsockInfo))
+        DebugLog(loWsockInfo, Identity() + " TCustomAsyncSocket.Shutdown " + std::to_string(how) +
+                                  " " + std::to_string(FHSocket));
     if (FHSocket != INVALID_SOCKET) WS(shutdown)(FHSocket, how);
 }
 
@@ -519,6 +566,8 @@ void TCustomAsyncSocket::TriggerSessionClosed(uint16_t error) {
 }
 
 void TCustomAsyncSocket::TriggerDataSent(uint16_t error) {
+    if (CheckLogOptions(loWsockDump))
+        DebugLog(loWsockDump, Identity() + " TriggerDataSent " + std::to_string(FHSocket));
     if (OnDataSent) OnDataSent(this, error);
 }
 

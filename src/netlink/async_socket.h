@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "netlink/sock_buffer.h"
+#include "netlink/sock_logger.h"
 #include "platform/net/message_window.h"
 #include "platform/net/winsock.h"
 #include "platform/rtl/component.h"
@@ -158,6 +159,12 @@ public:
     std::vector<int32_t> SendChunkUsage() const;
     int32_t BufferedByteCount() const { return FBufferedByteCount; }
 
+    // The logger that receives this socket's diagnostic lines; none by default.
+    TSockLogger* SockLogger() const { return FSockLogger; }
+    void SetSockLogger(TSockLogger* logger);
+    bool CheckLogOptions(TLogOption option);
+    void DebugLog(TLogOption option, const AnsiString& text);
+
     TSessionEvent OnSessionAvailable;
     TSessionEvent OnDnsLookupDone;
     TSessionEvent OnSessionConnected;
@@ -170,6 +177,7 @@ public:
     TBgExceptionEvent OnBgException;
 
 protected:
+    void Notification(TComponent* component, TOperation operation) override;
     virtual void WndProc(TMessage& message);
     virtual void AssignDefaultValue();
     virtual void InternalClose(bool shutdown, uint16_t error);
@@ -209,6 +217,9 @@ protected:
 
 private:
     void WMASyncSelect(const TMessage& message);
+    void LogAsyncSelect(winsock::SOCKET socket, long kinds);
+    // This object's address as 8 hexadecimal digits, for log lines.
+    AnsiString Identity() const;
     void WMAsyncGetHostByName(const TMessage& message);
     void WMAsyncGetHostByAddr(const TMessage& message);
     bool StartLookup(const AnsiString& text, size_t maxLength, const char* invalid,
@@ -253,6 +264,7 @@ private:
     int32_t FKeepAliveInterval = 1000;
     int32_t FSndBufSize = 0, FRcvBufSize = 0;
     winsock::SOCKET FASocket = winsock::INVALID_SOCKET;
+    TSockLogger* FSockLogger = nullptr;
     winsock::HANDLE FDnsLookupHandle = 0;
     char FDnsLookupBuffer[1025] = {};
     AnsiString FDnsResult;

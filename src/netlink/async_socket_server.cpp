@@ -101,6 +101,7 @@ void TCustomAsyncSocketServer::TriggerSessionAvailable(uint16_t error) {
     client->SetName(Name() + u"Client" + rtl::Utf8ToUtf16(std::to_string(FClientNum)));
     client->SetBanner(FBanner);
     client->SetServer(this);
+    client->SetSockLogger(SockLogger());
     client->Dup(handle);
     if (OnClientConnect) OnClientConnect(this, client, error);
     if (!IsClient(client) || client->State() != wsConnected) return;
