@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "netlink/kv_client_socket.h"
 #include "netlink/socket_exception.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/utf.h"
@@ -137,6 +138,48 @@ TEST(AsyncSocketServer, ThousandClientsComeAndGoLeavingNothingOpen) {
     net::ProcessMessages();
     EXPECT_EQ(f.Disconnected.size(), 1000u);
     EXPECT_EQ(OpenDescriptors(), before);
+}
+
+// The server started and stopped 100 times, the display's link closing and
+// opening after each: every line the server's clients sent arrives once, in
+// order.
+TEST(AsyncSocketServer, RestartedHundredTimesTheLinkGetsEveryLineInOrder) {
+    TKVClientSocket link;
+    link.SetFrameFormat("", "\n", 0);
+    std::vector<std::string> expected, got;
+    for (int round = 0; round < 100; ++round) {
+        auto server = std::make_unique<TAsyncSocketServer>(nullptr);
+        server->SetBanner("");
+        server->SetAddr("127.0.0.1");
+        server->SetPort("0");
+        server->OnClientCreate = [](TObject*, TAsyncSocketClient* client) {
+            client->SetLingerOnOff(wsLingerOff);
+        };
+        server->OnClientConnect = [round](TObject*, TAsyncSocketClient* client, uint16_t) {
+            for (int i = 0; i < 10; ++i)
+                client->SendStr("round " + std::to_string(round) + " line " + std::to_string(i) +
+                                "\n");
+            client->Close();
+        };
+        server->Listen();
+        for (int i = 0; i < 10; ++i)
+            expected.push_back("round " + std::to_string(round) + " line " + std::to_string(i) +
+                               "\n");
+        link.Close();
+        link.SetConnection("127.0.0.1", std::stoi(server->GetXPort()), 0);
+        ASSERT_TRUE(link.Open());
+        AnsiString frame;
+        ASSERT_TRUE(net::PumpUntil(
+            [&] {
+                while (link.ReadFrame(frame))
+                    got.push_back(frame);
+                return got.size() == expected.size() && server->ClientCount() == 0;
+            },
+            5000))
+            << round;
+        server.reset();
+    }
+    EXPECT_EQ(got, expected);
 }
 
 } // namespace
