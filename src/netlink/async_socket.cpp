@@ -277,12 +277,7 @@ void TCustomAsyncSocket::Connect() {
     DeleteBufferedData();
     FHSocket = WS(socket)(kAfInet, FType, FProto);
     if (FHSocket == INVALID_SOCKET) return SocketError("Connect (socket)");
-    int length = sizeof FSndBufSize;
-    if (WS(getsockopt)(FHSocket, kSolSocket, kSoSndBuf, &FSndBufSize, &length) == SOCKET_ERROR)
-        return SocketError("getsockopt(SO_SNDBUF)");
-    length = sizeof FRcvBufSize;
-    if (WS(getsockopt)(FHSocket, kSolSocket, kSoRcvBuf, &FRcvBufSize, &length) == SOCKET_ERROR)
-        return SocketError("getsockopt(SO_RCVBUF)");
+    if (!ReadBufferSizes()) return;
     ChangeState(wsOpened);
     if (FState != wsOpened) {
         WS(WSASetLastError)(WSAEINVAL);
@@ -304,6 +299,20 @@ void TCustomAsyncSocket::Connect() {
         return ChangeState(wsConnecting);
     FLastError = WS(WSAGetLastError)();
     SocketError("Connect");
+}
+
+bool TCustomAsyncSocket::ReadBufferSizes() {
+    int length = sizeof FSndBufSize;
+    if (WS(getsockopt)(FHSocket, kSolSocket, kSoSndBuf, &FSndBufSize, &length) == SOCKET_ERROR) {
+        SocketError("getsockopt(SO_SNDBUF)");
+        return false;
+    }
+    length = sizeof FRcvBufSize;
+    if (WS(getsockopt)(FHSocket, kSolSocket, kSoRcvBuf, &FRcvBufSize, &length) == SOCKET_ERROR) {
+        SocketError("getsockopt(SO_RCVBUF)");
+        return false;
+    }
+    return true;
 }
 
 bool TCustomAsyncSocket::SetOptionsForConnect() {

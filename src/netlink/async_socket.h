@@ -233,6 +233,9 @@ private:
     bool BindSocket();
     bool CheckClosed(const char* message);
     bool ResolveForListen();
+    bool ReadBufferSizes();
+    bool PeerName(winsock::TSockAddrIn& peer, const char* operation);
+    bool LocalName(winsock::TSockAddrIn& local);
     void CloseAndFail(const char* functionName);
     bool ListenByType();
     void ListenConnected();

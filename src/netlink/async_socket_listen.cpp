@@ -164,13 +164,7 @@ void TCustomAsyncSocket::Dup(SOCKET handle) {
         ChangeState(wsClosed);
     }
     FHSocket = handle;
-    int length = sizeof FSndBufSize;
-    if (WS(getsockopt)(FHSocket, kSolSocket, kSoSndBuf, &FSndBufSize, &length) == SOCKET_ERROR)
-        return SocketError("getsockopt(SO_SNDBUF)");
-    length = sizeof FRcvBufSize;
-    if (WS(getsockopt)(FHSocket, kSolSocket, kSoRcvBuf, &FRcvBufSize, &length) == SOCKET_ERROR)
-        return SocketError("getsockopt(SO_RCVBUF)");
-    if (!SetLingerOption()) return;
+    if (!ReadBufferSizes() || !SetLingerOption()) return;
     FSelectEvent = FD_READ | FD_WRITE | FD_CONNECT | FD_CLOSE;
     if (WS(WSAAsyncSelect)(FHSocket, FWindowHandle, WM_ASYNCSELECT, FSelectEvent) == SOCKET_ERROR)
         return SocketError("WSAAsyncSelect");
@@ -188,40 +182,39 @@ int TCustomAsyncSocket::GetSockName(TSockAddrIn& name, int& length) {
     return WS(getsockname)(FHSocket, &name, &length);
 }
 
-AnsiString TCustomAsyncSocket::GetPeerAddr() {
-    if (FState != wsConnected) return "error";
-    TSockAddrIn peer{};
+// The peer's address record; false (the failure reported for the
+// operation named) when the platform has none.
+bool TCustomAsyncSocket::PeerName(TSockAddrIn& peer, const char* operation) {
     int length = sizeof peer;
-    if (WS(getpeername)(FHSocket, &peer, &length) == SOCKET_ERROR) {
-        SocketError("GetPeerAddr");
-        return "error";
-    }
+    if (WS(getpeername)(FHSocket, &peer, &length) != SOCKET_ERROR) return true;
+    SocketError(operation);
+    return false;
+}
+
+bool TCustomAsyncSocket::LocalName(TSockAddrIn& local) {
+    if (FState != wsBound && FState != wsConnected && FState != wsListening) return false;
+    int length = sizeof local;
+    return WS(getsockname)(FHSocket, &local, &length) != SOCKET_ERROR;
+}
+
+AnsiString TCustomAsyncSocket::GetPeerAddr() {
+    TSockAddrIn peer{};
+    if (FState != wsConnected || !PeerName(peer, "GetPeerAddr")) return "error";
     return WS(inet_ntoa)(peer.sin_addr);
 }
 
 AnsiString TCustomAsyncSocket::GetPeerPort() {
-    if (FState != wsConnected) return "error";
     TSockAddrIn peer{};
-    int length = sizeof peer;
-    if (WS(getpeername)(FHSocket, &peer, &length) == SOCKET_ERROR) {
-        SocketError("GetPeerPort");
-        return "error";
-    }
+    if (FState != wsConnected || !PeerName(peer, "GetPeerPort")) return "error";
     return std::to_string(WS(ntohs)(peer.sin_port));
 }
 
 AnsiString TCustomAsyncSocket::GetXAddr() {
-    if (FState != wsBound && FState != wsConnected && FState != wsListening) return "error";
     TSockAddrIn local{};
-    int length = sizeof local;
-    if (WS(getsockname)(FHSocket, &local, &length) == SOCKET_ERROR) return "error";
-    return WS(inet_ntoa)(local.sin_addr);
+    return LocalName(local) ? AnsiString(WS(inet_ntoa)(local.sin_addr)) : AnsiString("error");
 }
 
 AnsiString TCustomAsyncSocket::GetXPort() {
-    if (FState != wsBound && FState != wsConnected && FState != wsListening) return "error";
     TSockAddrIn local{};
-    int length = sizeof local;
-    if (WS(getsockname)(FHSocket, &local, &length) == SOCKET_ERROR) return "error";
-    return std::to_string(WS(ntohs)(local.sin_port));
+    return LocalName(local) ? std::to_string(WS(ntohs)(local.sin_port)) : AnsiString("error");
 }
