@@ -129,6 +129,17 @@ TEST(LineMode, SwitchedOffTheHeldBytesWaitForAReader) {
     EXPECT_EQ(std::string(buffer, 4), "rest");
 }
 
+TEST(LineMode, LineEditTakesBackspacesAndTabsAndEchoesTheEdit) {
+    TLineFixture f;
+    f.Socket.SetLineEdit(true);
+    f.Socket.SetLineEcho(true);
+    const std::string echo = "ab\b \bc      d\r\n";
+    f.Peer.Send("ab\bc\td\r\n").Receive(echo.size());
+    ASSERT_TRUE(f.WaitLines(1));
+    EXPECT_EQ(f.Lines[0], "ac      d\r\n");
+    EXPECT_EQ(f.Peer.Received(), echo);
+}
+
 TEST(LineMode, SendLineAddsTheLineEnd) {
     TLineFixture f;
     EXPECT_EQ(f.Socket.SendLine(""), 0);
