@@ -165,7 +165,10 @@ void TCustomAsyncSocket::WndProc(TMessage& message) {
             WMAsyncGetHostByAddr(message);
         else if (message.Msg == WM_CLOSE_DELAYED)
             Close();
-        else if (message.Msg == WM_TRIGGER_EXCEPTION)
+        else if (message.Msg == WM_WSOCKET_RELEASE) {
+            delete this; // nothing of this object is touched after
+            return;
+        } else if (message.Msg == WM_TRIGGER_EXCEPTION)
             RaiseException("Test exception in AsyncSocket");
     } catch (const Exception& e) {
         HandleBackGroundException(e);

@@ -137,6 +137,9 @@ public:
     void Pause();
     void Resume();
     void CloseDelayed();
+    // Destroys the socket (made with new) when the message it posts is
+    // dispatched, out of any handler of its own that is running now.
+    void Release();
     // Moves the hidden window to the calling thread: detach on the window's
     // thread, attach on the new one.
     void ThreadAttach();

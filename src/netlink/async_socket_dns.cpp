@@ -145,6 +145,8 @@ void TCustomAsyncSocket::Resume() {
 
 void TCustomAsyncSocket::CloseDelayed() { PostMessage(FWindowHandle, WM_CLOSE_DELAYED, 0, 0); }
 
+void TCustomAsyncSocket::Release() { PostMessage(FWindowHandle, WM_WSOCKET_RELEASE, 0, 0); }
+
 void TCustomAsyncSocket::ThreadAttach() {
     if (FWindowHandle != 0) return RaiseException("Cannot attach when not detached");
     FWindowHandle = AllocateHWnd([this](TMessage& message) { WndProc(message); });

@@ -139,6 +139,27 @@ TEST(SocketUtilities, DetachOnlyOnTheWindowsThreadThenAttachAgain) {
     ASSERT_TRUE(net::PumpUntil([&] { return c.Data == "after"; }, 5000));
 }
 
+TEST(SocketUtilities, CloseDelayedAndReleaseActWhenDispatched) {
+    TConnected c;
+    c.Socket.CloseDelayed();
+    EXPECT_EQ(c.Socket.State(), wsConnected);
+    ASSERT_TRUE(net::PumpUntil([&] { return c.Socket.State() == wsClosed; }, 5000));
+
+    // A component told of the socket's end observes the release.
+    struct TWatcher : TComponent {
+        using TComponent::TComponent;
+        bool Gone = false;
+        void Notification(TComponent*, TOperation operation) override {
+            Gone = operation == TOperation::opRemove;
+        }
+    } watcher(nullptr);
+    auto* released = new TAsyncSocket(nullptr);
+    released->FreeNotification(&watcher);
+    released->Release();
+    EXPECT_FALSE(watcher.Gone);
+    ASSERT_TRUE(net::PumpUntil([&] { return watcher.Gone; }, 5000));
+}
+
 TEST(SocketUtilities, ReceiveAllOfRawSocketsIsNotSupported) {
     AsyncSocketResolveHost("127.0.0.1");
     const winsock::SOCKET s = winsock::socket(winsock::kAfInet, winsock::kSockDgram, 0);
