@@ -54,6 +54,27 @@ TEST(Painting, ShapeOutlinesLieInsideTheirBounds) {
         EXPECT_EQ(At(*image, s.X, s.Y), s.Expected) << s.X << "," << s.Y;
 }
 
+// Round shapes keep a wide outline inside their bounds too: the figure is
+// inset by half the pen width, so nothing spills onto the pixels around it.
+TEST(Painting, WideOutlinesOfRoundShapesStayInsideTheirBounds) {
+    Board board;
+    MakeShape(board, TRect{10, 10, 50, 50}, 3, clLime, clBlue).SetShape(TShapeType::stCircle);
+    MakeShape(board, TRect{60, 10, 120, 50}, 3, clLime, clBlue).SetShape(TShapeType::stRoundRect);
+    auto image = ui::GrabImage(board.Form);
+    const struct {
+        int X, Y;
+        TColor Expected;
+    } samples[] = {
+        {9, 30, clWhite},  {10, 30, clLime},   {30, 9, clWhite},  {30, 10, clLime},
+        {50, 30, clWhite}, {48, 30, clLime},   {30, 50, clWhite}, {30, 48, clLime},
+        {30, 30, clBlue},  {59, 30, clWhite},  {60, 30, clLime},  {90, 9, clWhite},
+        {90, 10, clLime},  {120, 30, clWhite}, {119, 30, clLime}, {90, 50, clWhite},
+        {90, 49, clLime},  {90, 30, clBlue},
+    };
+    for (const auto& s : samples)
+        EXPECT_EQ(At(*image, s.X, s.Y), s.Expected) << s.X << "," << s.Y;
+}
+
 TEST(Painting, RoundCornersMeasureAQuarterOfTheSmallerSide) {
     Board board;
     MakeShape(board, TRect{0, 0, 80, 40}, 1, clBlack, clWhite).SetShape(TShapeType::stRoundRect);
