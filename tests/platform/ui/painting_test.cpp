@@ -5,6 +5,7 @@
 #include "platform/graphics/font_engine.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/graphics/surface.h"
+#include "platform/ui/draw_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/graphic_controls.h"
@@ -193,6 +194,17 @@ TEST(Painting, GraphicControlsLieUnderWindowedOnesInListOrder) {
     image = ui::GrabImage(board.Form);
     EXPECT_EQ(At(*image, 10, 40), clRed);
     EXPECT_EQ(At(*image, 60, 40), clBlue);
+}
+
+TEST(Painting, AShapeListedAfterAGridLiesUnderIt) {
+    Board board;
+    auto& grid = board.Add<TCustomDrawGrid>(50, 0, 100, 100);
+    grid.SetColor(clBlue);
+    grid.FixedColor = clBlue;
+    MakeShape(board, TRect{0, 0, 100, 60}, 1, clRed, clRed);
+    auto image = ui::GrabImage(board.Form);
+    EXPECT_EQ(At(*image, 10, 10), clRed);
+    EXPECT_EQ(At(*image, 60, 10), clBlue); // inside the grid's first cell
 }
 
 TEST(Painting, TransparentLabelShowsTheShapeThrough) {
