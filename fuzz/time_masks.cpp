@@ -44,8 +44,10 @@ int64_t LimitOf(uint8_t precision, bool duration) {
 void CheckStoredMask(fuzz::TFuzzInput& input) {
     const uint8_t precision = input.Byte() % 9;
     const uint8_t options = input.Byte();
-    const bool duration = options & 1, display = options & 2, sign = options & 4,
-               blank = options & 8;
+    const bool duration = options & 1, display = options & 2, blank = options & 8;
+    // A sign goes in front of a time-of-day mask only: a duration mask folds the
+    // whole time into its seconds only when it starts with "S".
+    const bool sign = (options & 4) && !duration;
     const AnsiString stored =
         display ? GetTimeDisplayMask(precision, duration) : GetTimeMask(precision, duration);
     const AnsiString mask = sign ? "+" + stored : stored;
