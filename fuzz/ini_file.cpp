@@ -1,5 +1,5 @@
 // The ini file: bytes loaded as a file, then reads, writes and erases driven
-// by the input, in and out of update batches, checked against what was
+// by the input with any names, in and out of update batches, checked against what was
 // written; then saved and loaded again by a second object, which must read
 // the same sections, keys and values.
 //
@@ -21,25 +21,19 @@ using TModel = std::map<std::pair<WideString, WideString>, WideString>;
 
 // Names drawn from a few units, so that operations meet each other's
 // sections and keys, with the units that mean something in the file.
-const WideString kNameUnits = u"ab[]= \r\n\u2028\u0085\u00E9";
+const WideString kNameUnits(u"ab[]= \r\n\u2028\u0085\u00E9\0", 12);
 const WideString kValueUnits(u"xy=[] \r\n\u2028\0\uFFFD", 11);
-
-WideString Without(WideString text, const WideString& units) {
-    std::erase_if(text, [&](char16_t c) { return units.find(c) != WideString::npos; });
-    return text;
-}
-
 const WideString kLineEnds{u'\r', u'\n', u'\u2028', u'\0'};
 
-// A section or key that the file form can hold: no line end, no "]" in a
-// section, no "=" in a key nor "[" at its start.
-WideString SectionName(fuzz::TFuzzInput& input) {
-    return Without(input.WideFrom(kNameUnits, 6), kLineEnds + u"]");
+WideString FirstLine(const WideString& text) {
+    return text.substr(0, text.find_first_of(kLineEnds));
 }
 
-WideString KeyName(fuzz::TFuzzInput& input) {
-    WideString key = Without(input.WideFrom(kNameUnits, 6), kLineEnds + u"=");
-    return key.starts_with(u'[') ? u"k" + key : key;
+// A section and key that the file form holds as they are: no line end, no "]"
+// in the section, no "=" in the key nor "[" at its start.
+bool IsPlain(const WideString& section, const WideString& key) {
+    return section.find_first_of(kLineEnds + u"]") == WideString::npos &&
+           key.find_first_of(kLineEnds + u"=") == WideString::npos && !key.starts_with(u'[');
 }
 
 // A value keeps its first line only.
@@ -76,11 +70,16 @@ void RunOperations(TKVIniFile& ini, fuzz::TFuzzInput& input, TModel& model) {
         switch (input.Byte() % 8) {
         case 0:
         case 1: {
-            const WideString section = SectionName(input);
-            const WideString key = KeyName(input);
+            const WideString section = input.WideFrom(kNameUnits, 6);
+            const WideString key = input.WideFrom(kNameUnits, 6);
             const WideString value = input.WideFrom(kValueUnits, 8);
             ini.WriteString(section, key, value);
-            model[{section, key}] = Stored(value);
+            // Other names may be cut to their first line, or refused: what they
+            // would cut to is no longer known.
+            if (IsPlain(section, key))
+                model[{section, key}] = Stored(value);
+            else
+                model.erase({FirstLine(section), FirstLine(key)});
             break;
         }
         case 2: {
