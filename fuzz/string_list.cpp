@@ -1,7 +1,9 @@
 // String-list files in their four forms (UTF-16LE and UTF-16BE with their
 // marks, UTF-8 with its mark, Windows-1252 without one). The first byte of
 // the input picks how the rest is read: bit 0 detects the mark (else the
-// bytes are UTF-16LE), bit 1 reads the bytes from a file as well.
+// bytes are UTF-16LE), bit 1 reads the bytes from a file as well, bit 2 also
+// loads them into a sorted list (bit 3: case counts).
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -59,6 +61,26 @@ void CheckFile(const std::string& bytes, const std::vector<WideString>& lines) {
     FUZZ_CHECK(reloaded.LastFileCharSet() == csUnicode);
 }
 
+// A sorted list holds the same lines, in order, and finds each of them.
+void CheckSorted(const std::string& bytes, bool withBOM, bool caseSensitive,
+                 std::vector<WideString> lines) {
+    TUcStringList list;
+    list.SetCaseSensitive(caseSensitive);
+    list.SetDuplicates(dupAccept);
+    list.SetSorted(true);
+    Load(list, bytes, withBOM);
+    std::vector<WideString> sorted = Lines(list);
+    for (size_t i = 0; i + 1 < sorted.size(); ++i)
+        FUZZ_CHECK(list.CompareStrings(sorted[i], sorted[i + 1]) <= 0);
+    for (const WideString& line : sorted) {
+        int index = -1;
+        FUZZ_CHECK(list.Find(line, index) && list.CompareStrings(list.Get(index), line) == 0);
+    }
+    std::sort(lines.begin(), lines.end());
+    std::sort(sorted.begin(), sorted.end());
+    FUZZ_CHECK(sorted == lines);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -90,12 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(Lines(bare) == lines);
 
     if (withBOM && (mode & 2)) CheckFile(bytes, lines);
+    if (mode & 4) CheckSorted(bytes, withBOM, mode & 8, lines);
     return 0;
 }
 
 std::vector<std::string> FuzzSeeds() {
     const std::string lines = "[Display]\r\nTitle=Slalom\nLast line\r";
-    const std::string both = "\x03";
+    const std::string both = "\x07";
     return {
         both + lines,
         both + "\xFF\xFE" + fuzz::WideToBytes(u"Z\u00FCrich\r\nLine \u2028 two\r\n"),

@@ -1,8 +1,11 @@
 // The conversions between wide and 8-bit text, on bytes from anywhere: the
 // input read as 8-bit text in each code page, and as UTF-16LE wide text.
+#include <unicode/ustring.h>
+
 #include <cstring>
 
 #include "fuzz_target.h"
+#include "platform/rtl/utf.h"
 #include "unicode/text/uc_exceptions.h"
 #include "unicode/text/wide_conversions.h"
 
@@ -16,11 +19,45 @@ bool IsAscii(const std::string& bytes) {
 
 WideString Widened(const std::string& bytes) { return WideString(bytes.begin(), bytes.end()); }
 
+// ICU's reading of UTF-8, the peer; false when the bytes are not valid UTF-8.
+bool IcuUtf8(const std::string& bytes, WideString& wide) {
+    wide.assign(bytes.size(), u'\0');
+    int32_t length = 0;
+    UErrorCode error = U_ZERO_ERROR;
+    u_strFromUTF8(wide.data(), static_cast<int32_t>(wide.size()), &length, bytes.data(),
+                  static_cast<int32_t>(bytes.size()), &error);
+    wide.resize(U_SUCCESS(error) ? static_cast<size_t>(length) : 0);
+    return U_SUCCESS(error);
+}
+
+bool IsWellFormed(const WideString& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool high = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+        const bool low = text[i] >= 0xDC00 && text[i] <= 0xDFFF;
+        if (low) return false;
+        if (!high) continue;
+        if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) return false;
+        ++i;
+    }
+    return true;
+}
+
+// Valid UTF-8 reads as ICU reads it, with both decoders; the lenient one of
+// the runtime always gives well-formed UTF-16 that goes through UTF-8 and back.
 void CheckUtf8(const std::string& bytes) {
     const WideString wide = UTF8ToWideString(bytes);
     FUZZ_CHECK(wide.size() <= bytes.size());
     if (IsAscii(bytes)) FUZZ_CHECK(wide == Widened(bytes));
     FUZZ_CHECK(StringToWideStringEx(bytes, CP_UTF8) == wide);
+
+    const WideString lenient = rtl::Utf8ToUtf16(bytes);
+    FUZZ_CHECK(IsWellFormed(lenient));
+    FUZZ_CHECK(rtl::Utf8ToUtf16(rtl::Utf16ToUtf8(lenient)) == lenient);
+    WideString peer;
+    if (!IcuUtf8(bytes, peer)) return;
+    FUZZ_CHECK(wide == peer);
+    FUZZ_CHECK(lenient == peer);
+    FUZZ_CHECK(rtl::Utf16ToUtf8(peer) == bytes);
 }
 
 void CheckUtf7(const std::string& bytes) {
@@ -54,6 +91,17 @@ void CheckUcs2(const std::string& bytes) {
 void CheckWide(const WideString& wide) {
     const std::string utf8 = WideStringToUTF8(wide);
     FUZZ_CHECK(UTF8ToWideString(utf8) == wide);
+    // The runtime's UTF-8 writes every unpaired surrogate as U+FFFD.
+    WideString mended = wide;
+    for (size_t i = 0; i < mended.size(); ++i) {
+        const bool pair = i + 1 < mended.size() && mended[i] >= 0xD800 && mended[i] <= 0xDBFF &&
+                          mended[i + 1] >= 0xDC00 && mended[i + 1] <= 0xDFFF;
+        if (pair)
+            ++i;
+        else if (mended[i] >= 0xD800 && mended[i] <= 0xDFFF)
+            mended[i] = 0xFFFD;
+    }
+    FUZZ_CHECK(rtl::Utf8ToUtf16(rtl::Utf16ToUtf8(wide)) == mended);
     const std::string utf7 = WideStringToUTF7(wide);
     FUZZ_CHECK(IsAscii(utf7));
     FUZZ_CHECK(UTF7ToWideString(utf7) == wide);
