@@ -6,8 +6,10 @@
 // Input: an option byte, the arguments, then the format (UTF-16LE when the
 // option's bit 0 is set, else 8-bit text for Format).
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "fuzz_input.h"
 #include "fuzz_target.h"
@@ -49,20 +51,60 @@ void CheckSpecifiers(fuzz::TFuzzInput& input, int32_t number, const WideString& 
                Padded(text, width, false) + u"|" + text);
 }
 
-// A fixed-point number reads back within half its last decimal.
-void CheckFixed(double value, int decimals) {
-    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return;
-    std::string written = WideStringToUTF8(WideFormat(u"%.*f", {decimals, value}));
-    const size_t comma = written.find(',');
-    FUZZ_CHECK(written.find('.') == std::string::npos);
-    if (comma != std::string::npos) written[comma] = '.';
+// The number a formatted float reads back as: the decimal comma made a
+// point, the thousands separators dropped; NaN when anything else is left.
+double ReadBack(const WideString& text) {
+    std::string digits;
+    for (const char16_t unit : text) {
+        if (unit == u'\u00A0') continue;
+        if (unit > 0x7F) return std::nan("");
+        digits += unit == u',' ? '.' : static_cast<char>(unit);
+    }
     char* end = nullptr;
-    const double read = std::strtod(written.c_str(), &end);
-    FUZZ_CHECK(*end == '\0');
-    FUZZ_CHECK(decimals == 0 ? comma == std::string::npos
-                             : written.size() - comma - 1 == size_t(decimals));
-    FUZZ_CHECK(std::fabs(read - value) <=
-               0.51 * std::pow(10.0, -decimals) + std::fabs(value) * 1e-15);
+    const double value = std::strtod(digits.c_str(), &end);
+    return *end == '\0' && !digits.empty() ? value : std::nan("");
+}
+
+bool Near(double read, double value, double tolerance) {
+    return std::fabs(read - value) <= tolerance;
+}
+
+// Fixed-point numbers read back within half their last decimal, with and
+// without thousands separators; scientific and general forms within half
+// their last significant digit.
+void CheckFloat(double value, int decimals, int digits) {
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15) return;
+    const WideString fixed = WideFormat(u"%.*f", {decimals, value});
+    const size_t comma = fixed.find(u',');
+    FUZZ_CHECK(decimals == 0 ? comma == WideString::npos
+                             : fixed.size() - comma - 1 == static_cast<size_t>(decimals));
+    const double ulp = std::fabs(value) * 1e-15;
+    FUZZ_CHECK(Near(ReadBack(fixed), value, 0.51 * std::pow(10.0, -decimals) + ulp));
+    WideString grouped = WideFormat(u"%.*n", {decimals, value});
+    std::erase(grouped, u'\u00A0');
+    FUZZ_CHECK(grouped == fixed);
+
+    const double relative = 0.51 * std::pow(10.0, 1 - digits) * std::fabs(value) + ulp;
+    FUZZ_CHECK(Near(ReadBack(WideFormat(u"%.*e", {digits, value})), value, relative));
+    FUZZ_CHECK(Near(ReadBack(WideFormat(u"%.*g", {digits, value})), value, relative));
+}
+
+// Integers read back, with at least as many digits as the precision asks.
+void CheckIntegers(int32_t number, int64_t big, int precision) {
+    const WideString p = Ascii(std::to_string(precision));
+    const WideString decimal = WideFormat(u"%." + p + u"d", {big});
+    FUZZ_CHECK(std::stoll(WideStringToUTF8(decimal)) == big);
+    FUZZ_CHECK(decimal.size() - (big < 0) ==
+               std::max<size_t>(precision, std::to_string(big).size() - (big < 0)));
+    FUZZ_CHECK(std::stoull(WideStringToUTF8(WideFormat(u"%x", {number})), nullptr, 16) ==
+               static_cast<uint32_t>(number));
+    FUZZ_CHECK(std::stoull(WideStringToUTF8(WideFormat(u"%u", {big}))) ==
+               static_cast<uint64_t>(big));
+    FUZZ_CHECK(WideFormat(u"%x", {big}) == Ascii([&] {
+                   char hex[32];
+                   std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(big));
+                   return std::string(hex);
+               }()));
 }
 
 } // namespace
@@ -83,7 +125,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         number, big, real, wide, narrow, unit, static_cast<char>(unit), options & 2 ? true : false};
 
     CheckSpecifiers(input, number, wide);
-    CheckFixed(real, input.Byte() % 19);
+    CheckFloat(real, input.Byte() % 19, 1 + input.Byte() % 15);
+    CheckIntegers(number, big, input.Byte() % 25);
 
     const std::string format = input.Rest();
     try {
@@ -103,7 +146,7 @@ std::vector<std::string> FuzzSeeds() {
                              std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFE", 8) + // -2
                              std::string("\x3F\xF8\x00\x00\x00\x00\x00\x00", 8) + // 1.5
                              "\x03" + fuzz::WideToBytes(u"\u00E9t\u00E9") + "\x03" + "abc" +
-                             std::string("\x00\x00\x00\xE9", 4) + "\x08\x03\x01\x04";
+                             std::string("\x00\x00\x00\xE9", 4) + "\x08\x03\x01\x04\x05\x03";
     auto seed = [&](char options, const std::string& format) {
         return std::string(1, options) + args + format;
     };
