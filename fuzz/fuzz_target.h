@@ -30,6 +30,10 @@ const std::string& WorkDirectory();
 // The path of a file inside WorkDirectory(), as wide text.
 WideString WorkFile(const char* name);
 
+// The names of the files in WorkDirectory(), sorted: a target checks that its
+// writes left no temporary file behind.
+std::vector<std::string> WorkFiles();
+
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 

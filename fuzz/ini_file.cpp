@@ -145,6 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RunOperations(first, input, model);
     first.Save();
 
+    // The file form: FF FE, UTF-16LE, CR LF after every line; replaced
+    // through a temporary file that is gone afterwards.
+    const std::string saved = fuzz::ReadFileBytes(path);
+    FUZZ_CHECK(saved.starts_with("\xFF\xFE") && saved.size() % 2 == 0);
+    FUZZ_CHECK(saved.size() == 2 || saved.ends_with(std::string("\r\0\n\0", 4)));
+    FUZZ_CHECK(fuzz::WorkFiles() == std::vector<std::string>{"settings.ini"});
+
     TKVIniFile second(name);
     CheckSame(first, second);
     CheckModel(second, model);

@@ -35,6 +35,8 @@ void CheckFile(const std::string& bytes, const WideString& key) {
     FUZZ_CHECK(fuzz::ReadFileBytes(again) == bytes);
     FUZZ_CHECK(!ScrambleFileCopy(wide(source), wide(source), key));
     FUZZ_CHECK(fuzz::ReadFileBytes(source) == bytes);
+    FUZZ_CHECK(fuzz::WorkFiles() ==
+               (std::vector<std::string>{"model.again", "model.kvm", "model.plain"}));
 }
 
 } // namespace

@@ -59,6 +59,7 @@ void CheckFile(const std::string& bytes, const std::vector<WideString>& lines) {
     reloaded.LoadFromFile(std::filesystem::path(path).u16string());
     FUZZ_CHECK(Lines(reloaded) == lines);
     FUZZ_CHECK(reloaded.LastFileCharSet() == csUnicode);
+    FUZZ_CHECK(fuzz::WorkFiles() == std::vector<std::string>{"list.txt"});
 }
 
 // A sorted list holds the same lines, in order, and finds each of them.
