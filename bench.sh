@@ -14,10 +14,13 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 mapfile -t targets < <(ninja -C "$build" -t targets all | sed -n 's/^\(bench_[a-z0-9_]*\): .*/\1/p')
 cmake --build "$build" -j "${JOBS:-$(nproc)}" --target "${targets[@]}"
 
+ran=0
 for target in "${targets[@]}"; do
   executable=$(find "$build/bench" -type f -name "$target" -perm -u+x | head -n 1)
   [[ -n $(./"$executable" --benchmark_list_tests --benchmark_filter="$filter" 2>/dev/null) ]] ||
     continue
   echo "== $target"
   ./"$executable" --benchmark_filter="$filter"
+  ran=1
 done
+((ran)) || { echo "No benchmark matches '$filter'" >&2; exit 1; }
