@@ -2,13 +2,15 @@
 // marks, UTF-8 with its mark, Windows-1252 without one). The first byte of
 // the input picks how the rest is read: bit 0 detects the mark (else the
 // bytes are UTF-16LE), bit 1 reads the bytes from a file as well, bit 2 also
-// loads them into a sorted list (bit 3: case counts).
+// loads them into a sorted list (bit 3: case counts), bit 4 also reads them
+// through the 8-bit view in the code page of bits 5 and 6.
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "fuzz_target.h"
 #include "platform/rtl/streams.h"
+#include "unicode/text/uc_exceptions.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_conversions.h"
 
@@ -82,6 +84,30 @@ void CheckSorted(const std::string& bytes, bool withBOM, bool caseSensitive,
     FUZZ_CHECK(sorted == lines);
 }
 
+// The 8-bit view reads the bytes in any code page (malformed UTF-7 raises
+// its error); what it writes in that page reads back the same.
+void CheckCodePage(const std::string& bytes, unsigned codePage) {
+    TUcStringList list;
+    TMemoryStream stream;
+    stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    stream.SetPosition(0);
+    try {
+        list.AnsiStrings().LoadFromStreamEx(stream, codePage);
+    } catch (const EUcGeneralError&) {
+        FUZZ_CHECK(codePage == CP_UTF7);
+        return;
+    }
+    const std::vector<WideString> lines = Lines(list);
+    for (const WideString& line : lines)
+        FUZZ_CHECK(!HoldsLineEnd(line));
+    TMemoryStream saved;
+    list.AnsiStrings().SaveToStreamEx(saved, codePage);
+    saved.SetPosition(0);
+    TUcStringList again;
+    again.AnsiStrings().LoadFromStreamEx(saved, codePage);
+    FUZZ_CHECK(Lines(again) == lines);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -114,6 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     if (withBOM && (mode & 2)) CheckFile(bytes, lines);
     if (mode & 4) CheckSorted(bytes, withBOM, mode & 8, lines);
+    const unsigned codePages[] = {CP_ACP, CP_WINDOWS_1252, CP_UTF7, CP_UTF8};
+    if (mode & 16) CheckCodePage(bytes, codePages[(mode >> 5) & 3]);
     return 0;
 }
 
@@ -125,6 +153,8 @@ std::vector<std::string> FuzzSeeds() {
         both + "\xFF\xFE" + fuzz::WideToBytes(u"Z\u00FCrich\r\nLine \u2028 two\r\n"),
         both + "\xFE\xFF" + std::string("\0A\0\r\0\n\x20\x13", 8),
         both + "\xEF\xBB\xBF" + "Caf\xC3\xA9\r\nbad \xC3 byte\r\n",
+        "\x71" + std::string("Caf\xC3\xA9\r\n\xE2\x80\xA8"), // UTF-8 through the 8-bit view
+        "\x51" + std::string("Hi +AGEAYgBj-\r\n+ZeVnLIqe-"), // UTF-7 through the 8-bit view
         both + "Windows-1252 \x80\x9F\xE9\r\n\r\n",
         both + "\xFF\xFE" + "odd",
         std::string(1, '\0') + fuzz::WideToBytes(u"no mark\r\nsecond"),
