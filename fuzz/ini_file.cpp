@@ -43,6 +43,7 @@ WideString Stored(const WideString& value) {
 
 std::vector<WideString> Items(const TKVList2<WideString>& list) {
     std::vector<WideString> items;
+    items.reserve(static_cast<size_t>(list.Count()));
     for (int i = 1; i <= list.Count(); ++i)
         items.push_back(list.Get(i));
     return items;

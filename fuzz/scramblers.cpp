@@ -55,7 +55,7 @@ std::vector<std::string> FuzzSeeds() {
     return {
         key,
         key + "A scrambled competitor name",
-        std::string(1, '\0') + fuzz::WideToBytes(u"empty key \uFFFF\u0000"),
+        std::string(1, '\0') + fuzz::WideToBytes(WideString(u"empty key \uFFFF\0", 12)),
         key + std::string(200, '\xFF'), // more than three blocks of 63 bytes
         "\x01" + fuzz::WideToBytes(u"\uFFFF") + std::string(27, 'x'),
     };

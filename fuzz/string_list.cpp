@@ -16,13 +16,6 @@
 
 namespace {
 
-std::vector<WideString> Lines(const TUcStringList& list) {
-    std::vector<WideString> lines;
-    for (int i = 0; i < list.GetCount(); ++i)
-        lines.push_back(list.Get(i));
-    return lines;
-}
-
 void Load(TUcStringList& list, const std::string& bytes, bool withBOM) {
     TMemoryStream stream;
     stream.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
@@ -53,13 +46,13 @@ void CheckFile(const std::string& bytes, const std::vector<WideString>& lines) {
     fuzz::WriteFileBytes(path, bytes);
     TUcStringList list;
     list.LoadFromFile(std::filesystem::path(path).u16string());
-    FUZZ_CHECK(Lines(list) == lines);
+    FUZZ_CHECK(fuzz::ListItems(list) == lines);
     FUZZ_CHECK(list.LastFileCharSet() == MarkOf(bytes));
 
     list.SaveToFile(std::filesystem::path(path).u16string());
     TUcStringList reloaded;
     reloaded.LoadFromFile(std::filesystem::path(path).u16string());
-    FUZZ_CHECK(Lines(reloaded) == lines);
+    FUZZ_CHECK(fuzz::ListItems(reloaded) == lines);
     FUZZ_CHECK(reloaded.LastFileCharSet() == csUnicode);
     FUZZ_CHECK(fuzz::WorkFiles() == std::vector<std::string>{"list.txt"});
 }
@@ -72,7 +65,7 @@ void CheckSorted(const std::string& bytes, bool withBOM, bool caseSensitive,
     list.SetDuplicates(dupAccept);
     list.SetSorted(true);
     Load(list, bytes, withBOM);
-    std::vector<WideString> sorted = Lines(list);
+    std::vector<WideString> sorted = fuzz::ListItems(list);
     for (size_t i = 0; i + 1 < sorted.size(); ++i)
         FUZZ_CHECK(list.CompareStrings(sorted[i], sorted[i + 1]) <= 0);
     for (const WideString& line : sorted) {
@@ -97,7 +90,7 @@ void CheckCodePage(const std::string& bytes, unsigned codePage) {
         FUZZ_CHECK(codePage == CP_UTF7);
         return;
     }
-    const std::vector<WideString> lines = Lines(list);
+    const std::vector<WideString> lines = fuzz::ListItems(list);
     for (const WideString& line : lines)
         FUZZ_CHECK(!HoldsLineEnd(line));
     TMemoryStream saved;
@@ -105,7 +98,7 @@ void CheckCodePage(const std::string& bytes, unsigned codePage) {
     saved.SetPosition(0);
     TUcStringList again;
     again.AnsiStrings().LoadFromStreamEx(saved, codePage);
-    FUZZ_CHECK(Lines(again) == lines);
+    FUZZ_CHECK(fuzz::ListItems(again) == lines);
 }
 
 } // namespace
@@ -118,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TUcStringList list;
     Load(list, bytes, withBOM);
-    const std::vector<WideString> lines = Lines(list);
+    const std::vector<WideString> lines = fuzz::ListItems(list);
     for (const WideString& line : lines)
         FUZZ_CHECK(!HoldsLineEnd(line));
     for (int i = 0; i < list.GetCount(); ++i)
@@ -133,10 +126,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     TUcStringList reloaded;
     Load(reloaded, saved, true);
-    FUZZ_CHECK(Lines(reloaded) == lines);
+    FUZZ_CHECK(fuzz::ListItems(reloaded) == lines);
     TUcStringList bare;
     Load(bare, Save(list, false), false);
-    FUZZ_CHECK(Lines(bare) == lines);
+    FUZZ_CHECK(fuzz::ListItems(bare) == lines);
 
     if (withBOM && (mode & 2)) CheckFile(bytes, lines);
     if (mode & 4) CheckSorted(bytes, withBOM, mode & 8, lines);

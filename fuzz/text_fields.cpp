@@ -88,13 +88,6 @@ template <typename Text> void CheckFreeText(const Text& text, const Text& sep, c
     FUZZ_CHECK(joined == text);
 }
 
-std::vector<WideString> Items(const TUcStringList& list) {
-    std::vector<WideString> items;
-    for (int i = 0; i < list.GetCount(); ++i)
-        items.push_back(list.Get(i));
-    return items;
-}
-
 // Any text read as delimited text gives items that write out and read back.
 void CheckDelimited(const WideString& text, char16_t delimiter, char16_t quote) {
     TUcStringList list;
@@ -105,11 +98,11 @@ void CheckDelimited(const WideString& text, char16_t delimiter, char16_t quote) 
     again.SetDelimiter(delimiter);
     again.SetQuoteChar(quote);
     again.SetDelimitedText(list.GetDelimitedText());
-    FUZZ_CHECK(Items(again) == Items(list));
+    FUZZ_CHECK(fuzz::ListItems(again) == fuzz::ListItems(list));
 
     list.SetCommaText(text);
     again.SetCommaText(list.GetCommaText());
-    FUZZ_CHECK(Items(again) == Items(list));
+    FUZZ_CHECK(fuzz::ListItems(again) == fuzz::ListItems(list));
 
     const WideString item = text.substr(0, text.find(u'\0'));
     const WideString quoted = WideQuotedStr(item, quote);
