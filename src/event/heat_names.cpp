@@ -1,4 +1,5 @@
 // Names of heats, parallel and ski-cross rounds and intermediate points.
+#include <cstdint>
 #include <string>
 
 #include "event/parameters.h"
@@ -29,8 +30,11 @@ WideString TParameters::GetParallelRoundName(int round) {
 
 WideString TParameters::GetHeatName(int heat, bool withCount) {
     const int discipline = GetDiscipline();
-    if (IsParallelDiscipline(discipline) || IsSkicrossDiscipline(discipline))
-        return GetParallelRoundName(GetHeatCount() - heat + 1);
+    if (IsParallelDiscipline(discipline) || IsSkicrossDiscipline(discipline)) {
+        // Counted wide: stored counts at the ends of the range give no round.
+        const int64_t round = int64_t{GetHeatCount()} - heat + 1;
+        return GetParallelRoundName(round >= 1 && round <= 9 ? static_cast<int>(round) : 0);
+    }
     WideString name = mEventParameters->GetWideValue("HEAT" + std::to_string(heat) + "_NAME");
     if (!withCount) return name;
     const WideString count = Decimal(GetHeatCount());

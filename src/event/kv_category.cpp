@@ -1,5 +1,6 @@
 #include "event/kv_category.h"
 
+#include <cstdint>
 #include <string>
 
 #include "foundation/tracer.h"
@@ -21,7 +22,9 @@ AnsiString StampKey(const AnsiString& prefix) { return prefix + "_CATEGORY_UPDAT
 
 void RaiseStamp(TKVDbParameters* table, const AnsiString& prefix) {
     const AnsiString key = StampKey(prefix);
-    table->SetIntValue(key, table->GetIntValueStrict(key, 0) + 1);
+    // Wraps from the largest value to the smallest, as a 32-bit counter does.
+    const auto stamp = static_cast<uint32_t>(table->GetIntValueStrict(key, 0));
+    table->SetIntValue(key, static_cast<int>(stamp + 1));
 }
 
 const char16_t* const kNotLoaded = u"TKVCategory Error : mUpdate == -1";
@@ -42,6 +45,7 @@ void TKVCategory::SetParameters(TKVDbParameters* table) {
 
 void TKVCategory::Reset() {
     FUpdate = -1;
+    FLoaded = false;
     FSexes.Clear();
     FFirstYears.Clear();
     FLastYears.Clear();
@@ -52,7 +56,7 @@ void TKVCategory::Load() {
     if (!FTable) return;
     try {
         const int stamp = FTable->GetIntValueStrict(StampKey(FPrefix), 0);
-        if (stamp == FUpdate) return;
+        if (FLoaded && stamp == FUpdate) return;
         TKVList2<int> sexes, firstYears, lastYears;
         TKVList2<WideString> names;
         for (int n = 1; n <= kCategoryCount; ++n) {
@@ -73,13 +77,14 @@ void TKVCategory::Load() {
         FLastYears = lastYears;
         FNames = names;
         FUpdate = stamp;
+        FLoaded = true;
     } catch (const TKVDbException& failure) {
         TraceText(MakeTraceText(u"TKVCategory", TTraceLevel::Error, u"Load", failure.GetMessage()));
     }
 }
 
 bool TKVCategory::IsEmpty() const {
-    if (FUpdate == -1) {
+    if (!FLoaded) {
         TraceText(kNotLoaded);
         return true;
     }
@@ -89,7 +94,7 @@ bool TKVCategory::IsEmpty() const {
 }
 
 WideString TKVCategory::GetCategory(int sex, int year, const WideString& text) const {
-    if (FUpdate == -1) {
+    if (!FLoaded) {
         TraceText(kNotLoaded);
         return {};
     }

@@ -46,7 +46,10 @@ public:
     const TKVList2<WideString>& GetNames() const { return FNames; }
 
 private:
+    // The stamp the copy was built from, any value the table holds (-1
+    // included) once loaded.
     int FUpdate = -1;
+    bool FLoaded = false;
     AnsiString FPrefix;
     TKVList2<int> FSexes;
     TKVList2<int> FFirstYears;

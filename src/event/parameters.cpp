@@ -1,5 +1,6 @@
 #include "event/parameters.h"
 
+#include <limits>
 #include <string>
 
 #include "foundation/file_utils.h"
@@ -67,16 +68,17 @@ WideString TParameters::GetEventDirectory() {
 }
 
 void TParameters::ResetCache() {
-    for (int* slot : {&mRegulation, &mLevel, &mDisciplineType, &mDiscipline, &mCrossCountryTeam,
-                      &mBiathlonRelay, &mTeamSize, &mInterCount, &mTimeAccuracy, &mSpeedAccuracy})
-        *slot = -1;
+    for (TCachedValue* slot :
+         {&mRegulation, &mLevel, &mDisciplineType, &mDiscipline, &mCrossCountryTeam,
+          &mBiathlonRelay, &mTeamSize, &mInterCount, &mTimeAccuracy, &mSpeedAccuracy})
+        slot->reset();
 }
 
-int TParameters::Cached(int& slot, TKVDbParameters* table, const char* key) {
-    if (slot != -1) return slot;
+int TParameters::Cached(TCachedValue& slot, TKVDbParameters* table, const char* key) {
+    if (slot) return *slot;
     try {
         slot = table->GetIntValueStrict(key, 0);
-        return slot;
+        return *slot;
     } catch (const TKVDbException& failure) {
         TraceText(
             MakeTraceText(u"TParameters", TTraceLevel::Error, u"Cached", failure.GetMessage()));
@@ -84,7 +86,7 @@ int TParameters::Cached(int& slot, TKVDbParameters* table, const char* key) {
     }
 }
 
-int TParameters::CachedEvent(int& slot, const char* key) {
+int TParameters::CachedEvent(TCachedValue& slot, const char* key) {
     return Cached(slot, mEventParameters.get(), key);
 }
 
@@ -162,13 +164,13 @@ bool TParameters::IsTeamEvent(int discipline) {
 
 int TParameters::GetTeamSize(int discipline) {
     if (!IsTeamEvent(discipline)) return 0;
-    if (mTeamSize != -1) return mTeamSize;
+    if (mTeamSize) return *mTeamSize;
     if (discipline == 21) return CachedEvent(mTeamSize, "CROSS_COUNTRY_TEAM_NUMBER");
-    int relays = -1;
+    TCachedValue relays;
     const int read = CachedEvent(relays, "BIATHLON_RELAY_NUMBER");
-    if (relays == -1) return 0;
-    mTeamSize = read + 1;
-    return mTeamSize;
+    if (!relays) return 0;
+    mTeamSize = read == std::numeric_limits<int>::max() ? read : read + 1;
+    return *mTeamSize;
 }
 
 TFederationProfile TParameters::GetFederationProfile() {

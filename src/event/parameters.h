@@ -14,6 +14,7 @@
 // without touching the files.
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "event/field_profiles.h"
 #include "event/kv_category.h"
@@ -90,10 +91,13 @@ private:
     void ConvertScoreboardTypes();
     // Runs one upgrade step and writes its version, all or nothing.
     template <typename Actions> void RunSettingsStep(const char16_t* version, Actions actions);
-    // The cached value of a key, read when the slot is -1; 0, not kept, when
-    // the read fails.
-    int Cached(int& slot, TKVDbParameters* table, const char* key);
-    int CachedEvent(int& slot, const char* key);
+    // A cached value: empty until read. Any stored value, -1 included, is
+    // kept, so that it is read once.
+    using TCachedValue = std::optional<int>;
+    // The cached value of a key, read when the slot is empty; 0, not kept,
+    // when the read fails.
+    int Cached(TCachedValue& slot, TKVDbParameters* table, const char* key);
+    int CachedEvent(TCachedValue& slot, const char* key);
     // A key read at every call; 0 when no event is open or the read fails.
     int EventValue(const AnsiString& key);
 
@@ -103,16 +107,16 @@ private:
     bool mFirstRun = false;
     bool mEventCreated = false;
     bool mSeparateFiles = false;
-    int mRegulation = -1;
-    int mLevel = -1;
-    int mDisciplineType = -1;
-    int mDiscipline = -1;
-    int mCrossCountryTeam = -1;
-    int mBiathlonRelay = -1;
-    int mTeamSize = -1;
-    int mInterCount = -1;
-    int mTimeAccuracy = -1;
-    int mSpeedAccuracy = -1;
+    TCachedValue mRegulation;
+    TCachedValue mLevel;
+    TCachedValue mDisciplineType;
+    TCachedValue mDiscipline;
+    TCachedValue mCrossCountryTeam;
+    TCachedValue mBiathlonRelay;
+    TCachedValue mTeamSize;
+    TCachedValue mInterCount;
+    TCachedValue mTimeAccuracy;
+    TCachedValue mSpeedAccuracy;
     int mLanguage = 0;
     std::unique_ptr<TKVIniFile> mIniFile;
     std::unique_ptr<TKVDbParameters> mProgramParameters;

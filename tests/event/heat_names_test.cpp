@@ -56,9 +56,16 @@ TEST_F(HeatNamesTest, ParallelAndSkiCrossHeatsAreRounds) {
         std::u16string Expected;
     };
     const Case cases[] = {
-        {"15", "4", 4, u"Finale"},     {"15", "4", 3, u"1/2 Finale"}, {"15", "4", 2, u"1/4 Finale"},
-        {"15", "4", 1, u"1/8 Finale"}, {"15", "11", 1, u"?"},         {"42", "2", 1, u"1/2 Finale"},
+        {"15", "4", 4, u"Finale"},
+        {"15", "4", 3, u"1/2 Finale"},
+        {"15", "4", 2, u"1/4 Finale"},
+        {"15", "4", 1, u"1/8 Finale"},
+        {"15", "11", 1, u"?"},
+        {"42", "2", 1, u"1/2 Finale"},
         {"22", "3", 3, u"Finale"},
+        // Counts at the ends of the integer range give no round.
+        {"15", "2147483647", 0, u"?"},
+        {"15", "-2147483648", 2, u"?"},
     };
     for (const Case& c : cases) {
         Change("DISCIPLINE", c.Discipline);

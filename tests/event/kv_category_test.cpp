@@ -117,6 +117,31 @@ TEST_F(KVCategoryTest, TheCopyIsRebuiltOnlyWhenTheStampMoves) {
     EXPECT_TRUE(Categories.IsEmpty());
 }
 
+// Any stored stamp, -1 included, gives a loaded copy; a writer's raise of it
+// is seen at the next Load.
+TEST_F(KVCategoryTest, AStampOfMinusOneLoadsLikeAnyOther) {
+    Write({{1, 0, 1900, 2100, u"Open"}}, -1);
+    Categories.Load();
+    EXPECT_EQ(Categories.GetCategory(1, 2000, u""), u"Open");
+    EXPECT_FALSE(Categories.IsEmpty());
+    Write({{1, 0, 1900, 2100, u"Renamed"}}, 0);
+    Categories.Load();
+    EXPECT_EQ(Categories.GetCategory(1, 2000, u""), u"Renamed");
+}
+
+// The stamp moves on from the largest value as 32-bit counters do, so the
+// next Load still sees a change.
+TEST_F(KVCategoryTest, TheLargestStampMovesOnToTheSmallest) {
+    Write({{1, 0, 1900, 2100, u"Open"}}, 2147483647);
+    Categories.Load();
+    Db.BeginTransactionEx();
+    ClearCategories(&Table, "COMPETITORS");
+    Db.CommitTransactionEx();
+    EXPECT_EQ(Table.GetValueEx("COMPETITORS_CATEGORY_UPDATE"), "-2147483648");
+    Categories.Load();
+    EXPECT_TRUE(Categories.IsEmpty());
+}
+
 TEST_F(KVCategoryTest, ALockedTableLeavesTheCopyForTheNextLoad) {
     Write({{1, 0, 1900, 2100, u"Open"}}, 5);
     Categories.Load();

@@ -14,6 +14,27 @@
 
 namespace {
 
+// The timing program holding the main file in an exclusive transaction, on
+// a fake clock with a short retry budget; committed when it ends. Traces
+// sent meanwhile are kept.
+class LockedFile {
+public:
+    explicit LockedFile(const std::filesystem::path& file) : FLocker(file.string()) {
+        FLocker.Exec("BEGIN EXCLUSIVE");
+    }
+    ~LockedFile() { FLocker.Exec("COMMIT"); }
+    LockedFile(const LockedFile&) = delete;
+    LockedFile& operator=(const LockedFile&) = delete;
+    const std::vector<WideString>& Traces() const { return FLog.Texts(); }
+
+private:
+    rtl::TFakeClock FClock;
+    rtl::TScopedClock FUseClock{FClock};
+    TScopedRetryBound FBound{20};
+    testsupport::TraceCapture FLog;
+    testsupport::TimingProgram FLocker;
+};
+
 class ParametersTest : public ::testing::Test {
 protected:
     void SetUp() override { Start.WriteStandardRace(); }
@@ -115,18 +136,46 @@ TEST_F(ParametersTest, HeatCountAndEsfBaseTimesAreReadAtEveryCall) {
 
 TEST_F(ParametersTest, AGetterGivingUpOnALockedFileKeepsNothing) {
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
-    rtl::TFakeClock clock;
-    rtl::TScopedClock useClock(clock);
-    TScopedRetryBound bound(20);
-    testsupport::TraceCapture log;
+    ASSERT_EQ(Parameters->GetInterCount(), 2);
     {
-        testsupport::TimingProgram locker(Start.MainFile().string());
-        locker.Exec("BEGIN EXCLUSIVE");
+        LockedFile locked(Start.MainFile());
         EXPECT_EQ(Parameters->GetTimeAccuracy(), 0);
-        locker.Exec("COMMIT");
+        EXPECT_FALSE(locked.Traces().empty());
+        // The stored name cannot be read while painting: the default name.
+        EXPECT_EQ(Parameters->GetInterName(1), u"Inter 1");
     }
     EXPECT_EQ(Parameters->GetTimeAccuracy(), 4);
-    EXPECT_FALSE(log.Texts().empty());
+    EXPECT_EQ(Parameters->GetInterName(1), u"Mi-parcours");
+}
+
+// Once read, the values the board asks for at every grid cell come from
+// memory: a file locked by the timing program changes nothing and costs no
+// read, whatever the value, -1 included.
+TEST_F(ParametersTest, CachedValuesAreMemoryReadsWhateverTheValue) {
+    const char* const keys[] = {
+        "TIME_ACCURACY",        "SPEED_ACCURACY", "LEVEL",          "DISCIPLINE_TYPE",
+        "DISCIPLINE",           "INTER_NUMBER",   "BIATHLON_RELAY", "CROSS_COUNTRY_TEAM_NUMBER",
+        "BIATHLON_RELAY_NUMBER"};
+    for (const char* value : {"3", "-1"}) {
+        SCOPED_TRACE(value);
+        for (const char* key : keys)
+            Change(key, value);
+        Change("CROSS_COUNTRY_TEAM", "1");
+        Parameters->GetProgramParameters()->SetIntValue("REGULATION", std::stoi(value));
+        ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
+        auto read = [this] {
+            return std::vector<int>{Parameters->GetTimeAccuracy(), Parameters->GetSpeedAccuracy(),
+                                    Parameters->GetLevel(),        Parameters->GetDisciplineType(),
+                                    Parameters->GetDiscipline(),   Parameters->GetInterCount(),
+                                    Parameters->GetRegulation(),   Parameters->IsTeamEvent(31),
+                                    Parameters->IsTeamEvent(21),   Parameters->GetTeamSize(21)};
+        };
+        const std::vector<int> first = read();
+        Parameters->GetProgramParameters()->SetIntValue("REGULATION", 5);
+        LockedFile locked(Start.MainFile());
+        EXPECT_EQ(read(), first);
+        EXPECT_TRUE(locked.Traces().empty());
+    }
 }
 
 struct NoPointsCase {
@@ -169,6 +218,8 @@ TEST_F(ParametersTest, TeamRulesOfCrossCountryAndBiathlon) {
         {21, "CROSS_COUNTRY_TEAM", "1", "CROSS_COUNTRY_TEAM_NUMBER", "3", true, 3},
         {21, "CROSS_COUNTRY_TEAM", "2", "CROSS_COUNTRY_TEAM_NUMBER", "3", false, 0},
         {3, "CROSS_COUNTRY_TEAM", "1", "BIATHLON_RELAY_NUMBER", "3", false, 0},
+        // The largest relay number gives the largest team, not a negative one.
+        {31, "BIATHLON_RELAY", "1", "BIATHLON_RELAY_NUMBER", "2147483647", true, 2147483647},
     };
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
     for (const TeamCase& c : cases) {
@@ -232,6 +283,22 @@ TEST_F(ParametersTest, ACompanionThatCannotBeMadeLeavesNoEventOpen) {
     EXPECT_FALSE(Parameters->OpenEvent(false, 1, false));
     EXPECT_FALSE(Parameters->IsEventOpen());
     EXPECT_FALSE(Parameters->GetEventDb()->IsOpen());
+}
+
+// A main file that is no database, or that the timing program holds locked
+// past the retry budget, does not open; it is left as it was.
+TEST_F(ParametersTest, AMainFileThatCannotBeReadLeavesNoEventOpen) {
+    {
+        LockedFile locked(Start.MainFile());
+        EXPECT_FALSE(Parameters->OpenEvent(false, 1, false));
+        EXPECT_FALSE(Parameters->IsEventOpen());
+    }
+    const std::string garbage(4096, 'x');
+    testsupport::WriteBytes(Start.MainFile(), garbage);
+    EXPECT_FALSE(Parameters->OpenEvent(false, 1, false));
+    EXPECT_FALSE(Parameters->IsEventOpen());
+    EXPECT_FALSE(Parameters->GetEventDb()->IsOpen());
+    EXPECT_EQ(testsupport::ReadBytes(Start.MainFile()), garbage);
 }
 
 TEST_F(ParametersTest, ReopeningEmptiesTheCache) {

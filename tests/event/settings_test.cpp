@@ -147,6 +147,41 @@ TEST(SettingsTest, StartDirectoryCases) {
     }
 }
 
+// Settings files that are no ini files, or directories in their place, give
+// the defaults: the start goes on and nothing raises.
+TEST(SettingsTest, FilesThatAreNoSettingsGiveTheDefaults) {
+    struct Case {
+        const char* Name;
+        std::string Bytes; // written to each file; empty: a directory instead
+        int Scoreboards;
+        bool FirstRun;
+    };
+    const Case cases[] = {
+        {"binary bytes", std::string("\x01\x00\xFE\x02\x03", 5), 0, false},
+        {"an odd number of bytes after the byte-order mark", "\xFF\xFE[", 0, false},
+        {"directories", "", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testsupport::StartDirectory start;
+        for (const char* name : {"Ski.ini", "Ski.def", "DefaultEsf.ini", "lists.kvdb"}) {
+            if (c.Bytes.empty())
+                std::filesystem::create_directory(start.File(name));
+            else
+                testsupport::WriteBytes(start.File(name), c.Bytes);
+        }
+        TParameters parameters;
+        EXPECT_EQ(parameters.GetScoreboardCount(), c.Scoreboards);
+        EXPECT_EQ(parameters.IsFirstRun(), c.FirstRun);
+        EXPECT_EQ(parameters.GetRegulation(), 0);
+        EXPECT_FALSE(parameters.IsEventOpen());
+        if (!c.FirstRun) {
+            // Settings without a version: every step ran.
+            EXPECT_EQ(parameters.GetProgramParameters()->GetWideValue("SOFTWARE_VERSION"), u"2.14");
+        }
+    }
+}
+
 TEST(SettingsTest, LanguageIsReadAtStartAndWrittenBack) {
     testsupport::StartDirectory start;
     WriteLines(start.File("Ski.ini"), {u"[Parameters]", u"SOFTWARE_VERSION=2.22", u"LANGUAGE=2"});
