@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "event/event_tables.h"
 #include "racedb/kvdb.h"
 #include "racedb/time_infos_dialog.h"
@@ -57,6 +59,17 @@ TEST(DbTimeInfos, PenaltiesAndShotsByDiscipline) {
         EXPECT_EQ(row.Infos.GetPenalty(7), c.Penalty) << c.Discipline << " " << c.ShotCount;
         EXPECT_EQ(row.Infos.GetShotsText(7), c.Shots) << c.Discipline << " " << c.ShotCount;
     }
+}
+
+// A shot count from a damaged settings file: 2^31 - 1 neither loops two
+// billion times nor builds a text of gigabytes.
+TEST(DbTimeInfos, HugeShotCountsAndSumsStayBounded) {
+    DbTimeInfosRow biathlon(31);
+    biathlon.Infos.SetBiathlonPenalty(500, INT_MAX);
+    EXPECT_EQ(biathlon.Infos.GetPenalty(7), 3000 + 3 * 500);
+    const AnsiString shots = biathlon.Infos.GetShotsText(7);
+    EXPECT_TRUE(shots.starts_with("1-2-0-0-0")) << shots;
+    EXPECT_LE(shots.size(), 64u);
 }
 
 TEST(DbTimeInfos, ShootingsOutsideOneToFourAreNeitherReadNorWritten) {
