@@ -1,0 +1,189 @@
+// The event ranking over several heats: each combination type by time and
+// by speed, the live heat, many used heats and the lists it gives.
+#include "rankings/event_classification.h"
+
+#include <gtest/gtest.h>
+
+#include "rankings/event_heats.h"
+#include "rankings/heat_times.h"
+
+namespace {
+
+using testsupport::EventHeats;
+using testsupport::ExpectRanking;
+using testsupport::Items;
+
+struct Bib {
+    std::vector<int64_t> Results; // by heat; 0 none
+    int64_t Value;
+    int Counted;
+    std::vector<int> CountedHeats;
+    bool Ranked;
+};
+
+struct TypeCase {
+    const char* Name;
+    int Type;
+    std::vector<Bib> Bibs; // bib 1, 2, ...
+    std::vector<int> Items;
+    std::vector<int> Ranks;
+};
+
+void Check(const TypeCase& c, bool speed) {
+    SCOPED_TRACE(c.Name);
+    EventHeats event;
+    std::vector<std::vector<int64_t>> results;
+    std::vector<int> bibs;
+    for (const Bib& b : c.Bibs) {
+        results.push_back(b.Results);
+        bibs.push_back(static_cast<int>(results.size()));
+    }
+    const int heats = static_cast<int>(c.Bibs.front().Results.size());
+    auto ranking = event.Ranking(c.Type, speed, heats, results);
+    for (const int bib : bibs) {
+        const Bib& b = c.Bibs[static_cast<size_t>(bib - 1)];
+        TCombination combined;
+        ranking->Compute(bib, combined, true, true);
+        EXPECT_EQ(combined.Value, b.Value) << "bib " << bib;
+        EXPECT_EQ(speed ? ranking->Speed(bib) : ranking->Value(bib), b.Value) << "bib " << bib;
+        EXPECT_EQ(combined.Counted, b.Counted) << "bib " << bib;
+        EXPECT_EQ(ranking->IsRanked(bib), b.Ranked) << "bib " << bib;
+        for (int heat = 1; heat <= heats + 1; ++heat) {
+            const bool counted = std::find(b.CountedHeats.begin(), b.CountedHeats.end(), heat) !=
+                                 b.CountedHeats.end();
+            EXPECT_EQ(ranking->IsCountedHeat(heat, bib), counted)
+                << "bib " << bib << " heat " << heat;
+        }
+    }
+    ExpectRanking(*ranking, bibs, c.Items, c.Ranks);
+}
+
+const TypeCase kTimeCases[] = {
+    {"0: the sum of every heat, sums past 2^32, the higher bib first",
+     0,
+     {{{60000, 61000, 62000}, 183000, 3, {1, 2, 3}, true},
+      {{60000, 0, 62000}, 122000, 2, {1, 2, 3}, false},
+      {{61000, 61000, 61000}, 183000, 3, {1, 2, 3}, true},
+      {{4000000000, 4000000000, 4000000000}, 12000000000, 3, {1, 2, 3}, true}},
+     {3, 1, 4},
+     {1, 1, 3}},
+    {"1: the best heat, an equal later heat does not replace it",
+     1,
+     {{{61000, 60000, 60000}, 60000, 3, {2}, true},
+      {{0, 0, 59000}, 59000, 1, {3}, true},
+      {{0, 0, 0}, 0, 0, {}, false},
+      {{60000, 0, 0}, 60000, 1, {1}, true}},
+     {2, 4, 1},
+     {1, 2, 2}},
+    {"2: the best two of three; one heat is not enough",
+     2,
+     {{{60000, 0, 0}, 60000, 1, {1}, false},
+      {{60000, 61000, 0}, 121000, 2, {1, 2}, true},
+      {{62000, 59000, 61000}, 120000, 3, {2, 3}, true},
+      {{60500, 60500, 60500}, 121000, 3, {1, 2}, true}},
+     {3, 4, 2},
+     {1, 2, 2}},
+    {"3: the best three of four",
+     3,
+     {{{60000, 61000, 62000, 0}, 183000, 3, {1, 2, 3}, true},
+      {{63000, 60000, 60000, 59000}, 179000, 4, {2, 3, 4}, true},
+      {{60000, 60000, 0, 0}, 120000, 2, {1, 2}, false}},
+     {2, 1},
+     {1, 2}},
+    {"4: the smallest difference, the first pair found on equal ones",
+     4,
+     {{{61200, 60800, 60900}, 100, 3, {2, 3}, true},
+      {{61200, 60800, 61000}, 200, 3, {1, 3}, true},
+      {{0, 60000, 0}, 0, 1, {}, false},
+      {{60000, 0, 60050}, 50, 2, {1, 3}, true}},
+     {4, 1, 2},
+     {1, 2, 3}},
+    {"5: the largest difference, the smaller first",
+     5,
+     {{{61200, 60800, 60900}, 400, 3, {1, 2}, true},
+      {{60000, 61000, 62000}, 2000, 3, {1, 3}, true},
+      {{0, 60000, 60100}, 100, 2, {2, 3}, true}},
+     {3, 1, 2},
+     {1, 2, 3}},
+    {"6: the best of the first two plus the third, the first missing",
+     6,
+     {{{0, 60000, 61000}, 121000, 2, {2, 3}, true},
+      {{59000, 60000, 61000}, 120000, 2, {1, 3}, true},
+      {{60000, 60000, 0}, 60000, 1, {2}, false},
+      {{58000, 0, 0}, 58000, 1, {1}, false},
+      {{61000, 60000, 60000}, 120000, 2, {2, 3}, true}},
+     {5, 2, 1},
+     {1, 1, 3}},
+    {"7: the best of each pair; on equal values the second of a pair",
+     7,
+     {{{60000, 61000, 0, 62000}, 122000, 2, {1, 4}, true},
+      {{0, 59000, 60000, 60000}, 119000, 2, {2, 4}, true},
+      {{60000, 0, 0, 0}, 60000, 1, {1}, false}},
+     {2, 1},
+     {1, 2}},
+};
+
+const TypeCase kSpeedCases[] = {
+    {"0: the sum, the larger first",
+     0,
+     {{{90000, 91000, 92000}, 273000, 3, {1, 2, 3}, true},
+      {{95000, 0, 95000}, 190000, 2, {1, 2, 3}, false},
+      {{91000, 91000, 91000}, 273000, 3, {1, 2, 3}, true},
+      {{100000, 100000, 100000}, 300000, 3, {1, 2, 3}, true}},
+     {4, 3, 1},
+     {1, 2, 2}},
+    {"1: the largest speed",
+     1,
+     {{{90000, 95000, 95000}, 95000, 3, {2}, true},
+      {{0, 0, 96000}, 96000, 1, {3}, true},
+      {{95000, 0, 0}, 95000, 1, {1}, true}},
+     {2, 3, 1},
+     {1, 2, 2}},
+    {"2: the largest two",
+     2,
+     {{{90000, 0, 0}, 90000, 1, {1}, false},
+      {{90000, 95000, 0}, 185000, 2, {1, 2}, true},
+      {{80000, 96000, 92000}, 188000, 3, {2, 3}, true}},
+     {3, 2},
+     {1, 2}},
+    {"3: the largest three of four",
+     3,
+     {{{90000, 91000, 92000, 0}, 273000, 3, {1, 2, 3}, true},
+      {{80000, 95000, 95000, 90000}, 280000, 4, {2, 3, 4}, true}},
+     {2, 1},
+     {1, 2}},
+    {"4: the smallest difference first",
+     4,
+     {{{90000, 90500, 92000}, 500, 3, {1, 2}, true}, {{90000, 91000, 0}, 1000, 2, {1, 2}, true}},
+     {1, 2},
+     {1, 2}},
+    {"5: the largest difference, the smaller first",
+     5,
+     {{{90000, 90500, 92000}, 2000, 3, {1, 3}, true}, {{90000, 91000, 0}, 1000, 2, {1, 2}, true}},
+     {2, 1},
+     {1, 2}},
+    {"6: the larger of the first two plus the third, the first missing",
+     6,
+     {{{0, 90000, 91000}, 181000, 2, {2, 3}, true},
+      {{92000, 90000, 91000}, 183000, 2, {1, 3}, true}},
+     {2, 1},
+     {1, 2}},
+    {"7: the larger of each pair",
+     7,
+     {{{90000, 91000, 0, 92000}, 183000, 2, {2, 4}, true},
+      {{90000, 90000, 90000, 90000}, 180000, 2, {2, 4}, true}},
+     {1, 2},
+     {1, 2}},
+};
+
+TEST(EventClassification, TypesByTime) {
+    for (const TypeCase& c : kTimeCases)
+        Check(c, false);
+}
+
+TEST(EventClassification, TypesBySpeed) {
+    for (const TypeCase& c : kSpeedCases)
+        Check(c, true);
+}
+
+} // namespace
