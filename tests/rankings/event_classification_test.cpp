@@ -187,3 +187,108 @@ TEST(EventClassification, TypesBySpeed) {
 }
 
 } // namespace
+
+namespace {
+
+// Two stored heats and the live heat 3, ranked by the live display's own
+// heat ranking; a change of the live heat reaches the event ranking by Update.
+TEST(EventClassification, LiveHeatUpdateMatchesBuild) {
+    for (const int type : {0, 6}) {
+        SCOPED_TRACE(type);
+        EventHeats event;
+        auto ranking = EventHeats::NewEventRanking(false);
+        ranking->SetRules(type, 0, 3, true);
+        const int64_t stored[2][4] = {{60000, 61000, 62000, 0}, {63000, 60000, 61000, 59000}};
+        for (int heat = 1; heat <= 2; ++heat) {
+            auto infos = event.NewInfos(heat);
+            for (int bib = 1; bib <= 4; ++bib)
+                EventHeats::SetResult(*infos, bib, stored[heat - 1][bib - 1], false);
+            ranking->AddUsedHeat(heat, std::move(infos), EventHeats::NewHeatRanking(false));
+        }
+        auto liveInfos = event.NewInfos(3);
+        for (int bib = 1; bib <= 4; ++bib)
+            EventHeats::SetResult(*liveInfos, bib, 60000 + 1000 * bib, false);
+        THeatTimeClassification live;
+        live.SetSource(liveInfos.get());
+        live.Build();
+        ranking->SetCurrentHeat(&live);
+        EXPECT_EQ(ranking->GetSource(), liveInfos.get());
+        EXPECT_EQ(ranking->GetCurrentPosition(), 3);
+        EXPECT_EQ(ranking->GetHeatClassification(3), &live);
+        ranking->SetCurrentHeat(&live);
+        EXPECT_EQ(ranking->GetUsedCount(), 3) << "the live heat is used once";
+        ranking->Build();
+
+        // Bib 3 loses 5 s in the live heat, bib 4 gets its first heat.
+        for (const auto& [bib, time] : {std::pair{3, 65000}, std::pair{4, 50000}}) {
+            liveInfos->SetTime(bib, time);
+            live.Update(bib);
+            ranking->Update(bib);
+        }
+        const std::vector<int> updated = Items(*ranking);
+        ranking->Build();
+        EXPECT_EQ(Items(*ranking), updated);
+        EXPECT_EQ(ranking->HeatValue(1, 2), 61000);
+        EXPECT_EQ(ranking->HeatValue(3, 3), 65000);
+        EXPECT_EQ(ranking->HeatValue(4, 3), 0);
+        // Bib 2: heats 61.0, 60.0 and live 62.0.
+        EXPECT_EQ(ranking->PreviousValue(2), type == 0 ? 121000 : 60000);
+        EXPECT_EQ(ranking->Value(2), type == 0 ? 183000 : 122000);
+        EXPECT_EQ(ranking->IsCountedHeat(1, 2), type == 0);
+        EXPECT_TRUE(ranking->IsCountedHeat(2, 2));
+        EXPECT_TRUE(ranking->IsCountedHeat(3, 2));
+        EXPECT_FALSE(ranking->IsCountedHeat(4, 2));
+    }
+}
+
+TEST(EventClassification, LiveHeatNotUsedChangesOnlyTheSource) {
+    EventHeats event;
+    auto ranking = event.Ranking(0, false, 2, {{60000, 61000}, {59000, 0}});
+    auto liveInfos = event.NewInfos(3);
+    THeatTimeClassification live;
+    live.SetSource(liveInfos.get());
+    ranking->SetCurrentHeat(&live);
+    EXPECT_EQ(ranking->GetSource(), liveInfos.get());
+    EXPECT_EQ(ranking->GetUsedCount(), 2);
+    EXPECT_NE(ranking->GetHeatClassification(2), &live);
+    EXPECT_EQ(ranking->GetHeatClassification(3), nullptr);
+    ranking->Build();
+    EXPECT_EQ(Items(*ranking), std::vector<int>({1}));
+}
+
+// Positions grow with the used heats: twelve of them, the live heat last.
+TEST(EventClassification, TwelveUsedHeats) {
+    EventHeats event;
+    std::vector<std::vector<int64_t>> results = {std::vector<int64_t>(11, 4000000000),
+                                                 std::vector<int64_t>(11, 60000)};
+    results[1][10] = 0;
+    auto ranking = EventHeats::NewEventRanking(false);
+    ranking->SetRules(0, 21, 12, true);
+    for (int heat = 1; heat <= 11; ++heat) {
+        auto infos = event.NewInfos(heat);
+        for (int bib = 1; bib <= 2; ++bib)
+            EventHeats::SetResult(
+                *infos, bib, results[static_cast<size_t>(bib - 1)][static_cast<size_t>(heat - 1)],
+                false);
+        ranking->AddUsedHeat(heat, std::move(infos), EventHeats::NewHeatRanking(false));
+    }
+    auto liveInfos = event.NewInfos(12);
+    EventHeats::SetResult(*liveInfos, 1, 4000000000, false);
+    EventHeats::SetResult(*liveInfos, 2, 60000, false);
+    THeatTimeClassification live;
+    live.SetSource(liveInfos.get());
+    live.Build();
+    ranking->SetCurrentHeat(&live);
+    ranking->Build();
+    EXPECT_EQ(ranking->GetUsedCount(), 12);
+    EXPECT_EQ(ranking->GetHeatClassification(12), &live);
+    EXPECT_EQ(ranking->Value(1), 48000000000);
+    EXPECT_EQ(ranking->PreviousValue(1), 44000000000);
+    EXPECT_EQ(ranking->Value(2), 11 * 60000);
+    EXPECT_EQ(ranking->HeatValue(12, 2), 60000);
+    EXPECT_TRUE(ranking->IsCountedHeat(12, 1));
+    // Any heat ranks under discipline type 21; the larger count comes first.
+    EXPECT_EQ(Items(*ranking), std::vector<int>({1, 2}));
+}
+
+} // namespace
