@@ -1,7 +1,9 @@
 #pragma once
 // Event rankings over heats held in memory: per heat a time-infos table of
-// its own (memory only) ranked by time or by speed, added as used heats.
+// its own (memory only, no test framework needed) ranked by time or by speed, added as used heats.
+#include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@ namespace testsupport {
 
 class EventHeats {
 public:
-    EventHeats() { EXPECT_TRUE(Db.Open(Dir.Wide("event.kvdb"), true)); }
+    EventHeats() {
+        if (!Db.Open(Dir.Wide("event.kvdb"), true)) throw std::runtime_error("event.kvdb");
+    }
 
     std::unique_ptr<TDbTimeInfos> NewInfos(int heat) {
         auto infos = std::make_unique<TDbTimeInfos>(
