@@ -67,7 +67,9 @@ void TDbTimeInfos::SetShot(int bib, int k, int value) {
 // 32-bit arithmetic that wraps as the stored program's does, without the
 // undefined behaviour of a signed overflow.
 int TDbTimeInfos::GetPenalty(int bib) const {
-    if (mDiscipline == kTelemark) return GetTelemarkGate(bib) + GetJump(bib);
+    if (mDiscipline == kTelemark)
+        return static_cast<int>(static_cast<uint32_t>(GetTelemarkGate(bib)) +
+                                static_cast<uint32_t>(GetJump(bib)));
     const int penalty = TKVDbTimeInfos::GetPenalty(bib);
     if (mDiscipline != kBiathlon) return penalty;
     uint32_t misses = 0;

@@ -35,12 +35,13 @@ bool THeatTimeClassification::IsBefore(int a, int b) const {
         const int64_t tb = Result(b);
         if (ta != 0 && tb > ta) return true;
         if (tb != 0 && ta > tb) return false;
-        if (Inters() > 0) {
-            if ((ta != 0) != (tb != 0)) return ta != 0;
-            for (int k = Inters(); k >= 1; --k) {
-                const int order = CompareInters(source->GetInter(a, k), source->GetInter(b, k));
-                if (order != 0) return order > 0;
-            }
+        // A result comes before none, also without intermediates: a time
+        // whose penalty brings the sum to 0 would otherwise be placed by its
+        // bib against every result, an order that is not transitive.
+        if ((ta != 0) != (tb != 0)) return ta != 0;
+        for (int k = Inters(); k >= 1; --k) {
+            const int order = CompareInters(source->GetInter(a, k), source->GetInter(b, k));
+            if (order != 0) return order > 0;
         }
     }
     return IsBeforeByLineOrBib(a, b, sa);

@@ -72,6 +72,15 @@ TEST(DbTimeInfos, HugeShotCountsAndSumsStayBounded) {
     EXPECT_LE(shots.size(), 64u);
 }
 
+// Telemark gate and jump at their largest stored values: the sum wraps in
+// 32 bits as the biathlon penalty does, without a signed overflow.
+TEST(DbTimeInfos, HugeTelemarkPenaltiesWrapWithoutOverflow) {
+    DbTimeInfosRow telemark(9);
+    telemark.Infos.SetInfoInt(7, TDbTimeInfos::kTelemarkGate, 2000000000);
+    telemark.Infos.SetInfoInt(7, TDbTimeInfos::kJump, 2000000000);
+    EXPECT_EQ(telemark.Infos.GetPenalty(7), static_cast<int>(4000000000U));
+}
+
 TEST(DbTimeInfos, ShootingsOutsideOneToFourAreNeitherReadNorWritten) {
     DbTimeInfosRow row(31);
     TDbTimeInfos& infos = row.Infos;

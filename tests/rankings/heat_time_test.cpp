@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "event/event_tables.h"
+#include "event/parameters.h"
+#include "event/start_directory.h"
 #include "rankings/heat_inter_time_classification.h"
 #include "rankings/heat_speed_classification.h"
 #include "rankings/heat_times.h"
@@ -97,6 +99,20 @@ TEST(HeatTimeClassification, Rules) {
     }
 }
 
+// A biathlon penalty that wraps in 32 bits can bring time + penalty to 0
+// with a time: that competitor counts as without result, after every
+// result, whether it is placed by Build or by Update.
+TEST(HeatTimeClassification, ASumOfZeroWithATimeRanksAfterEveryResult) {
+    HeatTimes heat(31);
+    heat.Infos.SetBiathlonPenalty(2147483148, 1); // two misses wrap to -1,000
+    heat.Set({{1, 0, 60000}, {2, 0, 1000}, {3, 0, 70000}});
+    heat.Infos.SetShot(2, 1, 2);
+    ASSERT_EQ(heat.Infos.GetPenalty(2), -1000);
+    THeatTimeClassification ranking;
+    ranking.SetSource(&heat.Infos);
+    ExpectRanking(ranking, {1, 2, 3}, {1, 3, 2}, {1, 2, 3});
+}
+
 TEST(HeatTimeClassification, ValuesAndGaps) {
     HeatTimes heat;
     heat.Set({{1, 0, 60000, 1000, {10000, 20000, 30000}},
@@ -157,6 +173,21 @@ TEST(HeatTimeClassification, LappedListCountsAndStatuses) {
     ranking.SetFilter(set);
     EXPECT_EQ(ranking.GetFinishedCount(), 0) << "no status-0 entry in the view";
     ranking.SetLappedList(nullptr, false);
+}
+
+// The intermediate count comes from the process-wide parameters: 0 without
+// an open event, the event's INTER_NUMBER (2 in the standard race) with one.
+TEST(HeatTimeClassification, LoadInterCountReadsTheOpenEvent) {
+    testsupport::StartDirectory start;
+    start.WriteStandardRace();
+    THeatTimeClassification ranking;
+    ranking.SetInterCount(5);
+    ranking.LoadInterCount();
+    EXPECT_EQ(ranking.GetInterCount(), 0);
+    ASSERT_TRUE(GetParametersInstance()->OpenEvent(false, 1, false));
+    ranking.LoadInterCount();
+    EXPECT_EQ(ranking.GetInterCount(), 2);
+    ReleaseParametersInstance();
 }
 
 // Two finishers with equal times in an event of the discipline type given.
