@@ -292,3 +292,62 @@ TEST(EventClassification, TwelveUsedHeats) {
 }
 
 } // namespace
+
+namespace {
+
+// Status, start and penalty over the used heats, and the bibs with a status.
+TEST(EventClassification, StatusStartAndPenalty) {
+    for (const int type : {0, 6}) {
+        SCOPED_TRACE(type);
+        EventHeats event;
+        auto ranking = EventHeats::NewEventRanking(false);
+        ranking->SetRules(type, 0, 4, false);
+        // Bib 1 finished all; bib 2 absent (1) then disqualified (3) in heat
+        // 2; bib 3 absent in heat 1, then finished heats 2 and 3; bib 4 with
+        // penalties; bib 5 abandoned (2) in heat 1 and 3.
+        const int rows[3][5][3] = {
+            {{0, 60000, 0}, {1, 0, 0}, {1, 0, 0}, {0, 61000, 500}, {2, 0, 0}},
+            {{0, 60000, 0}, {3, 0, 0}, {0, 62000, 0}, {0, 61000, 700}, {0, 60000, 0}},
+            {{0, 60000, 0}, {1, 0, 0}, {0, 62000, 0}, {0, 61000, 0}, {2, 0, 0}}};
+        for (int heat = 1; heat <= 3; ++heat) {
+            auto infos = event.NewInfos(heat);
+            for (int bib = 1; bib <= 5; ++bib) {
+                const int* r = rows[heat - 1][bib - 1];
+                infos->SetStatus(bib, r[0]);
+                infos->SetTime(bib, r[1]);
+                infos->SetPenalty(bib, r[2]);
+            }
+            ranking->AddUsedHeat(heat, std::move(infos), EventHeats::NewHeatRanking(false));
+        }
+        ranking->Build();
+        EXPECT_EQ(Items(*ranking),
+                  type == 0 ? std::vector<int>({1, 4}) : std::vector<int>({1, 4, 3}));
+        EXPECT_EQ(ranking->GetStatus(1), 0);
+        EXPECT_EQ(ranking->GetStatus(2), 3) << "the highest over the heats";
+        EXPECT_EQ(ranking->GetStatus(3), type == 0 ? 1 : 0);
+        EXPECT_EQ(ranking->GetStatus(5), 2);
+        EXPECT_EQ(ranking->Penalty(4), type == 0 ? 1200 : 0);
+        EXPECT_TRUE(ranking->HasStarted(1));
+        EXPECT_EQ(ranking->HasStarted(2), type == 6);
+        EXPECT_EQ(ranking->HasStarted(3), type == 6) << "types 6 and 7 also look at heat 2";
+        EXPECT_TRUE(ranking->HasStarted(5));
+        EXPECT_EQ(ranking->GetFinishedCount(), ranking->GetCount());
+
+        // Placed in all items even when the filter hides the bib.
+        TKVList2<int> only4;
+        only4.Add(4);
+        ranking->SetFilter(only4);
+        EXPECT_EQ(ranking->GetStatus(1), 0);
+
+        TKVList2<int> list;
+        list.Add(77);
+        ranking->GetBibsWithStatus(1, list);
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list[1], 2);
+        EXPECT_EQ(list[2], 3);
+        ranking->GetBibsWithStatus(99, list);
+        EXPECT_EQ(list.Count(), 0) << "no second-heat start list";
+    }
+}
+
+} // namespace
