@@ -88,3 +88,25 @@ void BM_Event200GetRank(benchmark::State& state) {
 BENCHMARK(BM_Event200GetRank)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// The same after a time line: the ranks are counted again once (a tie test
+// per place).
+void BM_Event200GetRankAfterUpdate(benchmark::State& state) {
+    TEvent event(0);
+    std::mt19937 random(11);
+    int64_t sum = 0;
+    for (auto _ : state) {
+        const int bib = 1 + static_cast<int>(random() % kBibs);
+        event.LiveInfos->SetTime(bib, 60000 + static_cast<int>(random() % 60000));
+        event.Live.Update(bib);
+        event.Ranking->Update(bib);
+        for (int b = 3001; b <= 3200; ++b)
+            sum += event.Ranking->GetRank(b);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+BENCHMARK(BM_Event200GetRankAfterUpdate)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -16,6 +16,8 @@ namespace {
 
 // Results are gathered on the stack up to this many used heats.
 constexpr int kInlineHeats = 16;
+// Order keys of bibs below this live in a flat array, others in a map.
+constexpr int kNearBibs = 1 << 20;
 
 int ClampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -36,6 +38,7 @@ void TEventClassification::SetRules(int type, int disciplineType, int liveHeat, 
     mHeats.clear();
     mCurrentPosition = 0;
     mSecondStartList.reset();
+    ForgetOrderKeys();
 }
 
 void TEventClassification::AddUsedHeat(int heat, std::unique_ptr<TKVDbTimeInfos> infos,
@@ -52,6 +55,7 @@ void TEventClassification::AddUsedHeat(int heat, std::unique_ptr<TKVDbTimeInfos>
     }
     mHeats.push_back(std::move(used));
     mCurrentPosition = GetUsedCount();
+    ForgetOrderKeys();
 }
 
 void TEventClassification::Init(int heatCount, TParameters& parameters) {
@@ -73,6 +77,7 @@ void TEventClassification::Init(int heatCount, TParameters& parameters) {
 
 void TEventClassification::SetCurrentHeat(THeatClassification* ranking) {
     SetSource(ranking == nullptr ? nullptr : ranking->GetSource());
+    ForgetOrderKeys();
     if (!mLiveHeatUsed) return;
     if (PositionOf(mLiveHeat) == 0) {
         THeat live;
@@ -161,36 +166,69 @@ int64_t TEventClassification::CombinedValue(int bib) const {
     return combined.Value;
 }
 
-void TEventClassification::OrderKey(int bib, int64_t& countClass, int64_t& value) const {
+TEventClassification::TOrderKey TEventClassification::ComputeOrderKey(int bib) const {
     TCombination combined;
     Compute(bib, combined, false, true);
+    TOrderKey key;
+    key.Known = true;
     switch (mType) {
     case 0:
     case 6:
     case 7:
-        countClass = combined.Counted;
+        key.CountClass = combined.Counted;
         break;
     case 2:
     case 3:
-        countClass = std::min(combined.Counted, mType);
+        key.CountClass = std::min(combined.Counted, mType);
         break;
     default:
-        countClass = 0;
         break;
     }
     const bool ordered = mType >= 0 && mType <= 7;
-    value = !ordered ? 0 : IsSmallerValueFirst() ? combined.Value : -combined.Value;
+    key.Value = !ordered ? 0 : IsSmallerValueFirst() ? combined.Value : -combined.Value;
+    return key;
+}
+
+const TEventClassification::TOrderKey& TEventClassification::OrderKey(int bib) const {
+    TOrderKey* slot = nullptr;
+    if (bib >= 0 && bib < kNearBibs) {
+        if (static_cast<size_t>(bib) >= mOrderKeys.size())
+            mOrderKeys.resize(static_cast<size_t>(bib) + 1);
+        slot = &mOrderKeys[static_cast<size_t>(bib)];
+    } else {
+        slot = &mFarOrderKeys[bib];
+    }
+    if (!slot->Known) *slot = ComputeOrderKey(bib);
+    return *slot;
+}
+
+void TEventClassification::ForgetOrderKeys() {
+    mOrderKeys.clear();
+    mFarOrderKeys.clear();
+}
+
+void TEventClassification::Clear() {
+    ForgetOrderKeys();
+    TKVClassification::Clear();
+}
+
+void TEventClassification::Build() {
+    ForgetOrderKeys();
+    TKVClassification::Build();
+}
+
+void TEventClassification::Update(int bib) {
+    if (bib >= 0 && static_cast<size_t>(bib) < mOrderKeys.size())
+        mOrderKeys[static_cast<size_t>(bib)].Known = false;
+    mFarOrderKeys.erase(bib);
+    TKVClassification::Update(bib);
 }
 
 int TEventClassification::Compare(int a, int b) const {
-    int64_t classA = 0;
-    int64_t valueA = 0;
-    int64_t classB = 0;
-    int64_t valueB = 0;
-    OrderKey(a, classA, valueA);
-    OrderKey(b, classB, valueB);
-    if (classA != classB) return classA > classB ? 1 : -1;
-    if (valueA != valueB) return valueA < valueB ? 1 : -1;
+    const TOrderKey ka = OrderKey(a);
+    const TOrderKey& kb = OrderKey(b);
+    if (ka.CountClass != kb.CountClass) return ka.CountClass > kb.CountClass ? 1 : -1;
+    if (ka.Value != kb.Value) return ka.Value < kb.Value ? 1 : -1;
     return 0;
 }
 
@@ -250,8 +288,9 @@ int TEventClassification::GetSortKeyLength() const {
 
 // Count class (larger first), signed value (smaller first), the higher bib first.
 void TEventClassification::FillSortKey(int bib, int64_t* key) const {
-    OrderKey(bib, key[0], key[1]);
-    key[0] = -key[0];
+    const TOrderKey& order = OrderKey(bib);
+    key[0] = -order.CountClass;
+    key[1] = order.Value;
     key[2] = -static_cast<int64_t>(bib);
 }
 

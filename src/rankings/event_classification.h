@@ -13,6 +13,7 @@
 // equivalence, so Build sorts on a key and Update halves as in the heat
 // rankings.
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "rankings/heat_combination.h"
@@ -35,6 +36,11 @@ public:
     int64_t PreviousValue(int bib) const override = 0;
     // Type 0: the sum of the heats' penalties; otherwise 0.
     int Penalty(int bib) const override;
+    // The order keys are kept per bib: Build and Clear forget them all,
+    // Update the bib's.
+    void Clear() override;
+    void Update(int bib) override;
+    void Build() override;
 
     // Reads the rules and the used heats 1 .. heatCount of the event, with
     // their time infos and time-only heat rankings, built once.
@@ -90,6 +96,11 @@ protected:
     int64_t CombinedValue(int bib) const;
 
 private:
+    struct TOrderKey {
+        bool Known = false;
+        int64_t CountClass = 0;
+        int64_t Value = 0;
+    };
     struct THeat {
         int Number = 0;
         std::unique_ptr<TKVDbTimeInfos> OwnedInfos;
@@ -97,8 +108,11 @@ private:
         TKVDbTimeInfos* Infos = nullptr;
         THeatClassification* Ranking = nullptr;
     };
-    // The count class and the signed value that Compare orders by.
-    void OrderKey(int bib, int64_t& countClass, int64_t& value) const;
+    // The count class and the signed value that Compare orders by, computed
+    // once until the bib is updated or the ranking built again.
+    const TOrderKey& OrderKey(int bib) const;
+    TOrderKey ComputeOrderKey(int bib) const;
+    void ForgetOrderKeys();
     int PositionOf(int heat) const;
     static bool HasStartedIn(const TKVDbTimeInfos* infos, int bib);
 
@@ -110,6 +124,8 @@ private:
     int mCurrentPosition = 0;
     std::vector<THeat> mHeats; // index position - 1
     std::unique_ptr<TKVDbStartList> mSecondStartList;
+    mutable std::vector<TOrderKey> mOrderKeys; // by bib, for bibs 0 .. kNearBibs - 1
+    mutable std::unordered_map<int, TOrderKey> mFarOrderKeys;
 };
 
 // Combined times: smaller is better.

@@ -1,6 +1,7 @@
 // The event ranking against a reference written from the definitions, on a
 // generated field of 2,000 bibs over 4 heats, for every combination type by
-// time and by speed: entries, ranks, values and counted heats.
+// time and by speed: entries, ranks, values and counted heats; then Update
+// after changes against a fresh Build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -185,6 +186,27 @@ TEST(EventClassificationCrossCheck, EveryTypeByTimeAndSpeed) {
                         << "bib " << bib << " heat " << heat;
                 }
             }
+
+            // Changes of heat 4, each followed by Update, give what a fresh Build gives.
+            std::mt19937 random(static_cast<unsigned>(type));
+            for (int change = 0; change < 200; ++change) {
+                const int bib = 1 + static_cast<int>(random() % kBibs);
+                const int result = random() % 4 == 0 ? 0
+                                                     : (speed ? 80000 : 60000) +
+                                                           static_cast<int>(random() % 40) * 10;
+                TKVDbTimeInfos& infos = *ranking->GetHeatTimeInfos(kHeats);
+                if (speed)
+                    infos.SetSpeed(bib, 1, result);
+                else
+                    infos.SetTime(bib, result);
+                ranking->GetHeatClassification(kHeats)->Update(bib);
+                ranking->Update(bib);
+            }
+            const std::vector<int> updated = testsupport::Items(*ranking);
+            const std::vector<int> updatedRanks = testsupport::Ranks(*ranking);
+            ranking->Build();
+            ASSERT_EQ(testsupport::Items(*ranking), updated);
+            ASSERT_EQ(testsupport::Ranks(*ranking), updatedRanks);
         }
     }
 }
