@@ -38,6 +38,16 @@ int ToInt(const AnsiString& text) {
     return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
 }
 
+// An old time in milliseconds and microseconds as one count of microseconds;
+// 0, like a value that is no number, when it does not fit in 64 bits.
+int64_t Microseconds(int64_t milliseconds, int64_t microseconds) {
+    int64_t result = 0;
+    if (__builtin_mul_overflow(milliseconds, int64_t{1000}, &result) ||
+        __builtin_add_overflow(result, microseconds, &result))
+        return 0;
+    return result;
+}
+
 // The statuses of the layout before 2.00 (absent 1, abandon 2, and 99 for an
 // impulse that is no competitor's) in today's codes.
 int ConvertedStatus(int status) {
@@ -104,6 +114,11 @@ bool TParameters::UpgradeEvent095() {
 bool TParameters::UpgradeEvent200() {
     const int heats = mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0);
     const int inters = mEventParameters->GetIntValueStrict("INTER_NUMBER", 0);
+    // A damaged count would pause and look for billions of tables.
+    if (heats > kMaxHeatCount || inters > kMaxInterCount) {
+        TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
+        return false;
+    }
     bool done = true;
     for (int heat = 1; heat <= heats; ++heat)
         for (int point = 0; point <= inters + 1; ++point) {
@@ -134,8 +149,10 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     TKVDbTransactionGuard guard;
     guard.Begin(db);
     // A check that cannot read raises: a locked file is no missing table.
-    if (db->ExecuteSimpleQueryEx("SELECT name FROM sqlite_master WHERE name='" + name + "'") !=
-        name)
+    // SQLite finds a table whatever the case of its name, and so does this.
+    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                 "name='" +
+                                 name + "' COLLATE NOCASE") != "1")
         return;
     TKVDbTimeRecords records(0, name);
     records.SetDb(db);
@@ -148,7 +165,7 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     for (int row = 1; row <= query.GetRowCount(); ++row) {
         const auto number = [&](int column) { return ToInt(query.GetField(row, column)); };
         const int64_t hour2 =
-            ToInteger(query.GetField(row, 4)) * 1000 + ToInteger(query.GetField(row, 5));
+            Microseconds(ToInteger(query.GetField(row, 4)), ToInteger(query.GetField(row, 5)));
         records.Add(number(2), ConvertedStatus(number(3)), 0, hour2, number(6), number(7),
                     query.GetField(row, 8), number(9), 0);
     }

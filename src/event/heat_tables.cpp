@@ -65,7 +65,7 @@ TKVDb* TParameters::GetHeatDb() const { return mSeparateFiles ? mEventExDb.get()
 AnsiString TParameters::GetTimeRecordsName(int heat, int point, int interCount) {
     const AnsiString prefix = "TTIMERECORDS_HEAT" + Number(heat) + "_";
     if (point == 0) return prefix + "START";
-    if (point == interCount + 1) return prefix + "FINISH";
+    if (int64_t{point} == int64_t{interCount} + 1) return prefix + "FINISH";
     return prefix + "INTER" + Number(point);
 }
 

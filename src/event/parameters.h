@@ -98,7 +98,8 @@ public:
     // The timing parameters, owned by the caller, always in the main file. A
     // missing table is made with its defaults and grid layout in one
     // transaction; an existing one is left as it is. TKVDbException when the
-    // event's keys cannot be read or the table cannot be written.
+    // event's keys cannot be read, INTER_NUMBER is above kMaxInterCount, or
+    // the table cannot be written.
     std::unique_ptr<TKVDbParameters> CreateTimingParameters();
     // The rankings of the open event, owned by the caller and defined with
     // the rankings (whoever calls them links them). The heat ranking ranks
@@ -109,6 +110,10 @@ public:
     std::unique_ptr<THeatClassification> CreateHeatClassification(int heat);
     std::unique_ptr<TEventClassification> CreateEventClassification(int heatCount);
     std::unique_ptr<THeatInterTimeClassification> CreateHeatInterClassification(int inter);
+    // The largest heat and intermediate counts that the upgrade and the grid
+    // layout accept; a larger stored count is taken for a damaged one.
+    static constexpr int kMaxHeatCount = 100;
+    static constexpr int kMaxInterCount = 100;
     // "TTIMERECORDS_HEAT<heat>_START", "_INTER<point>" or "_FINISH".
     static AnsiString GetTimeRecordsName(int heat, int point, int interCount);
 

@@ -118,6 +118,9 @@ void TParameters::WriteZones(TKVDbParameters& table, int level, int discipline, 
 
 std::unique_ptr<TKVDbParameters> TParameters::CreateTimingParameters() {
     const TEventKind kind = ReadEventKind(*mEventParameters);
+    // A damaged count would write a column per intermediate, billions of keys.
+    if (kind.InterCount > kMaxInterCount)
+        throw TKVDbException(u"CreateTimingParameters", u"INTER_NUMBER out of range");
     const char* name = IsParallelDiscipline(kind.Discipline)   ? "TTIMEPARAMETERS_PAR"
                        : IsSkicrossDiscipline(kind.Discipline) ? "TTIMEPARAMETERS_SC"
                                                                : "TTIMEPARAMETERS";

@@ -191,6 +191,64 @@ TEST(EventUpgrade, ATableThatCannotBeWrittenKeepsItsRowsAndTheVersion) {
     EXPECT_TRUE(event.Open()); // no question any more
 }
 
+// Tables the timing program wrote in lower case are the same tables to
+// SQLite, and are converted like the others.
+TEST(EventUpgrade, TablesNamedInAnyCaseAreConverted) {
+    EventTables event(fixtures::VersionedRace("1.5"));
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("ALTER TABLE TTIMERECORDS_HEAT1_START RENAME TO T_MOVED"), 0);
+        ASSERT_EQ(writer.Exec("ALTER TABLE T_MOVED RENAME TO ttimerecords_heat1_start"), 0);
+    }
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    testsupport::StartDirectory reference;
+    reference.WriteRace(fixtures::StandardRace());
+    EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"),
+              Records(reference.CompanionFile(), "TTIMERECORDS_HEAT1_START"));
+}
+
+// An old time whose microseconds do not fit in 64 bits counts 0, like any
+// other value that is no number, instead of wrapping.
+TEST(EventUpgrade, AnOldTimeTooLargeForMicrosecondsCountsZero) {
+    EventTables event(fixtures::VersionedRace("1.5"));
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("UPDATE TTIMERECORDS_HEAT2_START SET C_MS = "
+                              "'9223372036854775807' WHERE C_LINE = 1"),
+                  0);
+    }
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(QueryValue(file, "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT2_START WHERE C_LINE = 1"),
+              "0");
+}
+
+// A damaged heat or intermediate count would have the conversion pause and
+// look for billions of tables: the step is refused, nothing is changed and
+// the event opens as it is.
+TEST(EventUpgrade, AHugeHeatOrIntermediateCountLeavesTheRecordsAsTheyWere) {
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
+             {"HEAT_NUMBER", 2147483647}, {"INTER_NUMBER", 2147483647}, {"INTER_NUMBER", 5000}}) {
+        fixtures::Race race = fixtures::VersionedRace("1.5");
+        race.Parameters.Set(key, value);
+        EventTables event(race);
+        const std::vector<std::string> oldRows =
+            Records(event.Start.CompanionFile(), "TTIMERECORDS_HEAT1_START");
+        rtl::TFakeClock clock;
+        rtl::TScopedClock useClock(clock);
+        ASSERT_TRUE(OpenAnswering(event, true)) << key << " " << value;
+        EXPECT_EQ(clock.TickCount64(), 0u) << key << " " << value;
+        EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5") << key << " " << value;
+        EXPECT_EQ(Records(event.Start.CompanionFile(), "TTIMERECORDS_HEAT1_START"), oldRows);
+    }
+}
+
 struct KeyCase {
     const char* Label;
     const char* Version;

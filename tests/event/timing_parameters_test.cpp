@@ -212,4 +212,16 @@ TEST(TimingParameters, AReadLockHeldMeanwhileLeavesNoTable) {
     EXPECT_EQ(event.Parameters->CreateTimingParameters()->GetIntValue("LUMENO_ZONE_COUNT", 0), 9);
 }
 
+// A damaged intermediate count would write a column per intermediate, billions
+// of keys in one transaction: the table is refused and not made.
+TEST(TimingParameters, AHugeIntermediateCountMakesNoTable) {
+    fixtures::Race race = WithoutTimingParameters(fixtures::StandardRace());
+    race.Parameters.Set("INTER_NUMBER", 2147483647);
+    EventTables event(race);
+    ASSERT_TRUE(event.Open());
+    EXPECT_THROW(event.Parameters->CreateTimingParameters(), TKVDbException);
+    EXPECT_EQ(event.Stored("SELECT COUNT(*) FROM sqlite_master WHERE name = 'TTIMEPARAMETERS'"),
+              "0");
+}
+
 } // namespace

@@ -185,16 +185,21 @@ TModalResult TForm::ShowModal() {
         if (!RunModalLoop()) return mrCancel; // freed while modal
         result = FModalResult;
     } catch (...) {
-        FModal = false;
-        ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this),
-                           ModalStack().end());
+        // A handler threw (OnShow, OnCloseQuery, OnClose): the form still
+        // ends its modal state and hides, so it can be shown again.
+        FLoop = nullptr;
+        EndModalState();
         throw;
     }
+    EndModalState();
+    if (FStepError) std::rethrow_exception(std::exchange(FStepError, nullptr));
+    return result;
+}
+
+void TForm::EndModalState() {
     FModal = false;
     ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this),
                        ModalStack().end());
+    WidgetOf(*this)->setWindowModality(Qt::NonModal);
     Hide();
-    widget->setWindowModality(Qt::NonModal);
-    if (FStepError) std::rethrow_exception(std::exchange(FStepError, nullptr));
-    return result;
 }

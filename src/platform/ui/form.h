@@ -70,6 +70,7 @@ private:
     // False when the form was freed inside the loop.
     bool RunModalLoop();
     void ScheduleModalStep();
+    void EndModalState();
     bool TryEndModal();
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;

@@ -98,6 +98,11 @@ void TShape::Paint(TCanvas& canvas) {
         rect = Bounds((rect.Width() - side) / 2, (rect.Height() - side) / 2, side, side);
     }
     const int corner = std::min(rect.Width(), rect.Height()) / 4;
+    // The canvas keeps a rectangle's outline inside it, but strokes round
+    // figures on their path: inset those by half the pen width so a wide
+    // outline stays inside the control too.
+    const int inset = FPen.Width() / 2;
+    const TRect round{rect.Left + inset, rect.Top + inset, rect.Right - inset, rect.Bottom - inset};
     switch (FShape) {
     case TShapeType::stRectangle:
     case TShapeType::stSquare:
@@ -105,11 +110,11 @@ void TShape::Paint(TCanvas& canvas) {
         break;
     case TShapeType::stRoundRect:
     case TShapeType::stRoundSquare:
-        canvas.RoundRect(rect, corner, corner);
+        canvas.RoundRect(round, corner, corner);
         break;
     case TShapeType::stEllipse:
     case TShapeType::stCircle:
-        canvas.Ellipse(rect);
+        canvas.Ellipse(round);
         break;
     }
 }

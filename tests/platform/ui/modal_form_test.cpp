@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/net/event_loop.h"
 #include "platform/net/message_window.h"
@@ -138,6 +139,23 @@ TEST(ModalForm, WhatAStepThrowsLeavesShowModal) {
     EXPECT_THROW(form.ShowModal(), std::runtime_error);
     EXPECT_FALSE(form.Modal());
     EXPECT_EQ(ui::TopModalForm(), nullptr);
+}
+
+// A handler that throws while the loop ends leaves ShowModal with the form
+// hidden and done with, so it can be shown modally again.
+TEST(ModalForm, WhatCloseQueryThrowsLeavesShowModalWithTheFormHidden) {
+    TForm form(nullptr);
+    bool fail = true;
+    form.OnCloseQuery = [&](TObject*, bool&) {
+        if (std::exchange(fail, false)) throw std::runtime_error("query failed");
+    };
+    testsupport::ModalScript script;
+    script.Result(mrOk).Result(mrYes);
+    EXPECT_THROW(form.ShowModal(), std::runtime_error);
+    EXPECT_FALSE(form.Modal());
+    EXPECT_FALSE(form.Visible());
+    EXPECT_EQ(ui::TopModalForm(), nullptr);
+    EXPECT_EQ(form.ShowModal(), mrYes);
 }
 
 TEST(ModalForm, OtherWindowsGetNoClicksMeanwhile) {

@@ -5,6 +5,7 @@
 #include "platform/graphics/font_engine.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/graphics/surface.h"
+#include "platform/ui/draw_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/graphic_controls.h"
@@ -49,6 +50,27 @@ TEST(Painting, ShapeOutlinesLieInsideTheirBounds) {
         {9, 9, clWhite},   {10, 10, clRed},  {11, 11, clBlue}, {49, 39, clRed},
         {50, 40, clWhite}, {60, 10, clLime}, {62, 12, clLime}, {63, 13, clBlue},
         {99, 39, clLime},  {97, 37, clLime}, {96, 36, clBlue}, {100, 40, clWhite},
+    };
+    for (const auto& s : samples)
+        EXPECT_EQ(At(*image, s.X, s.Y), s.Expected) << s.X << "," << s.Y;
+}
+
+// Round shapes keep a wide outline inside their bounds too: the figure is
+// inset by half the pen width, so nothing spills onto the pixels around it.
+TEST(Painting, WideOutlinesOfRoundShapesStayInsideTheirBounds) {
+    Board board;
+    MakeShape(board, TRect{10, 10, 50, 50}, 3, clLime, clBlue).SetShape(TShapeType::stCircle);
+    MakeShape(board, TRect{60, 10, 120, 50}, 3, clLime, clBlue).SetShape(TShapeType::stRoundRect);
+    auto image = ui::GrabImage(board.Form);
+    const struct {
+        int X, Y;
+        TColor Expected;
+    } samples[] = {
+        {9, 30, clWhite},  {10, 30, clLime},   {30, 9, clWhite},  {30, 10, clLime},
+        {50, 30, clWhite}, {48, 30, clLime},   {30, 50, clWhite}, {30, 48, clLime},
+        {30, 30, clBlue},  {59, 30, clWhite},  {60, 30, clLime},  {90, 9, clWhite},
+        {90, 10, clLime},  {120, 30, clWhite}, {119, 30, clLime}, {90, 50, clWhite},
+        {90, 49, clLime},  {90, 30, clBlue},
     };
     for (const auto& s : samples)
         EXPECT_EQ(At(*image, s.X, s.Y), s.Expected) << s.X << "," << s.Y;
@@ -172,6 +194,17 @@ TEST(Painting, GraphicControlsLieUnderWindowedOnesInListOrder) {
     image = ui::GrabImage(board.Form);
     EXPECT_EQ(At(*image, 10, 40), clRed);
     EXPECT_EQ(At(*image, 60, 40), clBlue);
+}
+
+TEST(Painting, AShapeListedAfterAGridLiesUnderIt) {
+    Board board;
+    auto& grid = board.Add<TCustomDrawGrid>(50, 0, 100, 100);
+    grid.SetColor(clBlue);
+    grid.FixedColor = clBlue;
+    MakeShape(board, TRect{0, 0, 100, 60}, 1, clRed, clRed);
+    auto image = ui::GrabImage(board.Form);
+    EXPECT_EQ(At(*image, 10, 10), clRed);
+    EXPECT_EQ(At(*image, 60, 10), clBlue); // inside the grid's first cell
 }
 
 TEST(Painting, TransparentLabelShowsTheShapeThrough) {
