@@ -23,6 +23,9 @@
 class TDbCompetitors;
 class TDbTeams;
 class TDbTimeInfos;
+class TEventClassification;
+class THeatClassification;
+class THeatInterTimeClassification;
 class TKVDb;
 class TKVDbEditingFormat;
 class TKVDbEditingParameters;
@@ -98,6 +101,15 @@ public:
     // event's keys cannot be read, INTER_NUMBER is above kMaxInterCount, or
     // the table cannot be written.
     std::unique_ptr<TKVDbParameters> CreateTimingParameters();
+    // The rankings of the open event, owned by the caller and defined with
+    // the rankings (whoever calls them links them). The heat ranking ranks
+    // by speed for the speed discipline, else by time (then owning the
+    // heat's lapped list for cross-country and biathlon, ties by discipline
+    // type); the event ranking combines the used heats of 1 .. heatCount;
+    // the intermediate ranking ranks intermediate `inter`.
+    std::unique_ptr<THeatClassification> CreateHeatClassification(int heat);
+    std::unique_ptr<TEventClassification> CreateEventClassification(int heatCount);
+    std::unique_ptr<THeatInterTimeClassification> CreateHeatInterClassification(int inter);
     // The largest heat and intermediate counts that the upgrade and the grid
     // layout accept; a larger stored count is taken for a damaged one.
     static constexpr int kMaxHeatCount = 100;
