@@ -54,6 +54,7 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     } end{FZ.get()};
     FInput.resize(kInputSize);
     FPosition = stream.Position();
+    FStreamEnded = false;
     FEndPos = FPosition + length;
 
     const size_t fullRow = PngRowBytes(FHeader->ColorType, FHeader->BitDepth, FHeader->Width);
@@ -71,16 +72,34 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     return true;
 }
 
-// The rows are complete: the rest of this IDAT's data goes into its checksum
-// before the checksum is compared.
+// The rows are complete: the rest of this IDAT's data still goes through
+// inflate, so that a wrong zlib checksum there is found (output past the
+// image is dropped), and into the chunk's checksum before it is compared.
 void TChunkIDAT::FinishChunk() {
+    DrainInput();
     while (FPosition < FEndPos) {
         const size_t part = size_t(std::min<int64_t>(FEndPos - FPosition, kInputSize));
         ReadChunkBytes(*FStream, FInput.data(), int64_t(part));
         FCrc = update_crc(FCrc, FInput.data(), part);
         FPosition += int64_t(part);
+        FZ->next_in = FInput.data();
+        FZ->avail_in = uInt(part);
+        DrainInput();
     }
     CheckChunkCRC(*FStream, FCrc);
+}
+
+void TChunkIDAT::DrainInput() {
+    uint8_t scratch[1024];
+    while (!FStreamEnded && FZ->avail_in > 0) {
+        FZ->next_out = scratch;
+        FZ->avail_out = sizeof(scratch);
+        const int rc = inflate(FZ.get(), Z_NO_FLUSH);
+        if ((rc < 0 && rc != Z_BUF_ERROR) || rc == Z_NEED_DICT)
+            RaiseError<EPNGZLIBError>(ZLIBErrorMessage(rc));
+        if (rc == Z_STREAM_END) FStreamEnded = true;
+        if (rc == Z_BUF_ERROR) return;
+    }
 }
 
 void TChunkIDAT::NextChunk() {
@@ -113,8 +132,10 @@ void TChunkIDAT::IDATZlibRead(uint8_t* buffer, size_t count) {
         }
         const int rc = inflate(&z, Z_NO_FLUSH);
         if (rc < 0 || rc == Z_NEED_DICT) RaiseError<EPNGZLIBError>(ZLIBErrorMessage(rc));
-        if (rc == Z_STREAM_END && z.avail_out > 0)
-            RaiseError<EPNGMissingMultipleIDAT>(EPNGMissingMultipleIDATText);
+        if (rc == Z_STREAM_END) {
+            if (z.avail_out > 0) RaiseError<EPNGMissingMultipleIDAT>(EPNGMissingMultipleIDATText);
+            FStreamEnded = true;
+        }
     }
 }
 

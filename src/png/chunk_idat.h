@@ -27,6 +27,7 @@ private:
     void IDATZlibRead(uint8_t* buffer, size_t count);
     void NextChunk();
     void FinishChunk();
+    void DrainInput();
     void DecodeNonInterlaced();
     void DecodeInterlacedAdam7();
     // Rows of one pass, inflated in batches and unfiltered one by one.
@@ -40,6 +41,7 @@ private:
     int64_t FPosition = 0; // the stream's position, kept here
     int64_t FEndPos = 0;   // end of the current IDAT's data
     uint32_t FCrc = 0;
+    bool FStreamEnded = false;
     size_t FRowSize = 0, FPixelStep = 1;
     std::vector<uint8_t> FRows; // the previous row, then the batch
     size_t FBatchCapacity = 0, FBatchCount = 0, FBatchIndex = 0;
