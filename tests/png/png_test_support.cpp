@@ -124,9 +124,13 @@ std::vector<TRgba> DecodeWithLibpng(const Bytes& file) {
     const int depth = png_get_bit_depth(png, info);
     png_fixed_point gammaValue = 0;
     if (png_get_valid(png, info, PNG_INFO_gAMA)) png_get_gAMA_fixed(png, info, &gammaValue);
-    png_colorp palette = nullptr;
-    int paletteSize = 0;
-    if (colorType == 3) png_get_PLTE(png, info, &palette, &paletteSize);
+    std::vector<png_color> palette;
+    if (colorType == 3) {
+        png_colorp entries = nullptr;
+        int count = 0;
+        png_get_PLTE(png, info, &entries, &count);
+        palette.assign(entries, entries + count);
+    }
     png_set_strip_16(png);
     png_set_packing(png);
     png_set_interlace_handling(png);
@@ -152,7 +156,7 @@ std::vector<TRgba> DecodeWithLibpng(const Bytes& file) {
                 break;
             }
             case 3: {
-                const png_color c = s[x] < paletteSize ? palette[s[x]] : png_color{0, 0, 0};
+                const png_color c = s[x] < palette.size() ? palette[s[x]] : png_color{0, 0, 0};
                 pixels.push_back({gamma[c.red], gamma[c.green], gamma[c.blue], 255});
                 break;
             }
@@ -253,8 +257,9 @@ Bytes ReadFile(const std::string& path) {
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TRgba PixelAt(const TPNGObject& png, uint32_t x, uint32_t y) {
-    const TChunkIHDR& h = *png.GetHeader();
+namespace {
+
+TRgba PixelOf(const TChunkIHDR& h, uint32_t x, uint32_t y) {
     const uint8_t* row = h.ImageRow(y);
     const auto& info = h.BitmapInfo();
     const unsigned bits = info.bmiHeader.biBitCount;
@@ -266,12 +271,26 @@ TRgba PixelAt(const TPNGObject& png, uint32_t x, uint32_t y) {
     return {q.rgbRed, q.rgbGreen, q.rgbBlue, alpha};
 }
 
+} // namespace
+
+TRgba PixelAt(const TPNGObject& png, uint32_t x, uint32_t y) {
+    return PixelOf(*png.GetHeader(), x, y);
+}
+
 std::vector<TRgba> Pixels(const TPNGObject& png) {
+    const TChunkIHDR& h = *png.GetHeader();
     std::vector<TRgba> pixels;
-    for (uint32_t y = 0; y < uint32_t(png.GetHeight()); ++y)
-        for (uint32_t x = 0; x < uint32_t(png.GetWidth()); ++x)
-            pixels.push_back(PixelAt(png, x, y));
+    pixels.reserve(size_t(h.Width) * h.Height);
+    for (uint32_t y = 0; y < h.Height; ++y)
+        for (uint32_t x = 0; x < h.Width; ++x)
+            pixels.push_back(PixelOf(h, x, y));
     return pixels;
+}
+
+long FirstDifference(const std::vector<TRgba>& a, const std::vector<TRgba>& b) {
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        if (!(a[i] == b[i])) return long(i);
+    return a.size() == b.size() ? -1 : long(std::min(a.size(), b.size()));
 }
 
 } // namespace pngtest

@@ -66,6 +66,8 @@ Bytes ReadFile(const std::string& path);
 // alpha (255 without an alpha plane).
 TRgba PixelAt(const TPNGObject& png, uint32_t x, uint32_t y);
 std::vector<TRgba> Pixels(const TPNGObject& png);
+// Index of the first pixel that differs, -1 when all are equal.
+long FirstDifference(const std::vector<TRgba>& a, const std::vector<TRgba>& b);
 // The decoder's gamma table for a gAMA value (identity for 0).
 std::vector<uint8_t> GammaTable(uint32_t gamma);
 

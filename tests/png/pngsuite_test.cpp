@@ -81,9 +81,7 @@ TEST_P(PngSuite, DecodesAsItsDump) {
     Load(png, ReadFile(base + ".png"));
     const auto expected = ReadDump(base + ".sng");
     const auto actual = Pixels(png);
-    ASSERT_EQ(actual.size(), expected.size());
-    for (size_t i = 0; i < actual.size(); ++i)
-        ASSERT_EQ(actual[i], expected[i]) << "pixel " << i % 32 << "," << i / 32;
+    EXPECT_EQ(FirstDifference(actual, expected), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Basic, PngSuite,
