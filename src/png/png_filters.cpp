@@ -6,11 +6,14 @@
 
 namespace {
 
+// Without branches, which photographs would mispredict at every pixel: a
+// on ties with b or c, b on ties with c.
 inline uint8_t Paeth(int a, int b, int c) {
-    const int p = a + b - c;
-    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-    if (pa <= pb && pa <= pc) return uint8_t(a);
-    return pb <= pc ? uint8_t(b) : uint8_t(c);
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    int prediction = a, best = pa;
+    prediction = pb < best ? b : prediction;
+    best = pb < best ? pb : best;
+    return uint8_t(pc < best ? c : prediction);
 }
 
 void SubScalar(uint8_t* row, size_t length, size_t step) {
@@ -43,15 +46,48 @@ void PaethScalar(uint8_t* row, const uint8_t* previous, size_t length, size_t st
         row[i] = uint8_t(row[i] + Paeth(row[i - step], previous[i], previous[i - step]));
 }
 
-// Pixel loads and stores of 3 or 4 bytes into the low lanes of a register.
+// Pixel loads and stores of 3, 4, 6 or 8 bytes into the low lanes of a
+// register. (Odd sizes are put together in a register: going through memory
+// would stall every pixel on a store that cannot be forwarded to the wider
+// load.)
 template <size_t N> inline __m128i Load(const uint8_t* p) {
-    uint32_t v = 0;
-    std::memcpy(&v, p, N);
-    return _mm_cvtsi32_si128(int(v));
+    uint64_t v;
+    if constexpr (N == 4 || N == 8) {
+        v = 0;
+        std::memcpy(&v, p, N);
+    } else if constexpr (N == 3) {
+        v = uint64_t(p[0]) | uint64_t(p[1]) << 8 | uint64_t(p[2]) << 16;
+    } else {
+        uint32_t low;
+        std::memcpy(&low, p, 4);
+        v = uint64_t(low) | uint64_t(p[4]) << 32 | uint64_t(p[5]) << 40;
+    }
+    return _mm_cvtsi64_si128(int64_t(v));
 }
 template <size_t N> inline void Store(uint8_t* p, __m128i v) {
-    const uint32_t x = uint32_t(_mm_cvtsi128_si32(v));
+    const uint64_t x = uint64_t(_mm_cvtsi128_si64(v));
     std::memcpy(p, &x, N);
+}
+
+template <size_t N> void SubSimd(uint8_t* row, size_t length);
+template <size_t N> void AverageSimd(uint8_t* row, const uint8_t* previous, size_t length);
+template <size_t N> void PaethSimd(uint8_t* row, const uint8_t* previous, size_t length);
+
+// The filter for pixels of N bytes.
+template <size_t N>
+void FilterPixels(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length) {
+    switch (filter) {
+    case 1:
+        return SubSimd<N>(row, length);
+    case 2:
+        return UpRow(row, previous, length);
+    case 3:
+        return AverageSimd<N>(row, previous, length);
+    case 4:
+        return PaethSimd<N>(row, previous, length);
+    default:
+        return;
+    }
 }
 
 template <size_t N> void SubSimd(uint8_t* row, size_t length) {
@@ -105,21 +141,26 @@ template <size_t N> void PaethSimd(uint8_t* row, const uint8_t* previous, size_t
 
 void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length,
                size_t pixelStep) {
-    const bool simd = (pixelStep == 3 || pixelStep == 4) && length % pixelStep == 0;
+    if (length % pixelStep == 0) switch (pixelStep) {
+        case 3:
+            return FilterPixels<3>(filter, row, previous, length);
+        case 4:
+            return FilterPixels<4>(filter, row, previous, length);
+        case 6:
+            return FilterPixels<6>(filter, row, previous, length);
+        case 8:
+            return FilterPixels<8>(filter, row, previous, length);
+        default:
+            break;
+        }
     switch (filter) {
     case 1:
-        if (simd && pixelStep == 3) return SubSimd<3>(row, length);
-        if (simd) return SubSimd<4>(row, length);
         return SubScalar(row, length, pixelStep);
     case 2:
         return UpRow(row, previous, length);
     case 3:
-        if (simd && pixelStep == 3) return AverageSimd<3>(row, previous, length);
-        if (simd) return AverageSimd<4>(row, previous, length);
         return AverageScalar(row, previous, length, pixelStep);
     case 4:
-        if (simd && pixelStep == 3) return PaethSimd<3>(row, previous, length);
-        if (simd) return PaethSimd<4>(row, previous, length);
         return PaethScalar(row, previous, length, pixelStep);
     default:
         return;
