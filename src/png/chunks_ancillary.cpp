@@ -96,7 +96,7 @@ bool TChunktRNS::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     TChunk::LoadFromStream(stream, type, length);
     if (length > 256) RaiseError<EPNGInvalidPalette>(EPNGInvalidPaletteText);
     std::memset(FAlphaValues, 255, sizeof(FAlphaValues));
-    std::memcpy(FAlphaValues, FBytes.data(), FBytes.size());
+    if (!FBytes.empty()) std::memcpy(FAlphaValues, FBytes.data(), FBytes.size());
     TChunkIHDR* header = GetHeader();
     if (header == nullptr) return true;
     switch (header->ColorType) {

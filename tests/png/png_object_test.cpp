@@ -158,6 +158,15 @@ TEST(PngChunks, PaletteEntriesAndTransparency) {
     EXPECT_EQ(PixelAt(png, 1, 0), (TRgba{10, 20, 30, 255}));
 }
 
+// Found by fuzzing: an empty tRNS copied its data from no memory at all.
+TEST(PngChunks, EmptyTransparencyLeavesEveryAlphaOpaque) {
+    TPNGObject png;
+    Load(png, Build(Header(1, 1, 8, 2), {MakeChunk("tRNS", {})}, {0, 1, 2, 3}));
+    auto* trns = static_cast<TChunktRNS*>(png.Chunks().ItemFromClass(&TChunktRNS::ClassInfo));
+    EXPECT_EQ(trns->AlphaValues()[0], 255);
+    EXPECT_TRUE(trns->SingleTransparent());
+}
+
 TEST(PngObject, SizeComesOnlyFromTheHeader) {
     TPNGObject png;
     EXPECT_TRUE(png.GetEmpty());
