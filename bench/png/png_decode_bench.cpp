@@ -48,7 +48,7 @@ public:
         double v = 128;
         for (int s = 0; s < 3; ++s)
             v += kWeight[s] * Level(s, x / kScale[s], y / kScale[s]);
-        v += int(FRandom() % 3) - 1;
+        v += FRandom() % 4 == 0 ? int(FRandom() % 3) - 1 : 0;
         return uint8_t(std::clamp(v, 0.0, 255.0));
     }
 
@@ -195,6 +195,7 @@ void InflateOnly(benchmark::State& state, const std::string& name) {
         for (size_t at = 0; at < size; at += 4000 * 3 + 1)
             state.counters[names[raw[at] % 5]] += 1;
     }
+    state.counters["compressed"] = double(data.size());
     for (auto _ : state) {
         z_stream z{};
         inflateInit(&z);

@@ -153,13 +153,12 @@ const uint8_t* TChunkIDAT::NextRow() {
         if (FBatchCount > 0) std::memcpy(FRows.data(), FRows.data() + FBatchCount * stride, stride);
         const size_t n = std::min<size_t>(FRowsLeft, FBatchCapacity);
         IDATZlibRead(FRows.data() + stride, n * stride);
+        FilterRows(FRows.data(), n, stride, FRowSize, FPixelStep);
         FBatchCount = n;
         FBatchIndex = 0;
         FRowsLeft -= uint32_t(n);
     }
     uint8_t* row = FRows.data() + (FBatchIndex + 1) * stride;
-    const uint8_t* previous = FRows.data() + FBatchIndex * stride;
-    FilterRow(row[0], row + 1, previous + 1, FRowSize, FPixelStep);
     ++FBatchIndex;
     return row + 1;
 }

@@ -137,6 +137,105 @@ template <size_t N> void PaethSimd(uint8_t* row, const uint8_t* previous, size_t
     }
 }
 
+// ---- Two rows at once. Pixel i of a row needs only pixels up to i of the
+// row above, so the second row can run one pixel behind the first: two
+// independent chains of dependent operations instead of one.
+
+const __m128i kLow = _mm_set1_epi16(0xFF);
+
+// One pixel of filter F in 16-bit lanes: x the filtered bytes, b the pixel
+// above; a (left) and c (upper-left) carried from pixel to pixel.
+template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i b) {
+    if constexpr (F == 1) {
+        a = _mm_and_si128(_mm_add_epi16(a, x), kLow);
+    } else if constexpr (F == 2) {
+        a = _mm_and_si128(_mm_add_epi16(b, x), kLow);
+    } else if constexpr (F == 3) {
+        a = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(a, b), 1), x), kLow);
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i pa0 = _mm_sub_epi16(b, c);
+        const __m128i pb0 = _mm_sub_epi16(a, c);
+        const __m128i pc0 = _mm_add_epi16(pa0, pb0);
+        const __m128i pa = _mm_max_epi16(pa0, _mm_sub_epi16(zero, pa0));
+        const __m128i pb = _mm_max_epi16(pb0, _mm_sub_epi16(zero, pb0));
+        const __m128i pc = _mm_max_epi16(pc0, _mm_sub_epi16(zero, pc0));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        const __m128i notB = _mm_cmpgt_epi16(pb, smallest);
+        const __m128i bc = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
+        const __m128i notA = _mm_cmpgt_epi16(pa, smallest);
+        const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
+        a = _mm_and_si128(_mm_add_epi16(x, pred), kLow);
+        c = b;
+    }
+    return a;
+}
+
+template <size_t N, int F>
+inline void Pixel(uint8_t* row, const uint8_t* above, size_t i, __m128i& a, __m128i& c) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i x = _mm_unpacklo_epi8(Load<N>(row + i), zero);
+    const __m128i b = _mm_unpacklo_epi8(Load<N>(above + i), zero);
+    const __m128i v = Step<F>(a, c, x, b);
+    Store<N>(row + i, _mm_packus_epi16(v, v));
+}
+
+template <size_t N, int F1, int F2>
+void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length) {
+    __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1, c2 = a1;
+    Pixel<N, F1>(first, above, 0, a1, c1);
+    for (size_t i = N; i + N <= length; i += N) {
+        Pixel<N, F1>(first, above, i, a1, c1);
+        Pixel<N, F2>(second, first, i - N, a2, c2);
+    }
+    Pixel<N, F2>(second, first, length - N, a2, c2);
+}
+
+using TTwoRows = void (*)(uint8_t*, const uint8_t*, uint8_t*, size_t);
+
+template <size_t N, int F1> TTwoRows PickSecond(int f2) {
+    switch (f2) {
+    case 1:
+        return TwoRows<N, F1, 1>;
+    case 2:
+        return TwoRows<N, F1, 2>;
+    case 3:
+        return TwoRows<N, F1, 3>;
+    default:
+        return TwoRows<N, F1, 4>;
+    }
+}
+
+template <size_t N> TTwoRows Pick(int f1, int f2) {
+    switch (f1) {
+    case 1:
+        return PickSecond<N, 1>(f2);
+    case 2:
+        return PickSecond<N, 2>(f2);
+    case 3:
+        return PickSecond<N, 3>(f2);
+    default:
+        return PickSecond<N, 4>(f2);
+    }
+}
+
+// The two-row routine for filters 1 to 4 on whole pixels, or nullptr.
+TTwoRows TwoRowRoutine(uint8_t f1, uint8_t f2, size_t length, size_t step) {
+    if (f1 < 1 || f1 > 4 || f2 < 1 || f2 > 4 || length == 0 || length % step != 0) return nullptr;
+    switch (step) {
+    case 3:
+        return Pick<3>(f1, f2);
+    case 4:
+        return Pick<4>(f1, f2);
+    case 6:
+        return Pick<6>(f1, f2);
+    case 8:
+        return Pick<8>(f1, f2);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length,
@@ -164,5 +263,22 @@ void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t len
         return PaethScalar(row, previous, length, pixelStep);
     default:
         return;
+    }
+}
+
+void FilterRows(uint8_t* rows, size_t count, size_t stride, size_t length, size_t pixelStep) {
+    size_t k = 1;
+    while (k <= count) {
+        uint8_t* row = rows + k * stride;
+        if (k + 1 <= count) {
+            uint8_t* next = row + stride;
+            if (TTwoRows two = TwoRowRoutine(row[0], next[0], length, pixelStep)) {
+                two(row + 1, row - stride + 1, next + 1, length);
+                k += 2;
+                continue;
+            }
+        }
+        FilterRow(row[0], row + 1, row - stride + 1, length, pixelStep);
+        ++k;
     }
 }

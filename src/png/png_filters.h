@@ -8,3 +8,8 @@
 
 void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length,
                size_t pixelStep);
+
+// Undoes the filters of count consecutive rows, each a filter byte and length
+// bytes, stride bytes apart; the row above the first is at rows, the first
+// at rows + stride. Rows of whole pixels go two at a time.
+void FilterRows(uint8_t* rows, size_t count, size_t stride, size_t length, size_t pixelStep);
