@@ -207,6 +207,11 @@ TEST(PngObject, AssignCopiesChunksAndPixels) {
     EXPECT_EQ(copy.Chunks().Count(), source.Chunks().Count());
     EXPECT_EQ(Pixels(copy), Pixels(source));
     EXPECT_EQ(copy.Gamma()[128], 186);
+    // A chunk of another class cannot be assigned to a header, palette or gamma.
+    TChunk* header = copy.Chunks().GetItem(0);
+    TChunk* gamma = copy.Chunks().GetItem(1);
+    ExpectRaises<EPngError>([&] { header->Assign(*gamma); }, EPNGCannotAssignChunkText);
+    ExpectRaises<EPngError>([&] { gamma->Assign(*header); }, EPNGCannotAssignChunkText);
 }
 
 // ---- decoding
