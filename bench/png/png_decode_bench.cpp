@@ -188,11 +188,11 @@ void InflateOnly(benchmark::State& state, const std::string& name) {
     Bytes out(128 * 1024);
     {
         // The filters libpng chose, one counter each, for the record.
-        Bytes raw(size_t(4000 * 3 + 1) * 3000);
+        Bytes raw(size_t(4000 * 8 + 1) * 3000);
         uLongf size = raw.size();
         uncompress(raw.data(), &size, data.data(), uLong(data.size()));
         const char* names[] = {"none", "sub", "up", "average", "paeth"};
-        for (size_t at = 0; at < size; at += 4000 * 3 + 1)
+        for (size_t at = 0; at < size; at += size / 3000)
             state.counters[names[raw[at] % 5]] += 1;
     }
     state.counters["compressed"] = double(data.size());
@@ -217,6 +217,8 @@ void InflateOnly(benchmark::State& state, const std::string& name) {
     BENCHMARK_CAPTURE(Libpng, Name, #Name)->Unit(benchmark::kMillisecond)
 
 BENCHMARK_CAPTURE(InflateOnly, RGB8, "RGB8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InflateOnly, Palette, "Palette")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InflateOnly, Grey, "Grey")->Unit(benchmark::kMillisecond);
 PNG_BENCH(RGB8);
 PNG_BENCH(RGBA8);
 PNG_BENCH(Adam7);

@@ -181,7 +181,7 @@ inline void Pixel(uint8_t* row, const uint8_t* above, size_t i, __m128i& a, __m1
 }
 
 template <size_t N, int F1, int F2>
-void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length) {
+void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
     __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1, c2 = a1;
     Pixel<N, F1>(first, above, 0, a1, c1);
     for (size_t i = N; i + N <= length; i += N) {
@@ -191,31 +191,71 @@ void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t lengt
     Pixel<N, F2>(second, first, length - N, a2, c2);
 }
 
-using TTwoRows = void (*)(uint8_t*, const uint8_t*, uint8_t*, size_t);
+// The same for pixels of 1 or 2 bytes, byte by byte.
+template <int F> inline uint8_t ScalarStep(uint8_t x, int a, int b, int c) {
+    if constexpr (F == 1) return uint8_t(x + a);
+    if constexpr (F == 2) return uint8_t(x + b);
+    if constexpr (F == 3) return uint8_t(x + ((a + b) >> 1));
+    return uint8_t(x + Paeth(a, b, c));
+}
 
-template <size_t N, int F1> TTwoRows PickSecond(int f2) {
-    switch (f2) {
-    case 1:
-        return TwoRows<N, F1, 1>;
-    case 2:
-        return TwoRows<N, F1, 2>;
-    case 3:
-        return TwoRows<N, F1, 3>;
-    default:
-        return TwoRows<N, F1, 4>;
+template <size_t, int F1, int F2>
+void TwoRowsScalar(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length,
+                   size_t step) {
+    for (size_t i = 0; i < step; ++i)
+        first[i] = ScalarStep<F1>(first[i], 0, above[i], 0);
+    for (size_t i = step; i < 2 * step && i < length; ++i) {
+        first[i] = ScalarStep<F1>(first[i], first[i - step], above[i], above[i - step]);
+        second[i - step] = ScalarStep<F2>(second[i - step], 0, first[i - step], 0);
+    }
+    for (size_t i = 2 * step; i < length; ++i) {
+        first[i] = ScalarStep<F1>(first[i], first[i - step], above[i], above[i - step]);
+        const size_t j = i - step;
+        second[j] = ScalarStep<F2>(second[j], second[j - step], first[j], first[j - step]);
+    }
+    for (size_t j = length > step ? length - step : 0; j < length; ++j)
+        second[j] = ScalarStep<F2>(second[j], j >= step ? second[j - step] : 0, first[j],
+                                   j >= step ? first[j - step] : 0);
+}
+
+using TTwoRows = void (*)(uint8_t*, const uint8_t*, uint8_t*, size_t, size_t);
+
+template <size_t N, int F1, bool Simd> TTwoRows PickSecond(int f2) {
+    if constexpr (Simd) {
+        switch (f2) {
+        case 1:
+            return TwoRows<N, F1, 1>;
+        case 2:
+            return TwoRows<N, F1, 2>;
+        case 3:
+            return TwoRows<N, F1, 3>;
+        default:
+            return TwoRows<N, F1, 4>;
+        }
+    } else {
+        switch (f2) {
+        case 1:
+            return TwoRowsScalar<N, F1, 1>;
+        case 2:
+            return TwoRowsScalar<N, F1, 2>;
+        case 3:
+            return TwoRowsScalar<N, F1, 3>;
+        default:
+            return TwoRowsScalar<N, F1, 4>;
+        }
     }
 }
 
-template <size_t N> TTwoRows Pick(int f1, int f2) {
+template <size_t N, bool Simd = true> TTwoRows Pick(int f1, int f2) {
     switch (f1) {
     case 1:
-        return PickSecond<N, 1>(f2);
+        return PickSecond<N, 1, Simd>(f2);
     case 2:
-        return PickSecond<N, 2>(f2);
+        return PickSecond<N, 2, Simd>(f2);
     case 3:
-        return PickSecond<N, 3>(f2);
+        return PickSecond<N, 3, Simd>(f2);
     default:
-        return PickSecond<N, 4>(f2);
+        return PickSecond<N, 4, Simd>(f2);
     }
 }
 
@@ -223,6 +263,9 @@ template <size_t N> TTwoRows Pick(int f1, int f2) {
 TTwoRows TwoRowRoutine(uint8_t f1, uint8_t f2, size_t length, size_t step) {
     if (f1 < 1 || f1 > 4 || f2 < 1 || f2 > 4 || length == 0 || length % step != 0) return nullptr;
     switch (step) {
+    case 1:
+    case 2:
+        return Pick<0, false>(f1, f2);
     case 3:
         return Pick<3>(f1, f2);
     case 4:
@@ -273,7 +316,7 @@ void FilterRows(uint8_t* rows, size_t count, size_t stride, size_t length, size_
         if (k + 1 <= count) {
             uint8_t* next = row + stride;
             if (TTwoRows two = TwoRowRoutine(row[0], next[0], length, pixelStep)) {
-                two(row + 1, row - stride + 1, next + 1, length);
+                two(row + 1, row - stride + 1, next + 1, length, pixelStep);
                 k += 2;
                 continue;
             }
