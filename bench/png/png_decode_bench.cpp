@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <png.h>
@@ -117,6 +119,10 @@ const Bytes& Image(const std::string& name) {
     static std::map<std::string, Bytes> cache;
     auto it = cache.find(name);
     if (it == cache.end()) it = cache.emplace(name, Encode(kinds.at(name))).first;
+    if (const char* dir = std::getenv("PNG_BENCH_DUMP")) {
+        std::FILE* f = std::fopen((std::string(dir) + "/" + name + ".png").c_str(), "wb");
+        if (f) std::fwrite(it->second.data(), 1, it->second.size(), f), std::fclose(f);
+    }
     return it->second;
 }
 

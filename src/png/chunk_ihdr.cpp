@@ -1,6 +1,5 @@
 #include "png/chunk_ihdr.h"
 
-#include <cstdlib>
 #include <cstring>
 
 #include "png/png_crc.h"
@@ -40,15 +39,13 @@ void SetPngMemoryBudget(size_t bytes) { gMemoryBudget = bytes; }
 const TChunkClassInfo TChunkIHDR::ClassInfo = {
     "IHDR", &TChunk::ClassInfo, [](TPNGObject& owner) -> TChunk* { return new TChunkIHDR(owner); }};
 
-void TChunkIHDR::TFree::operator()(uint8_t* p) const { std::free(p); }
-
 TChunkIHDR::TChunkIHDR(TPNGObject& owner) : TChunk(owner) {}
 
 TChunkIHDR::~TChunkIHDR() = default;
 
 void TChunkIHDR::FreeImageData() {
-    FImageData.reset();
-    FImageAlpha.reset();
+    FImageData.Free();
+    FImageAlpha.Free();
 }
 
 void TChunkIHDR::PrepareImageData() {
@@ -67,9 +64,7 @@ void TChunkIHDR::PrepareImageData() {
     const size_t imageBytes = FBytesPerRow * Height;
     const size_t alphaBytes = alpha ? size_t(Width) * Height : 0;
     if (imageBytes + alphaBytes > gMemoryBudget) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-    FImageData.reset(static_cast<uint8_t*>(std::calloc(imageBytes, 1)));
-    if (alpha) FImageAlpha.reset(static_cast<uint8_t*>(std::calloc(alphaBytes, 1)));
-    if (!FImageData || (alpha && !FImageAlpha)) {
+    if (!FImageData.Allocate(imageBytes) || (alpha && !FImageAlpha.Allocate(alphaBytes))) {
         FreeImageData();
         RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
     }
@@ -105,7 +100,7 @@ void TChunkIHDR::Assign(const TChunk& source) {
     CompressionMethod = header->CompressionMethod;
     FilterMethod = header->FilterMethod;
     InterlaceMethod = header->InterlaceMethod;
-    if (header->FImageData == nullptr) {
+    if (!header->FImageData) {
         FreeImageData();
         return;
     }

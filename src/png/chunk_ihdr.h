@@ -6,9 +6,9 @@
 // alpha byte a pixel.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 #include "png/chunk.h"
+#include "png/pixel_memory.h"
 
 struct TRGBQuad {
     uint8_t rgbBlue, rgbGreen, rgbRed, rgbReserved;
@@ -68,11 +68,8 @@ public:
     }
 
 private:
-    struct TFree {
-        void operator()(uint8_t* p) const;
-    };
-    std::unique_ptr<uint8_t, TFree> FImageData;
-    std::unique_ptr<uint8_t, TFree> FImageAlpha;
+    TPixelMemory FImageData;
+    TPixelMemory FImageAlpha;
     TMAXBITMAPINFO FBitmapInfo{};
     bool FHasPalette = false;
     size_t FBytesPerRow = 0;

@@ -171,24 +171,51 @@ template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i 
     return a;
 }
 
-template <size_t N, int F>
-inline void Pixel(uint8_t* row, const uint8_t* above, size_t i, __m128i& a, __m128i& c) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i x = _mm_unpacklo_epi8(Load<N>(row + i), zero);
-    const __m128i b = _mm_unpacklo_epi8(Load<N>(above + i), zero);
-    const __m128i v = Step<F>(a, c, x, b);
-    Store<N>(row + i, _mm_packus_epi16(v, v));
+// A pixel's bytes in 16-bit lanes. Wide: 4 bytes for 3 and 8 for 6 in one
+// load, where the row goes on past the pixel (the extra lanes are ignored).
+template <size_t N, bool Wide> inline __m128i Lanes(const uint8_t* p) {
+    __m128i v;
+    if constexpr (Wide && N == 3) {
+        uint32_t x;
+        std::memcpy(&x, p, 4);
+        v = _mm_cvtsi32_si128(int(x));
+    } else if constexpr (Wide && N == 6) {
+        uint64_t x;
+        std::memcpy(&x, p, 8);
+        v = _mm_cvtsi64_si128(int64_t(x));
+    } else {
+        v = Load<N>(p);
+    }
+    return _mm_unpacklo_epi8(v, _mm_setzero_si128());
 }
 
+// Unfilters the pixel at i given the pixel above it; returns the result.
+template <size_t N, int F, bool Wide>
+inline __m128i Pixel(uint8_t* row, size_t i, __m128i b, __m128i& a, __m128i& c) {
+    const __m128i v = Step<F>(a, c, Lanes<N, Wide>(row + i), b);
+    Store<N>(row + i, _mm_packus_epi16(v, v));
+    return v;
+}
+
+// The second row takes the pixel above from the first row's result in a
+// register: reading it back from memory would wait on that store.
 template <size_t N, int F1, int F2>
 void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
+    constexpr size_t kWide = N == 3 ? 4 : N == 6 ? 8 : N;
     __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1, c2 = a1;
-    Pixel<N, F1>(first, above, 0, a1, c1);
-    for (size_t i = N; i + N <= length; i += N) {
-        Pixel<N, F1>(first, above, i, a1, c1);
-        Pixel<N, F2>(second, first, i - N, a2, c2);
+    Pixel<N, F1, false>(first, 0, Lanes<N, false>(above), a1, c1);
+    size_t i = N;
+    for (; i + kWide <= length; i += N) {
+        const __m128i up = a1;
+        Pixel<N, F1, true>(first, i, Lanes<N, true>(above + i), a1, c1);
+        Pixel<N, F2, true>(second, i - N, up, a2, c2);
     }
-    Pixel<N, F2>(second, first, length - N, a2, c2);
+    for (; i + N <= length; i += N) {
+        const __m128i up = a1;
+        Pixel<N, F1, false>(first, i, Lanes<N, false>(above + i), a1, c1);
+        Pixel<N, F2, false>(second, i - N, up, a2, c2);
+    }
+    Pixel<N, F2, false>(second, length - N, a1, a2, c2);
 }
 
 // The same for pixels of 1 or 2 bytes, byte by byte.
