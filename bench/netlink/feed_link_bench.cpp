@@ -1,6 +1,7 @@
 // 64 MiB of feed lines over loopback: read as frames through the client link,
 // against a blocking recv loop of 64 KiB that splits the same stream into
 // lines. Goal: the link's rate is at least half the loop's.
+#include <algorithm>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <cstring>
@@ -25,6 +26,11 @@ const std::string& FeedBytes() {
         return s;
     }();
     return bytes;
+}
+
+int64_t FeedLineCount() {
+    static const int64_t count = std::count(FeedBytes().begin(), FeedBytes().end(), '\n');
+    return count;
 }
 
 // A server that sends the feed to its first client and closes.
@@ -80,6 +86,7 @@ void BM_ClientLinkFrames(benchmark::State& state) {
                 return !link.IsOpen() && lines > 0 && !link.Engine()->HasEndedBytes();
             },
             120000);
+        if (lines != FeedLineCount()) state.SkipWithError("the link lost lines");
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FeedBytes().size()));
@@ -111,6 +118,7 @@ void BM_BlockingRecvLines(benchmark::State& state) {
             partial.append(at, end);
         }
         ::close(fd);
+        if (lines != FeedLineCount()) state.SkipWithError("the loop lost lines");
         benchmark::DoNotOptimize(lines);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FeedBytes().size()));

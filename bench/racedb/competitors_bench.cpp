@@ -10,6 +10,7 @@
 #include <string>
 
 #include "racedb/competitor_sql.h"
+#include "racedb/competitors_filter.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/test_competitors.h"
@@ -80,5 +81,25 @@ void BM_ValueOfRow(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ValueOfRow)->Arg(500)->Arg(5000);
+
+// A filter of bib ranges answered without the table, in "any line" mode:
+// each range adds the bibs that the earlier ones do not hold. The cost must
+// follow the number of bibs, even for a filter of thousands of lines.
+void BM_BibRangeShortcut(benchmark::State& state) {
+    TRace& race = Race(500);
+    TKVCompetitorsFilter filter;
+    filter.SetMode(1);
+    for (int line = 1; line <= state.range(0); ++line) {
+        const int low = (line * 7) % 50000;
+        filter.Add(fNum, foEquals, IntWideText(low) + u"|" + IntWideText(low + 9));
+    }
+    TKVIntList bibs;
+    for (auto _ : state) {
+        race.Table.GetNumListEx(bibs, TKVIntList(), &filter);
+        benchmark::DoNotOptimize(bibs.Count());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_BibRangeShortcut)->Arg(10)->Arg(1000)->Arg(5000)->Complexity();
 
 } // namespace

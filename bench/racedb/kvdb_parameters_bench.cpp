@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "racedb/ini_file.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
@@ -53,8 +54,23 @@ void BM_TranslatedTextFromCache(benchmark::State& state) {
         benchmark::DoNotOptimize(store.GetText("Common", "062", u"Avertissement"));
 }
 
+// Saving a display model: every key of a table copied into an ini section.
+// The file should be written once, not once per key.
+void BM_CopyTableIntoFile(benchmark::State& state) {
+    TParameterFile file;
+    for (int i = kKeys; i < state.range(0); ++i)
+        file.Params.SetIntValue("CELL" + std::to_string(i), i);
+    TKVIniFile ini(file.Dir.Wide("model.ini"));
+    TKVDbParameters model(0, "", "Display");
+    model.SetIniFile(&ini);
+    for (auto _ : state)
+        model.CopyFrom(file.Params);
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
+BENCHMARK(BM_CopyTableIntoFile)->Arg(50)->Arg(500)->Complexity();
 BENCHMARK(BM_ParameterReadFromTable);
 BENCHMARK(BM_ParameterReadFromCache);
 BENCHMARK(BM_TranslatedTextFromCache);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
@@ -12,6 +13,7 @@
 namespace {
 
 WideString StartDirectory;
+WideString StartDirectoryOverride;
 
 // A text whose first blank comes before its first separator is a name or a
 // phrase, not a path.
@@ -36,11 +38,17 @@ template <typename Text> void SplitAtLineBreaks(TKVList2<Text>& list, const Text
 } // namespace
 
 WideString GetStartDirectory() {
+    if (!StartDirectoryOverride.empty()) return StartDirectoryOverride;
     if (!StartDirectory.empty()) return StartDirectory;
     std::error_code error;
     const auto current = std::filesystem::current_path(error);
     if (!error) StartDirectory = IncludeTrailingSeparator(rtl::Utf8ToUtf16(current.string()));
     return StartDirectory;
+}
+
+WideString SetStartDirectoryOverride(WideString directory) {
+    std::swap(directory, StartDirectoryOverride);
+    return directory;
 }
 
 WideString GetTempDirectory() {

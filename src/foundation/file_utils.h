@@ -8,11 +8,18 @@
 // separator, except the empty text. None of them raises or shows a message:
 // failure is a false result, an empty text or an empty list.
 #include "foundation/kv_list.h"
+#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
 // The current directory at the first call that could read it, kept for the
-// rest of the process.
+// rest of the process; the override instead while one is installed.
 WideString GetStartDirectory();
+// For tests: installs a directory (with its trailing separator) that
+// GetStartDirectory answers in place of the real one; an empty text removes
+// the override. Returns the previous override.
+WideString SetStartDirectoryOverride(WideString directory);
+// Installs the override for the life of the guard.
+using TScopedStartDirectory = rtl::TScopedHandler<WideString, &SetStartDirectoryOverride>;
 // The system's temporary directory, asked at every call.
 WideString GetTempDirectory();
 // The directory the user chooses, or the start directory when the user

@@ -100,9 +100,15 @@ void TKVClientSocketEngine::SkipConnectionEnd() {
     if (AtConnectionEnd()) FEnds.pop_front();
 }
 
+// Bytes know no frames: an ended connection's end is passed over, so that
+// the next connection's bytes follow.
 bool TKVClientSocketEngine::ReadChar(char& c) {
     size_t count = 0;
     const char* bytes = PeekBytes(count);
+    while (count == 0 && AtConnectionEnd()) {
+        SkipConnectionEnd();
+        bytes = PeekBytes(count);
+    }
     if (count == 0) return false;
     c = *bytes;
     TakeBytes(1);

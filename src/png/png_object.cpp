@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/graphics/picture.h"
+
 #include "png/chunk_idat.h"
 #include "png/chunk_ihdr.h"
 #include "png/chunks_ancillary.h"
@@ -12,6 +14,16 @@
 namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
+
+// Registers the class with the picture framework at start-up and removes it
+// at shut-down.
+struct TPngFormat {
+    TPngFormat() {
+        TPicture::RegisterFileFormat(u"PNG", u"Portable Network Graphics",
+                                     [] { return std::make_unique<TPNGObject>(); });
+    }
+    ~TPngFormat() { TPicture::UnregisterFileFormat(u"PNG"); }
+} gPngFormat;
 
 } // namespace
 
@@ -32,11 +44,22 @@ void TPNGObject::GammaChanged() {
         if (FGamma[i] != i) FGammaIdentity = false;
 }
 
-void TPNGObject::LoadFromFile(const WideString& fileName) {
-    TMemoryStream stream;
-    stream.LoadFromFile(fileName);
-    LoadFromStream(stream);
+std::unique_ptr<TGraphic> TPNGObject::NewGraphic() const { return std::make_unique<TPNGObject>(); }
+
+void TPNGObject::Assign(const TPersistent* source) {
+    if (const auto* png = dynamic_cast<const TPNGObject*>(source)) {
+        AssignPNG(*png);
+        Changed();
+        return;
+    }
+    TGraphic::Assign(source);
 }
+
+void TPNGObject::SaveToStream(TStream&) const {
+    RaiseError<EPngError>(u"Writing PNG images is not available.");
+}
+
+void TPNGObject::Draw(TCanvas&, const TRect&) {}
 
 void TPNGObject::LoadFromStream(TStream& stream) {
     ClearChunks();
@@ -76,7 +99,7 @@ void TPNGObject::ReadChunks(TStream& stream) {
     if (!hasImageData) RaiseError<EPNGNoImageData>(EPNGNoImageDataText);
 }
 
-void TPNGObject::Assign(const TPNGObject& source) {
+void TPNGObject::AssignPNG(const TPNGObject& source) {
     if (&source == this) return;
     FInterlaceMethod = source.FInterlaceMethod;
     SetMaxIdatSize(source.FMaxIdatSize);
@@ -108,8 +131,8 @@ TChunkIHDR* TPNGObject::GetHeader() const {
 int TPNGObject::GetWidth() const { return HeaderPresent() ? int(GetHeader()->Width) : 0; }
 int TPNGObject::GetHeight() const { return HeaderPresent() ? int(GetHeader()->Height) : 0; }
 
-void TPNGObject::SetWidth(int) { RaiseError<EPngError>(EPNGCannotChangeSizeText); }
-void TPNGObject::SetHeight(int) { RaiseError<EPngError>(EPNGCannotChangeSizeText); }
+void TPNGObject::SetWidth(int32_t) { RaiseError<EPngError>(EPNGCannotChangeSizeText); }
+void TPNGObject::SetHeight(int32_t) { RaiseError<EPngError>(EPNGCannotChangeSizeText); }
 
 TPixelInfo TPNGObject::GetPixelInfo() const {
     if (!HeaderPresent()) return {};

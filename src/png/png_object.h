@@ -1,7 +1,8 @@
 #pragma once
 // The PNG picture: reads a PNG stream into a bottom-up BGR bitmap (indexed
 // for grey and palette images) plus a top-down alpha plane, and keeps every
-// chunk of the file as an object, in file order.
+// chunk of the file as an object, in file order. Registered with TPicture for
+// the extension "PNG" ("Portable Network Graphics").
 //
 // Every failure raises one of the codec's exceptions (png_exceptions.h); a
 // load that fails part way keeps the chunks read before the failure.
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/graphics/graphic.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_types.h"
 #include "png/png_list.h"
@@ -28,17 +30,29 @@ struct TPixelInfo {
     size_t PixelStep = 0;
 };
 
-class TPNGObject {
+class TPNGObject : public TGraphic {
 public:
     TPNGObject();
-    ~TPNGObject();
+    ~TPNGObject() override;
     TPNGObject(const TPNGObject&) = delete;
     TPNGObject& operator=(const TPNGObject&) = delete;
 
-    void LoadFromStream(TStream& stream);
-    void LoadFromFile(const WideString& fileName);
+    WideString ClassName() const override { return u"TPNGObject"; }
+    std::unique_ptr<TGraphic> NewGraphic() const override;
+    // From another PNG image: AssignPNG.
+    void Assign(const TPersistent* source) override;
+
+    void LoadFromStream(TStream& stream) override;
+    // Writing is not built yet: raises EPngError.
+    void SaveToStream(TStream& stream) const override;
+    // Drawing is not built yet: draws nothing.
+    void Draw(TCanvas& canvas, const TRect& rect) override;
     // Copies settings and every chunk of another image.
-    void Assign(const TPNGObject& source);
+    void AssignPNG(const TPNGObject& source);
+
+    bool Empty() const override { return GetEmpty(); }
+    int32_t Width() const override { return GetWidth(); }
+    int32_t Height() const override { return GetHeight(); }
 
     bool GetEmpty() const { return FChunks.Count() == 0; }
     bool HeaderPresent() const;
@@ -47,8 +61,8 @@ public:
     int GetWidth() const;
     int GetHeight() const;
     // The size comes only from the header: both raise EPngError.
-    [[noreturn]] void SetWidth(int value);
-    [[noreturn]] void SetHeight(int value);
+    void SetWidth(int32_t value) override;
+    void SetHeight(int32_t value) override;
     TPixelInfo GetPixelInfo() const;
 
     TChunktEXt* AddtEXt(const AnsiString& keyword, const AnsiString& text);

@@ -1,5 +1,6 @@
 #include "racedb/competitors_filter.h"
 
+#include "foundation/file_utils.h"
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
 #include "racedb/competitor_sql.h"
@@ -68,17 +69,22 @@ void TKVCompetitorsFilter::Add(int field, TKVCompetitorsFilterOperation operatio
     FValues.Add(value);
 }
 
+// The text is split into its CR LF lines once: looking each line up from the
+// start would cost the square of the text's length.
 void TKVCompetitorsFilter::SetText(const WideString& text) {
     Clear();
-    FName = GetWideLine(text, 1);
-    FMode = static_cast<int8_t>(static_cast<uint8_t>(ReadInt(GetWideLine(text, 2)) & 0xFF));
-    for (int line = 3;; line += 3) {
-        const WideString field = GetWideLine(text, line);
+    TKVWideStringList lines;
+    SplitWideLines(lines, text);
+    auto line = [&lines](int n) { return n <= lines.Count() ? lines.Get(n) : WideString(); };
+    FName = line(1);
+    FMode = static_cast<int8_t>(static_cast<uint8_t>(ReadInt(line(2)) & 0xFF));
+    for (int at = 3;; at += 3) {
+        const WideString field = line(at);
         if (field.empty()) break;
-        const int operation = ReadInt(GetWideLine(text, line + 1)) & 0xFF;
+        const int operation = ReadInt(line(at + 1)) & 0xFF;
         Add(ReadInt(field),
             static_cast<TKVCompetitorsFilterOperation>(static_cast<int8_t>(operation)),
-            GetWideLine(text, line + 2));
+            line(at + 2));
     }
 }
 

@@ -82,6 +82,12 @@ bool TKVDbCompetitors::Create() {
         return false;
     }
     if (!IsReady()) return false;
+    // A read-only access skips every statement: it would make nothing.
+    if (IsReadOnly()) {
+        TraceText(u"TKVDbCompetitors Error : call Create on a read-only access - " +
+                  Wide(FTableName));
+        return false;
+    }
     return RunCreateStep(true) && RunCreateStep(false);
 }
 

@@ -124,7 +124,8 @@ public:
     virtual int ReservedHook8() { return 0; }
 
     // Makes the table and the bib index when the table does not exist; false
-    // when it exists, inside a transaction, or when the database refused.
+    // when it exists, inside a transaction, on a read-only access, or when
+    // the database refused.
     virtual bool Create();
     virtual void UseCache(bool on, bool preload);
     // True when the caches were rebuilt for a new change counter.
@@ -175,7 +176,8 @@ public:
     virtual int Insert(const TKVCompetitorValues& values, int idx);
     virtual void Update(int idx, const TKVCompetitorValues& values);
     // Gives the transponder to the row, taking it from the row that has it
-    // when the user agrees; true when it was written.
+    // when the user agrees; true when it was written. An empty transponder
+    // gives nothing (false).
     virtual bool AssignTransponder(int idx, const AnsiString& transponder);
     virtual void Delete(int idx);
     virtual void DeleteAll();
@@ -206,7 +208,8 @@ public:
     // columns' captions, active and second flags. One transaction, tried
     // again only while the database is locked; on any failure, on a
     // read-only access and inside a transaction the table stays as it was
-    // and the result is false.
+    // and the result is false. The rows go in without the duplicate-name
+    // warning, which would hold the file locked while it waits.
     bool ConvertTable(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
                       const std::map<int, bool>& activeFlags,
                       const std::map<int, bool>& secondFlags);
@@ -287,4 +290,5 @@ private:
     std::unordered_map<AnsiString, int> FTransponderCache;
     TKVDbQuery FQuery;
     std::vector<int> FColumnPositions; // by field id, filled on first use
+    bool FConverting = false;          // ConvertTable is re-inserting the rows
 };

@@ -1,6 +1,8 @@
 // The read operations of TKVDbCompetitors: look-ups, searches, lists,
 // counts and value reads, with their retrying public forms.
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
@@ -28,20 +30,31 @@ constexpr int64_t kMaxShortcutBibs = 100000;
 struct TBibRange {
     int64_t Low;
     int64_t High;
-    bool Contains(int64_t bib) const { return bib >= Low && bib <= High; }
 };
 
-// Any line: each range loses its ends that earlier ranges already hold.
+// Any line: the ranges in line order, each giving in ascending order the bibs
+// that the earlier ones did not give. What was given is kept as disjoint
+// intervals, so each range costs a logarithm plus the intervals it meets.
 std::vector<TBibRange> UniteRanges(const std::vector<TBibRange>& ranges) {
-    std::vector<TBibRange> added;
-    for (TBibRange range : ranges) {
-        for (const TBibRange& earlier : added) {
-            if (earlier.Contains(range.Low)) range.Low = earlier.High + 1;
-            if (earlier.Contains(range.High)) range.High = earlier.Low - 1;
+    std::map<int64_t, int64_t> given; // low -> high
+    std::vector<TBibRange> parts;
+    for (const TBibRange& range : ranges) {
+        if (range.Low > range.High) continue;
+        auto met = given.upper_bound(range.Low);
+        if (met != given.begin() && std::prev(met)->second >= range.Low) --met;
+        int64_t next = range.Low;
+        TBibRange merged = range;
+        while (met != given.end() && met->first <= range.High) {
+            if (met->first > next) parts.push_back({next, met->first - 1});
+            next = std::max(next, met->second + 1);
+            merged.Low = std::min(merged.Low, met->first);
+            merged.High = std::max(merged.High, met->second);
+            met = given.erase(met);
         }
-        if (range.Low <= range.High) added.push_back(range);
+        if (next <= range.High) parts.push_back({next, range.High});
+        given[merged.Low] = merged.High;
     }
-    return added;
+    return parts;
 }
 
 // All lines: the numbers every range holds.
@@ -151,9 +164,11 @@ int TKVDbCompetitors::GetIdxFromTransponderEx(const AnsiString& transponder) {
         const auto found = FTransponderCache.find(transponder);
         if (found != FTransponderCache.end()) return found->second;
     }
+    // Looked up in the form writes store it (a plain number when it is one),
+    // so "0555" finds the competitor whose field holds 555.
     const WideString value = UTF8ToWideString(transponder);
-    int idx = first ? FindIdxEx(first, value) : 0;
-    if (idx == 0 && second) idx = FindIdxEx(second, value);
+    int idx = first ? FindIdxEx(first, StoredTransponder(first, value)) : 0;
+    if (idx == 0 && second) idx = FindIdxEx(second, StoredTransponder(second, value));
     if (FCacheOn) FTransponderCache[transponder] = idx;
     return idx;
 }
@@ -290,11 +305,9 @@ bool TKVDbCompetitors::ListBibRanges(TKVIntList& out, TKVCompetitorsFilter* filt
     for (const TBibRange& range : bibs)
         total += range.High - range.Low + 1;
     if (total > kMaxShortcutBibs) return false;
-    for (size_t r = 0; r < bibs.size(); ++r)
-        for (int64_t bib = bibs[r].Low; bib <= bibs[r].High; ++bib)
-            if (std::none_of(bibs.begin(), bibs.begin() + static_cast<ptrdiff_t>(r),
-                             [bib](const TBibRange& earlier) { return earlier.Contains(bib); }))
-                out.Add(static_cast<int>(bib));
+    for (const TBibRange& range : bibs)
+        for (int64_t bib = range.Low; bib <= range.High; ++bib)
+            out.Add(static_cast<int>(bib));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/int_text.h"
+#include "foundation/kv_guard.h"
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
@@ -114,7 +115,10 @@ WideString TKVDbCompetitors::CheckDuplicateName(int idx, const TKVCompetitorValu
 int TKVDbCompetitors::Insert(const TKVCompetitorValues& values, int idx) {
     TKVCompetitorValues copy = SplitFullName(values);
     BeforeInsert(copy);
-    const WideString warning = WarnDuplicateNames() ? CheckDuplicateName(0, copy) : WideString();
+    // Rows that ConvertTable moves were entered long ago: warning about their
+    // names would hold the file locked while the box waits for the user.
+    const WideString warning =
+        WarnDuplicateNames() && !FConverting ? CheckDuplicateName(0, copy) : WideString();
     InTransaction([&] {
         CheckUnique(0, copy);
         idx = InsertRow(copy, idx);
@@ -197,7 +201,8 @@ TKVCompetitorValues TKVDbCompetitors::TranspondersOf(int idx) {
 bool TKVDbCompetitors::AssignTransponder(int idx, const AnsiString& transponder) {
     const int first = GetTransponder1Field();
     const int second = GetTransponder2Field();
-    if (idx == 0 || first == 0) return false;
+    // An empty transponder gives nothing: writing it would empty a field.
+    if (idx == 0 || first == 0 || transponder.empty()) return false;
     const int other = GetIdxFromTransponderEx(transponder);
     if (other == idx) return false;
     if (other != 0) {
@@ -254,6 +259,8 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
     }
     FColumnPositions.clear(); // the derived class describes the new layout
     bool converted = false;
+    FConverting = true;
+    TKVBoolGuard converting(&FConverting);
     try {
         RetryWhileBusy([&] { ConvertOnce(columnToField, captions, activeFlags, secondFlags); });
         converted = true;

@@ -7,6 +7,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
 #include "platform/graphics/font.h"
+#include "platform/rtl/exceptions.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
@@ -62,7 +63,7 @@ AnsiString TKVDbParameters::GetValueEx(const AnsiString& key) {
         if (auto found = FCache.find(key); found != FCache.end()) return found->second;
     }
     AnsiString value = ExecuteSimpleQueryEx("SELECT C_VALUE FROM " + FTableName +
-                                            " WHERE C_PARAM = '" + key + "'");
+                                            " WHERE C_PARAM = '" + QuoteSqlText(key) + "'");
     if (FCacheOn) FCache[key] = value;
     return value;
 }
@@ -82,9 +83,12 @@ void TKVDbParameters::SetValueEx(const AnsiString& key, const AnsiString& value)
         mpIniFile->WriteString(Widen(FSectionName), Widen(key), Widen(line));
         return;
     }
-    WriteTable("DELETE FROM " + FTableName + " WHERE C_PARAM = '" + key + "'",
-               "INSERT INTO " + FTableName + " VALUES ('" + key + "','" + QuoteSqlText(value) +
-                   "')");
+    // Keys are quoted too: one holding an apostrophe (a name typed by a user)
+    // stays a key instead of breaking the statement.
+    const AnsiString quotedKey = QuoteSqlText(key);
+    WriteTable("DELETE FROM " + FTableName + " WHERE C_PARAM = '" + quotedKey + "'",
+               "INSERT INTO " + FTableName + " VALUES ('" + quotedKey + "','" +
+                   QuoteSqlText(value) + "')");
     if (!FCacheOn) return;
     ++FCacheUpdateValue;
     FCache[key] = value;
@@ -110,6 +114,11 @@ bool TKVDbParameters::Create() {
 
 bool TKVDbParameters::CreateEx() {
     if (!IsReady() || !IsTableMode() || IsTableCreate(FTableName)) return false;
+    // A read-only access skips the statement: it makes nothing, so it says so.
+    if (IsReadOnly()) {
+        Trace(u"TKVDbParameters Error : call Create on a read-only access");
+        return false;
+    }
     try {
         Execute("CREATE TABLE " + FTableName +
                 " (C_PARAM CHAR(32) NOT NULL, C_VALUE VARCHAR(510), PRIMARY KEY(C_PARAM))");
@@ -121,7 +130,23 @@ bool TKVDbParameters::CreateEx() {
     }
 }
 
+// Into a file, the keys go in one batch: the file is written once at the end
+// (also when the source fails, keeping what was copied) instead of being
+// rewritten and synced once per key.
 void TKVDbParameters::CopyFrom(TKVDbParameters& other) {
+    TKVIniFile* target = mpIniFile && !mpIniFile->IsInUpdate() ? mpIniFile : nullptr;
+    if (target) target->BeginUpdate();
+    try {
+        CopyKeysFrom(other);
+    } catch (...) {
+        if (target) target->EndUpdate();
+        throw;
+    }
+    if (target) target->EndUpdate();
+    FCache.clear();
+}
+
+void TKVDbParameters::CopyKeysFrom(TKVDbParameters& other) {
     if (TKVIniFile* file = other.GetIniFile()) {
         TKVList2<WideString> keys;
         file->ReadSection(Widen(other.GetSectionName()), keys);
@@ -133,12 +158,14 @@ void TKVDbParameters::CopyFrom(TKVDbParameters& other) {
         TKVDbQuery query;
         query.SetDb(db);
         query.ExecuteEx("SELECT C_PARAM FROM " + other.GetTableName());
+        // A key is taken as the bytes the table holds, the form its value is
+        // found under: decoding it as UTF-8 and narrowing it would lose the
+        // value of every key with an accent.
         for (int row = 1; row <= query.GetRowCount(); ++row) {
-            const AnsiString key = Narrow(UTF8ToWideString(query.GetField(row, 1)));
+            const AnsiString key = query.GetField(row, 1);
             if (!key.empty()) SetValueEx(key, other.GetValueEx(key));
         }
     }
-    FCache.clear();
 }
 
 void TKVDbParameters::UseCache(bool on, bool preload) {
@@ -240,7 +267,6 @@ TFont* TKVDbParameters::GetFontValueEx(const AnsiString& key) {
     const AnsiString style = GetField(value, 4, ";", "");
     if (!name.empty()) FFont->SetName(Widen(name));
     if (!size.empty()) FFont->SetSize(StrToIntDef(size, 8));
-    if (!color.empty()) FFont->SetColor(StringToColor(color));
     if (style.size() >= 4) {
         TFontStyles styles;
         const TFontStyle order[] = {TFontStyle::fsBold, TFontStyle::fsItalic,
@@ -250,6 +276,8 @@ TFont* TKVDbParameters::GetFontValueEx(const AnsiString& key) {
         }
         FFont->SetStyle(styles);
     }
+    // Last, so that the font holds everything else when the colour raises.
+    if (!color.empty()) FFont->SetColor(StringToColor(color));
     return FFont.get();
 }
 
@@ -319,10 +347,15 @@ bool TKVDbParameters::GetBoolValue(const AnsiString& key, bool defaultValue) {
     }
 }
 
+// A stored colour that is no colour (a damaged file) gives the default too:
+// the board keeps running with white, or with the font's other properties.
 TColor TKVDbParameters::GetColorValue(const AnsiString& key) {
     try {
         return GetColorValueStrict(key);
     } catch (const TKVDbException&) {
+        return clWhite;
+    } catch (const EConvertError& error) {
+        TraceBadColor(u"GetColorValue", error);
         return clWhite;
     }
 }
@@ -332,7 +365,14 @@ TFont* TKVDbParameters::GetFontValue(const AnsiString& key) {
         return GetFontValueStrict(key);
     } catch (const TKVDbException&) {
         return ResetFont();
+    } catch (const EConvertError& error) {
+        TraceBadColor(u"GetFontValue", error);
+        return FFont.get();
     }
+}
+
+void TKVDbParameters::TraceBadColor(const char16_t* operation, const EConvertError& error) const {
+    TraceText(MakeTraceText(GetClassName(), TTraceLevel::Error, operation, error.Message()));
 }
 
 // Setters: never retried.
@@ -343,11 +383,13 @@ void TKVDbParameters::SetWideValue(const AnsiString& key, const WideString& valu
 
 // The count and the pieces go in together: a write that fails half way (the
 // file locked by another program) would otherwise leave the new count with
-// old pieces, which read back as a mix of both texts.
+// old pieces, which read back as a mix of both texts. In a table that is one
+// transaction, in an ini file one batch (one save, cancelled on failure).
 void TKVDbParameters::SetWideTextValue(const AnsiString& key, const WideString& value) {
     const AnsiString text = KVreplace(WideStringToUTF8(value), kLineBreak, kStoredLineBreak);
+    const bool open = IsTableMode() ? mpDb->IsOpen() : mpIniFile && mpIniFile->IsOpen();
     TKVDbTransactionGuard guard;
-    if (IsTableMode() && mpDb->IsOpen() && !IsInTransaction()) guard.Begin(this);
+    if (open && !IsInTransaction()) guard.Begin(this);
     try {
         SetValueEx(key + "_COUNT", std::to_string(text.size()));
         for (size_t start = 0, n = 1; start < text.size(); start += kPieceBytes, ++n)

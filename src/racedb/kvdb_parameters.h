@@ -21,7 +21,9 @@
 //   ...Ex      one try; a TKVDbException reaches the caller;
 //   Get...     tries again while another program holds the file (busy or
 //              locked, within the bound of kvdb_retry.h), then gives the
-//              default and traces the failure;
+//              default and traces the failure; a stored colour that is no
+//              colour gives the default colour too (EConvertError in the
+//              other forms);
 //   ...Strict  the same tries, then raises: for a read that decides what gets
 //              written, which must never take a locked file for a default.
 // Setters never retry.
@@ -35,6 +37,7 @@
 #include "platform/graphics/colors.h"
 #include "racedb/kvdb_custom_access.h"
 
+class EConvertError;
 class TFont;
 
 class TKVDbParameters : public TKVDbCustomAccess {
@@ -51,7 +54,8 @@ public:
     virtual AnsiString GetSectionName() const { return FSectionName; }
     // Makes the table when missing, outside any transaction, trying again
     // within the bound while the file is busy; then raises. True when it made
-    // the table; false in file mode, inside a transaction, or when it exists.
+    // the table; false in file mode, inside a transaction, on a read-only
+    // access, or when it exists.
     virtual bool Create();
     // Copies every key of the other set into this one; keys only here stay.
     virtual void CopyFrom(TKVDbParameters& other);
@@ -89,8 +93,8 @@ public:
     TFont* GetFontValueStrict(const AnsiString& key);
 
     void SetWideValue(const AnsiString& key, const WideString& value);
-    // The count and every piece in one transaction (the caller's when open):
-    // all of them or, on failure, none.
+    // The count and every piece in one transaction (the caller's when open),
+    // or one ini batch in file mode: all of them or, on failure, none.
     void SetWideTextValue(const AnsiString& key, const WideString& value);
     void SetIntValue(const AnsiString& key, int value);
     void SetBoolValue(const AnsiString& key, bool value);
@@ -102,7 +106,9 @@ private:
     // The statements and the table's counter bump, in the caller's
     // transaction or in one of their own.
     void WriteTable(const AnsiString& first, const AnsiString& second);
+    void CopyKeysFrom(TKVDbParameters& other);
     TFont* ResetFont();
+    void TraceBadColor(const char16_t* operation, const EConvertError& error) const;
     template <typename Read> auto Patiently(const char16_t* operation, Read read);
 
     std::unique_ptr<TFont> FFont;

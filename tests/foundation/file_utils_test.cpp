@@ -57,6 +57,20 @@ TEST(Paths, AddsOneTrailingSeparator) {
     EXPECT_EQ(IncludeTrailingSeparator(u"C:\\data\\"), u"C:\\data\\");
 }
 
+TEST(Directories, AScopedStartDirectoryStandsInForTheRealOne) {
+    const WideString start = GetStartDirectory();
+    {
+        TScopedStartDirectory outer(u"/data/race/");
+        EXPECT_EQ(GetStartDirectory(), u"/data/race/");
+        {
+            TScopedStartDirectory inner(u"/data/other/");
+            EXPECT_EQ(GetStartDirectory(), u"/data/other/");
+        }
+        EXPECT_EQ(GetStartDirectory(), u"/data/race/");
+    }
+    EXPECT_EQ(GetStartDirectory(), start);
+}
+
 TEST(Directories, KeepTheFirstStartDirectory) {
     const auto before = std::filesystem::current_path();
     const WideString start = GetStartDirectory();

@@ -94,6 +94,18 @@ TEST(KVClientSocket, RefusedOrUnresolvedThenAGoodAddressWorks) {
     EXPECT_FALSE(link.IsOpen());
 }
 
+TEST(KVClientSocket, AConnectFailingAtOnceLeavesTheSocketFree) {
+    FeedLink link;
+    link.SetConnection("255.255.255.255", 5409, 0); // no stream connects to broadcast
+    EXPECT_FALSE(link.Open());
+    EXPECT_EQ(link.Socket().State(), wsClosed);
+    EXPECT_FALSE(link.Open()); // fails afresh, not "in use"
+    testsupport::LoopbackPeer peer;
+    peer.Accept().Send("S;1\n");
+    ASSERT_TRUE(link.OpenTo(peer.Port()));
+    EXPECT_EQ(link.Read(1), Lines{"S;1\n"});
+}
+
 TEST(KVClientSocket, PeerClosingMidLineKeepsTheCompleteLinesAndDropsTheTail) {
     testsupport::LoopbackPeer peer;
     peer.Accept().Send("A;1\nB;2\nC;pa").Close().Accept().Send("D;4\n");
@@ -117,6 +129,26 @@ TEST(KVClientSocket, AnEndedConnectionsLinesComeBeforeTheNextOnes) {
     ASSERT_TRUE(net::PumpUntil([&] { return peer.Idle(); }, 5000));
     // "rt\n" ends a line that began in the other connection: it stands alone.
     EXPECT_EQ(link.Read(3), (Lines{"A;1\n", "rt\n", "C;3\n"}));
+}
+
+TEST(KVClientSocket, ReadCharGoesOnIntoTheNextConnection) {
+    testsupport::LoopbackPeer peer;
+    peer.Accept().Send("ab").Close().Accept().Send("cd");
+    FeedLink link;
+    ASSERT_TRUE(link.OpenTo(peer.Port()));
+    ASSERT_TRUE(net::PumpUntil([&] { return link.IsOpen(); }, 5000));
+    ASSERT_TRUE(net::PumpUntil([&] { return link.Idle(); }, 5000));
+    ASSERT_TRUE(link.OpenTo(peer.Port()));
+    std::string got;
+    ASSERT_TRUE(net::PumpUntil(
+        [&] {
+            for (char c; link.ReadChar(c);)
+                got.push_back(c);
+            return got.size() >= 4;
+        },
+        5000))
+        << got;
+    EXPECT_EQ(got, "abcd"); // bytes have no frames to keep apart
 }
 
 TEST(KVClientSocket, ResetEndsTheLinkWith10054) {

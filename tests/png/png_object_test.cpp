@@ -203,7 +203,7 @@ TEST(PngObject, AssignCopiesChunksAndPixels) {
     Load(source, Build(Header(2, 1, 8, 6), {MakeChunk("gAMA", {0, 1, 0x86, 0xA0})},
                        {0, 10, 20, 30, 40, 50, 60, 70, 80}));
     TPNGObject copy;
-    copy.Assign(source);
+    copy.Assign(&source);
     EXPECT_EQ(copy.Chunks().Count(), source.Chunks().Count());
     EXPECT_EQ(Pixels(copy), Pixels(source));
     EXPECT_EQ(copy.Gamma()[128], 186);

@@ -93,6 +93,23 @@ TEST_F(KVDbCompetitorsReadsTest, FindsByFieldValueInTheDefaultOrder) {
     EXPECT_EQ(Table.BuildDefaultOrderBy(0), "");
 }
 
+TEST(KVDbCompetitorsNamesTest, AFullNameNeedsBothNameColumns) {
+    TempDir dir;
+    TKVDb db;
+    ASSERT_TRUE(db.Open(dir.Wide("race.kvdb"), true));
+    // The first name is a field without column: there is no full name to search.
+    TTestCompetitors table(0, {{"C_NUM", 1}, {"C_LAST_NAME", 0, 20}, {"C_FIRST_NAME", 7}});
+    table.SortField2 = 0;
+    table.SetDb(&db);
+    ASSERT_TRUE(table.Create());
+    AddRow(db, table, 1, {{fNum, u"5"}, {fLast, u"Durand"}});
+    const int fullName = table.GetFieldCount() + 1;
+    EXPECT_EQ(table.FindIdxEx(fullName, u"Durand "), 0);
+    EXPECT_EQ(table.SearchEx(fullName, u"Du", nullptr), 0);
+    EXPECT_EQ(table.FindIdxEx(fLast, u"Durand"), 1);
+    EXPECT_EQ(table.GetValueEx(1, fullName), u"Durand ");
+}
+
 TEST_F(KVDbCompetitorsReadsTest, BibsAndTranspondersFromTheCache) {
     Table.UseCache(true, false);
     EXPECT_EQ(Table.GetIdxFromNumEx(7), 2);
@@ -201,6 +218,10 @@ TEST_F(KVDbCompetitorsReadsTest, BibListsAndTheRangeShortcut) {
          1,
          {{fNum, u"5|6"}, {fNum, u"1|10"}},
          {5, 6, 1, 2, 3, 4, 7, 8, 9, 10}},
+        {"gaps between earlier ranges",
+         1,
+         {{fNum, u"10|12"}, {fNum, u"1|3"}, {fNum, u"5|6"}, {fNum, u"2|11"}, {fNum, u"4|9"}},
+         {10, 11, 12, 1, 2, 3, 5, 6, 4, 7, 8, 9}},
         // Not only ranges of bibs: the table answers.
         {"single bib", 0, {{fNum, u"7"}}, {7}},
         {"bib and name", 0, {{fNum, u"1|10"}, {fLast, u"Durand"}}, {5, 9}},

@@ -75,6 +75,17 @@ TEST_F(KVDbCompetitorsTest, CreateRefusesInsideATransaction) {
     EXPECT_EQ(Schema("TCOMPETITORS"), "");
 }
 
+TEST_F(KVDbCompetitorsTest, CreateOnAReadOnlyAccessMakesNothingAndSaysSo) {
+    TTestCompetitors readOnly(TKVDbCustomAccess::kReadOnly);
+    readOnly.SetDb(&Db);
+    TraceCapture traces;
+    EXPECT_FALSE(readOnly.Create());
+    EXPECT_EQ(readOnly.CreateHookCalls, 0);
+    EXPECT_EQ(Schema("TCOMPETITORS"), "");
+    EXPECT_TRUE(Traced(traces, u"TKVDbCompetitors Error : call Create on a read-only access - "
+                               u"TCOMPETITORS"));
+}
+
 TEST_F(KVDbCompetitorsTest, CreateGivesUpOnALockThatStays) {
     rtl::TFakeClock clock;
     rtl::TScopedClock useClock(clock);

@@ -4,6 +4,7 @@
 
 #include "platform/rtl/clock.h"
 #include "racedb/competitor_sql.h"
+#include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/test_competitors.h"
@@ -81,6 +82,34 @@ TEST_F(KVDbCompetitorsWritesTest, DuplicatesAreRefusedWithTheirMessage) {
     Table.Update(1, {{fNum, u"5"}, {fTrans1, u"100"}});
     EXPECT_THROW(Table.Update(2, {{fNum, u"5"}}), TKVDbException);
     EXPECT_EQ(Count(), "3");
+}
+
+TEST_F(KVDbCompetitorsWritesTest, RefusalsAndTheQuestionAreTranslatedByNumber) {
+    struct TClosedAtEnd {
+        ~TClosedAtEnd() { GetMessageInstance()->Close(); }
+    } closedAtEnd;
+    GetMessageInstance()->Open(Dir.Wide("en.kvlg"), false);
+    TimingProgram(Dir.Narrow("en.kvlg"))
+        .Exec("INSERT INTO TMESSAGE VALUES ('Common','343','Field %s is taken.'),"
+              "('Common','764','Transponder %d is in use.'),"
+              "('Common','633','Transponder %d is on bib %d. Give it to bib %d?')");
+    Table.Insert({{fNum, u"5"}, {fTrans1, u"100"}}, 0);
+    Table.Insert({{fNum, u"7"}}, 0);
+    auto refusal = [&](const TKVCompetitorValues& values) {
+        try {
+            Table.Insert(values, 0);
+        } catch (const TKVDbException& e) {
+            return e.GetMessage();
+        }
+        return WideString(u"no refusal");
+    };
+    EXPECT_EQ(refusal({{fNum, u"5"}}), u"Field Champ C_NUM is taken.");
+    EXPECT_EQ(refusal({{fTrans2, u"100"}}), u"Transponder 100 is in use.");
+    {
+        PromptScript script;
+        script.ExpectQuestion(u"Transponder 100 is on bib 5. Give it to bib 7?", false);
+        EXPECT_FALSE(Table.AssignTransponder(2, "100"));
+    }
 }
 
 TEST_F(KVDbCompetitorsWritesTest, ADuplicateNameIsWrittenThenWarnedAbout) {
@@ -162,13 +191,32 @@ TEST_F(KVDbCompetitorsWritesTest, TransponderMovesOnlyWhenTheUserAgrees) {
     PromptScript none;
     EXPECT_FALSE(Table.AssignTransponder(2, "555"));
     EXPECT_FALSE(Table.AssignTransponder(0, "555"));
+    EXPECT_FALSE(Table.AssignTransponder(2, "")); // no transponder to give
     // The first field is taken: the second one receives it, unless inactive.
     EXPECT_TRUE(Table.AssignTransponder(2, "0777"));
     EXPECT_EQ(Row(2), "2|7|||1|555|777");
+    const int counter = Counter();
+    EXPECT_FALSE(Table.AssignTransponder(2, "")); // both fields full: neither is emptied
+    EXPECT_EQ(Row(2), "2|7|||1|555|777");
+    EXPECT_EQ(Counter(), counter);
     Table.SetFieldActive(fTrans2, false);
     EXPECT_TRUE(Table.AssignTransponder(1, "888"));
     EXPECT_TRUE(Table.AssignTransponder(1, "999"));
     EXPECT_EQ(Row(1), "1|12|||1|999|");
+}
+
+TEST_F(KVDbCompetitorsWritesTest, ATransponderIsFoundInTheFormItIsStored) {
+    Table.Insert({{fNum, u"12"}, {fTrans1, u"0555"}}, 0); // stored as 555
+    Table.Insert({{fNum, u"7"}}, 0);
+    EXPECT_EQ(Table.GetIdxFromTransponderEx("00555"), 1);
+    PromptScript script;
+    EXPECT_FALSE(Table.AssignTransponder(1, "0555")); // already its own: no question
+    script.ExpectQuestion(
+        u"Le transpondeur 0555 est affecté au numéro 12. Voulez vous l'affecter au numéro 7 ?",
+        true);
+    EXPECT_TRUE(Table.AssignTransponder(2, "0555"));
+    EXPECT_EQ(Row(1), "1|12|||1||");
+    EXPECT_EQ(Row(2), "2|7|||1|555|");
 }
 
 TEST_F(KVDbCompetitorsWritesTest, FilterDialogThroughThePrompts) {
@@ -234,6 +282,14 @@ TEST_F(KVDbCompetitorsConvertTest, KeepsEveryRowAndKeyInTheNewLayout) {
     EXPECT_TRUE(Table.GetFieldFlag(fLast));
     EXPECT_EQ(Table.GetIdxFromNumEx(9), 8);
     EXPECT_EQ(Table.GetCountEx(), 2);
+}
+
+TEST_F(KVDbCompetitorsConvertTest, MovesNamesakesWithoutWarningWhileTheFileIsHeld) {
+    Timing->Exec("INSERT INTO TCOMPETITORS VALUES (11, 12, 'Durand', 'Anne', 'z')");
+    PromptScript script; // a box now would keep the file locked until answered
+    ASSERT_TRUE(Convert());
+    EXPECT_TRUE(script.Asked().empty());
+    EXPECT_EQ(Row(11), "11|12|Durand|Anne|1||");
 }
 
 TEST_F(KVDbCompetitorsConvertTest, LeavesTheTableWholeOnAFailureHalfWay) {

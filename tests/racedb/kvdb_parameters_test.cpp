@@ -83,7 +83,24 @@ TEST_F(KVDbParametersTest, MissingOrMalformedValuesGiveTheDefaults) {
     EXPECT_TRUE(Params.GetBoolValue("BOOL", true));
     EXPECT_FALSE(Params.GetBoolValue("NONE", false));
     EXPECT_EQ(Params.GetColorValue("NONE"), clWhite);
-    EXPECT_THROW(Params.GetColorValue("COLOR"), EConvertError);
+    // A colour that is no colour (a damaged display model): the one-try
+    // forms raise, the public getters give the default and trace.
+    WriteByOther("BADFONT", "Tahoma;10;notacolor;1000");
+    EXPECT_THROW(Params.GetColorValueEx("COLOR"), EConvertError);
+    EXPECT_THROW(Params.GetFontValueEx("BADFONT"), EConvertError);
+    {
+        testsupport::TraceCapture log;
+        EXPECT_EQ(Params.GetColorValue("COLOR"), clWhite);
+        const TFont* bad = Params.GetFontValue("BADFONT");
+        EXPECT_EQ(bad->Name(), u"Tahoma");
+        EXPECT_EQ(bad->Size(), 10);
+        EXPECT_EQ(bad->Color(), clBlack);
+        EXPECT_EQ(bad->Style(), TFontStyles{TFontStyle::fsBold});
+        EXPECT_EQ(log.Texts().size(), 2u);
+        EXPECT_EQ(log.Texts().front(),
+                  u"TKVDbParameters Error (GetColorValue) : 'notacolor' n'est pas une valeur "
+                  u"entière correcte");
+    }
     const TFont* font = Params.GetFontValue("FONT");
     EXPECT_EQ(font->Name(), u"Verdana");
     EXPECT_EQ(font->Size(), 8);
@@ -211,6 +228,14 @@ TEST_F(KVDbParametersTest, CreateRefusesATransactionAndCreateExJoinsIt) {
     EXPECT_EQ(table.GetIntValue("A", 0), 1);
 }
 
+TEST_F(KVDbParametersTest, CreateOnAReadOnlyAccessMakesNothingAndSaysSo) {
+    TKVDbParameters table(TKVDbCustomAccess::kReadOnly, "TNEW", "");
+    table.SetDb(&Db);
+    EXPECT_FALSE(table.Create());
+    EXPECT_FALSE(table.CreateEx());
+    EXPECT_FALSE(Db.IsTableCreate("TNEW"));
+}
+
 TEST_F(KVDbParametersTest, CreateRaisesOnceTheBoundIsSpent) {
     TKVDbParameters table(0, "TNEW", "");
     table.SetDb(&Db);
@@ -248,6 +273,19 @@ TEST_F(KVDbParametersTest, AMultiLineWriteThatFailsHalfWayLeavesTheOldText) {
     EXPECT_EQ(table.GetWideTextValue("NOTE"), old);
 }
 
+TEST_F(KVDbParametersTest, AMultiLineWriteIntoAFileThatFailsHalfWayLeavesTheOldText) {
+    TKVIniFile ini(Dir.Wide("model.ini"));
+    TFailingParameters model(0, "", "Display");
+    model.SetIniFile(&ini);
+    const WideString old = WideString(300, u'o');
+    model.SetWideTextValue("NOTE", old);
+    const std::string saved = testsupport::ReadBytes(Dir.Path() / "model.ini");
+    model.FailingKey = "NOTE_LINE2";
+    EXPECT_THROW(model.SetWideTextValue("NOTE", WideString(600, u'n')), TKVDbException);
+    EXPECT_EQ(testsupport::ReadBytes(Dir.Path() / "model.ini"), saved);
+    EXPECT_EQ(model.GetWideTextValue("NOTE"), old);
+}
+
 TEST_F(KVDbParametersTest, CopyFromAddsTheOtherKeysAndDeleteAllEmpties) {
     TKVIniFile ini(Dir.Wide("model.ini"));
     TKVDbParameters source(0, "", "Module1");
@@ -261,6 +299,65 @@ TEST_F(KVDbParametersTest, CopyFromAddsTheOtherKeysAndDeleteAllEmpties) {
     EXPECT_EQ(Params.GetValueEx("c"), "");
     source.CopyFrom(Params);
     EXPECT_EQ(source.GetValueEx("a"), "1");
+}
+
+TEST_F(KVDbParametersTest, KeysWithApostrophesAndAccentsKeepTheirValues) {
+    Params.UseCache(true, false);
+    Params.SetWideValue("Titre de l'épreuve", u"Slalom");
+    Params.SetWideTextValue("Note d'été", u"ligne 1\r\nligne 2");
+    EXPECT_EQ(Raw("Titre de l''épreuve"), "Slalom");
+    TKVDbParameters fresh(0, "TPARAMS", "");
+    fresh.SetDb(&Db);
+    EXPECT_EQ(fresh.GetWideValueStrict("Titre de l'épreuve"), u"Slalom");
+    EXPECT_EQ(fresh.GetWideTextValueStrict("Note d'été"), u"ligne 1\r\nligne 2");
+
+    // Keys travel as their bytes from a table to a file and back.
+    TKVIniFile ini(Dir.Wide("model.ini"));
+    TKVDbParameters file(0, "", "Copy");
+    file.SetIniFile(&ini);
+    file.CopyFrom(fresh);
+    EXPECT_EQ(file.GetWideValue("Titre de l'épreuve"), u"Slalom");
+    fresh.DeleteAllEx();
+    fresh.CopyFrom(file);
+    EXPECT_EQ(fresh.GetWideTextValueStrict("Note d'été"), u"ligne 1\r\nligne 2");
+}
+
+// A source that records the file on disk as each key is read, and fails on
+// one key as a table locked by another program would.
+class TWatchedSource : public TKVDbParameters {
+public:
+    TWatchedSource(const std::filesystem::path& file)
+        : TKVDbParameters(0, "", "Source"), File(file) {}
+    AnsiString GetValueEx(const AnsiString& key) override {
+        FileSeen.push_back(testsupport::ReadBytes(File));
+        if (key == FailingKey) throw TKVDbException(u"", u"The database file is locked");
+        return key + "!";
+    }
+    std::filesystem::path File;
+    AnsiString FailingKey;
+    std::vector<std::string> FileSeen;
+};
+
+TEST(KVDbParametersFileTest, ACopyIntoAFileWritesItOnceAndKeepsWhatWasCopied) {
+    testsupport::TempDir dir;
+    TKVIniFile sourceIni(dir.Wide("source.ini"));
+    TKVIniFile ini(dir.Wide("model.ini"));
+    TWatchedSource source(dir.Path() / "model.ini");
+    source.SetIniFile(&sourceIni);
+    for (const char16_t* key : {u"a", u"b", u"c"})
+        sourceIni.WriteString(u"Source", key, u"x");
+    TKVDbParameters model(0, "", "Display");
+    model.SetIniFile(&ini);
+    model.CopyFrom(source);
+    EXPECT_EQ(source.FileSeen, std::vector<std::string>(3, IniBytes({})));
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "model.ini"),
+              IniBytes({u"[Display]", u"a=a!", u"b=b!", u"c=c!"}));
+
+    model.DeleteAllEx();
+    source.FailingKey = "c";
+    EXPECT_THROW(model.CopyFrom(source), TKVDbException);
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "model.ini"),
+              IniBytes({u"[Display]", u"a=a!", u"b=b!"}));
 }
 
 TEST(KVDbParametersFileTest, AFileKeepsTheBytesOfUtf8ValuesAsAnsiCharacters) {

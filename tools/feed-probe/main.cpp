@@ -63,7 +63,15 @@ int main(int argc, char** argv) {
     if (target.empty()) return Usage();
     const size_t colon = target.find(':');
     const std::string host = target.substr(0, colon);
-    const int port = colon == std::string::npos ? 5409 : std::atoi(target.c_str() + colon + 1);
+    int port = 5409;
+    if (colon != std::string::npos) {
+        const std::string digits = target.substr(colon + 1);
+        if (digits.empty() || digits.size() > 5 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            return Usage();
+        port = std::atoi(digits.c_str());
+        if (port < 1 || port > 65535) return Usage();
+    }
 
     TKVClientSocket link;
     link.SetFrameFormat("", "\n", 0);

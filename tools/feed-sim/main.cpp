@@ -54,22 +54,31 @@ bool ParseClock(const std::string& text, int64_t& ms) {
     return true;
 }
 
+// A whole decimal number from first to last; nothing else.
+bool ParseWhole(const char* text, long first, long last, long& value) {
+    char* stop = nullptr;
+    errno = 0;
+    value = std::strtol(text, &stop, 10);
+    return *text != 0 && *stop == 0 && errno == 0 && value >= first && value <= last;
+}
+
 bool ParseOptions(int argc, char** argv, TOptions& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
+        long value = 0;
         if (arg == "--port" && hasValue) {
-            long port = std::strtol(argv[++i], nullptr, 10);
-            if (port < 0 || port > 65535) return false;
-            options.Port = static_cast<uint16_t>(port);
+            if (!ParseWhole(argv[++i], 0, 65535, value)) return false;
+            options.Port = static_cast<uint16_t>(value);
         } else if (arg == "--speed" && hasValue) {
-            options.Speed = std::strtod(argv[++i], nullptr);
-            if (!(options.Speed >= 0)) return false;
+            char* stop = nullptr;
+            options.Speed = std::strtod(argv[++i], &stop);
+            if (*argv[i] == 0 || *stop != 0 || !(options.Speed >= 0)) return false;
         } else if (arg == "--clock" && hasValue) {
             if (!ParseClock(argv[++i], options.Clock)) return false;
         } else if (arg == "--generate" && hasValue) {
-            options.Generate = std::atoi(argv[++i]);
-            if (options.Generate < 1 || options.Generate > 9999) return false;
+            if (!ParseWhole(argv[++i], 1, 9999, value)) return false;
+            options.Generate = static_cast<int>(value);
         } else if (arg.rfind("--", 0) != 0 && options.Script.empty()) {
             options.Script = arg;
         } else {

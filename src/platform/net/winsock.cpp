@@ -33,6 +33,7 @@ struct TSocketRecord {
     std::unique_ptr<QSocketNotifier> ReadWatch;
     std::unique_ptr<QSocketNotifier> WriteWatch;
     bool Connected = false;      // a stream that finished connecting, or a datagram socket
+    bool Stream = true;          // only a stream ends: a datagram socket never gets FD_CLOSE
     bool ConnectPending = false; // FD_CONNECT still owed
     int ConnectError = 0;        // a failure connect reported at once
     bool ReadArmed = true;       // the next readable data posts FD_READ
@@ -89,7 +90,9 @@ void ArmRead(TSocketRecord& r) {
 }
 
 // Readable: bytes wait (FD_READ once until the next recv), or the peer has
-// ended the stream (FD_CLOSE once, when nothing is left to read).
+// ended the stream (FD_CLOSE once, when nothing is left to read). For a
+// datagram socket anything but "would block" is a datagram to read, an
+// empty one included, or an error that recv reports.
 void OnReadable(SOCKET s) {
     auto found = State().Sockets.find(s);
     if (found == State().Sockets.end()) return;
@@ -100,7 +103,7 @@ void OnReadable(SOCKET s) {
     ssize_t n = 1;
     if (::ioctl(static_cast<int>(s), FIONREAD, &waiting) != 0 || waiting == 0)
         n = ::recv(static_cast<int>(s), &probe, 1, MSG_PEEK | MSG_DONTWAIT);
-    if (n > 0) {
+    if (n > 0 || (!r.Stream && !(n < 0 && errno == EAGAIN))) {
         if (r.ReadArmed) {
             r.ReadArmed = false;
             Post(s, r, FD_READ, 0);
@@ -332,6 +335,7 @@ SOCKET socket(int af, int type, int protocol) {
     TSocketRecord& r = State().Sockets[fd];
     r = TSocketRecord{};
     r.Connected = type != kSockStream;
+    r.Stream = type == kSockStream;
     return fd;
 }
 

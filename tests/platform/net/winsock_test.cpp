@@ -137,6 +137,27 @@ TEST_F(WinsockTest, ReadIsReArmedByRecvAndCloseComesAfterTheBytes) {
     ws::closesocket(s);
 }
 
+TEST_F(WinsockTest, AnEmptyDatagramIsReadNotAClose) {
+    Notes notes;
+    SOCKET s = ws::socket(ws::kAfInet, ws::kSockDgram, 17);
+    ws::TSockAddrIn local{ws::kAfInet, 0, {ws::inet_addr("127.0.0.1")}, {}};
+    ASSERT_EQ(ws::bind(s, &local, sizeof local), 0);
+    int length = sizeof local;
+    ASSERT_EQ(ws::getsockname(s, &local, &length), 0);
+    ASSERT_EQ(ws::WSAAsyncSelect(s, notes.Window(), WM_USER + 1, 59), 0);
+    SOCKET sender = ws::socket(ws::kAfInet, ws::kSockDgram, 17);
+    ASSERT_EQ(ws::sendto(sender, "", 0, 0, &local, sizeof local), 0);
+    ASSERT_TRUE(notes.WaitFor(FD_READ));
+    char buffer[8];
+    EXPECT_EQ(ws::recv(s, buffer, sizeof buffer, 0), 0);
+    ASSERT_EQ(ws::sendto(sender, "x", 1, 0, &local, sizeof local), 1);
+    ASSERT_TRUE(net::PumpUntil([&] { return notes.Count(FD_READ) == 2; }, 5000));
+    EXPECT_EQ(ws::recv(s, buffer, sizeof buffer, 0), 1);
+    EXPECT_EQ(notes.Count(FD_CLOSE), 0);
+    ws::closesocket(sender);
+    ws::closesocket(s);
+}
+
 TEST_F(WinsockTest, ClosesocketDropsNotificationsBeforeTheNumberIsReused) {
     testsupport::LoopbackPeer peer;
     peer.Accept();

@@ -1,0 +1,136 @@
+#pragma once
+// TParameters: the program's settings and its open event, in one object that
+// the whole process shares (GetParametersInstance); a qualifying event that a
+// ranking joins in gets an independent one (NewParameters).
+//
+// Settings live in Ski.ini of the start directory, with Ski.def for the
+// scoreboards; the first run writes their defaults (and those of
+// DefaultEsf.ini) and older settings are brought up to date step by step.
+// The open event is two SQLite files in the event directory. The event values
+// that the board asks for at every grid cell (accuracies, discipline,
+// intermediate count, team rules, regulation) are read once and kept until
+// ResetCache; a read that fails on a locked file is answered with the default
+// and not kept. With no event open the event getters answer their defaults
+// without touching the files.
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "event/field_profiles.h"
+#include "event/kv_category.h"
+#include "racedb/kv_parameters.h"
+
+class TKVDb;
+class TKVIniFile;
+
+class TParameters : public TKVParameters {
+public:
+    TParameters();
+    ~TParameters() override;
+
+    TKVDbParameters* GetProgramParameters() override;
+    TKVDbParameters* GetEventParameters();
+
+    void SetLanguage(int language);
+    int GetLanguage() const { return mLanguage; }
+    bool IsKvtvActive() const { return mKvtvActive; }
+    int GetScoreboardCount() const { return mScoreboardCount; }
+    bool IsFirstRun() const { return mFirstRun; }
+    // EVENT_DIRECTORY with a trailing separator, made (one level) when
+    // missing; "" when the setting is empty or the directory cannot be made.
+    WideString GetEventDirectory();
+
+    // The event's files: kind 1 "Event%03d.kvdb", kind 2 "Event%03dEx.kvdb";
+    // "" for an event number below 1 or another kind.
+    static WideString GetEventFileName(int number, int kind);
+    // Closes the open event, then opens both files of the event (found
+    // whatever the case of their names; a missing companion file is made
+    // empty) and binds the event tables. False when the main file is missing
+    // or a file does not open: no event is open then. Number 0 asks
+    // SelectEvent; when that gives 0 the open event stays. Making a missing
+    // event is not offered: create is taken as false.
+    bool OpenEvent(bool create, int number, bool silent);
+    void CloseEvent();
+    bool IsEventOpen() const { return mEventNumber != 0; }
+    int GetEventNumber() const { return mEventNumber; }
+    bool IsSeparateFiles() const { return mSeparateFiles; }
+    TKVDb* GetEventDb() const { return mEventDb.get(); }
+    TKVDb* GetEventExDb() const { return mEventExDb.get(); }
+    TKVCategory& GetCategories() { return mCategories; }
+
+    void ResetCache();
+    uint8_t GetTimeAccuracy();
+    uint8_t GetSpeedAccuracy();
+    int GetHeatCount();
+    int GetRegulation();
+    static WideString GetRegulationName(int regulation);
+    int GetNoPointsValue();
+    static bool IsSpeedDiscipline(int discipline) { return discipline == 11; }
+    bool IsTeamEvent(int discipline);
+    int GetTeamSize(int discipline);
+    static bool IsParallelDiscipline(int discipline) { return discipline == 15; }
+    static bool IsSkicrossDiscipline(int discipline) {
+        return discipline == 22 || discipline == 42;
+    }
+    int GetInterCount();
+    int GetLevel();
+    int GetDisciplineType();
+    int GetDiscipline();
+    int GetEsfBaseTime(int n);
+    TFederationProfile GetFederationProfile();
+
+    // Names of rounds (1 the final), heats and intermediate points.
+    static WideString GetParallelRoundName(int round);
+    WideString GetHeatName(int heat, bool withCount);
+    WideString GetInterName(int inter);
+
+private:
+    void ReadScoreboardSettings();
+    void WriteFirstRunSettings();
+    void UpgradeSettings();
+    void ConvertScoreboardTypes();
+    // Runs one upgrade step and writes its version, all or nothing.
+    template <typename Actions> void RunSettingsStep(const char16_t* version, Actions actions);
+    // A cached value: empty until read. Any stored value, -1 included, is
+    // kept, so that it is read once.
+    using TCachedValue = std::optional<int>;
+    // The cached value of a key, read when the slot is empty; 0, not kept,
+    // when the read fails.
+    int Cached(TCachedValue& slot, TKVDbParameters* table, const char* key);
+    int CachedEvent(TCachedValue& slot, const char* key);
+    // A key read at every call; 0 when no event is open or the read fails.
+    int EventValue(const AnsiString& key);
+
+    bool mKvtvActive = false;
+    int mScoreboardCount = 2;
+    int mEventNumber = 0;
+    bool mFirstRun = false;
+    bool mEventCreated = false;
+    bool mSeparateFiles = false;
+    TCachedValue mRegulation;
+    TCachedValue mLevel;
+    TCachedValue mDisciplineType;
+    TCachedValue mDiscipline;
+    TCachedValue mCrossCountryTeam;
+    TCachedValue mBiathlonRelay;
+    TCachedValue mTeamSize;
+    TCachedValue mInterCount;
+    TCachedValue mTimeAccuracy;
+    TCachedValue mSpeedAccuracy;
+    int mLanguage = 0;
+    std::unique_ptr<TKVIniFile> mIniFile;
+    std::unique_ptr<TKVDbParameters> mProgramParameters;
+    std::unique_ptr<TKVDb> mEventDb;
+    std::unique_ptr<TKVDb> mEventExDb;
+    std::unique_ptr<TKVDb> mListsDb;
+    std::unique_ptr<TKVDbParameters> mEventParameters;
+    TKVCategory mCategories;
+};
+
+// The process-wide instance, made at the first call and registered as the
+// library's settings object.
+TParameters* GetParametersInstance();
+// A new independent instance that the caller owns.
+TParameters* NewParameters();
+// Deletes the process-wide instance and clears both pointers.
+void ReleaseParametersInstance();

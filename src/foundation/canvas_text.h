@@ -1,0 +1,26 @@
+#pragma once
+// Measuring and drawing wide text on a canvas with its current font, for the
+// board's cells and text modules. Every function takes a canvas that may be
+// null: nothing is drawn and the result is 0.
+//
+// Alignment codes: 0 left, 1 centred, 2 right; any other code draws nothing.
+#include <cstdint>
+
+#include "platform/graphics/canvas.h"
+
+int32_t GetTextWidth(TCanvas* canvas, const WideString& text);
+int32_t GetTextHeight(TCanvas* canvas, const WideString& text);
+
+// Draws the text with its top at y and its left edge at x (0), its right
+// edge at x (2) or centred on x (1), unclipped, with the canvas's brush.
+// Returns the text's width (0 for an empty text, which draws nothing).
+int32_t DrawTextAt(TCanvas* canvas, int32_t x, int32_t y, const WideString& text,
+                   uint8_t alignment);
+
+// Draws the text in the rectangle, centred vertically, one "." width in from
+// the side it is aligned to (or centred), clipped to the rectangle, which a
+// brush that is not clear fills first. With shrink, the font is made a point
+// smaller at a time, down to 4 points, until the text and the margin fit; the
+// smaller font stays on the canvas. Returns the text's width after shrinking.
+int32_t DrawTextInRect(TCanvas* canvas, const TRect& rect, const WideString& text,
+                       uint8_t alignment, bool shrink);

@@ -1,0 +1,169 @@
+#include "platform/graphics/canvas.h"
+
+#include <algorithm>
+
+#include "platform/graphics/blit.h"
+#include "platform/graphics/graphic.h"
+
+namespace {
+
+// "&&" becomes "&" and any other "&" goes; the accelerator is not underlined.
+WideString WithoutPrefixes(const WideString& text) {
+    WideString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&') {
+            if (i + 1 == text.size()) break;
+            ++i;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// Tabs become spaces up to the next multiple of eight characters.
+WideString WithTabsExpanded(const WideString& text) {
+    WideString out;
+    for (char16_t c : text) {
+        if (c != u'\t') {
+            out += c;
+            continue;
+        }
+        const size_t lineStart = out.find_last_of(u"\r\n");
+        const size_t column =
+            lineStart == WideString::npos ? out.size() : out.size() - lineStart - 1;
+        out.append(8 - column % 8, u' ');
+    }
+    return out;
+}
+
+std::vector<WideString> SplitLines(const WideString& text) {
+    std::vector<WideString> lines(1);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\r' || text[i] == u'\n') {
+            if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            lines.emplace_back();
+            continue;
+        }
+        lines.back() += text[i];
+    }
+    return lines;
+}
+
+} // namespace
+
+TCanvas::TCanvas() = default;
+
+void TCanvas::Changing() {
+    if (OnChanging) OnChanging(this);
+}
+
+void TCanvas::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+int32_t TCanvas::LayoutText(const WideString& source, TRect& rect, uint32_t flags,
+                            std::vector<TTextLine>& lines) {
+    WideString text = (flags & DT_NOPREFIX) ? source : WithoutPrefixes(source);
+    if (flags & DT_EXPANDTABS) text = WithTabsExpanded(text);
+    std::vector<WideString> paragraphs;
+    if (flags & DT_SINGLELINE) {
+        std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+        paragraphs.push_back(text);
+    } else {
+        paragraphs = SplitLines(text);
+    }
+    std::vector<WideString> rows;
+    const bool wrap = (flags & DT_WORDBREAK) && !(flags & DT_SINGLELINE);
+    for (const WideString& paragraph : paragraphs) {
+        if (!wrap) {
+            rows.push_back(paragraph);
+            continue;
+        }
+        // Greedy: words are added while the line fits; a word wider than the
+        // rectangle stands alone on its line.
+        WideString line;
+        size_t i = 0;
+        bool any = false;
+        while (i < paragraph.size()) {
+            size_t end = paragraph.find(u' ', i);
+            if (end == WideString::npos) end = paragraph.size();
+            const WideString word = paragraph.substr(i, end - i);
+            const WideString candidate = any ? line + u' ' + word : word;
+            if (any && TextWidth(candidate) > rect.Width()) {
+                rows.push_back(line);
+                line = word;
+            } else {
+                line = candidate;
+            }
+            any = true;
+            i = end + 1;
+        }
+        rows.push_back(line);
+    }
+    const int32_t lineHeight = TextHeight(u" ");
+    int32_t maxWidth = 0;
+    std::vector<int32_t> widths;
+    for (const WideString& row : rows) {
+        widths.push_back(TextWidth(row));
+        maxWidth = std::max(maxWidth, widths.back());
+    }
+    const int32_t height = lineHeight * static_cast<int32_t>(rows.size());
+    int32_t top = rect.Top;
+    int32_t result = height;
+    if (flags & DT_SINGLELINE) {
+        if (flags & DT_VCENTER) top = rect.Top + (rect.Height() - lineHeight) / 2;
+        if (flags & DT_BOTTOM) top = rect.Bottom - lineHeight;
+        if (flags & (DT_VCENTER | DT_BOTTOM)) result = top - rect.Top + lineHeight;
+    }
+    if (flags & DT_CALCRECT) {
+        rect.Right = rect.Left + maxWidth;
+        rect.Bottom = rect.Top + height;
+        return height;
+    }
+    lines.clear();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int32_t x = rect.Left;
+        if (flags & DT_CENTER) x = rect.Left + (rect.Width() - widths[i]) / 2;
+        if (flags & DT_RIGHT) x = rect.Right - widths[i];
+        lines.push_back(TTextLine{rows[i], x, top + lineHeight * static_cast<int32_t>(i)});
+    }
+    return result;
+}
+
+int32_t TCanvas::DrawText(const WideString& text, TRect& rect, uint32_t flags) {
+    std::vector<TTextLine> lines;
+    const int32_t height = LayoutText(text, rect, flags, lines);
+    const TPoint pen = FPenPos;
+    for (const TTextLine& line : lines) {
+        if (flags & DT_NOCLIP) {
+            TextOut(line.X, line.Y, line.Text);
+            continue;
+        }
+        const TRect cell = Bounds(line.X, line.Y, TextWidth(line.Text), TextHeight(u" "));
+        const TRect visible = IntersectRect(cell, rect);
+        if (!visible.IsEmpty()) TextRect(visible, line.X, line.Y, line.Text);
+    }
+    FPenPos = pen;
+    return height;
+}
+
+void TCanvas::Draw(int32_t x, int32_t y, TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) return;
+    StretchDraw(Bounds(x, y, graphic->Width(), graphic->Height()), graphic);
+}
+
+void TCanvas::StretchDraw(const TRect& rect, TGraphic* graphic) {
+    if (!graphic || graphic->Empty()) return;
+    Changing();
+    graphic->Draw(*this, rect);
+    Changed();
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas* source, const TRect& sourceRect) {
+    if (!source) return;
+    Changing();
+    StretchBlt(Handle(), dest.Left, dest.Top, dest.Width(), dest.Height(), source->Handle(),
+               sourceRect.Left, sourceRect.Top, sourceRect.Width(), sourceRect.Height(), CopyMode);
+    Changed();
+}

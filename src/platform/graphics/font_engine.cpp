@@ -1,0 +1,128 @@
+#include "platform/graphics/font_engine.h"
+
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/qt_font.h"
+#include "platform/rtl/exceptions.h"
+
+namespace {
+
+struct TFontKey {
+    WideString Name;
+    int Height = 0;
+    uint8_t Style = 0;
+    TFontPitch Pitch = TFontPitch::fpDefault;
+    bool operator==(const TFontKey&) const = default;
+};
+
+TFontKey KeyOf(const TFont& font) {
+    return TFontKey{font.Name(), font.Height(), font.Style().Bits(), font.Pitch()};
+}
+
+char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
+
+bool SameName(const WideString& a, const WideString& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Lower(a[i]) != Lower(b[i])) return false;
+    return true;
+}
+
+QFont MakeFont(const TFont& font) {
+    QFont f(ToQString(MapFontFamily(font.Name())));
+    f.setHintingPreference(QFont::PreferFullHinting);
+    f.setKerning(false);
+    const TFontStyles style = font.Style();
+    f.setBold(style.Contains(TFontStyle::fsBold));
+    f.setItalic(style.Contains(TFontStyle::fsItalic));
+    f.setUnderline(style.Contains(TFontStyle::fsUnderline));
+    f.setStrikeOut(style.Contains(TFontStyle::fsStrikeOut));
+    if (font.Pitch() == TFontPitch::fpFixed) {
+        f.setFixedPitch(true);
+        f.setStyleHint(QFont::Monospace);
+    }
+    int height = font.Height();
+    if (height == 0) height = -11;
+    if (height < 0) {
+        f.setPixelSize(-height);
+        return f;
+    }
+    // A positive height is the whole cell: scale the character size to it.
+    f.setPixelSize(height);
+    const int cell = QFontMetrics(f).height();
+    if (cell > 0) f.setPixelSize(std::max(1, (height * height + cell / 2) / cell));
+    return f;
+}
+
+} // namespace
+
+void EnsureGuiApplication() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
+    if (QCoreApplication::instance())
+        throw Exception(u"Les polices demandent une application graphique");
+    // Drawing on surfaces needs no screen: without one, use the offscreen platform.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "lumeno";
+    static char* argv[] = {name, nullptr};
+    new QGuiApplication(argc, argv); // lives as long as the process
+}
+
+const TQtFont& QtFontOf(const TFont& font) {
+    static std::vector<std::pair<TFontKey, std::unique_ptr<TQtFont>>> cache;
+    static size_t last = 0;
+    static uint64_t serial = 0;
+    if (last < cache.size() && cache[last].first.Height == font.Height() &&
+        cache[last].first == KeyOf(font))
+        return *cache[last].second;
+    TFontKey key = KeyOf(font);
+    for (size_t i = 0; i < cache.size(); ++i)
+        if (cache[i].first == key) {
+            last = i;
+            return *cache[i].second;
+        }
+    EnsureGuiApplication();
+    if (cache.size() >= 64) cache.clear();
+    QFont f = MakeFont(font);
+    QFontMetrics metrics(f);
+    auto entry = std::make_unique<TQtFont>(
+        TQtFont{f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent(), ++serial});
+    cache.emplace_back(std::move(key), std::move(entry));
+    last = cache.size() - 1;
+    return *cache.back().second;
+}
+
+WideString MapFontFamily(const WideString& name) {
+    static const struct {
+        const char16_t* From;
+        const char16_t* To;
+    } table[] = {
+        {u"Arial", u"Liberation Sans"},
+        {u"MS Sans Serif", u"Liberation Sans"},
+        {u"Microsoft Sans Serif", u"Liberation Sans"},
+        {u"Arial Narrow", u"Liberation Sans Narrow"},
+        {u"Courier", u"Liberation Mono"},
+        {u"Courier New", u"Liberation Mono"},
+        {u"Times New Roman", u"Liberation Serif"},
+    };
+    for (const auto& entry : table)
+        if (SameName(name, entry.From)) return entry.To;
+    return name;
+}
+
+WideString ResolvedFontFamily(const TFont& font) {
+    return FromQString(QFontInfo(QtFontOf(font).Font).family());
+}
+
+TSize MeasureText(const TFont& font, const WideString& text) {
+    const TQtFont& f = QtFontOf(font);
+    const int width = text.empty() ? 0 : f.Metrics.horizontalAdvance(ToQString(text));
+    return TSize{width, f.Height};
+}
+
+int32_t FontAscent(const TFont& font) { return QtFontOf(font).Ascent; }

@@ -1,0 +1,22 @@
+#pragma once
+// The font engine behind every canvas: a TFont becomes a real typeface at 96
+// pixels per inch, with full hinting and no kerning, so a text is exactly as
+// wide as its characters added up. The typefaces the programs name are
+// mapped to the metric-compatible Liberation faces: Arial and MS Sans Serif
+// to Liberation Sans, Courier and Courier New to Liberation Mono, Times New
+// Roman to Liberation Serif.
+//
+// Fonts need Qt's GUI application object: the engine makes one on first use
+// when the program has not made its own yet.
+#include "platform/graphics/font.h"
+#include "platform/graphics/geometry.h"
+
+// The family asked of the font system for a font name.
+WideString MapFontFamily(const WideString& name);
+// The family the font system actually gives for the font.
+WideString ResolvedFontFamily(const TFont& font);
+// Width and height of the text's cell: the advances of its characters, and
+// the font's ascent plus descent.
+TSize MeasureText(const TFont& font, const WideString& text);
+// Distance from the top of the cell to the baseline.
+int32_t FontAscent(const TFont& font);

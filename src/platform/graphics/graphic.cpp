@@ -1,0 +1,32 @@
+#include "platform/graphics/graphic.h"
+
+#include "platform/rtl/file_io.h"
+
+void TGraphic::LoadFromFile(const WideString& fileName) {
+    TMemoryStream stream;
+    stream.LoadFromFile(fileName);
+    LoadFromStream(stream);
+}
+
+void TGraphic::SaveToFile(const WideString& fileName) const {
+    rtl::TAtomicFile file(fileName);
+    THandleStream stream(file.Handle());
+    SaveToStream(stream);
+    file.Commit();
+}
+
+void TGraphic::SetTransparent(bool value) {
+    if (value == FTransparent) return;
+    FTransparent = value;
+    Changed();
+}
+
+void TGraphic::Changed() {
+    FModified = true;
+    if (OnChange) OnChange(this);
+}
+
+void CheckPictureSize(int64_t width, int64_t height) {
+    if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels)
+        throw EInvalidGraphic(u"Taille d'image non valide");
+}

@@ -1,0 +1,203 @@
+#include "platform/graphics/icon.h"
+
+#include <QImage>
+#include <cstring>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/blit.h"
+#include "platform/graphics/dib.h"
+#include "platform/graphics/dib_rows.h"
+#include "platform/graphics/qt_font.h"
+
+namespace {
+
+constexpr uint32_t kMaskTransparent = 0xFFFFFFFF;
+constexpr uint32_t kMaskOpaque = 0xFF000000;
+
+[[noreturn]] void Invalid() { throw EInvalidGraphic(u"Icône non valide"); }
+
+uint32_t U32(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+const uint8_t* At(const AnsiString& data, uint64_t offset, uint64_t count) {
+    if (offset > data.size() || count > data.size() - offset) Invalid();
+    return reinterpret_cast<const uint8_t*>(data.data()) + offset;
+}
+
+// A PNG picture inside the icon, decoded by Qt; its alpha makes the mask.
+void ReadPng(const uint8_t* data, size_t size, TIcon& icon) {
+    EnsureGuiApplication();
+    const QImage image = QImage::fromData(data, static_cast<int>(size), "png");
+    if (image.isNull()) Invalid();
+    CheckPictureSize(image.width(), image.height());
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    icon.SetSize(argb.width(), argb.height());
+    for (int32_t y = 0; y < argb.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
+        std::memcpy(icon.ColorBitmap().ScanLine(y), row, static_cast<size_t>(argb.width()) * 4);
+        for (int32_t x = 0; x < argb.width(); ++x)
+            icon.MaskBitmap().ScanLine(y)[x] = (row[x] >> 24) == 0 ? kMaskTransparent : kMaskOpaque;
+    }
+}
+
+// A DIB picture: header with the height of colours and mask together, the
+// colour table, the colour rows, then the 1-bit AND mask rows.
+void ReadDib(const AnsiString& file, uint64_t offset, uint64_t size, TIcon& icon) {
+    const uint8_t* header = At(file, offset, 40);
+    if (U32(header) < 40 || size < 40) Invalid();
+    TDibLayout layout;
+    layout.Width = static_cast<int32_t>(U32(header + 4));
+    const auto doubled = static_cast<int32_t>(U32(header + 8));
+    layout.BitCount = header[14] | header[15] << 8;
+    if (layout.Width <= 0 || doubled <= 0 || U32(header + 16) != BI_RGB) Invalid();
+    if (layout.BitCount != 1 && layout.BitCount != 4 && layout.BitCount != 8 &&
+        layout.BitCount != 24 && layout.BitCount != 32)
+        Invalid();
+    layout.Height = doubled / 2;
+    CheckPictureSize(layout.Width, layout.Height);
+    uint64_t at = offset + U32(header);
+    if (layout.BitCount <= 8) {
+        const uint32_t used = U32(header + 32);
+        const uint32_t maximum = 1u << layout.BitCount;
+        const uint32_t count = used == 0 || used > maximum ? maximum : used;
+        const uint8_t* table = At(file, at, uint64_t{count} * 4);
+        for (uint32_t i = 0; i < count; ++i)
+            layout.ColorTable.push_back(U32(table + 4 * i) & 0xFFFFFF);
+        at += uint64_t{count} * 4;
+    }
+    const auto colourRow = static_cast<uint64_t>(DibRowBytes(layout.Width, layout.BitCount));
+    const auto maskRow = static_cast<uint64_t>(DibRowBytes(layout.Width, 1));
+    const uint8_t* colours = At(file, at, colourRow * layout.Height);
+    const uint8_t* mask = At(file, at + colourRow * layout.Height, maskRow * layout.Height);
+    icon.SetSize(layout.Width, layout.Height);
+    for (int32_t y = 0; y < layout.Height; ++y) {
+        const int32_t stored = layout.Height - 1 - y;
+        DecodeDibRow(layout, colours + stored * colourRow, icon.ColorBitmap().ScanLine(y));
+        uint32_t* m = icon.MaskBitmap().ScanLine(y);
+        for (int32_t x = 0; x < layout.Width; ++x)
+            m[x] = (mask[stored * maskRow + x / 8] >> (7 - x % 8)) & 1 ? kMaskTransparent
+                                                                       : kMaskOpaque;
+    }
+}
+
+} // namespace
+
+TIcon::TIcon() : FColor(std::make_unique<TBitmap>()), FMask(std::make_unique<TBitmap>()) {
+    FColor->Canvas().Brush().SetColor(clBlack);
+    FMask->Canvas().Brush().SetColor(clWhite);
+    FMask->SetPixelFormat(TPixelFormat::pf1bit);
+}
+
+TIcon::~TIcon() = default;
+
+std::unique_ptr<TGraphic> TIcon::NewGraphic() const { return std::make_unique<TIcon>(); }
+
+bool TIcon::Empty() const { return FColor->Empty(); }
+int32_t TIcon::Width() const { return FColor->Width(); }
+int32_t TIcon::Height() const { return FColor->Height(); }
+
+void TIcon::SetSize(int32_t width, int32_t height) {
+    if (width == Width() && height == Height()) return;
+    FColor->SetSize(width, height);
+    FMask->SetSize(width, height);
+    Changed();
+}
+
+bool TIcon::IsTransparentAt(int32_t x, int32_t y) const {
+    return (FMask->Surface().Pixel(x, y) & 0xFFFFFF) != 0;
+}
+
+void TIcon::Assign(const TPersistent* source) {
+    const auto* icon = dynamic_cast<const TIcon*>(source);
+    if (!icon) {
+        TGraphic::Assign(source);
+        return;
+    }
+    if (icon == this) return;
+    FColor->Assign(icon->FColor.get());
+    FMask->Assign(icon->FMask.get());
+    Changed();
+}
+
+void TIcon::AssignTo(TPersistent* dest) const {
+    auto* bitmap = dynamic_cast<TBitmap*>(dest);
+    if (!bitmap) {
+        TGraphic::AssignTo(dest);
+        return;
+    }
+    bitmap->Assign(FColor.get());
+    for (int32_t y = 0; y < Height(); ++y)
+        for (int32_t x = 0; x < Width(); ++x)
+            if (IsTransparentAt(x, y)) bitmap->ScanLine(y)[x] = 0xFF000000;
+}
+
+void TIcon::LoadFromStream(TStream& stream) {
+    const AnsiString file = ReadStreamRest(stream);
+    const uint8_t* dir = At(file, 0, 6);
+    if (dir[0] != 0 || dir[1] != 0 || dir[2] != 1 || dir[3] != 0 || (dir[4] == 0 && dir[5] == 0))
+        Invalid();
+    const uint8_t* entry = At(file, 6, 16);
+    const uint32_t size = U32(entry + 8);
+    const uint32_t offset = U32(entry + 12);
+    const uint8_t* data = At(file, offset, size);
+    TIcon loaded;
+    static const uint8_t png[] = {0x89, 'P', 'N', 'G'};
+    if (size >= 4 && std::memcmp(data, png, 4) == 0)
+        ReadPng(data, size, loaded);
+    else
+        ReadDib(file, offset, size, loaded);
+    FColor->Assign(loaded.FColor.get());
+    FMask->Assign(loaded.FMask.get());
+    Changed();
+}
+
+void TIcon::SaveToStream(TStream& stream) const {
+    const int32_t w = Width();
+    const int32_t h = Height();
+    const auto maskRow = static_cast<size_t>(DibRowBytes(w, 1));
+    const size_t imageSize = 40 + static_cast<size_t>(w) * h * 4 + maskRow * h;
+    AnsiString out(6 + 16 + imageSize, '\0');
+    auto* b = reinterpret_cast<uint8_t*>(out.data());
+    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(b + at, &v, 4); };
+    b[2] = 1;
+    b[4] = 1;
+    b[6] = static_cast<uint8_t>(w >= 256 ? 0 : w);
+    b[7] = static_cast<uint8_t>(h >= 256 ? 0 : h);
+    b[10] = 1;
+    b[12] = 32;
+    put32(14, static_cast<uint32_t>(imageSize));
+    put32(18, 22);
+    put32(22, 40);
+    put32(26, static_cast<uint32_t>(w));
+    put32(30, static_cast<uint32_t>(2 * h));
+    b[34] = 1;
+    b[36] = 32;
+    uint8_t* colours = b + 22 + 40;
+    uint8_t* mask = colours + static_cast<size_t>(w) * h * 4;
+    for (int32_t y = 0; y < h; ++y) {
+        const int32_t stored = h - 1 - y;
+        std::memcpy(colours + static_cast<size_t>(stored) * w * 4, FColor->Surface().ScanLine(y),
+                    static_cast<size_t>(w) * 4);
+        for (int32_t x = 0; x < w; ++x)
+            if (IsTransparentAt(x, y))
+                mask[stored * maskRow + x / 8] =
+                    static_cast<uint8_t>(mask[stored * maskRow + x / 8] | (0x80 >> (x % 8)));
+    }
+    WriteStreamBytes(stream, out);
+}
+
+void TIcon::Draw(TCanvas& canvas, const TRect& rect) {
+    HDC dest = canvas.Handle();
+    if (!dest || Empty() || rect.IsEmpty()) return;
+    const TRect clip = IntersectRect(rect, dest->BoundsRect());
+    for (int32_t y = clip.Top; y < clip.Bottom; ++y) {
+        const int32_t sy = StretchSourceIndex(y - rect.Top, Height(), rect.Height());
+        for (int32_t x = clip.Left; x < clip.Right; ++x) {
+            const int32_t sx = StretchSourceIndex(x - rect.Left, Width(), rect.Width());
+            if (!IsTransparentAt(sx, sy)) dest->ScanLine(y)[x] = FColor->Surface().Pixel(sx, sy);
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+// TIcon: a small picture in two bitmaps, its colours and its mask (white
+// where the picture is transparent, black where it shows). Reads the first
+// picture of an ICO file (DIB pictures with their AND mask, or PNG ones) and
+// writes a one-picture ICO file of 32 bits a pixel with its mask.
+#include <memory>
+
+#include "platform/graphics/graphic.h"
+
+class TBitmap;
+
+class TIcon : public TGraphic {
+public:
+    TIcon();
+    ~TIcon() override;
+    WideString ClassName() const override { return u"TIcon"; }
+    std::unique_ptr<TGraphic> NewGraphic() const override;
+    void Assign(const TPersistent* source) override;
+
+    bool Empty() const override;
+    int32_t Width() const override;
+    int32_t Height() const override;
+    void SetWidth(int32_t width) override { SetSize(width, Height()); }
+    void SetHeight(int32_t height) override { SetSize(Width(), height); }
+    // New parts of the colours are black, of the mask white (transparent).
+    void SetSize(int32_t width, int32_t height);
+
+    TBitmap& ColorBitmap() { return *FColor; }
+    const TBitmap& ColorBitmap() const { return *FColor; }
+    TBitmap& MaskBitmap() { return *FMask; }
+    const TBitmap& MaskBitmap() const { return *FMask; }
+    bool IsTransparentAt(int32_t x, int32_t y) const;
+
+    void LoadFromStream(TStream& stream) override;
+    void SaveToStream(TStream& stream) const override;
+    // Stretched onto the canvas; the masked pixels leave the canvas as it is.
+    void Draw(TCanvas& canvas, const TRect& rect) override;
+
+protected:
+    // To a TBitmap: the colours, with the masked pixels black.
+    void AssignTo(TPersistent* dest) const override;
+
+private:
+    std::unique_ptr<TBitmap> FColor;
+    std::unique_ptr<TBitmap> FMask;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// Internal to the graphics layer (only its .cpp files include it): the Qt
+// typeface of a TFont, cached.
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+#include <cstdint>
+
+#include "platform/graphics/font.h"
+
+struct TQtFont {
+    QFont Font;
+    QFontMetrics Metrics;
+    int Ascent = 0;
+    int Height = 0;
+    // Unique to this typeface object, so a painter can tell it has it set.
+    uint64_t Serial = 0;
+};
+
+// The cached typeface of the font's current values.
+const TQtFont& QtFontOf(const TFont& font);
+// Makes Qt's GUI application object when none exists yet.
+void EnsureGuiApplication();
+
+inline QString ToQString(const WideString& text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+inline WideString FromQString(const QString& text) {
+    return WideString(reinterpret_cast<const char16_t*>(text.utf16()),
+                      static_cast<size_t>(text.size()));
+}

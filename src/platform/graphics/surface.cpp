@@ -1,0 +1,52 @@
+#include "platform/graphics/surface.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics/graphics_errors.h"
+
+uint32_t TSurface::Pixel(int32_t x, int32_t y) const {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return 0;
+    return ScanLine(y)[x];
+}
+
+void TSurface::SetPixel(int32_t x, int32_t y, uint32_t value) {
+    if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return;
+    ScanLine(y)[x] = value;
+}
+
+void TSurface::SetSize(int32_t width, int32_t height, uint32_t fill) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == FWidth && height == FHeight) return;
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+        int64_t{width} * height > kMaxSurfacePixels)
+        throw EOutOfResources(u"Ressources insuffisantes pour une image de cette taille");
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, fill);
+    const int32_t keepWidth = std::min(width, FWidth);
+    const int32_t keepHeight = std::min(height, FHeight);
+    for (int32_t y = 0; y < keepHeight; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * width, ScanLine(y),
+                    static_cast<size_t>(keepWidth) * 4);
+    FPixels = std::move(pixels);
+    FWidth = width;
+    FHeight = height;
+    // One count for all surfaces, so no two states of memory share a number.
+    static uint64_t generations = 0;
+    FGeneration = ++generations;
+}
+
+void TSurface::FillRect(const TRect& rect, uint32_t value) {
+    const TRect r = IntersectRect(rect, BoundsRect());
+    for (int32_t y = r.Top; y < r.Bottom; ++y)
+        std::fill_n(ScanLine(y) + r.Left, r.Width(), value);
+}
+
+uint32_t ColorToPixel(TColor color) {
+    const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
+    return 0xFF000000u | ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF);
+}
+
+TColor PixelToColor(uint32_t pixel) {
+    return static_cast<TColor>(((pixel & 0xFF) << 16) | (pixel & 0xFF00) | ((pixel >> 16) & 0xFF));
+}

@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "foundation/canvas_text.h"
+#include "platform/graphics/painter_canvas.h"
+#include "platform/graphics/recording_canvas.h"
+
+namespace {
+
+using Lines = std::vector<AnsiString>;
+
+// Every character as wide as the font's size in points, every text twice
+// as high: shrinking shows in the widths.
+TSize SizedMetric(const TFont& font, const WideString& text) {
+    return TSize{font.Size() * static_cast<int32_t>(text.size()), 2 * font.Size()};
+}
+
+TEST(CanvasText, DrawTextAtPlacesTheTextByItsAlignment) {
+    TRecordingCanvas canvas(FixedTextMetric(10, 12));
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    struct TCase {
+        uint8_t Alignment;
+        const char* Line; // null: nothing drawn
+    };
+    for (const TCase c : {TCase{0, "TextOut 100,5"}, TCase{1, "TextOut 80,5"},
+                          TCase{2, "TextOut 60,5"}, TCase{3, nullptr}, TCase{255, nullptr}}) {
+        canvas.Clear();
+        EXPECT_EQ(DrawTextAt(&canvas, 100, 5, u"abcd", c.Alignment), 40);
+        if (!c.Line) {
+            EXPECT_TRUE(canvas.Lines().empty()) << int{c.Alignment};
+            continue;
+        }
+        ASSERT_EQ(canvas.Lines().size(), 1u);
+        EXPECT_EQ(canvas.Lines()[0],
+                  AnsiString(c.Line) + " \"abcd\" font=MS Sans Serif,8,clWindowText brush=clear");
+    }
+    canvas.Clear();
+    EXPECT_EQ(DrawTextAt(&canvas, 100, 5, u"abc", 1), 30);
+    EXPECT_EQ(canvas.Lines()[0].substr(0, 14), "TextOut 85,5 \"") << "half of 30 from 100";
+    canvas.Clear();
+    EXPECT_EQ(DrawTextAt(&canvas, 100, 5, u"", 0), 0);
+    EXPECT_TRUE(canvas.Lines().empty());
+    EXPECT_EQ(DrawTextAt(nullptr, 100, 5, u"abcd", 0), 0);
+    EXPECT_EQ(GetTextWidth(nullptr, u"abcd"), 0);
+    EXPECT_EQ(GetTextHeight(nullptr, u"abcd"), 0);
+    EXPECT_EQ(GetTextWidth(&canvas, u"abcd"), 40);
+    EXPECT_EQ(GetTextHeight(&canvas, u"abcd"), 12);
+}
+
+TEST(CanvasText, DrawTextInRectKeepsAMarginAndCentresVertically) {
+    TRecordingCanvas canvas(FixedTextMetric(10, 12));
+    struct TCase {
+        uint8_t Alignment;
+        TRect Rect;
+        const char* Position; // null: nothing drawn
+    };
+    for (const TCase c :
+         {TCase{0, Rect(10, 0, 110, 20), "20,4"}, TCase{1, Rect(10, 0, 110, 20), "40,4"},
+          TCase{2, Rect(10, 0, 110, 20), "60,4"}, TCase{2, Rect(10, 10, 110, 16), "60,7"},
+          TCase{0, Rect(10, 10, 110, 15), "20,7"}, // -7 / 2 truncates to -3
+          TCase{1, Rect(0, 0, 30, 20), "-5,4"}, TCase{3, Rect(10, 0, 110, 20), nullptr}}) {
+        canvas.Clear();
+        EXPECT_EQ(DrawTextInRect(&canvas, c.Rect, u"abcd", c.Alignment, false), 40);
+        if (!c.Position) {
+            EXPECT_TRUE(canvas.Lines().empty());
+            continue;
+        }
+        ASSERT_EQ(canvas.Lines().size(), 1u);
+        EXPECT_EQ(canvas.Lines()[0],
+                  "TextRect " + RectText(c.Rect) + " " + c.Position +
+                      " \"abcd\" font=MS Sans Serif,8,clWindowText brush=clWhite");
+    }
+    EXPECT_EQ(DrawTextInRect(nullptr, Rect(0, 0, 10, 10), u"abcd", 0, true), 0);
+}
+
+TEST(CanvasText, AnEmptyTextWithAnOpaqueBrushStillFillsTheRectangle) {
+    TRecordingCanvas canvas(FixedTextMetric(10, 12));
+    canvas.Brush().SetColor(clYellow);
+    EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 50, 20), u"", 0, true), 0);
+    EXPECT_EQ(canvas.Lines(),
+              Lines{"TextRect (0,0,50,20) 10,4 \"\" font=MS Sans Serif,8,clWindowText "
+                    "brush=clYellow"});
+
+    TSurface surface(60, 30);
+    TPainterCanvas painter(&surface);
+    painter.Brush().SetColor(clYellow);
+    EXPECT_EQ(DrawTextInRect(&painter, Rect(0, 0, 50, 20), u"", 0, false), 0);
+    EXPECT_EQ(painter.Pixels(0, 0), clYellow);
+    EXPECT_EQ(painter.Pixels(49, 19), clYellow);
+    EXPECT_EQ(surface.Pixel(50, 19), 0u);
+}
+
+TEST(CanvasText, ShrinkingLowersThePointSizeDownToFourAndKeepsIt) {
+    TRecordingCanvas canvas(SizedMetric);
+    // At 8 points the margin is 8; "abcde" needs 5 per point.
+    EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 38, 40), u"abcde", 0, true), 30);
+    EXPECT_EQ(canvas.Font().Size(), 6);
+    EXPECT_EQ(canvas.Lines()[0],
+              "TextRect (0,0,38,40) 8,14 \"abcde\" font=MS Sans Serif,6,clWindowText brush=clWhite")
+        << "the margin keeps its first value; the height is measured at 6 points";
+
+    canvas.Font().SetSize(8);
+    EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 10, 40), u"abcdefghij", 2, true), 40);
+    EXPECT_EQ(canvas.Font().Size(), 4) << "never below 4 points, even when it does not fit";
+
+    canvas.Font().SetSize(8);
+    EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 10, 40), u"abcdefghij", 2, false), 80);
+    EXPECT_EQ(canvas.Font().Size(), 8) << "without shrink the font stays";
+}
+
+TEST(CanvasText, WithLiberationMetrics) {
+    TRecordingCanvas canvas(RealTextMetric());
+    canvas.Font().SetName(u"Arial");
+    canvas.Font().SetSize(8);
+    EXPECT_EQ(GetTextWidth(&canvas, u"A"), 7);
+    EXPECT_EQ(GetTextWidth(&canvas, u"AB"), 14);
+    EXPECT_EQ(GetTextHeight(&canvas, u"Wp"), 12);
+    EXPECT_EQ(DrawTextAt(&canvas, 100, 0, u"AB", 2), 14);
+    EXPECT_EQ(canvas.Lines().back().substr(0, 13), "TextOut 86,0 ");
+    const int32_t margin = GetTextWidth(&canvas, u".");
+    EXPECT_EQ(margin, 3);
+    // "AB" with its margin needs 17 pixels: 16 makes it shrink to 7 points.
+    EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 16, 12), u"AB", 2, true), 12);
+    EXPECT_EQ(canvas.Font().Size(), 7);
+    EXPECT_EQ(canvas.Lines().back().substr(0, 27), "TextRect (0,0,16,12) 1,1 \"A");
+}
+
+} // namespace

@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include "platform/graphics/blit.h"
+
+namespace {
+
+// A surface of one row whose pixels are their own column numbers.
+TSurface Row(int32_t width) {
+    TSurface s(width, 1);
+    for (int32_t x = 0; x < width; ++x)
+        s.ScanLine(0)[x] = static_cast<uint32_t>(x);
+    return s;
+}
+
+std::vector<uint32_t> Pixels(const TSurface& s) {
+    return std::vector<uint32_t>(s.Bits(), s.Bits() + s.Width() * s.Height());
+}
+
+TEST(Blit, StretchTakesTheSourcePixelUnderEachDestinationCentre) {
+    struct TCase {
+        int32_t From;
+        int32_t To;
+        std::vector<uint32_t> Expected;
+    };
+    for (const TCase& c : {TCase{3, 6, {0, 0, 1, 1, 2, 2}}, TCase{6, 3, {1, 3, 5}},
+                           TCase{5, 1, {2}}, TCase{4, 4, {0, 1, 2, 3}}}) {
+        TSurface source = Row(c.From);
+        TSurface dest(c.To, 1);
+        ASSERT_TRUE(StretchBlt(&dest, 0, 0, c.To, 1, &source, 0, 0, c.From, 1, SRCCOPY));
+        EXPECT_EQ(Pixels(dest), c.Expected) << c.From << " -> " << c.To;
+    }
+}
+
+TEST(Blit, RasterOperationsWorkOnAllFourBytes) {
+    struct TCase {
+        uint32_t Rop;
+        uint32_t Expected;
+    };
+    for (const TCase& c : {TCase{SRCCOPY, 0xF0F0FF00}, TCase{SRCAND, 0xF000FF00},
+                           TCase{SRCPAINT, 0xFFF0FF0F}, TCase{NOTSRCCOPY, 0x0F0F00FF}}) {
+        TSurface source(1, 1);
+        TSurface dest(1, 1);
+        source.SetPixel(0, 0, 0xF0F0FF00);
+        dest.SetPixel(0, 0, 0xFF00FF0F);
+        ASSERT_TRUE(BitBlt(&dest, 0, 0, 1, 1, &source, 0, 0, c.Rop));
+        EXPECT_EQ(dest.Pixel(0, 0), c.Expected) << std::hex << c.Rop;
+    }
+    TSurface s(1, 1);
+    EXPECT_FALSE(BitBlt(&s, 0, 0, 1, 1, &s, 0, 0, 0x00BB0226)) << "unknown operation";
+    EXPECT_FALSE(BitBlt(nullptr, 0, 0, 1, 1, &s, 0, 0, SRCCOPY));
+}
+
+TEST(Blit, CopiesAreClippedToBothSurfaces) {
+    TSurface source = Row(4);
+    TSurface dest(4, 2);
+    dest.FillRect(dest.BoundsRect(), 9);
+    // Starts left of the destination and reads past the source's end.
+    ASSERT_TRUE(BitBlt(&dest, -1, 0, 6, 1, &source, 0, 0, SRCCOPY));
+    EXPECT_EQ(Pixels(dest), (std::vector<uint32_t>{1, 2, 3, 9, 9, 9, 9, 9}));
+    ASSERT_TRUE(StretchBlt(&dest, 2, 1, 4, 1, &source, 2, 0, 4, 1, SRCCOPY));
+    EXPECT_EQ(Pixels(dest), (std::vector<uint32_t>{1, 2, 3, 9, 9, 9, 2, 3}));
+}
+
+TEST(Blit, OverlappingCopyWithinOneSurfaceReadsBeforeItWrites) {
+    TSurface s(1, 4);
+    for (int32_t y = 0; y < 4; ++y)
+        s.SetPixel(0, y, static_cast<uint32_t>(y));
+    ASSERT_TRUE(BitBlt(&s, 0, 1, 1, 3, &s, 0, 0, SRCCOPY));
+    EXPECT_EQ(Pixels(s), (std::vector<uint32_t>{0, 0, 1, 2}));
+}
+
+} // namespace

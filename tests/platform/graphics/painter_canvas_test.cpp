@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include "platform/graphics/painter_canvas.h"
+
+namespace {
+
+constexpr uint32_t kWhite = 0xFFFFFFFF;
+constexpr uint32_t kRed = 0xFFFF0000;
+constexpr uint32_t kBlue = 0xFF0000FF;
+
+// A 20 x 20 white surface with a canvas over it.
+struct TBoard {
+    TSurface Surface{20, 20};
+    TPainterCanvas Canvas{&Surface};
+    TBoard() { Surface.FillRect(Surface.BoundsRect(), kWhite); }
+    uint32_t At(int32_t x, int32_t y) const { return Surface.Pixel(x, y); }
+    // The pixels of the row from x0 to x1 inclusive, as letters: W white,
+    // R red, B blue, ? anything else.
+    std::string Row(int32_t y, int32_t x0, int32_t x1) const {
+        std::string out;
+        for (int32_t x = x0; x <= x1; ++x)
+            out += At(x, y) == kWhite  ? 'W'
+                   : At(x, y) == kRed  ? 'R'
+                   : At(x, y) == kBlue ? 'B'
+                                       : '?';
+        return out;
+    }
+};
+
+TEST(PainterCanvas, FillRectCoversLeftAndTopButNotRightAndBottom) {
+    TBoard b;
+    b.Canvas.Brush().SetColor(clRed);
+    b.Canvas.FillRect(Rect(2, 3, 5, 6));
+    EXPECT_EQ(b.Row(3, 1, 5), "WRRRW");
+    EXPECT_EQ(b.Row(5, 1, 5), "WRRRW");
+    EXPECT_EQ(b.Row(6, 1, 5), "WWWWW");
+    EXPECT_EQ(b.Row(2, 1, 5), "WWWWW");
+    b.Canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    b.Canvas.FillRect(Rect(0, 0, 20, 20));
+    EXPECT_EQ(b.Row(0, 0, 3), "WWWW") << "a clear brush fills nothing";
+}
+
+TEST(PainterCanvas, RectangleOutlinesInsideItsBoundsAndFillsTheInside) {
+    TBoard b;
+    b.Canvas.Pen().SetColor(clBlue);
+    b.Canvas.Brush().SetColor(clRed);
+    b.Canvas.Rectangle(2, 2, 6, 6);
+    EXPECT_EQ(b.Row(2, 1, 6), "WBBBBW");
+    EXPECT_EQ(b.Row(3, 1, 6), "WBRRBW");
+    EXPECT_EQ(b.Row(5, 1, 6), "WBBBBW");
+    EXPECT_EQ(b.Row(6, 1, 6), "WWWWWW");
+    b.Canvas.Pen().SetWidth(2);
+    b.Canvas.Rectangle(10, 10, 16, 16);
+    EXPECT_EQ(b.Row(12, 9, 16), "WBBRRBBW");
+}
+
+TEST(PainterCanvas, FrameRectDrawsOnePixelInTheBrushColour) {
+    TBoard b;
+    b.Canvas.Brush().SetColor(clRed);
+    b.Canvas.FrameRect(Rect(1, 1, 5, 4));
+    EXPECT_EQ(b.Row(1, 0, 5), "WRRRRW");
+    EXPECT_EQ(b.Row(2, 0, 5), "WRWWRW");
+    EXPECT_EQ(b.Row(3, 0, 5), "WRRRRW");
+    EXPECT_EQ(b.Row(4, 0, 5), "WWWWWW");
+}
+
+TEST(PainterCanvas, LineToLeavesOutItsEndPoint) {
+    TBoard b;
+    b.Canvas.Pen().SetColor(clRed);
+    b.Canvas.MoveTo(2, 1);
+    b.Canvas.LineTo(6, 1);
+    EXPECT_EQ(b.Row(1, 1, 7), "WRRRRWW");
+    EXPECT_EQ(b.Canvas.PenPos(), Point(6, 1));
+    b.Canvas.LineTo(6, 4); // down from the end point, which it now draws
+    EXPECT_EQ(b.Row(1, 6, 6), "R");
+    EXPECT_EQ(b.Row(3, 6, 6), "R");
+    EXPECT_EQ(b.Row(4, 6, 6), "W");
+    b.Canvas.MoveTo(10, 10);
+    b.Canvas.LineTo(13, 13);
+    EXPECT_EQ(b.Row(10, 10, 10) + b.Row(11, 11, 11) + b.Row(12, 12, 12) + b.Row(13, 13, 13),
+              "RRRW");
+    b.Canvas.MoveTo(9, 15);
+    b.Canvas.LineTo(5, 15); // right to left: from 9 down to 6
+    EXPECT_EQ(b.Row(15, 4, 10), "WWRRRRW");
+}
+
+TEST(PainterCanvas, TextRectFillsItsRectangleWhenOpaqueAndNeverDrawsOutside) {
+    TBoard b;
+    b.Canvas.Font().SetName(u"Arial");
+    b.Canvas.Font().SetHeight(-30);
+    b.Canvas.Font().SetColor(clBlue);
+    b.Canvas.Brush().SetColor(clRed);
+    // A glyph much larger than the rectangle.
+    b.Canvas.TextRect(Rect(4, 4, 12, 12), 2, 0, u"WW");
+    EXPECT_EQ(b.Row(3, 3, 12), "WWWWWWWWWW");
+    EXPECT_EQ(b.Row(12, 3, 12), "WWWWWWWWWW");
+    EXPECT_EQ(b.At(3, 8), kWhite);
+    EXPECT_EQ(b.At(12, 8), kWhite);
+    EXPECT_EQ(b.At(4, 4) == kRed || b.At(4, 4) != kWhite, true);
+    int red = 0;
+    int inked = 0;
+    for (int32_t y = 4; y < 12; ++y)
+        for (int32_t x = 4; x < 12; ++x)
+            (b.At(x, y) == kRed ? red : inked) += 1;
+    EXPECT_EQ(red + inked, 64);
+    EXPECT_GT(inked, 0) << "some of the glyph shows";
+    EXPECT_GT(red, 0) << "the rest of the rectangle is the brush";
+
+    TBoard clear;
+    clear.Canvas.Font().SetHeight(-30);
+    clear.Canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    clear.Canvas.TextRect(Rect(4, 4, 12, 12), 2, 0, u"WW");
+    int white = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            if (!Rect(4, 4, 12, 12).Contains(Point(x, y)))
+                EXPECT_EQ(clear.At(x, y), kWhite);
+            else if (clear.At(x, y) == kWhite)
+                ++white;
+        }
+    EXPECT_GT(white, 0) << "the background inside stays where no glyph is";
+    EXPECT_LT(white, 64);
+}
+
+TEST(PainterCanvas, OpaqueTextOutFillsExactlyItsCell) {
+    TBoard b;
+    b.Canvas.Font().SetName(u"Arial");
+    b.Canvas.Font().SetColor(clBlue);
+    b.Canvas.Brush().SetColor(clRed);
+    const TSize size = b.Canvas.TextExtent(u"i");
+    b.Canvas.TextOut(3, 2, u"i");
+    EXPECT_EQ(b.Canvas.PenPos(), Point(3 + size.cx, 2));
+    EXPECT_EQ(b.At(2, 2), kWhite);
+    EXPECT_EQ(b.At(3, 1), kWhite);
+    EXPECT_EQ(b.At(3 + size.cx, 2), kWhite);
+    EXPECT_EQ(b.At(3, 2 + size.cy), kWhite);
+    EXPECT_NE(b.At(3 + size.cx - 1, 2 + size.cy - 1), kWhite);
+}
+
+TEST(PainterCanvas, CurvesStayInsideTheirBoundsWithoutAntialiasing) {
+    for (bool round : {false, true}) {
+        TBoard b;
+        b.Canvas.Pen().SetColor(clBlue);
+        b.Canvas.Brush().SetColor(clRed);
+        if (round)
+            b.Canvas.RoundRect(Rect(2, 2, 18, 18), 6, 6);
+        else
+            b.Canvas.Ellipse(Rect(2, 2, 18, 18));
+        EXPECT_EQ(b.Row(10, 1, 3), "WBR") << round;
+        EXPECT_EQ(b.Row(10, 16, 18), "RBW") << round;
+        EXPECT_EQ(b.Row(2, 10, 10) + b.Row(17, 10, 10) + b.Row(18, 10, 10), "BBW") << round;
+        for (int32_t y = 0; y < 20; ++y)
+            EXPECT_EQ(b.Row(y, 0, 19).find('?'), std::string::npos) << "row " << y;
+    }
+}
+
+TEST(PainterCanvas, TextKeepsTheFontColourAfterCurvesWithAnotherPen) {
+    TBoard b;
+    b.Canvas.Font().SetHeight(-16);
+    b.Canvas.Font().SetColor(clBlue);
+    b.Canvas.TextOut(0, 0, u"HI");
+    b.Canvas.Pen().SetColor(clRed);
+    b.Canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    b.Canvas.Ellipse(Rect(0, 0, 4, 4));
+    b.Canvas.Brush().SetColor(clWhite);
+    b.Canvas.TextOut(0, 0, u"HI");
+    int blue = 0;
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x) {
+            const uint32_t p = b.At(x, y);
+            EXPECT_EQ((p >> 16) & 0xFF, (p >> 8) & 0xFF)
+                << "no red in the text at " << x << "," << y;
+            blue += p == kBlue;
+        }
+    EXPECT_GT(blue, 0);
+}
+
+TEST(PainterCanvas, PaintsAgainAfterTheSurfaceIsResized) {
+    TSurface surface(4, 4);
+    TPainterCanvas canvas(&surface);
+    canvas.Brush().SetColor(clRed);
+    canvas.TextOut(0, 0, u"x");
+    surface.SetSize(40, 40);
+    canvas.Brush().SetColor(clBlue);
+    canvas.Font().SetColor(clBlue);
+    canvas.TextOut(20, 20, u"x");
+    EXPECT_EQ(surface.Pixel(20, 20), kBlue);
+    EXPECT_EQ(canvas.Pixels(20, 20), clBlue);
+    EXPECT_EQ(canvas.Pixels(40, 0), -1) << "outside";
+}
+
+TEST(PainterCanvas, DrawTextAlignsMeasuresAndWraps) {
+    TBoard b;
+    b.Canvas.Font().SetName(u"Courier New");
+    const int32_t w = b.Canvas.TextWidth(u"a");
+    const int32_t h = b.Canvas.TextHeight(u"a");
+    TRect r = Rect(0, 0, 0, 0);
+    EXPECT_EQ(b.Canvas.DrawText(u"ab&c", r, DT_CALCRECT | DT_SINGLELINE), h);
+    EXPECT_EQ(r, Rect(0, 0, 3 * w, h)) << "the prefix sign is not shown";
+    r = Rect(0, 0, 4 * w, 0);
+    EXPECT_EQ(b.Canvas.DrawText(u"aa bb cc", r, DT_CALCRECT | DT_WORDBREAK), 3 * h);
+    r = Rect(0, 0, 7 * w, 0);
+    EXPECT_EQ(b.Canvas.DrawText(u"aa bb cc", r, DT_CALCRECT | DT_WORDBREAK), 2 * h);
+    EXPECT_EQ(r.Right, 5 * w);
+    r = Rect(0, 0, 4 * w, 0);
+    EXPECT_EQ(b.Canvas.DrawText(u"a\tb", r, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX), h);
+    EXPECT_EQ(r.Right, 9 * w);
+}
+
+} // namespace
