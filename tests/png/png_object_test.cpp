@@ -2,7 +2,11 @@
 // classes and the chunk list, gamma, and the decoding edge cases.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <zlib.h>
+
+#include "platform/graphics/picture.h"
+#include "support/temp_dir.h"
 
 #include "png/chunk_idat.h"
 #include "png/chunk_ihdr.h"
@@ -176,6 +180,21 @@ TEST(PngObject, SizeComesOnlyFromTheHeader) {
     ExpectRaises<EPngError>([&] { png.SetHeight(3); }, EPNGCannotChangeSizeText);
     Load(png, Build(Header(65535, 1, 1, 0), {}, Bytes(1 + 8192, 0)));
     EXPECT_EQ(png.GetWidth(), 65535);
+}
+
+TEST(PngObject, PicturesOpenPngFilesThroughIt) {
+    testsupport::TempDir dir;
+    const Bytes file = Build(Header(2, 1, 8, 2), {}, {0, 1, 2, 3, 4, 5, 6});
+    const auto path = dir.Path() / "logo.Png";
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    TPicture picture;
+    picture.LoadFromFile(path.u16string());
+    auto* png = dynamic_cast<TPNGObject*>(picture.Graphic());
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(picture.Width(), 2);
+    EXPECT_EQ(PixelAt(*png, 1, 0), (TRgba{4, 5, 6, 255}));
+    EXPECT_TRUE(TPicture::FileFormat(u"png") != nullptr);
 }
 
 TEST(PngObject, AFailedLoadKeepsTheChunksReadBeforeIt) {
