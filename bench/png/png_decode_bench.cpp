@@ -22,10 +22,11 @@
 
 #include "platform/rtl/streams.h"
 #include "png/png_object.h"
+#include "png/png_test_support.h"
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using pngtest::Bytes;
 
 struct TKind {
     int colorType, bitDepth;
@@ -73,41 +74,30 @@ Bytes Encode(const TKind& k) {
     std::vector<TPhoto> photo;
     for (int c = 0; c < 4; ++c)
         photo.emplace_back(c);
-    std::vector<Bytes> rows(k.height, Bytes(size_t(k.width) * channels[k.colorType] * bytes));
+    pngtest::TRawImage image;
+    image.width = k.width;
+    image.height = k.height;
+    image.colorType = k.colorType;
+    image.bitDepth = k.bitDepth;
+    image.rows.assign(k.height, Bytes(size_t(k.width) * channels[k.colorType] * bytes));
     for (uint32_t y = 0; y < k.height; ++y)
         for (uint32_t x = 0; x < k.width; ++x)
             for (int c = 0; c < channels[k.colorType]; ++c) {
                 uint8_t v = photo[size_t(c)].Sample(x, y);
                 if (k.colorType == 3) v = v / 4 * 4; // 64 levels used of the palette
                 for (int b = 0; b < bytes; ++b)
-                    rows[y][(size_t(x) * channels[k.colorType] + size_t(c)) * bytes + size_t(b)] =
-                        b == 0 ? v : uint8_t(random());
+                    image.rows[y][(size_t(x) * channels[k.colorType] + size_t(c)) * bytes +
+                                  size_t(b)] = b == 0 ? v : uint8_t(random());
             }
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng could not encode");
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, size_t length) {
-            auto* o = static_cast<Bytes*>(png_get_io_ptr(p));
-            o->insert(o->end(), data, data + length);
-        },
-        nullptr);
-    png_set_IHDR(png, info, k.width, k.height, k.bitDepth, k.colorType,
-                 k.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, 0, 0);
-    std::vector<png_color> palette(256);
-    for (int i = 0; i < 256; ++i)
-        palette[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
-    if (k.colorType == 3) png_set_PLTE(png, info, palette.data(), 256);
-    if (k.gamma) png_set_gAMA_fixed(png, info, png_fixed_point(k.gamma));
-    std::vector<png_bytep> pointers;
-    for (auto& r : rows)
-        pointers.push_back(r.data());
-    png_set_rows(png, info, pointers.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    if (k.colorType == 3)
+        for (int i = 0; i < 256; ++i)
+            image.palette.insert(image.palette.end(),
+                                 {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    pngtest::TEncodeOptions options; // libpng's own filter choice
+    options.interlace = k.interlace;
+    options.gamma = k.gamma;
+    options.level = 6;
+    return pngtest::EncodeWithLibpng(image, options);
 }
 
 const Bytes& Image(const std::string& name) {

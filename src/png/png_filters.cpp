@@ -6,6 +6,8 @@
 
 namespace {
 
+// ---- Byte by byte, for pixels of 1 or 2 bytes and rows of part pixels.
+
 // Without branches, which photographs would mispredict at every pixel: a
 // on ties with b or c, b on ties with c.
 inline uint8_t Paeth(int a, int b, int c) {
@@ -16,209 +18,7 @@ inline uint8_t Paeth(int a, int b, int c) {
     return uint8_t(pc < best ? c : prediction);
 }
 
-void SubScalar(uint8_t* row, size_t length, size_t step) {
-    for (size_t i = step; i < length; ++i)
-        row[i] = uint8_t(row[i] + row[i - step]);
-}
-
-void UpRow(uint8_t* row, const uint8_t* previous, size_t length) {
-    size_t i = 0;
-    for (; i + 16 <= length; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(a, b));
-    }
-    for (; i < length; ++i)
-        row[i] = uint8_t(row[i] + previous[i]);
-}
-
-void AverageScalar(uint8_t* row, const uint8_t* previous, size_t length, size_t step) {
-    for (size_t i = 0; i < step && i < length; ++i)
-        row[i] = uint8_t(row[i] + (previous[i] >> 1));
-    for (size_t i = step; i < length; ++i)
-        row[i] = uint8_t(row[i] + ((row[i - step] + previous[i]) >> 1));
-}
-
-void PaethScalar(uint8_t* row, const uint8_t* previous, size_t length, size_t step) {
-    for (size_t i = 0; i < step && i < length; ++i)
-        row[i] = uint8_t(row[i] + previous[i]);
-    for (size_t i = step; i < length; ++i)
-        row[i] = uint8_t(row[i] + Paeth(row[i - step], previous[i], previous[i - step]));
-}
-
-// Pixel loads and stores of 3, 4, 6 or 8 bytes into the low lanes of a
-// register. (Odd sizes are put together in a register: going through memory
-// would stall every pixel on a store that cannot be forwarded to the wider
-// load.)
-template <size_t N> inline __m128i Load(const uint8_t* p) {
-    uint64_t v;
-    if constexpr (N == 4 || N == 8) {
-        v = 0;
-        std::memcpy(&v, p, N);
-    } else if constexpr (N == 3) {
-        v = uint64_t(p[0]) | uint64_t(p[1]) << 8 | uint64_t(p[2]) << 16;
-    } else {
-        uint32_t low;
-        std::memcpy(&low, p, 4);
-        v = uint64_t(low) | uint64_t(p[4]) << 32 | uint64_t(p[5]) << 40;
-    }
-    return _mm_cvtsi64_si128(int64_t(v));
-}
-template <size_t N> inline void Store(uint8_t* p, __m128i v) {
-    const uint64_t x = uint64_t(_mm_cvtsi128_si64(v));
-    std::memcpy(p, &x, N);
-}
-
-template <size_t N> void SubSimd(uint8_t* row, size_t length);
-template <size_t N> void AverageSimd(uint8_t* row, const uint8_t* previous, size_t length);
-template <size_t N> void PaethSimd(uint8_t* row, const uint8_t* previous, size_t length);
-
-// The filter for pixels of N bytes.
-template <size_t N>
-void FilterPixels(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length) {
-    switch (filter) {
-    case 1:
-        return SubSimd<N>(row, length);
-    case 2:
-        return UpRow(row, previous, length);
-    case 3:
-        return AverageSimd<N>(row, previous, length);
-    case 4:
-        return PaethSimd<N>(row, previous, length);
-    default:
-        return;
-    }
-}
-
-template <size_t N> void SubSimd(uint8_t* row, size_t length) {
-    __m128i left = _mm_setzero_si128();
-    for (size_t i = 0; i + N <= length; i += N) {
-        left = _mm_add_epi8(left, Load<N>(row + i));
-        Store<N>(row + i, left);
-    }
-}
-
-template <size_t N> void AverageSimd(uint8_t* row, const uint8_t* previous, size_t length) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i left = zero;
-    for (size_t i = 0; i + N <= length; i += N) {
-        const __m128i above = Load<N>(previous + i);
-        // floor((left + above) / 2): the rounding average less its carry bit.
-        const __m128i avg = _mm_sub_epi8(
-            _mm_avg_epu8(left, above), _mm_and_si128(_mm_xor_si128(left, above), _mm_set1_epi8(1)));
-        left = _mm_add_epi8(avg, Load<N>(row + i));
-        Store<N>(row + i, left);
-    }
-}
-
-// Paeth on 16-bit lanes: chooses a, b or c by |p - a|, |p - b|, |p - c| with
-// the standard's tie order.
-template <size_t N> void PaethSimd(uint8_t* row, const uint8_t* previous, size_t length) {
-    const __m128i zero = _mm_setzero_si128();
-    __m128i a = zero, c = zero; // left and upper-left, 16-bit lanes
-    for (size_t i = 0; i + N <= length; i += N) {
-        const __m128i b = _mm_unpacklo_epi8(Load<N>(previous + i), zero);
-        const __m128i pa0 = _mm_sub_epi16(b, c);     // p - a = b - c
-        const __m128i pb0 = _mm_sub_epi16(a, c);     // p - b = a - c
-        const __m128i pc0 = _mm_add_epi16(pa0, pb0); // p - c
-        const __m128i pa = _mm_max_epi16(pa0, _mm_sub_epi16(zero, pa0));
-        const __m128i pb = _mm_max_epi16(pb0, _mm_sub_epi16(zero, pb0));
-        const __m128i pc = _mm_max_epi16(pc0, _mm_sub_epi16(zero, pc0));
-        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-        // c where pc is smallest, over it b when pb is, over that a when pa is.
-        const __m128i notB = _mm_cmpgt_epi16(pb, smallest);
-        const __m128i bc = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
-        const __m128i notA = _mm_cmpgt_epi16(pa, smallest);
-        const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
-        const __m128i x = _mm_unpacklo_epi8(Load<N>(row + i), zero);
-        a = _mm_and_si128(_mm_add_epi16(x, pred), _mm_set1_epi16(0xFF));
-        Store<N>(row + i, _mm_packus_epi16(a, a));
-        c = b;
-    }
-}
-
-// ---- Two rows at once. Pixel i of a row needs only pixels up to i of the
-// row above, so the second row can run one pixel behind the first: two
-// independent chains of dependent operations instead of one.
-
-const __m128i kLow = _mm_set1_epi16(0xFF);
-
-// One pixel of filter F in 16-bit lanes: x the filtered bytes, b the pixel
-// above; a (left) and c (upper-left) carried from pixel to pixel.
-template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i b) {
-    if constexpr (F == 1) {
-        a = _mm_and_si128(_mm_add_epi16(a, x), kLow);
-    } else if constexpr (F == 2) {
-        a = _mm_and_si128(_mm_add_epi16(b, x), kLow);
-    } else if constexpr (F == 3) {
-        a = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(a, b), 1), x), kLow);
-    } else {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i pa0 = _mm_sub_epi16(b, c);
-        const __m128i pb0 = _mm_sub_epi16(a, c);
-        const __m128i pc0 = _mm_add_epi16(pa0, pb0);
-        const __m128i pa = _mm_max_epi16(pa0, _mm_sub_epi16(zero, pa0));
-        const __m128i pb = _mm_max_epi16(pb0, _mm_sub_epi16(zero, pb0));
-        const __m128i pc = _mm_max_epi16(pc0, _mm_sub_epi16(zero, pc0));
-        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-        const __m128i notB = _mm_cmpgt_epi16(pb, smallest);
-        const __m128i bc = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
-        const __m128i notA = _mm_cmpgt_epi16(pa, smallest);
-        const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
-        a = _mm_and_si128(_mm_add_epi16(x, pred), kLow);
-        c = b;
-    }
-    return a;
-}
-
-// A pixel's bytes in 16-bit lanes. Wide: 4 bytes for 3 and 8 for 6 in one
-// load, where the row goes on past the pixel (the extra lanes are ignored).
-template <size_t N, bool Wide> inline __m128i Lanes(const uint8_t* p) {
-    __m128i v;
-    if constexpr (Wide && N == 3) {
-        uint32_t x;
-        std::memcpy(&x, p, 4);
-        v = _mm_cvtsi32_si128(int(x));
-    } else if constexpr (Wide && N == 6) {
-        uint64_t x;
-        std::memcpy(&x, p, 8);
-        v = _mm_cvtsi64_si128(int64_t(x));
-    } else {
-        v = Load<N>(p);
-    }
-    return _mm_unpacklo_epi8(v, _mm_setzero_si128());
-}
-
-// Unfilters the pixel at i given the pixel above it; returns the result.
-template <size_t N, int F, bool Wide>
-inline __m128i Pixel(uint8_t* row, size_t i, __m128i b, __m128i& a, __m128i& c) {
-    const __m128i v = Step<F>(a, c, Lanes<N, Wide>(row + i), b);
-    Store<N>(row + i, _mm_packus_epi16(v, v));
-    return v;
-}
-
-// The second row takes the pixel above from the first row's result in a
-// register: reading it back from memory would wait on that store.
-template <size_t N, int F1, int F2>
-void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
-    constexpr size_t kWide = N == 3 ? 4 : N == 6 ? 8 : N;
-    __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1, c2 = a1;
-    Pixel<N, F1, false>(first, 0, Lanes<N, false>(above), a1, c1);
-    size_t i = N;
-    for (; i + kWide <= length; i += N) {
-        const __m128i up = a1;
-        Pixel<N, F1, true>(first, i, Lanes<N, true>(above + i), a1, c1);
-        Pixel<N, F2, true>(second, i - N, up, a2, c2);
-    }
-    for (; i + N <= length; i += N) {
-        const __m128i up = a1;
-        Pixel<N, F1, false>(first, i, Lanes<N, false>(above + i), a1, c1);
-        Pixel<N, F2, false>(second, i - N, up, a2, c2);
-    }
-    Pixel<N, F2, false>(second, length - N, a1, a2, c2);
-}
-
-// The same for pixels of 1 or 2 bytes, byte by byte.
+// One byte of filter F: x filtered, a left, b above, c upper-left.
 template <int F> inline uint8_t ScalarStep(uint8_t x, int a, int b, int c) {
     if constexpr (F == 1) return uint8_t(x + a);
     if constexpr (F == 2) return uint8_t(x + b);
@@ -226,6 +26,14 @@ template <int F> inline uint8_t ScalarStep(uint8_t x, int a, int b, int c) {
     return uint8_t(x + Paeth(a, b, c));
 }
 
+template <int F> void ScalarRow(uint8_t* row, const uint8_t* above, size_t length, size_t step) {
+    for (size_t i = 0; i < step && i < length; ++i)
+        row[i] = ScalarStep<F>(row[i], 0, above[i], 0);
+    for (size_t i = step; i < length; ++i)
+        row[i] = ScalarStep<F>(row[i], row[i - step], above[i], above[i - step]);
+}
+
+// The second row runs one pixel behind the first: two independent chains.
 template <size_t, int F1, int F2>
 void TwoRowsScalar(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length,
                    size_t step) {
@@ -243,6 +51,124 @@ void TwoRowsScalar(uint8_t* first, const uint8_t* above, uint8_t* second, size_t
     for (size_t j = length > step ? length - step : 0; j < length; ++j)
         second[j] = ScalarStep<F2>(second[j], j >= step ? second[j - step] : 0, first[j],
                                    j >= step ? first[j - step] : 0);
+}
+
+void UpRow(uint8_t* row, const uint8_t* above, size_t length) {
+    size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(a, b));
+    }
+    for (; i < length; ++i)
+        row[i] = uint8_t(row[i] + above[i]);
+}
+
+// ---- Whole pixels of 3, 4, 6 or 8 bytes in the 16-bit lanes of a register.
+
+const __m128i kLow = _mm_set1_epi16(0xFF);
+
+// N bytes; Wide: 4 bytes for 3 and 8 for 6 in one load, where the row goes
+// on past the pixel (the extra lanes are ignored). Odd sizes are otherwise
+// put together in a register: going through memory would stall every pixel
+// on a store that cannot be forwarded to the wider load.
+template <size_t N, bool Wide> inline __m128i Lanes(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (N == 4 || N == 8 || (Wide && N == 3) || (Wide && N == 6))
+        std::memcpy(&v, p, N == 3 ? 4 : N == 6 ? 8 : N);
+    else if constexpr (N == 3)
+        v = uint64_t(p[0]) | uint64_t(p[1]) << 8 | uint64_t(p[2]) << 16;
+    else
+        v = uint64_t(p[0]) | uint64_t(p[1]) << 8 | uint64_t(p[2]) << 16 | uint64_t(p[3]) << 24 |
+            uint64_t(p[4]) << 32 | uint64_t(p[5]) << 40;
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(v)), _mm_setzero_si128());
+}
+
+// One pixel of filter F: x the filtered bytes, b the pixel above; a (left)
+// and c (upper-left) carried from pixel to pixel.
+template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i b) {
+    if constexpr (F == 1) {
+        a = _mm_and_si128(_mm_add_epi16(a, x), kLow);
+    } else if constexpr (F == 2) {
+        a = _mm_and_si128(_mm_add_epi16(b, x), kLow);
+    } else if constexpr (F == 3) {
+        a = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(a, b), 1), x), kLow);
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i pa0 = _mm_sub_epi16(b, c);     // p - a
+        const __m128i pb0 = _mm_sub_epi16(a, c);     // p - b
+        const __m128i pc0 = _mm_add_epi16(pa0, pb0); // p - c
+        const __m128i pa = _mm_max_epi16(pa0, _mm_sub_epi16(zero, pa0));
+        const __m128i pb = _mm_max_epi16(pb0, _mm_sub_epi16(zero, pb0));
+        const __m128i pc = _mm_max_epi16(pc0, _mm_sub_epi16(zero, pc0));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        // c where pc is smallest, over it b when pb is, over that a when pa is.
+        const __m128i notB = _mm_cmpgt_epi16(pb, smallest);
+        const __m128i bc = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
+        const __m128i notA = _mm_cmpgt_epi16(pa, smallest);
+        const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
+        a = _mm_and_si128(_mm_add_epi16(x, pred), kLow);
+        c = b;
+    }
+    return a;
+}
+
+// Unfilters the pixel at i given the pixel above it; returns the result.
+template <size_t N, int F, bool Wide>
+inline __m128i Pixel(uint8_t* row, size_t i, __m128i b, __m128i& a, __m128i& c) {
+    const __m128i v = Step<F>(a, c, Lanes<N, Wide>(row + i), b);
+    const __m128i packed = _mm_packus_epi16(v, v);
+    const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(packed));
+    std::memcpy(row + i, &bytes, N);
+    return v;
+}
+
+constexpr size_t WideBytes(size_t n) { return n == 3 ? 4 : n == 6 ? 8 : n; }
+
+template <size_t N, int F> void SimdRow(uint8_t* row, const uint8_t* above, size_t length) {
+    __m128i a = _mm_setzero_si128(), c = a;
+    size_t i = 0;
+    for (; i + WideBytes(N) <= length; i += N)
+        Pixel<N, F, true>(row, i, Lanes<N, true>(above + i), a, c);
+    for (; i + N <= length; i += N)
+        Pixel<N, F, false>(row, i, Lanes<N, false>(above + i), a, c);
+}
+
+// The second row takes the pixel above from the first row's result in a
+// register: reading it back from memory would wait on that store.
+template <size_t N, int F1, int F2>
+void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
+    __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1, c2 = a1;
+    Pixel<N, F1, false>(first, 0, Lanes<N, false>(above), a1, c1);
+    size_t i = N;
+    for (; i + WideBytes(N) <= length; i += N) {
+        const __m128i up = a1;
+        Pixel<N, F1, true>(first, i, Lanes<N, true>(above + i), a1, c1);
+        Pixel<N, F2, true>(second, i - N, up, a2, c2);
+    }
+    for (; i + N <= length; i += N) {
+        const __m128i up = a1;
+        Pixel<N, F1, false>(first, i, Lanes<N, false>(above + i), a1, c1);
+        Pixel<N, F2, false>(second, i - N, up, a2, c2);
+    }
+    Pixel<N, F2, false>(second, length - N, a1, a2, c2);
+}
+
+// ---- Choosing the routine.
+
+template <size_t N> void OneRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t length) {
+    switch (filter) {
+    case 1:
+        return SimdRow<N, 1>(row, above, length);
+    case 2:
+        return UpRow(row, above, length);
+    case 3:
+        return SimdRow<N, 3>(row, above, length);
+    case 4:
+        return SimdRow<N, 4>(row, above, length);
+    default:
+        return;
+    }
 }
 
 using TTwoRows = void (*)(uint8_t*, const uint8_t*, uint8_t*, size_t, size_t);
@@ -286,7 +212,7 @@ template <size_t N, bool Simd = true> TTwoRows Pick(int f1, int f2) {
     }
 }
 
-// The two-row routine for filters 1 to 4 on whole pixels, or nullptr.
+// The two-row routine for filters 1 to 4, or nullptr.
 TTwoRows TwoRowRoutine(uint8_t f1, uint8_t f2, size_t length, size_t step) {
     if (f1 < 1 || f1 > 4 || f2 < 1 || f2 > 4 || length == 0 || length % step != 0) return nullptr;
     switch (step) {
@@ -312,25 +238,25 @@ void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t len
                size_t pixelStep) {
     if (length % pixelStep == 0) switch (pixelStep) {
         case 3:
-            return FilterPixels<3>(filter, row, previous, length);
+            return OneRow<3>(filter, row, previous, length);
         case 4:
-            return FilterPixels<4>(filter, row, previous, length);
+            return OneRow<4>(filter, row, previous, length);
         case 6:
-            return FilterPixels<6>(filter, row, previous, length);
+            return OneRow<6>(filter, row, previous, length);
         case 8:
-            return FilterPixels<8>(filter, row, previous, length);
+            return OneRow<8>(filter, row, previous, length);
         default:
             break;
         }
     switch (filter) {
     case 1:
-        return SubScalar(row, length, pixelStep);
+        return ScalarRow<1>(row, previous, length, pixelStep);
     case 2:
         return UpRow(row, previous, length);
     case 3:
-        return AverageScalar(row, previous, length, pixelStep);
+        return ScalarRow<3>(row, previous, length, pixelStep);
     case 4:
-        return PaethScalar(row, previous, length, pixelStep);
+        return ScalarRow<4>(row, previous, length, pixelStep);
     default:
         return;
     }
