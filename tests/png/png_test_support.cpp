@@ -21,11 +21,6 @@ uint32_t Be32(const uint8_t* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
 }
 
-void PutBe32(Bytes& out, uint32_t v) {
-    for (int s = 24; s >= 0; s -= 8)
-        out.push_back(uint8_t(v >> s));
-}
-
 int BitsPerPixel(int colorType, int bitDepth) {
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     return channels[colorType] * bitDepth;
@@ -188,13 +183,16 @@ std::vector<TChunkRef> ListChunks(const Bytes& file) {
 }
 
 Bytes MakeChunk(const std::string& type, const Bytes& data) {
-    Bytes out;
-    PutBe32(out, uint32_t(data.size()));
-    out.insert(out.end(), type.begin(), type.end());
-    out.insert(out.end(), data.begin(), data.end());
-    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type.data()), 4);
-    if (!data.empty()) crc = crc32(crc, data.data(), uInt(data.size()));
-    PutBe32(out, uint32_t(crc));
+    Bytes out(12 + data.size());
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
+    };
+    put(0, uint32_t(data.size()));
+    std::memcpy(&out[4], type.data(), 4);
+    if (!data.empty()) std::memcpy(&out[8], data.data(), data.size());
+    const uLong crc = crc32(0, &out[4], uInt(4 + data.size()));
+    put(8 + data.size(), uint32_t(crc));
     return out;
 }
 
