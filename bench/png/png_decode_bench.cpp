@@ -67,6 +67,14 @@ private:
     std::array<std::array<int, 97 * 97>, 3> FGrids;
 };
 
+// The alpha of a photograph cut out along an ellipse: opaque inside, clear
+// outside, with a soft edge.
+uint8_t CutOut(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const double dx = (x - width / 2.0) / (width * 0.45), dy = (y - height / 2.0) / (height * 0.45);
+    const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * 40;
+    return uint8_t(std::clamp(edge * 255, 0.0, 255.0));
+}
+
 Bytes Encode(const TKind& k) {
     const int channels[] = {1, 0, 3, 1, 2, 0, 4};
     const int bytes = k.bitDepth / 8;
@@ -83,7 +91,8 @@ Bytes Encode(const TKind& k) {
     for (uint32_t y = 0; y < k.height; ++y)
         for (uint32_t x = 0; x < k.width; ++x)
             for (int c = 0; c < channels[k.colorType]; ++c) {
-                uint8_t v = photo[size_t(c)].Sample(x, y);
+                uint8_t v =
+                    c == 3 ? CutOut(x, y, k.width, k.height) : photo[size_t(c)].Sample(x, y);
                 if (k.colorType == 3) v = v / 4 * 4; // 64 levels used of the palette
                 for (int b = 0; b < bytes; ++b)
                     image.rows[y][(size_t(x) * channels[k.colorType] + size_t(c)) * bytes +
