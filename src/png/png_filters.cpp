@@ -27,6 +27,15 @@ template <int F> inline uint8_t ScalarStep(uint8_t x, int a, int b, int c) {
 }
 
 template <int F> void ScalarRow(uint8_t* row, const uint8_t* above, size_t length, size_t step) {
+    if (step == 1) { // left and upper-left in registers, not read back from memory
+        int a = 0, c = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const int b = above[i];
+            a = row[i] = ScalarStep<F>(row[i], a, b, c);
+            c = b;
+        }
+        return;
+    }
     for (size_t i = 0; i < step && i < length; ++i)
         row[i] = ScalarStep<F>(row[i], 0, above[i], 0);
     for (size_t i = step; i < length; ++i)
@@ -34,9 +43,28 @@ template <int F> void ScalarRow(uint8_t* row, const uint8_t* above, size_t lengt
 }
 
 // The second row runs one pixel behind the first: two independent chains.
+// Bytes of 1-byte pixels travel in registers from step to step.
+template <int F1, int F2>
+void TwoRowsOfBytes(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length) {
+    int a1 = 0, c1 = 0, a2 = 0, c2 = 0;
+    int up = first[0] = ScalarStep<F1>(first[0], 0, above[0], 0); // first[i - 1]
+    a1 = up;
+    c1 = above[0];
+    for (size_t i = 1; i < length; ++i) {
+        const int b = above[i];
+        a1 = first[i] = ScalarStep<F1>(first[i], a1, b, c1);
+        c1 = b;
+        a2 = second[i - 1] = ScalarStep<F2>(second[i - 1], a2, up, c2);
+        c2 = up;
+        up = a1;
+    }
+    second[length - 1] = ScalarStep<F2>(second[length - 1], a2, up, c2);
+}
+
 template <size_t, int F1, int F2>
 void TwoRowsScalar(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length,
                    size_t step) {
+    if (step == 1) return TwoRowsOfBytes<F1, F2>(first, above, second, length);
     for (size_t i = 0; i < step; ++i)
         first[i] = ScalarStep<F1>(first[i], 0, above[i], 0);
     for (size_t i = step; i < 2 * step && i < length; ++i) {
