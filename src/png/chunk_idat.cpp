@@ -55,6 +55,7 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     FInput.resize(kInputSize);
     FPosition = stream.Position();
     FStreamEnded = false;
+    FExtra = 0;
     FEndPos = FPosition + length;
 
     const size_t fullRow = PngRowBytes(FHeader->ColorType, FHeader->BitDepth, FHeader->Width);
@@ -89,14 +90,22 @@ void TChunkIDAT::FinishChunk() {
     CheckChunkCRC(*FStream, FCrc);
 }
 
+// Output past the image is looked at up to kMaxExtra bytes: beyond, the
+// rest is only read into the checksum (inflating a huge chunk of data that
+// compresses 1000 to 1 would take hours).
 void TChunkIDAT::DrainInput() {
-    uint8_t scratch[1024];
+    uint8_t scratch[4096];
     while (!FStreamEnded && FZ->avail_in > 0) {
+        if (FExtra > kMaxExtra) {
+            FStreamEnded = true;
+            return;
+        }
         FZ->next_out = scratch;
         FZ->avail_out = sizeof(scratch);
         const int rc = inflate(FZ.get(), Z_NO_FLUSH);
         if ((rc < 0 && rc != Z_BUF_ERROR) || rc == Z_NEED_DICT)
             RaiseError<EPNGZLIBError>(ZLIBErrorMessage(rc));
+        FExtra += sizeof(scratch) - FZ->avail_out;
         if (rc == Z_STREAM_END) FStreamEnded = true;
         if (rc == Z_BUF_ERROR) return;
     }

@@ -42,6 +42,8 @@ private:
     int64_t FEndPos = 0;   // end of the current IDAT's data
     uint32_t FCrc = 0;
     bool FStreamEnded = false;
+    size_t FExtra = 0; // bytes inflated past the image
+    static constexpr size_t kMaxExtra = size_t(1) << 20;
     size_t FRowSize = 0, FPixelStep = 1;
     std::vector<uint8_t> FRows; // the previous row, then the batch
     size_t FBatchCapacity = 0, FBatchCount = 0, FBatchIndex = 0;

@@ -309,6 +309,34 @@ TEST(PngDecode, EmptyImageDataChunksAreCrossed) {
     EXPECT_EQ(PixelAt(png, 1, 0).r, 6);
 }
 
+// Data past the image is inflated only so far (1 MiB): 64 MiB of zeros after
+// the rows are not inflated to the end, so a wrong checksum there goes unseen.
+TEST(PngDecode, DataPastTheImageIsInflatedOnlySoFar) {
+    Bytes raw = {0, 1, 2, 3};
+    z_stream z{};
+    deflateInit(&z, 9);
+    Bytes data(4 << 20);
+    z.next_out = data.data();
+    z.avail_out = uInt(data.size());
+    z.next_in = raw.data();
+    z.avail_in = uInt(raw.size());
+    deflate(&z, Z_NO_FLUSH);
+    const Bytes zeros(1 << 20, 0);
+    for (int i = 0; i < 64; ++i) {
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = uInt(zeros.size());
+        deflate(&z, i == 63 ? Z_FINISH : Z_NO_FLUSH);
+    }
+    data.resize(z.total_out);
+    deflateEnd(&z);
+    data.back() ^= 1; // the zlib checksum, never reached
+    Bytes file = Build(Header(1, 1, 8, 2), {}, {0, 0, 0, 0});
+    file = ReplaceIdat(file, data, 1 << 30);
+    TPNGObject png;
+    Load(png, file);
+    EXPECT_EQ(PixelAt(png, 0, 0), (TRgba{1, 2, 3, 255}));
+}
+
 // One IDAT of 65,537 bytes whose rows end in its first 65,535: the rest of
 // the chunk is read into its checksum before the checksum.
 TEST(PngDecode, RowsEndingBeforeTheLastIdatIsReadThroughStillLoad) {
