@@ -3,6 +3,8 @@
 #include <limits>
 #include <string>
 
+#include "event/db_competitors.h"
+#include "event/db_teams.h"
 #include "foundation/file_utils.h"
 #include "foundation/tracer.h"
 #include "racedb/ini_file.h"
@@ -34,6 +36,11 @@ TParameters::TParameters() {
 
     mEventParameters = std::make_unique<TKVDbParameters>(0, "TPARAMETERS", "Parameters");
     mEventParameters->SetDb(mEventDb.get());
+    mCompetitors =
+        std::make_unique<TDbCompetitors>(0, "TCOMPETITORS", this, mEventParameters.get());
+    mCompetitors->SetDb(mEventDb.get());
+    mTeams = std::make_unique<TDbTeams>(0, "TTEAMS", this, mEventParameters.get());
+    mTeams->SetDb(mEventDb.get());
 
     mCategories.SetPrefix("COMPETITORS");
     mCategories.SetParameters(mEventParameters.get());
@@ -44,6 +51,8 @@ TParameters::~TParameters() {
     mCategories.SetParameters(nullptr);
     mProgramParameters.reset();
     mIniFile.reset();
+    mTeams.reset();
+    mCompetitors.reset();
     mEventParameters.reset();
     mListsDb.reset();
     mEventExDb.reset();

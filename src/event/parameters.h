@@ -20,6 +20,8 @@
 #include "event/kv_category.h"
 #include "racedb/kv_parameters.h"
 
+class TDbCompetitors;
+class TDbTeams;
 class TKVDb;
 class TKVIniFile;
 
@@ -46,9 +48,13 @@ public:
     // Closes the open event, then opens both files of the event (found
     // whatever the case of their names; a missing companion file is made
     // empty) and binds the event tables. False when the main file is missing
-    // or a file does not open: no event is open then. Number 0 asks
-    // SelectEvent; when that gives 0 the open event stays. Making a missing
-    // event is not offered: create is taken as false.
+    // or a file does not open, or when the user refuses to convert an event
+    // older than 2.00: no event is open then. Number 0 asks SelectEvent; when
+    // that gives 0 the open event stays. Making a missing event is not
+    // offered: create is taken as false. The competitors and teams tables are
+    // created when missing and converted from an older layout; a conversion
+    // that fails closes the event and its TKVDbException passes, with the
+    // files as they were, so the next opening tries again.
     bool OpenEvent(bool create, int number, bool silent);
     void CloseEvent();
     bool IsEventOpen() const { return mEventNumber != 0; }
@@ -57,6 +63,17 @@ public:
     TKVDb* GetEventDb() const { return mEventDb.get(); }
     TKVDb* GetEventExDb() const { return mEventExDb.get(); }
     TKVCategory& GetCategories() { return mCategories; }
+    TDbCompetitors* GetCompetitors() const { return mCompetitors.get(); }
+    TDbTeams* GetTeams() const { return mTeams.get(); }
+
+    // Gives the open event the categories of its category file (start
+    // directory, name matched whatever its case): "<regulation>_alpin.cat"
+    // or "_nordic.cat", or for FFS the set chosen by GRID_CATEGORIES. A
+    // missing file clears them; a failed write keeps the old ones.
+    void LoadCategories();
+    // The category of a competitor of that sex and birth year whose stored
+    // category is current; current itself when the event defines none.
+    WideString GetCompetitorCategory(int sex, int year, const WideString& current);
 
     void ResetCache();
     uint8_t GetTimeAccuracy();
@@ -100,6 +117,10 @@ private:
     int CachedEvent(TCachedValue& slot, const char* key);
     // A key read at every call; 0 when no event is open or the read fails.
     int EventValue(const AnsiString& key);
+    // The category file of the event; "" when the event keeps its categories.
+    WideString CategoryFileName();
+    // Binds, creates or converts the competitors and teams tables.
+    void OpenEventTables();
 
     bool mKvtvActive = false;
     int mScoreboardCount = 2;
@@ -124,6 +145,8 @@ private:
     std::unique_ptr<TKVDb> mEventExDb;
     std::unique_ptr<TKVDb> mListsDb;
     std::unique_ptr<TKVDbParameters> mEventParameters;
+    std::unique_ptr<TDbCompetitors> mCompetitors;
+    std::unique_ptr<TDbTeams> mTeams;
     TKVCategory mCategories;
 };
 

@@ -56,16 +56,16 @@ void TKVDbCompetitors::CreateTableStatements() {
             GetFieldName(indexField) + ")");
 }
 
-bool TKVDbCompetitors::RunCreateStep(bool tableStep) {
+// The table, its index and the derived class's settings in one transaction:
+// a table is never left without the settings that describe it.
+bool TKVDbCompetitors::RunCreate() {
     try {
         return RetryWhileBusy([&] {
-            if (tableStep && IsTableCreate(FTableName)) return false;
+            if (IsTableCreate(FTableName)) return false;
             TKVDbTransactionGuard guard;
             guard.Begin(this);
-            if (tableStep)
-                CreateTableStatements();
-            else
-                OnCreateTable();
+            CreateTableStatements();
+            OnCreateTable();
             guard.Commit();
             return true;
         });
@@ -88,7 +88,7 @@ bool TKVDbCompetitors::Create() {
                   Wide(FTableName));
         return false;
     }
-    return RunCreateStep(true) && RunCreateStep(false);
+    return RunCreate();
 }
 
 void TKVDbCompetitors::UseCache(bool on, bool preload) {

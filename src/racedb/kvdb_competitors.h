@@ -123,9 +123,9 @@ public:
     virtual int ReservedHook7() { return 0; }
     virtual int ReservedHook8() { return 0; }
 
-    // Makes the table and the bib index when the table does not exist; false
-    // when it exists, inside a transaction, on a read-only access, or when
-    // the database refused.
+    // Makes the table, the bib index and the settings of OnCreateTable in one
+    // transaction when the table does not exist; false when it exists, inside
+    // a transaction, on a read-only access, or when the database refused.
     virtual bool Create();
     virtual void UseCache(bool on, bool preload);
     // True when the caches were rebuilt for a new change counter.
@@ -231,9 +231,9 @@ private:
     using TRow = std::vector<WideString>;
 
     AnsiString CreateTableSql() const;
-    // One transaction of Create (the table and its index, or the hook),
-    // tried again while the database is locked, within the retry bound.
-    bool RunCreateStep(bool tableStep);
+    // The transaction of Create (the table, its index and the hook), tried
+    // again while the database is locked, within the retry bound.
+    bool RunCreate();
     void CreateTableStatements();
     void ClearCaches();
     void ResetCaches();

@@ -43,10 +43,10 @@ public:
     int GetUpdateValue(const AnsiString& table) const;
     TKVDb* GetDb() const { return mpDb; }
     TKVIniFile* GetIniFile() const { return mpIniFile; }
-
-protected:
+    // Statements and counter bumps are skipped: the access only reads.
     bool IsReadOnly() const { return FAccessMode == kReadOnly; }
 
+protected:
     TKVDb* mpDb = nullptr;
     TKVIniFile* mpIniFile = nullptr;
 

@@ -145,20 +145,21 @@ void TKVDbCustomTimeInfos::ListBibsWithStatus(int status, TKVList2<int>& bibs) c
 
 // Writes.
 
-template <typename Statements> void TKVDbCustomTimeInfos::WriteDatabase(Statements statements) {
-    if (FStorageMode == kMemoryOnly) return;
+template <typename Statements> bool TKVDbCustomTimeInfos::WriteDatabase(Statements statements) {
+    if (FStorageMode == kMemoryOnly) return false;
     TKVDbTransactionGuard guard;
     if (mpDb && !IsInTransaction()) guard.Begin(mpDb);
-    if (!statements()) return;
+    if (!statements()) return false;
     IncUpdateValue(FTableName);
     guard.Commit();
+    return mpDb && !IsReadOnly();
 }
 
-// In mode 0 the table's counter moved with this write, so the copy's moves
-// too; in mode 2 the copy still stands for the same table contents. A copy
-// never loaded stays so: the next UpdateCache loads it whole.
-void TKVDbCustomTimeInfos::MemoryWritten() {
-    if (FStorageMode == kDatabaseAndMemory && FCacheUpdateValue != -1) ++FCacheUpdateValue;
+// In mode 0 the copy's counter follows the table's when this write moved it;
+// in mode 2 the copy still stands for the same table contents.
+void TKVDbCustomTimeInfos::MemoryWritten(bool tableCounterMoved) {
+    if (FStorageMode == kDatabaseAndMemory)
+        FCacheUpdateValue = CounterAfterOwnWrite(FCacheUpdateValue, tableCounterMoved);
 }
 
 TKVDbCustomTimeInfos::TNormalized TKVDbCustomTimeInfos::Normalize(int type,
@@ -208,7 +209,7 @@ void TKVDbCustomTimeInfos::RecountStatuses() {
 
 void TKVDbCustomTimeInfos::Insert(int bib) {
     if (bib == 0) return;
-    WriteDatabase([&] {
+    const bool moved = WriteDatabase([&] {
         const AnsiString key = IntText(bib);
         if (StrToIntDef(ExecuteSimpleQueryEx("SELECT C_NUM FROM " + FTableName +
                                              " WHERE C_NUM = '" + key + "'"),
@@ -224,7 +225,7 @@ void TKVDbCustomTimeInfos::Insert(int bib) {
     });
     if (!WritesMemory() || FRows.Find(bib) >= 0) return;
     AddDefaultRow(bib);
-    MemoryWritten();
+    MemoryWritten(moved);
 }
 
 void TKVDbCustomTimeInfos::SetInfo(int bib, int type, const AnsiString& value) {
@@ -245,7 +246,7 @@ void TKVDbCustomTimeInfos::WriteInfos(int bib, const TKVTimeInfoValues& values) 
         if (!assignments.empty()) assignments += ", ";
         assignments += GetColumnName(type) + "='" + one.Sql + "'";
     }
-    WriteDatabase([&] {
+    const bool moved = WriteDatabase([&] {
         Execute("UPDATE " + FTableName + " SET " + assignments + " WHERE C_NUM = '" + IntText(bib) +
                 "'");
         return true;
@@ -258,7 +259,7 @@ void TKVDbCustomTimeInfos::WriteInfos(int bib, const TKVTimeInfoValues& values) 
     }
     for (const auto& [type, value] : normalized)
         SetMemoryValue(row, type, value);
-    MemoryWritten();
+    MemoryWritten(moved);
 }
 
 void TKVDbCustomTimeInfos::SetInfoInt(int bib, int type, int value) {
@@ -280,7 +281,7 @@ void TKVDbCustomTimeInfos::ResetColumns(const TKVList2<int>& types) {
                                                   ? AnsiString("=''")
                                                   : "='" + IntText(GetColumnDefault(type)) + "'");
     }
-    WriteDatabase([&] {
+    const bool moved = WriteDatabase([&] {
         Execute("UPDATE " + FTableName + " SET " + assignments);
         return true;
     });
@@ -295,12 +296,12 @@ void TKVDbCustomTimeInfos::ResetColumns(const TKVList2<int>& types) {
             FRows.Set(row, type, stored, number);
     }
     RecountStatuses();
-    MemoryWritten();
+    MemoryWritten(moved);
 }
 
 void TKVDbCustomTimeInfos::Delete(int bib) {
     if (bib == 0) return;
-    WriteDatabase([&] {
+    const bool moved = WriteDatabase([&] {
         Execute("DELETE FROM " + FTableName + " WHERE C_NUM = '" + IntText(bib) + "'");
         return true;
     });
@@ -310,18 +311,18 @@ void TKVDbCustomTimeInfos::Delete(int bib) {
     if (row >= 0 && statusColumn >= 1 && statusColumn <= FInfoCount)
         CountStatus(FRows.Number(row, statusColumn), -1);
     FRows.Remove(bib);
-    MemoryWritten();
+    MemoryWritten(moved);
 }
 
 void TKVDbCustomTimeInfos::DeleteAll() {
-    WriteDatabase([&] {
+    const bool moved = WriteDatabase([&] {
         Execute("DELETE FROM " + FTableName);
         return true;
     });
     if (!WritesMemory()) return;
     FRows.Clear();
     FStatusCounts.clear();
-    MemoryWritten();
+    MemoryWritten(moved);
 }
 
 void TKVDbCustomTimeInfos::CopyEx(int bib, const TKVDbCustomTimeInfos& source, int sourceBib) {

@@ -144,10 +144,11 @@ private:
     void RecountStatuses();
     void CountStatus(int status, int delta);
     // The statements and one counter bump, in the caller's transaction or in
-    // one of their own; nothing in memory-only mode.
-    template <typename Statements> void WriteDatabase(Statements statements);
+    // one of their own; nothing in memory-only mode. True when the table's
+    // counter moved.
+    template <typename Statements> bool WriteDatabase(Statements statements);
     bool WritesMemory() const { return FStorageMode != kDatabaseOnly; }
-    void MemoryWritten();
+    void MemoryWritten(bool tableCounterMoved);
     // Status value (1 and up) -> bibs of that status.
     using TStatusCounts = std::unordered_map<int, int>;
     void LoadRows(TKVTimeInfoRows& rows, TStatusCounts& counts);

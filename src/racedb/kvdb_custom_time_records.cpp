@@ -122,10 +122,10 @@ template <typename Statements> void TKVDbCustomTimeRecords::WriteDatabase(Statem
     guard.Commit();
 }
 
-// In mode 2 the copy still stands for the same table contents; a copy never
-// loaded stays so, for the next UpdateCache to load it whole.
+// In mode 2 the copy still stands for the same table contents.
 void TKVDbCustomTimeRecords::MemoryWritten() {
-    if (FStorageMode == kDatabaseAndMemory && FCacheUpdateValue != -1) ++FCacheUpdateValue;
+    if (FStorageMode == kDatabaseAndMemory)
+        FCacheUpdateValue = CounterAfterOwnWrite(FCacheUpdateValue, mpDb && !IsReadOnly());
 }
 
 int TKVDbCustomTimeRecords::Insert(int bib, const TKVTimeRecordValues& values) {

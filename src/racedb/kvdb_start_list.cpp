@@ -74,8 +74,7 @@ template <typename Statements> void TKVDbStartList::Write(Statements statements)
     statements();
     IncUpdateValue(FTableName);
     guard.Commit();
-    // A copy never loaded stays so: the next UpdateCache loads it whole.
-    if (FCacheUpdateValue != -1) ++FCacheUpdateValue;
+    FCacheUpdateValue = CounterAfterOwnWrite(FCacheUpdateValue, mpDb && !IsReadOnly());
 }
 
 void TKVDbStartList::Add(int bib, int start) {

@@ -8,6 +8,11 @@
 bool CreateTableEx(const TKVDbCustomAccess& access, const AnsiString& table,
                    const AnsiString& sql) {
     if (!access.GetDb() || !access.IsReady() || access.IsTableCreate(table)) return false;
+    // A read-only access skips the statement: it makes nothing, so it says so.
+    if (access.IsReadOnly()) {
+        TraceText(access.GetClassName() + u" Error : call Create on a read-only access");
+        return false;
+    }
     try {
         access.Execute(sql);
         return true;
@@ -40,4 +45,9 @@ bool ReadMovedCounter(const TKVDbCustomAccess& access, const AnsiString& table, 
         return false;
     }
     return counter != cached;
+}
+
+int CounterAfterOwnWrite(int cached, bool tableCounterMoved) {
+    if (cached == -1 || !tableCounterMoved) return -1;
+    return cached + 1;
 }

@@ -30,11 +30,15 @@ public:
     // Ski.ini at the current version naming the Events folder, with the
     // regulation given; the standard race in that folder.
     void WriteStandardRace(int regulation = 0) const {
+        WriteRace(fixtures::StandardRace(), regulation);
+    }
+    // The same with another race in the Events folder.
+    void WriteRace(const fixtures::Race& race, int regulation = 0) const {
         WriteIni("Ski.ini",
                  {u"[Parameters]", u"EVENT_DIRECTORY=" + Wide() + u"Events",
                   u"SOFTWARE_VERSION=2.22", u"REGULATION=" + std::u16string(Digits(regulation))});
         std::filesystem::create_directory(Events());
-        fixtures::WriteRace(Events(), fixtures::StandardRace());
+        fixtures::WriteRace(Events(), race);
     }
     std::filesystem::path MainFile() const { return Events() / "Event001.kvdb"; }
     std::filesystem::path CompanionFile() const { return Events() / "Event001Ex.kvdb"; }

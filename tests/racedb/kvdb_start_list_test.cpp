@@ -118,6 +118,36 @@ TEST_F(KVDbStartListTest, AReadOnlyListChangesOnlyMemoryUntilTheNextReload) {
     EXPECT_EQ(readOnly.Count(), 1);
 }
 
+// The list's own writes cannot move the table's counter, so they must not
+// hide another writer's change whatever their number.
+TEST_F(KVDbStartListTest, AReadOnlyListStillLoadsAnotherWritersChange) {
+    List.Add(3, 0);
+    TKVDbStartList readOnly(TKVDbCustomAccess::kReadOnly, "TSTARTLIST_HEAT1");
+    readOnly.SetDb(&Db);
+    ASSERT_TRUE(readOnly.UpdateCache());
+    readOnly.Add(4, 0);
+    WriteByOther("UPDATE TSTARTLIST_HEAT1 SET C_NUM=9 WHERE C_LINE=1");
+    EXPECT_TRUE(readOnly.UpdateCache());
+    EXPECT_EQ(readOnly.GetNum(1), 9);
+    EXPECT_EQ(readOnly.Count(), 1);
+}
+
+TEST_F(KVDbStartListTest, ALockedFileRefusesWritesAndMemoryStaysAsItWas) {
+    List.Add(3, 0);
+    const int counter = List.GetCacheUpdateValue();
+    TimingProgram locker(Dir.Narrow("race.kvdb"));
+    locker.Exec("BEGIN EXCLUSIVE");
+    EXPECT_THROW(List.Add(4, 0), TKVDbException);
+    EXPECT_THROW(List.DeleteAll(), TKVDbException);
+    EXPECT_FALSE(List.UpdateCache());
+    EXPECT_EQ(Memory(), "1:3:0");
+    EXPECT_EQ(List.GetCacheUpdateValue(), counter);
+    EXPECT_FALSE(Db.IsInTransaction());
+    locker.Exec("COMMIT");
+    List.Add(4, 0);
+    EXPECT_EQ(Stored(), "1:3:0 2:4:0");
+}
+
 } // namespace
 
 namespace {

@@ -123,6 +123,46 @@ TEST_F(KVDbTimeInfosTest, MemoryOnlyValuesLastUntilAnotherWriterMovesTheCounter)
     EXPECT_EQ(Infos.GetTime(7), 61000);
 }
 
+// However many memory-only writes came before, as many changes of another
+// writer are loaded: the two never cancel out.
+TEST_F(KVDbTimeInfosTest, AnotherWritersChangesAreLoadedWhateverTheMemoryWrites) {
+    Infos.Insert(7);
+    Infos.SetStorageMode(TKVDbCustomTimeInfos::kMemoryOnly);
+    for (int writes = 1; writes <= 3; ++writes) {
+        for (int i = 1; i <= writes; ++i)
+            Infos.SetTime(7, 100 * i);
+        for (int i = 1; i <= writes; ++i)
+            WriteByOther("UPDATE TTIMEINFOS_HEAT1 SET C_TIME='" + std::to_string(5000 + i) +
+                         "' WHERE C_NUM=7");
+        EXPECT_TRUE(Infos.UpdateCache()) << writes;
+        EXPECT_EQ(Infos.GetTime(7), 5000 + writes) << writes;
+    }
+}
+
+TEST_F(KVDbTimeInfosTest, AReadOnlyTableStillLoadsAnotherWritersChange) {
+    Infos.Insert(7);
+    TKVDbTimeInfos readOnly(TKVDbCustomAccess::kReadOnly, kTable);
+    readOnly.SetDb(&Db);
+    ASSERT_TRUE(readOnly.UpdateCache());
+    readOnly.SetTime(7, 100); // memory only: the access may not write
+    EXPECT_EQ(readOnly.GetTime(7), 100);
+    EXPECT_EQ(Stored(7, "C_TIME"), "0");
+    WriteByOther("UPDATE TTIMEINFOS_HEAT1 SET C_TIME='5000' WHERE C_NUM=7");
+    EXPECT_TRUE(readOnly.UpdateCache());
+    EXPECT_EQ(readOnly.GetTime(7), 5000);
+}
+
+// The table holds the bib already, so Insert writes nothing and moves no
+// counter: the copy must still load the row the other writer made.
+TEST_F(KVDbTimeInfosTest, InsertOfARowAnotherWriterMadeLeavesItToTheNextLoad) {
+    Infos.Insert(1);
+    WriteByOther("INSERT INTO TTIMEINFOS_HEAT1 (C_NUM, C_STATUS, C_TIME) VALUES(5, 2, 4200)");
+    Infos.Insert(5);
+    EXPECT_TRUE(Infos.UpdateCache());
+    EXPECT_EQ(Infos.GetTime(5), 4200);
+    EXPECT_EQ(Infos.GetStatusCount(2), 1);
+}
+
 TEST_F(KVDbTimeInfosTest, ModeZeroKeepsItsOwnWritesAndModeOneReloadsThem) {
     Infos.Insert(3);
     Infos.SetTime(3, 1000);
@@ -237,6 +277,23 @@ TEST_F(KVDbTimeInfosTest, AFailedStatementLeavesMemoryAndCounterAsTheyWere) {
     EXPECT_EQ(Infos.GetCacheUpdateValue(), counter);
     EXPECT_FALSE(Infos.UpdateCache());
     EXPECT_FALSE(Db.IsInTransaction());
+}
+
+TEST_F(KVDbTimeInfosTest, ALockedFileRefusesWritesAndLoadsAndMemoryStaysAsItWas) {
+    Infos.Insert(6);
+    Infos.SetTime(6, 100);
+    const int counter = Infos.GetCacheUpdateValue();
+    TimingProgram locker(Dir.Narrow("race.kvdb"));
+    locker.Exec("BEGIN EXCLUSIVE");
+    EXPECT_THROW(Infos.SetTime(6, 200), TKVDbException);
+    EXPECT_THROW(Infos.Delete(6), TKVDbException);
+    EXPECT_FALSE(Infos.ReloadCache());
+    EXPECT_EQ(Infos.GetTime(6), 100);
+    EXPECT_FALSE(Db.IsInTransaction());
+    locker.Exec("COMMIT");
+    EXPECT_TRUE(Infos.UpdateCache());
+    EXPECT_EQ(Infos.GetCacheUpdateValue(), counter);
+    EXPECT_EQ(Infos.GetTime(6), 100);
 }
 
 TEST_F(KVDbTimeInfosTest, VacuumRemovesRowsHoldingOnlyDefaults) {

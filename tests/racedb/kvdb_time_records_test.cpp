@@ -160,6 +160,21 @@ TEST_F(KVDbTimeRecordsTest, StorageModesDecideWhereWritesGo) {
     EXPECT_EQ(Records.GetLap(1), 3);
 }
 
+TEST_F(KVDbTimeRecordsTest, AReadOnlyTableStillLoadsAnotherWritersChange) {
+    AddLines(2);
+    TKVDbTimeRecords readOnly(TKVDbCustomAccess::kReadOnly, kTable);
+    readOnly.SetDb(&Db);
+    ASSERT_TRUE(readOnly.UpdateCache());
+    readOnly.SetLap(1, 4); // memory only: the access may not write
+    EXPECT_EQ(readOnly.GetLap(1), 4);
+    Other().Exec("UPDATE TTIMERECORDS_HEAT1_FINISH SET C_LAP='7' WHERE C_LINE=2;UPDATE "
+                 "TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE "
+                 "TABLENAME='TTIMERECORDS_HEAT1_FINISH'");
+    EXPECT_TRUE(readOnly.UpdateCache());
+    EXPECT_EQ(readOnly.GetLap(1), 0);
+    EXPECT_EQ(readOnly.GetLap(2), 7);
+}
+
 TEST_F(KVDbTimeRecordsTest, CreateExMakesAndFillsTheTableInTheCallersTransaction) {
     TKVDbTimeRecords upgraded(0, "TTIMERECORDS_HEAT2_START");
     upgraded.SetDb(&Db);

@@ -7,10 +7,12 @@
 #include "fixtures/race.h"
 #include "fixtures/race_writer.h"
 #include "racedb/kvdb.h"
+#include "racedb/kvdb_editing_format.h"
 #include "racedb/kvdb_start_list.h"
 #include "racedb/kvdb_time_infos.h"
 #include "racedb/kvdb_time_records.h"
 #include "support/temp_dir.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -64,6 +66,44 @@ TEST(RaceTables, AStandardRacesHeatLoadsThroughTheTableClasses) {
     for (int line = 1; line <= finish.Count(); ++line)
         unassigned += finish.GetNum(line) == 0 ? 1 : 0;
     EXPECT_EQ(unassigned, static_cast<int>(heat.StrayFinishes.size()));
+}
+
+// A read-only access skips the CREATE statement, so no class may claim it
+// made its table.
+TEST(RaceTables, CreateOnAReadOnlyAccessMakesNothingAndSaysSo) {
+    testsupport::TempDir dir;
+    TKVDb db;
+    ASSERT_TRUE(db.Open(dir.Wide("race.kvdb"), true));
+    constexpr uint8_t kReadOnly = TKVDbCustomAccess::kReadOnly;
+    TKVDbStartList startList(kReadOnly, "TSTARTLIST_HEAT1");
+    TKVDbTimeInfos infos(kReadOnly, "TTIMEINFOS_HEAT1");
+    TKVDbTimeRecords finish(kReadOnly, "TTIMERECORDS_HEAT1_FINISH");
+    TKVDbEditingFormat formats(kReadOnly, "TEDITINGFORMATS", "EditingFormats");
+    struct Case {
+        TKVDbCustomAccess& access;
+        const char* table;
+        bool (*create)(TKVDbCustomAccess&);
+    } const cases[] = {
+        {startList, "TSTARTLIST_HEAT1",
+         [](TKVDbCustomAccess& a) { return static_cast<TKVDbStartList&>(a).Create(); }},
+        {infos, "TTIMEINFOS_HEAT1",
+         [](TKVDbCustomAccess& a) { return static_cast<TKVDbTimeInfos&>(a).Create(); }},
+        {finish, "TTIMERECORDS_HEAT1_FINISH",
+         [](TKVDbCustomAccess& a) { return static_cast<TKVDbTimeRecords&>(a).Create(); }},
+        {finish, "TTIMERECORDS_HEAT1_FINISH",
+         [](TKVDbCustomAccess& a) { return static_cast<TKVDbTimeRecords&>(a).CreateEx(); }},
+        {formats, "TEDITINGFORMATS",
+         [](TKVDbCustomAccess& a) { return static_cast<TKVDbEditingFormat&>(a).Create(); }},
+    };
+    for (const Case& c : cases) {
+        c.access.SetDb(&db);
+        testsupport::TraceCapture log;
+        EXPECT_FALSE(c.create(c.access)) << c.table;
+        ASSERT_FALSE(log.Texts().empty()) << c.table;
+        EXPECT_EQ(log.Texts().back(),
+                  c.access.GetClassName() + u" Error : call Create on a read-only access");
+        EXPECT_FALSE(db.IsTableCreate(c.table)) << c.table;
+    }
 }
 
 } // namespace

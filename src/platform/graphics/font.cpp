@@ -18,13 +18,16 @@ TFontStyles& TFontStyles::Exclude(TFontStyle style) {
 }
 
 int MulDiv(int number, int numerator, int denominator) {
-    if (denominator == 0) return -1;
-    const long long product = static_cast<long long>(number) * numerator;
-    long long quotient = product / denominator;
-    const long long remainder = product % denominator;
-    if (std::llabs(remainder) * 2 >= std::llabs(static_cast<long long>(denominator)))
-        quotient += ((product < 0) != (denominator < 0)) ? -1 : 1;
-    return static_cast<int>(quotient);
+    const unsigned long long product =
+        static_cast<unsigned long long>(std::llabs(static_cast<long long>(number))) *
+        static_cast<unsigned long long>(std::llabs(static_cast<long long>(numerator)));
+    const unsigned long long divisor = std::llabs(static_cast<long long>(denominator));
+    // A zero divisor, or a quotient that would not fit 31 bits.
+    if (2 * (product >> 32) >= divisor) return -1;
+    unsigned long long quotient = product / divisor;
+    if (2 * (product % divisor) >= divisor) ++quotient;
+    const bool negative = ((number < 0) != (numerator < 0)) != (denominator < 0);
+    return negative ? -static_cast<int>(quotient) : static_cast<int>(quotient);
 }
 
 void TFont::Assign(const TPersistent* source) {

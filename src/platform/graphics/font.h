@@ -74,5 +74,5 @@ private:
 };
 
 // Rounds number * numerator / denominator to the nearest integer, halves away
-// from zero; -1 when the denominator is 0.
+// from zero; -1 when the denominator is 0 or the quotient does not fit 31 bits.
 int MulDiv(int number, int numerator, int denominator);

@@ -1,0 +1,158 @@
+#pragma once
+// TBitmap32: a Width x Height array of 0xAARRGGBB pixels, rows top-down, each
+// directly after the previous one, zeroed when made. It reports changes
+// (OnChange, OnAreaChanged), clips drawing to ClipRect, and draws itself onto
+// other bitmaps through the block and stretch transfers, by its DrawMode,
+// CombineMode, MasterAlpha and OuterColor. The pixel memory is a platform
+// surface, so the bitmap is its own device context (Handle) and its canvas
+// paints into the same pixels, without a copy.
+#include <functional>
+#include <memory>
+
+#include "platform/graphics/font.h"
+#include "platform/graphics/surface.h"
+#include "raster/blend.h"
+#include "raster/notifiable.h"
+
+enum TDrawMode { dmOpaque, dmBlend, dmCustom, dmTransparent };
+enum TWrapMode { wmClamp, wmRepeat, wmMirror };
+
+using TPixelCombineEvent = std::function<void(TColor32 F, TColor32& B, TColor32 M)>;
+using TAreaChangedEvent = std::function<void(TObject* Sender, const TRect& Area, uint32_t Info)>;
+inline constexpr uint32_t AREAINFO_RECT = 0x80000000;
+
+class TCustomResampler;
+class TBitmap;
+class TCanvas;
+class TPainterCanvas;
+
+class TBitmap32 : public TCustomMap {
+public:
+    TBitmap32();
+    ~TBitmap32() override;
+    WideString ClassName() const override { return u"TBitmap32"; }
+
+    bool Empty() const override { return FSurface.Empty() || FWidth == 0 || FHeight == 0; }
+    void Clear() { Clear(clBlack32); }
+    void Clear(TColor32 FillColor);
+    TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
+    const TRect& ClipRect() const { return FClipRect; }
+    const TFixedRect& FixedClipRect() const { return FFixedClipRect; }
+    const TRect& ClipRect256() const { return FClipRect256; }
+    bool Clipping() const { return FClipping; }
+    void SetClipRect(const TRect& R);
+    void ResetClipRect() { SetClipRect(BoundsRect()); }
+
+    TColor32* Bits() const { return FSurface.Empty() ? nullptr : FSurface.Bits(); }
+    TColor32* GetScanLine(int Y) const { return Bits() + ptrdiff_t(Y) * FWidth; }
+    TColor32* GetPixelPtr(int X, int Y) const { return GetScanLine(Y) + X; }
+    TColor32 GetPixel(int X, int Y) const { return *GetPixelPtr(X, Y); }
+    void SetPixel(int X, int Y, TColor32 Value) { *GetPixelPtr(X, Y) = Value; }
+    TColor32 GetPixelS(int X, int Y) const;
+    void SetPixelS(int X, int Y, TColor32 Value);
+    // The pixel at (X, Y) folded into ClipRect by WrapMode.
+    TColor32 GetPixelW(int X, int Y) const;
+    // Bilinear reads between pixels: positions in 1/256 pixel (GET_T256,
+    // unchecked; GET_TS256 inside ClipRect, else OuterColor) or in 16.16
+    // (GetPixelX, GetPixelXS; GetPixelXW folds by WrapMode, linear weights).
+    TColor32 GET_T256(int X, int Y) const;
+    TColor32 GET_TS256(int X, int Y) const;
+    TColor32 GetPixelX(TFixed X, TFixed Y) const {
+        return GET_T256((X + 127) >> 8, (Y + 127) >> 8);
+    }
+    TColor32 GetPixelXS(TFixed X, TFixed Y) const {
+        return GET_TS256((X + 127) >> 8, (Y + 127) >> 8);
+    }
+    TColor32 GetPixelXW(TFixed X, TFixed Y) const;
+    void ResetAlpha() { ResetAlpha(255); }
+    void ResetAlpha(uint8_t AlphaValue);
+
+    TDrawMode DrawMode() const { return FDrawMode; }
+    void SetDrawMode(TDrawMode Value);
+    TCombineMode CombineMode() const { return FCombineMode; }
+    void SetCombineMode(TCombineMode Value);
+    TWrapMode WrapMode() const { return FWrapMode; }
+    void SetWrapMode(TWrapMode Value);
+    uint32_t MasterAlpha() const { return FMasterAlpha; }
+    void SetMasterAlpha(uint32_t Value);
+    TColor32 OuterColor() const { return FOuterColor; }
+    void SetOuterColor(TColor32 Value) { FOuterColor = Value; }
+    TColor32 PenColor() const { return FPenColor; }
+    void SetPenColor(TColor32 Value) { FPenColor = Value; }
+
+    TCustomResampler* Resampler() const { return FResampler.get(); }
+    // Takes ownership of R (nothing when R is null or already the resampler).
+    void SetResampler(TCustomResampler* R);
+    WideString ResamplerClassName() const;
+    void SetResamplerClassName(const WideString& Name);
+
+    // The device context: the pixel surface, null while the bitmap is empty.
+    HDC Handle() const { return Empty() ? nullptr : &FSurface; }
+    TCanvas& Canvas();
+    bool CanvasAllocated() const { return FCanvas != nullptr; }
+    void DeleteCanvas();
+
+    TFont& Font() { return FFont; }
+    void SetFont(const TFont& F);
+
+    bool Measuring() const { return FMeasuring; }
+    void BeginMeasuring(TAreaChangedEvent Callback);
+    void EndMeasuring();
+
+    void CopyMapTo(TBitmap32* Dst) const;
+    void CopyPropertiesTo(TBitmap32* Dst) const;
+    // From another bitmap (pixels and properties), a platform bitmap (its
+    // pixels; alpha 255 unless 32 bits a pixel; its transparent colour with
+    // alpha 0), another platform graphic (drawn, alpha 255) or a picture.
+    void Assign(const TPersistent* Source) override;
+
+    void Changed() override;
+    void Changed(const TRect& Area, uint32_t Info = AREAINFO_RECT);
+    virtual void HandleChanged();
+
+    void Draw(int DstX, int DstY, const TBitmap32* Src);
+    void Draw(int DstX, int DstY, const TRect& SrcRect, const TBitmap32* Src);
+    void Draw(const TRect& DstRect, const TRect& SrcRect, const TBitmap32* Src);
+    void DrawTo(TBitmap32* Dst) const;
+    void DrawTo(TBitmap32* Dst, int DstX, int DstY) const;
+    void DrawTo(TBitmap32* Dst, int DstX, int DstY, const TRect& SrcRect) const;
+    void DrawTo(TBitmap32* Dst, const TRect& DstRect) const;
+    void DrawTo(TBitmap32* Dst, const TRect& DstRect, const TRect& SrcRect) const;
+    // Plain copies from and to device contexts (no draw mode, no alpha).
+    void Draw(const TRect& DstRect, const TRect& SrcRect, HDC hSrc);
+    void DrawTo(HDC hDst, int DstX, int DstY) const;
+    void DrawTo(HDC hDst, const TRect& DstRect, const TRect& SrcRect) const;
+    // Stretches SrcRect onto DstRect of hDst through tiles of at most
+    // 1024 x 1024 pixels, each copied plainly.
+    void TileTo(HDC hDst, const TRect& DstRect, const TRect& SrcRect) const;
+
+    TPixelCombineEvent OnPixelCombine;
+    TAreaChangedEvent OnAreaChanged;
+    TNotifyEvent OnHandleChanged;
+
+protected:
+    // To a platform bitmap (32 bits a pixel, alpha kept) or a picture.
+    void AssignTo(TPersistent* Dest) const override;
+    void ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight) override;
+
+private:
+    void AssignPlatformBitmap(const TBitmap& Source);
+    void FontChanged() {}
+
+    mutable TSurface FSurface;
+    std::unique_ptr<TPainterCanvas> FCanvas;
+    TRect FClipRect;
+    TFixedRect FFixedClipRect;
+    TRect FClipRect256;
+    bool FClipping = false;
+    TDrawMode FDrawMode = dmOpaque;
+    TCombineMode FCombineMode = cmBlend;
+    TWrapMode FWrapMode = wmClamp;
+    TFont FFont;
+    uint32_t FMasterAlpha = 255;
+    TColor32 FOuterColor = 0;
+    TColor32 FPenColor = clWhite32;
+    TAreaChangedEvent FOldOnAreaChanged;
+    bool FMeasuring = false;
+    std::unique_ptr<TCustomResampler> FResampler;
+};
