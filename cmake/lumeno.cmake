@@ -102,3 +102,26 @@ function(lumeno_bench name)
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
 endfunction()
+
+#   lumeno_fuzz(<name> DEPS <libs...>)
+#     the fuzz target <name>.cpp of the current folder (LLVMFuzzerTestOneInput
+#     and FuzzSeeds, see fuzz/fuzz_target.h). Always builds fuzz_<name>_replay,
+#     the plain driver that replays the target's seeds and its saved cases in
+#     cases/<name>/, registered with CTest as fuzz_replay.<name>. With
+#     LUMENO_FUZZ it also builds fuzz_<name>, the libFuzzer executable.
+function(lumeno_fuzz name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
+  add_executable(fuzz_${name}_replay ${source} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
+  target_link_libraries(fuzz_${name}_replay PRIVATE lumeno_fuzz_support ${ARG_DEPS})
+  add_test(NAME fuzz_replay.${name}
+    COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/cases/${name})
+  if(LUMENO_FUZZ)
+    # The coverage hooks of the instrumented code, without libFuzzer's main.
+    target_link_options(fuzz_${name}_replay PRIVATE -fsanitize=fuzzer-no-link)
+    add_executable(fuzz_${name} ${source})
+    target_link_libraries(fuzz_${name} PRIVATE lumeno_fuzz_support ${ARG_DEPS})
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_${name} fuzz_${name}_replay)
+  endif()
+endfunction()

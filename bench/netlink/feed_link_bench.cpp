@@ -1,6 +1,6 @@
 // 64 MiB of feed lines over loopback: read as frames through the client link,
-// against a blocking recv loop of 64 KiB that splits the same stream into
-// lines. Goal: the link's rate is at least half the loop's.
+// and as lines of a line-mode socket, against a blocking recv loop of 64 KiB that splits the same
+// stream into lines. Goal: the link's rate is at least half the loop's.
 #include <algorithm>
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "netlink/async_socket_layers.h"
 #include "netlink/kv_client_socket.h"
 #include "platform/net/event_loop.h"
 
@@ -128,6 +129,34 @@ void BM_BlockingRecvLines(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FeedBytes().size()));
 }
 
+// The same stream through a line-mode socket (line end "\n"), each line
+// taken by Receive in OnDataAvailable. Goal: at least half the loop's rate.
+void BM_LineModeSocket(benchmark::State& state) {
+    FeedBytes();
+    for (auto _ : state) {
+        FeedServer server;
+        TAsyncSocket socket(nullptr);
+        socket.SetLineMode(true);
+        socket.SetLineEnd("\n");
+        int64_t lines = 0;
+        bool closed = false;
+        AnsiString line;
+        socket.OnDataAvailable = [&](TObject*, uint16_t) {
+            line = socket.ReceiveStr();
+            ++lines;
+        };
+        socket.OnSessionClosed = [&](TObject*, uint16_t) { closed = true; };
+        socket.SetAddr("127.0.0.1");
+        socket.SetPort(std::to_string(server.Port()));
+        socket.Connect();
+        net::PumpUntil([&] { return closed; }, 120000);
+        if (lines != FeedLineCount()) state.SkipWithError("line mode lost lines");
+        benchmark::DoNotOptimize(lines);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(FeedBytes().size()));
+}
+
+BENCHMARK(BM_LineModeSocket)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ClientLinkFrames)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BlockingRecvLines)->Unit(benchmark::kMillisecond)->UseRealTime();
 

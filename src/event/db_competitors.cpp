@@ -116,6 +116,28 @@ private:
     bool& FFlag;
 };
 
+// A format version as the timing program writes it: digits, then at most one
+// "." or "," and digits, each part short enough for the parser. Any other
+// text (a number too large, a tail after the digits) would parse as 0 or as
+// its head and convert a current table with an old map.
+bool IsVersionText(const AnsiString& text) {
+    const AnsiString version = TrimRightText(TrimLeftText(text));
+    size_t at = version.starts_with('-') ? 1 : 0;
+    const auto digits = [&] {
+        const size_t start = at;
+        while (at < version.size() && version[at] >= '0' && version[at] <= '9')
+            ++at;
+        return at - start;
+    };
+    const size_t whole = digits();
+    if (whole == 0 || whole > 9) return false;
+    if (at == version.size()) return true;
+    if (version[at] != '.' && version[at] != ',') return false;
+    ++at;
+    const size_t fraction = digits();
+    return fraction >= 1 && fraction <= 9 && at == version.size();
+}
+
 int CurrentYear() {
     uint16_t year = 0, month = 0, day = 0;
     DecodeDayNumber(GetTodayNumber(), year, month, day);
@@ -272,8 +294,10 @@ void TDbCompetitors::SetCategory(TKVCompetitorValues& values, int sex, int year,
     values[10] = mParameters->GetCompetitorCategory(sex, year, current);
 }
 
+// A conversion re-inserts rows to move their values: the category they
+// bear is kept, not replaced by the one their sex and year would give now.
 void TDbCompetitors::BeforeInsert(TKVCompetitorValues& values) {
-    if (mGenericMode) return;
+    if (mGenericMode || mConverting) return;
     const auto text = [&](int field) {
         const auto found = values.find(field);
         return found == values.end() ? WideString() : found->second;
@@ -319,7 +343,13 @@ bool TDbCompetitors::Create() {
 // would convert a current table with the 1.xx map.
 void TDbCompetitors::Convert() {
     const WideString stored = mInfoParameters->GetWideValueStrict(kVersionKey);
-    int version = RoundToInt(ParseDecimal(WideStringToUTF8(stored)) * 100);
+    const AnsiString text = WideStringToUTF8(stored);
+    if (!text.empty() && !IsVersionText(text)) {
+        TraceText(u"TDbCompetitors Warning : COMPETITORS_FORMAT_VERSION \"" + stored +
+                  u"\" is not a version, the table is left as it is");
+        return;
+    }
+    int version = RoundToInt(ParseDecimal(text) * 100);
     if (version >= 204) return;
     if (mInfoParameters->GetBoolValueStrict(kFormat200Key, false)) version = 200;
     const bool from1xx = version < 200;

@@ -1,5 +1,6 @@
 #include "event/db_time_infos.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -7,6 +8,15 @@
 #include "foundation/text_utils.h"
 #include "racedb/kv_message.h"
 #include "racedb/time_infos_dialog.h"
+
+namespace {
+
+// Only four shootings are stored; later ones count 0. The shots text shows
+// at most this many, so a damaged shot count cannot build a huge text.
+constexpr int kStoredShootings = 4;
+constexpr int kMaxShownShootings = 20;
+
+} // namespace
 
 TDbTimeInfos::TDbTimeInfos(uint8_t accessMode, const AnsiString& tableName, int heat,
                            int discipline)
@@ -57,11 +67,13 @@ void TDbTimeInfos::SetShot(int bib, int k, int value) {
 // 32-bit arithmetic that wraps as the stored program's does, without the
 // undefined behaviour of a signed overflow.
 int TDbTimeInfos::GetPenalty(int bib) const {
-    if (mDiscipline == kTelemark) return GetTelemarkGate(bib) + GetJump(bib);
+    if (mDiscipline == kTelemark)
+        return static_cast<int>(static_cast<uint32_t>(GetTelemarkGate(bib)) +
+                                static_cast<uint32_t>(GetJump(bib)));
     const int penalty = TKVDbTimeInfos::GetPenalty(bib);
     if (mDiscipline != kBiathlon) return penalty;
     uint32_t misses = 0;
-    for (int k = 1; k <= mShotCount; ++k)
+    for (int k = 1; k <= std::min(mShotCount, kStoredShootings); ++k)
         misses += static_cast<uint32_t>(GetShot(bib, k));
     return static_cast<int>(static_cast<uint32_t>(penalty) +
                             misses * static_cast<uint32_t>(mPenaltyPerMiss));
@@ -70,7 +82,7 @@ int TDbTimeInfos::GetPenalty(int bib) const {
 AnsiString TDbTimeInfos::GetShotsText(int bib) const {
     if (mDiscipline != kBiathlon) return {};
     AnsiString text;
-    for (int k = 1; k <= mShotCount; ++k) {
+    for (int k = 1; k <= std::min(mShotCount, kMaxShownShootings); ++k) {
         if (k > 1) text += "-";
         text += std::to_string(GetShot(bib, k));
     }

@@ -1,16 +1,23 @@
 // Opening and closing the event's two files.
 #include <cstdio>
+#include <memory>
 
 #include "event/db_competitors.h"
 #include "event/db_teams.h"
 #include "event/parameters.h"
+#include "foundation/day_numbers.h"
 #include "foundation/file_utils.h"
 #include "foundation/number_text.h"
+#include "foundation/tracer.h"
 #include "platform/rtl/utf.h"
+#include "racedb/ini_file.h"
 #include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
+#include "racedb/kvdb_editing_format.h"
+#include "racedb/kvdb_editing_parameters.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_transaction_guard.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {
@@ -19,6 +26,8 @@ constexpr char16_t kConvertQuestion[] =
     u"Do you want to convert this event in version 2.xx ? (Then, this event will not work with "
     u"older versions of Alvestro 1.xx. It is strongly recommended to save your event before "
     u"convert it) ?";
+
+constexpr char16_t kCreateQuestion[] = u"Cette épreuve n'existe pas. Voulez-vous la créer ?";
 
 } // namespace
 
@@ -29,26 +38,41 @@ WideString TParameters::GetEventFileName(int number, int kind) {
     return rtl::Utf8ToUtf16(name);
 }
 
-bool TParameters::OpenEvent(bool /*create*/, int number, bool /*silent*/) {
+bool TParameters::OpenEvent(bool create, int number, bool silent) {
     mEventCreated = false;
     if (number == 0) number = SelectEvent();
     if (number == 0) return false;
     CloseEvent();
     const WideString directory = GetEventDirectory();
     if (directory.empty()) return false;
-    if (!mEventDb->Open(FindFileIgnoringCase(directory + GetEventFileName(number, 1)), false))
-        return false;
+    const WideString mainFile = FindFileIgnoringCase(directory + GetEventFileName(number, 1));
+    if (!mEventDb->Open(mainFile, false)) {
+        if (!create) return false;
+        if (!silent && !GetPrompts().ShowQuestion(
+                           GetMessageText("MainForm", "OpenEvent_Msg1", kCreateQuestion)))
+            return false;
+        if (!mEventDb->Open(mainFile, true)) return false;
+        mEventCreated = true;
+    }
     if (!mEventExDb->Open(FindFileIgnoringCase(directory + GetEventFileName(number, 2)), true)) {
         mEventDb->Close();
         return false;
     }
     mEventNumber = number;
     ResetCache();
+    try {
+        return OpenEventContent();
+    } catch (...) {
+        CloseEvent();
+        throw;
+    }
+}
+
+bool TParameters::OpenEventContent() {
     double version = 0;
     try {
-        mEventParameters->SetDb(mEventDb.get());
-        mEventParameters->Create();
-        mCategories.SetParameters(mEventParameters.get());
+        BindEventParameters();
+        if (mEventCreated) WriteNewEventDefaults();
         mSeparateFiles = mEventParameters->GetBoolValueStrict("SEPARATE_FILES", false);
         version = ParseDecimal(
             WideStringToUTF8(mEventParameters->GetWideValueStrict("SOFTWARE_VERSION")));
@@ -62,8 +86,49 @@ bool TParameters::OpenEvent(bool /*create*/, int number, bool /*silent*/) {
         return false;
     }
     OpenEventTables();
-    // Next: the upgrade steps of an event older than the current layout, by version.
+    UpgradeEvent(version);
     return true;
+}
+
+void TParameters::BindEventParameters() {
+    mEventParameters->SetDb(mEventDb.get());
+    mEventParameters->Create();
+    mEditingParameters->SetDb(mEventDb.get());
+    mEditingParameters->Create();
+    mEditingFormat->SetDb(mEventDb.get());
+    mEditingFormat->Create();
+    mCategories.SetParameters(mEventParameters.get());
+}
+
+// One transaction: the new event's keys and the sections "Parameters" and
+// "EditingParameters" of DefaultEvent.ini; a failure leaves none of them.
+void TParameters::WriteNewEventDefaults() {
+    try {
+        // Read only when present: the ini class would make a missing file.
+        const WideString file = FindFileIgnoringCase(GetStartDirectory() + u"DefaultEvent.ini");
+        std::unique_ptr<TKVIniFile> defaults;
+        if (IsExistingFile(file)) defaults = std::make_unique<TKVIniFile>(file);
+        TKVDbParameters parameters(1, "TPARAMETERS", "Parameters");
+        parameters.SetIniFile(defaults.get());
+        TKVDbParameters editing(1, "TEDITINGPARAMETERS", "EditingParameters");
+        editing.SetIniFile(defaults.get());
+        TKVDbTransactionGuard guard;
+        guard.Begin(mEventDb.get());
+        mEventParameters->SetWideValue("SOTWARE", u"ALVESTRO");
+        mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.22");
+        mEventParameters->SetIntValue("DATE", GetTodayNumber());
+        mEventParameters->SetBoolValue("SEPARATE_FILES", true);
+        if (defaults) {
+            mEventParameters->CopyFrom(parameters);
+            mEditingParameters->CopyFrom(editing);
+        }
+        guard.Commit();
+    } catch (const TKVDbException& failure) {
+        TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, u"WriteNewEventDefaults",
+                                failure.GetMessage()));
+        return;
+    }
+    LoadCategories();
 }
 
 void TParameters::OpenEventTables() {

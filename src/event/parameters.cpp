@@ -9,6 +9,8 @@
 #include "foundation/tracer.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
+#include "racedb/kvdb_editing_format.h"
+#include "racedb/kvdb_editing_parameters.h"
 #include "racedb/kvdb_parameters.h"
 
 namespace {
@@ -41,6 +43,10 @@ TParameters::TParameters() {
     mCompetitors->SetDb(mEventDb.get());
     mTeams = std::make_unique<TDbTeams>(0, "TTEAMS", this, mEventParameters.get());
     mTeams->SetDb(mEventDb.get());
+    mEditingParameters = std::make_unique<TKVDbEditingParameters>(0);
+    mEditingParameters->SetDb(mEventDb.get());
+    mEditingFormat = std::make_unique<TKVDbEditingFormat>(0, "TEDITINGFORMATS", "EditingFormats");
+    mEditingFormat->SetDb(mEventDb.get());
 
     mCategories.SetPrefix("COMPETITORS");
     mCategories.SetParameters(mEventParameters.get());
@@ -51,6 +57,8 @@ TParameters::~TParameters() {
     mCategories.SetParameters(nullptr);
     mProgramParameters.reset();
     mIniFile.reset();
+    mEditingFormat.reset();
+    mEditingParameters.reset();
     mTeams.reset();
     mCompetitors.reset();
     mEventParameters.reset();

@@ -22,7 +22,15 @@
 
 class TDbCompetitors;
 class TDbTeams;
+class TDbTimeInfos;
+class TEventClassification;
+class THeatClassification;
+class THeatInterTimeClassification;
 class TKVDb;
+class TKVDbEditingFormat;
+class TKVDbEditingParameters;
+class TKVDbStartList;
+class TKVDbTimeRecords;
 class TKVIniFile;
 
 class TParameters : public TKVParameters {
@@ -52,12 +60,20 @@ public:
     // empty) and binds the event tables. False when the main file is missing
     // or a file does not open, or when the user refuses to convert an event
     // older than 2.00: no event is open then. Number 0 asks SelectEvent; when
-    // that gives 0 the open event stays. Making a missing event is not
-    // offered: create is taken as false. The competitors and teams tables are
-    // created when missing and converted from an older layout; a conversion
-    // that fails closes the event and its TKVDbException passes, with the
-    // files as they were, so the next opening tries again.
+    // that gives 0 the open event stays. With create, a missing event is made
+    // (after a question unless silent) with the defaults of DefaultEvent.ini.
+    // The competitors and teams tables are created when missing and
+    // converted from an older layout, then the event's upgrade steps run by
+    // the version read at opening; a step that fails is rolled back and
+    // traced, and the next opening tries it again. A table conversion that
+    // fails, and any other exception once the files are open, closes the
+    // event and passes, with the files as they were.
     bool OpenEvent(bool create, int number, bool silent);
+    // The user's choice among the 200 event places of the event directory;
+    // 0 when cancelled or without an event directory. The last choice is
+    // preselected, across calls and instances.
+    int SelectEvent() override { return SelectEvent(u""); }
+    int SelectEvent(const WideString& caption);
     void CloseEvent();
     bool IsEventOpen() const { return mEventNumber != 0; }
     int GetEventNumber() const { return mEventNumber; }
@@ -67,6 +83,41 @@ public:
     TKVCategory& GetCategories() { return mCategories; }
     TDbCompetitors* GetCompetitors() const { return mCompetitors.get(); }
     TDbTeams* GetTeams() const { return mTeams.get(); }
+    TKVDbEditingParameters* GetEditingParameters() const { return mEditingParameters.get(); }
+    TKVDbEditingFormat* GetEditingFormat() const { return mEditingFormat.get(); }
+
+    // The per-heat tables of the open event, owned by the caller, made empty
+    // when missing and loaded. Parallel and ski-cross events name them by
+    // round (1 the final); they live in the companion file when the event
+    // keeps its heats separately. A table that cannot be made or loaded
+    // within the data layer's bound raises TKVDbException. Time records:
+    // point 0 the start, GetInterCount() + 1 the finish; null for parallel
+    // and ski-cross events.
+    std::unique_ptr<TKVDbStartList> CreateStartList(int heat);
+    std::unique_ptr<TKVDbStartList> CreateLappedList(int heat);
+    std::unique_ptr<TKVDbTimeRecords> CreateTimeRecords(int heat, int point);
+    std::unique_ptr<TDbTimeInfos> CreateTimeInfos(int heat, int run);
+    // The timing parameters, owned by the caller, always in the main file. A
+    // missing table is made with its defaults and grid layout in one
+    // transaction; an existing one is left as it is. TKVDbException when the
+    // event's keys cannot be read, INTER_NUMBER is above kMaxInterCount, or
+    // the table cannot be written.
+    std::unique_ptr<TKVDbParameters> CreateTimingParameters();
+    // The rankings of the open event, owned by the caller and defined with
+    // the rankings (whoever calls them links them). The heat ranking ranks
+    // by speed for the speed discipline, else by time (then owning the
+    // heat's lapped list for cross-country and biathlon, ties by discipline
+    // type); the event ranking combines the used heats of 1 .. heatCount;
+    // the intermediate ranking ranks intermediate `inter`.
+    std::unique_ptr<THeatClassification> CreateHeatClassification(int heat);
+    std::unique_ptr<TEventClassification> CreateEventClassification(int heatCount);
+    std::unique_ptr<THeatInterTimeClassification> CreateHeatInterClassification(int inter);
+    // The largest heat and intermediate counts that the upgrade and the grid
+    // layout accept; a larger stored count is taken for a damaged one.
+    static constexpr int kMaxHeatCount = 100;
+    static constexpr int kMaxInterCount = 100;
+    // "TTIMERECORDS_HEAT<heat>_START", "_INTER<point>" or "_FINISH".
+    static AnsiString GetTimeRecordsName(int heat, int point, int interCount);
 
     // Gives the open event the categories of its category file (start
     // directory, name matched whatever its case): "<regulation>_alpin.cat"
@@ -123,6 +174,24 @@ private:
     WideString CategoryFileName();
     // Binds, creates or converts the competitors and teams tables.
     void OpenEventTables();
+    // Steps after both files opened: tables, conversion question, upgrade.
+    bool OpenEventContent();
+    // The parameters, editing and format tables of the open files.
+    void BindEventParameters();
+    // A new event's keys and the defaults of DefaultEvent.ini.
+    void WriteNewEventDefaults();
+    void UpgradeEvent(double version);
+    bool UpgradeEvent095();
+    bool UpgradeEvent200();
+    void ConvertTimeRecords(const AnsiString& name);
+    bool UpgradeEvent214();
+    bool UpgradeEvent215();
+    int RoundOfHeat(int heat);
+    // The cached value, or read with the raising getter when not cached yet:
+    // for values that name the tables to make.
+    int CachedStrict(TCachedValue& slot, const char* key);
+    TKVDb* GetHeatDb() const;
+    void WriteZones(TKVDbParameters& table, int level, int discipline, int interCount, bool team);
 
     bool mKvtvActive = false;
     int mScoreboardCount = 2;
@@ -149,6 +218,8 @@ private:
     std::unique_ptr<TKVDbParameters> mEventParameters;
     std::unique_ptr<TDbCompetitors> mCompetitors;
     std::unique_ptr<TDbTeams> mTeams;
+    std::unique_ptr<TKVDbEditingParameters> mEditingParameters;
+    std::unique_ptr<TKVDbEditingFormat> mEditingFormat;
     TKVCategory mCategories;
 };
 

@@ -6,6 +6,7 @@
 
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
+#include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_file_utils.h"
@@ -59,9 +60,10 @@ WideString GetTempDirectory() {
 }
 
 WideString SelectDirectory(const WideString& startDirectory) {
-    // The folder chooser comes with the platform's dialogs; until then the
-    // user has cancelled.
-    return IncludeTrailingSeparator(startDirectory);
+    // The platform's folder chooser; without one the user has cancelled.
+    WideString directory = startDirectory;
+    rtl::ChooseDirectory(u"", directory);
+    return IncludeTrailingSeparator(directory);
 }
 
 WideString ExtractPath(const WideString& path) {

@@ -32,6 +32,9 @@ TCustomAsyncSocket::TCustomAsyncSocket(TComponent* owner) : TComponent(owner) {
 TCustomAsyncSocket::~TCustomAsyncSocket() {
     FDestroying = true;
     try {
+        CancelDnsLookup();
+    } catch (...) {}
+    try {
         if (FState != wsClosed) Close();
     } catch (...) {
         // The session's events run in Close: what they throw is traced, and
@@ -123,6 +126,32 @@ void TCustomAsyncSocket::AssignDefaultValue() {
     FCloseInvoked = false;
 }
 
+void TCustomAsyncSocket::SetSockLogger(TSockLogger* logger) {
+    if (FSockLogger) FSockLogger->RemoveFreeNotification(this);
+    FSockLogger = logger;
+    if (logger) logger->FreeNotification(this);
+}
+
+void TCustomAsyncSocket::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FSockLogger) FSockLogger = nullptr;
+}
+
+bool TCustomAsyncSocket::CheckLogOptions(TLogOption option) {
+    return FSockLogger && (FSockLogger->LogOptions() & LogSet(option));
+}
+
+void TCustomAsyncSocket::DebugLog(TLogOption option, const AnsiString& text) {
+    if (FSockLogger) FSockLogger->DoDebugLog(this, option, text);
+}
+
+AnsiString TCustomAsyncSocket::Identity() const {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X",
+                  static_cast<unsigned>(reinterpret_cast<uintptr_t>(this) & 0xFFFFFFFFu));
+    return text;
+}
+
 void TCustomAsyncSocket::ChangeState(TSocketState newState) {
     TSocketState oldState = FState;
     FState = newState;
@@ -133,9 +162,16 @@ void TCustomAsyncSocket::WndProc(TMessage& message) {
     try {
         if (message.Msg == WM_ASYNCSELECT)
             WMASyncSelect(message);
+        else if (message.Msg == WM_ASYNCGETHOSTBYNAME)
+            WMAsyncGetHostByName(message);
+        else if (message.Msg == WM_ASYNCGETHOSTBYADDR)
+            WMAsyncGetHostByAddr(message);
         else if (message.Msg == WM_CLOSE_DELAYED)
             Close();
-        else if (message.Msg == WM_TRIGGER_EXCEPTION)
+        else if (message.Msg == WM_WSOCKET_RELEASE) {
+            delete this; // nothing of this object is touched after
+            return;
+        } else if (message.Msg == WM_TRIGGER_EXCEPTION)
             RaiseException("Test exception in AsyncSocket");
     } catch (const Exception& e) {
         HandleBackGroundException(e);
@@ -147,6 +183,7 @@ void TCustomAsyncSocket::WMASyncSelect(const TMessage& message) {
     if (socket != FHSocket || FHSocket == INVALID_SOCKET || FPaused) return;
     const long kinds = message.LParam & 0xFFFF;
     const auto error = static_cast<uint16_t>((message.LParam >> 16) & 0xFFFF);
+    if (CheckLogOptions(loWsockDump)) LogAsyncSelect(socket, kinds);
     struct TKind {
         long Kind;
         void (TCustomAsyncSocket::*Handler)(uint16_t);
@@ -154,7 +191,8 @@ void TCustomAsyncSocket::WMASyncSelect(const TMessage& message) {
     static const TKind kOrder[] = {{FD_CONNECT, &TCustomAsyncSocket::Do_FD_CONNECT},
                                    {FD_READ, &TCustomAsyncSocket::Do_FD_READ},
                                    {FD_WRITE, &TCustomAsyncSocket::Do_FD_WRITE},
-                                   {FD_CLOSE, &TCustomAsyncSocket::Do_FD_CLOSE}};
+                                   {FD_CLOSE, &TCustomAsyncSocket::Do_FD_CLOSE},
+                                   {FD_ACCEPT, &TCustomAsyncSocket::Do_FD_ACCEPT}};
     for (const TKind& k : kOrder) {
         if (!(kinds & k.Kind) || socket != FHSocket) continue; // a handler may have closed it
         FHandlingKind = k.Kind;
@@ -166,6 +204,19 @@ void TCustomAsyncSocket::WMASyncSelect(const TMessage& message) {
         }
         FHandlingKind = 0;
     }
+}
+
+void TCustomAsyncSocket::LogAsyncSelect(SOCKET socket, long kinds) {
+    AnsiString line =
+        "AsyncSelect CtrlSocket" + std::to_string(socket) + ", " + std::to_string(kinds);
+    static const std::pair<long, const char*> kNames[] = {{FD_CONNECT, " FD_CONNECT"},
+                                                          {FD_READ, " FD_READ"},
+                                                          {FD_WRITE, " FD_WRITE"},
+                                                          {FD_CLOSE, " FD_CLOSE"},
+                                                          {FD_ACCEPT, " FD_ACCEPT"}};
+    for (const auto& [kind, name] : kNames)
+        if (kinds & kind) line += name;
+    DebugLog(loProtSpecDump, line);
 }
 
 void TCustomAsyncSocket::HandleBackGroundException(const std::exception& e) {
@@ -232,12 +283,7 @@ void TCustomAsyncSocket::Connect() {
     DeleteBufferedData();
     FHSocket = WS(socket)(kAfInet, FType, FProto);
     if (FHSocket == INVALID_SOCKET) return SocketError("Connect (socket)");
-    int length = sizeof FSndBufSize;
-    if (WS(getsockopt)(FHSocket, kSolSocket, kSoSndBuf, &FSndBufSize, &length) == SOCKET_ERROR)
-        return SocketError("getsockopt(SO_SNDBUF)");
-    length = sizeof FRcvBufSize;
-    if (WS(getsockopt)(FHSocket, kSolSocket, kSoRcvBuf, &FRcvBufSize, &length) == SOCKET_ERROR)
-        return SocketError("getsockopt(SO_RCVBUF)");
+    if (!ReadBufferSizes()) return;
     ChangeState(wsOpened);
     if (FState != wsOpened) {
         WS(WSASetLastError)(WSAEINVAL);
@@ -251,10 +297,28 @@ void TCustomAsyncSocket::Connect() {
         ChangeState(wsConnected);
         return TriggerSessionConnectedSpecial(0);
     }
+    if (CheckLogOptions(loWsockInfo))
+        DebugLog(loWsockInfo, AnsiString("TAsyncSocket will connect to ") +
+                                  WS(inet_ntoa)(FSin.sin_addr) + ":" +
+                                  std::to_string(WS(ntohs)(FSin.sin_port)));
     if (WS(connect)(FHSocket, &FSin, sizeof FSin) == 0 || WS(WSAGetLastError)() == WSAEWOULDBLOCK)
         return ChangeState(wsConnecting);
     FLastError = WS(WSAGetLastError)();
     SocketError("Connect");
+}
+
+bool TCustomAsyncSocket::ReadBufferSizes() {
+    int length = sizeof FSndBufSize;
+    if (WS(getsockopt)(FHSocket, kSolSocket, kSoSndBuf, &FSndBufSize, &length) == SOCKET_ERROR) {
+        SocketError("getsockopt(SO_SNDBUF)");
+        return false;
+    }
+    length = sizeof FRcvBufSize;
+    if (WS(getsockopt)(FHSocket, kSolSocket, kSoRcvBuf, &FRcvBufSize, &length) == SOCKET_ERROR) {
+        SocketError("getsockopt(SO_RCVBUF)");
+        return false;
+    }
+    return true;
 }
 
 bool TCustomAsyncSocket::SetOptionsForConnect() {
@@ -490,6 +554,9 @@ void TCustomAsyncSocket::InternalAbort(uint16_t error) {
 }
 
 void TCustomAsyncSocket::Shutdown(int how) {
+    if (CheckLogOptions(loWsockInfo))
+        DebugLog(loWsockInfo, Identity() + " TCustomAsyncSocket.Shutdown " + std::to_string(how) +
+                                  " " + std::to_string(FHSocket));
     if (FHSocket != INVALID_SOCKET) WS(shutdown)(FHSocket, how);
 }
 
@@ -514,6 +581,8 @@ void TCustomAsyncSocket::TriggerSessionClosed(uint16_t error) {
 }
 
 void TCustomAsyncSocket::TriggerDataSent(uint16_t error) {
+    if (CheckLogOptions(loWsockDump))
+        DebugLog(loWsockDump, Identity() + " TriggerDataSent " + std::to_string(FHSocket));
     if (OnDataSent) OnDataSent(this, error);
 }
 

@@ -12,9 +12,11 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "netlink/sock_buffer.h"
+#include "netlink/sock_logger.h"
 #include "platform/net/message_window.h"
 #include "platform/net/winsock.h"
 #include "platform/rtl/component.h"
@@ -52,9 +54,13 @@ using TBgExceptionEvent =
 
 // Messages of the hidden window.
 inline constexpr uint32_t WM_ASYNCSELECT = WM_USER + 1;
+inline constexpr uint32_t WM_ASYNCGETHOSTBYNAME = WM_USER + 2;
+inline constexpr uint32_t WM_ASYNCGETHOSTBYADDR = WM_USER + 3;
 inline constexpr uint32_t WM_CLOSE_DELAYED = WM_USER + 4;
 inline constexpr uint32_t WM_WSOCKET_RELEASE = WM_USER + 5;
 inline constexpr uint32_t WM_TRIGGER_EXCEPTION = WM_USER + 6;
+inline constexpr uint32_t WM_TRIGGER_DATA_AVAILABLE = WM_USER + 20;
+inline constexpr uint32_t WM_CLIENT_CLOSED = WM_USER + 30;
 
 class TCustomAsyncSocket : public TComponent {
 public:
@@ -95,6 +101,51 @@ public:
     HWND Handle() const { return FWindowHandle; }
 
     virtual void Connect();
+    // Binds Addr, Port and Proto and listens (stream), or receives
+    // (datagram, raw); incoming connections raise OnSessionAvailable.
+    virtual void Listen();
+    // Takes the waiting connection of a listening socket; -1 on failure.
+    virtual winsock::SOCKET Accept();
+    // Takes over an accepted handle as a connected socket.
+    virtual void Dup(winsock::SOCKET handle);
+    int32_t ListenBacklog() const { return FListenBacklog; }
+    void SetListenBacklog(int32_t value) { FListenBacklog = value; }
+    bool ReuseAddr() const { return FReuseAddr; }
+    void SetReuseAddr(bool value) { FReuseAddr = value; }
+    bool MultiCast() const { return FMultiCast; }
+    void SetMultiCast(bool value) { FMultiCast = value; }
+    const AnsiString& MultiCastAddrStr() const { return FMultiCastAddrStr; }
+    void SetMultiCastAddrStr(const AnsiString& value) { FMultiCastAddrStr = value; }
+    // The peer's dotted address and decimal port; "error" unless connected.
+    virtual AnsiString GetPeerAddr();
+    virtual AnsiString GetPeerPort();
+    int GetPeerName(winsock::TSockAddrIn& name, int length);
+    // The local dotted address and decimal port; "error" unless bound,
+    // connected or listening.
+    AnsiString GetXAddr();
+    AnsiString GetXPort();
+    int GetSockName(winsock::TSockAddrIn& name, int& length);
+    // Name lookups; OnDnsLookupDone reports each with its error (0: found).
+    // A dotted address answers before DnsLookup returns; other replies come
+    // from the event loop. A new lookup cancels the one running.
+    void DnsLookup(const AnsiString& host);
+    void ReverseDnsLookup(const AnsiString& address);
+    void ReverseDnsLookupSync(const AnsiString& address);
+    void CancelDnsLookup();
+    const AnsiString& DnsResult() const { return FDnsResult; }
+    const std::vector<AnsiString>& DnsResultList() const { return FDnsResultList; }
+    // Pause stops every notification; Resume asks again for them, and what
+    // arrived meanwhile is reported then.
+    void Pause();
+    void Resume();
+    void CloseDelayed();
+    // Destroys the socket (made with new) when the message it posts is
+    // dispatched, out of any handler of its own that is running now.
+    void Release();
+    // Moves the hidden window to the calling thread: detach on the window's
+    // thread, attach on the new one.
+    void ThreadAttach();
+    void ThreadDetach();
     virtual void Close();
     virtual void Abort();
     virtual void Flush();
@@ -113,6 +164,14 @@ public:
     std::vector<int32_t> SendChunkUsage() const;
     int32_t BufferedByteCount() const { return FBufferedByteCount; }
 
+    // The logger that receives this socket's diagnostic lines; none by default.
+    TSockLogger* SockLogger() const { return FSockLogger; }
+    void SetSockLogger(TSockLogger* logger);
+    bool CheckLogOptions(TLogOption option);
+    void DebugLog(TLogOption option, const AnsiString& text);
+
+    TSessionEvent OnSessionAvailable;
+    TSessionEvent OnDnsLookupDone;
     TSessionEvent OnSessionConnected;
     TSessionEvent OnSessionClosed;
     TDataAvailable OnDataAvailable;
@@ -123,6 +182,7 @@ public:
     TBgExceptionEvent OnBgException;
 
 protected:
+    void Notification(TComponent* component, TOperation operation) override;
     virtual void WndProc(TMessage& message);
     virtual void AssignDefaultValue();
     virtual void InternalClose(bool shutdown, uint16_t error);
@@ -141,12 +201,19 @@ protected:
     virtual void Do_FD_READ(uint16_t error);
     virtual void Do_FD_WRITE(uint16_t error);
     virtual void Do_FD_CLOSE(uint16_t error);
+    virtual void Do_FD_ACCEPT(uint16_t error);
+    virtual void TriggerSessionAvailable(uint16_t error);
+    virtual void DupConnected();
     virtual void HandleBackGroundException(const std::exception& e);
     virtual void RaiseException(const AnsiString& message);
     virtual int32_t RealSend(const void* data, int32_t length);
     virtual void TryToSend();
 
     void SocketError(const AnsiString& functionName);
+    // The remote address record; a layer that connects elsewhere (a proxy)
+    // fills it and marks it resolved before Connect.
+    winsock::TSockAddrIn& RemoteAddress() { return FSin; }
+    void MarkRemoteResolved() { FAddrResolved = FPortResolved = true; }
     void ChangeState(TSocketState newState);
     void ASyncReceive(uint16_t error, TAsyncSocketOptions options);
     void Shutdown(int how);
@@ -155,12 +222,28 @@ protected:
 
 private:
     void WMASyncSelect(const TMessage& message);
+    void LogAsyncSelect(winsock::SOCKET socket, long kinds);
+    // This object's address as 8 hexadecimal digits, for log lines.
+    AnsiString Identity() const;
+    void WMAsyncGetHostByName(const TMessage& message);
+    void WMAsyncGetHostByAddr(const TMessage& message);
+    bool StartLookup(const AnsiString& text, size_t maxLength, const char* invalid,
+                     const char* noWindow);
+    void TriggerDnsLookupDone(uint16_t error);
+    void CancelLookupQuietly();
     void ResolveForConnect();
     bool SetOptionsForConnect();
     bool SetLingerOption();
     bool SetKeepAliveOption();
     bool BindSocket();
     bool CheckClosed(const char* message);
+    bool ResolveForListen();
+    bool ReadBufferSizes();
+    bool PeerName(winsock::TSockAddrIn& peer, const char* operation);
+    bool LocalName(winsock::TSockAddrIn& local);
+    void CloseAndFail(const char* functionName);
+    bool ListenByType();
+    void ListenConnected();
 
     HWND FWindowHandle = 0;
     winsock::SOCKET FHSocket = winsock::INVALID_SOCKET;
@@ -188,6 +271,16 @@ private:
     int32_t FKeepAliveTime = 30000;
     int32_t FKeepAliveInterval = 1000;
     int32_t FSndBufSize = 0, FRcvBufSize = 0;
+    winsock::SOCKET FASocket = winsock::INVALID_SOCKET;
+    TSockLogger* FSockLogger = nullptr;
+    winsock::HANDLE FDnsLookupHandle = 0;
+    char FDnsLookupBuffer[1025] = {};
+    AnsiString FDnsResult;
+    std::vector<AnsiString> FDnsResultList;
+    std::thread::id FWindowThread = std::this_thread::get_id();
+    int32_t FListenBacklog = 5;
+    bool FReuseAddr = false, FMultiCast = false;
+    AnsiString FMultiCastAddrStr;
 
     std::deque<std::unique_ptr<TBuffer>> FBufferList;
     int32_t FBufSize = 1460;

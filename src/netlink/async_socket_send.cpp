@@ -4,6 +4,7 @@
 #include "netlink/async_socket.h"
 #include "netlink/winsock_library.h"
 #include "platform/net/event_loop.h"
+#include "platform/rtl/utf.h"
 
 using namespace winsock;
 
@@ -93,6 +94,9 @@ void TCustomAsyncSocket::TryToSend() {
         if (code == WSAEWOULDBLOCK) return;
         if (code == WSAECONNRESET || code == WSAENOTSOCK || code == WSAENOTCONN ||
             code == WSAEINVAL || code == 10053) {
+            if (CheckLogOptions(loWsockErr))
+                DebugLog(loWsockErr,
+                         rtl::Utf16ToUtf8(Name()) + " Winsock.Send failed " + std::to_string(code));
             FCloseInvoked = true;
             Close();
             TriggerSessionClosed(static_cast<uint16_t>(code));

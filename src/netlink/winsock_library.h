@@ -37,7 +37,15 @@
     X(connect)                                                                                     \
     X(closesocket)                                                                                 \
     X(bind)                                                                                        \
-    X(WSAIoctl)
+    X(WSAIoctl)                                                                                    \
+    X(listen)                                                                                      \
+    X(accept)                                                                                      \
+    X(getpeername)                                                                                 \
+    X(gethostbyaddr)                                                                               \
+    X(gethostname)                                                                                 \
+    X(WSAAsyncGetHostByName)                                                                       \
+    X(WSAAsyncGetHostByAddr)                                                                       \
+    X(WSACancelAsyncRequest)
 
 enum TWinsockFunction {
 #define LUMENO_ENUM(fn) wf_##fn,

@@ -138,8 +138,7 @@ TColor32 TBitmap32::GetPixelW(int X, int Y) const {
 
 TColor32 TBitmap32::GET_T256(int X, int Y) const {
     const TColor32* p = GetPixelPtr(X >> 8, Y >> 8);
-    return LinearInterpolate(GAMMA_TABLE[(X & 255) ^ 255], GAMMA_TABLE[(Y & 255) ^ 255], p,
-                             p + FWidth);
+    return Interpolator(GAMMA_TABLE[(X & 255) ^ 255], GAMMA_TABLE[(Y & 255) ^ 255], p, p + FWidth);
 }
 
 TColor32 TBitmap32::GET_TS256(int X, int Y) const {

@@ -32,6 +32,13 @@ TColor32 LinearInterpolatePortable(uint32_t WX, uint32_t WY, const TColor32* Upp
     return CombineReg(CombineReg(Upper[0], Upper[1], wx), CombineReg(Lower[0], Lower[1], wx), wy);
 }
 
+// The bitmap's read between pixels, without MMX: weights of at most 255.
+TColor32 InterpolatorPortable(uint32_t WX, uint32_t WY, const TColor32* Upper,
+                              const TColor32* Lower) {
+    uint32_t wx = std::min<uint32_t>(WX, 255), wy = std::min<uint32_t>(WY, 255);
+    return CombineReg(CombineReg(Upper[0], Upper[1], wx), CombineReg(Lower[0], Lower[1], wx), wy);
+}
+
 } // namespace
 
 void PutStretchedRow(const TColor32* values, TColor32* d, int count, const TBitmap32* Src,
@@ -92,9 +99,12 @@ std::vector<TBilinearEntry> BilinearMap(int dstLo, int dstHi, int clipLo, int cl
 } // namespace
 
 TLinearInterpolator LinearInterpolate = LinearInterpolateMmx;
+TLinearInterpolator Interpolator = LinearInterpolateMmx;
 
 void InitStretchFunctions() {
-    LinearInterpolate = HasMMX() || Has3DNow() ? LinearInterpolateMmx : LinearInterpolatePortable;
+    bool mmx = HasMMX() || Has3DNow();
+    LinearInterpolate = mmx ? LinearInterpolateMmx : LinearInterpolatePortable;
+    Interpolator = mmx ? LinearInterpolateMmx : InterpolatorPortable;
 }
 
 void StretchTransfer(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap32* Src,
@@ -109,11 +119,13 @@ void StretchTransfer(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
         IntersectRect(DstClip, DstClip, DstRect);
         if (IsRectEmpty(DstClip)) return;
         if (CombineOp == dmCustom && !CombineCallBack) CombineOp = dmOpaque;
+        std::unique_ptr<TBitmap32> copy = CopyIfSame(Src, Dst);
+        const TBitmap32* from = copy ? copy.get() : Src;
         if (EqualRectSize(SrcRect, DstRect)) {
-            TransferBlock(Dst, DstClip, Src, SrcRect.Left + DstClip.Left - DstRect.Left,
+            TransferBlock(Dst, DstClip, from, SrcRect.Left + DstClip.Left - DstRect.Left,
                           SrcRect.Top + DstClip.Top - DstRect.Top, CombineOp, CombineCallBack);
         } else {
-            Resampler->Resample(Dst, DstRect, DstClip, Src, SrcRect, CombineOp, CombineCallBack);
+            Resampler->Resample(Dst, DstRect, DstClip, from, SrcRect, CombineOp, CombineCallBack);
         }
         EMMS();
     }
@@ -123,6 +135,13 @@ void StretchTransfer(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
 void StretchBilinear(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap32* Src,
                      TRect SrcRect, TDrawMode CombineOp,
                      const TPixelCombineEvent& CombineCallBack) {
+    // Each column (row) is mixed with the next one; a source one pixel wide
+    // or high has none, and goes through the kernel routine instead.
+    if (SrcRect.Width() < 2 || SrcRect.Height() < 2) {
+        ResampleWithKernel(Dst, DstRect, DstClip, Src, SrcRect, TLinearKernel(), CombineOp,
+                           CombineCallBack);
+        return;
+    }
     std::vector<TBilinearEntry> mapX = BilinearMap(DstRect.Left, DstRect.Right, DstClip.Left,
                                                    DstClip.Right, SrcRect.Left, SrcRect.Right);
     std::vector<TBilinearEntry> mapY = BilinearMap(DstRect.Top, DstRect.Bottom, DstClip.Top,

@@ -38,4 +38,7 @@ void ResampleWithKernel(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBit
 using TLinearInterpolator = TColor32 (*)(uint32_t WX, uint32_t WY, const TColor32* Upper,
                                          const TColor32* Lower);
 extern TLinearInterpolator LinearInterpolate;
+// The bitmap's own read between pixels (GET_T256): the same MMX arithmetic;
+// without MMX, CombineReg with WX and WY themselves, capped at 255.
+extern TLinearInterpolator Interpolator;
 void InitStretchFunctions();

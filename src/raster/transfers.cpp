@@ -15,8 +15,17 @@ bool ValidateSourceRect(const TBitmap32* Src, const TRect& SrcRect) {
     throw ESrcInvalidException(u"Source rectangle is invalid");
 }
 
+std::unique_ptr<TBitmap32> CopyIfSame(const TBitmap32* Src, const TBitmap32* Dst) {
+    if (Src != Dst) return nullptr;
+    auto copy = std::make_unique<TBitmap32>();
+    copy->Assign(Src);
+    return copy;
+}
+
 void TransferBlock(TBitmap32* Dst, const TRect& DstRect, const TBitmap32* Src, int SrcX, int SrcY,
                    TDrawMode CombineOp, const TPixelCombineEvent& CombineCallBack) {
+    std::unique_ptr<TBitmap32> copy = CopyIfSame(Src, Dst);
+    if (copy) Src = copy.get();
     int len = DstRect.Width();
     uint32_t m = Src->MasterAlpha();
     TColor32 outer = Src->OuterColor();
@@ -99,11 +108,17 @@ void BlockTransferX(TBitmap32* Dst, TFixed DstX, TFixed DstY, const TBitmap32* S
     if (CombineOp == dmBlend && Src->MasterAlpha() == 0) return;
     const TColor32 fx = (DstX >> 8) & 255, fy = (DstY >> 8) & 255;
     const int x0 = DstX / 65536, y0 = DstY / 65536;
-    const int w1 = SrcRect.Width() - 1, h1 = SrcRect.Height() - 1;
     if (Dst->Measuring()) {
-        Dst->Changed({x0, y0, x0 + w1 + 2, y0 + h1 + 2}, AREAINFO_RECT);
+        Dst->Changed({x0, y0, x0 + SrcRect.Width() + 1, y0 + SrcRect.Height() + 1}, AREAINFO_RECT);
         return;
     }
+    // Only the part of SrcRect inside the source is drawn: the border
+    // columns and rows read one pixel beyond it.
+    IntersectRect(SrcRect, SrcRect, Src->BoundsRect());
+    if (IsRectEmpty(SrcRect)) return;
+    const int w1 = SrcRect.Width() - 1, h1 = SrcRect.Height() - 1;
+    std::unique_ptr<TBitmap32> copy = CopyIfSame(Src, Dst);
+    if (copy) Src = copy.get();
     const uint32_t m = Src->MasterAlpha();
     if (x0 >= Dst->Width() || y0 >= Dst->Height() || m == 0 || x0 + w1 < 1 || y0 + h1 < 1) return;
     // How much of each border column and row the shifted image covers.
@@ -147,6 +162,9 @@ void BlendTransferImpl(TBitmap32* Dst, int DstX, int DstY, TRect DstClip, const 
     if (SrcF == nullptr || SrcB == nullptr) throw EBitmapException(u"Source bitmap is nil");
     if (Dst->Empty() || SrcF->Empty() || SrcB->Empty() || !hasCallback) return;
     if (!Dst->Measuring()) {
+        std::unique_ptr<TBitmap32> copyF = CopyIfSame(SrcF, Dst), copyB = CopyIfSame(SrcB, Dst);
+        if (copyF) SrcF = copyF.get();
+        if (copyB) SrcB = copyB.get();
         int fx = SrcRectF.Left - DstX, fy = SrcRectF.Top - DstY;
         int bx = SrcRectB.Left - DstX, by = SrcRectB.Top - DstY;
         IntersectRect(DstClip, DstClip, Dst->BoundsRect());

@@ -3,6 +3,8 @@
 // to an integer position (BlockTransfer) or blending it at a 16.16 position
 // (BlockTransferX), making a destination from two sources (BlendTransfer),
 // and the row routine TransferBlock that the stretches share.
+#include <memory>
+
 #include "platform/rtl/exceptions.h"
 #include "raster/bitmap32.h"
 
@@ -23,6 +25,10 @@ void CheckBitmapPair(const TBitmap32* Dst, const TBitmap32* Src);
 // False for an empty SrcRect; raises "Source rectangle is invalid" when it
 // reaches outside Src.
 bool ValidateSourceRect(const TBitmap32* Src, const TRect& SrcRect);
+// A copy of Src when it is also the destination (else null): a transfer of a
+// bitmap onto itself reads the copy, so it sees the pixels as they were
+// before it began, whatever the overlap.
+std::unique_ptr<TBitmap32> CopyIfSame(const TBitmap32* Src, const TBitmap32* Dst);
 void TransferBlock(TBitmap32* Dst, const TRect& DstRect, const TBitmap32* Src, int SrcX, int SrcY,
                    TDrawMode CombineOp, const TPixelCombineEvent& CombineCallBack);
 void BlockTransfer(TBitmap32* Dst, int DstX, int DstY, TRect DstClip, const TBitmap32* Src,

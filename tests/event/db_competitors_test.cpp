@@ -199,6 +199,25 @@ TEST(DbCompetitorsConvertMoves, ValuesMoveToTheirNewColumns) {
     }
 }
 
+// A conversion moves values and computes none: a category the event's
+// categories would replace (by sex and year) or empty (no match) stays.
+TEST(DbCompetitorsConvertMoves, StoredCategoriesAreKept) {
+    for (const fixtures::CompetitorLayout layout :
+         {fixtures::CompetitorLayout::Version1xx, fixtures::CompetitorLayout::Version200}) {
+        fixtures::Race race = fixtures::StandardRace();
+        race.Layout = layout;
+        race.Competitors[0].Category = "Coach"; // "Senior H" by sex and year
+        race.Competitors[1].Category = "Vet";
+        race.Competitors[1].Year = 1850; // no category matches
+        EventTables event(race);
+        ASSERT_TRUE(event.Open());
+        for (int at : {0, 1})
+            EXPECT_EQ(event.Stored("SELECT C_CATEGORY FROM TCOMPETITORS WHERE C_IDX = " +
+                                   std::to_string(race.Competitors[at].Idx)),
+                      race.Competitors[at].Category);
+    }
+}
+
 // Captions and flags of the old positions reach the new fields, 28 after 18.
 TEST(DbCompetitorsConvertMoves, CaptionsAndFlagsFollowTheirFields) {
     fixtures::Race race = fixtures::StandardRace();
@@ -303,6 +322,42 @@ TEST(DbCompetitorsConvertFailure, AFormatKeyThatCannotBeReadRaisesAndConvertsNot
     table.SetDb(event.Parameters->GetEventDb());
     EXPECT_THROW(table.Create(), TKVDbException);
     EXPECT_EQ(fixtures::DumpDatabase(event.Start.MainFile()), before);
+}
+
+} // namespace
+
+namespace {
+
+// A read-only access refuses the conversion: it raises and writes nothing.
+TEST(DbCompetitorsConvertFailure, AReadOnlyAccessRefusesTheConversionAndWritesNothing) {
+    fixtures::Race race = fixtures::StandardRace();
+    race.Layout = fixtures::CompetitorLayout::Version1xx;
+    EventTables event(race);
+    const std::string before = fixtures::DumpDatabase(event.Start.MainFile());
+    TKVDb db;
+    ASSERT_TRUE(db.Open(rtl::Utf8ToUtf16(event.Start.MainFile().string()), false));
+    TKVDbParameters settings(1, "TPARAMETERS", "Parameters");
+    settings.SetDb(&db);
+    TDbCompetitors table(1, "TCOMPETITORS", event.Parameters.get(), &settings);
+    table.SetDb(&db);
+    EXPECT_THROW(table.Create(), TKVDbException);
+    EXPECT_EQ(fixtures::DumpDatabase(event.Start.MainFile()), before);
+}
+
+// A format key that is not a decimal number (a number too large for the
+// parser reads as 0, a tail after the digits is dropped) says nothing about
+// an old layout: converting would move every value of a current table into
+// the wrong column. The table is left as it is.
+TEST(DbCompetitorsConvert, AnUnreadableFormatVersionLeavesTheTableAsItIs) {
+    for (const char* version : {"99999999999", "2.04b", "1e999", "2.0.4", "v2"}) {
+        EventTables event(fixtures::StandardRace());
+        fixtures::TimingWrite(event.Start.MainFile(),
+                              std::string("UPDATE TPARAMETERS SET C_VALUE = '") + version +
+                                  "' WHERE C_PARAM = 'COMPETITORS_FORMAT_VERSION'");
+        const std::string before = fixtures::DumpDatabase(event.Start.MainFile());
+        ASSERT_TRUE(event.Open()) << version;
+        EXPECT_TRUE(fixtures::DumpDatabase(event.Start.MainFile()) == before) << version;
+    }
 }
 
 } // namespace

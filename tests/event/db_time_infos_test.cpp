@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "event/event_tables.h"
 #include "racedb/kvdb.h"
 #include "racedb/time_infos_dialog.h"
@@ -57,6 +59,26 @@ TEST(DbTimeInfos, PenaltiesAndShotsByDiscipline) {
         EXPECT_EQ(row.Infos.GetPenalty(7), c.Penalty) << c.Discipline << " " << c.ShotCount;
         EXPECT_EQ(row.Infos.GetShotsText(7), c.Shots) << c.Discipline << " " << c.ShotCount;
     }
+}
+
+// A shot count from a damaged settings file: 2^31 - 1 neither loops two
+// billion times nor builds a text of gigabytes.
+TEST(DbTimeInfos, HugeShotCountsAndSumsStayBounded) {
+    DbTimeInfosRow biathlon(31);
+    biathlon.Infos.SetBiathlonPenalty(500, INT_MAX);
+    EXPECT_EQ(biathlon.Infos.GetPenalty(7), 3000 + 3 * 500);
+    const AnsiString shots = biathlon.Infos.GetShotsText(7);
+    EXPECT_TRUE(shots.starts_with("1-2-0-0-0")) << shots;
+    EXPECT_LE(shots.size(), 64u);
+}
+
+// Telemark gate and jump at their largest stored values: the sum wraps in
+// 32 bits as the biathlon penalty does, without a signed overflow.
+TEST(DbTimeInfos, HugeTelemarkPenaltiesWrapWithoutOverflow) {
+    DbTimeInfosRow telemark(9);
+    telemark.Infos.SetInfoInt(7, TDbTimeInfos::kTelemarkGate, 2000000000);
+    telemark.Infos.SetInfoInt(7, TDbTimeInfos::kJump, 2000000000);
+    EXPECT_EQ(telemark.Infos.GetPenalty(7), static_cast<int>(4000000000U));
 }
 
 TEST(DbTimeInfos, ShootingsOutsideOneToFourAreNeitherReadNorWritten) {

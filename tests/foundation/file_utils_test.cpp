@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/file_utils.h"
+#include "platform/rtl/select_directory.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -82,6 +83,13 @@ TEST(Directories, KeepTheFirstStartDirectory) {
     EXPECT_EQ(GetTempDirectory(), std::filesystem::temp_directory_path().u16string() + u"/");
     EXPECT_EQ(SelectDirectory(u"/data"), u"/data/"); // no chooser: cancelled
     EXPECT_EQ(SelectDirectory(u""), u"");
+    rtl::TScopedSelectDirectoryHandler chooser([](const WideString&, WideString& directory) {
+        if (directory == u"/cancel") return false;
+        directory = u"/chosen";
+        return true;
+    });
+    EXPECT_EQ(SelectDirectory(u"/data"), u"/chosen/");
+    EXPECT_EQ(SelectDirectory(u"/cancel"), u"/cancel/");
 }
 
 class FilesTest : public ::testing::Test {

@@ -1,13 +1,17 @@
 #include <climits>
 #include <gtest/gtest.h>
 
+#include "pixels.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/exceptions.h"
 #include "raster/linear_resampler.h"
 #include "raster/resamplers.h"
+#include "variants.h"
 
 namespace {
+
+using pixels::Mix;
 
 // Counts what a bitmap reports.
 struct Recorder {
@@ -191,6 +195,25 @@ TEST(RasterBitmap, WrappedReadsFoldIntoTheClipRectangle) {
     one.SetPixel(0, 0, 5);
     one.SetWrapMode(wmMirror);
     EXPECT_EQ(one.GetPixelW(3, -2), 5u);
+}
+
+// The read between pixels weighs each pair by the gamma table: in 1/256 with
+// MMX, through CombineReg (weights at most 255) without it.
+TEST(RasterBitmap, InterpolatedReadsInBothVariants) {
+    const TColor32 p00 = 0xFFFFFFFF, p01 = 0x80402010, p10 = 0x10203040, p11 = 0x00000000;
+    for (const Variant& v : AllVariants()) {
+        ScopedFeatures features(v.Features);
+        TBitmap32 b;
+        b.SetSize(2, 2);
+        std::copy_n(std::initializer_list<TColor32>{p00, p01, p10, p11}.begin(), 4, b.Bits());
+        for (auto [x, y] : {std::pair{0, 0}, {128, 64}, {200, 30}, {255, 255}}) {
+            uint32_t w = GAMMA_TABLE[(x & 255) ^ 255], u = GAMMA_TABLE[(y & 255) ^ 255];
+            TColor32 expected =
+                v.Features.MMX ? Mix(Mix(p00, p01, w), Mix(p10, p11, w), u)
+                               : CombineReg(CombineReg(p00, p01, w), CombineReg(p10, p11, w), u);
+            EXPECT_EQ(b.GET_T256(x, y), expected) << v.Name << " " << x << "," << y;
+        }
+    }
 }
 
 // Records the destination clip of every stretch that reaches it.

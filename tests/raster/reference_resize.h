@@ -1,7 +1,8 @@
 #pragma once
 // A plain scalar version of the linear resize, written straight from its
-// description (pixel by pixel, vertical pass before the horizontal one), to
-// hold the library's fast routes to. Whole destination, dmOpaque.
+// description (its own maps, pixel by pixel, vertical pass before the
+// horizontal one), to hold the library's fast routes to. Whole destination,
+// dmOpaque.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -75,10 +76,40 @@ inline std::vector<TColor32> Bilinear(const TBitmap32& src, const TRect& sr, int
     return out;
 }
 
+inline float Tent(float x) { return x < -1 || x >= 1 ? 0.0f : 1.0f - std::fabs(x); }
+
+// One axis of the kernel route for a whole destination of dstW pixels, pixel
+// centres at half-integer positions.
+inline TMappingTable MappingTable(int dstW, int srcLo, int srcHi) {
+    int srcW = srcHi - srcLo;
+    if (srcW == 1) return TMappingTable(size_t(dstW), TCluster{{srcLo, 256}});
+    TMappingTable table(static_cast<size_t>(dstW));
+    const float scale = float(dstW) / float(srcW);
+    const bool shrinking = scale < 1;
+    const float step = 1.0f / scale, width = shrinking ? 1.0f * step : 1.0f;
+    for (int i = 0; i < dstW; ++i) {
+        const float center = float(srcLo - 0.5L + (i + 0.5L) * step);
+        const int left = int(std::floor(center - (long double)width));
+        const int right = int(std::ceil(center + (long double)width));
+        TCluster& c = table[size_t(i)];
+        int sum = 0;
+        for (int j = left; j <= right; ++j) {
+            int w = shrinking ? int(std::nearbyint(Tent(float((center - (long double)j) * scale)) *
+                                                   256.0L * scale))
+                              : int(std::nearbyint(Tent(float(center - (long double)j)) * 256.0L));
+            if (w != 0) c.push_back({std::clamp(j, srcLo, srcHi - 1), w}), sum += w;
+        }
+        if (c.empty())
+            c.push_back({int(std::floor(center)), 256});
+        else
+            c[(c.size() - 1) / 2].Weight -= sum - 256;
+    }
+    return table;
+}
+
 inline std::vector<TColor32> Kernel(const TBitmap32& src, const TRect& sr, int dstW, int dstH) {
-    TLinearKernel kernel;
-    TMappingTable mx = ComputeMappingTable(0, dstW, 0, dstW, sr.Left, sr.Right, kernel);
-    TMappingTable my = ComputeMappingTable(0, dstH, 0, dstH, sr.Top, sr.Bottom, kernel);
+    TMappingTable mx = MappingTable(dstW, sr.Left, sr.Right);
+    TMappingTable my = MappingTable(dstH, sr.Top, sr.Bottom);
     int lo = mx.front().front().Pos, hi = mx.back().back().Pos;
     std::vector<TColor32> out;
     for (int y = 0; y < dstH; ++y) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <random>
 
+#include "pixels.h"
 #include "platform/graphics/bitmap.h"
 #include "raster/linear_resampler.h"
 #include "raster/stretch.h"
@@ -10,21 +11,9 @@
 
 namespace {
 
-void Fill(TBitmap32& b, int w, int h, uint32_t seed) {
-    b.SetSize(w, h);
-    std::mt19937 random(seed);
-    for (int i = 0; i < w * h; ++i)
-        b.Bits()[i] = random();
-}
-
-void Fill(TBitmap32& b, int w, int h, std::initializer_list<TColor32> pixels) {
-    b.SetSize(w, h);
-    std::copy(pixels.begin(), pixels.end(), b.Bits());
-}
-
-std::vector<TColor32> Pixels(const TBitmap32& b) {
-    return {b.Bits(), b.Bits() + size_t(b.Width()) * size_t(b.Height())};
-}
+using pixels::Fill;
+using pixels::Mix;
+using pixels::Pixels;
 
 // The picture resize's road: a linear resampler on the source, the whole of
 // it drawn on the whole destination.
@@ -34,14 +23,6 @@ std::vector<TColor32> Resize(TBitmap32& src, const TRect& srcRect, int w, int h)
     dst.SetSize(w, h);
     src.DrawTo(&dst, dst.BoundsRect(), srcRect);
     return Pixels(dst);
-}
-
-// Per channel (a x w + b x (256 - w)) >> 8.
-TColor32 Mix(TColor32 a, TColor32 b, uint32_t w) {
-    TColor32 r = 0;
-    for (int s = 0; s < 32; s += 8)
-        r |= ((((a >> s) & 255) * w + ((b >> s) & 255) * (256 - w)) >> 8) << s;
-    return r;
 }
 
 TEST(RasterResize, TwoByTwoToFourByFour) {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "foundation/kv_list.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kv_prompts.h"
 
@@ -57,6 +58,13 @@ public:
 
     // Every prompt text in the order asked, the unexpected ones included.
     const std::vector<WideString>& Asked() const { return FAsked; }
+    // What the last selection list showed: its rows and the preselected one.
+    struct Selection {
+        std::vector<WideString> Titles;
+        std::vector<int> Dates;
+        int Preselected = 0;
+    };
+    const Selection& LastSelection() const { return FSelection; }
 
     bool ShowQuestion(const WideString& text) override {
         return Next(TKVPromptKind::Question, text).value_or(0) != 0;
@@ -76,8 +84,14 @@ public:
         value = *answer;
         return true;
     }
-    int SelectFromList(const WideString& caption, const TKVList2<WideString>&, const TKVList2<int>&,
-                       int) override {
+    int SelectFromList(const WideString& caption, const TKVList2<WideString>& titles,
+                       const TKVList2<int>& dates, int preselected) override {
+        FSelection = {};
+        for (int i = 1; i <= titles.Count(); ++i)
+            FSelection.Titles.push_back(titles.Get(i));
+        for (int i = 1; i <= dates.Count(); ++i)
+            FSelection.Dates.push_back(dates.Get(i));
+        FSelection.Preselected = preselected;
         return Next(TKVPromptKind::SelectFromList, caption).value_or(0);
     }
     bool EditCompetitorsFilter(TKVCompetitorsFilter& filter, TKVDbCompetitors&, bool) override {
@@ -120,6 +134,7 @@ private:
 
     std::deque<Step> FSteps;
     std::vector<WideString> FAsked;
+    Selection FSelection;
     TScopedPrompts FGuard;
 };
 

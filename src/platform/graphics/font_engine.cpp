@@ -2,9 +2,11 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/graphic.h"
 #include "platform/graphics/qt_font.h"
 #include "platform/rtl/exceptions.h"
 
@@ -20,6 +22,12 @@ struct TFontKey {
 
 TFontKey KeyOf(const TFont& font) {
     return TFontKey{font.Name(), font.Height(), font.Style().Bits(), font.Pitch()};
+}
+
+// Compared field by field, without copying the name, as every text call asks.
+bool IsKeyOf(const TFontKey& key, const TFont& font) {
+    return key.Height == font.Height() && key.Style == font.Style().Bits() &&
+           key.Pitch == font.Pitch() && key.Name == font.Name();
 }
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
@@ -73,19 +81,22 @@ void EnsureGuiApplication() {
     new QGuiApplication(argc, argv); // lives as long as the process
 }
 
+void PrepareQtImageReading() {
+    EnsureGuiApplication();
+    QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 4) >> 20));
+}
+
 const TQtFont& QtFontOf(const TFont& font) {
     static std::vector<std::pair<TFontKey, std::unique_ptr<TQtFont>>> cache;
     static size_t last = 0;
     static uint64_t serial = 0;
-    if (last < cache.size() && cache[last].first.Height == font.Height() &&
-        cache[last].first == KeyOf(font))
-        return *cache[last].second;
-    TFontKey key = KeyOf(font);
+    if (last < cache.size() && IsKeyOf(cache[last].first, font)) return *cache[last].second;
     for (size_t i = 0; i < cache.size(); ++i)
-        if (cache[i].first == key) {
+        if (IsKeyOf(cache[i].first, font)) {
             last = i;
             return *cache[i].second;
         }
+    TFontKey key = KeyOf(font);
     EnsureGuiApplication();
     if (cache.size() >= 64) cache.clear();
     QFont f = MakeFont(font);

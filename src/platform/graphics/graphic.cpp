@@ -1,5 +1,6 @@
 #include "platform/graphics/graphic.h"
 
+#include "platform/graphics/surface.h"
 #include "platform/rtl/file_io.h"
 
 void TGraphic::LoadFromFile(const WideString& fileName) {
@@ -27,6 +28,7 @@ void TGraphic::Changed() {
 }
 
 void CheckPictureSize(int64_t width, int64_t height) {
-    if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels)
+    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+        width * height > kMaxPicturePixels)
         throw EInvalidGraphic(u"Taille d'image non valide");
 }

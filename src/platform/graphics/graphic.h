@@ -62,5 +62,6 @@ private:
 };
 
 // Raises EInvalidGraphic unless width x height is a picture size a file may
-// ask for (both positive, at most kMaxPicturePixels in all).
+// ask for (both positive, neither beyond a surface's side, at most
+// kMaxPicturePixels in all).
 void CheckPictureSize(int64_t width, int64_t height);

@@ -29,7 +29,7 @@ const uint8_t* At(const AnsiString& data, uint64_t offset, uint64_t count) {
 
 // A PNG picture inside the icon, decoded by Qt; its alpha makes the mask.
 void ReadPng(const uint8_t* data, size_t size, TIcon& icon) {
-    EnsureGuiApplication();
+    PrepareQtImageReading();
     const QImage image = QImage::fromData(data, static_cast<int>(size), "png");
     if (image.isNull()) Invalid();
     CheckPictureSize(image.width(), image.height());

@@ -68,7 +68,7 @@ void TJPEGImage::AssignTo(TPersistent* dest) const {
 
 void TJPEGImage::LoadFromStream(TStream& stream) {
     AnsiString data = ReadStreamRest(stream);
-    EnsureGuiApplication();
+    PrepareQtImageReading();
     QByteArray bytes = QByteArray::fromRawData(data.data(), static_cast<qsizetype>(data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/graphics/font_engine.h"
@@ -28,6 +29,41 @@ Qt::PenStyle QtPenStyle(TPenStyle style) {
         return Qt::SolidLine;
     }
     return Qt::SolidLine;
+}
+
+// Bresenham's line from one point up to the other, the end point left out,
+// drawn only where it crosses the surface: step k along the longer axis
+// puts the pixel whose other coordinate is offset by
+// (2·k·short + long) div (2·long), the same pixels as stepping the error
+// term, so a line whose ends lie far outside costs no more than its part
+// on the surface.
+void DiagonalLine(TSurface& surface, TPoint from, TPoint to, uint32_t pixel) {
+    const int64_t dx = int64_t{to.X} - from.X;
+    const int64_t dy = int64_t{to.Y} - from.Y;
+    const bool alongX = std::abs(dx) >= std::abs(dy);
+    const int64_t start = alongX ? from.X : from.Y;
+    const int64_t across = alongX ? from.Y : from.X;
+    const int64_t steps = alongX ? std::abs(dx) : std::abs(dy);
+    const auto shorter = static_cast<uint64_t>(alongX ? std::abs(dy) : std::abs(dx));
+    const int64_t step = (alongX ? dx : dy) > 0 ? 1 : -1;
+    const int64_t stepAcross = (alongX ? dy : dx) > 0 ? 1 : -1;
+    const int64_t size = alongX ? surface.Width() : surface.Height();
+    // The steps whose coordinate along the longer axis lies on the surface.
+    const int64_t first = std::max<int64_t>(0, step > 0 ? -start : start - (size - 1));
+    const int64_t last = std::min<int64_t>(steps, step > 0 ? size - start : start + 1);
+    const auto length = static_cast<uint64_t>(steps);
+    for (int64_t k = first; k < last; ++k) {
+        // k·shorter < 2^64; split it so that nothing overflows.
+        const uint64_t product = static_cast<uint64_t>(k) * shorter;
+        const uint64_t offset = product / length + (2 * (product % length) + length) / (2 * length);
+        const int64_t along = start + step * k;
+        const int64_t other = across + stepAcross * static_cast<int64_t>(offset);
+        if (other < 0 || other >= (alongX ? surface.Height() : surface.Width())) continue;
+        if (alongX)
+            surface.SetPixel(static_cast<int32_t>(along), static_cast<int32_t>(other), pixel);
+        else
+            surface.SetPixel(static_cast<int32_t>(other), static_cast<int32_t>(along), pixel);
+    }
 }
 
 } // namespace
@@ -175,26 +211,7 @@ void TPainterCanvas::Line(TPoint from, TPoint to) {
         FSurface->FillRect(TRect{from.X, top, from.X + 1, bottom}, pixel);
         return;
     }
-    // Bresenham, the end point left out.
-    int32_t x = from.X;
-    int32_t y = from.Y;
-    const int32_t dx = std::abs(to.X - x);
-    const int32_t dy = -std::abs(to.Y - y);
-    const int32_t stepX = x < to.X ? 1 : -1;
-    const int32_t stepY = y < to.Y ? 1 : -1;
-    int32_t error = dx + dy;
-    while (x != to.X || y != to.Y) {
-        FSurface->SetPixel(x, y, pixel);
-        const int32_t twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += stepX;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += stepY;
-        }
-    }
+    DiagonalLine(*FSurface, from, to, pixel);
 }
 
 void TPainterCanvas::LineTo(int32_t x, int32_t y) {

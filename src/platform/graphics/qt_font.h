@@ -21,6 +21,10 @@ struct TQtFont {
 const TQtFont& QtFontOf(const TFont& font);
 // Makes Qt's GUI application object when none exists yet.
 void EnsureGuiApplication();
+// Before Qt decodes a picture: the application, and a reader allocation
+// limit of the picture budget (kMaxPicturePixels at four bytes), so the
+// budget, not Qt's smaller default, decides which pictures load.
+void PrepareQtImageReading();
 
 inline QString ToQString(const WideString& text) {
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));

@@ -98,9 +98,9 @@ bool PostMessage(HWND window, uint32_t msg, uintptr_t wParam, intptr_t lParam) {
     return true;
 }
 
-void RemovePostedMessages(HWND window, uint32_t msg, uintptr_t wParam) {
+size_t RemovePostedMessages(HWND window, uint32_t msg, uintptr_t wParam) {
     std::deque<TPosted>& queue = Windows().Queue;
-    std::erase_if(queue, [&](const TPosted& p) {
+    return std::erase_if(queue, [&](const TPosted& p) {
         return p.Window == window && p.Message.Msg == msg && p.Message.WParam == wParam;
     });
 }

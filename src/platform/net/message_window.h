@@ -5,6 +5,7 @@
 // nested loops. Window numbers are never reused, so the messages of a
 // destroyed window are dropped, not delivered to a newer one. Nothing thrown
 // by a window procedure leaves the dispatch.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -26,5 +27,6 @@ void DeallocateHWnd(HWND window);
 bool IsWindow(HWND window);
 // False when the window does not exist.
 bool PostMessage(HWND window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
-// Drops the waiting messages of the window with this number and wParam.
-void RemovePostedMessages(HWND window, uint32_t msg, uintptr_t wParam);
+// Drops the waiting messages of the window with this number and wParam;
+// answers how many there were.
+size_t RemovePostedMessages(HWND window, uint32_t msg, uintptr_t wParam);

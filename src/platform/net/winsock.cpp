@@ -39,6 +39,8 @@ struct TSocketRecord {
     bool ReadArmed = true;       // the next readable data posts FD_READ
     bool WriteArmed = false;     // the next writable moment posts FD_WRITE
     bool CloseSent = false;
+    bool Listening = false;  // FD_ACCEPT instead of FD_READ
+    bool AcceptArmed = true; // the next waiting connection posts FD_ACCEPT
 };
 
 struct TState {
@@ -84,9 +86,13 @@ void SetWatch(QSocketNotifier* watch, bool on) {
     if (watch && watch->isEnabled() != on) watch->setEnabled(on);
 }
 
+bool WantsRead(const TSocketRecord& r) {
+    return r.Listening ? r.AcceptArmed : r.Connected && !r.CloseSent;
+}
+
 void ArmRead(TSocketRecord& r) {
     r.ReadArmed = true;
-    SetWatch(r.ReadWatch.get(), r.Connected && !r.CloseSent);
+    SetWatch(r.ReadWatch.get(), WantsRead(r));
 }
 
 // Readable: bytes wait (FD_READ once until the next recv), or the peer has
@@ -98,6 +104,11 @@ void OnReadable(SOCKET s) {
     if (found == State().Sockets.end()) return;
     TSocketRecord& r = found->second;
     SetWatch(r.ReadWatch.get(), false);
+    if (r.Listening) {
+        if (r.AcceptArmed) Post(s, r, FD_ACCEPT, 0);
+        r.AcceptArmed = false;
+        return;
+    }
     int waiting = 0;
     char probe;
     ssize_t n = 1;
@@ -143,7 +154,7 @@ void Watch(SOCKET s, TSocketRecord& r) {
     r.WriteWatch = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Write);
     QObject::connect(r.ReadWatch.get(), &QSocketNotifier::activated, [s] { OnReadable(s); });
     QObject::connect(r.WriteWatch.get(), &QSocketNotifier::activated, [s] { OnWritable(s); });
-    SetWatch(r.ReadWatch.get(), r.Connected && !r.CloseSent);
+    SetWatch(r.ReadWatch.get(), WantsRead(r));
     SetWatch(r.WriteWatch.get(), r.ConnectPending || r.WriteArmed);
 }
 
@@ -168,6 +179,7 @@ bool TranslateOption(int level, int name, int& osLevel, int& osName) {
         {kSolSocket, kSoRcvBuf, SOL_SOCKET, SO_RCVBUF},
         {kSolSocket, kSoError, SOL_SOCKET, SO_ERROR},
         {kIpProtoTcp, kTcpNoDelay, IPPROTO_TCP, TCP_NODELAY},
+        {kIpProtoIp, kIpAddMembership, IPPROTO_IP, IP_ADD_MEMBERSHIP},
     };
     for (const TOption& o : kOptions)
         if (o.Level == level && o.Name == name) {
@@ -304,7 +316,8 @@ int WSAAsyncSelect(SOCKET s, HWND window, uint32_t msg, long events) {
     r->Msg = msg;
     r->Events = msg != 0 ? events : 0;
     if (r->Events == 0) return 0;
-    r->WriteArmed = r->Connected;
+    r->WriteArmed = r->Connected && !r->Listening;
+    r->ReadArmed = r->AcceptArmed = true; // what waits is told to the new selection
     Watch(s, *r);
     PostConnectError(s, *r);
     return 0;
@@ -314,6 +327,7 @@ int WSAIoctl(SOCKET s, uint32_t code, const void* in, uint32_t inSize, void*, ui
              uint32_t* returned, void*, void*) {
     if (!Find(s)) return SOCKET_ERROR;
     if (returned) *returned = 0;
+    if (code == kSioRcvAll) return Fail(WSAEOPNOTSUPP);
     if (code != kSioKeepAliveVals || !in || inSize < 12) return Fail(WSAEINVAL);
     uint32_t values[3];
     std::memcpy(values, in, sizeof values);
@@ -377,6 +391,53 @@ int connect(SOCKET s, const TSockAddrIn* name, int nameLength) {
     return Fail(WSAEWOULDBLOCK);
 }
 
+int listen(SOCKET s, int backlog) {
+    TSocketRecord* r = Find(s);
+    if (!r) return SOCKET_ERROR;
+    if (::listen(static_cast<int>(s), backlog) != 0) return FailErrno();
+    r->Listening = true;
+    r->Connected = false;
+    SetWatch(r->ReadWatch.get(), WantsRead(*r));
+    return 0;
+}
+
+SOCKET accept(SOCKET s, TSockAddrIn* address, int* addressLength) {
+    TSocketRecord* r = Find(s);
+    if (!r) return INVALID_SOCKET;
+    if (!r->Listening) return Fail(WSAEINVAL);
+    if (address && (!addressLength || *addressLength < static_cast<int>(sizeof(TSockAddrIn))))
+        return Fail(10014);
+    sockaddr_in os{};
+    socklen_t length = sizeof os;
+    int fd = ::accept4(static_cast<int>(s), reinterpret_cast<sockaddr*>(&os), &length,
+                       SOCK_CLOEXEC | SOCK_NONBLOCK);
+    int error = errno;
+    r->AcceptArmed = true; // the next waiting connection is told again
+    SetWatch(r->ReadWatch.get(), WantsRead(*r));
+    if (fd < 0) return Fail(ErrnoToWinsock(error));
+    TSocketRecord& accepted = State().Sockets[fd];
+    accepted = TSocketRecord{};
+    accepted.Connected = true;
+    if (address) {
+        *address = TSockAddrIn{kAfInet, os.sin_port, {os.sin_addr.s_addr}, {}};
+        *addressLength = sizeof(TSockAddrIn);
+    }
+    return fd;
+}
+
+int getpeername(SOCKET s, TSockAddrIn* name, int* nameLength) {
+    if (!Find(s)) return SOCKET_ERROR;
+    if (!name || !nameLength || *nameLength < static_cast<int>(sizeof(TSockAddrIn)))
+        return Fail(10014);
+    sockaddr_in os{};
+    socklen_t length = sizeof os;
+    if (::getpeername(static_cast<int>(s), reinterpret_cast<sockaddr*>(&os), &length) != 0)
+        return FailErrno();
+    *name = TSockAddrIn{kAfInet, os.sin_port, {os.sin_addr.s_addr}, {}};
+    *nameLength = sizeof(TSockAddrIn);
+    return 0;
+}
+
 int getsockname(SOCKET s, TSockAddrIn* name, int* nameLength) {
     if (!Find(s)) return SOCKET_ERROR;
     if (!name || !nameLength || *nameLength < static_cast<int>(sizeof(TSockAddrIn)))
@@ -401,6 +462,15 @@ int setsockopt(SOCKET s, int level, int name, const void* value, int length) {
         std::memcpy(&w, value, sizeof w);
         linger os{w.l_onoff != 0, w.l_linger};
         return ::setsockopt(static_cast<int>(s), SOL_SOCKET, SO_LINGER, &os, sizeof os) == 0
+                   ? 0
+                   : FailErrno();
+    }
+    if (osName == IP_ADD_MEMBERSHIP && osLevel == IPPROTO_IP) {
+        // The 8-byte record (group, interface) is laid out as ip_mreq.
+        if (length < 8) return Fail(10014);
+        ip_mreq os{};
+        std::memcpy(&os, value, 8);
+        return ::setsockopt(static_cast<int>(s), IPPROTO_IP, IP_ADD_MEMBERSHIP, &os, sizeof os) == 0
                    ? 0
                    : FailErrno();
     }
@@ -539,6 +609,125 @@ THostEnt* gethostbyname(const char* name) {
     return &entry;
 }
 
+namespace {
+
+struct TAsyncRequest {
+    HWND Window;
+    uint32_t Msg;
+};
+
+std::unordered_map<HANDLE, TAsyncRequest>& AsyncRequests() {
+    static std::unordered_map<HANDLE, TAsyncRequest> requests;
+    return requests;
+}
+
+// Copies the entry into the buffer: the record, the pointer lists, then the
+// name, the aliases and the addresses. Answers the size it needs; nothing is
+// written when that is more than the buffer holds.
+size_t PackHostEnt(const THostEnt& e, char* buffer, size_t size) {
+    size_t aliases = 0, addresses = 0, text = std::strlen(e.h_name) + 1;
+    for (char** a = e.h_aliases; a && *a; ++a, ++aliases)
+        text += std::strlen(*a) + 1;
+    for (char** a = e.h_addr_list; a && *a; ++a)
+        ++addresses;
+    const size_t lists = (aliases + 1 + addresses + 1) * sizeof(char*);
+    const size_t needed = sizeof(THostEnt) + lists + addresses * 4 + text;
+    if (needed > size) return needed;
+    auto* record = reinterpret_cast<THostEnt*>(buffer);
+    auto** list = reinterpret_cast<char**>(buffer + sizeof(THostEnt));
+    char* data = buffer + sizeof(THostEnt) + lists;
+    *record = THostEnt{nullptr, list, e.h_addrtype, e.h_length, list + aliases + 1};
+    for (size_t i = 0; i < addresses; ++i, data += 4) {
+        std::memcpy(data, e.h_addr_list[i], 4);
+        record->h_addr_list[i] = data;
+    }
+    record->h_addr_list[addresses] = nullptr;
+    auto copy = [&data](const char* from) {
+        char* to = data;
+        data += std::strlen(from) + 1;
+        std::memcpy(to, from, std::strlen(from) + 1);
+        return to;
+    };
+    record->h_name = copy(e.h_name);
+    for (size_t i = 0; i < aliases; ++i)
+        record->h_aliases[i] = copy(e.h_aliases[i]);
+    record->h_aliases[aliases] = nullptr;
+    return needed;
+}
+
+HANDLE PostLookup(HWND window, uint32_t msg, const THostEnt* found, char* buffer, int size) {
+    static HANDLE lastHandle = 0;
+    if (!IsWindow(window)) return Fail(WSAEINVAL), 0;
+    if (!buffer || size < 0) return Fail(10014), 0;
+    int error = found ? 0 : tLastError;
+    size_t written = 0;
+    if (found) {
+        written = PackHostEnt(*found, buffer, static_cast<size_t>(size));
+        if (written > static_cast<size_t>(size)) error = 10055;
+    }
+    const HANDLE handle = ++lastHandle;
+    AsyncRequests()[handle] = TAsyncRequest{window, msg};
+    PostMessage(window, msg, handle,
+                static_cast<intptr_t>((static_cast<uint32_t>(error) << 16) |
+                                      static_cast<uint32_t>(std::min<size_t>(written, 0xFFFF))));
+    return handle;
+}
+
+} // namespace
+
+HANDLE WSAAsyncGetHostByName(HWND window, uint32_t msg, const char* name, char* buffer,
+                             int bufferLength) {
+    if (!Started()) return 0;
+    return PostLookup(window, msg, gethostbyname(name), buffer, bufferLength);
+}
+
+HANDLE WSAAsyncGetHostByAddr(HWND window, uint32_t msg, const char* address, int length, int type,
+                             char* buffer, int bufferLength) {
+    if (!Started()) return 0;
+    return PostLookup(window, msg, gethostbyaddr(address, length, type), buffer, bufferLength);
+}
+
+int WSACancelAsyncRequest(HANDLE request) {
+    if (!Started()) return SOCKET_ERROR;
+    auto found = AsyncRequests().find(request);
+    if (found == AsyncRequests().end()) return Fail(10037);
+    const TAsyncRequest r = found->second;
+    AsyncRequests().erase(found);
+    if (RemovePostedMessages(r.Window, r.Msg, request) == 0) return Fail(10037);
+    return 0;
+}
+
+THostEnt* gethostbyaddr(const char* address, int length, int type) {
+    static char hostName[NI_MAXHOST];
+    static uint32_t one;
+    static char* list[] = {reinterpret_cast<char*>(&one), nullptr};
+    static char* noAliases[] = {nullptr};
+    static THostEnt entry;
+    if (!Started()) return nullptr;
+    if (!address || length < 4 || type != kAfInet) {
+        tLastError = 10014;
+        return nullptr;
+    }
+    sockaddr_in os{};
+    os.sin_family = AF_INET;
+    std::memcpy(&os.sin_addr.s_addr, address, 4);
+    int result = ::getnameinfo(reinterpret_cast<sockaddr*>(&os), sizeof os, hostName,
+                               sizeof hostName, nullptr, 0, NI_NAMEREQD);
+    if (result != 0) {
+        tLastError = ResolverToWinsock(result);
+        return nullptr;
+    }
+    one = os.sin_addr.s_addr;
+    entry = THostEnt{hostName, noAliases, kAfInet, 4, list};
+    return &entry;
+}
+
+int gethostname(char* name, int length) {
+    if (!Started()) return SOCKET_ERROR;
+    if (!name || length < 1) return Fail(10014);
+    return ::gethostname(name, static_cast<size_t>(length)) == 0 ? 0 : Fail(10014);
+}
+
 TServEnt* getservbyname(const char* name, const char* proto) {
     static servent os;
     static char buffer[1024];
@@ -594,19 +783,40 @@ void* GetProcAddress(const char* name) {
 #define LUMENO_PROC(fn)                                                                            \
     { #fn, reinterpret_cast < void*>(&fn) }
     static const TEntry kExports[] = {
-        LUMENO_PROC(WSAStartup),      LUMENO_PROC(WSACleanup),
-        LUMENO_PROC(WSAGetLastError), LUMENO_PROC(WSASetLastError),
-        LUMENO_PROC(WSAAsyncSelect),  LUMENO_PROC(WSAIoctl),
-        LUMENO_PROC(socket),          LUMENO_PROC(closesocket),
-        LUMENO_PROC(shutdown),        LUMENO_PROC(bind),
-        LUMENO_PROC(connect),         LUMENO_PROC(getsockname),
-        LUMENO_PROC(setsockopt),      LUMENO_PROC(getsockopt),
-        LUMENO_PROC(ioctlsocket),     LUMENO_PROC(send),
-        LUMENO_PROC(sendto),          LUMENO_PROC(recv),
-        LUMENO_PROC(recvfrom),        LUMENO_PROC(gethostbyname),
-        LUMENO_PROC(getservbyname),   LUMENO_PROC(getprotobyname),
-        LUMENO_PROC(inet_addr),       LUMENO_PROC(inet_ntoa),
-        LUMENO_PROC(htons),           LUMENO_PROC(ntohs),
+        LUMENO_PROC(WSAStartup),
+        LUMENO_PROC(WSACleanup),
+        LUMENO_PROC(WSAGetLastError),
+        LUMENO_PROC(WSASetLastError),
+        LUMENO_PROC(WSAAsyncSelect),
+        LUMENO_PROC(WSAIoctl),
+        LUMENO_PROC(socket),
+        LUMENO_PROC(closesocket),
+        LUMENO_PROC(shutdown),
+        LUMENO_PROC(bind),
+        LUMENO_PROC(connect),
+        LUMENO_PROC(getsockname),
+        LUMENO_PROC(setsockopt),
+        LUMENO_PROC(getsockopt),
+        LUMENO_PROC(ioctlsocket),
+        LUMENO_PROC(send),
+        LUMENO_PROC(sendto),
+        LUMENO_PROC(recv),
+        LUMENO_PROC(recvfrom),
+        LUMENO_PROC(gethostbyname),
+        LUMENO_PROC(getservbyname),
+        LUMENO_PROC(getprotobyname),
+        LUMENO_PROC(inet_addr),
+        LUMENO_PROC(inet_ntoa),
+        LUMENO_PROC(htons),
+        LUMENO_PROC(ntohs),
+        LUMENO_PROC(listen),
+        LUMENO_PROC(accept),
+        LUMENO_PROC(getpeername),
+        LUMENO_PROC(gethostbyaddr),
+        LUMENO_PROC(gethostname),
+        LUMENO_PROC(WSAAsyncGetHostByName),
+        LUMENO_PROC(WSAAsyncGetHostByAddr),
+        LUMENO_PROC(WSACancelAsyncRequest),
     };
 #undef LUMENO_PROC
     // NOLINTEND(bugprone-macro-parentheses)

@@ -27,15 +27,18 @@ inline constexpr int kSolSocket = 0xFFFF;
 inline constexpr int kSoReuseAddr = 4, kSoKeepAlive = 8, kSoBroadcast = 0x20, kSoLinger = 0x80;
 inline constexpr int kSoSndBuf = 0x1001, kSoRcvBuf = 0x1002, kSoError = 0x1007;
 inline constexpr int kIpProtoTcp = 6, kTcpNoDelay = 1;
+inline constexpr int kIpProtoIp = 0, kIpAddMembership = 5;
 inline constexpr long kFionRead = 0x4004667F, kFionBio = static_cast<long>(0x8004667EL);
 inline constexpr uint32_t kSioKeepAliveVals = 0x98000004;
+inline constexpr uint32_t kSioRcvAll = 0x98000001; // answered 10045: needs privileges
 inline constexpr int kMsgOob = 1, kMsgPeek = 2;
 inline constexpr long FD_READ = 1, FD_WRITE = 2, FD_OOB = 4, FD_ACCEPT = 8, FD_CONNECT = 16,
                       FD_CLOSE = 32;
 
 inline constexpr int WSAEWOULDBLOCK = 10035, WSAENOTSOCK = 10038, WSAEINVAL = 10022,
                      WSAENOTCONN = 10057, WSAECONNRESET = 10054, WSAECONNREFUSED = 10061,
-                     WSANOTINITIALISED = 10093, WSAVERNOTSUPPORTED = 10092;
+                     WSANOTINITIALISED = 10093, WSAVERNOTSUPPORTED = 10092, WSAEOPNOTSUPP = 10045,
+                     WSAEADDRINUSE = 10048;
 
 struct TInAddr {
     uint32_t S_addr; // network order
@@ -99,6 +102,10 @@ int shutdown(SOCKET s, int how);
 int bind(SOCKET s, const TSockAddrIn* name, int nameLength);
 int connect(SOCKET s, const TSockAddrIn* name, int nameLength);
 int getsockname(SOCKET s, TSockAddrIn* name, int* nameLength);
+int getpeername(SOCKET s, TSockAddrIn* name, int* nameLength);
+// A listening socket posts FD_ACCEPT once; the next accept re-arms it.
+int listen(SOCKET s, int backlog);
+SOCKET accept(SOCKET s, TSockAddrIn* address, int* addressLength);
 int setsockopt(SOCKET s, int level, int name, const void* value, int length);
 int getsockopt(SOCKET s, int level, int name, void* value, int* length);
 int ioctlsocket(SOCKET s, long command, uint32_t* argument);
@@ -109,6 +116,20 @@ int recv(SOCKET s, void* buffer, int length, int flags);
 int recvfrom(SOCKET s, void* buffer, int length, int flags, TSockAddrIn* from, int* fromLength);
 
 THostEnt* gethostbyname(const char* name);
+// Asynchronous look-ups: resolved at once (blocking, like gethostbyname),
+// the reply posted to the window: wParam the handle, lParam the error in the
+// high word and the size of the entry written into the buffer (or needed,
+// with 10055 when the buffer is too small) in the low word. The entry never
+// goes past the buffer. 0 when the request cannot start.
+using HANDLE = uintptr_t;
+HANDLE WSAAsyncGetHostByName(HWND window, uint32_t msg, const char* name, char* buffer,
+                             int bufferLength);
+HANDLE WSAAsyncGetHostByAddr(HWND window, uint32_t msg, const char* address, int length, int type,
+                             char* buffer, int bufferLength);
+// Drops a reply not dispatched yet; 10037 when there is none to drop.
+int WSACancelAsyncRequest(HANDLE request);
+THostEnt* gethostbyaddr(const char* address, int length, int type);
+int gethostname(char* name, int length);
 TServEnt* getservbyname(const char* name, const char* proto);
 TProtoEnt* getprotobyname(const char* name);
 uint32_t inet_addr(const char* text);

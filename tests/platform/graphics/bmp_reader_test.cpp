@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -86,6 +87,11 @@ TEST(BmpReader, RefusesFilesThatDoNotAgreeWithTheirSizes) {
     TBmpFile huge = good;
     huge.Width = 100000;
     huge.Height = 100000;
+    TBmpFile wide = good;
+    wide.Width = 70000;
+    wide.Height = 1;
+    TBmpFile tallest = good;
+    tallest.Height = INT32_MIN;
     TBmpFile zero = good;
     zero.Width = 0;
     TBmpFile bits = good;
@@ -106,6 +112,8 @@ TEST(BmpReader, RefusesFilesThatDoNotAgreeWithTheirSizes) {
              TCase{"no signature", "XM" + goodBytes.substr(2)},
              TCase{"empty", ""},
              TCase{"beyond the pixel budget", huge.Bytes()},
+             TCase{"wider than any surface", wide.Bytes()},
+             TCase{"the most negative height", tallest.Bytes()},
              TCase{"no width", zero.Bytes()},
              TCase{"unknown bit count", bits.Bytes()},
              TCase{"run past its row", runPastRow.Bytes()},

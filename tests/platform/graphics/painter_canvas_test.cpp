@@ -84,6 +84,42 @@ TEST(PainterCanvas, LineToLeavesOutItsEndPoint) {
     EXPECT_EQ(b.Row(15, 4, 10), "WWRRRRW");
 }
 
+TEST(PainterCanvas, LinesReachingFarBeyondTheSurfaceDrawWhatTheirNearPartWould) {
+    // Each far line lies on the near one's line through (10, 10), a hundred
+    // million times longer; both cross the whole surface and give the same
+    // pixels on it.
+    constexpr int32_t kFar = 100000000;
+    const struct {
+        TPoint From, To;
+        int32_t Scale;
+    } cases[] = {
+        {Point(-12, -6), Point(12, 6), kFar},   // shallow
+        {Point(12, 6), Point(-12, -6), kFar},   // shallow, backwards
+        {Point(-6, -12), Point(6, 12), kFar},   // steep
+        {Point(6, 12), Point(-6, -12), kFar},   // steep, backwards
+        {Point(-12, 12), Point(12, -12), kFar}, // diagonal, up
+        {Point(-12, -12), Point(12, 12), 178956969},
+    };
+    for (const auto& c : cases) {
+        TBoard near;
+        TBoard far;
+        near.Canvas.Pen().SetColor(clRed);
+        far.Canvas.Pen().SetColor(clRed);
+        near.Canvas.MoveTo(10 + c.From.X, 10 + c.From.Y);
+        near.Canvas.LineTo(10 + c.To.X, 10 + c.To.Y);
+        far.Canvas.MoveTo(10 + c.From.X * c.Scale, 10 + c.From.Y * c.Scale);
+        far.Canvas.LineTo(10 + c.To.X * c.Scale, 10 + c.To.Y * c.Scale);
+        std::string nearPixels;
+        std::string farPixels;
+        for (int32_t y = 0; y < 20; ++y) {
+            nearPixels += near.Row(y, 0, 19) + "\n";
+            farPixels += far.Row(y, 0, 19) + "\n";
+        }
+        EXPECT_EQ(farPixels, nearPixels) << c.From.X << "," << c.From.Y;
+        EXPECT_NE(nearPixels.find('R'), std::string::npos);
+    }
+}
+
 TEST(PainterCanvas, TextRectFillsItsRectangleWhenOpaqueAndNeverDrawsOutside) {
     TBoard b;
     b.Canvas.Font().SetName(u"Arial");

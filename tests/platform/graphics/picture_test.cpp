@@ -57,6 +57,26 @@ TEST(Picture, AJpegWrittenByQtLoadsBackWithinATolerance) {
     EXPECT_EQ(read.Width(), 64) << "a refused file leaves the picture as it was";
 }
 
+TEST(Picture, AJpegWithinThePixelBudgetLoadsHoweverLarge) {
+    // 5800 x 5800 is 34 million pixels, 135 MB decoded: within the budget of
+    // 2^26 pixels, though beyond what Qt's reader allows itself by default.
+    TMemoryStream stream;
+    {
+        TBitmap large;
+        large.Canvas().Brush().SetColor(clGray);
+        large.SetSize(5800, 5800);
+        TJPEGImage written;
+        written.Assign(&large);
+        written.CompressionQuality = 10;
+        written.SaveToStream(stream);
+    }
+    stream.SetPosition(0);
+    TJPEGImage read;
+    read.LoadFromStream(stream);
+    EXPECT_EQ(read.Width(), 5800);
+    EXPECT_EQ(read.Height(), 5800);
+}
+
 // The bytes of a JPEG with an Exif orientation tag saying "turn 90 degrees".
 AnsiString WithOrientationTag(const AnsiString& jpeg) {
     const unsigned char app1[] = {

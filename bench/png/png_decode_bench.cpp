@@ -1,0 +1,236 @@
+// Decoding the same PNG bytes with our reader and with libpng (rows one by
+// one, 16-bit stripped, packed pixels widened, BGR order: the nearest it has
+// to our layout), single thread, in the same run. Images of 4000 x 3000
+// photo-like pixels encoded by libpng, and a 400 x 150 logo.
+// Goals (our time / libpng's): RGB8, RGBA8 and Adam7 at most 0.6; palette,
+// grey, 16-bit and gAMA at most 0.8; the logo at most 1.0.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <png.h>
+#include <random>
+#include <stdexcept>
+#include <vector>
+#include <zlib.h>
+
+#include "platform/rtl/streams.h"
+#include "png/png_object.h"
+#include "png/png_test_support.h"
+
+namespace {
+
+using pngtest::Bytes;
+
+struct TKind {
+    int colorType, bitDepth;
+    bool interlace;
+    uint32_t gamma;
+    uint32_t width, height;
+};
+
+// Photo-like samples: smooth random shapes at three scales (value noise,
+// bilinear between random levels on grids of 256, 32 and 6 pixels) and a
+// grain of one level.
+class TPhoto {
+public:
+    explicit TPhoto(int channel) : FRandom(uint32_t(channel) + 1) {
+        for (auto& grid : FGrids)
+            for (auto& v : grid)
+                v = int(FRandom() % 256) - 128;
+    }
+    uint8_t Sample(uint32_t x, uint32_t y) {
+        static constexpr double kScale[3] = {256, 32, 6};
+        static constexpr double kWeight[3] = {0.8, 0.35, 0.12};
+        double v = 128;
+        for (int s = 0; s < 3; ++s)
+            v += kWeight[s] * Level(s, x / kScale[s], y / kScale[s]);
+        v += FRandom() % 4 == 0 ? int(FRandom() % 3) - 1 : 0;
+        return uint8_t(std::clamp(v, 0.0, 255.0));
+    }
+
+private:
+    double Level(int s, double fx, double fy) const {
+        const int x0 = int(fx), y0 = int(fy);
+        const double tx = fx - x0, ty = fy - y0;
+        auto at = [&](int x, int y) { return FGrids[size_t(s)][size_t((y % 97) * 97 + x % 97)]; };
+        return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+               (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+    }
+    std::mt19937 FRandom;
+    std::array<std::array<int, 97 * 97>, 3> FGrids;
+};
+
+// The alpha of a photograph cut out along an ellipse: opaque inside, clear
+// outside, with a soft edge.
+uint8_t CutOut(uint32_t x, uint32_t y, uint32_t width, uint32_t height) {
+    const double dx = (x - width / 2.0) / (width * 0.45), dy = (y - height / 2.0) / (height * 0.45);
+    const double edge = (1.0 - std::sqrt(dx * dx + dy * dy)) * 40;
+    return uint8_t(std::clamp(edge * 255, 0.0, 255.0));
+}
+
+Bytes Encode(const TKind& k) {
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    const int bytes = k.bitDepth / 8;
+    std::mt19937 random(1);
+    std::vector<TPhoto> photo;
+    for (int c = 0; c < 4; ++c)
+        photo.emplace_back(c);
+    pngtest::TRawImage image;
+    image.width = k.width;
+    image.height = k.height;
+    image.colorType = k.colorType;
+    image.bitDepth = k.bitDepth;
+    image.rows.assign(k.height, Bytes(size_t(k.width) * channels[k.colorType] * bytes));
+    for (uint32_t y = 0; y < k.height; ++y)
+        for (uint32_t x = 0; x < k.width; ++x)
+            for (int c = 0; c < channels[k.colorType]; ++c) {
+                uint8_t v =
+                    c == 3 ? CutOut(x, y, k.width, k.height) : photo[size_t(c)].Sample(x, y);
+                if (k.colorType == 3) v = v / 4 * 4; // 64 levels used of the palette
+                for (int b = 0; b < bytes; ++b)
+                    image.rows[y][(size_t(x) * channels[k.colorType] + size_t(c)) * bytes +
+                                  size_t(b)] = b == 0 ? v : uint8_t(random());
+            }
+    if (k.colorType == 3)
+        for (int i = 0; i < 256; ++i)
+            image.palette.insert(image.palette.end(),
+                                 {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
+    pngtest::TEncodeOptions options; // libpng's own filter choice
+    options.interlace = k.interlace;
+    options.gamma = k.gamma;
+    options.level = 6;
+    return pngtest::EncodeWithLibpng(image, options);
+}
+
+const Bytes& Image(const std::string& name) {
+    static const std::map<std::string, TKind> kinds = {
+        {"RGB8", {2, 8, false, 0, 4000, 3000}},      {"RGBA8", {6, 8, false, 0, 4000, 3000}},
+        {"Palette", {3, 8, false, 0, 4000, 3000}},   {"Grey", {0, 8, false, 0, 4000, 3000}},
+        {"RGB16", {2, 16, false, 0, 4000, 3000}},    {"Adam7", {2, 8, true, 0, 4000, 3000}},
+        {"Gamma", {2, 8, false, 45455, 4000, 3000}}, {"Logo", {6, 8, false, 0, 400, 150}}};
+    static std::map<std::string, Bytes> cache;
+    auto it = cache.find(name);
+    if (it == cache.end()) it = cache.emplace(name, Encode(kinds.at(name))).first;
+    if (const char* dir = std::getenv("PNG_BENCH_DUMP")) {
+        std::FILE* f = std::fopen((std::string(dir) + "/" + name + ".png").c_str(), "wb");
+        if (f) std::fwrite(it->second.data(), 1, it->second.size(), f), std::fclose(f);
+    }
+    return it->second;
+}
+
+// A read-only stream over bytes held elsewhere.
+class TBytesStream : public TCustomMemoryStream {
+public:
+    explicit TBytesStream(const Bytes& bytes) {
+        SetPointer(const_cast<uint8_t*>(bytes.data()), int64_t(bytes.size()));
+    }
+};
+
+void Ours(benchmark::State& state, const std::string& name) {
+    const Bytes& file = Image(name);
+    for (auto _ : state) {
+        TBytesStream stream(file);
+        TPNGObject png;
+        png.LoadFromStream(stream);
+        benchmark::DoNotOptimize(png.GetWidth());
+    }
+}
+
+struct TReader {
+    const Bytes* data;
+    size_t at;
+};
+
+void Libpng(benchmark::State& state, const std::string& name) {
+    const Bytes& file = Image(name);
+    for (auto _ : state) {
+        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        png_infop info = png_create_info_struct(png);
+        if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng could not decode");
+        TReader reader{&file, 0};
+        png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, size_t length) {
+            auto* r = static_cast<TReader*>(png_get_io_ptr(p));
+            std::memcpy(data, r->data->data() + r->at, length);
+            r->at += length;
+        });
+        png_read_info(png, info);
+        png_set_strip_16(png);
+        png_set_packing(png);
+        png_set_bgr(png);
+        const int passes = png_set_interlace_handling(png);
+        png_read_update_info(png, info);
+        const uint32_t height = png_get_image_height(png, info);
+        const size_t rowBytes = png_get_rowbytes(png, info);
+        std::vector<uint8_t> image(rowBytes * height);
+        for (int pass = 0; pass < passes; ++pass)
+            for (uint32_t y = 0; y < height; ++y)
+                png_read_row(png, &image[rowBytes * y], nullptr);
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        benchmark::DoNotOptimize(image.data());
+    }
+}
+
+// The floor: inflating the image data alone, into a reused buffer.
+void InflateOnly(benchmark::State& state, const std::string& name) {
+    const Bytes& file = Image(name);
+    Bytes data;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const size_t length = size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 |
+                              size_t(file[at + 2]) << 8 | file[at + 3];
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            data.insert(data.end(), file.begin() + long(at) + 8,
+                        file.begin() + long(at + 8 + length));
+        at += length + 12;
+    }
+    Bytes out(128 * 1024);
+    {
+        // The filters libpng chose, one counter each, for the record.
+        Bytes raw(size_t(4000 * 8 + 1) * 3000);
+        uLongf size = raw.size();
+        uncompress(raw.data(), &size, data.data(), uLong(data.size()));
+        const char* names[] = {"none", "sub", "up", "average", "paeth"};
+        for (size_t at = 0; at < size; at += size / 3000)
+            state.counters[names[raw[at] % 5]] += 1;
+    }
+    state.counters["compressed"] = double(data.size());
+    for (auto _ : state) {
+        z_stream z{};
+        inflateInit(&z);
+        z.next_in = data.data();
+        z.avail_in = uInt(data.size());
+        int rc = Z_OK;
+        while (rc == Z_OK) {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            rc = inflate(&z, Z_NO_FLUSH);
+        }
+        inflateEnd(&z);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+
+#define PNG_BENCH(Name)                                                                            \
+    BENCHMARK_CAPTURE(Ours, Name, #Name)->Unit(benchmark::kMillisecond);                           \
+    BENCHMARK_CAPTURE(Libpng, Name, #Name)->Unit(benchmark::kMillisecond)
+
+BENCHMARK_CAPTURE(InflateOnly, RGB8, "RGB8")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InflateOnly, Palette, "Palette")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(InflateOnly, Grey, "Grey")->Unit(benchmark::kMillisecond);
+PNG_BENCH(RGB8);
+PNG_BENCH(RGBA8);
+PNG_BENCH(Adam7);
+PNG_BENCH(Palette);
+PNG_BENCH(Grey);
+PNG_BENCH(RGB16);
+PNG_BENCH(Gamma);
+PNG_BENCH(Logo);
+
+} // namespace

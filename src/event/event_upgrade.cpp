@@ -1,0 +1,210 @@
+// The step-by-step upgrade of an event written by an older timing program:
+// each step runs when the version read at opening is below its own, in one
+// transaction that writes its version last.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "event/parameters.h"
+#include "foundation/tracer.h"
+#include "platform/rtl/clock.h"
+#include "racedb/kvdb.h"
+#include "racedb/kvdb_editing_format.h"
+#include "racedb/kvdb_editing_parameters.h"
+#include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_query.h"
+#include "racedb/kvdb_time_records.h"
+#include "racedb/kvdb_transaction_guard.h"
+
+namespace {
+
+constexpr uint32_t kPointPauseMs = 150;
+
+void TraceUpgrade(const WideString& operation, const WideString& text) {
+    TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, operation, text));
+}
+
+// A decimal integer; 0 when the text is none.
+int64_t ToInteger(const AnsiString& text) {
+    int64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end ? value : 0;
+}
+
+int ToInt(const AnsiString& text) {
+    const int64_t value = ToInteger(text);
+    return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
+}
+
+// An old time in milliseconds and microseconds as one count of microseconds;
+// 0, like a value that is no number, when it does not fit in 64 bits.
+int64_t Microseconds(int64_t milliseconds, int64_t microseconds) {
+    int64_t result = 0;
+    if (__builtin_mul_overflow(milliseconds, int64_t{1000}, &result) ||
+        __builtin_add_overflow(result, microseconds, &result))
+        return 0;
+    return result;
+}
+
+// The statuses of the layout before 2.00 (absent 1, abandon 2, and 99 for an
+// impulse that is no competitor's) in today's codes.
+int ConvertedStatus(int status) {
+    switch (status) {
+    case 1:
+        return 256;
+    case 2:
+        return 512;
+    case 99:
+        return 1;
+    default:
+        return status;
+    }
+}
+
+bool HasCurrentLayout(const TKVDbQuery& query, const TKVDbTimeRecords& records) {
+    std::vector<AnsiString> current = {"C_LINE", "C_NUM"};
+    for (int column = 1; !records.GetColumnName(column).empty(); ++column)
+        current.push_back(records.GetColumnName(column));
+    if (query.FColumnNames.Count() != static_cast<int>(current.size())) return false;
+    for (size_t i = 0; i < current.size(); ++i)
+        if (query.FColumnNames.Get(static_cast<int>(i) + 1) != current[i]) return false;
+    return true;
+}
+
+// Runs one step; false, traced, when it threw or left work undone.
+template <typename Actions> bool RunEventStep(const char16_t* version, Actions actions) {
+    try {
+        return actions();
+    } catch (const TKVDbException& failure) {
+        TraceUpgrade(WideString(u"UpgradeEvent ") + version, failure.GetMessage());
+        return false;
+    }
+}
+
+} // namespace
+
+// A step that is not done stops the upgrade: a later step would write a newer
+// version, and the next opening would then skip the one left undone.
+void TParameters::UpgradeEvent(double version) {
+    if (version < 0.9401 && !RunEventStep(u"0.95", [this] { return UpgradeEvent095(); })) return;
+    if (version < 2 && !RunEventStep(u"2.00", [this] { return UpgradeEvent200(); })) return;
+    if (version < 2.1399 && !RunEventStep(u"2.14", [this] { return UpgradeEvent214(); })) return;
+    if (version < 2.1499) RunEventStep(u"2.15", [this] { return UpgradeEvent215(); });
+}
+
+bool TParameters::UpgradeEvent095() {
+    TKVDbTransactionGuard guard;
+    guard.Begin(mEventDb.get());
+    mEventParameters->SetWideValue("SOFTWARE_VERSION", u"0.95");
+    for (int n = 1; n <= 9; ++n)
+        mEventParameters->SetIntValue("CONFIG_INTER" + std::to_string(n), n);
+    mEditingParameters->SetBoolValue("DISPLAY_TITLE1", true);
+    mEditingParameters->SetBoolValue("DISPLAY_TITLE2", true);
+    mEditingParameters->SetIntValue("TITLES_ALIGN_PAGE1", 1);
+    mEditingParameters->SetIntValue("TITLES_ALIGN", 0);
+    mEditingFormat->DeleteAllEx();
+    guard.Commit();
+    return true;
+}
+
+// Every timing point of every heat; a table that fails keeps its rows and
+// the version stays below 2.00, so the next opening converts what is left.
+bool TParameters::UpgradeEvent200() {
+    const int heats = mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0);
+    const int inters = mEventParameters->GetIntValueStrict("INTER_NUMBER", 0);
+    // A damaged count would pause and look for billions of tables.
+    if (heats > kMaxHeatCount || inters > kMaxInterCount) {
+        TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
+        return false;
+    }
+    bool done = true;
+    for (int heat = 1; heat <= heats; ++heat)
+        for (int point = 0; point <= inters + 1; ++point) {
+            Sleep(kPointPauseMs);
+            const AnsiString name = GetTimeRecordsName(heat, point, inters);
+            try {
+                ConvertTimeRecords(name);
+            } catch (const TKVDbException& failure) {
+                TraceUpgrade(u"UpgradeEvent 2.00 " + WideString(name.begin(), name.end()),
+                             failure.GetMessage());
+                done = false;
+            }
+        }
+    if (!done) return false;
+    TKVDbTransactionGuard guard;
+    guard.Begin(mEventDb.get());
+    mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.00");
+    guard.Commit();
+    return true;
+}
+
+// Reads the old rows, drops the table and makes it again under the same name
+// in today's layout with the rows converted, all in one transaction: a
+// failure leaves the old table as it was. A missing table, or one already
+// in today's layout, is left alone.
+void TParameters::ConvertTimeRecords(const AnsiString& name) {
+    TKVDb* db = GetHeatDb();
+    TKVDbTransactionGuard guard;
+    guard.Begin(db);
+    // A check that cannot read raises: a locked file is no missing table.
+    // SQLite finds a table whatever the case of its name, and so does this.
+    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                 "name='" +
+                                 name + "' COLLATE NOCASE") != "1")
+        return;
+    TKVDbTimeRecords records(0, name);
+    records.SetDb(db);
+    TKVDbQuery query;
+    query.SetDb(db);
+    query.ExecuteEx("SELECT * FROM " + name + " ORDER BY C_LINE", true);
+    if (HasCurrentLayout(query, records)) return;
+    db->Execute("DROP TABLE " + name);
+    records.CreateEx();
+    for (int row = 1; row <= query.GetRowCount(); ++row) {
+        const auto number = [&](int column) { return ToInt(query.GetField(row, column)); };
+        const int64_t hour2 =
+            Microseconds(ToInteger(query.GetField(row, 4)), ToInteger(query.GetField(row, 5)));
+        records.Add(number(2), ConvertedStatus(number(3)), 0, hour2, number(6), number(7),
+                    query.GetField(row, 8), number(9), 0);
+    }
+    guard.Commit();
+}
+
+bool TParameters::UpgradeEvent214() {
+    TKVDbTransactionGuard guard;
+    guard.Begin(mEventDb.get());
+    if (mEventParameters->GetWideValueStrict("FFS_CODEX_COUNT").empty()) {
+        mEventParameters->SetWideValue("CODEX_CATEGORY", u"*");
+        mEventParameters->SetWideValue("CODEX_SEX", u"3");
+        mEventParameters->SetWideValue("FFS_CODEX_COUNT", u"1");
+        mEventParameters->SetWideValue("FFS_CODEX1_CATEGORY", u"*");
+        mEventParameters->SetWideValue("FFS_CODEX1_SEX", u"3");
+        mEventParameters->SetWideValue("FFS_CODEX_ACTIVE", u"1");
+    }
+    mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.14");
+    guard.Commit();
+    return true;
+}
+
+bool TParameters::UpgradeEvent215() {
+    TKVDbParameters& event = *mEventParameters;
+    const auto copy = [&event](const AnsiString& to, const AnsiString& from) {
+        event.SetWideValue(to, event.GetWideValueEx(from));
+    };
+    TKVDbTransactionGuard guard;
+    guard.Begin(mEventDb.get());
+    for (const char* part : {"TYPE", "DATE", "HOUR", "RESP"})
+        copy(AnsiString("FFS_TRANSMISSION_") + part, AnsiString("M_FFS_TRANSMISSION_") + part);
+    for (int i = 1; i <= 9; ++i) {
+        char wide[16];
+        std::snprintf(wide, sizeof wide, "FFS_JURY%02d", i);
+        const AnsiString from = "FFS_JURY" + std::to_string(i);
+        for (const char* suffix : {"", "C", "2"})
+            copy(AnsiString(wide) + suffix, from + suffix);
+    }
+    mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.15");
+    guard.Commit();
+    return true;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// TApplication: the program's one application. Initialize makes the one Qt
+// application (before anything else of Qt: fonts and socket watches then
+// share it); Run processes events until the main form closes or Terminate.
+// Keys pressed in any form go first to OnShortCut (of the application and of
+// every TApplicationEvents; a handler may set handled), then to the actions
+// of the active form (the innermost modal form while one runs; keys of other
+// forms are dropped then), then to the focused control.
+#include <exception>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/component.h"
+#include "platform/ui/ui_types.h"
+
+class TForm;
+
+struct TWMKey {
+    uint16_t CharCode = 0;
+    TShiftState Shift;
+};
+using TShortCutEvent = std::function<void(TWMKey& message, bool& handled)>;
+using TExceptionEvent = std::function<void(TObject* sender, const std::exception& error)>;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+    WideString ClassName() const override { return u"TApplication"; }
+
+    // Makes the Qt application when the program has none; raises when the
+    // program already made one that cannot show windows.
+    void Initialize();
+    // Processes events until Terminate (the main form's close calls it).
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    // Dispatches what is waiting, without waiting.
+    void ProcessMessages();
+
+    WideString Title = u"lumeno";
+    TForm* MainForm = nullptr;
+    TShortCutEvent OnShortCut;
+    TExceptionEvent OnException;
+
+    // What a handler let escape into the event loop: OnException, or the
+    // exception display (a message box, and a line on stderr).
+    void HandleException(TObject* sender, const std::exception& error);
+    void ShowException(const std::exception& error);
+    // The whole key path for a key pressed with the focus in that form;
+    // true when a shortcut took it.
+    bool DispatchShortCut(TForm* form, uint16_t key, TShiftState shift);
+
+private:
+    bool FTerminated = false;
+};
+
+class TApplicationEvents : public TComponent {
+public:
+    explicit TApplicationEvents(TComponent* owner);
+    ~TApplicationEvents() override;
+    WideString ClassName() const override { return u"TApplicationEvents"; }
+    TShortCutEvent OnShortCut;
+};
+
+// The screen: its size and forms.
+class TScreen {
+public:
+    int Width() const;
+    int Height() const;
+    int FormCount() const;
+    TForm* Forms(int index) const;
+    // The innermost modal form, else the form holding the focus (or null).
+    TForm* ActiveForm() const;
+};
+
+// The program's one application and screen.
+extern TApplication* Application;
+extern TScreen* Screen;
+
+namespace ui {
+
+// Runs a handler called from the event loop; what it throws goes to
+// Application->HandleException instead of crossing Qt.
+void Guarded(TObject* sender, const std::function<void()>& handler);
+
+} // namespace ui

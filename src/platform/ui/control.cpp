@@ -1,0 +1,421 @@
+#include "platform/ui/control.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "platform/graphics/painter_canvas.h"
+#include "platform/ui/application.h"
+#include "platform/ui/offset_canvas.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+constexpr const char* kControlProperty = "lumenoControl";
+
+std::unique_ptr<TCanvas> MakeMeasureCanvas() { return std::make_unique<TPainterCanvas>(nullptr); }
+
+TMouseButton ButtonOf(Qt::MouseButton button) {
+    if (button == Qt::RightButton) return TMouseButton::mbRight;
+    if (button == Qt::MiddleButton) return TMouseButton::mbMiddle;
+    return TMouseButton::mbLeft;
+}
+
+} // namespace
+
+// ---- TWidgetHolder and the painted widget
+
+TWidgetHolder::TWidgetHolder(QWidget* widget) : Widget(widget) {}
+
+TWidgetHolder::~TWidgetHolder() { delete Widget.data(); }
+
+TWinControl* ControlOfWidget(const QWidget* widget) {
+    if (!widget) return nullptr;
+    return reinterpret_cast<TWinControl*>(widget->property(kControlProperty).value<quintptr>());
+}
+
+QWidget* WidgetOf(TWinControl& control) { return control.Widget().Widget.data(); }
+
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
+    return TShiftState{(modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,
+                       (modifiers & Qt::AltModifier) != 0};
+}
+
+TPaintedWidget::TPaintedWidget() {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+}
+
+void TPaintedWidget::paintEvent(QPaintEvent*) {
+    TWinControl* control = ControlOfWidget(this);
+    if (!control || width() <= 0 || height() <= 0) return;
+    TSurface surface(width(), height());
+    TPainterCanvas canvas(&surface);
+    ui::Guarded(control, [&] { TWidgetHolder::Paint(*control, canvas); });
+    canvas.SetSurface(nullptr); // ends the canvas's painter before the pixels are read
+    const QImage image(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(),
+                       surface.Height(), surface.Width() * 4, QImage::Format_RGB32);
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+TControl* TPaintedWidget::TargetAt(QPoint point) {
+    TWinControl* control = ControlOfWidget(this);
+    if (!control) return nullptr;
+    for (int i = control->ControlCount() - 1; i >= 0; --i) {
+        TControl* child = control->Controls(i);
+        if (!child->IsWindowed() && child->Visible() && child->Enabled() &&
+            child->BoundsRect().Contains(TPoint{point.x(), point.y()}))
+            return child;
+    }
+    return control;
+}
+
+void TPaintedWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    FCapture = TargetAt(p);
+    if (!FCapture) return;
+    if (FCapture == ControlOfWidget(this) && focusPolicy() != Qt::NoFocus) setFocus();
+    TControl* target = FCapture;
+    ui::Guarded(target, [&] {
+        target->MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()),
+                          p.x() - (target->IsWindowed() ? 0 : target->Left()),
+                          p.y() - (target->IsWindowed() ? 0 : target->Top()));
+    });
+}
+
+void TPaintedWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    TControl* target = FCapture ? FCapture : TargetAt(p);
+    if (!target) return;
+    const int dx = target->IsWindowed() ? 0 : target->Left();
+    const int dy = target->IsWindowed() ? 0 : target->Top();
+    ui::Guarded(target,
+                [&] { target->MouseMove(ShiftOf(event->modifiers()), p.x() - dx, p.y() - dy); });
+}
+
+void TPaintedWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    TControl* target = FCapture ? FCapture : TargetAt(p);
+    FCapture = nullptr;
+    if (!target) return;
+    const int dx = target->IsWindowed() ? 0 : target->Left();
+    const int dy = target->IsWindowed() ? 0 : target->Top();
+    if (event->button() == Qt::LeftButton &&
+        target->ClientRect().Contains(TPoint{p.x() - dx, p.y() - dy}))
+        target->Click();
+    target->MouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers()), p.x() - dx, p.y() - dy);
+}
+
+void TPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (TControl* target = TargetAt(event->position().toPoint()))
+        ui::Guarded(target, [&] { target->DblClick(); });
+}
+
+void TPaintedWidget::wheelEvent(QWheelEvent* event) {
+    TWinControl* control = ControlOfWidget(this);
+    if (!control) return;
+    const QPoint p = event->position().toPoint();
+    ui::Guarded(control, [&] {
+        control->MouseWheel(ShiftOf(event->modifiers()), event->angleDelta().y(), p.x(), p.y());
+    });
+}
+
+void TPaintedWidget::keyPressEvent(QKeyEvent* event) {
+    TWinControl* control = ControlOfWidget(this);
+    uint16_t key = VirtualKeyOf(event->key());
+    if (!control || key == 0) return QWidget::keyPressEvent(event);
+    ui::Guarded(control, [&] { control->KeyDown(key, ShiftOf(event->modifiers())); });
+}
+
+// ---- TControl
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    EnsureWidgetApplication();
+    FFont.OnChange = [this](TObject*) { FontChanged(); };
+}
+
+TControl::~TControl() {
+    if (FParent) FParent->Remove(this);
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (FParent) FParent->Remove(this);
+    FParent = parent;
+    if (FParent) FParent->Insert(this);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+    if (FParent && !IsWindowed()) FParent->Invalidate(); // where it was
+    FLeft = left;
+    FTop = top;
+    FWidth = std::max(0, width);
+    FHeight = std::max(0, height);
+    BoundsChanged();
+    Invalidate();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible) return;
+    FVisible = visible;
+    VisibleChanged();
+    if (FParent) FParent->Invalidate();
+}
+
+bool TControl::Showing() const {
+    const TControl* control = this;
+    while (control->FParent) {
+        if (!control->FVisible) return false;
+        control = control->FParent;
+    }
+    const auto* window = dynamic_cast<const TWinControl*>(control);
+    return control->FVisible && window && window->FWidget->Widget &&
+           window->FWidget->Widget->isVisible();
+}
+
+TPoint TControl::ClientToScreen(TPoint point) const {
+    const TControl* control = this;
+    for (; control->FParent; control = control->FParent) {
+        point.X += control->FLeft;
+        point.Y += control->FTop;
+    }
+    const auto* window = dynamic_cast<const TWinControl*>(control);
+    if (!window || !window->FWidget->Widget) return point;
+    const QPoint global = window->FWidget->Widget->mapToGlobal(QPoint(point.X, point.Y));
+    return TPoint{global.x(), global.y()};
+}
+
+TPoint TControl::ScreenToClient(TPoint point) const {
+    const TPoint origin = ClientToScreen(TPoint{0, 0});
+    return TPoint{point.X - origin.X, point.Y - origin.Y};
+}
+
+void TControl::SetEnabled(bool enabled) {
+    FEnabled = enabled;
+    Invalidate();
+}
+
+void TControl::SetCaption(const WideString& caption) {
+    if (caption == FCaption) return;
+    FCaption = caption;
+    CaptionChanged();
+}
+
+void TControl::SetColor(TColor color) {
+    if (color == FColor) return;
+    FColor = color;
+    Invalidate();
+}
+
+void TControl::FontChanged() { Invalidate(); }
+
+void TControl::Invalidate() {}
+
+void TControl::PaintTo(TCanvas& canvas, int x, int y) {
+    PaintTree(canvas, TPoint{x, y}, Bounds(x, y, FWidth, FHeight));
+}
+
+void TControl::Paint(TCanvas&) {}
+
+void TControl::PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) {
+    TOffsetCanvas offset(canvas, origin, clip);
+    Paint(offset);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
+}
+
+void TControl::MouseMove(TShiftState shift, int x, int y) {
+    if (OnMouseMove) OnMouseMove(this, shift, x, y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+void TControl::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+// ---- TGraphicControl
+
+TGraphicControl::TGraphicControl(TComponent* owner)
+    : TControl(owner), FMeasureCanvas(MakeMeasureCanvas()) {}
+
+TGraphicControl::~TGraphicControl() = default;
+
+TCanvas& TGraphicControl::Canvas() { return FPaintCanvas ? *FPaintCanvas : *FMeasureCanvas; }
+
+void TGraphicControl::Invalidate() {
+    if (Parent() && Visible()) Parent()->Invalidate();
+}
+
+void TGraphicControl::PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) {
+    TOffsetCanvas offset(canvas, origin, clip);
+    offset.Font().Assign(&Font());
+    FPaintCanvas = &offset;
+    try {
+        Paint(offset);
+    } catch (...) {
+        FPaintCanvas = nullptr;
+        throw;
+    }
+    FPaintCanvas = nullptr;
+}
+
+// ---- TWinControl
+
+TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, MakeView<TPaintedWidget>()) {}
+
+TWinControl::TWinControl(TComponent* owner, std::unique_ptr<TWidgetHolder> widget)
+    : TControl(owner), FWidget(std::move(widget)) {
+    FWidget->Widget->setProperty(kControlProperty, QVariant::fromValue(quintptr(this)));
+    FWidget->Widget->hide();
+}
+
+TWinControl::~TWinControl() {
+    // Children are detached, not freed: their owners free them.
+    while (!FControls.empty())
+        FControls.back()->SetParent(nullptr);
+    if (FWidget->Widget) FWidget->Widget->setProperty(kControlProperty, QVariant());
+}
+
+void TWinControl::Insert(TControl* control) {
+    FControls.push_back(control);
+    if (auto* child = dynamic_cast<TWinControl*>(control)) {
+        QWidget* widget = WidgetOf(*child);
+        widget->setParent(WidgetOf(*this));
+        widget->setGeometry(child->Left(), child->Top(), child->Width(), child->Height());
+        widget->setVisible(child->Visible());
+        widget->raise();
+    }
+    Invalidate();
+}
+
+void TWinControl::Remove(TControl* control) {
+    FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
+    if (auto* painted = dynamic_cast<TPaintedWidget*>(WidgetOf(*this))) painted->Forget(control);
+    if (auto* child = dynamic_cast<TWinControl*>(control)) {
+        if (QWidget* widget = WidgetOf(*child)) {
+            widget->hide();
+            widget->setParent(nullptr);
+        }
+    }
+    Invalidate();
+}
+
+void TWinControl::SetParent(TWinControl* parent) {
+    TControl::SetParent(parent);
+    QWidget* widget = WidgetOf(*this);
+    if (!parent && widget) widget->hide();
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    TControl::SetBounds(left, top, width, height);
+    if (QWidget* widget = WidgetOf(*this)) {
+        if (widget->isWindow()) {
+            widget->move(Left(), Top());
+            widget->resize(Width(), Height());
+        } else
+            widget->setGeometry(Left(), Top(), Width(), Height());
+    }
+}
+
+void TWinControl::SetEnabled(bool enabled) {
+    TControl::SetEnabled(enabled);
+    if (QWidget* widget = WidgetOf(*this)) widget->setEnabled(enabled);
+}
+
+void TWinControl::Invalidate() {
+    if (QWidget* widget = WidgetOf(*this)) widget->update();
+}
+
+void TWinControl::VisibleChanged() {
+    QWidget* widget = WidgetOf(*this);
+    if (widget && (Parent() || !Visible())) widget->setVisible(Visible());
+}
+
+void TWinControl::CaptionChanged() {
+    if (QWidget* widget = WidgetOf(*this); widget && widget->isWindow())
+        widget->setWindowTitle(ToQ(Caption()));
+    Invalidate();
+}
+
+void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
+    if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+bool TWinControl::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    bool handled = false;
+    if (OnMouseWheel) OnMouseWheel(this, shift, delta, x, y, handled);
+    return handled;
+}
+
+void TWinControl::SetFocus() {
+    if (QWidget* widget = WidgetOf(*this)) widget->setFocus(Qt::OtherFocusReason);
+}
+
+bool TWinControl::Focused() const {
+    // The control its window gives the keys (whether or not that window is active).
+    const QWidget* widget = FWidget->Widget.data();
+    return widget && (widget->hasFocus() || widget->window()->focusWidget() == widget);
+}
+
+void TWinControl::PaintWindow(TCanvas& canvas) {
+    TOffsetCanvas self(canvas, TPoint{0, 0}, ClientRect());
+    self.Font().Assign(&Font());
+    Paint(self);
+    for (TControl* child : FControls)
+        if (!child->IsWindowed() && child->Visible())
+            child->PaintTree(canvas, TPoint{child->Left(), child->Top()},
+                             IntersectRect(child->BoundsRect(), ClientRect()));
+}
+
+void TWinControl::PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) {
+    TOffsetCanvas self(canvas, origin, clip);
+    PaintWindow(self);
+    for (TControl* child : FControls) {
+        if (!child->IsWindowed() || !child->Visible()) continue;
+        const TPoint at{origin.X + child->Left(), origin.Y + child->Top()};
+        child->PaintTree(canvas, at,
+                         IntersectRect(Bounds(at.X, at.Y, child->Width(), child->Height()), clip));
+    }
+}
+
+void TWinControl::Paint(TCanvas& canvas) {
+    canvas.Brush().SetColor(Color());
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.FillRect(ClientRect());
+}
+
+// ---- TCustomControl
+
+TCanvas& TCustomControl::Canvas() {
+    if (FPaintCanvas) return *FPaintCanvas;
+    if (!FMeasureCanvas) FMeasureCanvas = MakeMeasureCanvas();
+    return *FMeasureCanvas;
+}
+
+void TCustomControl::Paint(TCanvas& canvas) {
+    FPaintCanvas = &canvas;
+    try {
+        canvas.Brush().SetColor(Color());
+        canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+        canvas.FillRect(ClientRect());
+        PaintControl();
+    } catch (...) {
+        FPaintCanvas = nullptr;
+        throw;
+    }
+    FPaintCanvas = nullptr;
+}

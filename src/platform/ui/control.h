@@ -1,0 +1,207 @@
+#pragma once
+// TControl: a rectangle of a window with its state (bounds, visibility,
+// caption, font, colour) kept here; what Qt shows is a view of it.
+// TGraphicControl: a control without a window of its own; its parent paints
+// it, in list order, beneath every windowed child.
+// TWinControl: a control with a window (a Qt widget), parent of others.
+// TCustomControl: a windowed control that paints itself.
+//
+// Every control can PaintTo any canvas: itself, then its graphic children,
+// then its windowed children, each in list order.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/font.h"
+#include "platform/rtl/component.h"
+#include "platform/ui/ui_types.h"
+
+class TWinControl;
+struct TWidgetHolder;
+
+using TMouseEvent =
+    std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
+using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
+using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+using TMouseWheelEvent =
+    std::function<void(TObject* sender, TShiftState shift, int delta, int x, int y, bool& handled)>;
+
+class TControl : public TComponent {
+public:
+    explicit TControl(TComponent* owner);
+    ~TControl() override;
+    WideString ClassName() const override { return u"TControl"; }
+
+    TWinControl* Parent() const { return FParent; }
+    // Attaches the control on top of its kind in the new parent (null detaches).
+    virtual void SetParent(TWinControl* parent);
+
+    int Left() const { return FLeft; }
+    int Top() const { return FTop; }
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetLeft(int left) { SetBounds(left, FTop, FWidth, FHeight); }
+    void SetTop(int top) { SetBounds(FLeft, top, FWidth, FHeight); }
+    void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
+    void SetHeight(int height) { SetBounds(FLeft, FTop, FWidth, height); }
+    virtual void SetBounds(int left, int top, int width, int height);
+    TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+    TRect ClientRect() const { return TRect{0, 0, FWidth, FHeight}; }
+    int ClientWidth() const { return FWidth; }
+    int ClientHeight() const { return FHeight; }
+
+    bool Visible() const { return FVisible; }
+    void SetVisible(bool visible);
+    void Show() { SetVisible(true); }
+    void Hide() { SetVisible(false); }
+    // Visible here and in every parent up to a shown form.
+    bool Showing() const;
+    bool Enabled() const { return FEnabled; }
+    virtual void SetEnabled(bool enabled);
+
+    const WideString& Caption() const { return FCaption; }
+    virtual void SetCaption(const WideString& caption);
+    TColor Color() const { return FColor; }
+    void SetColor(TColor color);
+    TFont& Font() { return FFont; }
+    const TFont& Font() const { return FFont; }
+    WideString Hint;
+    int Tag = 0;
+
+    // A point of the control in screen coordinates, and back.
+    TPoint ClientToScreen(TPoint point) const;
+    TPoint ScreenToClient(TPoint point) const;
+
+    // Asks for a repaint at the next round of the event loop.
+    virtual void Invalidate();
+    // Paints the control and its children with its top left at (x, y).
+    void PaintTo(TCanvas& canvas, int x, int y);
+
+    TNotifyEvent OnClick;
+    TNotifyEvent OnDblClick;
+    TMouseEvent OnMouseDown;
+    TMouseEvent OnMouseUp;
+    TMouseMoveEvent OnMouseMove;
+
+    // Input as the view reports it, in the control's coordinates.
+    virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void MouseMove(TShiftState shift, int x, int y);
+    virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
+    virtual void Click();
+    virtual void DblClick();
+
+    virtual bool IsWindowed() const { return false; }
+
+protected:
+    // Draws the control itself in its own coordinates.
+    virtual void Paint(TCanvas& canvas);
+    virtual void PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip);
+    virtual void BoundsChanged() {}
+    virtual void VisibleChanged() {}
+    virtual void CaptionChanged() { Invalidate(); }
+    void FontChanged();
+
+private:
+    friend class TWinControl;
+    TWinControl* FParent = nullptr;
+    int FLeft = 0;
+    int FTop = 0;
+    int FWidth = 0;
+    int FHeight = 0;
+    bool FVisible = true;
+    bool FEnabled = true;
+    WideString FCaption;
+    TColor FColor = clBtnFace;
+    TFont FFont;
+};
+
+// A control painted on its parent's window; during Paint and OnPaint its
+// Canvas draws at its place, outside it measures text only.
+class TGraphicControl : public TControl {
+public:
+    explicit TGraphicControl(TComponent* owner);
+    ~TGraphicControl() override;
+    WideString ClassName() const override { return u"TGraphicControl"; }
+    TCanvas& Canvas();
+    void Invalidate() override;
+
+protected:
+    void PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) override;
+
+private:
+    TCanvas* FPaintCanvas = nullptr;
+    std::unique_ptr<TCanvas> FMeasureCanvas;
+};
+
+class TWinControl : public TControl {
+public:
+    explicit TWinControl(TComponent* owner);
+    ~TWinControl() override;
+    WideString ClassName() const override { return u"TWinControl"; }
+    bool IsWindowed() const override { return true; }
+
+    int ControlCount() const { return static_cast<int>(FControls.size()); }
+    TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
+
+    void SetParent(TWinControl* parent) override;
+    void SetBounds(int left, int top, int width, int height) override;
+    void SetEnabled(bool enabled) override;
+    void Invalidate() override;
+    void SetFocus();
+    // The control that its form gives the keys to.
+    bool Focused() const;
+    bool TabStop = true;
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    // A key for the control (after the shortcuts); fires OnKeyDown, which
+    // may clear the key.
+    virtual void KeyDown(uint16_t& key, TShiftState shift);
+    // The wheel turned by delta (120 a notch, positive away from the user);
+    // fires OnMouseWheel, which may set handled.
+    virtual bool MouseWheel(TShiftState shift, int delta, int x, int y);
+    TMouseWheelEvent OnMouseWheel;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    // The view; only this folder's sources know its type.
+    TWidgetHolder& Widget() { return *FWidget; }
+
+protected:
+    // For controls whose view is a particular Qt widget (made in their .cpp).
+    TWinControl(TComponent* owner, std::unique_ptr<TWidgetHolder> widget);
+    // Fills the client area with Color.
+    void Paint(TCanvas& canvas) override;
+    void PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) override;
+    void VisibleChanged() override;
+    void CaptionChanged() override;
+    // Paints this control and its graphic children (the view's paint event).
+    void PaintWindow(TCanvas& canvas);
+    friend struct TWidgetHolder;
+    friend class TControl;
+
+private:
+    void Insert(TControl* control);
+    void Remove(TControl* control);
+
+    std::unique_ptr<TWidgetHolder> FWidget;
+    std::vector<TControl*> FControls;
+};
+
+class TCustomControl : public TWinControl {
+public:
+    explicit TCustomControl(TComponent* owner) : TWinControl(owner) {}
+    WideString ClassName() const override { return u"TCustomControl"; }
+    // The canvas of the paint under way (a measuring one outside it).
+    TCanvas& Canvas();
+
+protected:
+    void Paint(TCanvas& canvas) override;
+    // Draws the control on Canvas(); the default fills it with Color.
+    virtual void PaintControl() {}
+
+private:
+    TCanvas* FPaintCanvas = nullptr;
+    std::unique_ptr<TCanvas> FMeasureCanvas;
+};

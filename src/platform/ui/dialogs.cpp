@@ -1,0 +1,158 @@
+#include "platform/ui/dialogs.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+
+#include "platform/graphics/colors.h"
+#include "platform/ui/modal_hook.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+char16_t Lower(char16_t c) { return QChar(c).toLower().unicode(); }
+
+std::vector<WideString> Split(const WideString& text, char16_t separator) {
+    std::vector<WideString> parts;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find(separator, start);
+        parts.push_back(
+            text.substr(start, end == WideString::npos ? WideString::npos : end - start));
+        if (end == WideString::npos) return parts;
+        start = end + 1;
+    }
+}
+
+// A pattern the Qt file dialog matches without regard to case: "*.dis" -> "*.[dD][iI][sS]".
+QString CaseFreeGlob(const WideString& pattern) {
+    QString glob;
+    for (char16_t c : pattern) {
+        const QChar q(c);
+        if (q.isLetter() && q.toLower() != q.toUpper())
+            glob += QStringLiteral("[") + q.toLower() + q.toUpper() + QStringLiteral("]");
+        else
+            glob += q;
+    }
+    return glob;
+}
+
+} // namespace
+
+bool TCommonDialog::Execute() {
+    FAccepted = false;
+    if (ui::ModalHookInstalled()) {
+        TModalRequest request{nullptr, this};
+        ui::RunModalHook(request);
+        return FAccepted;
+    }
+    EnsureWidgetApplication();
+    return ShowDialog();
+}
+
+std::vector<TFileFilter> ParseFileFilter(const WideString& filter) {
+    std::vector<TFileFilter> filters;
+    if (filter.empty()) return filters;
+    const std::vector<WideString> parts = Split(filter, u'|');
+    for (size_t i = 0; i + 1 < parts.size(); i += 2) {
+        TFileFilter entry{parts[i], {}};
+        for (const WideString& pattern : Split(parts[i + 1], u';'))
+            if (!pattern.empty()) entry.Patterns.push_back(pattern);
+        filters.push_back(std::move(entry));
+    }
+    return filters;
+}
+
+bool MatchesFilePattern(const WideString& fileName, const WideString& pattern) {
+    // Iterative wildcard match with one backtrack point: linear in practice.
+    size_t n = 0, p = 0, starP = WideString::npos, starN = 0;
+    while (n < fileName.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || Lower(pattern[p]) == Lower(fileName[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != WideString::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+bool TOpenDialog::MatchesFilter(const WideString& fileName) const {
+    const std::vector<TFileFilter> filters = ParseFileFilter(Filter);
+    if (filters.empty()) return true;
+    const size_t index = FilterIndex >= 1 && static_cast<size_t>(FilterIndex) <= filters.size()
+                             ? static_cast<size_t>(FilterIndex - 1)
+                             : 0;
+    const WideString name = fileName.substr(fileName.find_last_of(u"/\\") + 1);
+    for (const WideString& pattern : filters[index].Patterns)
+        if (MatchesFilePattern(name, pattern)) return true;
+    return false;
+}
+
+bool TOpenDialog::ShowDialog() {
+    QFileDialog dialog(nullptr, ToQ(Title), ToQ(InitialDir));
+    dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(Saving() || !(Options & ofFileMustExist) ? QFileDialog::AnyFile
+                                                                : QFileDialog::ExistingFile);
+    if (!(Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    QStringList names;
+    for (const TFileFilter& filter : ParseFileFilter(Filter)) {
+        QStringList globs;
+        for (const WideString& pattern : filter.Patterns)
+            globs << CaseFreeGlob(pattern);
+        names << ToQ(filter.Description) + QStringLiteral(" (") + globs.join(QChar(' ')) +
+                     QStringLiteral(")");
+    }
+    dialog.setNameFilters(names);
+    if (FilterIndex >= 1 && FilterIndex <= names.size())
+        dialog.selectNameFilter(names[FilterIndex - 1]);
+    if (!FileName.empty()) dialog.selectFile(ToQ(FileName));
+    if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQ(DefaultExt));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    FileName = FromQ(dialog.selectedFiles().front());
+    FilterIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
+    return true;
+}
+
+bool TColorDialog::ShowDialog() {
+    const TColor rgb = ColorToRGB(Color);
+    const QColor chosen = QColorDialog::getColor(
+        QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF), nullptr, ToQ(Title));
+    if (!chosen.isValid()) return false;
+    Color = static_cast<TColor>(chosen.red() | (chosen.green() << 8) | (chosen.blue() << 16));
+    return true;
+}
+
+bool TFontDialog::ShowDialog() {
+    QFont initial(ToQ(FFont.Name()));
+    initial.setPointSize(FFont.Size());
+    initial.setBold(FFont.Style().Contains(TFontStyle::fsBold));
+    initial.setItalic(FFont.Style().Contains(TFontStyle::fsItalic));
+    bool accepted = false;
+    const QFont chosen = QFontDialog::getFont(&accepted, initial, nullptr, ToQ(Title));
+    if (!accepted) return false;
+    FFont.SetName(FromQ(chosen.family()));
+    FFont.SetSize(chosen.pointSize());
+    TFontStyles styles;
+    if (chosen.bold()) styles.Include(TFontStyle::fsBold);
+    if (chosen.italic()) styles.Include(TFontStyle::fsItalic);
+    if (chosen.underline()) styles.Include(TFontStyle::fsUnderline);
+    if (chosen.strikeOut()) styles.Include(TFontStyle::fsStrikeOut);
+    FFont.SetStyle(styles);
+    return true;
+}
+
+bool TFolderDialog::ShowDialog() {
+    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQ(Title), ToQ(Directory));
+    if (chosen.isEmpty()) return false;
+    Directory = FromQ(chosen);
+    return true;
+}

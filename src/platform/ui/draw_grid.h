@@ -1,0 +1,151 @@
+#pragma once
+// TCustomDrawGrid: an owner-drawn grid. Painting visits only the cells that
+// show (fixed rows and columns, then from TopRow and LeftCol to the edge),
+// so a grid of 10,000 rows paints as fast as one of 30. Each cell is filled
+// with the grid's colour (the fixed colour for fixed cells, the highlight
+// for a selected cell) and handed to OnDrawCell; lines follow. With
+// goColSizing a column's right border in a fixed row drags its width, with
+// goRowSizing a row's bottom border in a fixed column its height.
+#include <cstdint>
+#include <vector>
+
+#include "platform/ui/control.h"
+
+struct TGridCoord {
+    int X = -1; // column
+    int Y = -1; // row
+    bool operator==(const TGridCoord&) const = default;
+};
+
+struct TGridRect {
+    int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+
+struct TGridDrawState {
+    bool Selected = false;
+    bool Focused = false;
+    bool Fixed = false;
+};
+
+enum TGridOption : uint32_t {
+    goFixedVertLine = 1 << 0,
+    goFixedHorzLine = 1 << 1,
+    goVertLine = 1 << 2,
+    goHorzLine = 1 << 3,
+    goRangeSelect = 1 << 4,
+    goDrawFocusSelected = 1 << 5,
+    goRowSizing = 1 << 6,
+    goColSizing = 1 << 7,
+    goRowSelect = 1 << 8,
+    goThumbTracking = 1 << 9,
+};
+
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+
+using TDrawCellEvent =
+    std::function<void(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state)>;
+using TSelectCellEvent = std::function<void(TObject* sender, int col, int row, bool& canSelect)>;
+
+class TCustomDrawGrid : public TCustomControl {
+public:
+    explicit TCustomDrawGrid(TComponent* owner);
+    WideString ClassName() const override { return u"TCustomDrawGrid"; }
+
+    int ColCount() const { return static_cast<int>(FColWidths.size()); }
+    void SetColCount(int count);
+    int RowCount() const { return static_cast<int>(FRowHeights.size()); }
+    void SetRowCount(int count);
+    int FixedCols() const { return FFixedCols; }
+    void SetFixedCols(int count);
+    int FixedRows() const { return FFixedRows; }
+    void SetFixedRows(int count);
+    int DefaultColWidth() const { return FDefaultColWidth; }
+    // Sets every column to the width.
+    void SetDefaultColWidth(int width);
+    int DefaultRowHeight() const { return FDefaultRowHeight; }
+    void SetDefaultRowHeight(int height);
+    int ColWidths(int col) const { return FColWidths.at(static_cast<size_t>(col)); }
+    void SetColWidths(int col, int width);
+    int RowHeights(int row) const { return FRowHeights.at(static_cast<size_t>(row)); }
+    void SetRowHeights(int row, int height);
+    int GridLineWidth() const { return FGridLineWidth; }
+    void SetGridLineWidth(int width);
+    uint32_t Options() const { return FOptions; }
+    void SetOptions(uint32_t options);
+    TScrollStyle ScrollBars() const { return FScrollBars; }
+    void SetScrollBars(TScrollStyle scrollBars);
+    TColor FixedColor = clBtnFace;
+    bool DefaultDrawing = true;
+
+    int TopRow() const { return FTopRow; }
+    void SetTopRow(int row);
+    int LeftCol() const { return FLeftCol; }
+    void SetLeftCol(int col);
+    // The rows and columns that show whole after the fixed ones.
+    int VisibleRowCount() const;
+    int VisibleColCount() const;
+    int Row() const { return FRow; }
+    void SetRow(int row);
+    int Col() const { return FCol; }
+    void SetCol(int col);
+    TGridRect Selection() const;
+
+    // The cell's rectangle in the client area (empty when it does not show).
+    TRect CellRect(int col, int row) const;
+    // The cell under a client point ({-1, -1} for none).
+    TGridCoord MouseCoord(int x, int y) const;
+
+    TDrawCellEvent OnDrawCell;
+    TSelectCellEvent OnSelectCell;
+    TNotifyEvent OnTopLeftChanged;
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+    // Unless OnMouseWheel handles it, a notch scrolls one row.
+    bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
+
+protected:
+    void PaintControl() override;
+    virtual void DrawCell(int col, int row, const TRect& rect, TGridDrawState state);
+    virtual void ColWidthsChanged() {}
+    virtual void RowHeightsChanged() {}
+
+private:
+    // Client area left for cells (less the scroll bars).
+    int CellsWidth() const;
+    int CellsHeight() const;
+    // Left (or top) of a column (row) that shows, -1 when it does not.
+    int ColLeft(int col) const;
+    int RowTop(int row) const;
+    int LastTopRow() const;
+    // The cells that show, in order: the fixed ones, then from LeftCol / TopRow.
+    int FirstCol() const { return FFixedCols > 0 ? 0 : FLeftCol; }
+    int NextCol(int col) const { return col + 1 == FFixedCols ? FLeftCol : col + 1; }
+    int FirstRow() const { return FFixedRows > 0 ? 0 : FTopRow; }
+    int NextRow(int row) const { return row + 1 == FFixedRows ? FTopRow : row + 1; }
+    int LastLeftCol() const;
+    bool Select(int col, int row);
+    void DrawLines(TCanvas& canvas, int col, int row, const TRect& rect, bool fixed);
+    void DrawScrollBars(TCanvas& canvas);
+
+    std::vector<int> FColWidths;
+    std::vector<int> FRowHeights;
+    int FFixedCols = 1;
+    int FFixedRows = 1;
+    int FDefaultColWidth = 64;
+    int FDefaultRowHeight = 24;
+    int FGridLineWidth = 1;
+    uint32_t FOptions = goFixedVertLine | goFixedHorzLine | goVertLine | goHorzLine | goRangeSelect;
+    TScrollStyle FScrollBars = TScrollStyle::ssBoth;
+    int FTopRow = 1;
+    int FLeftCol = 1;
+    int FRow = 1;
+    int FCol = 1;
+    int FAnchorRow = 1;
+    int FSizingCol = -1;
+    int FSizingRow = -1;
+    int FWheelRest = 0; // wheel turns of less than a notch
+    int FSizingStart = 0;
+};

@@ -1,0 +1,205 @@
+#include "platform/ui/form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QTimer>
+#include <algorithm>
+#include <exception>
+#include <utility>
+
+#include "platform/graphics/graphics_errors.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/modal_hook.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+std::vector<TForm*>& ModalStack() {
+    static std::vector<TForm*> stack;
+    return stack;
+}
+
+std::vector<TForm*>& AllForms() {
+    static std::vector<TForm*> forms;
+    return forms;
+}
+
+// A form's window: the close button asks the form.
+class TFormWidget : public TPaintedWidget {
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
+    }
+};
+
+} // namespace
+
+struct TForm::TLoop {
+    QEventLoop Loop;
+    bool Gone = false; // the form was freed inside its own loop
+};
+
+namespace ui {
+
+TForm* TopModalForm() { return ModalStack().empty() ? nullptr : ModalStack().back(); }
+const std::vector<TForm*>& Forms() { return AllForms(); }
+
+} // namespace ui
+
+TForm::TForm(TComponent* owner) : TWinControl(owner, MakeView<TFormWidget>()) {
+    SetVisible(false);
+    SetBounds(0, 0, 320, 240);
+    AllForms().push_back(this);
+}
+
+TForm::~TForm() {
+    if (OnDestroy) OnDestroy(this);
+    AllForms().erase(std::remove(AllForms().begin(), AllForms().end(), this), AllForms().end());
+    ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this),
+                       ModalStack().end());
+    if (FLoop) {
+        FLoop->Gone = true;
+        FLoop->Loop.quit();
+    }
+    for (TActionList* list : FActionLists)
+        list->FormGone(this);
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle style) {
+    FBorderStyle = style;
+    QWidget* widget = WidgetOf(*this);
+    const bool shown = widget->isVisible();
+    widget->setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    if (shown) widget->show(); // changing the flags hides a window
+}
+
+void TForm::AddActionList(TActionList* list) {
+    if (std::find(FActionLists.begin(), FActionLists.end(), list) == FActionLists.end())
+        FActionLists.push_back(list);
+}
+
+void TForm::RemoveActionList(TActionList* list) {
+    FActionLists.erase(std::remove(FActionLists.begin(), FActionLists.end(), list),
+                       FActionLists.end());
+}
+
+void TForm::VisibleChanged() {
+    QWidget* widget = WidgetOf(*this);
+    if (Visible()) {
+        widget->resize(Width(), Height());
+        widget->show();
+        if (ActiveControl) ActiveControl->SetFocus();
+        if (OnShow) OnShow(this);
+    } else {
+        widget->hide();
+        if (OnHide) OnHide(this);
+    }
+}
+
+void TForm::SetModalResult(TModalResult result) {
+    FModalResult = result;
+    if (FModal && result != mrNone && FLoop) FLoop->Loop.quit();
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery) OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+void TForm::Close() {
+    if (FModal) {
+        SetModalResult(mrCancel);
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) OnClose(this, action);
+    if (action == TCloseAction::caNone) return;
+    Hide();
+    if (Application && Application->MainForm == this) Application->Terminate();
+}
+
+void TForm::CancelModal() {
+    if (!FModal) return;
+    FForceEnd = true;
+    SetModalResult(mrCancel);
+}
+
+bool TForm::TryEndModal() {
+    if (!CloseQuery()) return false;
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose) OnClose(this, action);
+    return action != TCloseAction::caNone;
+}
+
+void TForm::ScheduleModalStep() {
+    if (!ui::ModalHookInstalled() || FStepPending || !FModal) return;
+    FStepPending = true;
+    QTimer::singleShot(0, WidgetOf(*this), [this] {
+        FStepPending = false;
+        if (!FModal || FModalResult != mrNone || ui::TopModalForm() != this) return;
+        TModalRequest request{this, nullptr};
+        try {
+            ui::RunModalHook(request);
+        } catch (...) {
+            // Nothing crosses Qt: the step's error ends the loop and leaves ShowModal.
+            FStepError = std::current_exception();
+            FForceEnd = true;
+            SetModalResult(mrCancel);
+        }
+    });
+}
+
+bool TForm::RunModalLoop() {
+    TLoop loop;
+    FLoop = &loop;
+    for (;;) {
+        if (FModalResult != mrNone) {
+            if (FForceEnd || TryEndModal()) break;
+            FModalResult = mrNone;
+        }
+        ScheduleModalStep();
+        loop.Loop.exec(QEventLoop::AllEvents);
+        if (loop.Gone) return false; // nothing of the form may be touched
+    }
+    FLoop = nullptr;
+    return true;
+}
+
+TModalResult TForm::ShowModal() {
+    if (FModal || Visible())
+        throw EInvalidOperation(u"Impossible de rendre modale une fenêtre visible");
+    FModalResult = mrNone;
+    FModal = true;
+    FForceEnd = false;
+    FStepError = nullptr;
+    ModalStack().push_back(this);
+    QWidget* widget = WidgetOf(*this);
+    widget->setWindowModality(Qt::ApplicationModal);
+    TModalResult result = mrNone;
+    try {
+        Show();
+        if (!RunModalLoop()) return mrCancel; // freed while modal
+        result = FModalResult;
+    } catch (...) {
+        // A handler threw (OnShow, OnCloseQuery, OnClose): the form still
+        // ends its modal state and hides, so it can be shown again.
+        FLoop = nullptr;
+        EndModalState();
+        throw;
+    }
+    EndModalState();
+    if (FStepError) std::rethrow_exception(std::exchange(FStepError, nullptr));
+    return result;
+}
+
+void TForm::EndModalState() {
+    FModal = false;
+    ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this),
+                       ModalStack().end());
+    WidgetOf(*this)->setWindowModality(Qt::NonModal);
+    Hide();
+}

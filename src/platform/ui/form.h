@@ -1,0 +1,94 @@
+#pragma once
+// TForm: a top-level window. Show makes it visible; ShowModal shows it and
+// runs a nested event loop (timers, socket watches and repaints go on, other
+// windows get no input) until ModalResult is set and OnCloseQuery allows,
+// then hides it and returns the result. Modal forms nest; ShowModal works
+// before Application->Run as well. A form freed while modal ends its loop
+// with mrCancel.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/ui/control.h"
+
+class TActionList;
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
+using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+    ~TForm() override;
+    WideString ClassName() const override { return u"TForm"; }
+
+    void SetClientWidth(int width) { SetWidth(width); }
+    void SetClientHeight(int height) { SetHeight(height); }
+
+    TModalResult ShowModal();
+    TModalResult ModalResult() const { return FModalResult; }
+    // Setting a result other than mrNone ends a modal loop (when allowed).
+    void SetModalResult(TModalResult result);
+    bool Modal() const { return FModal; }
+    // Hides the form, or ends its modal loop with mrCancel, when allowed.
+    void Close();
+    // Ends a modal loop with mrCancel without asking OnCloseQuery (a test
+    // script that has no step for the form).
+    void CancelModal();
+    // Asks OnCloseQuery; true when the form may close.
+    virtual bool CloseQuery();
+
+    // bsNone: a window without frame or title bar.
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle style);
+    // Painting always goes through an off-screen surface: kept for the forms that set it.
+    bool DoubleBuffered = false;
+
+    // Sends key events to the form's OnKeyDown before its focused control.
+    bool KeyPreview = false;
+    // Takes the focus when the form is shown.
+    TWinControl* ActiveControl = nullptr;
+
+    TCloseQueryEvent OnCloseQuery;
+    TCloseEvent OnClose;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+
+    // The action lists that the form's keys reach.
+    const std::vector<TActionList*>& ActionLists() const { return FActionLists; }
+    void AddActionList(TActionList* list);
+    void RemoveActionList(TActionList* list);
+
+protected:
+    void VisibleChanged() override;
+
+private:
+    // False when the form was freed inside the loop.
+    bool RunModalLoop();
+    void ScheduleModalStep();
+    void EndModalState();
+    bool TryEndModal();
+
+    TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    TModalResult FModalResult = mrNone;
+    bool FModal = false;
+    bool FStepPending = false;
+    bool FForceEnd = false;
+    std::exception_ptr FStepError;
+    struct TLoop;
+    TLoop* FLoop = nullptr;
+    std::vector<TActionList*> FActionLists;
+};
+
+namespace ui {
+
+// The innermost form running a modal loop, or null.
+TForm* TopModalForm();
+// Every form that exists, in the order they were made.
+const std::vector<TForm*>& Forms();
+
+} // namespace ui

@@ -1,0 +1,22 @@
+#pragma once
+// Input made through Qt's event path, as a person's would arrive: keys to a
+// control's window, mouse presses, moves and releases at a point of a
+// control (a graphic control's point goes to its parent's window).
+#include <cstdint>
+
+#include "platform/ui/control.h"
+
+namespace ui {
+
+// Press and release.
+void SimulateKey(TWinControl& target, uint16_t virtualKey, TShiftState shift = {});
+// Types text into the control, one character at a time.
+void SimulateText(TWinControl& target, const WideString& text);
+void SimulateMouseDown(TControl& target, TMouseButton button, int x, int y, TShiftState shift = {});
+void SimulateMouseMove(TControl& target, int x, int y, TShiftState shift = {});
+void SimulateMouseUp(TControl& target, TMouseButton button, int x, int y, TShiftState shift = {});
+void SimulateClick(TControl& target, int x, int y);
+// The wheel turned by delta (120 a notch) over a point of a windowed control.
+void SimulateWheel(TWinControl& target, int delta, int x, int y);
+
+} // namespace ui

@@ -1,0 +1,67 @@
+#pragma once
+// The Qt side of windowed controls; included by this folder's sources only.
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <utility>
+
+#include "platform/ui/control.h"
+
+// Makes the one QApplication when the program has none yet.
+void EnsureWidgetApplication();
+
+struct TWidgetHolder {
+    explicit TWidgetHolder(QWidget* widget);
+    ~TWidgetHolder();
+    QPointer<QWidget> Widget;
+    static void Paint(TWinControl& control, TCanvas& canvas) { control.PaintWindow(canvas); }
+};
+
+inline QString ToQ(const WideString& text) { return QString::fromUtf16(text.data(), text.size()); }
+inline WideString FromQ(const QString& text) {
+    return WideString(reinterpret_cast<const char16_t*>(text.utf16()),
+                      static_cast<size_t>(text.size()));
+}
+
+// A view for a control: the application first, then the widget.
+template <typename Widget, typename... Args>
+std::unique_ptr<TWidgetHolder> MakeView(Args&&... args) {
+    EnsureWidgetApplication();
+    return std::make_unique<TWidgetHolder>(new Widget(std::forward<Args>(args)...));
+}
+
+// The control of a widget, null when the widget is none of ours.
+TWinControl* ControlOfWidget(const QWidget* widget);
+QWidget* WidgetOf(TWinControl& control);
+TShiftState ShiftOf(Qt::KeyboardModifiers modifiers);
+// The virtual-key code of a Qt key (0 for a key without one).
+uint16_t VirtualKeyOf(int qtKey);
+// The Qt key of a virtual-key code (for simulated input).
+int QtKeyOf(uint16_t virtualKey);
+
+// The view of controls that paint themselves (forms, panels, grids): paints
+// through a canvas over a surface, routes the mouse to the control, or to
+// the topmost graphic child under it, with capture from press to release.
+class TPaintedWidget : public QWidget {
+public:
+    TPaintedWidget();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    TControl* TargetAt(QPoint point);
+    TControl* FCapture = nullptr;
+
+public:
+    // A control that goes stops receiving the captured mouse.
+    void Forget(TControl* control) {
+        if (FCapture == control) FCapture = nullptr;
+    }
+};

@@ -1,0 +1,288 @@
+#include "platform/ui/std_controls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+#include <string>
+
+#include "platform/rtl/utf.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+template <typename W> W* ViewOf(TWinControl& control) { return static_cast<W*>(WidgetOf(control)); }
+
+// The plain look of a windowed control on another canvas: its colour and a text.
+void PaintPlain(TCanvas& canvas, const TControl& control, const WideString& text, int x) {
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(control.Color());
+    canvas.FillRect(control.ClientRect());
+    canvas.Brush().SetColor(clBlack);
+    canvas.FrameRect(control.ClientRect());
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    TRect rect = control.ClientRect();
+    rect.Left += x;
+    canvas.DrawText(text, rect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
+TForm* FormOf(TControl* control) {
+    while (control && !dynamic_cast<TForm*>(control))
+        control = control->Parent();
+    return static_cast<TForm*>(control);
+}
+
+} // namespace
+
+// ---- TButton
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<QPushButton>()) {
+    SetBounds(0, 0, 75, 25);
+    QObject::connect(ViewOf<QPushButton>(*this), &QPushButton::clicked,
+                     [this] { ui::Guarded(this, [this] { Click(); }); });
+}
+
+void TButton::Click() {
+    if (ModalResult != mrNone)
+        if (TForm* form = FormOf(this)) form->SetModalResult(ModalResult);
+    TWinControl::Click();
+}
+
+void TButton::CaptionChanged() { ViewOf<QPushButton>(*this)->setText(ToQ(Caption())); }
+
+void TButton::Paint(TCanvas& canvas) {
+    canvas.Font().Assign(&Font());
+    canvas.Brush().SetColor(Color());
+    canvas.Rectangle(ClientRect());
+    TRect rect = ClientRect();
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.DrawText(Caption(), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+// ---- TCheckBox
+
+TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, MakeView<QCheckBox>()) {
+    SetBounds(0, 0, 97, 17);
+    QObject::connect(ViewOf<QCheckBox>(*this), &QCheckBox::clicked, [this](bool checked) {
+        FChecked = checked;
+        ui::Guarded(this, [this] { Click(); });
+    });
+}
+
+void TCheckBox::SetChecked(bool checked) {
+    if (checked == FChecked) return;
+    FChecked = checked;
+    ViewOf<QCheckBox>(*this)->setChecked(checked); // emits no clicked
+    Click();
+}
+
+void TCheckBox::CaptionChanged() { ViewOf<QCheckBox>(*this)->setText(ToQ(Caption())); }
+
+void TCheckBox::Paint(TCanvas& canvas) {
+    canvas.Font().Assign(&Font());
+    PaintPlain(canvas, *this, (FChecked ? u"[x] " : u"[ ] ") + Caption(), 2);
+}
+
+// ---- TEdit
+
+TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
+    SetBounds(0, 0, 121, 21);
+    SetColor(clWindow);
+    QObject::connect(ViewOf<QLineEdit>(*this), &QLineEdit::textEdited,
+                     [this](const QString& text) { TextEdited(FromQ(text)); });
+}
+
+void TEdit::TextEdited(const WideString& text) {
+    FText = text;
+    ui::Guarded(this, [this] {
+        if (OnChange) OnChange(this);
+    });
+}
+
+void TEdit::SetText(const WideString& text) {
+    WideString limited = FMaxLength > 0 && static_cast<int>(text.size()) > FMaxLength
+                             ? text.substr(0, static_cast<size_t>(FMaxLength))
+                             : text;
+    if (limited == FText) return;
+    FText = std::move(limited);
+    ViewOf<QLineEdit>(*this)->setText(ToQ(FText)); // emits no textEdited
+    if (OnChange) OnChange(this);
+}
+
+void TEdit::SetReadOnly(bool readOnly) {
+    FReadOnly = readOnly;
+    ViewOf<QLineEdit>(*this)->setReadOnly(readOnly);
+}
+
+void TEdit::SetMaxLength(int maxLength) {
+    FMaxLength = std::max(0, maxLength);
+    ViewOf<QLineEdit>(*this)->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+}
+
+void TEdit::Paint(TCanvas& canvas) {
+    canvas.Font().Assign(&Font());
+    PaintPlain(canvas, *this, FText, 3);
+}
+
+// ---- TComboBox
+
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, MakeView<QComboBox>()) {
+    SetBounds(0, 0, 145, 21);
+    SetColor(clWindow);
+    auto* view = ViewOf<QComboBox>(*this);
+    view->setEditable(true);
+    view->setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(view, &QComboBox::activated, [this](int index) { Chosen(index); });
+    QObject::connect(view->lineEdit(), &QLineEdit::textEdited,
+                     [this](const QString& text) { Typed(FromQ(text)); });
+}
+
+void TComboBox::Show() {
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    view->setCurrentIndex(FItemIndex);
+    if (view->lineEdit()) view->lineEdit()->setText(ToQ(FText));
+}
+
+void TComboBox::AddItem(const WideString& item) {
+    FItems.push_back(item);
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    view->addItem(ToQ(item));
+    Show();
+}
+
+void TComboBox::ClearItems() {
+    FItems.clear();
+    FItemIndex = -1;
+    if (FStyle == TComboBoxStyle::csDropDownList) FText.clear();
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    view->clear();
+    Show();
+}
+
+void TComboBox::SetItemIndex(int index) {
+    if (index < -1 || index >= static_cast<int>(FItems.size())) index = -1;
+    FItemIndex = index;
+    if (index >= 0)
+        FText = FItems[static_cast<size_t>(index)];
+    else if (FStyle == TComboBoxStyle::csDropDownList)
+        FText.clear();
+    Show();
+}
+
+void TComboBox::SetText(const WideString& text) {
+    const auto found = std::find(FItems.begin(), FItems.end(), text);
+    if (FStyle == TComboBoxStyle::csDropDownList) {
+        // Only an item's text can stand in a list-only box.
+        if (found != FItems.end()) SetItemIndex(static_cast<int>(found - FItems.begin()));
+        return;
+    }
+    FText = text;
+    FItemIndex = found == FItems.end() ? -1 : static_cast<int>(found - FItems.begin());
+    Show();
+}
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+    FStyle = style;
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    const bool wasEditable = view->isEditable();
+    view->setEditable(style == TComboBoxStyle::csDropDown);
+    if (view->lineEdit() && !wasEditable) // a new line edit
+        QObject::connect(view->lineEdit(), &QLineEdit::textEdited,
+                         [this](const QString& text) { Typed(FromQ(text)); });
+    if (style == TComboBoxStyle::csDropDownList) SetItemIndex(FItemIndex);
+    Show();
+}
+
+void TComboBox::Chosen(int index) {
+    FItemIndex = index;
+    FText = index >= 0 && index < static_cast<int>(FItems.size())
+                ? FItems[static_cast<size_t>(index)]
+                : WideString();
+    Show();
+    ui::Guarded(this, [this] {
+        Click();
+        if (OnSelect)
+            OnSelect(this);
+        else if (OnChange)
+            OnChange(this);
+    });
+}
+
+void TComboBox::Typed(const WideString& text) {
+    FText = text;
+    const auto found = std::find(FItems.begin(), FItems.end(), text);
+    FItemIndex = found == FItems.end() ? -1 : static_cast<int>(found - FItems.begin());
+    ui::Guarded(this, [this] {
+        if (OnChange) OnChange(this);
+    });
+}
+
+void TComboBox::Paint(TCanvas& canvas) {
+    canvas.Font().Assign(&Font());
+    PaintPlain(canvas, *this, FText, 3);
+}
+
+// ---- TGroupBox
+
+TGroupBox::TGroupBox(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 105); }
+
+void TGroupBox::PaintControl() {
+    TCanvas& canvas = Canvas();
+    canvas.Font().Assign(&Font());
+    const int textHeight = canvas.TextHeight(u"0");
+    canvas.Brush().SetColor(clBtnShadow);
+    canvas.FrameRect(TRect{0, textHeight / 2, Width(), Height()});
+    if (Caption().empty()) return;
+    canvas.Brush().SetColor(Color());
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.TextOut(8, 0, Caption());
+}
+
+// ---- TUpDown
+
+TUpDown::TUpDown(TComponent* owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 17, 21);
+    TabStop = false;
+}
+
+void TUpDown::SetPosition(int position) {
+    FPosition = std::clamp(position, std::min(Min, Max), std::max(Min, Max));
+    if (FAssociate) FAssociate->SetText(rtl::Utf8ToUtf16(std::to_string(FPosition)));
+}
+
+void TUpDown::SetAssociate(TEdit* edit) {
+    if (FAssociate) FAssociate->RemoveFreeNotification(this);
+    FAssociate = edit;
+    if (!FAssociate) return;
+    FAssociate->FreeNotification(this);
+    SetBounds(FAssociate->Left() + FAssociate->Width(), FAssociate->Top(), Width(),
+              FAssociate->Height());
+    SetPosition(FPosition);
+}
+
+void TUpDown::Notification(TComponent* component, TOperation operation) {
+    TCustomControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FAssociate) FAssociate = nullptr;
+}
+
+void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TCustomControl::MouseDown(button, shift, x, y);
+    if (button != TMouseButton::mbLeft) return;
+    const TUDBtnType which = y < Height() / 2 ? TUDBtnType::btNext : TUDBtnType::btPrev;
+    SetPosition(FPosition + (which == TUDBtnType::btNext ? Increment : -Increment));
+    if (OnClick) OnClick(this, which);
+}
+
+void TUpDown::PaintControl() {
+    TCanvas& canvas = Canvas();
+    canvas.Brush().SetColor(clBlack);
+    canvas.FrameRect(TRect{0, 0, Width(), Height() / 2});
+    canvas.FrameRect(TRect{0, Height() / 2, Width(), Height()});
+}

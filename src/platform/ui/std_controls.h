@@ -1,0 +1,142 @@
+#pragma once
+// The standard windowed controls, each a Qt widget showing our state.
+// Programmatic changes fire what the Windows controls fire:
+//   TEdit::SetText to another text        OnChange (a person's typing too)
+//   TCheckBox::SetChecked to a new state   OnClick (a person's click too)
+//   TComboBox::SetItemIndex / SetText      nothing; a person's choice fires
+//                                          OnSelect, or OnChange without one;
+//                                          typing fires OnChange
+//   TUpDown::SetPosition                   its edit's text (so its OnChange)
+#include <vector>
+
+#include "platform/ui/control.h"
+
+class TButton : public TWinControl {
+public:
+    explicit TButton(TComponent* owner);
+    WideString ClassName() const override { return u"TButton"; }
+    // Clicking sets the form's ModalResult to this when not mrNone.
+    TModalResult ModalResult = mrNone;
+    // Return (Default) or Esc (Cancel) anywhere in the form clicks the button.
+    bool Default = false;
+    bool Cancel = false;
+    void Click() override;
+
+protected:
+    void CaptionChanged() override;
+    void Paint(TCanvas& canvas) override;
+};
+
+class TCheckBox : public TWinControl {
+public:
+    explicit TCheckBox(TComponent* owner);
+    WideString ClassName() const override { return u"TCheckBox"; }
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool checked);
+
+protected:
+    void CaptionChanged() override;
+    void Paint(TCanvas& canvas) override;
+
+private:
+    friend struct TCheckBoxView;
+    bool FChecked = false;
+};
+
+class TEdit : public TWinControl {
+public:
+    explicit TEdit(TComponent* owner);
+    WideString ClassName() const override { return u"TEdit"; }
+    const WideString& Text() const { return FText; }
+    void SetText(const WideString& text);
+    bool ReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool readOnly);
+    // 0: no limit.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int maxLength);
+    TNotifyEvent OnChange;
+
+protected:
+    void Paint(TCanvas& canvas) override;
+
+private:
+    friend struct TEditView;
+    void TextEdited(const WideString& text);
+    WideString FText;
+    bool FReadOnly = false;
+    int FMaxLength = 0;
+};
+
+enum class TComboBoxStyle { csDropDown, csDropDownList };
+
+class TComboBox : public TWinControl {
+public:
+    explicit TComboBox(TComponent* owner);
+    WideString ClassName() const override { return u"TComboBox"; }
+
+    const std::vector<WideString>& Items() const { return FItems; }
+    void AddItem(const WideString& item);
+    void ClearItems();
+    int ItemIndex() const { return FItemIndex; }
+    void SetItemIndex(int index);
+    const WideString& Text() const { return FText; }
+    void SetText(const WideString& text);
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle style);
+
+    TNotifyEvent OnChange;
+    TNotifyEvent OnSelect;
+
+protected:
+    void Paint(TCanvas& canvas) override;
+
+private:
+    friend struct TComboView;
+    void Chosen(int index);
+    void Typed(const WideString& text);
+    void Show();
+    std::vector<WideString> FItems;
+    int FItemIndex = -1;
+    WideString FText;
+    TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
+};
+
+// A frame with its caption at the top, parent of other controls.
+class TGroupBox : public TCustomControl {
+public:
+    explicit TGroupBox(TComponent* owner);
+    WideString ClassName() const override { return u"TGroupBox"; }
+
+protected:
+    void PaintControl() override;
+};
+
+enum class TUDBtnType { btNext, btPrev };
+using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
+
+// Two arrows that step Position between Min and Max by Increment, and show
+// it in the associated edit.
+class TUpDown : public TCustomControl {
+public:
+    explicit TUpDown(TComponent* owner);
+    WideString ClassName() const override { return u"TUpDown"; }
+
+    int Min = 0;
+    int Max = 100;
+    int Increment = 1;
+    int Position() const { return FPosition; }
+    void SetPosition(int position);
+    TEdit* Associate() const { return FAssociate; }
+    void SetAssociate(TEdit* edit);
+    TUDClickEvent OnClick;
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+
+protected:
+    void PaintControl() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    int FPosition = 0;
+    TEdit* FAssociate = nullptr;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// The small value types of the windowing layer: shift states, virtual-key
+// codes and shortcuts, modal results, alignments and mouse buttons.
+#include <cstdint>
+
+// The keys held with a key or a click.
+struct TShiftState {
+    bool Shift = false;
+    bool Ctrl = false;
+    bool Alt = false;
+    bool operator==(const TShiftState&) const = default;
+};
+
+// A key with its modifiers in one number: the virtual-key code in the low
+// byte, Shift 0x2000, Ctrl 0x4000, Alt 0x8000 (Ctrl+Alt+E is 0xC045).
+using TShortCut = uint16_t;
+inline constexpr TShortCut scShift = 0x2000;
+inline constexpr TShortCut scCtrl = 0x4000;
+inline constexpr TShortCut scAlt = 0x8000;
+inline constexpr TShortCut ShortCut(uint16_t key, TShiftState shift) {
+    return static_cast<TShortCut>((key & 0xFF) | (shift.Shift ? scShift : 0) |
+                                  (shift.Ctrl ? scCtrl : 0) | (shift.Alt ? scAlt : 0));
+}
+
+// Virtual-key codes; letters and digits are their upper-case ASCII codes.
+inline constexpr uint16_t VK_BACK = 8;
+inline constexpr uint16_t VK_TAB = 9;
+inline constexpr uint16_t VK_RETURN = 13;
+inline constexpr uint16_t VK_SHIFT = 16;
+inline constexpr uint16_t VK_CONTROL = 17;
+inline constexpr uint16_t VK_MENU = 18;
+inline constexpr uint16_t VK_ESCAPE = 27;
+inline constexpr uint16_t VK_SPACE = 32;
+inline constexpr uint16_t VK_PRIOR = 33;
+inline constexpr uint16_t VK_NEXT = 34;
+inline constexpr uint16_t VK_END = 35;
+inline constexpr uint16_t VK_HOME = 36;
+inline constexpr uint16_t VK_LEFT = 37;
+inline constexpr uint16_t VK_UP = 38;
+inline constexpr uint16_t VK_RIGHT = 39;
+inline constexpr uint16_t VK_DOWN = 40;
+inline constexpr uint16_t VK_INSERT = 45;
+inline constexpr uint16_t VK_DELETE = 46;
+inline constexpr uint16_t VK_F1 = 112;
+inline constexpr uint16_t VK_F3 = 114;
+inline constexpr uint16_t VK_F5 = 116;
+inline constexpr uint16_t VK_F12 = 123;
+
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };

@@ -1,0 +1,81 @@
+#pragma once
+// The chunk classes besides the header and the image data: end marker,
+// palette, gamma, transparency, modification time and texts.
+#include <cstdint>
+
+#include "png/chunk.h"
+
+class TChunkIEND : public TChunk {
+    PNG_CHUNK_CLASS(TChunkIEND)
+public:
+    using TChunk::TChunk;
+};
+
+// The palette; its colours live in the header's colour table.
+class TChunkPLTE : public TChunk {
+    PNG_CHUNK_CLASS(TChunkPLTE)
+public:
+    using TChunk::TChunk;
+    void Assign(const TChunk& source) override;
+    bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // The colour-table entry as (blue, green, red, 0) in a 32-bit value's
+    // bytes; raises EPngError past the palette's entries.
+    uint32_t GetPaletteItem(uint8_t index) const;
+    uint32_t Count() const { return FEntryCount; }
+
+private:
+    uint32_t FEntryCount = 0;
+};
+
+// The gamma value (times 100000); reading it sets the owner's gamma tables.
+class TChunkgAMA : public TChunk {
+    PNG_CHUNK_CLASS(TChunkgAMA)
+public:
+    explicit TChunkgAMA(TPNGObject& owner);
+    void Assign(const TChunk& source) override;
+    bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    uint32_t GetValue();
+    void SetValue(uint32_t value);
+};
+
+class TChunktRNS : public TChunk {
+    PNG_CHUNK_CLASS(TChunktRNS)
+public:
+    using TChunk::TChunk;
+    void Assign(const TChunk& source) override;
+    bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    bool SingleTransparent() const { return FSingleTransparent; }
+    const uint8_t* AlphaValues() const { return FAlphaValues; }
+
+private:
+    bool FSingleTransparent = false;
+    uint8_t FAlphaValues[256] = {};
+};
+
+class TChunktIME : public TChunk {
+    PNG_CHUNK_CLASS(TChunktIME)
+public:
+    using TChunk::TChunk;
+    bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    uint16_t Year = 0;
+    uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
+};
+
+class TChunktEXt : public TChunk {
+    PNG_CHUNK_CLASS(TChunktEXt)
+public:
+    using TChunk::TChunk;
+    void Assign(const TChunk& source) override;
+    bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    AnsiString Keyword, Text;
+};
+
+// A compressed text: inflated on reading into at most 1 MiB; a text that is
+// larger or does not inflate reads as empty.
+class TChunkzTXt : public TChunktEXt {
+    PNG_CHUNK_CLASS(TChunkzTXt)
+public:
+    using TChunktEXt::TChunktEXt;
+    bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    static constexpr size_t kMaxText = size_t(1) << 20;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// Zeroed memory for decoded pixels. Large blocks are mapped directly and
+// asked for in huge pages, so a 36 MB bitmap costs a few page faults instead
+// of thousands.
+#include <cstddef>
+#include <cstdint>
+
+class TPixelMemory {
+public:
+    TPixelMemory() = default;
+    TPixelMemory(const TPixelMemory&) = delete;
+    TPixelMemory& operator=(const TPixelMemory&) = delete;
+    ~TPixelMemory() { Free(); }
+
+    // Frees the previous block; false when the memory cannot be had.
+    bool Allocate(size_t size);
+    void Free();
+    uint8_t* get() const { return FData; }
+    explicit operator bool() const { return FData != nullptr; }
+
+private:
+    uint8_t* FData = nullptr;
+    size_t FSize = 0;
+    bool FMapped = false;
+};

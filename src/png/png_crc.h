@@ -1,0 +1,15 @@
+#pragma once
+// The PNG checksum (CRC-32 of the PNG standard) and big-endian helpers.
+// A chunk's checksum is ~update_crc(0xFFFFFFFF, type and data).
+#include <cstddef>
+#include <cstdint>
+
+uint32_t update_crc(uint32_t crc, const uint8_t* buffer, size_t length);
+
+// Reverses the bytes of a 32-bit value.
+inline uint32_t ByteSwap(uint32_t value) { return __builtin_bswap32(value); }
+
+inline uint32_t ReadBigEndian32(const uint8_t* bytes) {
+    return (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) |
+           bytes[3];
+}

@@ -1,0 +1,308 @@
+#include "png/png_filters.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <emmintrin.h>
+
+namespace {
+
+// ---- Byte by byte, for pixels of 1 or 2 bytes and rows of part pixels.
+
+// Without branches, which photographs would mispredict at every pixel: a
+// on ties with b or c, b on ties with c.
+inline uint8_t Paeth(int a, int b, int c) {
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    int prediction = a, best = pa;
+    prediction = pb < best ? b : prediction;
+    best = pb < best ? pb : best;
+    return uint8_t(pc < best ? c : prediction);
+}
+
+// One byte of filter F: x filtered, a left, b above, c upper-left.
+template <int F> inline uint8_t ScalarStep(uint8_t x, int a, int b, int c) {
+    if constexpr (F == 1) return uint8_t(x + a);
+    if constexpr (F == 2) return uint8_t(x + b);
+    if constexpr (F == 3) return uint8_t(x + ((a + b) >> 1));
+    return uint8_t(x + Paeth(a, b, c));
+}
+
+template <int F> void ScalarRow(uint8_t* row, const uint8_t* above, size_t length, size_t step) {
+    if (step == 1) { // left and upper-left in registers, not read back from memory
+        int a = 0, c = 0;
+        for (size_t i = 0; i < length; ++i) {
+            const int b = above[i];
+            a = row[i] = ScalarStep<F>(row[i], a, b, c);
+            c = b;
+        }
+        return;
+    }
+    for (size_t i = 0; i < step && i < length; ++i)
+        row[i] = ScalarStep<F>(row[i], 0, above[i], 0);
+    for (size_t i = step; i < length; ++i)
+        row[i] = ScalarStep<F>(row[i], row[i - step], above[i], above[i - step]);
+}
+
+// The second row runs one pixel behind the first: two independent chains.
+// Bytes of 1-byte pixels travel in registers from step to step.
+template <int F1, int F2>
+void TwoRowsOfBytes(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length) {
+    int a1 = 0, c1 = 0, a2 = 0, c2 = 0;
+    int up = first[0] = ScalarStep<F1>(first[0], 0, above[0], 0); // first[i - 1]
+    a1 = up;
+    c1 = above[0];
+    for (size_t i = 1; i < length; ++i) {
+        const int b = above[i];
+        a1 = first[i] = ScalarStep<F1>(first[i], a1, b, c1);
+        c1 = b;
+        a2 = second[i - 1] = ScalarStep<F2>(second[i - 1], a2, up, c2);
+        c2 = up;
+        up = a1;
+    }
+    second[length - 1] = ScalarStep<F2>(second[length - 1], a2, up, c2);
+}
+
+template <size_t, int F1, int F2>
+void TwoRowsScalar(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length,
+                   size_t step) {
+    if (step == 1) return TwoRowsOfBytes<F1, F2>(first, above, second, length);
+    for (size_t i = 0; i < step; ++i)
+        first[i] = ScalarStep<F1>(first[i], 0, above[i], 0);
+    for (size_t i = step; i < 2 * step && i < length; ++i) {
+        first[i] = ScalarStep<F1>(first[i], first[i - step], above[i], above[i - step]);
+        second[i - step] = ScalarStep<F2>(second[i - step], 0, first[i - step], 0);
+    }
+    for (size_t i = 2 * step; i < length; ++i) {
+        first[i] = ScalarStep<F1>(first[i], first[i - step], above[i], above[i - step]);
+        const size_t j = i - step;
+        second[j] = ScalarStep<F2>(second[j], second[j - step], first[j], first[j - step]);
+    }
+    for (size_t j = length > step ? length - step : 0; j < length; ++j)
+        second[j] = ScalarStep<F2>(second[j], j >= step ? second[j - step] : 0, first[j],
+                                   j >= step ? first[j - step] : 0);
+}
+
+void UpRow(uint8_t* row, const uint8_t* above, size_t length) {
+    size_t i = 0;
+    for (; i + 16 <= length; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(a, b));
+    }
+    for (; i < length; ++i)
+        row[i] = uint8_t(row[i] + above[i]);
+}
+
+// ---- Whole pixels of 3, 4, 6 or 8 bytes in the 16-bit lanes of a register.
+
+const __m128i kLow = _mm_set1_epi16(0xFF);
+
+// N bytes; Wide: 4 bytes for 3 and 8 for 6 in one load, where the row goes
+// on past the pixel (the extra lanes are ignored). Odd sizes are otherwise
+// put together in a register: going through memory would stall every pixel
+// on a store that cannot be forwarded to the wider load.
+template <size_t N, bool Wide> inline __m128i Lanes(const uint8_t* p) {
+    uint64_t v = 0;
+    if constexpr (N == 4 || N == 8 || (Wide && N == 3) || (Wide && N == 6))
+        std::memcpy(&v, p, N == 3 ? 4 : N == 6 ? 8 : N);
+    else if constexpr (N == 3)
+        v = uint64_t(p[0]) | uint64_t(p[1]) << 8 | uint64_t(p[2]) << 16;
+    else
+        v = uint64_t(p[0]) | uint64_t(p[1]) << 8 | uint64_t(p[2]) << 16 | uint64_t(p[3]) << 24 |
+            uint64_t(p[4]) << 32 | uint64_t(p[5]) << 40;
+    return _mm_unpacklo_epi8(_mm_cvtsi64_si128(int64_t(v)), _mm_setzero_si128());
+}
+
+// One pixel of filter F: x the filtered bytes, b the pixel above; a (left)
+// and c (upper-left) carried from pixel to pixel.
+template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i b) {
+    if constexpr (F == 1) {
+        a = _mm_and_si128(_mm_add_epi16(a, x), kLow);
+    } else if constexpr (F == 2) {
+        a = _mm_and_si128(_mm_add_epi16(b, x), kLow);
+    } else if constexpr (F == 3) {
+        a = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(a, b), 1), x), kLow);
+    } else {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i pa0 = _mm_sub_epi16(b, c);     // p - a
+        const __m128i pb0 = _mm_sub_epi16(a, c);     // p - b
+        const __m128i pc0 = _mm_add_epi16(pa0, pb0); // p - c
+        const __m128i pa = _mm_max_epi16(pa0, _mm_sub_epi16(zero, pa0));
+        const __m128i pb = _mm_max_epi16(pb0, _mm_sub_epi16(zero, pb0));
+        const __m128i pc = _mm_max_epi16(pc0, _mm_sub_epi16(zero, pc0));
+        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
+        // c where pc is smallest, over it b when pb is, over that a when pa is.
+        const __m128i notB = _mm_cmpgt_epi16(pb, smallest);
+        const __m128i bc = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
+        const __m128i notA = _mm_cmpgt_epi16(pa, smallest);
+        const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
+        a = _mm_and_si128(_mm_add_epi16(x, pred), kLow);
+        c = b;
+    }
+    return a;
+}
+
+// Unfilters the pixel at i given the pixel above it; returns the result.
+template <size_t N, int F, bool Wide>
+inline __m128i Pixel(uint8_t* row, size_t i, __m128i b, __m128i& a, __m128i& c) {
+    const __m128i v = Step<F>(a, c, Lanes<N, Wide>(row + i), b);
+    const __m128i packed = _mm_packus_epi16(v, v);
+    const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(packed));
+    std::memcpy(row + i, &bytes, N);
+    return v;
+}
+
+constexpr size_t WideBytes(size_t n) { return n == 3 ? 4 : n == 6 ? 8 : n; }
+
+template <size_t N, int F> void SimdRow(uint8_t* row, const uint8_t* above, size_t length) {
+    __m128i a = _mm_setzero_si128(), c = a;
+    size_t i = 0;
+    for (; i + WideBytes(N) <= length; i += N)
+        Pixel<N, F, true>(row, i, Lanes<N, true>(above + i), a, c);
+    for (; i + N <= length; i += N)
+        Pixel<N, F, false>(row, i, Lanes<N, false>(above + i), a, c);
+}
+
+// The second row takes the pixel above from the first row's result in a
+// register: reading it back from memory would wait on that store.
+template <size_t N, int F1, int F2>
+void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
+    __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1, c2 = a1;
+    Pixel<N, F1, false>(first, 0, Lanes<N, false>(above), a1, c1);
+    size_t i = N;
+    for (; i + WideBytes(N) <= length; i += N) {
+        const __m128i up = a1;
+        Pixel<N, F1, true>(first, i, Lanes<N, true>(above + i), a1, c1);
+        Pixel<N, F2, true>(second, i - N, up, a2, c2);
+    }
+    for (; i + N <= length; i += N) {
+        const __m128i up = a1;
+        Pixel<N, F1, false>(first, i, Lanes<N, false>(above + i), a1, c1);
+        Pixel<N, F2, false>(second, i - N, up, a2, c2);
+    }
+    Pixel<N, F2, false>(second, length - N, a1, a2, c2);
+}
+
+// ---- Choosing the routine.
+
+template <size_t N> void OneRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t length) {
+    switch (filter) {
+    case 1:
+        return SimdRow<N, 1>(row, above, length);
+    case 2:
+        return UpRow(row, above, length);
+    case 3:
+        return SimdRow<N, 3>(row, above, length);
+    case 4:
+        return SimdRow<N, 4>(row, above, length);
+    default:
+        return;
+    }
+}
+
+using TTwoRows = void (*)(uint8_t*, const uint8_t*, uint8_t*, size_t, size_t);
+
+template <size_t N, int F1, bool Simd> TTwoRows PickSecond(int f2) {
+    if constexpr (Simd) {
+        switch (f2) {
+        case 1:
+            return TwoRows<N, F1, 1>;
+        case 2:
+            return TwoRows<N, F1, 2>;
+        case 3:
+            return TwoRows<N, F1, 3>;
+        default:
+            return TwoRows<N, F1, 4>;
+        }
+    } else {
+        switch (f2) {
+        case 1:
+            return TwoRowsScalar<N, F1, 1>;
+        case 2:
+            return TwoRowsScalar<N, F1, 2>;
+        case 3:
+            return TwoRowsScalar<N, F1, 3>;
+        default:
+            return TwoRowsScalar<N, F1, 4>;
+        }
+    }
+}
+
+template <size_t N, bool Simd = true> TTwoRows Pick(int f1, int f2) {
+    switch (f1) {
+    case 1:
+        return PickSecond<N, 1, Simd>(f2);
+    case 2:
+        return PickSecond<N, 2, Simd>(f2);
+    case 3:
+        return PickSecond<N, 3, Simd>(f2);
+    default:
+        return PickSecond<N, 4, Simd>(f2);
+    }
+}
+
+// The two-row routine for filters 1 to 4, or nullptr.
+TTwoRows TwoRowRoutine(uint8_t f1, uint8_t f2, size_t length, size_t step) {
+    if (f1 < 1 || f1 > 4 || f2 < 1 || f2 > 4 || length == 0 || length % step != 0) return nullptr;
+    switch (step) {
+    case 1:
+    case 2:
+        return Pick<0, false>(f1, f2);
+    case 3:
+        return Pick<3>(f1, f2);
+    case 4:
+        return Pick<4>(f1, f2);
+    case 6:
+        return Pick<6>(f1, f2);
+    case 8:
+        return Pick<8>(f1, f2);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length,
+               size_t pixelStep) {
+    if (length % pixelStep == 0) switch (pixelStep) {
+        case 3:
+            return OneRow<3>(filter, row, previous, length);
+        case 4:
+            return OneRow<4>(filter, row, previous, length);
+        case 6:
+            return OneRow<6>(filter, row, previous, length);
+        case 8:
+            return OneRow<8>(filter, row, previous, length);
+        default:
+            break;
+        }
+    switch (filter) {
+    case 1:
+        return ScalarRow<1>(row, previous, length, pixelStep);
+    case 2:
+        return UpRow(row, previous, length);
+    case 3:
+        return ScalarRow<3>(row, previous, length, pixelStep);
+    case 4:
+        return ScalarRow<4>(row, previous, length, pixelStep);
+    default:
+        return;
+    }
+}
+
+void FilterRows(uint8_t* rows, size_t count, size_t stride, size_t length, size_t pixelStep) {
+    size_t k = 1;
+    while (k <= count) {
+        uint8_t* row = rows + k * stride;
+        if (k + 1 <= count) {
+            uint8_t* next = row + stride;
+            if (TTwoRows two = TwoRowRoutine(row[0], next[0], length, pixelStep)) {
+                two(row + 1, row - stride + 1, next + 1, length, pixelStep);
+                k += 2;
+                continue;
+            }
+        }
+        FilterRow(row[0], row + 1, row - stride + 1, length, pixelStep);
+        ++k;
+    }
+}

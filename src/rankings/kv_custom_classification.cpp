@@ -1,0 +1,250 @@
+#include "rankings/kv_custom_classification.h"
+
+#include <algorithm>
+#include <numeric>
+#include <unordered_map>
+
+struct TKVCustomClassification::TGroupCache {
+    const void* Table = nullptr;
+    int Field = 0;
+    int Stamp = 0;
+    uint64_t Changes = 0;
+    std::vector<int> ByPlace;
+    // The group of each entry met (0: empty key), read once per stamp.
+    std::unordered_map<int, int> GroupOfEntry;
+    std::unordered_map<WideString, int> GroupOfKey;
+};
+
+TKVCustomClassification::TKVCustomClassification() = default;
+
+TKVCustomClassification::~TKVCustomClassification() = default;
+
+void TKVCustomClassification::Changed() {
+    ++mChanges;
+    mRanksValid = false;
+}
+
+void TKVCustomClassification::Clear() {
+    mItems.Clear();
+    mView.Clear();
+    Changed();
+}
+
+void TKVCustomClassification::SortRanked(std::vector<int>& entries) const {
+    const int length = GetSortKeyLength();
+    if (length <= 0 || length > kMaxSortKey) {
+        std::sort(entries.begin(), entries.end(), [this](int a, int b) { return IsBefore(a, b); });
+        return;
+    }
+    // Each entry's values are read once; the sort compares the keys.
+    const size_t width = static_cast<size_t>(length);
+    std::vector<int64_t> keys(entries.size() * width);
+    for (size_t i = 0; i < entries.size(); ++i)
+        FillSortKey(entries[i], &keys[i * width]);
+    std::vector<uint32_t> order(entries.size());
+    std::iota(order.begin(), order.end(), 0U);
+    std::sort(order.begin(), order.end(), [&keys, width](uint32_t a, uint32_t b) {
+        const int64_t* ka = &keys[a * width];
+        const int64_t* kb = &keys[b * width];
+        return std::lexicographical_compare(ka, ka + width, kb, kb + width);
+    });
+    std::vector<int> sorted(entries.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = entries[order[i]];
+    entries.swap(sorted);
+}
+
+void TKVCustomClassification::Build() {
+    TKVList2<int> candidates;
+    FillItems(candidates);
+    // Unranked, repeated and 0 entries are dropped in one pass.
+    TRankedEntries seen;
+    std::vector<int> ranked;
+    const int count = candidates.Count();
+    ranked.reserve(static_cast<size_t>(count));
+    for (int i = 1; i <= count; ++i) {
+        const int entry = candidates[i];
+        if (entry == 0 || seen.Contains(entry)) continue;
+        seen.Append(entry);
+        if (IsRanked(entry)) ranked.push_back(entry);
+    }
+    SortRanked(ranked);
+    mItems.Assign(ranked);
+    // A wholesale change: the keys of the group ranks are read again.
+    for (const auto& cache : mGroupCaches) {
+        cache->GroupOfEntry.clear();
+        cache->GroupOfKey.clear();
+    }
+    for (auto it = ranked.rbegin(); it != ranked.rend(); ++it)
+        ApplyShift(*it);
+    RefreshView();
+    Changed();
+}
+
+int TKVCustomClassification::PlaceToInsert(int entry) const {
+    // The items are in order, so "comes before item p" turns from false to
+    // true once: the first such place is found by halving.
+    int low = 1;
+    int high = mItems.Count() + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (IsBefore(entry, mItems.At(middle)))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+void TKVCustomClassification::Update(int entry) {
+    if (entry == 0) return;
+    const int place = mItems.PlaceOf(entry);
+    if (place != 0) mItems.Remove(place);
+    if (IsRanked(entry)) mItems.Insert(PlaceToInsert(entry), entry);
+    ApplyShift(entry);
+    UpdateView(entry);
+    Changed();
+}
+
+void TKVCustomClassification::UpdateView(int entry) {
+    // Only the entry moved among the items: the others keep their order, so
+    // the view changes by this entry alone.
+    if (!mFilterActive || !mFilterSet.Contains(entry)) return;
+    const int viewPlace = mView.PlaceOf(entry);
+    if (viewPlace != 0) mView.Remove(viewPlace);
+    const int place = mItems.PlaceOf(entry);
+    if (place == 0) return;
+    int low = 1;
+    int high = mView.Count() + 1;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (mItems.PlaceOf(mView.At(middle)) > place)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    mView.Insert(low, entry);
+}
+
+void TKVCustomClassification::ApplyShift(int entry) {
+    const int shift = GetShift(entry);
+    const int place = mItems.PlaceOf(entry);
+    if (shift == 0 || place == 0) return;
+    mItems.Remove(place);
+    const int target = std::clamp(place + shift, 1, mItems.Count() + 1);
+    mItems.Insert(target, entry);
+}
+
+void TKVCustomClassification::RefreshView() {
+    if (!mFilterActive) return;
+    mView.Clear();
+    for (const int entry : mItems.Entries())
+        if (mFilterSet.Contains(entry)) mView.Append(entry);
+}
+
+void TKVCustomClassification::SetFilter(const TKVList2<int>& set) {
+    TRankedEntries given;
+    const int count = set.Count();
+    for (int i = 1; i <= count; ++i)
+        if (!given.Contains(set[i])) given.Append(set[i]);
+    const bool same = given.Entries() == mFilterSet.Entries();
+    const bool wasActive = mFilterActive;
+    mFilterActive = true;
+    // A view left while the flag was off may be stale: it is refreshed
+    // whenever the flag turns on, even for the same set.
+    if (same && wasActive) return;
+    if (!same) mFilterSet.Assign(given.Entries());
+    RefreshView();
+    Changed();
+}
+
+void TKVCustomClassification::SetFilter(const TKVListUnique<int>& set) {
+    SetFilter(static_cast<const TKVList2<int>&>(set));
+}
+
+void TKVCustomClassification::ClearFilter() {
+    if (!mFilterActive) return;
+    mFilterActive = false;
+    Changed();
+}
+
+void TKVCustomClassification::ComputeRanks() const {
+    const TRankedEntries& list = List();
+    const int count = list.Count();
+    mRanks.assign(static_cast<size_t>(count), 0);
+    for (int place = 1; place <= count; ++place) {
+        const bool tied = place > 1 && IsTie(list.At(place), list.At(place - 1));
+        mRanks[static_cast<size_t>(place - 1)] =
+            tied ? mRanks[static_cast<size_t>(place - 2)] : place;
+    }
+    mRanksValid = true;
+}
+
+int TKVCustomClassification::GetRankAtPlace(int place) const {
+    if (place < 1 || place > GetCount()) return 0;
+    if (!mRanksValid) ComputeRanks();
+    return mRanks[static_cast<size_t>(place - 1)];
+}
+
+void TKVCustomClassification::ComputeGroupRanks(
+    TGroupCache& cache, const std::function<WideString(int entry)>& keyOf) const {
+    struct TGroup {
+        int Count = 0;
+        int LastRank = 0;
+        int LastGroupRank = 0;
+    };
+    std::vector<TGroup> groups(cache.GroupOfKey.size() + 1);
+    const int count = GetCount();
+    cache.ByPlace.assign(static_cast<size_t>(count) + 1, 0);
+    for (int place = 1; place <= count; ++place) {
+        const int entry = GetItem(place);
+        auto known = cache.GroupOfEntry.find(entry);
+        if (known == cache.GroupOfEntry.end()) {
+            const WideString key = keyOf(entry);
+            int id = 0;
+            if (!key.empty()) {
+                id = cache.GroupOfKey.emplace(key, static_cast<int>(cache.GroupOfKey.size()) + 1)
+                         .first->second;
+                if (static_cast<size_t>(id) >= groups.size()) groups.resize(size_t(id) + 1);
+            }
+            known = cache.GroupOfEntry.emplace(entry, id).first;
+        }
+        if (known->second == 0) continue;
+        TGroup& group = groups[static_cast<size_t>(known->second)];
+        const int rank = GetRankAtPlace(place);
+        // Members of the group tied with the entry share its group rank.
+        const int groupRank =
+            group.Count > 0 && group.LastRank == rank ? group.LastGroupRank : group.Count + 1;
+        ++group.Count;
+        group.LastRank = rank;
+        group.LastGroupRank = groupRank;
+        cache.ByPlace[static_cast<size_t>(place)] = groupRank;
+    }
+}
+
+const std::vector<int>&
+TKVCustomClassification::GroupRanks(const void* table, int field, int stamp,
+                                    const std::function<WideString(int entry)>& keyOf) const {
+    TGroupCache* cache = nullptr;
+    for (const auto& kept : mGroupCaches)
+        if (kept->Table == table && kept->Field == field) cache = kept.get();
+    if (cache == nullptr) {
+        mGroupCaches.push_back(std::make_unique<TGroupCache>());
+        cache = mGroupCaches.back().get();
+        cache->Table = table;
+        cache->Field = field;
+        cache->Stamp = stamp;
+        cache->Changes = mChanges - 1;
+    }
+    if (cache->Stamp != stamp) {
+        cache->GroupOfEntry.clear();
+        cache->GroupOfKey.clear();
+        cache->Changes = mChanges - 1;
+    }
+    if (cache->Changes != mChanges) {
+        ComputeGroupRanks(*cache, keyOf);
+        cache->Changes = mChanges;
+        cache->Stamp = stamp;
+    }
+    return cache->ByPlace;
+}

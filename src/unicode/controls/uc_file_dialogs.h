@@ -1,0 +1,36 @@
+#pragma once
+// The open and save dialogs with wide names, filters, titles and folders,
+// and the chosen files in a wide list.
+#include "platform/ui/dialogs.h"
+#include "unicode/text/uc_string_list.h"
+
+class TUcOpenDialog : public TOpenDialog {
+public:
+    explicit TUcOpenDialog(TComponent* owner) : TOpenDialog(owner) {}
+    WideString ClassName() const override { return u"TUcOpenDialog"; }
+
+    const WideString& GetInitialDir() const { return InitialDir; }
+    // A final separator goes, unless it is the whole text or follows a drive's ":".
+    void SetInitialDir(const WideString& directory);
+    // The chosen files (one: the dialogs choose a single file).
+    TUcStringList& Files() { return FFiles; }
+    // Empties Files, runs the dialog; true with FileName and Files set when
+    // a file was chosen, false leaving FileName as it was.
+    bool ExecuteWide();
+
+private:
+    TUcStringList FFiles;
+};
+
+class TUcSaveDialog : public TUcOpenDialog {
+public:
+    explicit TUcSaveDialog(TComponent* owner) : TUcOpenDialog(owner) {}
+    WideString ClassName() const override { return u"TUcSaveDialog"; }
+
+protected:
+    bool Saving() const override { return true; }
+};
+
+// The folder browser: caption above it, root at its top (empty: anywhere),
+// directory in (dropped when it does not exist) and out; true when chosen.
+bool WideSelectDirectory(const WideString& caption, const WideString& root, WideString& directory);

@@ -1,0 +1,390 @@
+// Opening an event written by an older timing program: the conversion
+// question, the upgrade steps by version, the timing records rewritten table
+// by table, and making a new event.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "event/db_time_infos.h"
+#include "event/event_tables.h"
+#include "fixtures/database_dump.h"
+#include "fixtures/race.h"
+#include "platform/rtl/clock.h"
+#include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_start_list.h"
+#include "racedb/kvdb_time_records.h"
+#include "racedb/timing_program.h"
+#include "support/prompt_script.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::EventTables;
+using testsupport::QueryRows;
+using testsupport::QueryValue;
+
+const WideString kConvertQuestion =
+    u"Do you want to convert this event in version 2.xx ? (Then, this event will not work with "
+    u"older versions of Alvestro 1.xx. It is strongly recommended to save your event before "
+    u"convert it) ?";
+const WideString kCreateQuestion = u"Cette épreuve n'existe pas. Voulez-vous la créer ?";
+
+// A fake clock that lets a test act at each pause before a timing point.
+class PausingClock : public rtl::TFakeClock {
+public:
+    std::function<void(int)> OnPointPause = [](int) {};
+    int Pauses = 0;
+
+    void Sleep(uint32_t milliseconds) override {
+        if (milliseconds == 150) OnPointPause(++Pauses);
+        TFakeClock::Sleep(milliseconds);
+    }
+};
+
+bool OpenAnswering(EventTables& event, bool convert) {
+    testsupport::PromptScript user;
+    user.ExpectQuestionAttention(kConvertQuestion, convert);
+    return event.Open();
+}
+
+std::vector<std::string> Records(const std::filesystem::path& file, const std::string& table) {
+    return QueryRows(file, "SELECT * FROM " + table + " ORDER BY C_LINE");
+}
+
+std::vector<std::string> RecordTables(int heats, int inters) {
+    std::vector<std::string> names;
+    for (int heat = 1; heat <= heats; ++heat)
+        for (int point = 0; point <= inters + 1; ++point)
+            names.push_back(TParameters::GetTimeRecordsName(heat, point, inters));
+    return names;
+}
+
+std::string Golden(const std::string& name) {
+    return std::string(LUMENO_EVENT_GOLDEN_DIR) + "/" + name;
+}
+
+// The golden file's text; with LUMENO_UPDATE_GOLDEN set, the text given is
+// written there first.
+std::string CheckedGolden(const std::string& name, const std::string& actual) {
+    if (std::getenv("LUMENO_UPDATE_GOLDEN"))
+        std::ofstream(Golden(name), std::ios::binary) << actual;
+    std::ifstream in(Golden(name), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(EventUpgrade, AnEventWithoutVersionRunsEveryStepWhenTheUserAgrees) {
+    EventTables event(fixtures::VersionedRace(""));
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    // 0.95
+    EXPECT_EQ(event.Setting("CONFIG_INTER9"), "9");
+    EXPECT_EQ(event.Stored("SELECT C_VALUE FROM TEDITINGPARAMETERS WHERE C_PARAM = "
+                           "'TITLES_ALIGN_PAGE1'"),
+              "1");
+    EXPECT_EQ(event.Stored("SELECT COUNT(*) FROM TEDITINGFORMATS"), "0");
+    // 2.00: the records equal those of today's timing program.
+    const fixtures::Race today = fixtures::StandardRace();
+    testsupport::StartDirectory reference;
+    reference.WriteRace(today);
+    for (const std::string& table : RecordTables(2, 2))
+        EXPECT_EQ(Records(event.Start.CompanionFile(), table),
+                  Records(reference.CompanionFile(), table))
+            << table;
+    // 2.14 and 2.15
+    EXPECT_EQ(event.Setting("FFS_CODEX_COUNT"), "1");
+    EXPECT_EQ(event.Setting("FFS_JURY03C"), event.Setting("FFS_JURY3C"));
+    EXPECT_EQ(clock.TickCount64(), 2u * 4u * 150u);
+    event.Parameters->CloseEvent();
+    const std::string dump = fixtures::DumpDatabase(event.Start.MainFile()) +
+                             fixtures::DumpDatabase(event.Start.CompanionFile());
+    EXPECT_EQ(dump, CheckedGolden("versioned_race_opened.txt", dump));
+}
+
+TEST(EventUpgrade, NoLeavesNoEventAndBothFilesAsTheyWere) {
+    EventTables event(fixtures::VersionedRace(""));
+    const std::string main = testsupport::ReadBytes(event.Start.MainFile());
+    const std::string companion = testsupport::ReadBytes(event.Start.CompanionFile());
+    EXPECT_FALSE(OpenAnswering(event, false));
+    EXPECT_FALSE(event.Parameters->IsEventOpen());
+    EXPECT_EQ(testsupport::ReadBytes(event.Start.MainFile()), main);
+    EXPECT_EQ(testsupport::ReadBytes(event.Start.CompanionFile()), companion);
+}
+
+// Two heats, one intermediate, the second heat's intermediate table missing.
+TEST(EventUpgrade, TimingRecordsAreRewrittenPointByPoint) {
+    fixtures::Race race = fixtures::VersionedRace("1.5");
+    race.Parameters.Set("INTER_NUMBER", 1);
+    race.OmittedTables.insert("TTIMERECORDS_HEAT2_INTER1");
+    EventTables event(race);
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(clock.TickCount64(), 2u * 3u * 150u);
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    const std::filesystem::path file = event.Start.CompanionFile();
+    // Start of bib 1: 36,000,000 ms and 250 µs.
+    EXPECT_EQ(QueryValue(file, "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
+              "36000000250");
+    EXPECT_EQ(QueryValue(file, "SELECT C_HOUR1 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
+              "0");
+    // Old 1, 2 and 99: absent, abandon, an impulse of no competitor.
+    EXPECT_EQ(QueryValue(file, "SELECT C_STATUS FROM TTIMERECORDS_HEAT1_INTER1 WHERE C_NUM = 25"),
+              "512");
+    EXPECT_EQ(QueryValue(file, "SELECT C_STATUS FROM TTIMERECORDS_HEAT1_FINISH WHERE C_NUM = 0"),
+              "1");
+    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                               "'TTIMERECORDS_HEAT2_INTER1'"),
+              "0");
+    fixtures::Race today = fixtures::StandardRace();
+    today.Parameters.Set("INTER_NUMBER", 1);
+    testsupport::StartDirectory reference;
+    reference.WriteRace(today);
+    for (const char* table :
+         {"TTIMERECORDS_HEAT1_START", "TTIMERECORDS_HEAT1_INTER1", "TTIMERECORDS_HEAT1_FINISH",
+          "TTIMERECORDS_HEAT2_START", "TTIMERECORDS_HEAT2_FINISH"})
+        EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
+}
+
+// The timing program reads one table while it is rewritten: that table keeps
+// its old rows, the version stays, and the next opening converts it, and
+// only it.
+TEST(EventUpgrade, ATableThatCannotBeWrittenKeepsItsRowsAndTheVersion) {
+    fixtures::Race race = fixtures::VersionedRace("");
+    race.Parameters.Set("INTER_NUMBER", 1);
+    EventTables event(race);
+    const std::filesystem::path file = event.Start.CompanionFile();
+    const std::vector<std::string> oldRows = Records(file, "TTIMERECORDS_HEAT1_INTER1");
+    PausingClock clock;
+    rtl::TScopedClock useClock(clock);
+    {
+        testsupport::TimingProgram reader(file.string());
+        clock.OnPointPause = [&](int pause) {
+            if (pause == 2) reader.HoldReading("SELECT * FROM TTIMERECORDS_HEAT1_INTER1");
+            if (pause == 3) reader.StopReading();
+        };
+        ASSERT_TRUE(OpenAnswering(event, true));
+        clock.OnPointPause = [](int) {};
+    }
+    EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_INTER1"), oldRows);
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "0.95");
+    const std::vector<std::string> converted = Records(file, "TTIMERECORDS_HEAT1_START");
+    EXPECT_NE(converted, Records(file, "TTIMERECORDS_HEAT1_INTER1"));
+
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"), converted);
+    fixtures::Race today = fixtures::StandardRace();
+    today.Parameters.Set("INTER_NUMBER", 1);
+    testsupport::StartDirectory reference;
+    reference.WriteRace(today);
+    for (const std::string& table : RecordTables(2, 1))
+        EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
+    EXPECT_TRUE(event.Open()); // no question any more
+}
+
+// Tables the timing program wrote in lower case are the same tables to
+// SQLite, and are converted like the others.
+TEST(EventUpgrade, TablesNamedInAnyCaseAreConverted) {
+    EventTables event(fixtures::VersionedRace("1.5"));
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("ALTER TABLE TTIMERECORDS_HEAT1_START RENAME TO T_MOVED"), 0);
+        ASSERT_EQ(writer.Exec("ALTER TABLE T_MOVED RENAME TO ttimerecords_heat1_start"), 0);
+    }
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    testsupport::StartDirectory reference;
+    reference.WriteRace(fixtures::StandardRace());
+    EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"),
+              Records(reference.CompanionFile(), "TTIMERECORDS_HEAT1_START"));
+}
+
+// An old time whose microseconds do not fit in 64 bits counts 0, like any
+// other value that is no number, instead of wrapping.
+TEST(EventUpgrade, AnOldTimeTooLargeForMicrosecondsCountsZero) {
+    EventTables event(fixtures::VersionedRace("1.5"));
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("UPDATE TTIMERECORDS_HEAT2_START SET C_MS = "
+                              "'9223372036854775807' WHERE C_LINE = 1"),
+                  0);
+    }
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(QueryValue(file, "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT2_START WHERE C_LINE = 1"),
+              "0");
+}
+
+// A damaged heat or intermediate count would have the conversion pause and
+// look for billions of tables: the step is refused, nothing is changed and
+// the event opens as it is.
+TEST(EventUpgrade, AHugeHeatOrIntermediateCountLeavesTheRecordsAsTheyWere) {
+    for (const auto& [key, value] : std::vector<std::pair<std::string, int>>{
+             {"HEAT_NUMBER", 2147483647}, {"INTER_NUMBER", 2147483647}, {"INTER_NUMBER", 5000}}) {
+        fixtures::Race race = fixtures::VersionedRace("1.5");
+        race.Parameters.Set(key, value);
+        EventTables event(race);
+        const std::vector<std::string> oldRows =
+            Records(event.Start.CompanionFile(), "TTIMERECORDS_HEAT1_START");
+        rtl::TFakeClock clock;
+        rtl::TScopedClock useClock(clock);
+        ASSERT_TRUE(OpenAnswering(event, true)) << key << " " << value;
+        EXPECT_EQ(clock.TickCount64(), 0u) << key << " " << value;
+        EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5") << key << " " << value;
+        EXPECT_EQ(Records(event.Start.CompanionFile(), "TTIMERECORDS_HEAT1_START"), oldRows);
+    }
+}
+
+struct KeyCase {
+    const char* Label;
+    const char* Version;
+    std::vector<std::pair<std::string, std::string>> Expected;
+};
+
+class LateSteps : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(LateSteps, StepsRunByTheVersionReadAtOpening) {
+    const KeyCase& c = GetParam();
+    fixtures::Race race = fixtures::VersionedRace(c.Version);
+    EventTables event(race);
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    testsupport::PromptScript user;
+    ASSERT_TRUE(event.Open());
+    EXPECT_EQ(clock.TickCount64(), 0u);
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    for (const auto& [key, value] : c.Expected)
+        EXPECT_EQ(event.Setting(key), value) << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, LateSteps,
+    testing::Values(
+        KeyCase{
+            "v2_14_keeps_its_codex",
+            "2.14",
+            {{"FFS_CODEX_COUNT", fixtures::VersionedRace("2.14").Parameters.Get("FFS_CODEX_COUNT")},
+             {"FFS_JURY03", fixtures::VersionedRace("2.14").Parameters.Get("FFS_JURY3")},
+             {"FFS_JURY03C", fixtures::VersionedRace("2.14").Parameters.Get("FFS_JURY3C")},
+             {"FFS_JURY032", fixtures::VersionedRace("2.14").Parameters.Get("FFS_JURY32")},
+             {"FFS_JURY01", fixtures::VersionedRace("2.14").Parameters.Get("FFS_JURY1")},
+             {"FFS_TRANSMISSION_TYPE",
+              fixtures::VersionedRace("2.14").Parameters.Get("M_FFS_TRANSMISSION_TYPE")}}},
+        KeyCase{"v2_13_gets_the_codex",
+                "2.13",
+                {{"CODEX_CATEGORY", "*"},
+                 {"CODEX_SEX", "3"},
+                 {"FFS_CODEX_COUNT", "1"},
+                 {"FFS_CODEX1_CATEGORY", "*"},
+                 {"FFS_CODEX1_SEX", "3"},
+                 {"FFS_CODEX_ACTIVE", "1"},
+                 {"FFS_JURY03", fixtures::VersionedRace("2.13").Parameters.Get("FFS_JURY3")}}},
+        KeyCase{"v2_15_runs_nothing", "2.15", {{"FFS_JURY03", ""}}}),
+    [](const testing::TestParamInfo<KeyCase>& c) { return c.param.Label; });
+
+TEST(EventUpgrade, OpeningTheStandardRaceAndItsLiveHeatWritesNothing) {
+    EventTables event(fixtures::StandardRace());
+    const std::string main = testsupport::ReadBytes(event.Start.MainFile());
+    const std::string companion = testsupport::ReadBytes(event.Start.CompanionFile());
+    ASSERT_TRUE(event.Open());
+    TParameters& parameters = *event.Parameters;
+    EXPECT_EQ(parameters.CreateStartList(2)->Count(), 30);
+    EXPECT_NE(parameters.CreateTimeInfos(2, 0), nullptr);
+    for (int point = 0; point <= 3; ++point)
+        EXPECT_NE(parameters.CreateTimeRecords(2, point), nullptr);
+    EXPECT_EQ(parameters.CreateTimingParameters()->GetIntValue("LUMENO_ZONE_COUNT", 0), 9);
+    parameters.CloseEvent();
+    EXPECT_EQ(testsupport::ReadBytes(event.Start.MainFile()), main);
+    EXPECT_EQ(testsupport::ReadBytes(event.Start.CompanionFile()), companion);
+}
+
+class EventCreation : public testing::Test {
+protected:
+    EventCreation() {
+        Start.WriteIni("Ski.ini", {u"[Parameters]", u"EVENT_DIRECTORY=" + Start.Wide() + u"Events",
+                                   u"SOFTWARE_VERSION=2.22", u"REGULATION=0"});
+        // Values as the timing program keeps them in ini files: the UTF-8
+        // bytes, one character each.
+        Start.WriteIni("DefaultEvent.ini",
+                       {u"[Parameters]", u"TITLE1=Nouvelle \u00C3\u00A9preuve", u"HEAT_NUMBER=2",
+                        u"[EditingParameters]", u"DISPLAY_TITLE1=1", u"[Other]", u"KEY=1"});
+        std::filesystem::create_directory(Start.Events());
+        TSystemTime today;
+        today.Year = 2026;
+        today.Month = 2;
+        today.Day = 14;
+        Clock.SetLocalTime(today);
+        Parameters = std::make_unique<TParameters>();
+    }
+    std::filesystem::path Main() const { return Start.Events() / "Event007.kvdb"; }
+    std::string Setting(const std::string& key) const {
+        return QueryValue(Main(), "SELECT C_VALUE FROM TPARAMETERS WHERE C_PARAM = '" + key + "'");
+    }
+
+    testsupport::StartDirectory Start;
+    rtl::TFakeClock Clock;
+    rtl::TScopedClock UseClock{Clock};
+    std::unique_ptr<TParameters> Parameters;
+};
+
+TEST_F(EventCreation, ANewEventGetsItsKeysAndTheDefaultsOfDefaultEventIni) {
+    {
+        testsupport::PromptScript user;
+        user.ExpectQuestion(kCreateQuestion, true);
+        ASSERT_TRUE(Parameters->OpenEvent(true, 7, false));
+    }
+    EXPECT_EQ(Setting("SOTWARE"), "ALVESTRO");
+    EXPECT_EQ(Setting("SOFTWARE_VERSION"), "2.22");
+    EXPECT_EQ(Setting("DATE"), "46067");
+    EXPECT_EQ(Setting("SEPARATE_FILES"), "1");
+    EXPECT_EQ(Setting("TITLE1"), "Nouvelle épreuve");
+    EXPECT_EQ(Setting("HEAT_NUMBER"), "2");
+    EXPECT_EQ(Setting("KEY"), "");
+    EXPECT_EQ(QueryValue(Main(), "SELECT C_VALUE FROM TEDITINGPARAMETERS WHERE C_PARAM = "
+                                 "'DISPLAY_TITLE1'"),
+              "1");
+    EXPECT_TRUE(Parameters->IsSeparateFiles());
+    EXPECT_EQ(Parameters->GetHeatCount(), 2);
+    EXPECT_TRUE(std::filesystem::exists(Start.Events() / "Event007Ex.kvdb"));
+}
+
+TEST_F(EventCreation, NothingIsMadeWhenRefusedOrNotAsked) {
+    {
+        testsupport::PromptScript user; // no question without create
+        EXPECT_FALSE(Parameters->OpenEvent(false, 7, false));
+    }
+    {
+        testsupport::PromptScript user;
+        user.ExpectQuestion(kCreateQuestion, false);
+        EXPECT_FALSE(Parameters->OpenEvent(true, 7, false));
+    }
+    EXPECT_FALSE(std::filesystem::exists(Main()));
+    EXPECT_FALSE(Parameters->IsEventOpen());
+    testsupport::PromptScript user; // silent: no question
+    EXPECT_TRUE(Parameters->OpenEvent(true, 7, true));
+    EXPECT_EQ(Setting("SOFTWARE_VERSION"), "2.22");
+}
+
+TEST_F(EventCreation, WithoutDefaultEventIniANewEventGetsItsKeysOnly) {
+    std::filesystem::remove(Start.File("DefaultEvent.ini"));
+    ASSERT_TRUE(Parameters->OpenEvent(true, 7, true));
+    EXPECT_EQ(Setting("SOFTWARE_VERSION"), "2.22");
+    EXPECT_EQ(Setting("TITLE1"), "");
+    EXPECT_FALSE(std::filesystem::exists(Start.File("DefaultEvent.ini")));
+}
+
+} // namespace

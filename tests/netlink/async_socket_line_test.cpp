@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "netlink/async_socket_layers.h"
+#include "netlink/socket_exception.h"
+#include "platform/net/event_loop.h"
+#include "platform/rtl/clock.h"
+#include "support/loopback_peer.h"
+
+using testsupport::LoopbackPeer;
+
+namespace {
+
+// A line-mode socket connected to a loopback peer, gathering what its
+// handler receives.
+struct TLineFixture {
+    TLineFixture() {
+        Socket.SetLineMode(true);
+        Socket.OnDataAvailable = [this](TObject*, uint16_t) {
+            ++Events;
+            if (TakeLines) Lines.push_back(Socket.ReceiveStr());
+        };
+        Socket.OnSessionClosed = [this](TObject*, uint16_t) { Closed = true; };
+        Peer.Accept();
+        Socket.SetAddr("127.0.0.1");
+        Socket.SetPort(std::to_string(Peer.Port()));
+        Socket.Connect();
+        EXPECT_TRUE(net::PumpUntil([&] { return Socket.State() == wsConnected; }, 5000));
+    }
+    bool WaitLines(size_t count) {
+        return net::PumpUntil([&] { return Lines.size() >= count && Peer.Idle(); }, 10000);
+    }
+    LoopbackPeer Peer;
+    TAsyncSocket Socket{nullptr};
+    std::vector<std::string> Lines;
+    int Events = 0;
+    bool TakeLines = true;
+    bool Closed = false;
+};
+
+TEST(LineMode, TwoLinesOfOneReadComeAsTwoEvents) {
+    TLineFixture f;
+    f.Peer.Send("first\r\nsecond\r\n");
+    ASSERT_TRUE(f.WaitLines(2));
+    EXPECT_EQ(f.Lines, (std::vector<std::string>{"first\r\n", "second\r\n"}));
+    EXPECT_EQ(f.Events, 2);
+}
+
+// Every line once, in order, however the stream is cut; a peer that ends
+// mid-line has its rest delivered as a last line.
+TEST(LineMode, LinesSurviveAnyChunkingAndTheUnfinishedTailComesLast) {
+    std::string stream, expected;
+    for (int i = 0; i < 300; ++i)
+        stream += "line " + std::to_string(i) + "\r\n";
+    for (size_t chunk : {size_t(1), size_t(7), size_t(13), size_t(4096)}) {
+        SCOPED_TRACE(chunk);
+        TLineFixture f;
+        f.Peer.Send(stream + "tail", chunk).Close();
+        ASSERT_TRUE(net::PumpUntil([&] { return f.Closed; }, 10000));
+        ASSERT_EQ(f.Lines.size(), 301u);
+        std::string joined;
+        for (const std::string& line : f.Lines)
+            joined += line;
+        EXPECT_EQ(joined, stream + "tail");
+        EXPECT_EQ(f.Lines.back(), "tail");
+    }
+}
+
+TEST(LineMode, LineEndOfOneByteAndLinesByThousandsInOneRead) {
+    TLineFixture f;
+    f.Socket.SetLineEnd("\n");
+    std::string stream;
+    for (int i = 0; i < 5000; ++i)
+        stream += std::to_string(i) + "\n";
+    f.Peer.Send(stream);
+    ASSERT_TRUE(f.WaitLines(5000));
+    EXPECT_EQ(f.Lines[4999], "4999\n");
+}
+
+TEST(LineMode, PastTheLimitWithoutLineEndTheBufferIsEmptied) {
+    TLineFixture f;
+    std::vector<int32_t> exceeded;
+    f.Socket.OnLineLimitExceeded = [&](TObject*, int32_t count, bool& clear) {
+        exceeded.push_back(count);
+        EXPECT_TRUE(clear);
+    };
+    f.Peer.Send(std::string(70000, 'x'));
+    ASSERT_TRUE(net::PumpUntil([&] { return !exceeded.empty() && f.Peer.Idle(); }, 10000));
+    EXPECT_GT(exceeded[0], 65536);
+    EXPECT_LE(f.Socket.LineBufferCount(), 65536);
+    f.Peer.Send("ok\r\n");
+    ASSERT_TRUE(net::PumpUntil([&] { return !f.Lines.empty(); }, 5000));
+    EXPECT_EQ(f.Lines.back().substr(f.Lines.back().size() - 4), "ok\r\n");
+}
+
+// A handler that reads nothing no longer hangs the thread: the line it
+// left is dropped, as for a socket without handler.
+TEST(LineMode, HandlerThatReadsNothingDropsTheLineInsteadOfHanging) {
+    TLineFixture f;
+    f.TakeLines = false;
+    f.Peer.Send("a\r\nb\r\n");
+    ASSERT_TRUE(net::PumpUntil([&] { return f.Events >= 2 && f.Peer.Idle(); }, 5000));
+    net::ProcessMessages();
+    EXPECT_EQ(f.Events, 2);
+    EXPECT_EQ(f.Socket.LineBufferCount(), 0);
+}
+
+// Line mode switched off with bytes held: they are offered as plain data;
+// passes that take nothing end the offering, and the bytes wait.
+TEST(LineMode, SwitchedOffTheHeldBytesWaitForAReader) {
+    TLineFixture f;
+    f.Socket.OnDataAvailable = [&](TObject*, uint16_t) {
+        ++f.Events;
+        if (f.Socket.LineMode()) {
+            f.Lines.push_back(f.Socket.ReceiveStr());
+            f.Socket.SetLineMode(false);
+        }
+    };
+    f.Peer.Send("one\r\nrest");
+    ASSERT_TRUE(net::PumpUntil([&] { return f.Socket.LineBufferCount() == 4; }, 5000));
+    net::ProcessMessages();
+    net::ProcessMessages();
+    const int events = f.Events;
+    net::ProcessMessages();
+    EXPECT_EQ(f.Events, events); // nothing repeats
+    char buffer[16];
+    EXPECT_EQ(f.Socket.Receive(buffer, sizeof buffer), 4);
+    EXPECT_EQ(std::string(buffer, 4), "rest");
+}
+
+TEST(LineMode, LineEditTakesBackspacesAndTabsAndEchoesTheEdit) {
+    TLineFixture f;
+    f.Socket.SetLineEdit(true);
+    f.Socket.SetLineEcho(true);
+    const std::string echo = "ab\b \bc      d\r\n";
+    f.Peer.Send("ab\bc\td\r\n").Receive(echo.size());
+    ASSERT_TRUE(f.WaitLines(1));
+    EXPECT_EQ(f.Lines[0], "ac      d\r\n");
+    EXPECT_EQ(f.Peer.Received(), echo);
+}
+
+TEST(LineMode, SendLineAddsTheLineEnd) {
+    TLineFixture f;
+    EXPECT_EQ(f.Socket.SendLine(""), 0);
+    EXPECT_EQ(f.Socket.SendLine("0123456789"), 12);
+    f.Peer.Receive(12);
+    ASSERT_TRUE(net::PumpUntil([&] { return f.Peer.Idle(); }, 5000));
+    EXPECT_EQ(f.Peer.Received(), "0123456789\r\n");
+}
+
+// Each wait step sleeps a second of the injected clock.
+class TSecondClock : public rtl::TFakeClock {
+public:
+    void Sleep(uint32_t) override { Advance(1000); }
+};
+
+TEST(ReadLine, TakesOneLineOrGivesUpAfterItsTimeOut) {
+    TLineFixture f;
+    f.Socket.SetLineMode(false);
+    f.Socket.OnDataAvailable = nullptr;
+    f.Peer.Send("hello\r\n");
+    AnsiString line;
+    f.Socket.ReadLine(5, line);
+    EXPECT_EQ(line, "hello\r\n");
+    EXPECT_FALSE(f.Socket.LineMode()); // restored
+
+    TSecondClock clock;
+    rtl::TScopedClock scoped(clock);
+    f.Peer.Send("partial"); // read inside ReadLine: without a handler it would be dropped
+    f.Socket.ReadLine(0, line);
+    EXPECT_GE(clock.TickCount64(), 60000u);
+    EXPECT_LE(clock.TickCount64(), 61000u);
+    EXPECT_EQ(line, "partial"); // what the buffer held when time ran out
+}
+
+TEST(ReadLine, RaisesWhenNotConnected) {
+    TAsyncSocket socket(nullptr);
+    AnsiString line = "old";
+    EXPECT_THROW(socket.ReadLine(1, line), ESocketException);
+    EXPECT_EQ(line, "");
+}
+
+} // namespace

@@ -1,0 +1,61 @@
+// Generated images decode as libpng decodes them: every colour type and bit
+// depth, plain and Adam7, each filter forced on every row, the image data cut
+// into IDAT chunks of 1 byte, of a size that falls inside rows, of 65,535 and
+// of 65,537 bytes, with and without gAMA.
+#include <gtest/gtest.h>
+
+#include "png_test_support.h"
+
+using namespace pngtest;
+
+namespace {
+
+struct TFormat {
+    int colorType, bitDepth;
+};
+
+class DecodeMatrix : public testing::TestWithParam<TFormat> {};
+
+TEST_P(DecodeMatrix, MatchesLibpng) {
+    const TFormat f = GetParam();
+    const int channels[] = {1, 0, 3, 1, 2, 0, 4};
+    // Enough noise for more than 65,537 bytes of compressed data; an odd
+    // width so that packed rows end inside a byte and Adam7 passes are uneven.
+    const uint32_t width = 67;
+    const uint32_t height = 70000 * 8 / (width * uint32_t(channels[f.colorType] * f.bitDepth)) + 3;
+    const TRawImage image = NoiseImage(f.colorType, f.bitDepth, width, height, 7);
+    for (bool interlace : {false, true})
+        for (int filter = 0; filter <= 4; ++filter)
+            for (uint32_t gamma : {0u, 45455u}) {
+                TEncodeOptions options;
+                options.interlace = interlace;
+                options.filter = filter;
+                options.gamma = gamma;
+                const Bytes file = EncodeWithLibpng(image, options);
+                const auto expected = DecodeWithLibpng(file);
+                const Bytes data = JoinIdat(file);
+                ASSERT_GT(data.size(), 65537u);
+                for (size_t split :
+                     {size_t(1), size_t(width / 2 + 5), size_t(65535), size_t(65537)}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "interlace " << interlace << " filter " << filter << " gamma "
+                                 << gamma << " split " << split);
+                    TPNGObject png;
+                    Load(png, ReplaceIdat(file, data, split));
+                    ASSERT_EQ(FirstDifference(Pixels(png), expected), -1);
+                }
+            }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFormats, DecodeMatrix,
+                         testing::Values(TFormat{0, 1}, TFormat{0, 2}, TFormat{0, 4}, TFormat{0, 8},
+                                         TFormat{0, 16}, TFormat{2, 8}, TFormat{2, 16},
+                                         TFormat{3, 1}, TFormat{3, 2}, TFormat{3, 4}, TFormat{3, 8},
+                                         TFormat{4, 8}, TFormat{4, 16}, TFormat{6, 8},
+                                         TFormat{6, 16}),
+                         [](const auto& param) {
+                             return "type" + std::to_string(param.param.colorType) + "_depth" +
+                                    std::to_string(param.param.bitDepth);
+                         });
+
+} // namespace

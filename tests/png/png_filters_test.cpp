@@ -1,0 +1,52 @@
+// Rows unfiltered in pairs (the second one pixel behind the first) give the
+// same bytes as rows unfiltered one by one, for every pair of filter bytes
+// (0 to 5) and every pixel size.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "png/png_filters.h"
+
+namespace {
+
+// Row by row, as the standard defines the filters.
+void Reference(std::vector<uint8_t>& rows, size_t count, size_t stride, size_t length,
+               size_t step) {
+    for (size_t k = 1; k <= count; ++k) {
+        uint8_t* row = &rows[k * stride];
+        const uint8_t* above = row - stride;
+        for (size_t i = 1; i <= length; ++i) {
+            const int a = i > step ? row[i - step] : 0, b = above[i];
+            const int c = i > step ? above[i - step] : 0;
+            const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b),
+                      pc = std::abs(p - c);
+            const int paeth = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+            const int add[6] = {0, a, b, (a + b) / 2, paeth, 0};
+            row[i] = uint8_t(row[i] + add[row[0] <= 5 ? row[0] : 0]);
+        }
+    }
+}
+
+TEST(PngFilters, PairsOfRowsEqualRowsOneByOne) {
+    std::mt19937 random(5);
+    for (size_t step : {1, 2, 3, 4, 6, 8})
+        for (size_t pixels : {1, 2, 3, 17})
+            for (uint8_t f1 = 0; f1 <= 5; ++f1)
+                for (uint8_t f2 = 0; f2 <= 5; ++f2) {
+                    const size_t length = pixels * step, stride = length + 1;
+                    std::vector<uint8_t> rows(stride * 4);
+                    for (auto& b : rows)
+                        b = uint8_t(random());
+                    rows[stride] = f1;
+                    rows[2 * stride] = f2;
+                    rows[3 * stride] = uint8_t((f1 + f2) % 6);
+                    std::vector<uint8_t> expected = rows;
+                    Reference(expected, 3, stride, length, step);
+                    FilterRows(rows.data(), 3, stride, length, step);
+                    ASSERT_EQ(rows, expected) << "step " << step << " pixels " << pixels
+                                              << " filters " << int(f1) << ", " << int(f2);
+                }
+}
+
+} // namespace

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/input.h"
+#include "support/modal_script.h"
+#include "support/temp_dir.h"
+#include "unicode/controls/uc_controls.h"
+#include "unicode/controls/uc_file_dialogs.h"
+
+namespace {
+
+TEST(UcControls, WideTextsAndActionsGoThroughThePlatformControls) {
+    TUcForm form(nullptr);
+    form.SetCaption(u"Paramètres – 設定");
+    TUcActionList list(&form);
+    auto* action = new TUcAction(&list);
+    action->ShortCut = VK_F5;
+    int runs = 0;
+    action->OnExecute = [&](TObject*) { ++runs; };
+    TUcEdit edit(&form);
+    edit.SetParent(&form);
+    int changes = 0;
+    edit.OnChange = [&](TObject*) { ++changes; };
+    edit.SetText(u"Zoë");
+    form.Show();
+    ui::SimulateKey(form, VK_F5);
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(form.Caption(), u"Paramètres – 設定");
+    EXPECT_EQ(edit.ClassName(), u"TUcEdit");
+}
+
+TEST(UcFileDialogs, InitialDirLosesAFinalSeparatorExceptAfterADrive) {
+    const struct {
+        const char16_t* Given;
+        const char16_t* Kept;
+    } cases[] = {{u"C:\\models\\", u"C:\\models"},    {u"C:\\", u"C:\\"}, {u"\\", u"\\"},
+                 {u"/data/models/", u"/data/models"}, {u"/", u"/"},       {u"", u""}};
+    TUcOpenDialog dialog(nullptr);
+    for (const auto& c : cases) {
+        dialog.SetInitialDir(c.Given);
+        EXPECT_EQ(dialog.GetInitialDir(), c.Kept);
+    }
+}
+
+TEST(UcFileDialogs, ChosenFileFillsFilesAndCancelKeepsTheName) {
+    TUcSaveDialog dialog(nullptr);
+    dialog.FileName = u"old.dis";
+    dialog.Files().Add(u"stale");
+    testsupport::ModalScript script;
+    script
+        .Dialog([](TCommonDialog&) {}) // cancelled
+        .Dialog([](TCommonDialog& d) {
+            dynamic_cast<TOpenDialog&>(d).FileName = u"/models/Board.dis";
+            d.Accept();
+        });
+    EXPECT_FALSE(dialog.ExecuteWide());
+    EXPECT_EQ(dialog.FileName, u"old.dis");
+    EXPECT_EQ(dialog.Files().GetCount(), 0);
+    EXPECT_TRUE(dialog.ExecuteWide());
+    ASSERT_EQ(dialog.Files().GetCount(), 1);
+    EXPECT_EQ(dialog.Files().Get(0), u"/models/Board.dis");
+}
+
+TEST(WideSelectDirectory, StartsInAnExistingFolderOnlyAndCancelKeepsIt) {
+    testsupport::TempDir dir;
+    const WideString existing = dir.Path().u16string();
+    testsupport::ModalScript script;
+    script
+        .Dialog([&](TCommonDialog& d) {
+            EXPECT_EQ(dynamic_cast<TFolderDialog&>(d).Directory, u"/root"); // missing: the root
+            EXPECT_EQ(d.Title, u"Dossier");
+        })
+        .Dialog([&](TCommonDialog& d) {
+            EXPECT_EQ(dynamic_cast<TFolderDialog&>(d).Directory, existing);
+        })
+        .Dialog([&](TCommonDialog& d) {
+            dynamic_cast<TFolderDialog&>(d).Directory = u"/chosen";
+            d.Accept();
+        });
+    WideString missing = u"/no/such/folder";
+    EXPECT_FALSE(WideSelectDirectory(u"Dossier", u"/root", missing));
+    EXPECT_EQ(missing, u""); // a missing start comes back empty
+    WideString kept = existing;
+    EXPECT_FALSE(WideSelectDirectory(u"Dossier", u"", kept));
+    EXPECT_EQ(kept, existing);
+    EXPECT_TRUE(WideSelectDirectory(u"Dossier", u"", kept));
+    EXPECT_EQ(kept, u"/chosen");
+}
+
+} // namespace
