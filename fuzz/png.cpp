@@ -99,7 +99,7 @@ std::string Seed(uint8_t type, uint8_t depth, bool interlace, bool extras) {
         for (int i = 0; i < (1 << depth) * 3; ++i)
             palette += char(i * 53);
         file += Chunk("PLTE", palette);
-        if (extras) file += Chunk("tRNS", "\xFF\x00\x80");
+        if (extras) file += Chunk("tRNS", std::string("\xFF\x00\x80", 3));
     }
     const std::string data = Deflate(raw);
     file += Chunk("IDAT", data.substr(0, data.size() / 2));

@@ -80,6 +80,7 @@ Bytes Encode(const TKind& k) {
     const int bytes = k.bitDepth / 8;
     std::mt19937 random(1);
     std::vector<TPhoto> photo;
+    photo.reserve(4);
     for (int c = 0; c < 4; ++c)
         photo.emplace_back(c);
     pngtest::TRawImage image;

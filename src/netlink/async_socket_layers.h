@@ -21,6 +21,8 @@ using TSocksAuthStateEvent = std::function<void(TObject* sender, TSocksAuthState
 class TCustomSocksAsyncSocket : public TCustomAsyncSocket {
 public:
     using TCustomAsyncSocket::TCustomAsyncSocket;
+    TCustomSocksAsyncSocket(const TCustomSocksAsyncSocket&) = delete;
+    TCustomSocksAsyncSocket& operator=(const TCustomSocksAsyncSocket&) = delete;
     ~TCustomSocksAsyncSocket() override;
 
     const AnsiString& SocksServer() const { return FSocksServer; }

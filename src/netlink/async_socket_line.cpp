@@ -238,14 +238,21 @@ void TCustomSyncAsyncSocket::ReadLine(int32_t timeout, AnsiString& line) {
         line = ReceiveStr();
         done = true;
     };
-    struct TRestore {
-        TCustomSyncAsyncSocket* Socket;
-        TDataAvailable& Saved;
-        bool Mode;
+    class TRestore {
+    public:
+        TRestore(TCustomSyncAsyncSocket* socket, TDataAvailable& saved, bool mode)
+            : FSocket(socket), FSaved(saved), FMode(mode) {}
+        TRestore(const TRestore&) = delete;
+        TRestore& operator=(const TRestore&) = delete;
         ~TRestore() {
-            Socket->OnDataAvailable = std::move(Saved);
-            Socket->SetLineMode(Mode);
+            FSocket->OnDataAvailable = std::move(FSaved);
+            FSocket->SetLineMode(FMode);
         }
+
+    private:
+        TCustomSyncAsyncSocket* FSocket;
+        TDataAvailable& FSaved;
+        bool FMode;
     } restore{this, saved, savedMode};
     SetLineMode(true);
     if (WaitUntilReady(done) != 0 && LineBufferCount() > 0) line = TakeLineBuffer();

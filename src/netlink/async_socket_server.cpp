@@ -75,16 +75,24 @@ void TCustomAsyncSocketServer::WndProc(TMessage& message) {
 // object made since at the same address has not reported its closing: either
 // way the message is dropped instead of freeing memory twice.
 void TCustomAsyncSocketServer::ClientClosed(const TMessage& message) {
-    auto* object = reinterpret_cast<TObject*>(message.LParam);
+    // The message's integer parameter carries the address by design.
+    auto* object = reinterpret_cast<TObject*>(message.LParam); // NOLINT(performance-no-int-to-ptr)
     if (!IsClient(object)) return;
     auto* client = static_cast<TAsyncSocketClient*>(object);
     if (!client->CloseReported()) return;
-    struct TDestroy {
-        TAsyncSocketClient* Client;
-        TCustomAsyncSocketServer* Server;
+    class TDestroy {
+    public:
+        TDestroy(TAsyncSocketClient* client, TCustomAsyncSocketServer* server)
+            : FClient(client), FServer(server) {}
+        TDestroy(const TDestroy&) = delete;
+        TDestroy& operator=(const TDestroy&) = delete;
         ~TDestroy() {
-            if (Server->IsClient(Client)) delete Client;
+            if (FServer->IsClient(FClient)) delete FClient;
         }
+
+    private:
+        TAsyncSocketClient* FClient;
+        TCustomAsyncSocketServer* FServer;
     } destroy{client, this};
     if (OnClientDisconnect) OnClientDisconnect(this, client, static_cast<uint16_t>(message.WParam));
 }

@@ -3,6 +3,7 @@
 // object of its own, greets it with a banner, and destroys it once its
 // closing has been reported on the server's thread.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "netlink/async_socket_layers.h"
@@ -47,6 +48,8 @@ using TAsyncSocketClientClass = std::function<TAsyncSocketClient*(TComponent* ow
 class TCustomAsyncSocketServer : public TAsyncSocket {
 public:
     explicit TCustomAsyncSocketServer(TComponent* owner);
+    TCustomAsyncSocketServer(const TCustomAsyncSocketServer&) = delete;
+    TCustomAsyncSocketServer& operator=(const TCustomAsyncSocketServer&) = delete;
     ~TCustomAsyncSocketServer() override;
     WideString ClassName() const override { return u"TCustomAsyncSocketServer"; }
 
@@ -56,7 +59,9 @@ public:
     void SetBannerTooBusy(const AnsiString& value) { FBannerTooBusy = value; }
     int32_t MaxClients() const { return FMaxClients; }
     void SetMaxClients(int32_t value) { FMaxClients = value; }
-    void SetClientClass(TAsyncSocketClientClass clientClass) { FClientClass = clientClass; }
+    void SetClientClass(TAsyncSocketClientClass clientClass) {
+        FClientClass = std::move(clientClass);
+    }
 
     int ClientCount() const { return static_cast<int>(FClients.size()); }
     TAsyncSocketClient* Client(int index) const;

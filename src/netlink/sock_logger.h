@@ -41,6 +41,8 @@ public:
 class TSockLogger : public TComponent {
 public:
     explicit TSockLogger(TComponent* owner) : TComponent(owner) {}
+    TSockLogger(const TSockLogger&) = delete;
+    TSockLogger& operator=(const TSockLogger&) = delete;
     ~TSockLogger() override;
     WideString ClassName() const override { return u"TSockLogger"; }
 

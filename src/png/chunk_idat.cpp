@@ -48,9 +48,15 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
 
     FZ = std::make_unique<z_stream_s>();
     if (inflateInit(FZ.get()) != Z_OK) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-    struct TEnd {
-        z_stream_s* z;
-        ~TEnd() { inflateEnd(z); }
+    class TEnd {
+    public:
+        explicit TEnd(z_stream_s* z) : FZ(z) {}
+        TEnd(const TEnd&) = delete;
+        TEnd& operator=(const TEnd&) = delete;
+        ~TEnd() { inflateEnd(FZ); }
+
+    private:
+        z_stream_s* FZ;
     } end{FZ.get()};
     FInput.resize(kInputSize);
     FPosition = stream.Position();

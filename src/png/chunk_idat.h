@@ -15,6 +15,8 @@ class TChunkIDAT : public TChunk {
     PNG_CHUNK_CLASS(TChunkIDAT)
 public:
     explicit TChunkIDAT(TPNGObject& owner);
+    TChunkIDAT(const TChunkIDAT&) = delete;
+    TChunkIDAT& operator=(const TChunkIDAT&) = delete;
     ~TChunkIDAT() override;
 
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;

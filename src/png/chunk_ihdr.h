@@ -41,6 +41,8 @@ class TChunkIHDR : public TChunk {
     PNG_CHUNK_CLASS(TChunkIHDR)
 public:
     explicit TChunkIHDR(TPNGObject& owner);
+    TChunkIHDR(const TChunkIHDR&) = delete;
+    TChunkIHDR& operator=(const TChunkIHDR&) = delete;
     ~TChunkIHDR() override;
 
     void Assign(const TChunk& source) override;

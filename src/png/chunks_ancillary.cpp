@@ -187,7 +187,8 @@ void TChunktEXt::Assign(const TChunk& source) {
 }
 
 bool TChunkzTXt::LoadFromStream(TStream& stream, const char* type, uint32_t length) {
-    TChunk::LoadFromStream(stream, type, length);
+    // The raw bytes only: the text is compressed, so tEXt's split does not apply.
+    TChunk::LoadFromStream(stream, type, length); // NOLINT(bugprone-parent-virtual-call)
     if (FBytes.size() <= 3) return true;
     const size_t method = SplitKeyword(FBytes, Keyword);
     Text.clear();

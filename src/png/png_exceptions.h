@@ -3,11 +3,14 @@
 // of reading or decoding raises one of these classes with the text below.
 #include "platform/rtl/exceptions.h"
 
+// Class names cannot be parenthesised.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define PNG_EXCEPTION(Name)                                                                        \
     class Name : public Exception {                                                                \
     public:                                                                                        \
         using Exception::Exception;                                                                \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 
 PNG_EXCEPTION(EPngError);
 PNG_EXCEPTION(EPNGOutMemory);

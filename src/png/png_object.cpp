@@ -22,6 +22,8 @@ struct TPngFormat {
         TPicture::RegisterFileFormat(u"PNG", u"Portable Network Graphics",
                                      [] { return std::make_unique<TPNGObject>(); });
     }
+    TPngFormat(const TPngFormat&) = delete;
+    TPngFormat& operator=(const TPngFormat&) = delete;
     ~TPngFormat() { TPicture::UnregisterFileFormat(u"PNG"); }
 } gPngFormat;
 

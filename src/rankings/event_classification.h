@@ -26,6 +26,8 @@ class TParameters;
 class TEventClassification : public TKVClassification {
 public:
     TEventClassification();
+    TEventClassification(const TEventClassification&) = delete;
+    TEventClassification& operator=(const TEventClassification&) = delete;
     ~TEventClassification() override;
 
     // Every candidate of the used heats' rankings, once, in heat order.

@@ -11,6 +11,9 @@ class TParameters;
 
 class THeatClassification : public TKVClassification {
 public:
+    THeatClassification() = default;
+    THeatClassification(const THeatClassification&) = delete;
+    THeatClassification& operator=(const THeatClassification&) = delete;
     ~THeatClassification() override;
 
     // The source's bibs, then the lapped list's bibs not listed yet.

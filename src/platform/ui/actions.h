@@ -13,6 +13,8 @@ class TActionList;
 class TAction : public TComponent {
 public:
     explicit TAction(TComponent* owner);
+    TAction(const TAction&) = delete;
+    TAction& operator=(const TAction&) = delete;
     ~TAction() override;
     WideString ClassName() const override { return u"TAction"; }
 
@@ -37,6 +39,8 @@ class TActionList : public TComponent {
 public:
     // An owner that is a form (or has one above it) takes the list's keys.
     explicit TActionList(TComponent* owner);
+    TActionList(const TActionList&) = delete;
+    TActionList& operator=(const TActionList&) = delete;
     ~TActionList() override;
     WideString ClassName() const override { return u"TActionList"; }
 

@@ -25,6 +25,8 @@ using TExceptionEvent = std::function<void(TObject* sender, const std::exception
 class TApplication : public TComponent {
 public:
     TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
     ~TApplication() override;
     WideString ClassName() const override { return u"TApplication"; }
 
@@ -58,6 +60,8 @@ private:
 class TApplicationEvents : public TComponent {
 public:
     explicit TApplicationEvents(TComponent* owner);
+    TApplicationEvents(const TApplicationEvents&) = delete;
+    TApplicationEvents& operator=(const TApplicationEvents&) = delete;
     ~TApplicationEvents() override;
     WideString ClassName() const override { return u"TApplicationEvents"; }
     TShortCutEvent OnShortCut;

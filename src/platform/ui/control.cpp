@@ -34,7 +34,7 @@ TWidgetHolder::~TWidgetHolder() { delete Widget.data(); }
 
 TWinControl* ControlOfWidget(const QWidget* widget) {
     if (!widget) return nullptr;
-    return reinterpret_cast<TWinControl*>(widget->property(kControlProperty).value<quintptr>());
+    return static_cast<TWinControl*>(widget->property(kControlProperty).value<void*>());
 }
 
 QWidget* WidgetOf(TWinControl& control) { return control.Widget().Widget.data(); }
@@ -279,7 +279,7 @@ TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, MakeView<TPaint
 
 TWinControl::TWinControl(TComponent* owner, std::unique_ptr<TWidgetHolder> widget)
     : TControl(owner), FWidget(std::move(widget)) {
-    FWidget->Widget->setProperty(kControlProperty, QVariant::fromValue(quintptr(this)));
+    FWidget->Widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     FWidget->Widget->hide();
 }
 

@@ -30,6 +30,8 @@ using TMouseWheelEvent =
 class TControl : public TComponent {
 public:
     explicit TControl(TComponent* owner);
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
     ~TControl() override;
     WideString ClassName() const override { return u"TControl"; }
 
@@ -121,6 +123,8 @@ private:
 class TGraphicControl : public TControl {
 public:
     explicit TGraphicControl(TComponent* owner);
+    TGraphicControl(const TGraphicControl&) = delete;
+    TGraphicControl& operator=(const TGraphicControl&) = delete;
     ~TGraphicControl() override;
     WideString ClassName() const override { return u"TGraphicControl"; }
     TCanvas& Canvas();
@@ -137,6 +141,8 @@ private:
 class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner);
+    TWinControl(const TWinControl&) = delete;
+    TWinControl& operator=(const TWinControl&) = delete;
     ~TWinControl() override;
     WideString ClassName() const override { return u"TWinControl"; }
     bool IsWindowed() const override { return true; }

@@ -21,6 +21,8 @@ using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* owner);
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
     ~TForm() override;
     WideString ClassName() const override { return u"TForm"; }
 

@@ -12,6 +12,8 @@ void EnsureWidgetApplication();
 
 struct TWidgetHolder {
     explicit TWidgetHolder(QWidget* widget);
+    TWidgetHolder(const TWidgetHolder&) = delete;
+    TWidgetHolder& operator=(const TWidgetHolder&) = delete;
     ~TWidgetHolder();
     QPointer<QWidget> Widget;
     static void Paint(TWinControl& control, TCanvas& canvas) { control.PaintWindow(canvas); }

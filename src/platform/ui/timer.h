@@ -9,6 +9,8 @@
 class TTimer : public TComponent {
 public:
     explicit TTimer(TComponent* owner);
+    TTimer(const TTimer&) = delete;
+    TTimer& operator=(const TTimer&) = delete;
     ~TTimer() override;
     WideString ClassName() const override { return u"TTimer"; }
 
