@@ -133,6 +133,7 @@ std::vector<TRgba> DecodeWithLibpng(const Bytes& file) {
     const size_t rowBytes = png_get_rowbytes(png, info);
     std::vector<Bytes> rows(height, Bytes(rowBytes));
     std::vector<png_bytep> pointers;
+    pointers.reserve(rows.size());
     for (auto& row : rows)
         pointers.push_back(row.data());
     png_read_image(png, pointers.data());
