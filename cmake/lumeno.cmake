@@ -116,6 +116,7 @@ function(lumeno_fuzz name)
   target_link_libraries(fuzz_${name}_replay PRIVATE lumeno_fuzz_support ${ARG_DEPS})
   add_test(NAME fuzz_replay.${name}
     COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/cases/${name})
+  set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 30)
   if(LUMENO_FUZZ)
     # The coverage hooks of the instrumented code, without libFuzzer's main.
     target_link_options(fuzz_${name}_replay PRIVATE -fsanitize=fuzzer-no-link)
