@@ -64,6 +64,43 @@ public:
         return GET_TS256((X + 127) >> 8, (Y + 127) >> 8);
     }
     TColor32 GetPixelXW(TFixed X, TFixed Y) const;
+    // The pixel nearest (X, Y) inside the bitmap.
+    TColor32 GetPixelB(int X, int Y) const;
+    // Blends Value onto a pixel by CombineMode; the pointer form moves on.
+    void SetPixelT(int X, int Y, TColor32 Value);
+    void SetPixelT(TColor32*& Ptr, TColor32 Value);
+    void SetPixelTS(int X, int Y, TColor32 Value);
+    void SetPixelW(int X, int Y, TColor32 Value);
+    TColor32 GetPixelF(float X, float Y) const;
+    TColor32 GetPixelFS(float X, float Y) const;
+    TColor32 GetPixelFW(float X, float Y) const;
+    TColor32 GetPixelR(float X, float Y) const;
+    // Spreads Value over the four pixels around a point in 1/256 pixel,
+    // unchecked (SET_T256) or only onto those inside ClipRect (SET_TS256).
+    void SET_T256(int X, int Y, TColor32 Value);
+    void SET_TS256(int X, int Y, TColor32 Value);
+    void SetPixelF(float X, float Y, TColor32 Value);
+    void SetPixelFS(float X, float Y, TColor32 Value);
+    void SetPixelX(TFixed X, TFixed Y, TColor32 Value) {
+        SET_T256((X + 127) >> 8, (Y + 127) >> 8, Value);
+    }
+    void SetPixelXS(TFixed X, TFixed Y, TColor32 Value) {
+        SET_TS256((X + 127) >> 8, (Y + 127) >> 8, Value);
+    }
+    void SetPixelXW(TFixed X, TFixed Y, TColor32 Value);
+    void SetPixelFW(float X, float Y, TColor32 Value);
+
+    // The stipple: a colour pattern read at a moving fractional counter.
+    void SetStipple(const TArrayOfColor32& Pattern);
+    void SetStipple(std::initializer_list<TColor32> Pattern) {
+        SetStipple(TArrayOfColor32(Pattern));
+    }
+    void AdvanceStippleCounter(float LengthPixels);
+    TColor32 GetStippleColor();
+    float StippleCounter() const { return FStippleCounter; }
+    void SetStippleCounter(float Value) { FStippleCounter = Value; }
+    float StippleStep() const { return FStippleStep; }
+    void SetStippleStep(float Value) { FStippleStep = Value; }
     void ResetAlpha() { ResetAlpha(255); }
     void ResetAlpha(uint8_t AlphaValue);
 
@@ -155,4 +192,7 @@ private:
     TAreaChangedEvent FOldOnAreaChanged;
     bool FMeasuring = false;
     std::unique_ptr<TCustomResampler> FResampler;
+    float FStippleCounter = 0;
+    float FStippleStep = 1;
+    TArrayOfColor32 FStipplePattern;
 };
