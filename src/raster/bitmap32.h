@@ -20,6 +20,8 @@ enum TWrapMode { wmClamp, wmRepeat, wmMirror };
 using TPixelCombineEvent = std::function<void(TColor32 F, TColor32& B, TColor32 M)>;
 using TAreaChangedEvent = std::function<void(TObject* Sender, const TRect& Area, uint32_t Info)>;
 inline constexpr uint32_t AREAINFO_RECT = 0x80000000;
+// A line's report: its end points as the corners, and the line width.
+inline constexpr uint32_t AREAINFO_LINE = 0x40000000;
 
 class TCustomResampler;
 class TBitmap;
@@ -103,6 +105,43 @@ public:
     void SetStippleStep(float Value) { FStippleStep = Value; }
     void ResetAlpha() { ResetAlpha(255); }
     void ResetAlpha(uint8_t AlphaValue);
+
+    // Runs and lines. S: clipped to ClipRect; T: blended by CombineMode;
+    // X and F: 16.16 or float end points drawn with sub-pixel points; P:
+    // coloured by the stipple. L: whether the end point itself is drawn.
+    void HorzLine(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineS(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineT(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineTS(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineTSP(int X1, int Y, int X2);
+    void VertLine(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineS(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineT(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineTS(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineTSP(int X, int Y1, int Y2);
+    void Line(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineT(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineTS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineX(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L = false);
+    void LineF(float X1, float Y1, float X2, float Y2, TColor32 Value, bool L = false);
+    void LineXS(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L = false);
+    void LineFS(float X1, float Y1, float X2, float Y2, TColor32 Value, bool L = false);
+    void LineXP(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, bool L = false);
+    void LineFP(float X1, float Y1, float X2, float Y2, bool L = false);
+    void LineXSP(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, bool L = false);
+    void LineFSP(float X1, float Y1, float X2, float Y2, bool L = false);
+    void MoveTo(int X, int Y) { FPenPos = {X, Y}; }
+    void LineToS(int X, int Y);
+    void LineToTS(int X, int Y);
+    void MoveToX(TFixed X, TFixed Y) { FFixedPenPos = {X, Y}; }
+    void MoveToF(float X, float Y);
+    void LineToXS(TFixed X, TFixed Y);
+    void LineToFS(float X, float Y);
+    void LineToXSP(TFixed X, TFixed Y);
+    void LineToFSP(float X, float Y);
+    TPoint PenPos() const { return FPenPos; }
+    TFixedPoint FixedPenPos() const { return FFixedPenPos; }
 
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode Value);
@@ -192,7 +231,19 @@ private:
     TAreaChangedEvent FOldOnAreaChanged;
     bool FMeasuring = false;
     std::unique_ptr<TCustomResampler> FResampler;
+    template <class Plot> bool ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot);
+    void SubPixelLine(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L,
+                      bool Clipped, bool Stipple);
+    void LineXSClipped(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L,
+                       bool Stipple);
+
+    TPoint FPenPos{0, 0};
+    TFixedPoint FFixedPenPos{0, 0};
     float FStippleCounter = 0;
     float FStippleStep = 1;
     TArrayOfColor32 FStipplePattern;
 };
+
+// Clips the segment to [MinX, MaxX] x [MinY, MaxY]; false when nothing of it
+// is inside.
+bool ClipLine(int& X1, int& Y1, int& X2, int& Y2, int MinX, int MinY, int MaxX, int MaxY);
