@@ -123,6 +123,9 @@ public:
     void LineT(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
     void LineS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
     void LineTS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    // Anti-aliased (Wu): each step blends a pair of pixels across the line.
+    void LineA(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineAS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
     void LineX(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L = false);
     void LineF(float X1, float Y1, float X2, float Y2, TColor32 Value, bool L = false);
     void LineXS(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L = false);
@@ -134,6 +137,7 @@ public:
     void MoveTo(int X, int Y) { FPenPos = {X, Y}; }
     void LineToS(int X, int Y);
     void LineToTS(int X, int Y);
+    void LineToAS(int X, int Y);
     void MoveToX(TFixed X, TFixed Y) { FFixedPenPos = {X, Y}; }
     void MoveToF(float X, float Y);
     void LineToXS(TFixed X, TFixed Y);

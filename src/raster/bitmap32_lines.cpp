@@ -1,4 +1,5 @@
 // TBitmap32's runs and lines.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -108,35 +109,52 @@ void TBitmap32::LineT(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
     Changed({X1, Y1, X2, Y2}, kLineReport);
 }
 
+namespace {
+
+// A line turned to run right and down, with the larger extent along the
+// first axis: the clip edges turn with it, Point turns a pixel back.
+struct TOrientedLine {
+    int64_t x1, y1, x2, y2, dx, dy, cx1, cx2, cy1, cy2;
+    int sx = 1, sy = 1;
+    bool swapped = false;
+
+    // False when the line lies wholly beside the clip rectangle.
+    bool Orient(int X1, int Y1, int X2, int Y2, const TRect& Clip) {
+        cx1 = Clip.Left, cx2 = Clip.Right - 1, cy1 = Clip.Top, cy2 = Clip.Bottom - 1;
+        x1 = X1, y1 = Y1, x2 = X2, y2 = Y2, dx = x2 - x1, dy = y2 - y1;
+        if (!Turn(x1, x2, dx, cx1, cx2, sx) || !Turn(y1, y2, dy, cy1, cy2, sy)) return false;
+        swapped = dx < dy;
+        if (swapped) {
+            std::swap(x1, y1), std::swap(x2, y2), std::swap(dx, dy);
+            std::swap(cx1, cy1), std::swap(cx2, cy2), std::swap(sx, sy);
+        }
+        return true;
+    }
+    static bool Turn(int64_t& A1, int64_t& A2, int64_t& D, int64_t& C1, int64_t& C2, int& S) {
+        if (D > 0) return !(A1 > C2 || A2 < C1);
+        if (A2 > C2 || A1 < C1) return false;
+        S = -1, A1 = -A1, A2 = -A2, D = -D;
+        std::swap(C1, C2), C1 = -C1, C2 = -C2;
+        return true;
+    }
+    std::pair<int, int> Point(int64_t A, int64_t B) const {
+        int u = int(sx * A), v = int(sy * B);
+        return swapped ? std::pair{v, u} : std::pair{u, v};
+    }
+};
+
+} // namespace
+
 // The clipped Bresenham: the line is turned to run right and down with the
 // larger extent along the first axis, its first and last pixels inside the
 // clip rectangle are found with the same error arithmetic as the plain line,
 // and only those in between are plotted.
 template <class Plot>
 bool TBitmap32::ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot) {
-    int64_t cx1 = FClipRect.Left, cx2 = FClipRect.Right - 1;
-    int64_t cy1 = FClipRect.Top, cy2 = FClipRect.Bottom - 1;
-    int64_t x1 = X1, y1 = Y1, x2 = X2, y2 = Y2, dx = x2 - x1, dy = y2 - y1;
-    int sx = 1, sy = 1;
-    if (dx > 0) {
-        if (x1 > cx2 || x2 < cx1) return false;
-    } else {
-        if (x2 > cx2 || x1 < cx1) return false;
-        sx = -1, x1 = -x1, x2 = -x2, dx = -dx;
-        std::swap(cx1, cx2), cx1 = -cx1, cx2 = -cx2;
-    }
-    if (dy > 0) {
-        if (y1 > cy2 || y2 < cy1) return false;
-    } else {
-        if (y2 > cy2 || y1 < cy1) return false;
-        sy = -1, y1 = -y1, y2 = -y2, dy = -dy;
-        std::swap(cy1, cy2), cy1 = -cy1, cy2 = -cy2;
-    }
-    bool swapped = dx < dy;
-    if (swapped) {
-        std::swap(x1, y1), std::swap(x2, y2), std::swap(dx, dy);
-        std::swap(cx1, cy1), std::swap(cx2, cy2), std::swap(sx, sy);
-    }
+    TOrientedLine o;
+    if (!o.Orient(X1, Y1, X2, Y2, FClipRect)) return false;
+    int64_t x1 = o.x1, y1 = o.y1, x2 = o.x2, y2 = o.y2, dx = o.dx, dy = o.dy;
+    int64_t cx1 = o.cx1, cx2 = o.cx2, cy1 = o.cy1, cy2 = o.cy2;
     int64_t dx2 = 2 * dx, dy2 = 2 * dy, xs = x1, ys = y1, e = dy2 - dx, term = x2;
     bool settled = false;
     if (y1 < cy1) {
@@ -172,8 +190,8 @@ bool TBitmap32::ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot) {
     if (!L && !endClipped) --term;
     dx2 -= dy2;
     for (int64_t a = xs, b = ys; a < term; ++a) {
-        int u = int(sx * a), v = int(sy * b);
-        swapped ? plot(v, u) : plot(u, v);
+        auto [px, py] = o.Point(a, b);
+        plot(px, py);
         if (e < 0) {
             e += dy2;
         } else {
@@ -453,4 +471,151 @@ void TBitmap32::VertLineTSP(int X, int Y1, int Y2) {
     }
     Changed({X, Y1, X + 1, Y2});
     if (n >= 1) AdvanceStippleCounter(float(n));
+}
+
+namespace {
+
+// The 16-bit error step of an anti-aliased line: Minor / Major in 1/65536,
+// at least 1 (a line more than 65,536 times longer than its minor extent
+// would otherwise never move and, clipped, divide by zero); 65536 (a
+// diagonal) wraps to 0 and steps the minor axis every pixel.
+uint32_t ErrorStep(int64_t Minor, int64_t Major) {
+    return uint32_t(std::max<int64_t>(1, Minor * 65536 / Major)) & 0xFFFF;
+}
+
+int64_t CeilDiv(int64_t A, int64_t B) { return A >= 0 ? (A + B - 1) / B : -(-A / B); }
+
+} // namespace
+
+void TBitmap32::LineA(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
+    if (X1 == X2 || Y1 == Y2) return LineT(X1, Y1, X2, Y2, Value, L);
+    int sx = X2 > X1 ? 1 : -1, sy = Y2 > Y1 ? 1 : -1;
+    int dx = std::abs(X2 - X1), dy = std::abs(Y2 - Y1);
+    TBlendMemEx blend = BLEND_MEM_EX[FCombineMode];
+    BLEND_MEM[FCombineMode](Value, *GetPixelPtr(X1, Y1));
+    bool yMajor = dy > dx;
+    int major = yMajor ? dy : dx;
+    uint32_t ea = ErrorStep(yMajor ? dx : dy, major), ec = 0;
+    if (!L) --major;
+    int x = X1, y = Y1;
+    for (int i = 0; i < major; ++i) {
+        uint32_t t = ec;
+        ec = (ec + ea) & 0xFFFF;
+        if (ec <= t) (yMajor ? x : y) += yMajor ? sx : sy;
+        (yMajor ? y : x) += yMajor ? sy : sx;
+        uint32_t w = ec >> 8;
+        blend(Value, *GetPixelPtr(x, y), GAMMA_TABLE[w ^ 255]);
+        if (yMajor)
+            blend(Value, *GetPixelPtr(x + sx, y), GAMMA_TABLE[w]);
+        else
+            blend(Value, *GetPixelPtr(x, y + sy), GAMMA_TABLE[w]);
+    }
+    EMMS();
+    Changed({X1, Y1, X2, Y2}, kLineReport);
+}
+
+// The clipped anti-aliased line: pairs whose second pixel is the first one
+// inside the clip are finished first, the last clipped row gets single
+// pixels, and no pixel outside the clip rectangle is ever touched.
+void TBitmap32::LineAS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
+    if (FMeasuring) return Changed({X1, Y1, X2, Y2}, kLineReport);
+    if (FClipRect.Width() <= 0 || FClipRect.Height() <= 0) return;
+    int64_t dx = int64_t(X2) - X1, dy = int64_t(Y2) - Y1;
+    if (std::abs(dx) == std::abs(dy)) return LineTS(X1, Y1, X2, Y2, Value, L);
+    if (dx == 0 || dy == 0) {
+        if (dy == 0) HorzLineTS(dx > 0 ? X1 : X2 + 1, Y1, dx > 0 ? X2 - 1 : X1, Value);
+        if (dx == 0) VertLineTS(X1, dy > 0 ? Y1 : Y2 + 1, dy > 0 ? Y2 - 1 : Y1, Value);
+        if (L) SetPixelTS(X2, Y2, Value);
+        return;
+    }
+    TOrientedLine o;
+    if (!o.Orient(X1, Y1, X2, Y2, FClipRect)) return;
+    const int64_t cx1 = o.cx1, cx2 = o.cx2, cy1 = o.cy1, cy2 = o.cy2;
+    TBlendMemEx blend = BLEND_MEM_EX[FCombineMode];
+    auto put = [&](int64_t m, int64_t n, uint32_t w) {
+        if (m < cx1 || m > cx2 || n < cy1 || n > cy2) return;
+        auto [x, y] = o.Point(m, n);
+        blend(Value, *GetPixelPtr(x, y), w);
+    };
+    const int64_t ea = ErrorStep(o.dy, o.dx);
+    uint32_t ec = 0;
+    int64_t m = o.x1, n = o.y1;
+    bool settled = false, last = false;
+    if (n < cy1) {
+        int64_t rise = (cy1 - n) << 16;
+        int64_t s = CeilDiv(rise, ea), run = s - CeilDiv(rise - 65536, ea);
+        // The entry never passes the last pixel drawn: the end point's own
+        // column only when L.
+        int64_t mEntry = std::min(m + s, o.x2 + (L ? 1 : 0));
+        // Pairs from first = M + S0 on have their second pixel on the first
+        // clipped row.
+        int64_t first = m + s - run;
+        ec = uint32_t(((mEntry - m) * ea) & 0xFFFF);
+        bool past = false;
+        if (mEntry > cx2) {
+            if (first > cx2) return;
+            past = true;
+        }
+        if (mEntry >= cx1 || past) {
+            n = cy1;
+            uint32_t t = (ec - ea) & 0xFFFF;
+            int64_t start = SwapConstrain(int(std::clamp<int64_t>(first, INT32_MIN, INT32_MAX)),
+                                          int(cx1), int(cx2));
+            int64_t walk = mEntry;
+            if (past) {
+                t = uint32_t(t - ea * (mEntry - cx2 - 1)) & 0xFFFF;
+                walk = cx2 + 1;
+            }
+            for (int64_t p = walk - 1; p >= start; --p, t = (t - ea) & 0xFFFF)
+                put(p, cy1, GAMMA_TABLE[t >> 8]);
+            EMMS();
+            if (past) return Changed();
+            m = mEntry;
+            settled = true;
+        }
+    }
+    if (!settled && m < cx1) {
+        int64_t p = (cx1 - m) * ea;
+        n += p >> 16;
+        ec = uint32_t(p & 0xFFFF);
+        m = cx1;
+        if (n > cy2) return;
+        last = n == cy2;
+    }
+    int64_t end = o.x2, tailEnd = 0;
+    bool cut = false, tail = false;
+    if (o.y2 > cy2) {
+        int64_t q = (cy2 - o.y1) << 16;
+        end = o.x1 + q / ea - (q % ea == 0 ? 1 : 0);
+        if (end < cx2) {
+            tailEnd = std::min(o.x1 + CeilDiv(q + 65536, ea), cx2 + 1);
+            tail = true;
+        }
+        cut = true;
+    }
+    if (end > cx2) end = cx2, cut = true;
+    ++end;
+    if (!last) {
+        if (!L && !cut && !tail) --end;
+        for (; m < end; ++m) {
+            uint32_t w = ec >> 8;
+            put(m, n, GAMMA_TABLE[w ^ 255]);
+            put(m, n + 1, GAMMA_TABLE[w]);
+            uint32_t before = ec;
+            ec = (ec + uint32_t(ea)) & 0xFFFF;
+            if (ec <= before) ++n;
+        }
+        EMMS();
+    }
+    if (tail) {
+        for (; m < tailEnd; ++m, ec = (ec + uint32_t(ea)) & 0xFFFF)
+            put(m, n, GAMMA_TABLE[(ec >> 8) ^ 255]);
+        EMMS();
+    }
+    Changed({X1, Y1, X2, Y2}, kLineReport);
+}
+
+void TBitmap32::LineToAS(int X, int Y) {
+    LineAS(FPenPos.X, FPenPos.Y, X, Y, FPenColor);
+    FPenPos = {X, Y};
 }

@@ -184,3 +184,54 @@ TEST(RasterLines, StippledRunsKeepTheCounterInStepWithTheClip) {
 }
 
 } // namespace
+
+namespace {
+
+// The clipped anti-aliased line blends, inside the clip rectangle, exactly
+// what the unclipped one blends there (apart from the unclipped one's full
+// first pixel), and nothing outside it.
+TEST(RasterLines, AClippedAntiAliasedLineMatchesTheWholeLineInsideTheClip) {
+    std::mt19937 random(3434);
+    auto coordinate = [&] { return int(random() % 100) - 30; };
+    const int offset = 30;
+    int compared = 0;
+    for (int i = 0; i < 3000; ++i) {
+        int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
+        bool l = random() % 2;
+        if (std::abs(x2 - x1) == std::abs(y2 - y1)) continue;  // diagonals: the plain line
+        int cl = int(random() % 40), ct = int(random() % 40);
+        TRect clip{cl, ct, cl + 1 + int(random() % 40), ct + 1 + int(random() % 40)};
+        TBitmap32 whole, clipped;
+        whole.SetSize(101, 101);
+        clipped.SetSize(40, 40);
+        clipped.SetClipRect(clip);
+        whole.LineA(x1 + offset, y1 + offset, x2 + offset, y2 + offset, 0xFFFFFFFF, l);
+        clipped.LineAS(x1, y1, x2, y2, 0xFFFFFFFF, l);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                TColor32 got = clipped.GetPixel(x, y);
+                if (!PtInRect(clipped.ClipRect(), {x, y})) {
+                    ASSERT_EQ(got, 0u) << x << "," << y;
+                } else if (x != x1 || y != y1) {
+                    ASSERT_EQ(got, whole.GetPixel(x + offset, y + offset))
+                        << x1 << "," << y1 << " " << x2 << "," << y2 << " L " << l << " clip "
+                        << clip.Left << "," << clip.Top << "," << clip.Right << "," << clip.Bottom
+                        << " at " << x << "," << y;
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+// End points far apart for their minor extent: the error step would be 0.
+TEST(RasterLines, AntiAliasedLinesFarLongerThanWideStillDraw) {
+    TBitmap32 b;
+    b.SetSize(10, 10);
+    b.LineAS(-100000, 4, 200000, 5, 0xFFFFFFFF, true);
+    for (int x = 0; x < 10; ++x)
+        EXPECT_NE(b.GetPixel(x, 4) | b.GetPixel(x, 5), 0u) << x;
+}
+
+} // namespace
