@@ -147,6 +147,28 @@ public:
     TPoint PenPos() const { return FPenPos; }
     TFixedPoint FixedPenPos() const { return FFixedPenPos; }
 
+    // Rectangles, right and bottom edges exclusive.
+    void FillRect(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectS(const TRect& R, TColor32 Value);
+    void FillRectT(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectTS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectTS(const TRect& R, TColor32 Value);
+    void FrameRectS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FrameRectS(const TRect& R, TColor32 Value) {
+        FrameRectS(R.Left, R.Top, R.Right, R.Bottom, Value);
+    }
+    void FrameRectTS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FrameRectTS(const TRect& R, TColor32 Value) {
+        FrameRectTS(R.Left, R.Top, R.Right, R.Bottom, Value);
+    }
+    void FrameRectTSP(int X1, int Y1, int X2, int Y2);
+    // A raised (Contrast above 0) or sunken frame, Contrast in percent.
+    void RaiseRectTS(int X1, int Y1, int X2, int Y2, int Contrast);
+    void RaiseRectTS(const TRect& R, int Contrast) {
+        RaiseRectTS(R.Left, R.Top, R.Right, R.Bottom, Contrast);
+    }
+
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode Value);
     TCombineMode CombineMode() const { return FCombineMode; }
@@ -235,6 +257,7 @@ private:
     TAreaChangedEvent FOldOnAreaChanged;
     bool FMeasuring = false;
     std::unique_ptr<TCustomResampler> FResampler;
+    bool ClampToClip(int& X1, int& Y1, int& X2, int& Y2) const;
     template <class Plot> bool ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot);
     void SubPixelLine(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L,
                       bool Clipped, bool Stipple);
