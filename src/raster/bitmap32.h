@@ -169,6 +169,30 @@ public:
         RaiseRectTS(R.Left, R.Top, R.Right, R.Bottom, Contrast);
     }
 
+    // Text in the bitmap's Font: plain through the canvas, or rendered with
+    // its own anti-aliasing (AALevel -1 to 4: -1 and 0 the platform's glyphs,
+    // 1 to 4 supersampled 2^AALevel times) and blended with Color's alpha.
+    TSize TextExtentW(const WideString& Text);
+    TSize TextExtent(const WideString& Text) { return TextExtentW(Text); }
+    int TextWidthW(const WideString& Text) { return TextExtentW(Text).cx; }
+    int TextHeightW(const WideString& Text) { return TextExtentW(Text).cy; }
+    int TextWidth(const WideString& Text) { return TextWidthW(Text); }
+    int TextHeight(const WideString& Text) { return TextHeightW(Text); }
+    void TextoutW(int X, int Y, const WideString& Text);
+    void TextoutW(int X, int Y, const TRect& ClipRect, const WideString& Text);
+    void TextoutW(TRect DstRect, uint32_t Flags, const WideString& Text);
+    void Textout(int X, int Y, const WideString& Text) { TextoutW(X, Y, Text); }
+    void Textout(int X, int Y, const TRect& ClipRect, const WideString& Text) {
+        TextoutW(X, Y, ClipRect, Text);
+    }
+    void Textout(TRect DstRect, uint32_t Flags, const WideString& Text) {
+        TextoutW(DstRect, Flags, Text);
+    }
+    void RenderTextW(int X, int Y, const WideString& Text, int AALevel, TColor32 Color);
+    void RenderText(int X, int Y, const WideString& Text, int AALevel, TColor32 Color) {
+        RenderTextW(X, Y, Text, AALevel, Color);
+    }
+
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode Value);
     TCombineMode CombineMode() const { return FCombineMode; }
@@ -257,6 +281,7 @@ private:
     TAreaChangedEvent FOldOnAreaChanged;
     bool FMeasuring = false;
     std::unique_ptr<TCustomResampler> FResampler;
+    void UpdateFont();
     bool ClampToClip(int& X1, int& Y1, int& X2, int& Y2) const;
     template <class Plot> bool ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot);
     void SubPixelLine(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L,
@@ -274,3 +299,10 @@ private:
 // Clips the segment to [MinX, MaxX] x [MinY, MaxY]; false when nothing of it
 // is inside.
 bool ClipLine(int& X1, int& Y1, int& X2, int& Y2, int MinX, int MinY, int MaxX, int MaxY);
+
+// Every non-zero pixel of B becomes Color (its low 24 bits) with alpha the
+// pixel's blue byte.
+void TextBlueToAlpha(TBitmap32* B, TColor32 Color);
+// Each pixel of B becomes Color with alpha the mean blue byte of its
+// 2^N x 2^N block of B2.
+void TextScaleDown(TBitmap32* B, const TBitmap32* B2, int N, TColor32 Color);
