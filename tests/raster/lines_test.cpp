@@ -198,7 +198,7 @@ TEST(RasterLines, AClippedAntiAliasedLineMatchesTheWholeLineInsideTheClip) {
     for (int i = 0; i < 3000; ++i) {
         int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
         bool l = random() % 2;
-        if (std::abs(x2 - x1) == std::abs(y2 - y1)) continue;  // diagonals: the plain line
+        if (std::abs(x2 - x1) == std::abs(y2 - y1)) continue; // diagonals: the plain line
         int cl = int(random() % 40), ct = int(random() % 40);
         TRect clip{cl, ct, cl + 1 + int(random() % 40), ct + 1 + int(random() % 40)};
         TBitmap32 whole, clipped;
