@@ -24,6 +24,7 @@ inline constexpr uint32_t AREAINFO_RECT = 0x80000000;
 inline constexpr uint32_t AREAINFO_LINE = 0x40000000;
 
 class TCustomResampler;
+class TStream;
 class TBitmap;
 class TCanvas;
 class TPainterCanvas;
@@ -193,6 +194,21 @@ public:
         RenderTextW(X, Y, Text, AALevel, Color);
     }
 
+    // Shifts the pixel memory by Dx + Dy x Width pixels as one run (across
+    // row ends); FillBack fills what was uncovered.
+    void Roll(int Dx, int Dy, bool FillBack, TColor32 FillColor);
+    // Mirrors and turns, in place when Dst is null or this bitmap.
+    void FlipHorz(TBitmap32* Dst);
+    void FlipVert(TBitmap32* Dst);
+    void Rotate90(TBitmap32* Dst) { QuarterTurn(Dst, true); }
+    void Rotate180(TBitmap32* Dst);
+    void Rotate270(TBitmap32* Dst) { QuarterTurn(Dst, false); }
+    bool Equal(const TBitmap32* B) const;
+    // The component-stream form: Width, Height (32-bit little-endian), then
+    // the pixels, rows top-down.
+    void WriteData(TStream& Stream) const;
+    void ReadData(TStream& Stream);
+
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode Value);
     TCombineMode CombineMode() const { return FCombineMode; }
@@ -282,6 +298,8 @@ private:
     bool FMeasuring = false;
     std::unique_ptr<TCustomResampler> FResampler;
     void UpdateFont();
+    void TurnInto(TBitmap32* Dst, bool Clockwise) const;
+    void QuarterTurn(TBitmap32* Dst, bool Clockwise);
     bool ClampToClip(int& X1, int& Y1, int& X2, int& Y2) const;
     template <class Plot> bool ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot);
     void SubPixelLine(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L,
