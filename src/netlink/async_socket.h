@@ -147,6 +147,10 @@ public:
     virtual void Close();
     virtual void Abort();
     virtual void Flush();
+    // Runs the event loop until the peer's close has been handled (bytes
+    // that arrive meanwhile go to OnDataAvailable). Bounded: after 60 s
+    // without the close LastError is 10060 and the socket stays open.
+    virtual void WaitForClose();
     virtual int32_t Receive(void* buffer, int32_t length);
     // What waits (255 bytes when the platform reports none), as text.
     virtual AnsiString ReceiveStr();
