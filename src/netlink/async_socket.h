@@ -62,6 +62,14 @@ inline constexpr uint32_t WM_TRIGGER_EXCEPTION = WM_USER + 6;
 inline constexpr uint32_t WM_TRIGGER_DATA_AVAILABLE = WM_USER + 20;
 inline constexpr uint32_t WM_CLIENT_CLOSED = WM_USER + 30;
 
+// The platform's time record: seconds and microseconds.
+struct TTimeVal {
+    int32_t tv_sec = 0;
+    int32_t tv_usec = 0;
+};
+
+using TDebugDisplay = std::function<void(TObject* sender, const AnsiString& text)>;
+
 class TCustomAsyncSocket : public TComponent {
 public:
     explicit TCustomAsyncSocket(TComponent* owner);
@@ -151,6 +159,16 @@ public:
     // that arrive meanwhile go to OnDataAvailable). Bounded: after 60 s
     // without the close LastError is 10060 and the socket stays open.
     virtual void WaitForClose();
+    static bool TimerIsSet(const TTimeVal& time) { return time.tv_sec != 0 || time.tv_usec != 0; }
+    static void TimerClear(TTimeVal& time) { time = TTimeVal{}; }
+    // The flag when both fields are equal, otherwise its negation.
+    static bool TimerCmp(const TTimeVal& a, const TTimeVal& b, bool equal) {
+        return (a.tv_sec == b.tv_sec && a.tv_usec == b.tv_usec) ? equal : !equal;
+    }
+    // Hands the text to OnDebugDisplay when one is assigned.
+    void TriggerDebugDisplay(const AnsiString& text) {
+        if (OnDebugDisplay) OnDebugDisplay(this, text);
+    }
     virtual int32_t Receive(void* buffer, int32_t length);
     // What waits (255 bytes when the platform reports none), as text.
     virtual AnsiString ReceiveStr();
@@ -182,6 +200,7 @@ public:
     TChangeStateEvent OnChangeState;
     TNotifyEvent OnError;
     TBgExceptionEvent OnBgException;
+    TDebugDisplay OnDebugDisplay;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
