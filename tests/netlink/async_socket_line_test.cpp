@@ -104,11 +104,6 @@ TEST(LineMode, BufferNeverHoldsMoreThanTheLimitPlusOneRead) {
         SCOPED_TRACE(chunk);
         TLineFixture f;
         f.Socket.SetLineLimit(4000);
-        int rcvbuf = 0;
-        socklen_t size = sizeof rcvbuf;
-        ASSERT_EQ(
-            getsockopt(static_cast<int>(f.Socket.HSocket()), SOL_SOCKET, SO_RCVBUF, &rcvbuf, &size),
-            0);
         int32_t most = 0;
         int exceeded = 0;
         f.Socket.OnLineLimitExceeded = [&](TObject*, int32_t count, bool&) {
@@ -119,6 +114,12 @@ TEST(LineMode, BufferNeverHoldsMoreThanTheLimitPlusOneRead) {
         ASSERT_TRUE(
             net::PumpUntil([&] { return f.Peer.Idle() && f.Socket.RcvdCount() == 0; }, 10000));
         net::ProcessMessages();
+        // Read last: the platform grows the receive buffer as data come.
+        int rcvbuf = 0;
+        socklen_t size = sizeof rcvbuf;
+        ASSERT_EQ(
+            getsockopt(static_cast<int>(f.Socket.HSocket()), SOL_SOCKET, SO_RCVBUF, &rcvbuf, &size),
+            0);
         EXPECT_GT(exceeded, 0);
         EXPECT_LE(most, 4000 + rcvbuf);
         EXPECT_LE(f.Socket.LineBufferCount(), 4000);
