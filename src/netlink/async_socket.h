@@ -159,6 +159,19 @@ public:
     // that arrive meanwhile go to OnDataAvailable). Bounded: after 60 s
     // without the close LastError is 10060 and the socket stays open.
     virtual void WaitForClose();
+    // With MultiThreaded the socket's waits pump through ProcessMessages
+    // instead of the application's message processing.
+    bool MultiThreaded() const { return FMultiThreaded; }
+    void SetMultiThreaded(bool value) { FMultiThreaded = value; }
+    // Takes and dispatches one waiting message; false when none waits. The
+    // quit message sets Terminated instead of being dispatched.
+    bool ProcessMessage();
+    // Serves the platform once, then takes the messages waiting (no more
+    // than were waiting, so a message that posts itself cannot hold it).
+    void ProcessMessages();
+    // Dispatches until the quit message; then Terminated is true.
+    void MessageLoop();
+    bool Terminated() const { return FTerminated; }
     static bool TimerIsSet(const TTimeVal& time) { return time.tv_sec != 0 || time.tv_usec != 0; }
     static void TimerClear(TTimeVal& time) { time = TTimeVal{}; }
     // The flag when both fields are equal, otherwise its negation.
@@ -283,6 +296,8 @@ private:
     int64_t FTakenBytes = 0; // bytes every DoRecv took, for the receive loop
     bool FCloseInvoked = false;
     bool FPaused = false;
+    bool FMultiThreaded = false;
+    bool FTerminated = false;
     bool FDestroying = false;
     long FHandlingKind = 0;
     TAsyncSocketOptions FComponentOptions = 0;

@@ -26,3 +26,25 @@ void TCustomAsyncSocket::WaitForClose() {
         Sleep(0);
     }
 }
+
+bool TCustomAsyncSocket::ProcessMessage() {
+    HWND window = 0;
+    TMessage message;
+    if (!PeekMessage(window, message)) return false;
+    if (message.Msg == WM_QUIT)
+        FTerminated = true;
+    else
+        DispatchMessage(window, message);
+    return true;
+}
+
+void TCustomAsyncSocket::ProcessMessages() {
+    net::ProcessMessages(); // socket readiness and timers
+    for (size_t n = PostedMessageCount() + 1; n > 0 && ProcessMessage(); --n) {}
+}
+
+// Waits on the event loop between messages: nothing spins.
+void TCustomAsyncSocket::MessageLoop() {
+    while (!FTerminated)
+        if (!ProcessMessage()) net::PumpUntil(QuitPosted, 1000);
+}

@@ -111,8 +111,8 @@ TEST(LineMode, BufferNeverHoldsMoreThanTheLimitPlusOneRead) {
             most = std::max(most, count);
         };
         f.Peer.Send(std::string(200000, 'x'), chunk);
-        ASSERT_TRUE(
-            net::PumpUntil([&] { return f.Peer.Idle() && f.Socket.RcvdCount() == 0; }, 10000));
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return exceeded > 0 && f.Peer.Idle() && f.Socket.RcvdCount() == 0; }, 10000));
         net::ProcessMessages();
         // Read last: the platform grows the receive buffer as data come.
         int rcvbuf = 0;

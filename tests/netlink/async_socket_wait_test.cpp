@@ -63,3 +63,57 @@ TEST(WaitForClose, AClosedSocketReturnsAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// A window that counts its messages and can post itself again.
+struct TCounter {
+    TCounter() : Window(AllocateHWnd([this](TMessage& m) { Count(m); })) {}
+    ~TCounter() { DeallocateHWnd(Window); }
+    void Count(TMessage& m) {
+        ++Seen;
+        if (m.WParam == 1) PostMessage(Window, WM_USER, 1, 0);
+        if (m.WParam == 2) PostQuitMessage();
+    }
+    HWND Window;
+    int Seen = 0;
+};
+
+TEST(SocketMessages, OneAtATimeThenTheQuitSetsTerminated) {
+    TCustomAsyncSocket socket(nullptr);
+    TCounter counter;
+    PostMessage(counter.Window, WM_USER, 0, 0);
+    PostMessage(counter.Window, WM_USER, 0, 0);
+    PostQuitMessage();
+    EXPECT_TRUE(socket.ProcessMessage());
+    EXPECT_EQ(counter.Seen, 1);
+    socket.ProcessMessages();
+    EXPECT_EQ(counter.Seen, 2);
+    EXPECT_TRUE(socket.Terminated());
+    EXPECT_FALSE(socket.ProcessMessage());
+}
+
+// A message that posts itself again cannot hold ProcessMessages.
+TEST(SocketMessages, ProcessMessagesIsBoundedByWhatWaits) {
+    TCustomAsyncSocket socket(nullptr);
+    TCounter counter;
+    PostMessage(counter.Window, WM_USER, 1, 0);
+    socket.ProcessMessages();
+    EXPECT_GE(counter.Seen, 1);
+    EXPECT_LE(counter.Seen, 3);
+    EXPECT_FALSE(socket.Terminated());
+}
+
+TEST(SocketMessages, MessageLoopRunsUntilAMessagePostsTheQuit) {
+    TCustomAsyncSocket socket(nullptr);
+    socket.SetMultiThreaded(true);
+    TCounter counter;
+    PostMessage(counter.Window, WM_USER, 0, 0);
+    PostMessage(counter.Window, WM_USER, 2, 0);
+    socket.MessageLoop();
+    EXPECT_EQ(counter.Seen, 2);
+    EXPECT_TRUE(socket.Terminated());
+    EXPECT_FALSE(QuitPosted());
+}
+
+} // namespace
