@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,6 +95,35 @@ TEST(LineMode, PastTheLimitWithoutLineEndTheBufferIsEmptied) {
     f.Peer.Send("ok\r\n");
     ASSERT_TRUE(net::PumpUntil([&] { return !f.Lines.empty(); }, 5000));
     EXPECT_EQ(f.Lines.back().substr(f.Lines.back().size() - 4), "ok\r\n");
+}
+
+// However the bytes come, the buffer holds at most LineLimit plus one
+// read (bounded by the socket's receive buffer) when the limit is passed.
+TEST(LineMode, BufferNeverHoldsMoreThanTheLimitPlusOneRead) {
+    for (size_t chunk : {size_t(1000), size_t(3000), size_t(200000)}) {
+        SCOPED_TRACE(chunk);
+        TLineFixture f;
+        f.Socket.SetLineLimit(4000);
+        int32_t most = 0;
+        int exceeded = 0;
+        f.Socket.OnLineLimitExceeded = [&](TObject*, int32_t count, bool&) {
+            ++exceeded;
+            most = std::max(most, count);
+        };
+        f.Peer.Send(std::string(200000, 'x'), chunk);
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return exceeded > 0 && f.Peer.Idle() && f.Socket.RcvdCount() == 0; }, 10000));
+        net::ProcessMessages();
+        // Read last: the platform grows the receive buffer as data come.
+        int rcvbuf = 0;
+        socklen_t size = sizeof rcvbuf;
+        ASSERT_EQ(
+            getsockopt(static_cast<int>(f.Socket.HSocket()), SOL_SOCKET, SO_RCVBUF, &rcvbuf, &size),
+            0);
+        EXPECT_GT(exceeded, 0);
+        EXPECT_LE(most, 4000 + rcvbuf);
+        EXPECT_LE(f.Socket.LineBufferCount(), 4000);
+    }
 }
 
 // A handler that reads nothing no longer hangs the thread: the line it

@@ -20,6 +20,8 @@
 
 #undef htons
 #undef ntohs
+#undef htonl
+#undef ntohl
 
 namespace winsock {
 namespace {
@@ -773,6 +775,12 @@ uint16_t htons(uint16_t value) { return static_cast<uint16_t>((value << 8) | (va
 
 uint16_t ntohs(uint16_t value) { return htons(value); }
 
+uint32_t htonl(uint32_t value) {
+    return (value << 24) | ((value & 0xFF00u) << 8) | ((value >> 8) & 0xFF00u) | (value >> 24);
+}
+
+uint32_t ntohl(uint32_t value) { return htonl(value); }
+
 void* GetProcAddress(const char* name) {
     struct TEntry {
         const char* Name;
@@ -807,6 +815,8 @@ void* GetProcAddress(const char* name) {
         LUMENO_PROC(inet_ntoa),
         LUMENO_PROC(htons),
         LUMENO_PROC(ntohs),
+        LUMENO_PROC(htonl),
+        LUMENO_PROC(ntohl),
         LUMENO_PROC(listen),
         LUMENO_PROC(accept),
         LUMENO_PROC(getpeername),
