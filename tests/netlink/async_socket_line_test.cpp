@@ -2,12 +2,14 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "netlink/async_socket_layers.h"
 #include "netlink/socket_exception.h"
 #include "platform/net/event_loop.h"
+#include "platform/net/message_window.h"
 #include "platform/rtl/clock.h"
 #include "support/loopback_peer.h"
 
@@ -204,6 +206,36 @@ TEST(ReadLine, TakesOneLineOrGivesUpAfterItsTimeOut) {
     EXPECT_GE(clock.TickCount64(), 60000u);
     EXPECT_LE(clock.TickCount64(), 61000u);
     EXPECT_EQ(line, "partial"); // what the buffer held when time ran out
+}
+
+// Each wait step sleeps a second; five minutes of waiting mean the wait would
+// never end, so the test stops it rather than hang.
+class TBoundedClock : public TSecondClock {
+public:
+    void Sleep(uint32_t milliseconds) override {
+        TSecondClock::Sleep(milliseconds);
+        if (TickCount64() > 300000) throw std::runtime_error("the wait never ended");
+    }
+};
+
+// A wait without time-out ends when the message loop is told to quit, so
+// it cannot hold the thread for ever.
+TEST(Synchronize, AWaitWithoutTimeOutEndsWhenTheLoopIsToldToQuit) {
+    TBoundedClock clock;
+    rtl::TScopedClock scoped(clock);
+    TAsyncSocket socket(nullptr);
+    bool done = true;
+    EXPECT_NO_THROW(socket.Synchronize([] { PostQuitMessage(); }, done));
+    EXPECT_FALSE(done);
+    done = false;
+    int result = 0;
+    EXPECT_NO_THROW(result = socket.WaitUntilReady(done));
+    EXPECT_EQ(result, 12001);
+    EXPECT_TRUE(socket.ProcessMessage()); // takes the quit
+    EXPECT_TRUE(socket.Terminated());
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_NO_THROW(result = socket.WaitUntilReady(done));
+    EXPECT_EQ(result, 12001);
 }
 
 TEST(ReadLine, RaisesWhenNotConnected) {
