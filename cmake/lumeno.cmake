@@ -90,7 +90,7 @@ endfunction()
 #   lumeno_bench(<name> DEPS <libs...>)
 #     builds every .cpp of the current folder into bench_<name>, linked with
 #     Google Benchmark's main. Built with everything else so that benchmarks
-#     always compile; ./bench builds them in Release and runs them.
+#     always compile; ./bench.sh builds them in Release and runs them.
 function(lumeno_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

@@ -12,6 +12,8 @@
 #include "fuzz_input.h"
 #include "unicode/text/wide_strings.h"
 
+__attribute__((weak)) std::vector<std::string> FuzzDictionary() { return {}; }
+
 namespace fuzz {
 
 void Fail(const char* file, int line, const char* condition) {

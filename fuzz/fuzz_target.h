@@ -17,6 +17,8 @@ class TWideStrings;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 std::vector<std::string> FuzzSeeds();
+// Words for libFuzzer's -dict; a target without one gets none (a weak default).
+std::vector<std::string> FuzzDictionary();
 
 namespace fuzz {
 

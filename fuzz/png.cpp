@@ -6,7 +6,7 @@
 // 64 MiB so that large headers are refused quickly.
 //
 // Seeds: small images of every colour type and bit depth, plain and Adam7,
-// with the ancillary chunks, made here. PngDictionary gives the chunk names
+// with the ancillary chunks, made here. FuzzDictionary gives the chunk names
 // for libFuzzer's -dict.
 #include <cstring>
 #include <zlib.h>
@@ -138,7 +138,7 @@ std::vector<std::string> FuzzSeeds() {
 }
 
 // Chunk names and the signature, for libFuzzer's -dict.
-std::vector<std::string> PngDictionary() {
+std::vector<std::string> FuzzDictionary() {
     std::vector<std::string> words = {"\x89PNG\r\n\x1A\n"};
     for (const char* name :
          {"IHDR", "PLTE", "IDAT", "IEND", "gAMA", "tRNS", "tIME", "tEXt", "zTXt", "cHRM", "bKGD"})

@@ -2,7 +2,8 @@
 // target on each of its seeds, then on each saved case (files, or every file
 // of a directory; a missing directory holds none). A failed property aborts,
 // so a test that runs it fails. With --write-seeds DIR it writes the seeds
-// there as files instead, the corpus a fuzzing run starts from.
+// there as files instead, the corpus a fuzzing run starts from; with
+// --write-dict FILE it writes the target's dictionary in libFuzzer's format.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -41,10 +42,26 @@ int WriteSeeds(const char* directory) {
     return 0;
 }
 
+int WriteDictionary(const char* path) {
+    std::string text;
+    for (const std::string& word : FuzzDictionary()) {
+        text += '"';
+        for (unsigned char c : word) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        }
+        text += "\"\n";
+    }
+    fuzz::WriteFileBytes(path, text);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::strcmp(argv[1], "--write-seeds") == 0) return WriteSeeds(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--write-dict") == 0) return WriteDictionary(argv[2]);
     size_t seeds = 0;
     for (const std::string& seed : FuzzSeeds()) {
         Run(seed);

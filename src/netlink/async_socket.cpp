@@ -560,7 +560,12 @@ void TCustomAsyncSocket::Shutdown(int how) {
     if (FHSocket != INVALID_SOCKET) WS(shutdown)(FHSocket, how);
 }
 
-void TCustomAsyncSocket::MessagePump() { net::ProcessMessages(); }
+void TCustomAsyncSocket::MessagePump() {
+    if (FMultiThreaded)
+        ProcessMessages();
+    else
+        net::ProcessMessages();
+}
 
 bool TCustomAsyncSocket::TriggerDataAvailable(uint16_t error) {
     if (!OnDataAvailable) return false;

@@ -62,6 +62,14 @@ inline constexpr uint32_t WM_TRIGGER_EXCEPTION = WM_USER + 6;
 inline constexpr uint32_t WM_TRIGGER_DATA_AVAILABLE = WM_USER + 20;
 inline constexpr uint32_t WM_CLIENT_CLOSED = WM_USER + 30;
 
+// The platform's time record: seconds and microseconds.
+struct TTimeVal {
+    int32_t tv_sec = 0;
+    int32_t tv_usec = 0;
+};
+
+using TDebugDisplay = std::function<void(TObject* sender, const AnsiString& text)>;
+
 class TCustomAsyncSocket : public TComponent {
 public:
     explicit TCustomAsyncSocket(TComponent* owner);
@@ -149,6 +157,33 @@ public:
     virtual void Close();
     virtual void Abort();
     virtual void Flush();
+    // Runs the event loop until the peer's close has been handled (bytes
+    // that arrive meanwhile go to OnDataAvailable). Bounded: after 60 s
+    // without the close LastError is 10060 and the socket stays open.
+    virtual void WaitForClose();
+    // With MultiThreaded the socket's waits pump through ProcessMessages
+    // instead of the application's message processing.
+    bool MultiThreaded() const { return FMultiThreaded; }
+    void SetMultiThreaded(bool value) { FMultiThreaded = value; }
+    // Takes and dispatches one waiting message; false when none waits. The
+    // quit message sets Terminated instead of being dispatched.
+    bool ProcessMessage();
+    // Serves the platform once, then takes the messages waiting (no more
+    // than were waiting, so a message that posts itself cannot hold it).
+    void ProcessMessages();
+    // Dispatches until the quit message; then Terminated is true.
+    void MessageLoop();
+    bool Terminated() const { return FTerminated; }
+    static bool TimerIsSet(const TTimeVal& time) { return time.tv_sec != 0 || time.tv_usec != 0; }
+    static void TimerClear(TTimeVal& time) { time = TTimeVal{}; }
+    // The flag when both fields are equal, otherwise its negation.
+    static bool TimerCmp(const TTimeVal& a, const TTimeVal& b, bool equal) {
+        return (a.tv_sec == b.tv_sec && a.tv_usec == b.tv_usec) ? equal : !equal;
+    }
+    // Hands the text to OnDebugDisplay when one is assigned.
+    void TriggerDebugDisplay(const AnsiString& text) {
+        if (OnDebugDisplay) OnDebugDisplay(this, text);
+    }
     virtual int32_t Receive(void* buffer, int32_t length);
     // What waits (255 bytes when the platform reports none), as text.
     virtual AnsiString ReceiveStr();
@@ -180,6 +215,7 @@ public:
     TChangeStateEvent OnChangeState;
     TNotifyEvent OnError;
     TBgExceptionEvent OnBgException;
+    TDebugDisplay OnDebugDisplay;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
@@ -262,6 +298,8 @@ private:
     int64_t FTakenBytes = 0; // bytes every DoRecv took, for the receive loop
     bool FCloseInvoked = false;
     bool FPaused = false;
+    bool FMultiThreaded = false;
+    bool FTerminated = false;
     bool FDestroying = false;
     long FHandlingKind = 0;
     TAsyncSocketOptions FComponentOptions = 0;

@@ -213,6 +213,9 @@ int TCustomSyncAsyncSocket::WaitUntilReady(bool& done) {
     const uint64_t start = GetTickCount64();
     while (!done) {
         if (FTimeout > 0 && GetTickCount64() - start >= FTimeout) return kWaitTimedOut;
+        // The loop being told to quit ends the wait too, so a wait nobody
+        // completes cannot hold the thread; the quit is left for the loop.
+        if (Terminated() || QuitPosted()) return kWaitTimedOut;
         net::PumpUntil([&] { return done; }, 5);
         Sleep(0);
     }

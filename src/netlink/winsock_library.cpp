@@ -25,6 +25,7 @@ struct TLibrary {
     bool Loaded2 = false; // "ws2_32.dll"
     std::atomic<void*> Table[wfCount] = {};
     int UseCount = 0;
+    bool Forced = false;
     uint8_t VerLow = 1;
     uint8_t VerHigh = 1;
     winsock::TWSAData Data{};
@@ -114,6 +115,7 @@ void* AsyncSocketProc(TWinsockFunction function) {
 void AsyncSocketUnloadWinsock() {
     TLibrary& l = Library();
     std::lock_guard guard(l.Lock);
+    l.Forced = false;
     if (!l.Loaded || l.UseCount > 0) return;
     reinterpret_cast<decltype(&winsock::WSACleanup)>(Lookup("WSACleanup", "wsock32.dll"))();
     l.Loaded = false;
@@ -135,6 +137,31 @@ void AsyncSocketAddUse(int delta) {
 int AsyncSocketUseCount() {
     std::lock_guard guard(Library().Lock);
     return Library().UseCount;
+}
+
+void WinsockInfo(winsock::TWSAData& data) {
+    TLibrary& l = Library();
+    std::lock_guard guard(l.Lock);
+    AsyncSocketGetProc("");
+    data = l.Data;
+    if (l.UseCount < 1) AsyncSocketUnloadWinsock();
+}
+
+void AsyncSocketForceLoadWinsock() {
+    TLibrary& l = Library();
+    std::lock_guard guard(l.Lock);
+    if (l.Forced) return;
+    l.Forced = true;
+    ++l.UseCount;
+    AsyncSocketGetProc("");
+}
+
+void AsyncSocketCancelForceLoadWinsock() {
+    TLibrary& l = Library();
+    std::lock_guard guard(l.Lock);
+    if (!l.Forced) return;
+    l.Forced = false;
+    if (--l.UseCount <= 0) AsyncSocketUnloadWinsock();
 }
 
 uint8_t AsyncSocketReqVerLow() { return Library().VerLow; }

@@ -45,7 +45,9 @@
     X(gethostname)                                                                                 \
     X(WSAAsyncGetHostByName)                                                                       \
     X(WSAAsyncGetHostByAddr)                                                                       \
-    X(WSACancelAsyncRequest)
+    X(WSACancelAsyncRequest)                                                                       \
+    X(htonl)                                                                                       \
+    X(ntohl)
 
 enum TWinsockFunction {
 #define LUMENO_ENUM(fn) wf_##fn,
@@ -67,6 +69,11 @@ void AsyncSocketUnloadWinsock();
 bool AsyncSocketWinsockLoaded();
 void AsyncSocketAddUse(int delta); // under the Winsock lock
 int AsyncSocketUseCount();
+// The WSAStartup record, loading Winsock for the copy when nothing holds it.
+void WinsockInfo(winsock::TWSAData& data);
+// Keeps Winsock loaded (one use) until the cancel; a second force is nothing.
+void AsyncSocketForceLoadWinsock();
+void AsyncSocketCancelForceLoadWinsock();
 
 // The version asked of WSAStartup; false when Winsock is loaded already.
 uint8_t AsyncSocketReqVerLow();

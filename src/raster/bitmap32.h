@@ -20,8 +20,11 @@ enum TWrapMode { wmClamp, wmRepeat, wmMirror };
 using TPixelCombineEvent = std::function<void(TColor32 F, TColor32& B, TColor32 M)>;
 using TAreaChangedEvent = std::function<void(TObject* Sender, const TRect& Area, uint32_t Info)>;
 inline constexpr uint32_t AREAINFO_RECT = 0x80000000;
+// A line's report: its end points as the corners, and the line width.
+inline constexpr uint32_t AREAINFO_LINE = 0x40000000;
 
 class TCustomResampler;
+class TStream;
 class TBitmap;
 class TCanvas;
 class TPainterCanvas;
@@ -66,8 +69,147 @@ public:
         return GET_TS256((X + 127) >> 8, (Y + 127) >> 8);
     }
     TColor32 GetPixelXW(TFixed X, TFixed Y) const;
+    // The pixel nearest (X, Y) inside the bitmap.
+    TColor32 GetPixelB(int X, int Y) const;
+    // Blends Value onto a pixel by CombineMode; the pointer form moves on.
+    void SetPixelT(int X, int Y, TColor32 Value);
+    void SetPixelT(TColor32*& Ptr, TColor32 Value);
+    void SetPixelTS(int X, int Y, TColor32 Value);
+    void SetPixelW(int X, int Y, TColor32 Value);
+    TColor32 GetPixelF(float X, float Y) const;
+    TColor32 GetPixelFS(float X, float Y) const;
+    TColor32 GetPixelFW(float X, float Y) const;
+    TColor32 GetPixelR(float X, float Y) const;
+    // Spreads Value over the four pixels around a point in 1/256 pixel,
+    // unchecked (SET_T256) or only onto those inside ClipRect (SET_TS256).
+    void SET_T256(int X, int Y, TColor32 Value);
+    void SET_TS256(int X, int Y, TColor32 Value);
+    void SetPixelF(float X, float Y, TColor32 Value);
+    void SetPixelFS(float X, float Y, TColor32 Value);
+    void SetPixelX(TFixed X, TFixed Y, TColor32 Value) {
+        SET_T256((X + 127) >> 8, (Y + 127) >> 8, Value);
+    }
+    void SetPixelXS(TFixed X, TFixed Y, TColor32 Value) {
+        SET_TS256((X + 127) >> 8, (Y + 127) >> 8, Value);
+    }
+    void SetPixelXW(TFixed X, TFixed Y, TColor32 Value);
+    void SetPixelFW(float X, float Y, TColor32 Value);
+
+    // The stipple: a colour pattern read at a moving fractional counter.
+    void SetStipple(const TArrayOfColor32& Pattern);
+    void SetStipple(std::initializer_list<TColor32> Pattern) {
+        SetStipple(TArrayOfColor32(Pattern));
+    }
+    void AdvanceStippleCounter(float LengthPixels);
+    TColor32 GetStippleColor();
+    float StippleCounter() const { return FStippleCounter; }
+    void SetStippleCounter(float Value) { FStippleCounter = Value; }
+    float StippleStep() const { return FStippleStep; }
+    void SetStippleStep(float Value) { FStippleStep = Value; }
     void ResetAlpha() { ResetAlpha(255); }
     void ResetAlpha(uint8_t AlphaValue);
+
+    // Runs and lines. S: clipped to ClipRect; T: blended by CombineMode;
+    // X and F: 16.16 or float end points drawn with sub-pixel points; P:
+    // coloured by the stipple. L: whether the end point itself is drawn.
+    void HorzLine(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineS(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineT(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineTS(int X1, int Y, int X2, TColor32 Value);
+    void HorzLineTSP(int X1, int Y, int X2);
+    void VertLine(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineS(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineT(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineTS(int X, int Y1, int Y2, TColor32 Value);
+    void VertLineTSP(int X, int Y1, int Y2);
+    void Line(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineT(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineTS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    // Anti-aliased (Wu): each step blends a pair of pixels across the line.
+    void LineA(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineAS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L = false);
+    void LineX(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L = false);
+    void LineF(float X1, float Y1, float X2, float Y2, TColor32 Value, bool L = false);
+    void LineXS(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L = false);
+    void LineFS(float X1, float Y1, float X2, float Y2, TColor32 Value, bool L = false);
+    void LineXP(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, bool L = false);
+    void LineFP(float X1, float Y1, float X2, float Y2, bool L = false);
+    void LineXSP(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, bool L = false);
+    void LineFSP(float X1, float Y1, float X2, float Y2, bool L = false);
+    void MoveTo(int X, int Y) { FPenPos = {X, Y}; }
+    void LineToS(int X, int Y);
+    void LineToTS(int X, int Y);
+    void LineToAS(int X, int Y);
+    void MoveToX(TFixed X, TFixed Y) { FFixedPenPos = {X, Y}; }
+    void MoveToF(float X, float Y);
+    void LineToXS(TFixed X, TFixed Y);
+    void LineToFS(float X, float Y);
+    void LineToXSP(TFixed X, TFixed Y);
+    void LineToFSP(float X, float Y);
+    TPoint PenPos() const { return FPenPos; }
+    TFixedPoint FixedPenPos() const { return FFixedPenPos; }
+
+    // Rectangles, right and bottom edges exclusive.
+    void FillRect(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectS(const TRect& R, TColor32 Value);
+    void FillRectT(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectTS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FillRectTS(const TRect& R, TColor32 Value);
+    void FrameRectS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FrameRectS(const TRect& R, TColor32 Value) {
+        FrameRectS(R.Left, R.Top, R.Right, R.Bottom, Value);
+    }
+    void FrameRectTS(int X1, int Y1, int X2, int Y2, TColor32 Value);
+    void FrameRectTS(const TRect& R, TColor32 Value) {
+        FrameRectTS(R.Left, R.Top, R.Right, R.Bottom, Value);
+    }
+    void FrameRectTSP(int X1, int Y1, int X2, int Y2);
+    // A raised (Contrast above 0) or sunken frame, Contrast in percent.
+    void RaiseRectTS(int X1, int Y1, int X2, int Y2, int Contrast);
+    void RaiseRectTS(const TRect& R, int Contrast) {
+        RaiseRectTS(R.Left, R.Top, R.Right, R.Bottom, Contrast);
+    }
+
+    // Text in the bitmap's Font: plain through the canvas, or rendered with
+    // its own anti-aliasing (AALevel -1 to 4: -1 and 0 the platform's glyphs,
+    // 1 to 4 supersampled 2^AALevel times) and blended with Color's alpha.
+    TSize TextExtentW(const WideString& Text);
+    TSize TextExtent(const WideString& Text) { return TextExtentW(Text); }
+    int TextWidthW(const WideString& Text) { return TextExtentW(Text).cx; }
+    int TextHeightW(const WideString& Text) { return TextExtentW(Text).cy; }
+    int TextWidth(const WideString& Text) { return TextWidthW(Text); }
+    int TextHeight(const WideString& Text) { return TextHeightW(Text); }
+    void TextoutW(int X, int Y, const WideString& Text);
+    void TextoutW(int X, int Y, const TRect& ClipRect, const WideString& Text);
+    void TextoutW(TRect DstRect, uint32_t Flags, const WideString& Text);
+    void Textout(int X, int Y, const WideString& Text) { TextoutW(X, Y, Text); }
+    void Textout(int X, int Y, const TRect& ClipRect, const WideString& Text) {
+        TextoutW(X, Y, ClipRect, Text);
+    }
+    void Textout(TRect DstRect, uint32_t Flags, const WideString& Text) {
+        TextoutW(DstRect, Flags, Text);
+    }
+    void RenderTextW(int X, int Y, const WideString& Text, int AALevel, TColor32 Color);
+    void RenderText(int X, int Y, const WideString& Text, int AALevel, TColor32 Color) {
+        RenderTextW(X, Y, Text, AALevel, Color);
+    }
+
+    // Shifts the pixel memory by Dx + Dy x Width pixels as one run (across
+    // row ends); FillBack fills what was uncovered.
+    void Roll(int Dx, int Dy, bool FillBack, TColor32 FillColor);
+    // Mirrors and turns, in place when Dst is null or this bitmap.
+    void FlipHorz(TBitmap32* Dst);
+    void FlipVert(TBitmap32* Dst);
+    void Rotate90(TBitmap32* Dst) { QuarterTurn(Dst, true); }
+    void Rotate180(TBitmap32* Dst);
+    void Rotate270(TBitmap32* Dst) { QuarterTurn(Dst, false); }
+    bool Equal(const TBitmap32* B) const;
+    // The component-stream form: Width, Height (32-bit little-endian), then
+    // the pixels, rows top-down.
+    void WriteData(TStream& Stream) const;
+    void ReadData(TStream& Stream);
 
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode Value);
@@ -157,4 +299,30 @@ private:
     TAreaChangedEvent FOldOnAreaChanged;
     bool FMeasuring = false;
     std::unique_ptr<TCustomResampler> FResampler;
+    void UpdateFont();
+    void TurnInto(TBitmap32* Dst, bool Clockwise) const;
+    void QuarterTurn(TBitmap32* Dst, bool Clockwise);
+    bool ClampToClip(int& X1, int& Y1, int& X2, int& Y2) const;
+    template <class Plot> bool ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot);
+    void SubPixelLine(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L,
+                      bool Clipped, bool Stipple);
+    void LineXSClipped(TFixed X1, TFixed Y1, TFixed X2, TFixed Y2, TColor32 Value, bool L,
+                       bool Stipple);
+
+    TPoint FPenPos{0, 0};
+    TFixedPoint FFixedPenPos{0, 0};
+    float FStippleCounter = 0;
+    float FStippleStep = 1;
+    TArrayOfColor32 FStipplePattern;
 };
+
+// Clips the segment to [MinX, MaxX] x [MinY, MaxY]; false when nothing of it
+// is inside.
+bool ClipLine(int& X1, int& Y1, int& X2, int& Y2, int MinX, int MinY, int MaxX, int MaxY);
+
+// Every non-zero pixel of B becomes Color (its low 24 bits) with alpha the
+// pixel's blue byte.
+void TextBlueToAlpha(TBitmap32* B, TColor32 Color);
+// Each pixel of B becomes Color with alpha the mean blue byte of its
+// 2^N x 2^N block of B2.
+void TextScaleDown(TBitmap32* B, const TBitmap32* B2, int N, TColor32 Color);

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
-#include "raster/linear_resampler.h"
+#include "raster/draft_resampler.h"
 #include "raster/stretch.h"
 #include "raster/transfers.h"
 
@@ -185,6 +185,8 @@ bool CreateResamplerByName(const WideString& Name, TBitmap32* Bitmap) {
         new TNearestResampler(Bitmap);
     else if (Name == u"TLinearResampler")
         new TLinearResampler(Bitmap);
+    else if (Name == u"TDraftResampler")
+        new TDraftResampler(Bitmap);
     else
         return false;
     return true;

@@ -74,5 +74,5 @@ void StretchNearest(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap3
                     TRect SrcRect, TDrawMode CombineOp, const TPixelCombineEvent& CombineCallBack);
 
 // Makes the resampler class of that name bound to Bitmap; false when no class
-// of the name is known (nearest and linear are).
+// of the name is known (nearest, linear and draft are).
 bool CreateResamplerByName(const WideString& Name, TBitmap32* Bitmap);

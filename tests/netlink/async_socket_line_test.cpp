@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "netlink/async_socket_layers.h"
 #include "netlink/socket_exception.h"
 #include "platform/net/event_loop.h"
+#include "platform/net/message_window.h"
 #include "platform/rtl/clock.h"
 #include "support/loopback_peer.h"
 
@@ -94,6 +99,35 @@ TEST(LineMode, PastTheLimitWithoutLineEndTheBufferIsEmptied) {
     EXPECT_EQ(f.Lines.back().substr(f.Lines.back().size() - 4), "ok\r\n");
 }
 
+// However the bytes come, the buffer holds at most LineLimit plus one
+// read (bounded by the socket's receive buffer) when the limit is passed.
+TEST(LineMode, BufferNeverHoldsMoreThanTheLimitPlusOneRead) {
+    for (size_t chunk : {size_t(1000), size_t(3000), size_t(200000)}) {
+        SCOPED_TRACE(chunk);
+        TLineFixture f;
+        f.Socket.SetLineLimit(4000);
+        int32_t most = 0;
+        int exceeded = 0;
+        f.Socket.OnLineLimitExceeded = [&](TObject*, int32_t count, bool&) {
+            ++exceeded;
+            most = std::max(most, count);
+        };
+        f.Peer.Send(std::string(200000, 'x'), chunk);
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return exceeded > 0 && f.Peer.Idle() && f.Socket.RcvdCount() == 0; }, 10000));
+        net::ProcessMessages();
+        // Read last: the platform grows the receive buffer as data come.
+        int rcvbuf = 0;
+        socklen_t size = sizeof rcvbuf;
+        ASSERT_EQ(
+            getsockopt(static_cast<int>(f.Socket.HSocket()), SOL_SOCKET, SO_RCVBUF, &rcvbuf, &size),
+            0);
+        EXPECT_GT(exceeded, 0);
+        EXPECT_LE(most, 4000 + rcvbuf);
+        EXPECT_LE(f.Socket.LineBufferCount(), 4000);
+    }
+}
+
 // A handler that reads nothing no longer hangs the thread: the line it
 // left is dropped, as for a socket without handler.
 TEST(LineMode, HandlerThatReadsNothingDropsTheLineInsteadOfHanging) {
@@ -172,6 +206,36 @@ TEST(ReadLine, TakesOneLineOrGivesUpAfterItsTimeOut) {
     EXPECT_GE(clock.TickCount64(), 60000u);
     EXPECT_LE(clock.TickCount64(), 61000u);
     EXPECT_EQ(line, "partial"); // what the buffer held when time ran out
+}
+
+// Each wait step sleeps a second; five minutes of waiting mean the wait would
+// never end, so the test stops it rather than hang.
+class TBoundedClock : public TSecondClock {
+public:
+    void Sleep(uint32_t milliseconds) override {
+        TSecondClock::Sleep(milliseconds);
+        if (TickCount64() > 300000) throw std::runtime_error("the wait never ended");
+    }
+};
+
+// A wait without time-out ends when the message loop is told to quit, so
+// it cannot hold the thread for ever.
+TEST(Synchronize, AWaitWithoutTimeOutEndsWhenTheLoopIsToldToQuit) {
+    TBoundedClock clock;
+    rtl::TScopedClock scoped(clock);
+    TAsyncSocket socket(nullptr);
+    bool done = true;
+    EXPECT_NO_THROW(socket.Synchronize([] { PostQuitMessage(); }, done));
+    EXPECT_FALSE(done);
+    done = false;
+    int result = 0;
+    EXPECT_NO_THROW(result = socket.WaitUntilReady(done));
+    EXPECT_EQ(result, 12001);
+    EXPECT_TRUE(socket.ProcessMessage()); // takes the quit
+    EXPECT_TRUE(socket.Terminated());
+    EXPECT_FALSE(QuitPosted());
+    EXPECT_NO_THROW(result = socket.WaitUntilReady(done));
+    EXPECT_EQ(result, 12001);
 }
 
 TEST(ReadLine, RaisesWhenNotConnected) {

@@ -4,6 +4,7 @@
 
 #include "netlink/async_socket_layers.h"
 #include "netlink/socket_exception.h"
+#include "netlink/winsock_wrappers.h"
 
 namespace {
 
@@ -90,6 +91,74 @@ TEST(WinsockLibrary, VersionIsFixedOnceLoadedAndTheLastSocketUnloads) {
             << text;
     }
     EXPECT_FALSE(AsyncSocketWinsockLoaded());
+}
+
+} // namespace
+
+namespace {
+
+// A forced load keeps Winsock loaded with no socket alive; forcing twice
+// takes one use; the cancel unloads. WinsockInfo loads only for its copy.
+TEST(WinsockLibrary, ForcedLoadAndInfo) {
+    AsyncSocketUnloadWinsock();
+    winsock::TWSAData data{};
+    WinsockInfo(data);
+    EXPECT_EQ(data.wVersion, 0x0101);
+    EXPECT_FALSE(AsyncSocketWinsockLoaded());
+    const int uses = AsyncSocketUseCount();
+    AsyncSocketForceLoadWinsock();
+    AsyncSocketForceLoadWinsock();
+    EXPECT_EQ(AsyncSocketUseCount(), uses + 1);
+    EXPECT_TRUE(AsyncSocketWinsockLoaded());
+    WinsockInfo(data);
+    EXPECT_TRUE(AsyncSocketWinsockLoaded());
+    AsyncSocketCancelForceLoadWinsock();
+    AsyncSocketCancelForceLoadWinsock();
+    EXPECT_EQ(AsyncSocketUseCount(), uses);
+    EXPECT_FALSE(AsyncSocketWinsockLoaded());
+}
+
+// A wrapper holds a use during its call, so Winsock stays loaded after an
+// unload asked in between; the table's byte-order calls come through too.
+TEST(WinsockLibrary, WrappersCallTheTableAndReleaseTheirUse) {
+    AsyncSocketUnloadWinsock();
+    const int uses = AsyncSocketUseCount();
+    EXPECT_EQ(AsyncSocket_htons(0x1234), 0x3412);
+    EXPECT_EQ(AsyncSocket_htonl(0x01020304u), 0x04030201u);
+    EXPECT_EQ(AsyncSocket_ntohl(AsyncSocket_htonl(7u)), 7u);
+    EXPECT_EQ(AsyncSocket_inet_addr("1.2.3.4"), 0x04030201u);
+    winsock::SOCKET s = AsyncSocket_socket(2, winsock::kSockStream, 6);
+    ASSERT_NE(s, winsock::INVALID_SOCKET);
+    EXPECT_EQ(AsyncSocket_closesocket(s), 0);
+    EXPECT_EQ(AsyncSocketUseCount(), uses);
+    AsyncSocketUnloadWinsock();
+    EXPECT_FALSE(AsyncSocketWinsockLoaded());
+}
+
+TEST(AsyncSocketTimers, SetClearAndCompare) {
+    TTimeVal a{3, 0}, b{3, 0}, c{0, 5};
+    EXPECT_TRUE(TCustomAsyncSocket::TimerIsSet(a));
+    EXPECT_TRUE(TCustomAsyncSocket::TimerIsSet(c));
+    EXPECT_TRUE(TCustomAsyncSocket::TimerCmp(a, b, true));
+    EXPECT_FALSE(TCustomAsyncSocket::TimerCmp(a, b, false));
+    EXPECT_FALSE(TCustomAsyncSocket::TimerCmp(a, c, true));
+    EXPECT_TRUE(TCustomAsyncSocket::TimerCmp(a, c, false));
+    TCustomAsyncSocket::TimerClear(a);
+    EXPECT_FALSE(TCustomAsyncSocket::TimerIsSet(a));
+}
+
+TEST(AsyncSocketDebugDisplay, ReachesTheHandlerWhenOneIsAssigned) {
+    TAsyncSocket socket(nullptr);
+    socket.TriggerDebugDisplay("nobody listens");
+    AnsiString seen;
+    TObject* sender = nullptr;
+    socket.OnDebugDisplay = [&](TObject* from, const AnsiString& text) {
+        sender = from;
+        seen = text;
+    };
+    socket.TriggerDebugDisplay("hello");
+    EXPECT_EQ(seen, "hello");
+    EXPECT_EQ(sender, &socket);
 }
 
 } // namespace

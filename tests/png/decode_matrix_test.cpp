@@ -47,6 +47,27 @@ TEST_P(DecodeMatrix, MatchesLibpng) {
             }
 }
 
+// Adam7 images of every size up to 9 x 9, where passes have no columns or no
+// rows, in the formats whose rows pack bits, widen or split off alpha.
+TEST(DecodeTinyAdam7, EverySizeUpToNineMatchesLibpng) {
+    for (const TFormat f : {TFormat{0, 1}, TFormat{3, 2}, TFormat{0, 2}, TFormat{2, 16},
+                            TFormat{4, 8}, TFormat{6, 16}})
+        for (uint32_t width = 1; width <= 9; ++width)
+            for (uint32_t height = 1; height <= 9; ++height) {
+                SCOPED_TRACE(testing::Message() << "type " << f.colorType << " depth " << f.bitDepth
+                                                << " " << width << " x " << height);
+                TEncodeOptions options;
+                options.interlace = true;
+                options.filter = 4;
+                const Bytes file = EncodeWithLibpng(
+                    NoiseImage(f.colorType, f.bitDepth, width, height, width * 16 + height),
+                    options);
+                TPNGObject png;
+                Load(png, file);
+                ASSERT_EQ(FirstDifference(Pixels(png), DecodeWithLibpng(file)), -1);
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFormats, DecodeMatrix,
                          testing::Values(TFormat{0, 1}, TFormat{0, 2}, TFormat{0, 4}, TFormat{0, 8},
                                          TFormat{0, 16}, TFormat{2, 8}, TFormat{2, 16},

@@ -241,6 +241,33 @@ TEST(EventClassification, LiveHeatUpdateMatchesBuild) {
     }
 }
 
+// Equal combined results tie, except under discipline type 11, with one
+// used heat or several, by time and by speed.
+TEST(EventClassification, TiesPerDisciplineType) {
+    struct TieCase {
+        int DisciplineType;
+        int Heats;
+        bool Speed;
+        std::vector<int> Ranks;
+    };
+    const TieCase cases[] = {{0, 2, false, {1, 1, 3}}, {11, 2, false, {1, 2, 3}},
+                             {0, 1, false, {1, 1, 3}}, {11, 1, false, {1, 2, 3}},
+                             {0, 2, true, {1, 1, 3}},  {11, 2, true, {1, 2, 3}}};
+    for (const TieCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "discipline type " << c.DisciplineType << ", " << c.Heats
+                                        << " heats" << (c.Speed ? ", speed" : ""));
+        // Bibs 1 and 2 equal, bib 3 behind (a larger time or a smaller speed).
+        std::vector<std::vector<int64_t>> results = {{80000, 81000}, {81000, 80000}, {0, 0}};
+        if (c.Heats == 1) results = {{80000}, {80000}, {0}};
+        results[2] = std::vector<int64_t>(static_cast<size_t>(c.Heats), c.Speed ? 70000 : 90000);
+        EventHeats event;
+        auto ranking = event.Ranking(0, c.Speed, c.Heats, results, c.DisciplineType);
+        ranking->Build();
+        EXPECT_EQ(Items(*ranking), std::vector<int>({2, 1, 3}));
+        EXPECT_EQ(testsupport::Ranks(*ranking), c.Ranks);
+    }
+}
+
 TEST(EventClassification, LiveHeatNotUsedChangesOnlyTheSource) {
     EventHeats event;
     auto ranking = event.Ranking(0, false, 2, {{60000, 61000}, {59000, 0}});

@@ -37,7 +37,8 @@ void TFont::Assign(const TPersistent* source) {
         return;
     }
     if (FName == font->FName && FHeight == font->FHeight && FColor == font->FColor &&
-        FStyle == font->FStyle && FCharset == font->FCharset && FPitch == font->FPitch)
+        FStyle == font->FStyle && FCharset == font->FCharset && FPitch == font->FPitch &&
+        FQuality == font->FQuality)
         return;
     FName = font->FName;
     FHeight = font->FHeight;
@@ -45,6 +46,7 @@ void TFont::Assign(const TPersistent* source) {
     FStyle = font->FStyle;
     FCharset = font->FCharset;
     FPitch = font->FPitch;
+    FQuality = font->FQuality;
     Changed();
 }
 
@@ -85,6 +87,12 @@ void TFont::SetCharset(uint8_t charset) {
 void TFont::SetPitch(TFontPitch pitch) {
     if (pitch == FPitch) return;
     FPitch = pitch;
+    Changed();
+}
+
+void TFont::SetQuality(uint8_t quality) {
+    if (quality == FQuality) return;
+    FQuality = quality;
     Changed();
 }
 

@@ -34,6 +34,9 @@ enum class TFontPitch : uint8_t { fpDefault, fpVariable, fpFixed };
 
 inline constexpr uint8_t ANSI_CHARSET = 0;
 inline constexpr uint8_t DEFAULT_CHARSET = 1;
+inline constexpr uint8_t DEFAULT_QUALITY = 0;
+inline constexpr uint8_t NONANTIALIASED_QUALITY = 3;
+inline constexpr uint8_t ANTIALIASED_QUALITY = 4;
 
 class TFont : public TPersistent {
 public:
@@ -58,6 +61,10 @@ public:
     void SetCharset(uint8_t charset);
     TFontPitch Pitch() const { return FPitch; }
     void SetPitch(TFontPitch pitch);
+    // The rendering quality: DEFAULT_QUALITY, NONANTIALIASED_QUALITY (glyph
+    // edges not smoothed) or ANTIALIASED_QUALITY.
+    uint8_t Quality() const { return FQuality; }
+    void SetQuality(uint8_t quality);
 
     TNotifyEvent OnChange;
 
@@ -71,6 +78,7 @@ private:
     TFontStyles FStyle;
     uint8_t FCharset = DEFAULT_CHARSET;
     TFontPitch FPitch = TFontPitch::fpDefault;
+    uint8_t FQuality = 0;
 };
 
 // Rounds number * numerator / denominator to the nearest integer, halves away

@@ -17,17 +17,18 @@ struct TFontKey {
     int Height = 0;
     uint8_t Style = 0;
     TFontPitch Pitch = TFontPitch::fpDefault;
+    uint8_t Quality = 0;
     bool operator==(const TFontKey&) const = default;
 };
 
 TFontKey KeyOf(const TFont& font) {
-    return TFontKey{font.Name(), font.Height(), font.Style().Bits(), font.Pitch()};
+    return TFontKey{font.Name(), font.Height(), font.Style().Bits(), font.Pitch(), font.Quality()};
 }
 
 // Compared field by field, without copying the name, as every text call asks.
 bool IsKeyOf(const TFontKey& key, const TFont& font) {
     return key.Height == font.Height() && key.Style == font.Style().Bits() &&
-           key.Pitch == font.Pitch() && key.Name == font.Name();
+           key.Pitch == font.Pitch() && key.Quality == font.Quality() && key.Name == font.Name();
 }
 
 char16_t Lower(char16_t c) { return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c; }
@@ -43,6 +44,8 @@ QFont MakeFont(const TFont& font) {
     QFont f(ToQString(MapFontFamily(font.Name())));
     f.setHintingPreference(QFont::PreferFullHinting);
     f.setKerning(false);
+    if (font.Quality() == NONANTIALIASED_QUALITY) f.setStyleStrategy(QFont::NoAntialias);
+    if (font.Quality() == ANTIALIASED_QUALITY) f.setStyleStrategy(QFont::PreferAntialias);
     const TFontStyles style = font.Style();
     f.setBold(style.Contains(TFontStyle::fsBold));
     f.setItalic(style.Contains(TFontStyle::fsItalic));

@@ -28,6 +28,7 @@ struct TWindows {
     std::deque<TPosted> Queue;
     HWND Next = 1;
     bool Scheduled = false;
+    bool Quit = false;
     TDispatcher* Dispatcher = nullptr;
 };
 
@@ -104,3 +105,26 @@ size_t RemovePostedMessages(HWND window, uint32_t msg, uintptr_t wParam) {
         return p.Window == window && p.Message.Msg == msg && p.Message.WParam == wParam;
     });
 }
+
+void PostQuitMessage() { Windows().Quit = true; }
+
+bool QuitPosted() { return Windows().Quit; }
+
+size_t PostedMessageCount() { return Windows().Queue.size(); }
+
+bool PeekMessage(HWND& window, TMessage& message) {
+    TWindows& w = Windows();
+    if (!w.Queue.empty()) {
+        window = w.Queue.front().Window;
+        message = w.Queue.front().Message;
+        w.Queue.pop_front();
+        return true;
+    }
+    if (!w.Quit) return false;
+    w.Quit = false;
+    window = 0;
+    message = TMessage{WM_QUIT, 0, 0, 0};
+    return true;
+}
+
+void DispatchMessage(HWND window, TMessage& message) { Deliver({window, message}); }

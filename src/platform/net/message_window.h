@@ -30,3 +30,14 @@ bool PostMessage(HWND window, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 // Drops the waiting messages of the window with this number and wParam;
 // answers how many there were.
 size_t RemovePostedMessages(HWND window, uint32_t msg, uintptr_t wParam);
+
+inline constexpr uint32_t WM_QUIT = 18;
+// Posts the thread's quit message. The application's loop never takes it;
+// PeekMessage answers it once no other message waits.
+void PostQuitMessage();
+bool QuitPosted();
+size_t PostedMessageCount();
+// Takes the first waiting message (the quit message last); false when none.
+bool PeekMessage(HWND& window, TMessage& message);
+// Hands a taken message to its window's procedure; nothing when it has gone.
+void DispatchMessage(HWND window, TMessage& message);

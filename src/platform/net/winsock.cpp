@@ -20,6 +20,8 @@
 
 #undef htons
 #undef ntohs
+#undef htonl
+#undef ntohl
 
 namespace winsock {
 namespace {
@@ -425,30 +427,31 @@ SOCKET accept(SOCKET s, TSockAddrIn* address, int* addressLength) {
     return fd;
 }
 
-int getpeername(SOCKET s, TSockAddrIn* name, int* nameLength) {
+namespace {
+
+// One of the platform's address queries, answered as an address record.
+int AddressOf(SOCKET s, TSockAddrIn* name, int* nameLength,
+              int (*query)(int, sockaddr*, socklen_t*)) {
     if (!Find(s)) return SOCKET_ERROR;
     if (!name || !nameLength || *nameLength < static_cast<int>(sizeof(TSockAddrIn)))
         return Fail(10014);
     sockaddr_in os{};
     socklen_t length = sizeof os;
-    if (::getpeername(static_cast<int>(s), reinterpret_cast<sockaddr*>(&os), &length) != 0)
+    if (query(static_cast<int>(s), reinterpret_cast<sockaddr*>(&os), &length) != 0)
         return FailErrno();
     *name = TSockAddrIn{kAfInet, os.sin_port, {os.sin_addr.s_addr}, {}};
     *nameLength = sizeof(TSockAddrIn);
     return 0;
 }
 
+} // namespace
+
+int getpeername(SOCKET s, TSockAddrIn* name, int* nameLength) {
+    return AddressOf(s, name, nameLength, ::getpeername);
+}
+
 int getsockname(SOCKET s, TSockAddrIn* name, int* nameLength) {
-    if (!Find(s)) return SOCKET_ERROR;
-    if (!name || !nameLength || *nameLength < static_cast<int>(sizeof(TSockAddrIn)))
-        return Fail(10014);
-    sockaddr_in os{};
-    socklen_t length = sizeof os;
-    if (::getsockname(static_cast<int>(s), reinterpret_cast<sockaddr*>(&os), &length) != 0)
-        return FailErrno();
-    *name = TSockAddrIn{kAfInet, os.sin_port, {os.sin_addr.s_addr}, {}};
-    *nameLength = sizeof(TSockAddrIn);
-    return 0;
+    return AddressOf(s, name, nameLength, ::getsockname);
 }
 
 int setsockopt(SOCKET s, int level, int name, const void* value, int length) {
@@ -773,6 +776,12 @@ uint16_t htons(uint16_t value) { return static_cast<uint16_t>((value << 8) | (va
 
 uint16_t ntohs(uint16_t value) { return htons(value); }
 
+uint32_t htonl(uint32_t value) {
+    return (value << 24) | ((value & 0xFF00u) << 8) | ((value >> 8) & 0xFF00u) | (value >> 24);
+}
+
+uint32_t ntohl(uint32_t value) { return htonl(value); }
+
 void* GetProcAddress(const char* name) {
     struct TEntry {
         const char* Name;
@@ -809,6 +818,8 @@ void* GetProcAddress(const char* name) {
         LUMENO_PROC(inet_ntoa),
         LUMENO_PROC(htons),
         LUMENO_PROC(ntohs),
+        LUMENO_PROC(htonl),
+        LUMENO_PROC(ntohl),
         LUMENO_PROC(listen),
         LUMENO_PROC(accept),
         LUMENO_PROC(getpeername),

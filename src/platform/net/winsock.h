@@ -136,6 +136,8 @@ uint32_t inet_addr(const char* text);
 char* inet_ntoa(TInAddr address);
 uint16_t htons(uint16_t value);
 uint16_t ntohs(uint16_t value);
+uint32_t htonl(uint32_t value);
+uint32_t ntohl(uint32_t value);
 
 // The functions above by name, as a library exports them; null when absent.
 void* GetProcAddress(const char* name);
