@@ -9,6 +9,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/trace.h"
 #include "raster/bitmap32.h"
 
 void TBitmap32::Roll(int Dx, int Dy, bool FillBack, TColor32 FillColor) {
@@ -153,9 +154,22 @@ void TBitmap32::WriteData(TStream& Stream) const {
 // anything is allocated: a short or damaged stream raises EReadError and
 // leaves the bitmap as it was.
 void TBitmap32::ReadData(TStream& Stream) {
-    struct ChangedAtExit {
-        TBitmap32* Self;
-        ~ChangedAtExit() { Self->Changed(); }
+    // The change event runs in a destructor: what it throws is traced.
+    class ChangedAtExit {
+    public:
+        explicit ChangedAtExit(TBitmap32* self) : FSelf(self) {}
+        ChangedAtExit(const ChangedAtExit&) = delete;
+        ChangedAtExit& operator=(const ChangedAtExit&) = delete;
+        ~ChangedAtExit() {
+            try {
+                FSelf->Changed();
+            } catch (...) {
+                TraceCaughtException(u"TBitmap32", u"ReadData");
+            }
+        }
+
+    private:
+        TBitmap32* FSelf;
     } changed{this};
     int32_t w = ReadLE32(Stream), h = ReadLE32(Stream);
     uint64_t bytes = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0)) * 4;

@@ -3,6 +3,7 @@
 #include "pixels.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -88,6 +89,22 @@ TEST(RasterTurn, AnnouncedSizesBeyondTheStreamAreRefused) {
     EXPECT_THROW(b.ReadData(s), EReadError);
     EXPECT_EQ(Pixels(b), (std::vector<TColor32>{42}));
     EXPECT_EQ(changes, 1);
+}
+
+// The change event runs while the read error leaves: what it throws is traced
+// and the read error reaches the caller, instead of ending the process.
+TEST(RasterTurn, AChangeEventThatRaisesDuringAFailedReadIsTraced) {
+    TBitmap32 b;
+    TMemoryStream s;
+    const uint8_t header[8] = {2, 0, 0, 0, 2, 0, 0, 0};
+    s.WriteBuffer(header, 8);
+    s.SetPosition(0);
+    b.OnChange = [](TObject*) { throw Exception(u"refused"); };
+    testsupport::TraceCapture trace;
+    EXPECT_THROW(b.ReadData(s), EReadError);
+    ASSERT_EQ(trace.Texts().size(), 1u);
+    EXPECT_NE(trace.Texts()[0].find(u"ReadData"), WideString::npos);
+    EXPECT_NE(trace.Texts()[0].find(u"refused"), WideString::npos);
 }
 
 } // namespace
