@@ -1,5 +1,7 @@
 #include "platform/ui/dialogs.h"
 
+#include "platform/rtl/wildcard.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -64,25 +66,7 @@ std::vector<TFileFilter> ParseFileFilter(const WideString& filter) {
 }
 
 bool MatchesFilePattern(const WideString& fileName, const WideString& pattern) {
-    // Iterative wildcard match with one backtrack point: linear in practice.
-    size_t n = 0, p = 0, starP = WideString::npos, starN = 0;
-    while (n < fileName.size()) {
-        if (p < pattern.size() && (pattern[p] == u'?' || Lower(pattern[p]) == Lower(fileName[n]))) {
-            ++n;
-            ++p;
-        } else if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (starP != WideString::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
+    return rtl::MatchesWildcard(pattern, fileName, Lower);
 }
 
 bool TOpenDialog::MatchesFilter(const WideString& fileName) const {

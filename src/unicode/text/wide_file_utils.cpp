@@ -1,5 +1,7 @@
 #include "unicode/text/wide_file_utils.h"
 
+#include "platform/rtl/wildcard.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
@@ -63,25 +65,7 @@ int32_t AttributesOf(const WideString& leafName, const struct stat& info) {
 // case. "*.*" matches every name, with or without a dot.
 bool MatchesPattern(const WideString& pattern, const WideString& name) {
     if (pattern == u"*.*") return true;
-    size_t p = 0, n = 0, starP = WideString::npos, starN = 0;
-    while (n < name.size()) {
-        if (p < pattern.size() && pattern[p] == u'*') {
-            starP = p++;
-            starN = n;
-        } else if (p < pattern.size() &&
-                   (pattern[p] == u'?' || Uc_CharLowerW(pattern[p]) == Uc_CharLowerW(name[n]))) {
-            ++p;
-            ++n;
-        } else if (starP != WideString::npos) {
-            p = starP + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (p < pattern.size() && pattern[p] == u'*')
-        ++p;
-    return p == pattern.size();
+    return rtl::MatchesWildcard(pattern, name, Uc_CharLowerW);
 }
 
 // Moves the listing to its next entry that matches the pattern and has no
