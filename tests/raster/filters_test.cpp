@@ -2,6 +2,7 @@
 
 #include "pixels.h"
 #include "platform/rtl/exceptions.h"
+#include "raised.h"
 #include "raster/filters.h"
 
 namespace {
@@ -102,19 +103,12 @@ TEST(RasterFilters, ApplyBitmaskInPlaceAndFromASource) {
 
 TEST(RasterFilters, MissingBitmapsRaise) {
     TBitmap32 b;
-    auto message = [](auto call) {
-        try {
-            call();
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return WideString();
-    };
-    EXPECT_EQ(message([&] { InvertRGB(&b, nullptr); }), u"The source is nil");
-    EXPECT_EQ(message([&] { InvertRGB(nullptr, nullptr); }), u"The source is nil");
-    EXPECT_EQ(message([&] { AlphaToGrayscale(nullptr, &b); }), u"Destination is nil");
-    EXPECT_EQ(message([&] { ApplyBitmask(nullptr, TRect{}, 0, loXOR); }), u"The bitmap is nil");
-    EXPECT_EQ(message([&] { CopyComponents(&b, nullptr, 0); }), u""); // empty set: nothing
+    EXPECT_EQ(RaisedMessage([&] { InvertRGB(&b, nullptr); }), u"The source is nil");
+    EXPECT_EQ(RaisedMessage([&] { InvertRGB(nullptr, nullptr); }), u"The source is nil");
+    EXPECT_EQ(RaisedMessage([&] { AlphaToGrayscale(nullptr, &b); }), u"Destination is nil");
+    EXPECT_EQ(RaisedMessage([&] { ApplyBitmask(nullptr, TRect{}, 0, loXOR); }),
+              u"The bitmap is nil");
+    EXPECT_EQ(RaisedMessage([&] { CopyComponents(&b, nullptr, 0); }), u""); // empty set: nothing
 }
 
 } // namespace

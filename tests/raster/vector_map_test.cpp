@@ -4,6 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
+#include "raised.h"
 #include "raster/vector_map.h"
 #include "support/temp_dir.h"
 
@@ -99,17 +100,9 @@ TEST(RasterVectorMap, MergeByTheSourcesMode) {
     progression.clear();
     base.Merge(2, 0, src, {0, 0, 1, 1}); // one column: no step to take
     EXPECT_EQ(progression, (std::vector<TFixedPoint>{{-kOne, -kOne}}));
-    auto message = [](auto call) {
-        try {
-            call();
-        } catch (const Exception& e) {
-            return e.Message();
-        }
-        return WideString();
-    };
-    EXPECT_EQ(message([&] { base.Merge(0, 0, empty, {0, 0, 1, 1}); }), u"Src is empty!");
-    EXPECT_EQ(message([&] { empty.Merge(0, 0, src, {0, 0, 1, 1}); }), u"Base is empty!");
-    EXPECT_EQ(message([&] { empty.SetSize(65536, 65536); }), u"Can't allocate VectorMap!");
+    EXPECT_EQ(RaisedMessage([&] { base.Merge(0, 0, empty, {0, 0, 1, 1}); }), u"Src is empty!");
+    EXPECT_EQ(RaisedMessage([&] { empty.Merge(0, 0, src, {0, 0, 1, 1}); }), u"Base is empty!");
+    EXPECT_EQ(RaisedMessage([&] { empty.SetSize(65536, 65536); }), u"Can't allocate VectorMap!");
 }
 
 TEST(RasterVectorMap, TrimmedBoundsAreExclusive) {
