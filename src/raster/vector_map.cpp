@@ -235,7 +235,7 @@ void TVectorMap::LoadFromFile(const WideString& FileName) {
     if (!SameMagic(header + 4)) throw Exception(u"Bad format - Photoshop .msh expected!");
     int32_t w = int32_t(GetLE32(header + 16)), h = int32_t(GetLE32(header + 20));
     int64_t left = file.Size() - file.Position();
-    if (w < 0 || h < 0 || int64_t{w} * h * 8 > left) throw EReadError(rtl::kReadErrorText);
+    if (w < 0 || h < 0 || int64_t{w} * h > left / 8) throw EReadError(rtl::kReadErrorText);
     if (int64_t{w} * h > kMaxSurfacePixels) throw Exception(u"Can't allocate VectorMap!");
     const auto* data = static_cast<const uint8_t*>(file.Memory()) + kHeaderSize;
     SetSize(w, h);

@@ -167,6 +167,9 @@ TEST(RasterVectorMap, BadMeshFilesLeaveTheMapAsItWas) {
         {"huge.msh", Header("yfqLhseM", 65536, 65536) + std::string(16, '\0'), rtl::kReadErrorText},
         {"short.msh", Header("yfqLhseM", 2, 1) + std::string(15, '\0'), rtl::kReadErrorText},
         {"negative.msh", Header("yfqLhseM", -1, -1), rtl::kReadErrorText},
+        // Width x Height x 8 beyond 64 bits: the fuzzer's case.
+        {"overflow.msh", Header("yfqLhseM", 0x40000000, 0x40000000) + std::string(16, '\0'),
+         rtl::kReadErrorText},
         {"header.msh", "yfq", rtl::kReadErrorText},
     };
     for (const Case& c : cases) {
