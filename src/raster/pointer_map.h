@@ -23,6 +23,8 @@ struct TPointerBucket {
 class TPointerMap : public TObject {
 public:
     TPointerMap() = default;
+    TPointerMap(const TPointerMap&) = delete;
+    TPointerMap& operator=(const TPointerMap&) = delete;
     ~TPointerMap() override;
 
     void** Add(void* Item, void* Data, bool& IsNew);

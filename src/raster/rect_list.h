@@ -12,6 +12,8 @@
 class TRectList : public TObject {
 public:
     TRectList() = default;
+    TRectList(const TRectList&) = delete;
+    TRectList& operator=(const TRectList&) = delete;
     ~TRectList() override;
 
     int Add(const TRect& Rect);

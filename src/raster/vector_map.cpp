@@ -71,8 +71,6 @@ bool SameMagic(const uint8_t* P) {
 
 } // namespace
 
-TVectorMap::~TVectorMap() = default;
-
 void TVectorMap::ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight) {
     std::vector<TFixedPoint>().swap(FVectors);
     Width = 0;

@@ -18,8 +18,6 @@ enum TVectorCombineMode { vcmAdd, vcmReplace, vcmCustom };
 
 class TVectorMap : public TCustomMap {
 public:
-    TVectorMap() = default;
-    ~TVectorMap() override;
     WideString ClassName() const override { return u"TVectorMap"; }
     bool Empty() const override { return FWidth == 0 || FHeight == 0 || FVectors.empty(); }
     // Every vector := (0, 0), without a change signal.

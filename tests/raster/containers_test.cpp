@@ -14,7 +14,10 @@
 
 namespace {
 
-void* Key(uintptr_t Address) { return reinterpret_cast<void*>(Address); }
+// Keys at chosen addresses: the map never reads what they point to.
+void* Key(uintptr_t Address) {
+    return reinterpret_cast<void*>(Address); // NOLINT(performance-no-int-to-ptr)
+}
 
 TEST(RasterPointerMap, KeysOfOneBucketAreToldApart) {
     TPointerMap m;
@@ -156,6 +159,7 @@ TEST(RasterRectList, EditsByIndexAndByValue) {
     l.Exchange(0, 1);
     l.Delete(3);
     std::vector<TRect> now;
+    now.reserve(size_t(l.Count()));
     for (int i = 0; i < l.Count(); ++i)
         now.push_back(*l.Get(i));
     EXPECT_EQ(now, (std::vector<TRect>{a, b, c}));
