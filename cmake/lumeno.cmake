@@ -48,12 +48,20 @@ function(lumeno_tests name)
   # clang-tidy checks the libraries, tools and benchmarks; the tests, half of
   # its time, are held by both compilers and the sanitizers.
   set_target_properties(${name}_tests PROPERTIES CXX_CLANG_TIDY "")
+  # GoogleTest's header is half of clang's time on a test source: compiled
+  # once per test executable. (GCC's precompiled header, near 90 MB, costs
+  # almost as much to load as the parse it saves.)
+  list(LENGTH sources count)
+  if(count GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h>)
+  endif()
   gtest_discover_tests(${name}_tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
     DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Adds each listed subfolder that exists yet, so folders can fill one by one.
+# Adds each listed subfolder that exists yet, so folders can fill one by one;
+# in the sanitizer build, less those in LUMENO_UNSANITIZED_FOLDERS.
 # Every folder below this one that holds sources must be listed (or lie inside
 # a listed folder) and have its CMakeLists.txt: code left out of the build
 # would otherwise pass unseen.
@@ -75,6 +83,9 @@ function(lumeno_subdirs)
     endif()
   endforeach()
   foreach(dir ${ARGN})
+    if(LUMENO_SANITIZE AND dir IN_LIST LUMENO_UNSANITIZED_FOLDERS)
+      continue()
+    endif()
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
       add_subdirectory(${dir})
     elseif(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${dir})

@@ -8,6 +8,7 @@
 #include "netlink/winsock_library.h"
 #include "platform/net/event_loop.h"
 #include "support/loopback_peer.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -184,6 +185,24 @@ TEST(AsyncSocket, DatagramsArriveWithTheirSender) {
     EXPECT_EQ(got, "SYNC;1");
     EXPECT_EQ(from.sin_addr.S_addr, htonl(INADDR_LOOPBACK));
     ::close(sender);
+}
+
+// The destructor's close fails when the handle was closed behind the
+// socket's back: the failure is traced and the socket still released,
+// instead of ending the process.
+TEST(AsyncSocket, AFailingCloseInTheDestructorIsTraced) {
+    auto* socket = new TAsyncSocket(nullptr);
+    socket->SetProto("udp");
+    socket->SetAddr("127.0.0.1");
+    socket->SetPort(std::to_string(ClosedPort()));
+    socket->Connect();
+    ASSERT_EQ(socket->State(), wsConnected);
+    ASSERT_EQ(WS(closesocket)(socket->HSocket()), 0);
+    testsupport::TraceCapture trace;
+    delete socket;
+    ASSERT_EQ(trace.Texts().size(), 1u);
+    EXPECT_NE(trace.Texts()[0].find(u"Close"), WideString::npos);
+    EXPECT_NE(trace.Texts()[0].find(u"10038"), WideString::npos); // not a socket
 }
 
 TEST(AsyncSocket, SendChunksKeepTheirPlace) {

@@ -11,6 +11,7 @@
 #include "netlink/async_socket_layers.h"
 #include "platform/net/event_loop.h"
 #include "support/loopback_peer.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -73,6 +74,22 @@ TEST(KVClientSocket, UdpIsOpenWhenOpenReturns) {
     EXPECT_TRUE(link.IsOpen());
     EXPECT_TRUE(link.Close());
     EXPECT_FALSE(link.IsOpen());
+}
+
+// The engine's destructor closes the socket, whose state event is the
+// user's: what it throws is traced instead of ending the process.
+TEST(KVClientSocket, AStateEventThatRaisesWhileTheEngineIsDestroyedIsTraced) {
+    auto* engine = new TKVClientSocketEngine;
+    engine->SetConnection("127.0.0.1", ClosedPort(), 1);
+    ASSERT_TRUE(engine->Open());
+    engine->Socket()->OnChangeState = [](TObject*, TSocketState, TSocketState) {
+        throw Exception(u"refused");
+    };
+    testsupport::TraceCapture trace;
+    delete engine;
+    ASSERT_EQ(trace.Texts().size(), 1u);
+    EXPECT_NE(trace.Texts()[0].find(u"TKVClientSocketEngine"), WideString::npos);
+    EXPECT_NE(trace.Texts()[0].find(u"refused"), WideString::npos);
 }
 
 TEST(KVClientSocket, RefusedOrUnresolvedThenAGoodAddressWorks) {

@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 #include "raster/linear_resampler.h"
 #include "raster/resamplers.h"
+#include "support/trace_capture.h"
 #include "variants.h"
 
 namespace {
@@ -172,6 +173,38 @@ TEST(RasterBitmap, AssignCopiesPixelsAndProperties) {
     EXPECT_EQ(b.ResamplerClassName(), u"TLinearResampler");
     b.Assign(nullptr);
     EXPECT_TRUE(b.Empty());
+}
+
+// The events at the end of a resize and of an Assign run in destructors: what
+// they throw is traced and the call completes, instead of ending the process.
+TEST(RasterBitmap, AnEventThatRaisesAtTheEndOfAResizeOrAssignIsTraced) {
+    TBitmap32 source;
+    source.SetSize(2, 2);
+    struct Case {
+        const char16_t* where;
+        void (*run)(TBitmap32&, const TBitmap32& from);
+    };
+    const Case cases[] = {
+        {u"ChangeSize",
+         [](TBitmap32& b, const TBitmap32&) {
+             b.OnHandleChanged = [](TObject*) { throw Exception(u"refused"); };
+             b.SetSize(2, 2);
+         }},
+        {u"Assign",
+         [](TBitmap32& b, const TBitmap32& from) {
+             b.OnChange = [](TObject*) { throw Exception(u"refused"); };
+             b.Assign(&from);
+         }},
+    };
+    for (const Case& c : cases) {
+        TBitmap32 b;
+        testsupport::TraceCapture trace;
+        c.run(b, source);
+        EXPECT_EQ(b.Width(), 2);
+        ASSERT_EQ(trace.Texts().size(), 1u);
+        EXPECT_NE(trace.Texts()[0].find(c.where), WideString::npos);
+        EXPECT_NE(trace.Texts()[0].find(u"refused"), WideString::npos);
+    }
 }
 
 TEST(RasterBitmap, WrappedReadsFoldIntoTheClipRectangle) {
