@@ -3,6 +3,7 @@
 // palette, gamma, transparency, modification time and texts.
 #include <cstdint>
 
+#include "platform/graphics/colors.h"
 #include "png/chunk.h"
 
 class TChunkIEND : public TChunk {
@@ -22,6 +23,7 @@ public:
     // bytes; raises EPngError past the palette's entries.
     uint32_t GetPaletteItem(uint8_t index) const;
     uint32_t Count() const { return FEntryCount; }
+    void SetCount(uint32_t count) { FEntryCount = count; }
 
 private:
     uint32_t FEntryCount = 0;
@@ -44,8 +46,19 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // A palette image has one transparent colour only when exactly one entry
+    // is below 255 and that entry is 0; otherwise its alphas blend.
     bool SingleTransparent() const { return FSingleTransparent; }
     const uint8_t* AlphaValues() const { return FAlphaValues; }
+    // The colour of the pixels the chunk makes transparent, taken as the
+    // decoder stores the named sample (index, high byte, gamma); black for
+    // a palette without an entry of 0.
+    TColor GetTransparentColor() const;
+    // Names the colour in the image's own scale, so that
+    // GetTransparentColor gives it back when the image can hold it.
+    void SetTransparentColor(TColor color);
+    // Every palette entry opaque, count data bytes.
+    void SetOpaque(uint32_t count);
 
 private:
     bool FSingleTransparent = false;
