@@ -19,6 +19,8 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // The colour table's entries through the inverse gamma.
+    bool SaveToStream(TStream& stream) override;
     // The colour-table entry as (blue, green, red, 0) in a 32-bit value's
     // bytes; raises EPngError past the palette's entries.
     uint32_t GetPaletteItem(uint8_t index) const;
@@ -46,6 +48,7 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    bool SaveToStream(TStream& stream) override;
     // A palette image has one transparent colour only when exactly one entry
     // is below 255 and that entry is 0; otherwise its alphas blend.
     bool SingleTransparent() const { return FSingleTransparent; }
@@ -69,7 +72,9 @@ class TChunktIME : public TChunk {
     PNG_CHUNK_CLASS(TChunktIME)
 public:
     using TChunk::TChunk;
+    void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    bool SaveToStream(TStream& stream) override;
     uint16_t Year = 0;
     uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
@@ -80,6 +85,7 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    bool SaveToStream(TStream& stream) override;
     AnsiString Keyword, Text;
 };
 
@@ -90,5 +96,7 @@ class TChunkzTXt : public TChunktEXt {
 public:
     using TChunktEXt::TChunktEXt;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // Deflated at the image's level; nothing is written when that fails.
+    bool SaveToStream(TStream& stream) override;
     static constexpr size_t kMaxText = size_t(1) << 20;
 };

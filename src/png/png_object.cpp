@@ -62,8 +62,10 @@ void TPNGObject::Assign(const TPersistent* source) {
     TGraphic::Assign(source);
 }
 
-void TPNGObject::SaveToStream(TStream&) const {
-    RaiseError<EPngError>(u"Writing PNG images is not available.");
+void TPNGObject::SaveToStream(TStream& stream) const {
+    stream.WriteBuffer(kSignature, 8);
+    for (int i = 0; i < FChunks.Count(); ++i)
+        FChunks.GetItem(i)->SaveToStream(stream);
 }
 
 void TPNGObject::LoadFromStream(TStream& stream) {

@@ -46,7 +46,8 @@ public:
     void Assign(const TPersistent* source) override;
 
     void LoadFromStream(TStream& stream) override;
-    // Writing is not built yet: raises EPngError.
+    // The signature and every chunk in order, each rebuilt from the image's
+    // state; the image data encoded anew (filters, level, IDAT size).
     void SaveToStream(TStream& stream) const override;
     // Nothing without a header or a surface. An opaque image is stretched to
     // the rectangle; one with a transparent colour too, leaving the pixels of
