@@ -43,8 +43,8 @@ TExternQualifClassification::TExternQualifClassification(int event, int field,
     TKVIntList bibs;
     std::set<int> seen;
     for (int i = 1; i <= rows.Count(); ++i) {
-        const int bib = MapToQualif(rows.Get(i));
-        if (bib != 0 && seen.insert(bib).second) bibs.Add(bib);
+        const int entry = EntryOf(MapToQualif(rows.Get(i)));
+        if (entry != 0 && seen.insert(entry).second) bibs.Add(entry);
     }
     mRanking->SetFilter(bibs);
 }
@@ -106,10 +106,10 @@ int TExternQualifClassification::GetCount() const {
 
 int TExternQualifClassification::GetIdxAtPlace(int place) {
     if (mRanking == nullptr) return 0;
-    const int bib = mRanking->GetItem(place);
-    if (bib == 0) return 0;
+    const int entry = mRanking->GetItem(place);
+    if (entry == 0) return 0;
     TDbCompetitors& qualif = *mQualifParameters->GetCompetitors();
-    const int row = qualif.GetIdxFromNum(bib);
+    const int row = mRanking->IsRoundRanking() ? entry : qualif.GetIdxFromNum(entry);
     if (row == 0) return 0;
     const WideString text = qualif.GetValue(row, mField);
     if (text.empty()) return 0;
@@ -123,12 +123,17 @@ int TExternQualifClassification::GetBibAtPlace(int place) {
     return row == 0 ? 0 : mCompetitors->GetIntValue(row, mCompetitors->GetIndexField());
 }
 
+int TExternQualifClassification::EntryOf(int bib) const {
+    if (bib == 0 || mRanking == nullptr || !mRanking->IsRoundRanking()) return bib;
+    return mQualifParameters->GetCompetitors()->GetIdxFromNum(bib);
+}
+
 int TExternQualifClassification::GetRank(int idx) {
-    const int bib = MapToQualif(idx);
-    return bib == 0 ? 0 : mRanking->GetRank(bib);
+    const int entry = EntryOf(MapToQualif(idx));
+    return entry == 0 ? 0 : mRanking->GetRank(entry);
 }
 
 int TExternQualifClassification::GetStatus(int idx) {
-    const int bib = MapToQualif(idx);
-    return bib == 0 ? 0 : mRanking->GetStatus(bib);
+    const int entry = EntryOf(MapToQualif(idx));
+    return entry == 0 ? 0 : mRanking->GetStatus(entry);
 }

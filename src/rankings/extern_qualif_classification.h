@@ -48,6 +48,9 @@ private:
     // The texts of the field of every row of a table, first row kept.
     static std::unordered_map<WideString, int> IndexTexts(TDbCompetitors& table, int field);
     void IndexQualif();
+    // The qualifying ranking's entry of a qualifying bib: the bib, or its
+    // row key when the qualifying event is itself ranked by rounds.
+    int EntryOf(int bib) const;
 
     int mField = 0;
     TDbCompetitors* mCompetitors = nullptr;
