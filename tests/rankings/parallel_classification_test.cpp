@@ -6,6 +6,7 @@
 #include <string>
 
 #include "event/db_competitors.h"
+#include "fixtures/timing_write.h"
 #include "rankings/parallel_classification.h"
 #include "round_events.h"
 
@@ -133,6 +134,22 @@ TEST(ParallelClassification, RoundRankingAnswers) {
     // Updating a key keeps it in place.
     ranking.Update(winner);
     EXPECT_EQ(ranking.GetItem(1), winner);
+}
+
+// The board rebuilds the same ranking: a duel decided since shows.
+TEST(ParallelClassification, BuildSeesDuelsDecidedSince) {
+    testsupport::RoundEvent event(fixtures::ParallelRace());
+    ASSERT_TRUE(event.Open());
+    auto made = event.Parameters->CreateEventClassification(1);
+    auto& ranking = dynamic_cast<TEventParallelClassification&>(*made);
+    ranking.Build();
+    EXPECT_EQ(Board(ranking, event.Competitors()).substr(0, 7), "1/1 2/2");
+    // Run 2 of the big final: 2 makes up its run-1 gap.
+    fixtures::TimingWrite(event.Start.CompanionFile(),
+                          "INSERT INTO TTIMEINFOS_PARF_HEAT1_RUN2 (C_NUM, C_STATUS, C_TIME) "
+                          "VALUES (1, 0, 21000), (2, 0, 20000)");
+    ranking.Build();
+    EXPECT_EQ(Board(ranking, event.Competitors()).substr(0, 7), "2/1 1/2");
 }
 
 } // namespace
