@@ -165,7 +165,7 @@ TEST(Tick, DeadlinesAcrossTheWrapOfTheTickCounter) {
         counter = m.GridCounters[gkClassification];
     }
     EXPECT_EQ(dbChecks, 5); // 60 s / 10.276 s, the first check done by Load
-    EXPECT_EQ(reloads, 2);  // 60 s / 20.523 s, after the first at Load
+    EXPECT_EQ(reloads, 3);  // at the tick after Load, then every 20.523 s
     EXPECT_EQ(turns, 5);    // 60 s / 10 s, the first page set at 0
 }
 
