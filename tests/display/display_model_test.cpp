@@ -114,7 +114,7 @@ TEST_F(DisplayModelTest, ReadableModelLoadsAndSavesBackByteForByte) {
     const auto lines = ModelLines("board_model.txt");
     const std::u16string model = WriteModel(lines);
     ASSERT_TRUE(LoadDisplay(Board, model, false));
-    EXPECT_EQ(Kinds(), (std::vector<int>{2, 1, 1}));
+    EXPECT_EQ(Kinds(), (std::vector<int>{2, 1, 1, 3}));
     EXPECT_EQ(Board.Window.ClientWidth(), 800);
     EXPECT_EQ(Board.Window.ClientHeight(), 600);
     EXPECT_EQ(Board.Window.Color(), clBlack);
@@ -137,9 +137,9 @@ TEST_F(DisplayModelTest, UnknownModuleCodeStrictEmptiesTolerantSkipsWithOneBox) 
     auto lines = ModelLines("board_model.txt");
     for (auto& line : lines)
         if (line == u"MODULE_2=1") line = u"MODULE_2=7";
-    lines.insert(lines.begin() + 5, u"MODULE_4=9"); // a second bad entry: still one box
+    lines.insert(lines.begin() + 9, u"MODULE_5=9"); // a second bad entry: still one box
     for (auto& line : lines)
-        if (line == u"MODULE_COUNT=3") line = u"MODULE_COUNT=4";
+        if (line == u"MODULE_COUNT=4") line = u"MODULE_COUNT=5";
     const std::u16string model = WriteModel(lines);
 
     EXPECT_FALSE(LoadDisplay(Board, model, false));
@@ -157,7 +157,7 @@ TEST_F(DisplayModelTest, UnknownModuleCodeStrictEmptiesTolerantSkipsWithOneBox) 
     });
     EXPECT_FALSE(LoadDisplay(Board, model, true));
     EXPECT_EQ(shown, u"Bad model");
-    EXPECT_EQ(Kinds(), (std::vector<int>{2, 1}));
+    EXPECT_EQ(Kinds(), (std::vector<int>{2, 1, 3}));
     EXPECT_TRUE(TempFiles().empty());
 }
 
