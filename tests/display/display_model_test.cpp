@@ -10,9 +10,11 @@
 
 #include "display/display_shape.h"
 #include "display/display_text.h"
+#include "display/mediator.h"
 #include "display/module_factory.h"
 #include "display/test_board.h"
 #include "display/text_sources.h"
+#include "foundation/file_utils.h"
 #include "foundation/scramblers.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
@@ -71,7 +73,10 @@ private:
 
 class DisplayModelTest : public ::testing::Test {
 protected:
-    DisplayModelTest() : UseTemp(Temp.Path()), Reader([](int) { return WideString(); }) {}
+    DisplayModelTest()
+        : UseStart(Start.Path().u16string() + u"/"), UseTemp(Temp.Path()),
+          Reader([](int) { return WideString(); }) {}
+    ~DisplayModelTest() override { ReleaseMediatorInstance(); }
 
     // The model's plain lines scrambled into a model file of the directory.
     std::u16string WriteModel(const std::vector<std::u16string>& lines,
@@ -105,6 +110,9 @@ protected:
     // directory moves, and keeps its own files where they were.
     testsupport::TestBoard Board;
     testsupport::TempDir Dir;
+    // The mediator's settings files go there.
+    testsupport::TempDir Start;
+    TScopedStartDirectory UseStart;
     testsupport::TempDir Temp;
     ScopedTempDirectory UseTemp;
     TScopedTextSourceReader Reader;
