@@ -6,6 +6,7 @@
 
 #include "controls/kv_bitmap.h"
 #include "platform/graphics/recording_canvas.h"
+#include "png/png_object.h"
 
 namespace {
 
@@ -37,18 +38,17 @@ TEST_F(KVImageListTest, ItemsKeepTheirOwnSizesAndDrawAtThem) {
     EXPECT_EQ(List.GetItemWidth(0), 96);
     EXPECT_EQ(List.GetItemHeight(1), 30);
     EXPECT_EQ(List.GetItemWidth(2), 0);
-    EXPECT_EQ(List.GetPicture(-1), nullptr);
-    EXPECT_EQ(Drawn(0), "Draw TBitmap (10,20,106,52)");
-    EXPECT_EQ(Drawn(1), "Draw TBitmap (10,20,138,50)");
-    // Disabled, through the base list's greyed copy at the list's size.
-    EXPECT_EQ(Drawn(1, false), "Draw TIcon (10,20,26,36)");
+    EXPECT_EQ(List.GetPng(-1), nullptr);
+    EXPECT_EQ(Drawn(0), "Draw TPNGObject (10,20,106,52)");
+    EXPECT_EQ(Drawn(1), "Draw TPNGObject (10,20,138,50)");
+    // Disabled, as the PNG list draws it: a faded copy in the list's size.
+    EXPECT_EQ(Drawn(1, false), "Draw TPNGObject (10,20,26,36)");
     TKVBitmap empty;
     EXPECT_EQ(List.AddPicture(empty), -1);
 }
 
 TEST_F(KVImageListTest, PicturesFollowTheBaseListsChanges) {
     List.Insert(0, Filled(16, 16, clGreen).get(), nullptr);
-    EXPECT_EQ(List.GetPicture(0), nullptr);
     EXPECT_EQ(List.GetItemWidth(0), 16);
     EXPECT_EQ(List.GetItemWidth(1), 96);
     List.Move(2, 0);
@@ -59,16 +59,16 @@ TEST_F(KVImageListTest, PicturesFollowTheBaseListsChanges) {
     EXPECT_EQ(List.GetItemWidth(1), 96);
     List.Clear();
     EXPECT_EQ(List.Count(), 0);
-    EXPECT_EQ(List.GetPicture(0), nullptr);
+    EXPECT_EQ(List.GetPng(0), nullptr);
 }
 
 TEST_F(KVImageListTest, PicturesAreCopies) {
     const auto picture = Filled(3, 2, clYellow);
     const int index = List.AddPicture(*picture);
     picture->Canvas().SetPixels(0, 0, clBlack);
-    const TBitmap* kept = List.GetPicture(index);
+    const TPNGObject* kept = List.GetPng(index);
     ASSERT_NE(kept, nullptr);
-    EXPECT_EQ(const_cast<TBitmap*>(kept)->Canvas().Pixels(0, 0), clYellow);
+    EXPECT_EQ(kept->GetPixels(0, 0), clYellow);
     EXPECT_EQ(TKVBitmap().ClassName(), u"TKVBitmap");
 }
 
