@@ -18,6 +18,8 @@ class TUcLabel;
 class TDisplayText : public TDisplayModule {
 public:
     static constexpr int kMinimumFontSize = 4;
+    // Fitting starts at most from this size.
+    static constexpr int kMaximumFitSize = 1000;
     static constexpr uint32_t kRefreshPeriod = 2000;
 
     TDisplayText();
