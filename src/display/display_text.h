@@ -23,6 +23,8 @@ public:
     static constexpr uint32_t kRefreshPeriod = 2000;
 
     TDisplayText();
+    TDisplayText(const TDisplayText&) = delete;
+    TDisplayText& operator=(const TDisplayText&) = delete;
     ~TDisplayText() override;
 
     WideString GetTypeName() const override { return u"TEXT"; }
