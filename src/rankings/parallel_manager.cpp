@@ -14,10 +14,15 @@
 #include "racedb/kvdb_start_list.h"
 #include "racedb/kvdb_time_infos.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "rankings/held_table.h"
 #include "rankings/kv_classification.h"
 #include "rankings/round_counts.h"
 
 namespace {
+
+// The most lines SetCompetitorAt makes: far above any real round (a round of
+// 2^15 duels), far below what would hold the one thread.
+constexpr long long kMaxNewLines = 1LL << 16;
 
 int ClampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
@@ -39,19 +44,13 @@ TKVManageParallel::TKVManageParallel() = default;
 TKVManageParallel::~TKVManageParallel() = default;
 
 void TKVManageParallel::SetStartList(TKVDbStartList* list, bool owned) {
-    if (mOwnedStartList.get() != list) mOwnedStartList.reset();
-    if (owned && mOwnedStartList.get() != list) mOwnedStartList.reset(list);
-    if (!owned) mOwnedStartList.release();
-    mStartList = list;
+    HoldTable(mStartList, mOwnedStartList, list, owned);
 }
 
 void TKVManageParallel::SetTimeInfos(int run, TKVDbTimeInfos* table, bool owned) {
     if (run < 1 || run > kMaxRuns) return;
-    auto& slot = mOwnedRuns[static_cast<size_t>(run - 1)];
-    if (slot.get() != table) slot.reset();
-    if (owned && slot.get() != table) slot.reset(table);
-    if (!owned) slot.release();
-    mRuns[static_cast<size_t>(run - 1)] = table;
+    const auto slot = static_cast<size_t>(run - 1);
+    HoldTable(mRuns[slot], mOwnedRuns[slot], table, owned);
 }
 
 void TKVManageParallel::LoadSettings() {
@@ -286,9 +285,11 @@ int TKVManageParallel::GetTotalTime(int bib, int runs) const {
 void TKVManageParallel::SetCompetitorAt(int duel, int lane, int bib) {
     if (mStartList == nullptr || duel <= 0 || lane <= 0 || lane > 2) return;
     const long long line = 2LL * duel + lane - 2;
-    // Lines are made only within the round's duels: a damaged duel number
-    // would otherwise append billions of empty lines.
-    if (line > mStartList->Count() && line > 2LL * mDuelCount) return;
+    // Lines are made only within the round's duels, and never more than
+    // kMaxNewLines: a damaged duel number or round would otherwise append
+    // billions of empty lines.
+    const long long limit = std::min(2LL * mDuelCount, kMaxNewLines);
+    if (line > mStartList->Count() && line > limit) return;
     TKVDbTransactionGuard transaction;
     try {
         transaction.Begin(mStartList);
