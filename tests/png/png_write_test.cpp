@@ -4,9 +4,11 @@
 // image data, the chunks and their sizes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <zlib.h>
 
 #include "platform/rtl/streams.h"
+#include "support/temp_dir.h"
 
 #include "png/chunk_ihdr.h"
 #include "png/chunks_ancillary.h"
@@ -151,6 +153,18 @@ TEST(PngWrite, ChunksKeepTheirOrderAndContents) {
     ASSERT_NE(z, nullptr);
     EXPECT_EQ(z->Text, "a compressed text");
     EXPECT_EQ(DecodeWithLibpng(saved), DecodeWithLibpng(file));
+}
+
+TEST(PngWrite, SaveToFileReplacesTheFileWhole) {
+    testsupport::TempDir dir;
+    TPNGObject png;
+    Load(png, EncodeWithLibpng(NoiseImage(6, 8, 9, 7, 4), {}));
+    testsupport::WriteBytes(dir.Path() / "logo.png", "old");
+    png.SaveToFile(dir.Wide("logo.png"));
+    TPNGObject back;
+    back.LoadFromFile(dir.Wide("logo.png"));
+    EXPECT_EQ(FirstDifference(Pixels(back), Pixels(png)), -1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 struct TFormat {
