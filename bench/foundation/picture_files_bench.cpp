@@ -41,9 +41,9 @@ constexpr TCase kPhoto{2, 4000, 3000, 1920, 1080};
 // of the samples, as the PNG reader's own benchmark has), with a cut-out alpha
 // (opaque inside an ellipse, a soft edge, clear outside), written by libpng.
 std::string File(const TCase& c) {
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("lumeno-bench-" + std::to_string(c.width) + ".png"))
-                                 .string();
+    std::string path = (std::filesystem::temp_directory_path() /
+                        ("lumeno-bench-" + std::to_string(c.width) + ".png"))
+                           .string();
     const int channels = c.colorType == 6 ? 4 : 3;
     pngtest::TRawImage image{c.width, c.height, c.colorType, 8, {}, {}};
     std::mt19937 random(7);
