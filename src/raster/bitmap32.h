@@ -27,6 +27,7 @@ class TCustomResampler;
 class TStream;
 class TBitmap;
 class TCanvas;
+class TFiler;
 class TPainterCanvas;
 
 class TBitmap32 : public TCustomMap {
@@ -210,6 +211,22 @@ public:
     // the pixels, rows top-down.
     void WriteData(TStream& Stream) const;
     void ReadData(TStream& Stream);
+    // The binary property "Data" (the form above), stored when the ancestor
+    // is not a TBitmap32 equal to this one or, without one, when this bitmap
+    // is not empty.
+    virtual void DefineProperties(TFiler& Filer);
+    // The platform's bitmap file format, 32 bits a pixel; files are replaced
+    // whole through a temporary file. A load signals Changed also when it
+    // fails.
+    void SaveToStream(TStream& Stream) const;
+    void LoadFromStream(TStream& Stream);
+    void SaveToFile(const WideString& FileName) const;
+    // Any picture format the platform knows.
+    void LoadFromFile(const WideString& FileName);
+    // A bitmap compiled into the program, by name or by number ("#<ResID>");
+    // the program is one module, so no module is named.
+    void LoadFromResourceName(const AnsiString& ResName);
+    void LoadFromResourceID(int ResID);
 
     TDrawMode DrawMode() const { return FDrawMode; }
     void SetDrawMode(TDrawMode Value);

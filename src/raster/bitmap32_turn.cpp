@@ -9,8 +9,8 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
-#include "platform/rtl/trace.h"
 #include "raster/bitmap32.h"
+#include "raster/changed_at_exit.h"
 
 void TBitmap32::Roll(int Dx, int Dy, bool FillBack, TColor32 FillColor) {
     if (Empty() || (Dx == 0 && Dy == 0)) return;
@@ -154,23 +154,7 @@ void TBitmap32::WriteData(TStream& Stream) const {
 // anything is allocated: a short or damaged stream raises EReadError and
 // leaves the bitmap as it was.
 void TBitmap32::ReadData(TStream& Stream) {
-    // The change event runs in a destructor: what it throws is traced.
-    class ChangedAtExit {
-    public:
-        explicit ChangedAtExit(TBitmap32* self) : FSelf(self) {}
-        ChangedAtExit(const ChangedAtExit&) = delete;
-        ChangedAtExit& operator=(const ChangedAtExit&) = delete;
-        ~ChangedAtExit() {
-            try {
-                FSelf->Changed();
-            } catch (...) {
-                TraceCaughtException(u"TBitmap32", u"ReadData");
-            }
-        }
-
-    private:
-        TBitmap32* FSelf;
-    } changed{this};
+    TChangedAtExit changed(*this, u"TBitmap32", u"ReadData");
     int32_t w = ReadLE32(Stream), h = ReadLE32(Stream);
     uint64_t bytes = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0)) * 4;
     int64_t left = Stream.Size() - Stream.Position();

@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "raster/draft_resampler.h"
+#include "raster/linear_resampler.h"
 #include "raster/stretch.h"
 #include "raster/transfers.h"
 
@@ -49,9 +50,27 @@ void TBitmap32Resampler::SetPixelAccessMode(TPixelAccessMode M) {
     Changed();
 }
 
+std::span<const TPropInfo> TBitmap32Resampler::PublishedProperties() const {
+    static constexpr TPropInfo kProperties[] = {
+        {u"Width", tkFloat,
+         [](const TPersistent& S) -> TPropValue {
+             return double(static_cast<const TBitmap32Resampler&>(S).GetWidth());
+         }},
+        {u"PixelAccessMode", tkEnumeration,
+         [](const TPersistent& S) -> TPropValue {
+             return int64_t(static_cast<const TBitmap32Resampler&>(S).FPixelAccessMode);
+         },
+         [](TPersistent& S, const TPropValue& V) {
+             static_cast<TBitmap32Resampler&>(S).SetPixelAccessMode(
+                 TPixelAccessMode(std::get<int64_t>(V)));
+         }},
+    };
+    return kProperties;
+}
+
 void TBitmap32Resampler::AssignTo(TPersistent* Dest) const {
-    if (auto* other = dynamic_cast<TBitmap32Resampler*>(Dest)) {
-        other->SetPixelAccessMode(FPixelAccessMode);
+    if (dynamic_cast<TBitmap32Resampler*>(Dest)) {
+        SmartAssign(this, Dest);
         return;
     }
     TCustomResampler::AssignTo(Dest);
@@ -180,14 +199,30 @@ void StretchNearest(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap3
     EMMS();
 }
 
+namespace {
+
+template <class T> TCustomResampler* Make(TBitmap32* Bitmap) { return new T(Bitmap); }
+
+constexpr TResamplerClass kNearest(u"TNearestResampler", Make<TNearestResampler>);
+constexpr TResamplerClass kLinear(u"TLinearResampler", Make<TLinearResampler>);
+constexpr TResamplerClass kDraft(u"TDraftResampler", Make<TDraftResampler>);
+
+} // namespace
+
+TClassList& ResamplerList() {
+    static TClassList list;
+    static const bool filled = (list.Add(&kNearest), list.Add(&kLinear), list.Add(&kDraft), true);
+    (void)filled;
+    return list;
+}
+
+void RegisterResampler(const TResamplerClass* ResamplerClass) {
+    ResamplerList().Add(ResamplerClass);
+}
+
 bool CreateResamplerByName(const WideString& Name, TBitmap32* Bitmap) {
-    if (Name == u"TNearestResampler")
-        new TNearestResampler(Bitmap);
-    else if (Name == u"TLinearResampler")
-        new TLinearResampler(Bitmap);
-    else if (Name == u"TDraftResampler")
-        new TDraftResampler(Bitmap);
-    else
-        return false;
+    TClass found = ResamplerList().Find(Name);
+    if (!found) return false;
+    static_cast<const TResamplerClass*>(found)->Create(Bitmap);
     return true;
 }

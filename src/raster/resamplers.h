@@ -3,6 +3,8 @@
 // rectangle of one bitmap at another size. Every bitmap owns one, by default
 // the nearest-neighbour resampler (StretchNearest).
 #include "raster/bitmap32.h"
+#include "raster/class_list.h"
+#include "raster/published.h"
 
 class TCustomSampler : public TNotifiablePersistent {
 public:
@@ -27,7 +29,9 @@ public:
 
 enum TPixelAccessMode { pamUnsafe, pamSafe, pamWrap, pamTransparentEdge };
 
-class TBitmap32Resampler : public TCustomResampler {
+// Its published properties: Width (read-only) and PixelAccessMode; assigning
+// one to another copies them (SmartAssign).
+class TBitmap32Resampler : public TCustomResampler, public TPublished {
 public:
     TBitmap32Resampler() = default;
     // Bound to Bitmap, which then owns this resampler (its old one is freed).
@@ -40,6 +44,7 @@ public:
     TPixelAccessMode PixelAccessMode() const { return FPixelAccessMode; }
     void SetPixelAccessMode(TPixelAccessMode M);
     TBitmap32* Bitmap() const { return FBitmap; }
+    std::span<const TPropInfo> PublishedProperties() const override;
 
 protected:
     void AssignTo(TPersistent* Dest) const override;
@@ -73,6 +78,24 @@ private:
 void StretchNearest(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap32* Src,
                     TRect SrcRect, TDrawMode CombineOp, const TPixelCombineEvent& CombineCallBack);
 
-// Makes the resampler class of that name bound to Bitmap; false when no class
-// of the name is known (nearest, linear and draft are).
+// A resampler class: its name and how to make one bound to a bitmap (which
+// then owns it).
+class TResamplerClass : public TMetaClass {
+public:
+    using TCreate = TCustomResampler* (*)(TBitmap32* Bitmap);
+    constexpr TResamplerClass(const char16_t* Name, TCreate Maker)
+        : TMetaClass(Name), FCreate(Maker) {}
+    TCustomResampler* Create(TBitmap32* Bitmap) const { return FCreate(Bitmap); }
+
+private:
+    TCreate FCreate;
+};
+
+// The registry of resampler classes, made with the nearest, linear and draft
+// ones, in this order. Registering a class twice lists it twice.
+TClassList& ResamplerList();
+void RegisterResampler(const TResamplerClass* ResamplerClass);
+
+// Makes the registered resampler class of that name (exact compare) bound to
+// Bitmap; false when there is none.
 bool CreateResamplerByName(const WideString& Name, TBitmap32* Bitmap);
