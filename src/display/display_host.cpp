@@ -1,0 +1,24 @@
+#include "display/display_host.h"
+
+#include "display/display_module.h"
+
+namespace {
+
+TDisplayHost* gHost = nullptr;
+
+} // namespace
+
+void TDisplayHost::ClearModules() {
+    TKVList2<TDisplayModule*>& modules = GetModules();
+    for (int i = 1; i <= modules.Count(); ++i)
+        delete modules.Get(i);
+    modules.Clear();
+}
+
+TDisplayHost* GetDisplayHost() { return gHost; }
+
+TDisplayHost* SetDisplayHost(TDisplayHost* host) {
+    TDisplayHost* previous = gHost;
+    gHost = host;
+    return previous;
+}
