@@ -65,6 +65,7 @@ bool TKVCustomCommunication::AddChars(const char* chars, size_t count, size_t& u
     while (used < take) {
         if (FrameLength == kFrameSize) {
             FrameLength = 0;
+            ++DroppedFrames;
             ++used;
             continue;
         }

@@ -5,7 +5,9 @@
 // frames of a format: start characters (a frame must begin with one), an end
 // sequence (a frame ends with it) and a fixed length, each optional. NUL
 // bytes never enter a frame; a frame that outgrows 2048 bytes is dropped
-// with the character that overflowed it. Every operation answers with a bool.
+// with the character that overflowed it, and counted, so that a reader can
+// tell the rest of that line, which comes as a frame of its own, from a
+// line. Every operation answers with a bool.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,6 +36,9 @@ public:
     virtual bool WriteString(const AnsiString& text);
     virtual bool Flush() = 0;
 
+    // Frames dropped so far for outgrowing kFrameSize.
+    uint32_t GetDroppedFrameCount() const { return DroppedFrames; }
+
 protected:
     struct TCharSet {
         uint8_t Count = 0;
@@ -46,6 +51,7 @@ protected:
         if (c == 0) return false;
         if (FrameLength == kFrameSize) {
             FrameLength = 0;
+            ++DroppedFrames;
             return false;
         }
         FrameBuffer[FrameLength++] = c;
@@ -70,6 +76,7 @@ protected:
     TCharSet StartSet;
     TCharSet EndSequence;
     uint8_t FixedLength = 0;
+    uint32_t DroppedFrames = 0;
 
 private:
     bool IsStartChar(char c) const;

@@ -1,0 +1,69 @@
+// The feed connection as the tick keeps it: opened once the host has stayed
+// the same for a second, again after a failure or a drop with growing pauses,
+// and emptied of what it queued when the live event is reopened.
+#include <algorithm>
+
+#include "display/mediator.h"
+#include "netlink/async_socket_layers.h"
+#include "platform/rtl/clock.h"
+
+void TMediator::RestartFeed() {
+    FeedSocket.Close();
+    DrainFeed();
+    FeedWanted = !Server.empty();
+    FeedAttempted = false;
+    FeedConnected = false;
+    FeedRetryDelay = 0;
+    FeedDue = TTickDeadline();
+}
+
+// Frames of the connection that was just closed belong to the event being
+// replaced: they are read and dropped.
+void TMediator::DrainFeed() {
+    AnsiString frame;
+    while (FeedSocket.ReadFrame(frame)) {}
+    DroppedFramesSeen = FeedSocket.GetDroppedFrameCount();
+}
+
+void TMediator::KeepFeed(uint32_t now) {
+    if (!FeedWanted) return;
+    const TSocketState state = FeedSocket.Engine()->Socket()->State();
+    if (state == wsConnected) {
+        FeedConnected = true;
+        FeedRetryDelay = 0;
+        return;
+    }
+    if (state != wsClosed) return; // still connecting
+    if (FeedAttempted) {
+        // The connection failed or dropped: wait 2 s, 4, 8, then 10 each time.
+        FeedAttempted = false;
+        FeedRetryDelay =
+            FeedRetryDelay == 0 ? kFeedFirstRetry : std::min(FeedRetryDelay * 2, kFeedLongestRetry);
+        FeedDue.Next(now, FeedRetryDelay - 1);
+    }
+    if (!FeedHostSettled) {
+        if (static_cast<int32_t>(now - FeedHostChanged) < static_cast<int32_t>(kFeedHostSettle))
+            return;
+        FeedHostSettled = true;
+    }
+    if (!FeedDue.IsDue(now)) return;
+    FeedSocket.SetConnection(Server, FeedPort, 0);
+    FeedSocket.SetFrameFormat("", "\n", 0);
+    FeedAttempted = true;
+    FeedConnected = false;
+    if (FeedSocket.Open()) ++FeedConnections;
+}
+
+void TMediator::ReadFeed() {
+    AnsiString frame;
+    bool stop = false;
+    while (!stop && FeedSocket.ReadFrame(frame)) {
+        const uint32_t dropped = FeedSocket.GetDroppedFrameCount();
+        if (dropped != DroppedFramesSeen) {
+            // The tail of a line too long for the link: no line of its own.
+            DroppedFramesSeen = dropped;
+            continue;
+        }
+        ParseFeedLine(frame, stop);
+    }
+}
