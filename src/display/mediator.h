@@ -135,6 +135,17 @@ public:
     bool IsRankColumn(int kind, int column) const;
     bool IsBibColumn(int kind, int column) const;
 
+    // --- text and image data sources (text_sources.cpp) -----------------
+    // Sets the 19 text sources with their names.
+    static void ListTextDataSources(std::map<int, WideString>& sources);
+    // The current text of a source, computed at each call; empty for a code
+    // without source.
+    WideString GetTextDataSourceValue(int code) const;
+    // The board has no image data sources: none listed, image 0, no file.
+    static void ListImageDataSources(std::map<int, WideString>& /*sources*/) {}
+    static int GetImageSourceIndex(int /*code*/) { return 0; }
+    static WideString GetImageSourceFile(int /*code*/) { return {}; }
+
     // --- round managers ---------------------------------------------------
     // Rows of the classification grid of a parallel (duels x (lanes + 2)) or
     // ski-cross (heats x (per heat + 2)) heat; 0 without a manager.

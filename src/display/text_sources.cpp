@@ -1,8 +1,50 @@
 #include "display/text_sources.h"
 
+#include <string>
+
+#include "display/mediator.h"
+#include "event/db_time_infos.h"
+#include "event/parameters.h"
+#include "foundation/kv_time.h"
+#include "foundation/text_utils.h"
+#include "racedb/kv_message.h"
+#include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_start_list.h"
+#include "rankings/kv_classification.h"
+
 namespace {
 
 TTextSourceReader gReader;
+
+WideString Decimal(int value) {
+    const std::string digits = std::to_string(value);
+    return WideString(digits.begin(), digits.end());
+}
+
+WideString EventText(const AnsiString& key) {
+    TKVDbParameters* event = GetParametersInstance()->GetEventParameters();
+    return event ? event->GetWideValue(key) : WideString();
+}
+
+WideString FilterSuffix(const WideString& filterName) {
+    return filterName.empty() ? WideString() : u" [" + filterName + u"]";
+}
+
+// The translated labels: the common message and whether " :" follows.
+struct TLabelSource {
+    int Code;
+    int Message;
+    const char16_t* Default;
+    bool Colon;
+};
+
+constexpr TLabelSource kLabels[] = {
+    {95, 677, u"En course", false},        {97, 609, u"Départ", false},
+    {101, 610, u"Arrivée", false},         {102, 664, u"Absents", true},
+    {103, 666, u"Abandons", true},         {104, 668, u"Disqualifiés", true},
+    {109, 662, u"Classés", true},          {110, 80, u"Liste", true},
+    {111, 680, u"Liste de départ", false},
+};
 
 } // namespace
 
@@ -22,11 +64,58 @@ void ListTextDataSourceNames(std::map<int, WideString>& names) {
 
 WideString ReadTextDataSource(int code) {
     if (gReader) return gReader(code);
-    return {};
+    return GetMediatorInstance()->GetTextDataSourceValue(code);
 }
 
 TTextSourceReader SetTextSourceReader(TTextSourceReader reader) {
     TTextSourceReader previous = std::move(gReader);
     gReader = std::move(reader);
     return previous;
+}
+
+void TMediator::ListTextDataSources(std::map<int, WideString>& sources) {
+    ListTextDataSourceNames(sources);
+}
+
+WideString TMediator::GetTextDataSourceValue(int code) const {
+    switch (code) {
+    case 13: {
+        const WideString first = GetWideLine(EventText("TITLE1"), 1);
+        const WideString second = GetWideLine(EventText("TITLE2"), 1);
+        WideString text = first;
+        if (!first.empty() && !second.empty()) text += u" - ";
+        return text + second + FilterSuffix(FilterName);
+    }
+    case 14:
+        return KVreplace(EventText("TITLE1"), u"\r\n", u" / ") + FilterSuffix(FilterName);
+    case 15:
+        return KVreplace(EventText("TITLE2"), u"\r\n", u" / ");
+    case 1: {
+        const AnsiString clock = FormatTimeMask(GetTimeOfDayMs(), "HHMMSS", false);
+        return KVreplace(WideString(clock.begin(), clock.end()), u"h", u":");
+    }
+    case 91:
+        if (!EventLoaded) return {};
+        if (IsParallel || IsSkicross)
+            return GetParametersInstance()->GetHeatName(CurrentHeat, false);
+        return GetCommonMessage(646, u"Classement");
+    default:
+        break;
+    }
+    if (IsParallel || IsSkicross) return {};
+    for (const TLabelSource& label : kLabels)
+        if (label.Code == code)
+            return GetCommonMessage(label.Message, label.Default) + (label.Colon ? u" :" : u"");
+    switch (code) {
+    case 112:
+    case 113:
+    case 114:
+        return HeatTimeInfos ? Decimal(HeatTimeInfos->GetStatusCount(code - 111)) : WideString();
+    case 119:
+        return ShownClassification ? Decimal(ShownClassification->GetCount()) : WideString();
+    case 120:
+        return HeatStartList ? Decimal(HeatStartList->Count()) : WideString();
+    default:
+        return {};
+    }
 }

@@ -27,3 +27,8 @@ using TTextSourceReader = std::function<WideString(int code)>;
 // previous one.
 TTextSourceReader SetTextSourceReader(TTextSourceReader reader);
 using TScopedTextSourceReader = rtl::TScopedHandler<TTextSourceReader, &SetTextSourceReader>;
+
+// The board offers no image data sources: every code gives image 0 of the
+// logo list and no file.
+inline int ReadImageSourceIndex(int /*code*/) { return 0; }
+inline WideString ReadImageSourceFile(int /*code*/) { return {}; }

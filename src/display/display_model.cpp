@@ -1,0 +1,163 @@
+#include "display/display_model.h"
+
+#include <memory>
+#include <string>
+
+#include "dialogs/show_error.h"
+#include "display/display_host.h"
+#include "display/display_module.h"
+#include "display/module_factory.h"
+#include "foundation/file_utils.h"
+#include "foundation/scramblers.h"
+#include "platform/rtl/trace.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/control.h"
+#include "racedb/ini_file.h"
+#include "racedb/kvdb_parameters.h"
+#include "unicode/text/wide_platform_files.h"
+
+namespace {
+
+constexpr const char16_t* kParametersSection = u"Parameters";
+
+void Trace(const WideString& operation, const WideString& message) {
+    TraceText(MakeTraceText(u"DisplayModel", TTraceLevel::Error, operation, message));
+}
+
+// A new empty file of its own in the temporary directory, deleted with the
+// guard.
+class TWorkingFile {
+public:
+    TWorkingFile() {
+        char16_t name[260] = {};
+        if (Uc_GetTempFileNameW(GetTempDirectory().c_str(), u"dis", 0, name) != 0) FName = name;
+    }
+    ~TWorkingFile() {
+        if (!FName.empty()) DeleteFileSafe(FName);
+    }
+    TWorkingFile(const TWorkingFile&) = delete;
+    TWorkingFile& operator=(const TWorkingFile&) = delete;
+
+    bool Made() const { return !FName.empty(); }
+    const WideString& Name() const { return FName; }
+
+private:
+    WideString FName;
+};
+
+AnsiString ModuleSection(int index) { return "Module" + std::to_string(index); }
+
+AnsiString ModuleKey(int index) { return "MODULE_" + std::to_string(index); }
+
+// Reads the modules of [Parameters]; false when a strict load met a bad code.
+bool LoadModules(TDisplayHost& host, TKVIniFile& ini, TKVDbParameters& parameters, bool tolerant) {
+    const int count = parameters.GetIntValue("MODULE_COUNT", 0);
+    bool warned = false;
+    for (int i = 1; i <= count; ++i) {
+        std::unique_ptr<TDisplayModule> module =
+            CreateDisplayModule(parameters.GetIntValue(ModuleKey(i), 0));
+        if (!module) {
+            if (!tolerant) {
+                host.ClearModules();
+                return false;
+            }
+            if (!warned) ShowError(u"Bad model");
+            warned = true;
+            continue;
+        }
+        module->SetParent(&host.GetBoardWindow());
+        TKVDbParameters section(0, "TPARAMETERS", ModuleSection(i));
+        section.SetIniFile(&ini);
+        module->Load(section);
+        module->Show();
+        host.GetModules().Add(module.release());
+    }
+    return !warned;
+}
+
+bool SaveModules(TDisplayHost& host, TKVIniFile& ini, TKVDbParameters& parameters) {
+    TKVList2<TDisplayModule*>& modules = host.GetModules();
+    for (int i = 1; i <= modules.Count(); ++i) {
+        TDisplayModule* module = modules.Get(i);
+        const int code = GetDisplayModuleType(module);
+        parameters.SetIntValue(ModuleKey(i), code);
+        if (code == DISPLAY_MODULE_NONE) continue;
+        TKVDbParameters section(0, "TPARAMETERS", ModuleSection(i));
+        section.SetIniFile(&ini);
+        if (!module->Save(section)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool LoadDisplay(TDisplayHost& host, const WideString& fileName, bool tolerant) {
+    host.ClearModules();
+    TWorkingFile working;
+    if (!working.Made()) {
+        Trace(u"LoadDisplay", u"no working file in " + GetTempDirectory());
+        return false;
+    }
+    if (!UnscrambleFileCopy(fileName, working.Name(), kDisplayModelKey)) {
+        if (IsExistingFile(fileName)) Trace(u"LoadDisplay", u"cannot read " + fileName);
+        return false;
+    }
+    TKVIniFile ini(working.Name());
+    if (!ini.IsOpen()) return false;
+    if (ini.FindSection(kParametersSection) < 0) {
+        // Noise after unscrambling: not a model. The window keeps its size.
+        Trace(u"LoadDisplay", fileName + u" holds no display model");
+        return false;
+    }
+    ini.BeginUpdate();
+    TKVDbParameters parameters(0, "TPARAMETERS", "Parameters");
+    parameters.SetIniFile(&ini);
+    TWinControl& window = host.GetBoardWindow();
+    const int width = parameters.GetIntValue("WIDTH", 0);
+    const int height = parameters.GetIntValue("HEIGHT", 0);
+    window.SetBounds(window.Left(), window.Top(), width, height);
+    window.SetColor(parameters.GetColorValue("COLOR"));
+    const bool whole = LoadModules(host, ini, parameters, tolerant);
+    ini.CancelUpdate();
+    return whole;
+}
+
+bool SaveDisplay(TDisplayHost& host, const WideString& fileName) {
+    TWorkingFile working;
+    if (!working.Made()) {
+        Trace(u"SaveDisplay", u"no working file in " + GetTempDirectory());
+        return false;
+    }
+    const int count = host.GetModules().Count();
+    {
+        TKVIniFile ini(working.Name());
+        if (!ini.IsOpen()) return false;
+        ini.BeginUpdate();
+        TKVDbParameters parameters(0, "TPARAMETERS", "Parameters");
+        parameters.SetIniFile(&ini);
+        const TWinControl& window = host.GetBoardWindow();
+        parameters.SetIntValue("WIDTH", window.ClientWidth());
+        parameters.SetIntValue("HEIGHT", window.ClientHeight());
+        parameters.SetColorValue("COLOR", window.Color());
+        parameters.SetIntValue("MODULE_COUNT", count);
+        if (!SaveModules(host, ini, parameters)) {
+            ini.CancelUpdate();
+            Trace(u"SaveDisplay", u"a module could not be written; " + fileName + u" kept");
+            return false;
+        }
+        ini.EndUpdate();
+    }
+    // The ini file reports a failed write only in the trace: read the working
+    // file back, so that an empty or old one never replaces the model.
+    TKVIniFile written(working.Name());
+    if (written.ReadString(kParametersSection, u"MODULE_COUNT", u"") !=
+        rtl::Utf8ToUtf16(std::to_string(count))) {
+        Trace(u"SaveDisplay", u"the working file was not written; " + fileName + u" kept");
+        return false;
+    }
+    if (!ScrambleFileCopy(working.Name(), fileName, kDisplayModelKey)) {
+        Trace(u"SaveDisplay", u"cannot replace " + fileName);
+        return false;
+    }
+    return true;
+}

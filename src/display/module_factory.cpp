@@ -1,0 +1,28 @@
+#include "display/module_factory.h"
+
+#include "display/display_shape.h"
+#include "display/display_text.h"
+
+std::unique_ptr<TDisplayModule> CreateDisplayModule(int code) {
+    switch (code) {
+    case DISPLAY_MODULE_TEXT:
+        return std::make_unique<TDisplayText>();
+    case DISPLAY_MODULE_SHAPE:
+        return std::make_unique<TDisplayShape>();
+    default:
+        return nullptr;
+    }
+}
+
+int GetDisplayModuleType(const TDisplayModule* module) {
+    if (dynamic_cast<const TDisplayText*>(module)) return DISPLAY_MODULE_TEXT;
+    if (dynamic_cast<const TDisplayShape*>(module)) return DISPLAY_MODULE_SHAPE;
+    return DISPLAY_MODULE_NONE;
+}
+
+void ListDisplayModuleTypes(std::map<int, WideString>& types) {
+    types[DISPLAY_MODULE_TEXT] = u"TEXT";
+    types[DISPLAY_MODULE_SHAPE] = u"SHAPE";
+    types[DISPLAY_MODULE_IMAGE] = u"IMAGE";
+    types[DISPLAY_MODULE_GRID] = u"GRID";
+}

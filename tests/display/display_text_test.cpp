@@ -1,0 +1,175 @@
+#include "display/display_text.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "display/test_board.h"
+#include "display/text_sources.h"
+#include "platform/graphics/recording_canvas.h"
+#include "platform/rtl/clock.h"
+#include "racedb/ini_file.h"
+#include "racedb/kvdb_parameters.h"
+#include "support/temp_dir.h"
+#include "unicode/controls/uc_controls.h"
+
+namespace {
+
+// Every character is as wide as the font's size in points, so fitting is
+// plain arithmetic: a 200-pixel label holds 10 characters at 20 points.
+TSize SizeWideCharacters(const TFont& font, const WideString& text) {
+    return TSize{static_cast<int32_t>(text.size()) * font.Size(), font.Size()};
+}
+
+class DisplayTextTest : public ::testing::Test {
+protected:
+    DisplayTextTest()
+        : Reader([this](int code) { return code == 13 ? Source : WideString(); }), UseClock(Clock),
+          Measure(&SizeWideCharacters) {
+        // Start just before the 32-bit tick wraps: deadlines must survive it.
+        Clock.SetTick(0xFFFFFC00u);
+        Text.SetMeasureCanvas(&Measure);
+        Text.GetLabel().SetBounds(0, 0, 200, 30);
+        Text.SetNominalFontSize(20);
+        Text.SetDisplayType(13);
+    }
+    int ShownSize() { return Text.GetLabel().Font().Size(); }
+    void Tick(int ms) {
+        Clock.Advance(ms);
+        Text.Refresh();
+    }
+
+    testsupport::TestBoard Board;
+    WideString Source = u"ABC";
+    TScopedTextSourceReader Reader;
+    rtl::TFakeClock Clock;
+    rtl::TScopedClock UseClock;
+    TRecordingCanvas Measure;
+    TDisplayText Text;
+};
+
+TEST_F(DisplayTextTest, RightAlignedSourceTextKeepsOneTrailingBlank) {
+    const std::pair<TAlignment, WideString> cases[] = {
+        {TAlignment::taRightJustify, u"ABC "},
+        {TAlignment::taLeftJustify, u"ABC"},
+        {TAlignment::taCenter, u"ABC"},
+    };
+    for (const auto& [alignment, shown] : cases) {
+        Text.GetLabel().SetAlignment(alignment);
+        Text.SetDisplayType(13);
+        Tick(100);
+        EXPECT_EQ(Text.GetLabel().Caption(), shown);
+    }
+}
+
+TEST_F(DisplayTextTest, WideValueShrinksToTheLargestFittingSizeAndGrowsBack) {
+    Source = u"ABCDEFGHIJKL"; // 12 characters: 16 points fit 192 pixels
+    Tick(0);
+    EXPECT_EQ(Text.GetLabel().Caption(), u"ABCDEFGHIJKL");
+    EXPECT_EQ(ShownSize(), 16);
+    Source = u"ABCDEFGHIJ"; // exactly the width at 20 points
+    Tick(100);
+    EXPECT_EQ(ShownSize(), 20);
+}
+
+TEST_F(DisplayTextTest, UnchangedTextIsMeasuredAgainOnlyAfterTwoSeconds) {
+    Source = u"ABCDEFGHIJKL";
+    Tick(0);
+    Text.GetLabel().Font().SetSize(20); // as a Save leaves it
+    Tick(1999);
+    EXPECT_EQ(ShownSize(), 20);
+    Tick(1);
+    EXPECT_EQ(ShownSize(), 16);
+}
+
+TEST_F(DisplayTextTest, ShrinkingStopsAtFourPointsAndStillShowsTheText) {
+    Text.GetLabel().SetWidth(0); // a module without WIDTH
+    Tick(0);
+    EXPECT_EQ(ShownSize(), TDisplayText::kMinimumFontSize);
+    EXPECT_EQ(Text.GetLabel().Caption(), u"ABC");
+}
+
+TEST_F(DisplayTextTest, SaveWritesTheNominalSizeOfAShrunkText) {
+    Source = u"ABCDEFGHIJKL";
+    Text.GetLabel().Font().SetName(u"Arial");
+    Tick(0);
+    ASSERT_EQ(ShownSize(), 16);
+    testsupport::TempDir dir;
+    TKVIniFile ini(dir.Wide("model.ini"));
+    TKVDbParameters section(0, "TPARAMETERS", "Module1");
+    section.SetIniFile(&ini);
+    ASSERT_TRUE(Text.Save(section));
+    EXPECT_EQ(ini.ReadString(u"Module1", u"FONT", u""), u"Arial;20;clWindowText;0000");
+    EXPECT_EQ(ini.ReadString(u"Module1", u"DISPLAY_TYPE", u""), u"13");
+}
+
+TEST_F(DisplayTextTest, ChangeFontSizeTakesEffectAtTheNextTick) {
+    Source = u"ABCDEFGHIJKL";
+    Tick(0);
+    Text.ChangeFontSize(+1);
+    EXPECT_EQ(Text.GetNominalFontSize(), 21);
+    Tick(100); // not 2 s later: the text is fitted again at once
+    EXPECT_EQ(ShownSize(), 16);
+    Source = u"ABC";
+    Tick(100);
+    EXPECT_EQ(ShownSize(), 21);
+}
+
+TEST_F(DisplayTextTest, UserTextReachesTheLabelWithinTwoSeconds) {
+    Text.SetDisplayType(TEXT_SOURCE_USER_TEXT);
+    Board.UserText = u"Bienvenue";
+    Tick(0);
+    EXPECT_EQ(Text.GetLabel().Caption(), u"Bienvenue");
+    Board.UserText = u"Pause";
+    Tick(1900);
+    EXPECT_EQ(Text.GetLabel().Caption(), u"Bienvenue");
+    Tick(100);
+    EXPECT_EQ(Text.GetLabel().Caption(), u"Pause");
+    EXPECT_EQ(ShownSize(), 20); // the user text is not fitted
+}
+
+TEST_F(DisplayTextTest, FixedCaptionIsLeftAsItIs) {
+    Text.SetDisplayType(TEXT_SOURCE_FIXED);
+    Text.GetLabel().SetCaption(u"Slalom géant");
+    Tick(5000);
+    EXPECT_EQ(Text.GetLabel().Caption(), u"Slalom géant");
+    EXPECT_EQ(Text.GetDescription(), u"\"Slalom géant\"");
+}
+
+TEST_F(DisplayTextTest, RescaleScalesTheGeometryAndTheNominalSize) {
+    Text.GetLabel().SetBounds(100, 50, 200, 30);
+    Text.SetNominalFontSize(10);
+    Text.Rescale(800, 1024, 600, 768);
+    EXPECT_EQ(Text.GetLabel().BoundsRect(), (TRect{128, 64, 128 + 256, 64 + 38}));
+    EXPECT_EQ(Text.GetNominalFontSize(), 12);
+    EXPECT_EQ(ShownSize(), 12);
+}
+
+TEST_F(DisplayTextTest, AmpersandIsDrawnAsItself) {
+    Text.SetDisplayType(TEXT_SOURCE_FIXED);
+    Text.GetLabel().SetCaption(u"R&D");
+    TRecordingCanvas canvas;
+    Text.GetLabel().PaintTo(canvas, 0, 0);
+    ASSERT_FALSE(canvas.Lines().empty());
+    const AnsiString& line = canvas.Lines().back();
+    EXPECT_NE(line.find("\"R&D\""), AnsiString::npos) << line;
+    const size_t flags = line.find("flags=");
+    ASSERT_NE(flags, AnsiString::npos);
+    EXPECT_TRUE(std::stoul(line.substr(flags + 6), nullptr, 16) & DT_NOPREFIX) << line;
+}
+
+TEST(DisplayTextDescription, NamesTheSourceOrNothing) {
+    const std::pair<int, WideString> cases[] = {
+        {TEXT_SOURCE_USER_TEXT, u"USER TEXT"},
+        {1, u"LABEL : PC CLOCK"},
+        {119, u"VALUE : CLASSIFIED"},
+        {500, u""},
+    };
+    for (const auto& [code, description] : cases) {
+        TDisplayText text;
+        text.SetDisplayType(code);
+        EXPECT_EQ(text.GetDescription(), description) << code;
+    }
+}
+
+} // namespace

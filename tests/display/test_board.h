@@ -1,0 +1,43 @@
+#pragma once
+// A board for the module tests: a plain form as the window, the module list,
+// the user text and logos, and the built-in logo list; installed as the
+// display host while it lives.
+#include <array>
+
+#include "controls/kv_image_list.h"
+#include "display/board_logos.h"
+#include "display/display_host.h"
+#include "display/display_module.h"
+#include "platform/ui/form.h"
+
+namespace testsupport {
+
+class TestBoard : public TDisplayHost {
+public:
+    TestBoard() : Window(nullptr), FHost(this) {
+        Window.SetBounds(0, 0, 320, 200);
+        AddBoardLogos(Logos);
+    }
+    ~TestBoard() override { ClearModules(); }
+
+    TKVList2<TDisplayModule*>& GetModules() override { return Modules; }
+    TWinControl& GetBoardWindow() override { return Window; }
+    WideString GetUserText() const override { return UserText; }
+    WideString GetUserLogo(int index) const override {
+        return index >= 0 && index < 3 ? UserLogos[static_cast<size_t>(index)] : WideString();
+    }
+    int GetUserLogoDuration() const override { return UserLogoDuration; }
+    TKVImageList* GetLogoList() override { return &Logos; }
+
+    TForm Window;
+    TKVList2<TDisplayModule*> Modules;
+    WideString UserText;
+    std::array<WideString, 3> UserLogos;
+    int UserLogoDuration = 0;
+    TKVImageList Logos;
+
+private:
+    TScopedDisplayHost FHost;
+};
+
+} // namespace testsupport
