@@ -30,7 +30,8 @@ void TMediator::SetGridRowCount(int kind, int rows) {
     switch (kind) {
     case gkClassification:
     case gkStartList:
-        RowsPerPage = rows;
+        // A page keeps at least one row: the page turner divides by it.
+        RowsPerPage = std::max(1, rows);
         PagingByStartList = kind == gkStartList;
         break;
     case gkRunningTimes:

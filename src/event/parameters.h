@@ -24,6 +24,7 @@ class TDbCompetitors;
 class TDbTeams;
 class TDbTimeInfos;
 class TEventClassification;
+class TExternQualifClassification;
 class THeatClassification;
 class THeatInterTimeClassification;
 class TKVDb;
@@ -32,6 +33,8 @@ class TKVDbEditingParameters;
 class TKVDbStartList;
 class TKVDbTimeRecords;
 class TKVIniFile;
+class TKVManageParallel;
+class TKVManageSkicross;
 
 class TParameters : public TKVParameters {
 public:
@@ -112,6 +115,19 @@ public:
     std::unique_ptr<THeatClassification> CreateHeatClassification(int heat);
     std::unique_ptr<TEventClassification> CreateEventClassification(int heatCount);
     std::unique_ptr<THeatInterTimeClassification> CreateHeatInterClassification(int inter);
+    // The round managers of heat `heat` (defined with the rankings): a given
+    // start list or time infos stays the caller's, the ones made here belong
+    // to the manager; a parallel manager always gets the time infos of runs
+    // 1 to 3, a ski-cross manager the places of the qualifying event.
+    std::unique_ptr<TKVManageParallel> CreateParallelManager(int heat, TKVDbStartList* startList);
+    std::unique_ptr<TKVManageSkicross> CreateSkicrossManager(int heat, TKVDbStartList* startList,
+                                                             TDbTimeInfos* timeInfos);
+    // The ranking of the qualifying event of a parallel or ski-cross event;
+    // null for other disciplines, without a qualifying event, when the
+    // operator cancels, or when the qualifying event is this one or one
+    // being joined already. A parallel event without one asks the operator
+    // (through the prompts) and stores both answers in one transaction.
+    std::unique_ptr<TExternQualifClassification> CreateExternQualifClassification();
     // The largest heat and intermediate counts that the upgrade and the grid
     // layout accept; a larger stored count is taken for a damaged one.
     static constexpr int kMaxHeatCount = 100;

@@ -1,0 +1,139 @@
+#include "controls/kv_string_grid.h"
+
+#include <algorithm>
+
+#include "platform/graphics/colors.h"
+
+namespace {
+
+std::array<int, 3> ColorParts(TColor color) {
+    const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
+    return {static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+            static_cast<int>((rgb >> 16) & 0xFF)};
+}
+
+TColor FromParts(int r, int g, int b) {
+    return static_cast<TColor>(static_cast<uint32_t>(r) | (static_cast<uint32_t>(g) << 8) |
+                               (static_cast<uint32_t>(b) << 16));
+}
+
+} // namespace
+
+TKVStringGrid::TKVStringGrid(TComponent* owner) : TKVDrawGrid(owner) {
+    SetOptions(Options() | goColSizing | goThumbTracking);
+    SetGridLineWidth(0);
+}
+
+void TKVStringGrid::SetFixedFlat(bool flat) {
+    FFixedFlat = flat;
+    Invalidate();
+}
+
+void TKVStringGrid::SetLinesColor(TColor color) {
+    FLinesColor = color;
+    Invalidate();
+}
+
+void TKVStringGrid::SetColType(int col, TKVGridColType colType) {
+    if (col >= 1 && col <= static_cast<int>(FColTypes.size()))
+        FColTypes[static_cast<size_t>(col - 1)] = colType;
+}
+
+int TKVStringGrid::CanvasTextHeight() { return Canvas().TextHeight(u"Wp"); }
+
+int TKVStringGrid::CanvasTextWidth(const WideString& text) { return Canvas().TextWidth(text); }
+
+void TKVStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState state) {
+    TCanvas& canvas = Canvas();
+    const bool title = row < FixedRows();
+    canvas.Font().Assign(&Font());
+    canvas.Pen().SetColor(FLinesColor);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(title || col < FixedCols() ? FixedColor : Color());
+    TKVGridColType colType = col < static_cast<int>(FColTypes.size()) ? FColTypes[col] : 0;
+    if (!title && OnDrawCell) {
+        FStop = false;
+        OnDrawCell(this, FromAbsCol(col), FromAbsRow(row), rect, state);
+        if (FStop) return;
+    }
+    WideString text;
+    if (title && OnGetCellTitle) OnGetCellTitle(this, FromAbsCol(col), row + 1, text, colType);
+    if (!title && OnGetCell) OnGetCell(this, FromAbsCol(col), FromAbsRow(row), text, colType);
+    const TRect inner = DrawCellLines(canvas, rect, title);
+    if (canvas.Brush().Color() == FixedColor) ShadeTitle(canvas, inner);
+    DrawCellText(canvas, inner, text, colType);
+}
+
+TRect TKVStringGrid::DrawCellLines(TCanvas& canvas, TRect r, bool title) {
+    if (title && !FFixedFlat) {
+        canvas.Pen().SetColor(clWhite);
+        canvas.MoveTo(r.Left, r.Bottom - 1);
+        canvas.LineTo(r.Left, r.Top);
+        canvas.LineTo(r.Right, r.Top);
+        canvas.Pen().SetColor(clBlack);
+        canvas.MoveTo(r.Right - 1, r.Top + 1);
+        canvas.LineTo(r.Right - 1, r.Bottom - 1);
+        canvas.LineTo(r.Left, r.Bottom - 1);
+        canvas.Pen().SetColor(FLinesColor);
+        return TRect{r.Left + 1, r.Top + 1, r.Right - 1, r.Bottom - 1};
+    }
+    const bool vertical = (Options() & (title ? goFixedVertLine : goVertLine)) != 0;
+    const bool horizontal = (Options() & (title ? goFixedHorzLine : goHorzLine)) != 0;
+    if (vertical && horizontal) {
+        canvas.MoveTo(r.Right - 1, r.Top);
+        canvas.LineTo(r.Right - 1, r.Bottom - 1);
+        canvas.LineTo(r.Left - 1, r.Bottom - 1);
+        --r.Right;
+        --r.Bottom;
+    } else if (vertical) {
+        canvas.MoveTo(r.Right - 1, r.Top);
+        canvas.LineTo(r.Right - 1, r.Bottom);
+        --r.Right;
+    } else if (horizontal) {
+        canvas.MoveTo(r.Right - 1, r.Bottom - 1);
+        canvas.LineTo(r.Left - 1, r.Bottom - 1);
+        --r.Bottom;
+    }
+    return r;
+}
+
+void TKVStringGrid::ShadeTitle(TCanvas& canvas, const TRect& r) {
+    if (FShadeFor != FixedColor) {
+        FShadeFor = FixedColor;
+        FShadeBase = ColorParts(FixedColor);
+        for (size_t i = 0; i < 3; ++i)
+            FShadeDark[i] = std::max(0, FShadeBase[i] - 25);
+    }
+    const TColor pen = canvas.Pen().Color();
+    const int n = r.Bottom - r.Top - 1;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const float t = n <= 0 ? 1.0f : static_cast<float>(y - r.Top) / static_cast<float>(n);
+        float f = 0.0f;
+        if (t < 0.15f) f = static_cast<float>(1 - 6.666666666666667 * t);
+        if (t > 0.85f) f = static_cast<float>(1 - 6.666666666666667 * (1 - t));
+        std::array<int, 3> c{};
+        for (size_t i = 0; i < 3; ++i)
+            c[i] = static_cast<int>((1 - f) * static_cast<float>(FShadeBase[i]) +
+                                    f * static_cast<float>(FShadeDark[i]));
+        canvas.Pen().SetColor(FromParts(c[0], c[1], c[2]));
+        canvas.MoveTo(r.Left, y);
+        canvas.LineTo(r.Right, y);
+    }
+    canvas.Pen().SetColor(pen);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+}
+
+void TKVStringGrid::DrawCellText(TCanvas& canvas, const TRect& r, const WideString& text,
+                                 TKVGridColType colType) {
+    if (text.empty()) {
+        if (canvas.Brush().Style() != TBrushStyle::bsClear) canvas.FillRect(r);
+        return;
+    }
+    const int h = CanvasTextHeight();
+    const int w = CanvasTextWidth(text);
+    const int y = r.Top + (r.Bottom - r.Top - h) / 2;
+    int x = r.Left + kMargin;
+    if (colType == 1) x = r.Left + (r.Right - r.Left - w) / 2;
+    if (colType == 2) x = r.Right - w - kMargin;
+    canvas.TextRect(r, x, y, text);
+}

@@ -1,0 +1,100 @@
+#include "display/grid_round_cells.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "display/grid_cells.h"
+#include "display/mediator.h"
+#include "event/parameters.h"
+#include "foundation/system_utils.h"
+#include "platform/rtl/utf.h"
+#include "racedb/kv_message.h"
+#include "rankings/parallel_manager.h"
+#include "rankings/skicross_manager.h"
+
+namespace {
+
+WideString BlockTitle(const TMediator& m, int block) {
+    if (GetParametersInstance()->GetHeatCount() == m.CurrentHeat) {
+        if (block == 1) return GetMessageText("CommonParallel", "Final", u"Finale");
+        if (block == 2) return GetMessageText("CommonParallel", "SmallFinal", u"Petite Finale");
+    }
+    return GetMessageText("CommonParallel", "Serie", u"Série") + u" " +
+           rtl::Utf8ToUtf16(std::to_string(block));
+}
+
+WideString T(int64_t ms) { return GridTime(ms, GetParametersInstance()->GetTimeAccuracy()); }
+
+WideString ParallelCell(const TKVManageParallel& p, int code, int bib, TCanvas* canvas) {
+    if (code == 101) {
+        if (p.GetWinner(bib) == 1 && canvas) canvas->Font().SetColor(kGridGreen);
+        return p.GetWinnerText(bib);
+    }
+    for (int run = 1; run <= 3; ++run) {
+        if (code == 120 + run) return T(p.GetRunTime(bib, run));
+        if (code == 130 + run) {
+            const int v = p.GetRunData1(bib, run);
+            return v != 0 ? u"+" + T(v) : u"";
+        }
+    }
+    for (int run = 1; run <= 3; ++run) {
+        if (code == 190 + run) {
+            const int g = p.GetRunData2(bib, run);
+            if (g == 0) return u"";
+            return (g < 0 ? u"-" : u"+") + T(std::abs(g));
+        }
+        for (int k = 1; k <= 9; ++k) {
+            if (code == 200 + 10 * run + k) return T(p.GetRunInter(bib, run, k));
+            if (code != 400 + 10 * run + k) continue;
+            int previous = 0;
+            if (k >= 2) {
+                previous = p.GetRunInter(bib, run, k - 1);
+                if (previous == 0) return u"";
+            }
+            const int v = k - 1 == GetParametersInstance()->GetInterCount()
+                              ? p.GetRunTime(bib, run)
+                              : p.GetRunInter(bib, run, k);
+            return v == 0 ? u"" : T(v - previous);
+        }
+    }
+    return u"";
+}
+
+} // namespace
+
+WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCanvas* canvas) {
+    if (kind != gkClassification) return u"";
+    const TKVManageParallel* parallel =
+        mediator.IsParallel ? mediator.ParallelManager.get() : nullptr;
+    const TKVManageSkicross* skicross =
+        !parallel && mediator.IsSkicross ? mediator.SkicrossManager.get() : nullptr;
+    if (!parallel && !skicross) return u"";
+    const int perBlock = parallel ? parallel->GetLaneCount() : skicross->GetPerHeat();
+    const int blocks = parallel ? parallel->GetDuelCount() : skicross->GetHeatCount();
+    const int position = (mediator.CurrentPage - 1) * mediator.RowsPerPage + row;
+    if (position < 1 || perBlock < 1) return u"";
+    const int block = (position - 1) / (perBlock + 2) + 1;
+    const int line = (position - 1) % (perBlock + 2);
+    if (block > blocks) return u"";
+    if (line == 0) {
+        if (canvas) {
+            canvas->Font().SetColor(InvertColor(canvas->Font().Color()));
+            canvas->Brush().SetColor(InvertColor(canvas->Brush().Color()));
+        }
+        return code == mediator.WidestZoneCode ? BlockTitle(mediator, block) : u"";
+    }
+    int bib = 0;
+    if (line <= perBlock)
+        bib = parallel ? parallel->GetCompetitorAt(block, line)
+                       : skicross->GetCompetitorAt(block, line);
+    if (bib == 0) return u"";
+    bool handled = false;
+    const WideString text = PaintCompetitorCell(mediator, code, bib, canvas, handled);
+    if (handled) return text;
+    if (parallel) return ParallelCell(*parallel, code, bib, canvas);
+    if (code != 101) return u"";
+    const int place = skicross->GetPlaceInHeat(bib);
+    // The qualifying half of the heat in green.
+    if (place >= 1 && place <= perBlock / 2 && canvas) canvas->Font().SetColor(kGridGreen);
+    return skicross->GetPlaceText(bib);
+}

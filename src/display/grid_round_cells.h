@@ -1,0 +1,12 @@
+#pragma once
+// The classification grid of a parallel or ski-cross event: the round as a
+// column of blocks, one a duel or heat, each opened by a title row in
+// inverted colours ("Finale", "Petite Finale" or "Série" and its number, in
+// the widest column) and closed by an empty row. The other grid kinds stay
+// empty in these events.
+#include "platform/graphics/canvas.h"
+#include "platform/rtl/string_types.h"
+
+class TMediator;
+
+WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCanvas* canvas);

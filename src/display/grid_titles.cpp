@@ -1,0 +1,99 @@
+#include "display/grid_titles.h"
+
+#include <string>
+
+#include "display/mediator.h"
+#include "event/parameters.h"
+#include "foundation/text_utils.h"
+#include "platform/rtl/utf.h"
+#include "racedb/kv_message.h"
+#include "racedb/kvdb_competitors.h"
+#include "racedb/kvdb_parameters.h"
+#include "rankings/kv_classification.h"
+#include "rankings/parallel_manager.h"
+
+namespace {
+
+// The common message with every "%d" replaced by the number.
+WideString Numbered(int message, const WideString& defaultText, int number) {
+    return KVreplace(GetCommonMessage(message, defaultText), u"%d",
+                     rtl::Utf8ToUtf16(std::to_string(number)));
+}
+
+WideString ParallelTitle(const TMediator& mediator, int code) {
+    if (code == 101) return GetMessageText("CommonParallel", "Result", u"Résultat");
+    if (code == 121 && mediator.ParallelManager && mediator.ParallelManager->GetRunCount() == 1)
+        return GetCommonMessage(640, u"Temps");
+    for (int run = 1; run <= 3; ++run) {
+        if (code == 120 + run || code == 130 + run) return Numbered(707, u"Manche %d", run);
+        if (code == 190 + run) return u"";
+        for (int k = 1; k <= 3; ++k) {
+            if (code == 200 + 10 * run + k) return Numbered(611, u"Inter %d", k);
+            if (code == 400 + 10 * run + k) return Numbered(710, u"Secteur %d", k);
+        }
+    }
+    return u"";
+}
+
+WideString ShotsTitle() {
+    TKVDbParameters* event = GetParametersInstance()->GetEventParameters();
+    const WideString title = event ? event->GetWideTextValue("BIATHLON_SHOTS_TITLE") : u"";
+    if (!title.empty()) return title;
+    return GetMessageText("CommonSki", "BiathlonShots", u"Tirs");
+}
+
+// Intermediates, sectors, speeds and heats, numbered after the code.
+WideString NumberedTitle(const TMediator& mediator, int code) {
+    const int inters = mediator.InterCount;
+    if (code > 200 && code <= 200 + inters)
+        return GetParametersInstance()->GetInterName(code - 200);
+    if (code > 400 && code <= 401 + inters) return Numbered(710, u"Secteur %d", code - 400);
+    if (code > 600 && code <= 600 + inters) return Numbered(612, u"Vitesse %d", code - 600);
+    if (code > 900 && code <= 909) return GetParametersInstance()->GetHeatName(code - 900, false);
+    return u"";
+}
+
+WideString TimeTitle(const TMediator& mediator) {
+    const TKVClassification* shown = mediator.ShownClassification.get();
+    if (shown && shown->IsTimeRanking()) return GetCommonMessage(640, u"Temps");
+    if (shown && shown->IsSpeedRanking()) return GetCommonMessage(644, u"Vitesse");
+    return u"";
+}
+
+} // namespace
+
+WideString GetGridColumnTitle(const TMediator& mediator, int kind, int code) {
+    if (!mediator.EventLoaded || code == 0) return u"";
+    if (code >= 1 && code <= 99)
+        return mediator.CompetitorTable ? mediator.CompetitorTable->GetCaption(code) : u"";
+    if (mediator.IsParallel) return ParallelTitle(mediator, code);
+    switch (code) {
+    case 101:
+        return kind == gkStartList ? GetCommonMessage(681, u"Ordre")
+                                   : GetCommonMessage(647, u"Clt");
+    case 102:
+    case 141:
+        return TimeTitle(mediator);
+    case 103:
+    case 142:
+        return GetCommonMessage(650, u"Ecart");
+    case 104:
+        return GetCommonMessage(642, u"Pénalité");
+    case 121:
+        return GetMessageText("CommonSki", "BiathlonSkiTime", u"Temps Ski");
+    case 122:
+        return ShotsTitle();
+    case 131:
+        return u"Médaille";
+    case 161:
+    case 162:
+        return u"[" + GetCommonMessage(647, u"Clt") + u"]";
+    default:
+        return NumberedTitle(mediator, code);
+    }
+}
+
+WideString GetGridColumnTitleText(const TMediator& mediator, int kind, int column) {
+    if (!mediator.EventLoaded) return u"";
+    return GetGridColumnTitle(mediator, kind, mediator.GetZoneCode(kind, column));
+}

@@ -1,0 +1,181 @@
+#include "controls/kv_string_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/recording_canvas.h"
+
+namespace {
+
+// A grid of 3 columns of 50 and rows of 20, one title row, 3 data rows, no
+// scroll bars, painted on a recording canvas with fixed metrics (6 x 10).
+struct Grid {
+    Grid() {
+        G.SetBounds(0, 0, 150, 80);
+        G.SetScrollBars(TScrollStyle::ssNone);
+        G.SetFixedCols(0);
+        G.SetLeftCol(0); // the platform grid keeps its left column
+        G.SetColCount(3);
+        G.SetRowCount(4);
+        G.SetDefaultColWidth(50);
+        G.SetDefaultRowHeight(20);
+    }
+    std::vector<std::string> Paint() {
+        TRecordingCanvas canvas(FixedTextMetric(6, 10));
+        G.PaintTo(canvas, 0, 0);
+        return canvas.Lines();
+    }
+    TKVStringGrid G{nullptr};
+};
+
+bool Has(const std::vector<std::string>& lines, const std::string& wanted) {
+    for (const auto& line : lines)
+        if (line.find(wanted) != std::string::npos) return true;
+    return false;
+}
+
+TEST(KVStringGrid, ConstructionDefaults) {
+    TKVStringGrid grid(nullptr);
+    EXPECT_FALSE(grid.FixedFlat());
+    EXPECT_EQ(grid.LinesColor(), clBtnFace);
+    EXPECT_FALSE(grid.DefaultDrawing);
+    EXPECT_EQ(grid.GridLineWidth(), 0);
+    EXPECT_TRUE(grid.Options() & goColSizing);
+    EXPECT_TRUE(grid.Options() & goThumbTracking);
+    EXPECT_EQ(grid.Font().Name(), u"Microsoft Sans Serif");
+    EXPECT_EQ(grid.Font().Height(), -11);
+}
+
+TEST(KVStringGrid, EventsNumberColumnsAndDataRowsFromOne) {
+    struct Case {
+        int fixedRows;
+        std::vector<std::pair<int, int>> drawn; // (column, row) of the first column
+    };
+    for (const Case& c :
+         {Case{1, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}}, Case{0, {{1, 1}, {1, 2}, {1, 3}, {1, 4}}}}) {
+        Grid grid;
+        grid.G.SetFixedRows(c.fixedRows);
+        std::vector<std::pair<int, int>> drawn;
+        std::vector<int> titleRows;
+        grid.G.OnDrawCell = [&](TObject*, int col, int row, const TRect&, TGridDrawState) {
+            if (col == 1) drawn.emplace_back(col, row);
+        };
+        grid.G.OnGetCellTitle = [&](TObject*, int col, int row, WideString&, TKVGridColType&) {
+            if (col == 1) titleRows.push_back(row);
+        };
+        grid.Paint();
+        // Title rows reach OnGetCellTitle (row from 1), not OnDrawCell.
+        std::vector<std::pair<int, int>> data(c.drawn.begin() + c.fixedRows, c.drawn.end());
+        EXPECT_EQ(drawn, data) << c.fixedRows;
+        EXPECT_EQ(titleRows.size(), static_cast<size_t>(c.fixedRows));
+        EXPECT_EQ(grid.G.ToAbsRow(1), c.fixedRows);
+        EXPECT_EQ(grid.G.FromAbsRow(c.fixedRows), 1);
+    }
+}
+
+TEST(KVStringGrid, StopDrawingCellLeavesTheCellToItsHandler) {
+    Grid grid;
+    grid.G.SetFixedFlat(true);
+    grid.G.OnDrawCell = [&](TObject*, int col, int, const TRect&, TGridDrawState) {
+        if (col == 2) grid.G.StopDrawingCell();
+    };
+    grid.G.OnGetCell = [](TObject*, int col, int row, WideString& text, TKVGridColType&) {
+        text = u"c" + WideString(1, static_cast<char16_t>(u'0' + col)) +
+               WideString(1, static_cast<char16_t>(u'0' + row));
+    };
+    const auto lines = grid.Paint();
+    EXPECT_TRUE(Has(lines, "\"c11\""));
+    EXPECT_TRUE(Has(lines, "\"c31\""));
+    EXPECT_FALSE(Has(lines, "\"c21\""));
+    // The handler of the next cell cannot stop it by a call made for another.
+    EXPECT_TRUE(Has(lines, "\"c33\""));
+}
+
+TEST(KVStringGrid, TitleTextsByColumnType) {
+    // Text 3 characters (18 px) wide, 10 high, in the flat title cells of
+    // 50 x 20 less their lines (49 x 19).
+    Grid grid;
+    grid.G.SetFixedFlat(true);
+    grid.G.FixedColor = clRed; // no shading: the text fills the cell
+    grid.G.OnGetCellTitle = [](TObject*, int col, int, WideString& text, TKVGridColType& type) {
+        text = u"abc";
+        type = static_cast<TKVGridColType>(col - 1);
+    };
+    const auto lines = grid.Paint();
+    EXPECT_TRUE(Has(lines, "TextRect (0,0,49,19) 4,4 \"abc\""));      // left, margin 4
+    EXPECT_TRUE(Has(lines, "TextRect (50,0,99,19) 65,4 \"abc\""));    // centred
+    EXPECT_TRUE(Has(lines, "TextRect (100,0,149,19) 127,4 \"abc\"")); // right, margin 4
+}
+
+TEST(KVStringGrid, CellLinesByOptions) {
+    struct Case {
+        uint32_t options;
+        std::vector<std::string> lines; // of the first data cell (0,20,50,40)
+    };
+    const std::vector<Case> cases = {
+        {goVertLine | goHorzLine,
+         {"Line 49,20 49,39", "Line 49,39 -1,39", "FillRect (0,20,49,39)"}},
+        {goVertLine, {"Line 49,20 49,40", "FillRect (0,20,49,40)"}},
+        {goHorzLine, {"Line 49,39 -1,39", "FillRect (0,20,50,39)"}},
+        {0, {"FillRect (0,20,50,40)"}},
+    };
+    for (const Case& c : cases) {
+        Grid grid;
+        grid.G.SetOptions(c.options);
+        grid.G.SetLinesColor(clGreen);
+        const auto lines = grid.Paint();
+        for (const auto& wanted : c.lines)
+            EXPECT_TRUE(Has(lines, wanted)) << c.options << " " << wanted;
+    }
+}
+
+TEST(KVStringGrid, RaisedTitleFrameAndShadedBand) {
+    Grid grid;
+    grid.G.FixedColor = static_cast<TColor>(0x00646464); // grey 100
+    const auto lines = grid.Paint();
+    // The raised frame: white top-left, black bottom-right.
+    EXPECT_TRUE(Has(lines, "Line 0,19 0,0 pen=clWhite"));
+    EXPECT_TRUE(Has(lines, "Line 49,1 49,19 pen=clBlack"));
+    // Inside it, 18 rows from y 1 to 18: the first darker (100 - 25), the
+    // middle in the title colour, the last darker again.
+    EXPECT_TRUE(Has(lines, "Line 1,1 49,1 pen=$004B4B4B"));
+    EXPECT_TRUE(Has(lines, "Line 1,9 49,9 pen=$00646464"));
+    EXPECT_TRUE(Has(lines, "Line 1,18 49,18 pen=$004B4B4B"));
+}
+
+TEST(KVStringGrid, OneRowTitleBandTakesTheDarkShade) {
+    Grid grid;
+    grid.G.SetFixedFlat(true);
+    grid.G.SetOptions(goFixedHorzLine);
+    grid.G.SetRowHeights(0, 2); // one pixel left inside the line
+    grid.G.FixedColor = static_cast<TColor>(0x00646464);
+    const auto lines = grid.Paint();
+    EXPECT_TRUE(Has(lines, "Line 0,0 50,0 pen=$004B4B4B"));
+}
+
+TEST(KVDrawGrid, AdjustColsToClientKeepsTheFirstProportions) {
+    TKVStringGrid grid(nullptr);
+    grid.SetBounds(0, 0, 800, 100);
+    grid.SetColCount(3);
+    grid.SetColWidths(0, 100);
+    grid.SetColWidths(1, 200);
+    grid.SetColWidths(2, 100);
+    grid.AdjustColsToClient();
+    EXPECT_EQ(grid.ColWidths(0), 200);
+    EXPECT_EQ(grid.ColWidths(1), 400);
+    EXPECT_EQ(grid.ColWidths(2), 200);
+    grid.SetWidth(400);
+    grid.AdjustColsToClient();
+    EXPECT_EQ(grid.ColWidths(1), 200);
+    // A new column count takes the widths of that moment as proportions.
+    grid.SetColCount(2);
+    grid.SetColWidths(0, 30);
+    grid.SetColWidths(1, 10);
+    grid.AdjustColsToClient();
+    EXPECT_EQ(grid.ColWidths(0), 300);
+    EXPECT_EQ(grid.ColWidths(1), 100);
+}
+
+} // namespace
