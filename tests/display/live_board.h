@@ -1,0 +1,116 @@
+#pragma once
+// A board on a live directory for the mediator's tests: the start directory
+// with a race of the fixtures, a fake clock, and a mediator of its own.
+// Tick advances the fake clock and runs one tick; the feed helpers connect
+// the mediator to a scripted loopback peer and wait (with a bound) for the
+// bytes to arrive.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "display/mediator.h"
+#include "event/start_directory.h"
+#include "fixtures/timing_write.h"
+#include "netlink/async_socket_layers.h"
+#include "platform/net/event_loop.h"
+#include "platform/rtl/clock.h"
+#include "support/loopback_peer.h"
+
+namespace testsupport {
+
+// The standard race whose event ranking adds both heats.
+inline fixtures::Race LiveRace() {
+    fixtures::Race race = fixtures::StandardRace();
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+    return race;
+}
+
+class LiveBoard {
+public:
+    explicit LiveBoard(const fixtures::Race& race = LiveRace()) {
+        // 13:22:30 on the race's day, the live moment of the standard race.
+        TSystemTime now;
+        now.Year = 2026;
+        now.Month = 2;
+        now.Day = 14;
+        now.Hour = 13;
+        now.Minute = 22;
+        now.Second = 30;
+        Clock.SetLocalTime(now);
+        Clock.SetTick(5000);
+        Start.WriteRace(race);
+        Mediator = std::make_unique<TMediator>();
+    }
+    ~LiveBoard() {
+        Mediator.reset();
+        ReleaseParametersInstance();
+    }
+    LiveBoard(const LiveBoard&) = delete;
+    LiveBoard& operator=(const LiveBoard&) = delete;
+
+    TMediator& M() { return *Mediator; }
+    std::u16string LiveDirectory() const { return Start.Events().u16string(); }
+    std::filesystem::path OnlineFile() const { return Start.Events() / "Online.kvdb"; }
+    void SetOnline(const std::string& key, const std::string& value) const {
+        fixtures::TimingWrite(OnlineFile(), "UPDATE TPARAMETERS SET C_VALUE = '" + value +
+                                                "' WHERE C_PARAM = '" + key + "'");
+    }
+    void SetTiming(const std::string& key, const std::string& value) const {
+        fixtures::TimingWrite(Start.MainFile(), "UPDATE TTIMEPARAMETERS SET C_VALUE = '" + value +
+                                                    "' WHERE C_PARAM = '" + key + "'");
+    }
+
+    bool Tick(uint32_t ms = 100) {
+        Clock.Advance(ms);
+        return Mediator->MediatorTick(GetTickCount());
+    }
+    // Ticks every 100 ms until the condition holds; the fake milliseconds
+    // it took, or -1 when maxMs passed.
+    template <class Condition> int64_t TickUntil(Condition condition, int64_t maxMs) {
+        for (int64_t elapsed = 0; elapsed <= maxMs; elapsed += 100) {
+            if (condition()) return elapsed;
+            Tick();
+        }
+        return condition() ? maxMs : -1;
+    }
+    // The live directory given and the event loaded by the first tick.
+    void Load(const AnsiString& host = "") {
+        Mediator->SetEventDirectoryAndServer(LiveDirectory(), host);
+        Tick();
+    }
+
+    // --- the feed ---------------------------------------------------------
+    TSocketState FeedState() { return Mediator->FeedSocket.Engine()->Socket()->State(); }
+    // Loads with the peer as the feed's host and takes its connection.
+    void Connect(LoopbackPeer& peer) {
+        Mediator->SetFeedPort(peer.Port());
+        Load("127.0.0.1");
+        Tick(TMediator::kFeedHostSettle);
+        Accept(peer);
+    }
+    void Accept(LoopbackPeer& peer) {
+        peer.Accept();
+        ASSERT_TRUE(
+            net::PumpUntil([&] { return peer.Idle() && FeedState() == wsConnected; }, 5000));
+    }
+    // Sends the bytes and waits until the link has queued them all.
+    void Send(LoopbackPeer& peer, const std::string& bytes) {
+        const size_t before = Mediator->FeedSocket.Engine()->QueuedBytes();
+        peer.Send(bytes);
+        ASSERT_TRUE(net::PumpUntil(
+            [&] {
+                return peer.Idle() &&
+                       Mediator->FeedSocket.Engine()->QueuedBytes() >= before + bytes.size();
+            },
+            5000));
+    }
+
+    StartDirectory Start;
+    rtl::TFakeClock Clock;
+    rtl::TScopedClock UseClock{Clock};
+    std::unique_ptr<TMediator> Mediator;
+};
+
+} // namespace testsupport

@@ -1,0 +1,236 @@
+// The mediator follows the live database: which event and heat it loads,
+// when it reopens, what a new live directory does, and a locked event file.
+#include <gtest/gtest.h>
+
+#include "display/ranking_choice.h"
+#include "event/db_time_infos.h"
+#include "live_board.h"
+#include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_retry.h"
+#include "racedb/kvdb_start_list.h"
+#include "racedb/timing_program.h"
+#include "rankings/kv_classification.h"
+
+namespace {
+
+using testsupport::LiveBoard;
+
+struct LiveCase {
+    const char* Name;
+    void (*Change)(fixtures::Race&);
+    bool Loaded;
+};
+
+const LiveCase kLiveCases[] = {
+    {"no live database", [](fixtures::Race& r) { r.WriteOnline = false; }, false},
+    {"another timing program", [](fixtures::Race& r) { r.Online.Set("SOFTWARE", "ALVESTRO 1.08"); },
+     false},
+    {"event 0", [](fixtures::Race& r) { r.Online.Set("EVENT", 0); }, false},
+    {"missing event", [](fixtures::Race& r) { r.Online.Set("EVENT", 7); }, false},
+    {"good", [](fixtures::Race&) {}, true},
+};
+
+TEST(LiveEvent, StatesOfTheLiveDirectory) {
+    for (const LiveCase& c : kLiveCases) {
+        SCOPED_TRACE(c.Name);
+        fixtures::Race race = testsupport::LiveRace();
+        c.Change(race);
+        LiveBoard board(race);
+        board.Load("127.0.0.1");
+        board.Tick(TMediator::kDbCheckPeriod + 1); // a second check changes nothing
+        TMediator& m = board.M();
+        EXPECT_EQ(m.EventLoaded, c.Loaded);
+        EXPECT_EQ(m.HeatTimeInfos != nullptr, c.Loaded);
+        EXPECT_EQ(m.TimingParams != nullptr, c.Loaded);
+        EXPECT_EQ(m.ShownClassification != nullptr, c.Loaded);
+        if (c.Loaded) {
+            EXPECT_EQ(m.CurrentHeat, 2);
+            EXPECT_EQ(m.InterCount, 2);
+            EXPECT_EQ(m.HeatStartList->Count(), 30);
+            // Choice 2 of the timing parameters: the event ranking over the live heat.
+            EXPECT_EQ(m.CurrentChoice, 2);
+            EXPECT_NE(m.HeatClassification, nullptr);
+            EXPECT_EQ(m.ShownClassification->GetItem(1), 15);
+        }
+        // The feed is wanted whatever the event: the lines name the competitors.
+        EXPECT_TRUE(m.FeedWanted);
+    }
+}
+
+TEST(LiveEvent, TheRightTimingProgramLoadsAtTheNextCheck) {
+    fixtures::Race race = testsupport::LiveRace();
+    race.Online.Set("SOFTWARE", "ALVESTRO 1.08");
+    LiveBoard board(race);
+    board.Load();
+    board.Tick();
+    ASSERT_FALSE(board.M().EventLoaded);
+    board.SetOnline("SOFTWARE", "ALVESTRO 1.09");
+    EXPECT_LE(board.TickUntil([&] { return board.M().EventLoaded; }, 20000),
+              TMediator::kDbCheckPeriod + 100);
+}
+
+TEST(LiveEvent, ChangedLiveDatabaseReopensWithinOneCheck) {
+    LiveBoard board;
+    board.Load();
+    ASSERT_TRUE(board.M().EventLoaded);
+    board.M().FinishedList.Add(12);
+    board.M().AtStartList.Add(3);
+    board.SetOnline("HEAT", "1");
+    const int64_t took = board.TickUntil([&] { return board.M().CurrentHeat == 1; }, 20000);
+    EXPECT_GE(took, 0);
+    EXPECT_LE(took, TMediator::kDbCheckPeriod + 100);
+    EXPECT_TRUE(board.M().EventLoaded);
+    EXPECT_EQ(board.M().HeatStartList->Count(), 60);
+    // The reopening empties the finished list and keeps the others.
+    EXPECT_EQ(board.M().FinishedList.Count(), 0);
+    EXPECT_EQ(board.M().AtStartList.Count(), 1);
+}
+
+TEST(LiveEvent, ANewDirectoryLoadsItsOwnEvent) {
+    LiveBoard board;
+    board.Load();
+    ASSERT_EQ(board.M().CurrentHeat, 2);
+    // Another live directory, same counters in its live database: event 3, heat 1.
+    fixtures::Race other = fixtures::StandardRace();
+    other.EventNumber = 3;
+    other.Online.Set("EVENT", 3);
+    other.Online.Set("HEAT", 1);
+    const std::filesystem::path directory = board.Start.Path() / "Other";
+    std::filesystem::create_directory(directory);
+    fixtures::WriteRace(directory, other);
+    board.M().SetEventDirectoryAndServer(directory.u16string(), "");
+    const int64_t took = board.TickUntil([&] { return board.M().EventLoaded; }, 30000);
+    EXPECT_GE(took, 0);
+    EXPECT_EQ(board.M().CurrentHeat, 1);
+    EXPECT_EQ(GetParametersInstance()->GetEventNumber(), 3);
+}
+
+TEST(LiveEvent, SameDirectoryAndHostChangeNothing) {
+    LiveBoard board;
+    board.Load("127.0.0.1");
+    const int generation = board.M().Generation;
+    board.M().SetEventDirectoryAndServer(board.M().GetEventDirectory(), "127.0.0.1");
+    EXPECT_EQ(board.M().Generation, generation);
+    EXPECT_TRUE(board.M().EventLoaded);
+}
+
+TEST(LiveEvent, ChoiceChangeOfTheTimingProgramShowsWithinOnePoll) {
+    fixtures::Race race = testsupport::LiveRace();
+    race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
+    LiveBoard board(race);
+    board.Load();
+    ASSERT_EQ(board.M().CurrentChoice, 1);
+    EXPECT_EQ(board.M().HeatClassification, nullptr);
+    EXPECT_EQ(board.M().ShownClassification->GetItem(1), 17); // heat 2 so far
+    const int generation = board.M().Generation;
+    board.SetTiming("TIMING_CURRENT_CLASSIFICATION", "2");
+    const int64_t took = board.TickUntil([&] { return board.M().CurrentChoice == 2; }, 30000);
+    EXPECT_GE(took, 0);
+    EXPECT_LE(took, TMediator::kReloadPeriod + 100);
+    EXPECT_NE(board.M().HeatClassification, nullptr);
+    EXPECT_EQ(board.M().ShownClassification->GetItem(1), 15); // sum of both heats
+    EXPECT_GT(board.M().Generation, generation);
+}
+
+TEST(LiveEvent, FilterOfTheTimingProgram) {
+    fixtures::Race race = testsupport::LiveRace();
+    race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
+    race.TimingParameters.Set("TIMING_FILTER_ACTIVE", 1);
+    const std::string text = "Premiers\\CR\\0\\CR\\1\\CR\\0\\CR\\1|10";
+    race.TimingParameters.Set("TIMING_FILTER_COUNT", static_cast<int>(text.size()));
+    race.TimingParameters.Set("TIMING_FILTER_LINE1", text);
+    LiveBoard board(race);
+    board.Load();
+    TMediator& m = board.M();
+    EXPECT_EQ(m.FilterName, u"Premiers");
+    // Heat 2 finishers among bibs 1 to 10: 5 and 10.
+    ASSERT_EQ(m.ShownClassification->GetCount(), 2);
+    EXPECT_EQ(m.ShownClassification->GetItem(1), 5);
+    EXPECT_EQ(m.ShownClassification->GetItem(2), 10);
+}
+
+TEST(LiveEvent, TheFirstOfTheWidestZonesWins) {
+    fixtures::Race race = testsupport::LiveRace();
+    for (int n = 1; n <= 9; ++n)
+        race.TimingParameters.Set("LUMENO_ZONE_WIDTH" + std::to_string(n), 0);
+    race.TimingParameters.Set("LUMENO_ZONE_COUNT", 2);
+    race.TimingParameters.Set("LUMENO_ZONE1", 10);
+    race.TimingParameters.Set("LUMENO_ZONE2", 20);
+    race.TimingParameters.Set("LUMENO_ZONE_WIDTH1", 300);
+    race.TimingParameters.Set("LUMENO_ZONE_WIDTH2", 300);
+    LiveBoard board(race);
+    board.Load();
+    EXPECT_EQ(board.M().WidestZoneCode, 10);
+}
+
+// The F5 dialog as the mediator sees it, answering what the test set.
+class ScriptedChoice : public TRankingChoice {
+public:
+    int GetSelectedCode() const override { return Code; }
+    bool IsFilterActive() const override { return false; }
+    WideString GetFilterText() const override { return u""; }
+    void SetCompetitorTable(TKVDbCompetitors* table) override { Table = table; }
+    void SetChoices(const std::map<int, WideString>& choices) override { Choices = choices; }
+    void SetCaption(const WideString& caption) override { Caption = caption; }
+    void Show() override {
+        ++Shown;
+        Code = CodeOnShow;
+    }
+
+    int Code = 0;
+    int CodeOnShow = 0;
+    int Shown = 0;
+    TKVDbCompetitors* Table = nullptr;
+    std::map<int, WideString> Choices;
+    WideString Caption;
+};
+
+TEST(LiveEvent, OperatorChoiceThroughTheRankingDialog) {
+    ScriptedChoice* dialog = nullptr;
+    SetRankingChoiceFactory([&dialog] {
+        auto made = std::make_unique<ScriptedChoice>();
+        dialog = made.get();
+        return made;
+    });
+    LiveBoard board;
+    SetRankingChoiceFactory(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    board.Load();
+    TMediator& m = board.M();
+    ASSERT_EQ(m.CurrentChoice, 2);
+    m.CurrentPage = 3;
+    dialog->CodeOnShow = 3; // intermediate 1
+    m.ShowRankingParametersDialog();
+    EXPECT_EQ(dialog->Shown, 1);
+    EXPECT_EQ(dialog->Table, m.CompetitorTable);
+    const std::map<int, WideString> offered = {
+        {0, u"= Alvestro"}, {1, u"Manche"}, {2, u"Epreuve"}, {3, u"Inter 1"}, {4, u"Inter 2"}};
+    EXPECT_EQ(dialog->Choices, offered);
+    EXPECT_EQ(dialog->Caption, u"Classement (F5)");
+    EXPECT_EQ(m.CurrentChoice, 3);
+    EXPECT_EQ(m.CurrentPage, 1);
+    // The first entry hands the choice back to the timing program.
+    dialog->CodeOnShow = 0;
+    m.ShowRankingParametersDialog();
+    EXPECT_EQ(m.CurrentChoice, 2);
+}
+
+TEST(LiveEvent, LockedEventFileDoesNotStopTheTickNorTheFeed) {
+    LiveBoard board;
+    TScopedRetryBound bound(20);
+    testsupport::TimingProgram locker(board.Start.MainFile().string());
+    ASSERT_EQ(locker.Exec("BEGIN EXCLUSIVE"), 0);
+    board.M().SetEventDirectoryAndServer(board.LiveDirectory(), "");
+    for (int i = 0; i < 5; ++i)
+        board.Tick(TMediator::kDbCheckPeriod + 1);
+    EXPECT_FALSE(board.M().EventLoaded);
+    // Lines that need no event are still taken.
+    AnsiString line = "S;3;8\n";
+    bool stop = false;
+    board.M().ParseFeedLine(line, stop);
+    EXPECT_EQ(board.M().AtStartList.Count(), 2);
+    ASSERT_EQ(locker.Exec("COMMIT"), 0);
+    EXPECT_GE(board.TickUntil([&] { return board.M().EventLoaded; }, 25000), 0);
+}
+
+} // namespace
