@@ -3,12 +3,9 @@
 #include <algorithm>
 
 #include "dialogs/kv_dialog_edit.h"
+#include "display/display_grid.h"
 #include "display/display_host.h"
 #include "display/display_module.h"
-#if __has_include("display/display_grid.h")
-#include "display/display_grid.h"
-#define LUMENO_HAS_GRID 1
-#endif
 #include "display/mediator.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/ui_types.h"
@@ -34,13 +31,8 @@ void ScrollClassificationGrids(int place) {
     TKVList2<TDisplayModule*>& modules = host->GetModules();
     for (int i = 1; i <= modules.Count(); ++i) {
         TDisplayModule* module = modules.Get(i);
-#ifdef LUMENO_HAS_GRID
         if (module && module->GetDescription() == u"GRID : CLASSIFICATION")
             if (auto* grid = dynamic_cast<TDisplayGrid*>(module)) grid->ScrollToRow(place);
-#else
-        (void)module;
-        (void)place;
-#endif
     }
 }
 

@@ -5,6 +5,8 @@
 #include "controls/kv_action_list.h"
 #include "controls/kv_image_list.h"
 #include "dialogs/splash_screen.h"
+#include "display/board_logos.h"
+#include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/key_commands.h"
 #include "display/mediator.h"
@@ -53,6 +55,7 @@ TMainForm::TMainForm(TComponent* owner) : TUcForm(owner), FHostInstalled(this) {
     Timer->SetInterval(100);
     Timer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
     ImageListLogo = new TKVImageList(this);
+    AddBoardLogos(*ImageListLogo);
 
     GetMediatorInstance();
     Application->Title = TMediator::GetProgramName();
@@ -131,6 +134,12 @@ void TMainForm::LoadStartModel() {
             return;
         }
 }
+
+void TMainForm::LoadDisplay(const WideString& fileName, bool tolerant) {
+    ::LoadDisplay(*this, fileName, tolerant);
+}
+
+void TMainForm::SaveDisplay(const WideString& fileName) { ::SaveDisplay(*this, fileName); }
 
 WideString TMainForm::GetUserLogo(int index) const {
     return index >= 0 && index < 3 ? FUserLogos[static_cast<size_t>(index)] : WideString();
