@@ -94,7 +94,7 @@ TEST_F(MainWindow, LiveDirectoryGainsEventsOnceAndKeepsItAfterARestart) {
     Open();
     EXPECT_EQ(Mediator().GetEventDirectory(), live + u"/Events/");
     Close();
-    TKVIniFile ini(Start.Wide("user.ini"));
+    TKVIniFile ini(Wide("user.ini"));
     EXPECT_EQ(ini.ReadString(u"Parameters", u"ONLINE_DIRECTORY", u""), live + u"/Events/");
     EXPECT_EQ(ini.ReadString(u"Parameters", u"ADJUST_ONLINE_DIRECTORY", u""), u"1");
 }
@@ -123,7 +123,7 @@ TEST_F(MainWindow, SettingsDialogClosingWritesUserIni) {
     OnSettingsDialog = [&] { Mediator().SetEventDirectoryAndServer(live, "timing-pc"); };
     Open();
     // Read while the window still runs, as after a crash.
-    TKVIniFile ini(Start.Wide("user.ini"));
+    TKVIniFile ini(Wide("user.ini"));
     EXPECT_EQ(ini.ReadString(u"Parameters", u"ONLINE_DIRECTORY", u""), live);
     EXPECT_EQ(ini.ReadString(u"Parameters", u"SERVER", u""), u"timing-pc");
     EXPECT_EQ(ini.ReadString(u"Parameters", u"ADJUST_ONLINE_DIRECTORY", u""), u"1");
@@ -145,7 +145,7 @@ TEST_F(MainWindow, VersionBelowThreeDropsTheCurrentModel) {
         Open();
         Close();
         EXPECT_EQ(std::filesystem::exists(Start.Path() / "lumeno.ini"), version == u"VERSION=3");
-        TKVIniFile ini(Start.Wide("user.ini"));
+        TKVIniFile ini(Wide("user.ini"));
         EXPECT_EQ(ini.ReadString(u"Parameters", u"VERSION", u""), u"3");
     }
 }
@@ -164,7 +164,7 @@ TEST_F(MainWindow, ListsTheLanguagesWhoseFilesArePresent) {
 TEST_F(MainWindow, LanguageFileTranslatesAndAnUnknownCodeKeepsFrench) {
     {
         TKVDb file;
-        ASSERT_TRUE(file.Open(Start.Wide("en.kvlg"), true));
+        ASSERT_TRUE(file.Open(Wide("en.kvlg"), true));
         file.Execute("CREATE TABLE TMESSAGE (C_SECTION VARCHAR(32) NOT NULL, C_NAME VARCHAR(32) "
                      "NOT NULL, C_VALUE VARCHAR(1020), PRIMARY KEY(C_SECTION, C_NAME))");
         file.Execute("INSERT INTO TMESSAGE VALUES('Common','002','Cancel')");
