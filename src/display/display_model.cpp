@@ -6,6 +6,7 @@
 #include "dialogs/show_error.h"
 #include "display/display_host.h"
 #include "display/display_module.h"
+#include "display/mediator.h"
 #include "display/module_factory.h"
 #include "foundation/file_utils.h"
 #include "foundation/scramblers.h"
@@ -119,6 +120,8 @@ bool LoadDisplay(TDisplayHost& host, const WideString& fileName, bool tolerant) 
     window.SetColor(parameters.GetColorValue("COLOR"));
     const bool whole = LoadModules(host, ini, parameters, tolerant);
     ini.CancelUpdate();
+    // The grids of the new model report their rows at their next refresh.
+    GetMediatorInstance()->ClearGridRowCounts();
     return whole;
 }
 

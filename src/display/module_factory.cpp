@@ -1,5 +1,6 @@
 #include "display/module_factory.h"
 
+#include "display/display_bitmap.h"
 #include "display/display_shape.h"
 #include "display/display_text.h"
 
@@ -9,6 +10,8 @@ std::unique_ptr<TDisplayModule> CreateDisplayModule(int code) {
         return std::make_unique<TDisplayText>();
     case DISPLAY_MODULE_SHAPE:
         return std::make_unique<TDisplayShape>();
+    case DISPLAY_MODULE_IMAGE:
+        return std::make_unique<TDisplayBitmap>();
     default:
         return nullptr;
     }
@@ -17,6 +20,7 @@ std::unique_ptr<TDisplayModule> CreateDisplayModule(int code) {
 int GetDisplayModuleType(const TDisplayModule* module) {
     if (dynamic_cast<const TDisplayText*>(module)) return DISPLAY_MODULE_TEXT;
     if (dynamic_cast<const TDisplayShape*>(module)) return DISPLAY_MODULE_SHAPE;
+    if (dynamic_cast<const TDisplayBitmap*>(module)) return DISPLAY_MODULE_IMAGE;
     return DISPLAY_MODULE_NONE;
 }
 

@@ -50,6 +50,11 @@ public:
     // Reads length data bytes and the checksum; raises EPngInvalidCRC on a
     // mismatch and EPngUnexpectedEnd when the stream ends first.
     virtual bool LoadFromStream(TStream& stream, const char* type, uint32_t length);
+    // Rebuilds the data from the image's state (in the chunk classes) and
+    // writes the chunk; a plain chunk writes its data as read.
+    virtual bool SaveToStream(TStream& stream) { return SaveData(stream); }
+    // Writes length, type, data and checksum.
+    bool SaveData(TStream& stream) const;
 
     void ResizeData(uint32_t length);
     int GetIndex() const;

@@ -20,6 +20,8 @@ public:
     ~TChunkIDAT() override;
 
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // Encodes the image anew into as many IDAT chunks as it takes.
+    bool SaveToStream(TStream& stream) override;
 
 private:
     void PreparePalette();

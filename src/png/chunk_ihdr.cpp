@@ -50,6 +50,7 @@ void TChunkIHDR::FreeImageData() {
 
 void TChunkIHDR::PrepareImageData() {
     FreeImageData();
+    FImage.DeletePalette();
     const unsigned bits = DibBits(ColorType, BitDepth);
     if (bits == 0) RaiseError<EPngInvalidIHDR>(EPNGInvalidIHDRText);
     FHasPalette = ColorType == COLOR_GRAYSCALE || ColorType == COLOR_PALETTE ||

@@ -47,6 +47,8 @@ public:
 
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // The header values, 2 bits written as 4 (as the bitmap holds them).
+    bool SaveToStream(TStream& stream) override;
 
     // Frees the previous image memory and makes new zeroed memory for the
     // header values; raises EPngInvalidIHDR for a colour type and bit depth

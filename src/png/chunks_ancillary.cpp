@@ -90,38 +90,6 @@ void TChunkgAMA::Assign(const TChunk& source) {
     TChunk::Assign(source);
 }
 
-// ---- tRNS
-
-bool TChunktRNS::LoadFromStream(TStream& stream, const char* type, uint32_t length) {
-    TChunk::LoadFromStream(stream, type, length);
-    if (length > 256) RaiseError<EPNGInvalidPalette>(EPNGInvalidPaletteText);
-    std::memset(FAlphaValues, 255, sizeof(FAlphaValues));
-    if (!FBytes.empty()) std::memcpy(FAlphaValues, FBytes.data(), FBytes.size());
-    TChunkIHDR* header = GetHeader();
-    if (header == nullptr) return true;
-    switch (header->ColorType) {
-    case COLOR_GRAYSCALE:
-    case COLOR_RGB:
-        FSingleTransparent = true;
-        break;
-    case COLOR_PALETTE:
-        FSingleTransparent =
-            std::count_if(FBytes.begin(), FBytes.end(), [](uint8_t a) { return a != 255; }) == 1;
-        break;
-    default:
-        break;
-    }
-    return true;
-}
-
-void TChunktRNS::Assign(const TChunk& source) {
-    TChunk::Assign(source);
-    if (const auto* t = dynamic_cast<const TChunktRNS*>(&source)) {
-        std::memcpy(FAlphaValues, t->FAlphaValues, sizeof(FAlphaValues));
-        FSingleTransparent = t->FSingleTransparent;
-    }
-}
-
 // ---- tIME
 
 bool TChunktIME::LoadFromStream(TStream& stream, const char* type, uint32_t length) {

@@ -3,6 +3,7 @@
 // palette, gamma, transparency, modification time and texts.
 #include <cstdint>
 
+#include "platform/graphics/colors.h"
 #include "png/chunk.h"
 
 class TChunkIEND : public TChunk {
@@ -18,10 +19,13 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // The colour table's entries through the inverse gamma.
+    bool SaveToStream(TStream& stream) override;
     // The colour-table entry as (blue, green, red, 0) in a 32-bit value's
     // bytes; raises EPngError past the palette's entries.
     uint32_t GetPaletteItem(uint8_t index) const;
     uint32_t Count() const { return FEntryCount; }
+    void SetCount(uint32_t count) { FEntryCount = count; }
 
 private:
     uint32_t FEntryCount = 0;
@@ -44,8 +48,20 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    bool SaveToStream(TStream& stream) override;
+    // A palette image has one transparent colour only when exactly one entry
+    // is below 255 and that entry is 0; otherwise its alphas blend.
     bool SingleTransparent() const { return FSingleTransparent; }
     const uint8_t* AlphaValues() const { return FAlphaValues; }
+    // The colour of the pixels the chunk makes transparent, taken as the
+    // decoder stores the named sample (index, high byte, gamma); black for
+    // a palette without an entry of 0.
+    TColor GetTransparentColor() const;
+    // Names the colour in the image's own scale, so that
+    // GetTransparentColor gives it back when the image can hold it.
+    void SetTransparentColor(TColor color);
+    // Every palette entry opaque, count data bytes.
+    void SetOpaque(uint32_t count);
 
 private:
     bool FSingleTransparent = false;
@@ -56,7 +72,9 @@ class TChunktIME : public TChunk {
     PNG_CHUNK_CLASS(TChunktIME)
 public:
     using TChunk::TChunk;
+    void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    bool SaveToStream(TStream& stream) override;
     uint16_t Year = 0;
     uint8_t Month = 0, Day = 0, Hour = 0, Minute = 0, Second = 0;
 };
@@ -67,6 +85,7 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    bool SaveToStream(TStream& stream) override;
     AnsiString Keyword, Text;
 };
 
@@ -77,5 +96,7 @@ class TChunkzTXt : public TChunktEXt {
 public:
     using TChunktEXt::TChunktEXt;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
+    // Deflated at the image's level; nothing is written when that fails.
+    bool SaveToStream(TStream& stream) override;
     static constexpr size_t kMaxText = size_t(1) << 20;
 };

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/picture.h"
 
 #include "png/chunk_idat.h"
@@ -54,14 +55,18 @@ void TPNGObject::Assign(const TPersistent* source) {
         Changed();
         return;
     }
+    if (const auto* bitmap = dynamic_cast<const TBitmap*>(source)) {
+        AssignHandle(*bitmap, bitmap->Transparent(), bitmap->TransparentColor());
+        return;
+    }
     TGraphic::Assign(source);
 }
 
-void TPNGObject::SaveToStream(TStream&) const {
-    RaiseError<EPngError>(u"Writing PNG images is not available.");
+void TPNGObject::SaveToStream(TStream& stream) const {
+    stream.WriteBuffer(kSignature, 8);
+    for (int i = 0; i < FChunks.Count(); ++i)
+        FChunks.GetItem(i)->SaveToStream(stream);
 }
-
-void TPNGObject::Draw(TCanvas&, const TRect&) {}
 
 void TPNGObject::LoadFromStream(TStream& stream) {
     ClearChunks();

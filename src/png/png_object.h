@@ -10,11 +10,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/graphics/colors.h"
 #include "platform/graphics/graphic.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_types.h"
 #include "png/png_list.h"
 
+class TBitmap;
+class TSurface;
 class TChunkIHDR;
 class TChunktEXt;
 class TChunkzTXt;
@@ -43,9 +46,13 @@ public:
     void Assign(const TPersistent* source) override;
 
     void LoadFromStream(TStream& stream) override;
-    // Writing is not built yet: raises EPngError.
+    // The signature and every chunk in order, each rebuilt from the image's
+    // state; the image data encoded anew (filters, level, IDAT size).
     void SaveToStream(TStream& stream) const override;
-    // Drawing is not built yet: draws nothing.
+    // Nothing without a header or a surface. An opaque image is stretched to
+    // the rectangle; one with a transparent colour too, leaving the pixels of
+    // that colour as they were; one with alpha is blended at its own size at
+    // the rectangle's top left: d = (s a + d (255 - a) + 255) >> 8.
     void Draw(TCanvas& canvas, const TRect& rect) override;
     // Copies settings and every chunk of another image.
     void AssignPNG(const TPNGObject& source);
@@ -64,6 +71,39 @@ public:
     void SetWidth(int32_t value) override;
     void SetHeight(int32_t value) override;
     TPixelInfo GetPixelInfo() const;
+
+    // Transparency (each raises EPNGHeaderNotPresent without a header).
+    TPNGTransparencyMode GetTransparencyMode() const;
+    bool GetTransparent() const { return GetTransparencyMode() != ptmNone; }
+    // The colour the tRNS chunk names, as the pixels of that value are
+    // stored; black without one.
+    TColor GetTransparentColor() const;
+    // Nothing without a header; raises EPNGCannotChangeTransparent for images
+    // with an alpha channel.
+    void SetTransparentColor(TColor color);
+    // Grey becomes grey with alpha (1, 2 and 4 bits widened to 8), RGB
+    // becomes RGBA, each fully opaque; a palette gets a tRNS of opaque entries.
+    void CreateAlpha();
+
+    // Bitmap row and alpha row (nullptr without alpha plane) of image row
+    // row, 0 = top.
+    uint8_t* GetScanline(int row) const;
+    uint8_t* GetAlphaScanline(int row) const;
+    // Black outside the image; indexed images give the colour table's colour
+    // of the stored index.
+    TColor GetPixels(int x, int y) const;
+    void SetPixels(int x, int y, TColor color);
+
+    // A palette of the colour table for grey and palette images, kept by the
+    // image; nullptr for others.
+    HPALETTE Palette() override;
+    void SetPalette(HPALETTE palette) override;
+    // Frees the cached palette.
+    void DeletePalette();
+
+    // The image becomes the bitmap: 8-bit palette image below 16 bits a
+    // pixel, RGB otherwise, with the transparent colour as tRNS.
+    void AssignHandle(const TBitmap& bitmap, bool transparent, TColor transparentColor);
 
     TChunktEXt* AddtEXt(const AnsiString& keyword, const AnsiString& text);
     TChunkzTXt* AddzTXt(const AnsiString& keyword, const AnsiString& text);
@@ -91,8 +131,16 @@ public:
     TFilters Filters() const { return FFilters; }
     void SetFilters(TFilters value) { FFilters = value; }
 
+protected:
+    // To a TBitmap: the image's pixels; with one transparent colour the
+    // bitmap becomes transparent with that colour.
+    void AssignTo(TPersistent* dest) const override;
+
 private:
     void ReadChunks(TStream& stream);
+    void DrawOpaque(TSurface& surface, const TRect& rect) const;
+    void DrawKeyed(TSurface& surface, const TRect& rect, TColor key) const;
+    void DrawPartialTrans(TSurface& surface, int32_t left, int32_t top) const;
 
     uint8_t FGamma[256];
     uint8_t FInverseGamma[256];
@@ -102,4 +150,5 @@ private:
     uint32_t FMaxIdatSize = 65535;
     TInterlaceMethod FInterlaceMethod = imNone;
     TPNGList FChunks;
+    std::unique_ptr<TPaletteObject> FPalette;
 };

@@ -45,7 +45,7 @@ TEST(DisplayModuleGeometry, MoveAllowsNegativePositionsAndKeepsTheSize) {
 }
 
 TEST(DisplayModuleFactory, CodesMakeTheirKindsAndComeBack) {
-    for (const int code : {DISPLAY_MODULE_TEXT, DISPLAY_MODULE_SHAPE}) {
+    for (const int code : {DISPLAY_MODULE_TEXT, DISPLAY_MODULE_SHAPE, DISPLAY_MODULE_IMAGE}) {
         const auto module = CreateDisplayModule(code);
         ASSERT_NE(module, nullptr) << code;
         EXPECT_EQ(GetDisplayModuleType(module.get()), code);
@@ -55,6 +55,7 @@ TEST(DisplayModuleFactory, CodesMakeTheirKindsAndComeBack) {
     EXPECT_EQ(GetDisplayModuleType(nullptr), 0);
     EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_TEXT)->GetTypeName(), u"TEXT");
     EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_SHAPE)->GetTypeName(), u"SHAPE");
+    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_IMAGE)->GetTypeName(), u"IMAGE");
 }
 
 TEST(DisplayModuleFactory, ListReplacesItsCodesAndKeepsOthers) {

@@ -1,0 +1,192 @@
+// Drawing the PNG image on a canvas's surface and converting it to and from
+// platform bitmaps. The three drawing paths are pixel arithmetic on the
+// surface: the opaque one a stretch of the stored rows, the colour-key one
+// the same stretch leaving the key colour's pixels out, the alpha one a
+// blend at the image's own size. Everything is clipped to the surface.
+#include <algorithm>
+#include <cstring>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/blit.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/dib.h"
+
+#include "png/chunk_idat.h"
+#include "png/chunk_ihdr.h"
+#include "png/chunks_ancillary.h"
+#include "png/png_exceptions.h"
+#include "png/png_object.h"
+#include "png/png_samples.h"
+
+namespace {
+
+static_assert(sizeof(TMAXBITMAPINFO) == sizeof(BITMAPINFO));
+
+const BITMAPINFO& DibInfo(const TChunkIHDR& header) {
+    return *reinterpret_cast<const BITMAPINFO*>(&header.BitmapInfo());
+}
+
+inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
+    return (s * a + d * (255 - a) + 255) >> 8;
+}
+
+// Blends one pixel of colour (r, g, b) and alpha a over the pixel p.
+inline uint32_t BlendPixel(uint32_t p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    return (p & 0xFF000000u) | Blend(r, p >> 16 & 0xFF, a) << 16 | Blend(g, p >> 8 & 0xFF, a) << 8 |
+           Blend(b, p & 0xFF, a);
+}
+
+} // namespace
+
+void TPNGObject::Draw(TCanvas& canvas, const TRect& rect) {
+    if (!HeaderPresent() || !GetHeader()->ImageData()) return;
+    HDC surface = canvas.Handle();
+    if (surface == nullptr || surface->Empty()) return;
+    switch (GetTransparencyMode()) {
+    case ptmPartial:
+        DrawPartialTrans(*surface, rect.Left, rect.Top);
+        break;
+    case ptmBit:
+        DrawKeyed(*surface, rect, GetTransparentColor());
+        break;
+    default:
+        DrawOpaque(*surface, rect);
+    }
+}
+
+void TPNGObject::DrawOpaque(TSurface& surface, const TRect& rect) const {
+    const TChunkIHDR& header = *GetHeader();
+    StretchDIBits(&surface, rect.Left, rect.Top, rect.Width(), rect.Height(), 0, 0,
+                  int32_t(header.Width), int32_t(header.Height), header.ImageData(),
+                  &DibInfo(header), DIB_RGB_COLORS, SRCCOPY);
+}
+
+void TPNGObject::DrawKeyed(TSurface& surface, const TRect& rect, TColor key) const {
+    if (rect.IsEmpty()) return;
+    const TChunkIHDR& header = *GetHeader();
+    const int32_t width = int32_t(header.Width), height = int32_t(header.Height);
+    TSurface image(width, height);
+    StretchDIBits(&image, 0, 0, width, height, 0, 0, width, height, header.ImageData(),
+                  &DibInfo(header), DIB_RGB_COLORS, SRCCOPY);
+    const uint32_t keyPixel = ColorToPixel(key) & 0xFFFFFF;
+    const TRect clip = IntersectRect(rect, surface.BoundsRect());
+    std::vector<int32_t> columns(size_t(std::max(clip.Width(), 0)));
+    for (int32_t x = clip.Left; x < clip.Right; ++x)
+        columns[size_t(x - clip.Left)] = StretchSourceIndex(x - rect.Left, width, rect.Width());
+    for (int32_t y = clip.Top; y < clip.Bottom; ++y) {
+        const uint32_t* from =
+            image.ScanLine(StretchSourceIndex(y - rect.Top, height, rect.Height()));
+        uint32_t* to = surface.ScanLine(y) + clip.Left;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const uint32_t p = from[columns[i]];
+            if ((p & 0xFFFFFF) != keyPixel) to[i] = p;
+        }
+    }
+}
+
+void TPNGObject::DrawPartialTrans(TSurface& surface, int32_t left, int32_t top) const {
+    const TChunkIHDR& header = *GetHeader();
+    const int32_t width = int32_t(header.Width), height = int32_t(header.Height);
+    const int32_t x0 = std::max(0, -left), x1 = std::min(width, surface.Width() - left);
+    const int32_t y0 = std::max(0, -top), y1 = std::min(height, surface.Height() - top);
+    if (x0 >= x1 || y0 >= y1) return;
+    const TRGBQuad* table = header.BitmapInfo().bmiColors;
+    const unsigned bits = header.BitmapInfo().bmiHeader.biBitCount;
+    const auto* trns = static_cast<TChunktRNS*>(FChunks.ItemFromClass(&TChunktRNS::ClassInfo));
+    for (int32_t y = y0; y < y1; ++y) {
+        const uint8_t* row = header.ImageRow(uint32_t(y));
+        const uint8_t* alpha =
+            header.ImageAlpha() ? header.ImageAlpha() + size_t(width) * uint32_t(y) : nullptr;
+        uint32_t* to = surface.ScanLine(top + y) + left;
+        switch (header.ColorType) {
+        case COLOR_RGBALPHA:
+            for (int32_t x = x0; x < x1; ++x) {
+                const uint8_t* s = row + 3 * x;
+                to[x] = BlendPixel(to[x], s[2], s[1], s[0], alpha[x]);
+            }
+            break;
+        case COLOR_GRAYSCALEALPHA:
+            for (int32_t x = x0; x < x1; ++x) {
+                const TRGBQuad& q = table[row[x]];
+                to[x] = BlendPixel(to[x], q.rgbRed, q.rgbGreen, q.rgbBlue, alpha[x]);
+            }
+            break;
+        case COLOR_PALETTE:
+            for (int32_t x = x0; x < x1; ++x) {
+                const unsigned i = ReadIndex(row, uint32_t(x), bits);
+                const TRGBQuad& q = table[i];
+                const uint32_t a = trns ? trns->AlphaValues()[i] : 255;
+                to[x] = BlendPixel(to[x], q.rgbRed, q.rgbGreen, q.rgbBlue, a);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void TPNGObject::AssignTo(TPersistent* dest) const {
+    if (auto* png = dynamic_cast<TPNGObject*>(dest)) {
+        png->AssignPNG(*this);
+        return;
+    }
+    auto* bitmap = dynamic_cast<TBitmap*>(dest);
+    if (!bitmap || !HeaderPresent() || !GetHeader()->ImageData()) {
+        TGraphic::AssignTo(dest);
+        return;
+    }
+    const TChunkIHDR& header = *GetHeader();
+    const unsigned bits = header.BitmapInfo().bmiHeader.biBitCount;
+    bitmap->SetSize(0, 0);
+    bitmap->SetSize(int32_t(header.Width), int32_t(header.Height));
+    TSurface& surface = bitmap->Surface();
+    StretchDIBits(&surface, 0, 0, surface.Width(), surface.Height(), 0, 0, surface.Width(),
+                  surface.Height(), header.ImageData(), &DibInfo(header), DIB_RGB_COLORS, SRCCOPY);
+    if (header.Indexed()) {
+        std::vector<uint32_t>& colors = surface.ColorTable();
+        colors.resize(size_t(1) << bits);
+        for (size_t i = 0; i < colors.size(); ++i) {
+            const TRGBQuad& q = header.BitmapInfo().bmiColors[i];
+            colors[i] = uint32_t(q.rgbRed) << 16 | uint32_t(q.rgbGreen) << 8 | q.rgbBlue;
+        }
+    }
+    bitmap->SetPixelFormat(bits == 1   ? TPixelFormat::pf1bit
+                           : bits == 4 ? TPixelFormat::pf4bit
+                           : bits == 8 ? TPixelFormat::pf8bit
+                                       : TPixelFormat::pf24bit);
+    if (GetTransparencyMode() == ptmBit) {
+        bitmap->SetTransparentColor(GetTransparentColor());
+        bitmap->SetTransparent(true);
+    }
+}
+
+void TPNGObject::AssignHandle(const TBitmap& bitmap, bool transparent, TColor transparentColor) {
+    const int bitmapBits = BitsOfPixelFormat(bitmap.PixelFormat());
+    const bool indexed = bitmapBits < 16;
+    ClearChunks();
+    auto add = [this](TChunkClass chunkClass) {
+        TChunk* chunk = TChunk::CreateOf(chunkClass, *this);
+        FChunks.Add(std::unique_ptr<TChunk>(chunk));
+        return chunk;
+    };
+    auto* header = static_cast<TChunkIHDR*>(add(&TChunkIHDR::ClassInfo));
+    auto* palette = indexed ? static_cast<TChunkPLTE*>(add(&TChunkPLTE::ClassInfo)) : nullptr;
+    auto* trns = transparent ? static_cast<TChunktRNS*>(add(&TChunktRNS::ClassInfo)) : nullptr;
+    add(&TChunkIDAT::ClassInfo);
+    add(&TChunkIEND::ClassInfo);
+
+    header->Width = uint32_t(bitmap.Width());
+    header->Height = uint32_t(bitmap.Height());
+    header->BitDepth = uint8_t(indexed ? bitmapBits : 8);
+    header->ColorType = indexed ? COLOR_PALETTE : COLOR_RGB;
+    header->CompressionMethod = header->FilterMethod = header->InterlaceMethod = 0;
+    SetInterlaceMethod(imNone);
+    if (header->Width == 0 || header->Height == 0) return;
+    header->PrepareImageData();
+    BITMAPINFO& info = *reinterpret_cast<BITMAPINFO*>(&header->BitmapInfo());
+    GetDIBits(const_cast<TSurface*>(&bitmap.Surface()), 0, int32_t(header->Height),
+              header->ImageData(), &info, DIB_RGB_COLORS);
+    if (palette) palette->SetCount(1u << bitmapBits);
+    if (trns) trns->SetTransparentColor(transparentColor);
+    Changed();
+}

@@ -1,0 +1,128 @@
+#include "display/text_sources.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "display/mediator.h"
+#include "event/parameters.h"
+#include "event/start_directory.h"
+#include "fixtures/race.h"
+#include "platform/rtl/clock.h"
+
+namespace {
+
+// The mediator following the standard race (event 1, heat 2 live), or the
+// race given.
+class TextSourcesTest : public ::testing::Test {
+protected:
+    void Open(const fixtures::Race& race = fixtures::StandardRace()) {
+        Start.WriteRace(race);
+        Mediator = std::make_unique<TMediator>();
+        Mediator->SetEventDirectoryAndServer(Start.Wide() + u"Events", "");
+        if (!Mediator->EventLoaded) Mediator->OpenOnlineEvent();
+        ASSERT_TRUE(Mediator->EventLoaded);
+    }
+    ~TextSourcesTest() override {
+        if (Mediator) Mediator->ReleaseEventTables();
+        ReleaseParametersInstance();
+    }
+    WideString Value(int code) { return Mediator->GetTextDataSourceValue(code); }
+
+    testsupport::StartDirectory Start;
+    std::unique_ptr<TMediator> Mediator;
+};
+
+TEST_F(TextSourcesTest, StandardRaceLiveInHeatTwo) {
+    // The ranking of the live heat, so that the count is the heat's own.
+    fixtures::Race race = fixtures::StandardRace();
+    race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 0);
+    Open(race);
+    // Heat 2: 30 start lines, one fall, one missed gate, 20 at the finish.
+    const std::pair<int, WideString> cases[] = {
+        {13, u"Coupe des Écrins - Slalom géant de l'Eychauda"},
+        {14, u"Coupe des Écrins"},
+        {15, u"Slalom géant de l'Eychauda"},
+        {91, u"Classement"},
+        {95, u"En course"},
+        {97, u"Départ"},
+        {101, u"Arrivée"},
+        {102, u"Absents :"},
+        {103, u"Abandons :"},
+        {104, u"Disqualifiés :"},
+        {109, u"Classés :"},
+        {110, u"Liste :"},
+        {111, u"Liste de départ"},
+        {112, u"0"},
+        {113, u"1"},
+        {114, u"1"},
+        {119, u"20"},
+        {120, u"30"},
+        {0, u""},
+        {1001, u""},
+        {500, u""},
+    };
+    for (const auto& [code, text] : cases)
+        EXPECT_EQ(Value(code), text) << code;
+}
+
+TEST_F(TextSourcesTest, TwoLineTitleAndAFilter) {
+    fixtures::Race race = fixtures::StandardRace();
+    race.Parameters.Set("TITLE1", "Coupe des Écrins\r\nFinale régionale");
+    race.Parameters.Set("TITLE2", "");
+    Open(race);
+    EXPECT_EQ(Value(13), u"Coupe des Écrins");
+    EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale");
+    EXPECT_EQ(Value(15), u"");
+    Mediator->FilterName = u"Dames";
+    EXPECT_EQ(Value(13), u"Coupe des Écrins [Dames]");
+    EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale [Dames]");
+    EXPECT_EQ(Value(15), u"");
+}
+
+TEST_F(TextSourcesTest, RoundEventsShowTheRoundNameAndNoLabelsNorCounts) {
+    Open();
+    Mediator->IsParallel = true;
+    EXPECT_EQ(Value(91), u"Manche 2");
+    for (const int code : {95, 97, 101, 102, 103, 104, 109, 110, 111, 112, 113, 114, 119, 120})
+        EXPECT_EQ(Value(code), u"") << code;
+    EXPECT_EQ(Value(13), u"Coupe des Écrins - Slalom géant de l'Eychauda");
+    Mediator->IsParallel = false;
+    Mediator->IsSkicross = true;
+    EXPECT_EQ(Value(104), u"");
+}
+
+TEST_F(TextSourcesTest, NothingLoadedGivesEmptyCountsAndRanking) {
+    Mediator = std::make_unique<TMediator>();
+    for (const int code : {91, 112, 113, 114, 119, 120})
+        EXPECT_EQ(Value(code), u"") << code;
+    EXPECT_EQ(Value(95), u"En course");
+}
+
+TEST_F(TextSourcesTest, PcClockShowsTwoDigitHoursWithColons) {
+    Mediator = std::make_unique<TMediator>();
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    TSystemTime time;
+    time.Year = 2026;
+    time.Month = 2;
+    time.Day = 14;
+    time.Hour = 9;
+    time.Minute = 5;
+    clock.SetLocalTime(time);
+    EXPECT_EQ(Value(1), u"09:05:00");
+    clock.Advance(3600000 + 59000);
+    EXPECT_EQ(Value(1), u"10:05:59");
+}
+
+TEST(TextSourceNames, NineteenSourcesInCodeOrder) {
+    std::map<int, WideString> names{{1, u"OLD"}, {7, u"KEPT"}};
+    TMediator::ListTextDataSources(names);
+    EXPECT_EQ(names.size(), 20u);
+    EXPECT_EQ(names.begin()->second, u"LABEL : PC CLOCK");
+    EXPECT_EQ(names.at(7), u"KEPT");
+    EXPECT_EQ(names.at(13), u"LABEL : TITLE");
+    EXPECT_EQ(names.rbegin()->second, u"VALUE : LIST");
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// Picture files of the three formats into a bitmap, and the resize.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <zlib.h>
+
+#include "foundation/file_utils.h"
+#include "foundation/picture_files.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/jpeg_image.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::TempDir;
+
+void AppendChunk(std::string& file, const char* type, const std::string& data) {
+    const uint32_t n = uint32_t(data.size());
+    const char length[4] = {char(n >> 24), char(n >> 16), char(n >> 8), char(n)};
+    file.append(length, 4);
+    const std::string body = std::string(type, 4) + data;
+    file += body;
+    const uint32_t crc =
+        uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size())));
+    const char sum[4] = {char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+    file.append(sum, 4);
+}
+
+// An 8-bit RGBA PNG of one row of (r, g, b, a) pixels.
+std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels) {
+    const uint32_t w = uint32_t(pixels.size());
+    std::string raw(1, '\0');
+    for (const auto& p : pixels)
+        raw.append(reinterpret_cast<const char*>(p.data()), 4);
+    std::string packed(compressBound(uLong(raw.size())), '\0');
+    uLongf size = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+             reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    packed.resize(size);
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    const char header[13] = {0, 0, char(w >> 8), char(w), 0, 0, 0, 1, 8, 6, 0, 0, 0};
+    AppendChunk(file, "IHDR", std::string(header, 13));
+    AppendChunk(file, "IDAT", packed);
+    AppendChunk(file, "IEND", "");
+    return file;
+}
+
+TEST(LoadPictureFile, PngShowsOverWhite) {
+    const std::vector<std::array<uint8_t, 4>> pixels = {
+        {200, 100, 0, 255}, {200, 100, 0, 0}, {200, 100, 0, 128}, {10, 250, 77, 33}};
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "logo.png", RgbaPng(pixels));
+    TBitmap bitmap;
+    bitmap.SetSize(7, 7);
+    ASSERT_TRUE(LoadPictureFile(bitmap, dir.Wide("logo.png")));
+    ASSERT_EQ(bitmap.Width(), 4);
+    ASSERT_EQ(bitmap.Height(), 1);
+    for (int x = 0; x < 4; ++x) {
+        const auto& p = pixels[size_t(x)];
+        const uint32_t pixel = bitmap.Surface().Pixel(x, 0);
+        for (int c = 0; c < 3; ++c) {
+            const uint32_t expected = (p[size_t(c)] * p[3] + 255 * (255 - p[3]) + 255) >> 8;
+            EXPECT_EQ(pixel >> (16 - 8 * c) & 0xFF, expected) << x << " " << c;
+        }
+    }
+}
+
+TEST(LoadPictureFile, WideNamesLoadWithoutTemporaryFiles) {
+    TempDir dir;
+    TScopedStartDirectory start(IncludeTrailingSeparator(WideString(dir.Path().u16string())));
+    const std::u16string name = u"图片 логотип.png"; // outside Windows-1252
+    testsupport::WriteBytes(dir.Path() / name, RgbaPng({{1, 2, 3, 255}}));
+    TBitmap bitmap;
+    ASSERT_TRUE(LoadPictureFile(bitmap, (dir.Path() / name).u16string()));
+    EXPECT_EQ(bitmap.Surface().Pixel(0, 0) & 0xFFFFFF, 0x010203u);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(LoadPictureFile, ExtensionChoosesTheReader) {
+    TempDir dir;
+    TBitmap source;
+    source.SetSize(5, 3);
+    source.Surface().FillRect(source.Surface().BoundsRect(), 0xFF808080u);
+    TJPEGImage jpeg;
+    jpeg.Assign(&source);
+    jpeg.SaveToFile(dir.Wide("PHOTO.JPG"));
+    source.SaveToFile(dir.Wide("plain.bmp"));
+    const std::string png = RgbaPng({{1, 2, 3, 255}});
+    for (const char* name : {"logo.abcde", "logo", "logo.gif", "damaged.png"})
+        testsupport::WriteBytes(dir.Path() / name, std::string(name) == "damaged.png"
+                                                       ? png.substr(0, png.size() - 20)
+                                                       : png);
+
+    TBitmap bitmap;
+    EXPECT_TRUE(LoadPictureFile(bitmap, dir.Wide("PHOTO.JPG")));
+    EXPECT_EQ(bitmap.Width(), 5);
+    EXPECT_EQ(bitmap.Height(), 3);
+    EXPECT_TRUE(LoadPictureFile(bitmap, dir.Wide("plain.bmp")));
+    EXPECT_EQ(bitmap.Surface().Pixel(4, 2) & 0xFFFFFF, 0x808080u);
+    for (const char* name : {"logo.abcde", "logo", "logo.gif", "damaged.png", "missing.png"})
+        EXPECT_FALSE(LoadPictureFile(bitmap, dir.Wide(name))) << name;
+}
+
+TEST(ResizeBitmap, SameSizeOrZeroSideChangesNothing) {
+    TBitmap bitmap;
+    bitmap.SetSize(4, 2);
+    bitmap.Surface().SetPixel(1, 1, 0xFF123456u);
+    const std::vector<uint32_t> before(bitmap.Surface().Bits(), bitmap.Surface().Bits() + 8);
+    const std::pair<int, int> sizes[] = {{4, 2}, {0, 5}, {5, 0}, {-3, 2}};
+    for (const auto& [w, h] : sizes) {
+        ResizeBitmap(bitmap, w, h);
+        EXPECT_EQ(bitmap.Width(), 4);
+        EXPECT_EQ(bitmap.Height(), 2);
+        EXPECT_EQ(std::vector<uint32_t>(bitmap.Surface().Bits(), bitmap.Surface().Bits() + 8),
+                  before);
+    }
+}
+
+TEST(ResizeBitmap, TwiceTheSizeDoublesBothSides) {
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2);
+    bitmap.Surface().FillRect(bitmap.Surface().BoundsRect(), 0xFF2040C0u);
+    ResizeBitmap(bitmap, 6, 4);
+    EXPECT_EQ(bitmap.Width(), 6);
+    EXPECT_EQ(bitmap.Height(), 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(bitmap.Surface().Pixel(x, y) & 0xFFFFFF, 0x2040C0u) << x << "," << y;
+    ResizeBitmap(bitmap, 2, 1);
+    EXPECT_EQ(bitmap.Surface().Pixel(1, 0) & 0xFFFFFF, 0x2040C0u);
+}
+
+} // namespace

@@ -1,0 +1,329 @@
+// Drawing on a bitmap's canvas, the transparency modes and colours, pixels
+// and alpha channels, on images made with libpng.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/graphics/bitmap.h"
+
+#include "png/chunk_ihdr.h"
+#include "png/png_exceptions.h"
+#include "png_test_support.h"
+
+using namespace pngtest;
+
+namespace {
+
+struct TSpec {
+    int colorType = 2, bitDepth = 8;
+    uint32_t width = 1, height = 1;
+    std::vector<Bytes> rows = {};
+    Bytes palette = {};
+    Bytes trns = {}; // a tRNS chunk with these bytes when not empty
+    uint32_t gamma = 0;
+};
+
+std::unique_ptr<TPNGObject> Make(const TSpec& spec) {
+    TRawImage raw{spec.width, spec.height, spec.colorType, spec.bitDepth, spec.rows, spec.palette};
+    TEncodeOptions options;
+    options.gamma = spec.gamma;
+    Bytes file = EncodeWithLibpng(raw, options);
+    if (!spec.trns.empty()) {
+        const auto chunks = ListChunks(file);
+        size_t data = 0;
+        while (chunks[data].type != "IDAT")
+            ++data;
+        file = InsertChunk(file, data, MakeChunk("tRNS", spec.trns));
+    }
+    auto png = std::make_unique<TPNGObject>();
+    Load(*png, file);
+    return png;
+}
+
+// A bitmap of the size filled with one colour (0xRRGGBB).
+std::unique_ptr<TBitmap> Canvas(int w, int h, uint32_t rgb) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->SetSize(w, h);
+    bitmap->Surface().FillRect(bitmap->Surface().BoundsRect(), 0xFF000000u | rgb);
+    return bitmap;
+}
+
+uint32_t At(const TBitmap& b, int x, int y) { return b.Surface().Pixel(x, y) & 0xFFFFFF; }
+
+// TColor of (r, g, b).
+TColor Rgb(int r, int g, int b) { return TColor(r | g << 8 | b << 16); }
+
+TEST(PngDraw, AlphaBlendsWithTheFormulaOfIntegers) {
+    struct TCase {
+        uint8_t s, a;
+        uint32_t below;
+        uint32_t expected;
+    };
+    const TCase cases[] = {
+        {200, 255, 0x000000, 0xC8C8C8}, // the source exactly
+        {200, 0, 0x336699, 0x336699},   // the canvas exactly
+        {255, 128, 0x000000, 0x808080}, // white over black at 128
+        {10, 77, 0xF0F0F0, 0xAAAAAA},   // (10 x 77 + 240 x 178 + 255) >> 8 = 170
+    };
+    for (const TCase& c : cases) {
+        auto png = Make({6, 8, 1, 1, {{c.s, c.s, c.s, c.a}}});
+        auto canvas = Canvas(1, 1, c.below);
+        png->Draw(canvas->Canvas(), TRect{0, 0, 1, 1});
+        EXPECT_EQ(At(*canvas, 0, 0), c.expected) << int(c.s) << " " << int(c.a);
+    }
+}
+
+TEST(PngDraw, OpaqueAndKeyStretchWhileAlphaKeepsItsSize) {
+    // 2 x 1: red, blue; as RGB, as RGB keyed on blue, as RGBA.
+    auto opaque = Make({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}});
+    auto keyed = Make({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}, {}, {0, 0, 0, 0, 0, 255}});
+    auto alpha = Make({6, 8, 2, 1, {{255, 0, 0, 255, 0, 0, 255, 255}}});
+    EXPECT_EQ(opaque->GetTransparencyMode(), ptmNone);
+    EXPECT_EQ(keyed->GetTransparencyMode(), ptmBit);
+    EXPECT_EQ(alpha->GetTransparencyMode(), ptmPartial);
+    const TRect rect{1, 1, 5, 3};
+
+    auto a = Canvas(6, 4, 0x00FF00);
+    opaque->Draw(a->Canvas(), rect);
+    EXPECT_EQ(At(*a, 1, 1), 0xFF0000u);
+    EXPECT_EQ(At(*a, 2, 2), 0xFF0000u);
+    EXPECT_EQ(At(*a, 4, 2), 0x0000FFu);
+    EXPECT_EQ(At(*a, 5, 2), 0x00FF00u);
+    EXPECT_EQ(At(*a, 0, 0), 0x00FF00u);
+
+    auto b = Canvas(6, 4, 0x00FF00);
+    keyed->Draw(b->Canvas(), rect);
+    EXPECT_EQ(At(*b, 2, 2), 0xFF0000u);
+    EXPECT_EQ(At(*b, 3, 1), 0x00FF00u); // blue is the key
+    EXPECT_EQ(At(*b, 4, 2), 0x00FF00u);
+
+    auto c = Canvas(6, 4, 0x00FF00);
+    alpha->Draw(c->Canvas(), rect);
+    EXPECT_EQ(At(*c, 1, 1), 0xFF0000u);
+    EXPECT_EQ(At(*c, 2, 1), 0x0000FFu);
+    EXPECT_EQ(At(*c, 3, 1), 0x00FF00u);
+    EXPECT_EQ(At(*c, 1, 2), 0x00FF00u);
+}
+
+TEST(PngDraw, ClipsToTheSurface) {
+    auto alpha =
+        Make({6, 8, 2, 2, {{255, 0, 0, 255, 255, 0, 0, 255}, {255, 0, 0, 255, 255, 0, 0, 255}}});
+    auto opaque = Make({2, 8, 2, 2, {{255, 0, 0, 255, 0, 0}, {255, 0, 0, 255, 0, 0}}});
+    for (TPNGObject* png : {alpha.get(), opaque.get()}) {
+        auto canvas = Canvas(2, 2, 0);
+        png->Draw(canvas->Canvas(), TRect{-1, 1, 1, 3});
+        EXPECT_EQ(At(*canvas, 0, 1), 0xFF0000u);
+        EXPECT_EQ(At(*canvas, 0, 0), 0u);
+        EXPECT_EQ(At(*canvas, 1, 1), 0u);
+    }
+}
+
+TEST(PngDraw, PaletteKeysOnOneZeroEntryAndBlendsOtherwise) {
+    const Bytes palette = {0, 0, 0, 255, 0, 0, 0, 0, 255};
+    const std::vector<Bytes> rows = {{0, 1, 2}};
+    auto one = Make({3, 8, 3, 1, rows, palette, {255, 0}});
+    auto two = Make({3, 8, 3, 1, rows, palette, {255, 0, 128}});
+    EXPECT_EQ(one->GetTransparencyMode(), ptmBit);
+    EXPECT_EQ(one->GetTransparentColor(), Rgb(255, 0, 0));
+    EXPECT_EQ(two->GetTransparencyMode(), ptmPartial);
+
+    auto a = Canvas(3, 1, 0xFFFFFF);
+    one->Draw(a->Canvas(), TRect{0, 0, 3, 1});
+    EXPECT_EQ(At(*a, 0, 0), 0x000000u);
+    EXPECT_EQ(At(*a, 1, 0), 0xFFFFFFu);
+    EXPECT_EQ(At(*a, 2, 0), 0x0000FFu);
+
+    auto b = Canvas(3, 1, 0xFFFFFF);
+    two->Draw(b->Canvas(), TRect{0, 0, 3, 1});
+    EXPECT_EQ(At(*b, 0, 0), 0x000000u);
+    EXPECT_EQ(At(*b, 1, 0), 0xFFFFFFu);
+    EXPECT_EQ(At(*b, 2, 0), 0x7F7FFFu); // (255 x 128 + 255 x 127 + 255) >> 8 = 255, 0 -> 127
+}
+
+TEST(PngDraw, OneHalfTransparentEntryBlendsInsteadOfKeyingBlack) {
+    // Entry 1 at 128 is the only entry below 255: no entry is 0, so there is
+    // no colour key, and the black pixels of entry 0 stay black.
+    auto png = Make({3, 8, 2, 1, {{0, 1}}, {0, 0, 0, 255, 255, 255}, {255, 128}});
+    EXPECT_EQ(png->GetTransparencyMode(), ptmPartial);
+    auto canvas = Canvas(2, 1, 0x0000FF);
+    png->Draw(canvas->Canvas(), TRect{0, 0, 2, 1});
+    EXPECT_EQ(At(*canvas, 0, 0), 0x000000u);
+    EXPECT_EQ(At(*canvas, 1, 0), 0x8080FFu); // white at 128 over blue
+}
+
+TEST(PngDraw, OneBitPaletteDrawsOnlyItsPixels) {
+    // 10 pixels of entry 1 (1 bit, two bytes a row, the rest of the row's
+    // bits set as well) over a wider canvas.
+    auto png = Make({3, 1, 10, 1, {{0xFF, 0xFF}}, {0, 0, 0, 255, 0, 0}, {255, 200}});
+    auto canvas = Canvas(16, 1, 0x000000);
+    png->Draw(canvas->Canvas(), TRect{0, 0, 16, 1});
+    for (int x = 0; x < 16; ++x)
+        EXPECT_EQ(At(*canvas, x, 0), x < 10 ? 0xC80000u : 0u) << x;
+}
+
+TEST(PngDraw, KeysNameTheSamplesAsStored) {
+    struct TCase {
+        const char* name;
+        TSpec spec;
+        TColor key;
+    };
+    const TCase cases[] = {
+        // 16-bit grey: the key 0x80FF names the samples whose high byte is 0x80.
+        {"grey 16", {0, 16, 2, 1, {{0x80, 0xFF, 0x40, 0}}, {}, {0x80, 0xFF}}, Rgb(128, 128, 128)},
+        // 2-bit grey: level 2 of 3 is 170.
+        {"grey 2", {0, 2, 2, 1, {{0x90}}, {}, {0, 2}}, Rgb(170, 170, 170)},
+        // 16-bit RGB: high bytes.
+        {"rgb 16",
+         {2, 16, 2, 1, {{1, 9, 2, 9, 3, 9, 0, 0, 0, 0, 0, 0}}, {}, {1, 9, 2, 9, 3, 9}},
+         Rgb(1, 2, 3)},
+        // 8-bit RGB under a gamma: the key passes the gamma as the pixels do.
+        {"rgb gamma",
+         {2, 8, 2, 1, {{100, 100, 100, 0, 0, 0}}, {}, {0, 100, 0, 100, 0, 100}, 100000},
+         Rgb(GammaTable(100000)[100], GammaTable(100000)[100], GammaTable(100000)[100])},
+    };
+    for (const TCase& c : cases) {
+        auto png = Make(c.spec);
+        EXPECT_EQ(png->GetTransparentColor(), c.key) << c.name;
+        auto canvas = Canvas(2, 1, 0x00FF00);
+        png->Draw(canvas->Canvas(), TRect{0, 0, 2, 1});
+        EXPECT_EQ(At(*canvas, 0, 0), 0x00FF00u) << c.name;
+        EXPECT_NE(At(*canvas, 1, 0), 0x00FF00u) << c.name;
+    }
+}
+
+TEST(PngDraw, SetTransparentColorReadsBackInTheImagesScale) {
+    const uint8_t g100 = GammaTable(100000)[100];
+    struct TCase {
+        TSpec spec;
+        TColor set, read;
+    };
+    const TCase cases[] = {
+        {{0, 16, 1, 1, {{0, 0}}}, Rgb(200, 200, 200), Rgb(200, 200, 200)},
+        {{0, 2, 1, 1, {{0}}}, Rgb(85, 85, 85), Rgb(85, 85, 85)},
+        {{0, 2, 1, 1, {{0}}}, Rgb(160, 160, 160), Rgb(170, 170, 170)}, // the nearest level
+        {{0, 8, 1, 1, {{0}}, {}, {}, 100000}, Rgb(g100, g100, g100), Rgb(g100, g100, g100)},
+        {{2, 16, 1, 1, {{0, 0, 0, 0, 0, 0}}}, Rgb(10, 20, 30), Rgb(10, 20, 30)},
+    };
+    for (const TCase& c : cases) {
+        auto png = Make(c.spec);
+        png->SetTransparentColor(c.set);
+        EXPECT_EQ(png->GetTransparencyMode(), ptmBit);
+        EXPECT_EQ(png->GetTransparentColor(), c.read) << c.spec.colorType << "/" << c.spec.bitDepth;
+    }
+}
+
+TEST(PngDraw, SetTransparentColorOnAPalette) {
+    const Bytes palette = {0, 0, 0, 255, 0, 0, 0, 255, 0};
+    auto png = Make({3, 8, 3, 1, {{0, 1, 2}}, palette});
+    png->SetTransparentColor(Rgb(0, 255, 0));
+    EXPECT_EQ(png->GetTransparencyMode(), ptmBit);
+    EXPECT_EQ(png->GetTransparentColor(), Rgb(0, 255, 0));
+    // A colour the palette lacks makes entry 0 transparent.
+    png->SetTransparentColor(Rgb(1, 2, 3));
+    EXPECT_EQ(png->GetTransparentColor(), Rgb(0, 0, 0));
+    auto rgba = Make({6, 8, 1, 1, {{0, 0, 0, 0}}});
+    EXPECT_THROW(rgba->SetTransparentColor(clWhite), EPNGCannotChangeTransparent);
+}
+
+TEST(PngPixels, ReadTheStoredColour) {
+    auto big = Make([] {
+        TSpec s{2, 8, 400, 400};
+        s.rows.assign(400, Bytes(1200, 0));
+        s.rows[10][900] = 7, s.rows[10][901] = 8, s.rows[10][902] = 9;
+        return s;
+    }());
+    EXPECT_EQ(big->GetPixels(300, 10), Rgb(7, 8, 9));
+    EXPECT_EQ(big->GetPixels(400, 0), clBlack);
+    EXPECT_EQ(big->GetPixels(-1, 0), clBlack);
+
+    // Palette under a gamma: the colour table's colour, gamma applied once.
+    const auto gamma = GammaTable(100000);
+    auto palette = Make({3, 8, 1, 1, {{0}}, {100, 50, 10}, {}, 100000});
+    EXPECT_EQ(palette->GetPixels(0, 0), Rgb(gamma[100], gamma[50], gamma[10]));
+    // Grey of 1, 2, 4, 8 and 16 bits.
+    struct TGrey {
+        int depth;
+        Bytes row;
+        uint8_t level;
+    };
+    const TGrey greys[] = {
+        {1, {0x80}, 255}, {2, {0x80}, 170}, {4, {0x50}, 85}, {8, {77}, 77}, {16, {200, 9}, 200}};
+    for (const TGrey& g : greys) {
+        auto png = Make({0, g.depth, 1, 1, {g.row}});
+        EXPECT_EQ(png->GetPixels(0, 0), Rgb(g.level, g.level, g.level)) << g.depth;
+    }
+}
+
+TEST(PngPixels, WriteTheNearestStoredValue) {
+    auto grey2 = Make({0, 2, 2, 1, {{0}}});
+    grey2->SetPixels(1, 0, Rgb(160, 160, 160));
+    EXPECT_EQ(grey2->GetPixels(1, 0), Rgb(170, 170, 170));
+    EXPECT_EQ(grey2->GetPixels(0, 0), Rgb(0, 0, 0));
+    auto rgb = Make({2, 8, 1, 1, {{0, 0, 0}}});
+    rgb->SetPixels(0, 0, Rgb(1, 2, 3));
+    EXPECT_EQ(rgb->GetPixels(0, 0), Rgb(1, 2, 3));
+    rgb->SetPixels(1, 0, Rgb(9, 9, 9)); // outside: nothing
+}
+
+TEST(PngAlpha, CreateAlphaWidensPackedGrey) {
+    for (int depth : {1, 2, 4}) {
+        auto png = Make({0, depth, 9, 2, {{0xA5, 0x5A, 0xFF, 0, 0}, {0x3C, 0xC3, 0, 0, 0}}});
+        std::vector<TColor> before;
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x)
+                before.push_back(png->GetPixels(x, y));
+        png->CreateAlpha();
+        EXPECT_EQ(png->GetHeader()->ColorType, 4);
+        EXPECT_EQ(png->GetHeader()->BitDepth, 8);
+        for (int y = 0; y < 2; ++y) {
+            ASSERT_NE(png->GetAlphaScanline(y), nullptr);
+            for (int x = 0; x < 9; ++x) {
+                EXPECT_EQ(png->GetPixels(x, y), before[size_t(y * 9 + x)]) << depth;
+                EXPECT_EQ(png->GetAlphaScanline(y)[x], 255);
+            }
+        }
+        auto canvas = Canvas(9, 2, 0x123456);
+        png->Draw(canvas->Canvas(), TRect{0, 0, 9, 2});
+        EXPECT_EQ(TColor(PixelToColor(canvas->Surface().Pixel(8, 1))), before[17]);
+    }
+}
+
+TEST(PngAlpha, CreateAlphaOnRgbAndPalette) {
+    auto rgb = Make({2, 8, 1, 1, {{1, 2, 3}}});
+    rgb->CreateAlpha();
+    EXPECT_EQ(rgb->GetHeader()->ColorType, 6);
+    EXPECT_EQ(rgb->GetPixels(0, 0), Rgb(1, 2, 3));
+    EXPECT_EQ(rgb->GetAlphaScanline(0)[0], 255);
+    auto palette = Make({3, 4, 1, 1, {{0x10}}, {1, 1, 1, 2, 2, 2}});
+    palette->CreateAlpha();
+    EXPECT_EQ(palette->GetTransparencyMode(), ptmPartial);
+    EXPECT_EQ(palette->GetScanline(0), palette->GetHeader()->ImageRow(0));
+}
+
+TEST(PngConvert, ToAndFromABitmap) {
+    auto keyed = Make({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}, {}, {0, 0, 0, 0, 0, 255}});
+    TBitmap bitmap;
+    bitmap.Assign(keyed.get());
+    EXPECT_EQ(bitmap.Width(), 2);
+    EXPECT_EQ(At(bitmap, 0, 0), 0xFF0000u);
+    EXPECT_EQ(At(bitmap, 1, 0), 0x0000FFu);
+    EXPECT_TRUE(bitmap.Transparent());
+    EXPECT_EQ(bitmap.TransparentColor(), Rgb(0, 0, 255));
+
+    TPNGObject back;
+    back.Assign(&bitmap);
+    EXPECT_EQ(back.GetHeader()->ColorType, 2);
+    EXPECT_EQ(back.GetPixels(0, 0), Rgb(255, 0, 0));
+    EXPECT_EQ(back.GetTransparencyMode(), ptmBit);
+    EXPECT_EQ(back.GetTransparentColor(), Rgb(0, 0, 255));
+
+    TBitmap small;
+    small.SetSize(3, 1);
+    small.SetPixelFormat(TPixelFormat::pf4bit);
+    TPNGObject indexed;
+    indexed.Assign(&small);
+    EXPECT_EQ(indexed.GetHeader()->ColorType, 3);
+    EXPECT_EQ(indexed.GetHeader()->BitDepth, 4);
+}
+
+} // namespace
