@@ -1,0 +1,240 @@
+// The grid module: its layout from the zones, what it tells the mediator,
+// speaker scrolling, its model keys, and the drawing of its cells.
+#include "display/display_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "controls/kv_image_list.h"
+#include "controls/kv_string_grid.h"
+#include "display/display_host.h"
+#include "grid_board.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/recording_canvas.h"
+#include "platform/ui/form.h"
+#include "racedb/ini_file.h"
+#include "racedb/kvdb_parameters.h"
+#include "rankings/kv_classification.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::GridBoard;
+
+// The board window of the tests: a form, the module list and four logos of
+// 10 x 8 pixels.
+class TestHost : public TDisplayHost {
+public:
+    TestHost() {
+        TBitmap logo;
+        logo.SetSize(10, 8);
+        for (int i = 0; i < 4; ++i)
+            Logos.AddPicture(logo);
+    }
+    ~TestHost() override { ClearModules(); }
+    TKVList2<TDisplayModule*>& GetModules() override { return Modules; }
+    TWinControl& GetBoardWindow() override { return Window; }
+    WideString GetUserText() const override { return u""; }
+    WideString GetUserLogo(int) const override { return u""; }
+    int GetUserLogoDuration() const override { return 0; }
+    TKVImageList* GetLogoList() override { return &Logos; }
+
+    TDisplayGrid& AddGrid() {
+        auto* grid = new TDisplayGrid;
+        Modules.Add(grid);
+        return *grid;
+    }
+
+    TKVList2<TDisplayModule*> Modules;
+    TForm Window{nullptr};
+    TKVImageList Logos;
+    TScopedDisplayHost Installed{this};
+};
+
+fixtures::Race FourZones() {
+    fixtures::Race race = testsupport::GridRace();
+    const int codes[] = {101, 1, 38, 10};
+    const int widths[] = {5, 5, 24, 10};
+    race.TimingParameters.Set("LUMENO_ZONE_COUNT", 4);
+    for (int n = 1; n <= 4; ++n) {
+        race.TimingParameters.Set("LUMENO_ZONE" + std::to_string(n), codes[n - 1]);
+        race.TimingParameters.Set("LUMENO_ZONE_WIDTH" + std::to_string(n), widths[n - 1]);
+    }
+    return race;
+}
+
+std::vector<int> Widths(TDisplayGrid& grid) {
+    std::vector<int> widths;
+    for (int c = 0; c < grid.GetGrid().ColCount(); ++c)
+        widths.push_back(grid.GetGrid().ColWidths(c));
+    return widths;
+}
+
+// A grid of kind 0, 400 x 240, 11 rows of which one title row.
+void Shape(TDisplayGrid& grid, int kind = gkClassification) {
+    grid.GridType = kind;
+    grid.GetGrid().SetBounds(0, 0, 400, 240);
+    grid.SetRowCount(11);
+    grid.GetGrid().SetFixedRows(1);
+    grid.GetGrid().SetDefaultRowHeight(20);
+}
+
+TEST(DisplayGrid, ColumnsShareTheWidthByZone) {
+    GridBoard board(FourZones());
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.LayoutColumns();
+    EXPECT_EQ(Widths(grid), (std::vector<int>{46, 46, 218, 90}));
+}
+
+TEST(DisplayGrid, NoTimingParametersKeepTheWidths) {
+    fixtures::Race race = FourZones();
+    race.WriteOnline = false;
+    GridBoard board(race);
+    ASSERT_EQ(board.M().TimingParams, nullptr);
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.GetGrid().SetColWidths(0, 77);
+    grid.LayoutColumns();
+    EXPECT_EQ(grid.GetGrid().ColWidths(0), 77);
+}
+
+TEST(DisplayGrid, RowsPerPageFollowTheGrid) {
+    GridBoard board(FourZones());
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.Refresh();
+    EXPECT_EQ(board.M().RowsPerPage, 10);
+    EXPECT_FALSE(board.M().PagingByStartList);
+    grid.GridType = gkRunningTimes;
+    grid.SetRowCount(6);
+    grid.Refresh();
+    EXPECT_EQ(board.M().RunningRowCount, 5);
+    // A page of the ranking or the start list keeps at least one row.
+    for (int kind : {gkClassification, gkStartList}) {
+        board.M().SetGridRowCount(kind, 0);
+        EXPECT_EQ(board.M().RowsPerPage, 1) << kind;
+    }
+}
+
+TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
+    GridBoard board(FourZones());
+    TMediator& m = board.M();
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.Refresh();
+    m.SpeakerMode = true;
+    grid.Refresh();
+    EXPECT_TRUE(grid.SpeakerShown);
+    EXPECT_EQ(grid.GetGrid().ScrollBars(), TScrollStyle::ssVertical);
+    const int total = m.GetGridTotalRows(gkClassification);
+    EXPECT_EQ(total, m.ShownClassification->GetCount() + 1);
+    EXPECT_EQ(grid.GetGrid().RowCount(), total);
+    const int half = grid.GetGrid().VisibleRowCount() / 2;
+    grid.ScrollToRow(half + 3);
+    EXPECT_EQ(grid.GetGrid().TopRow(), 3);
+    grid.ScrollToRow(2);
+    EXPECT_EQ(grid.GetGrid().TopRow(), 1);
+    grid.ScrollToRow(20);
+
+    // Saved while scrolling, the model keeps the grid's own 11 rows.
+    testsupport::TempDir dir;
+    TKVIniFile ini(dir.Wide("model.ini"));
+    TKVDbParameters model(0, "", "GRID1");
+    model.SetIniFile(&ini);
+    ASSERT_TRUE(grid.Save(model));
+    EXPECT_EQ(model.GetIntValue("ROW_COUNT", 0), 11);
+
+    m.SpeakerMode = false;
+    grid.Refresh();
+    EXPECT_FALSE(grid.SpeakerShown);
+    EXPECT_EQ(grid.GetGrid().RowCount(), 11);
+    EXPECT_EQ(grid.GetGrid().TopRow(), 1);
+    EXPECT_EQ(grid.GetGrid().ScrollBars(), TScrollStyle::ssNone);
+    grid.ScrollToRow(20); // only while scrolling
+    EXPECT_EQ(grid.GetGrid().TopRow(), 1);
+}
+
+TEST(DisplayGrid, CountersRelayOutAndRepaint) {
+    GridBoard board(FourZones());
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.Refresh();
+    EXPECT_EQ(grid.LastGeneration, board.M().Generation);
+    EXPECT_EQ(Widths(grid).size(), 4u);
+    ++board.M().GridCounters[gkClassification];
+    grid.Refresh();
+    EXPECT_EQ(grid.LastCounter, board.M().GridCounters[gkClassification]);
+}
+
+TEST(DisplayGrid, ColumnWidthsGoToGridsOfTheSameColumnCount) {
+    GridBoard board(FourZones());
+    TestHost host;
+    TDisplayGrid& first = host.AddGrid();
+    TDisplayGrid& same = host.AddGrid();
+    TDisplayGrid& other = host.AddGrid();
+    for (TDisplayGrid* g : {&first, &same, &other}) {
+        Shape(*g);
+        g->LayoutColumns();
+    }
+    other.GetGrid().SetColCount(3);
+    first.GetGrid().SetColWidths(2, 100);
+    first.SyncColumnWidths(); // off
+    EXPECT_EQ(same.GetGrid().ColWidths(2), 218);
+    first.SynchroColWidths = true;
+    first.SyncColumnWidths();
+    EXPECT_EQ(Widths(same), Widths(first));
+    EXPECT_EQ(other.GetGrid().ColWidths(2), 218);
+}
+
+TEST(DisplayGrid, RescaleScalesFontsAndRows) {
+    GridBoard board(FourZones());
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.CellFont->SetSize(10);
+    grid.FixedFont->SetSize(12);
+    grid.Rescale(800, 1600, 600, 1200);
+    EXPECT_EQ(grid.CellFont->Size(), 20);
+    EXPECT_EQ(grid.FixedFont->Size(), 24);
+    EXPECT_EQ(grid.GetGrid().Width(), 800);
+    grid.Rescale(800, 1600, 600, 600);
+    EXPECT_EQ(grid.CellFont->Size(), 30);
+    EXPECT_EQ(grid.FixedFont->Size(), 36);
+    // 11 rows over 480 pixels: 44 each, the title row what is left.
+    EXPECT_EQ(grid.GetGrid().DefaultRowHeight(), 44);
+    EXPECT_EQ(grid.GetGrid().RowHeights(0), 480 - 44 * 10);
+    EXPECT_EQ(grid.LastGeneration, 0);
+    grid.ChangeFontSize(-1);
+    EXPECT_EQ(grid.CellFont->Size(), 29);
+}
+
+TEST(DisplayGrid, LoadAndSaveTheModelKeys) {
+    GridBoard board(FourZones());
+    testsupport::TempDir dir;
+    TKVIniFile ini(dir.Wide("model.ini"));
+    TKVDbParameters model(0, "", "GRID1");
+    model.SetIniFile(&ini);
+    TDisplayGrid grid;
+    Shape(grid, gkRunningTimes);
+    grid.GetGrid().SetRowHeights(0, 30);
+    grid.SpecRank = true;
+    grid.Color2 = clAqua;
+    grid.GetGrid().SetLinesColor(clRed);
+    ASSERT_TRUE(grid.Save(model));
+    TDisplayGrid loaded;
+    loaded.Load(model);
+    EXPECT_EQ(loaded.GridType, gkRunningTimes);
+    EXPECT_EQ(loaded.GetDescription(), u"GRID : RUNNING TIMES");
+    EXPECT_EQ(loaded.GetRowCount(), 11);
+    EXPECT_EQ(loaded.GetGrid().RowHeights(0), 30);
+    EXPECT_EQ(loaded.GetGrid().DefaultRowHeight(), 20);
+    EXPECT_TRUE(loaded.SpecRank);
+    EXPECT_EQ(loaded.Color2, clAqua);
+    EXPECT_EQ(loaded.GetGrid().LinesColor(), clRed);
+    EXPECT_EQ(Widths(loaded), (std::vector<int>{46, 46, 218, 90}));
+}
+
+} // namespace
