@@ -6,6 +6,7 @@
 #include "rankings/heat_inter_time_classification.h"
 #include "rankings/heat_speed_classification.h"
 #include "rankings/heat_time_classification.h"
+#include "rankings/parallel_classification.h"
 
 std::unique_ptr<THeatClassification> TParameters::CreateHeatClassification(int heat) {
     const int discipline = GetDiscipline();
@@ -20,7 +21,10 @@ std::unique_ptr<THeatClassification> TParameters::CreateHeatClassification(int h
 
 std::unique_ptr<TEventClassification> TParameters::CreateEventClassification(int heatCount) {
     std::unique_ptr<TEventClassification> ranking;
-    if (IsSpeedDiscipline(GetDiscipline()))
+    const int discipline = GetDiscipline();
+    if (IsParallelDiscipline(discipline) || IsSkicrossDiscipline(discipline))
+        ranking = std::make_unique<TEventParallelClassification>();
+    else if (IsSpeedDiscipline(discipline))
         ranking = std::make_unique<TEventSpeedClassification>();
     else
         ranking = std::make_unique<TEventTimeClassification>();

@@ -130,3 +130,20 @@ TEST(KVCustomCommunication, ClosedLinkLeavesTheTextAndWritesNothing) {
 }
 
 } // namespace
+
+TEST(KVCustomCommunication, DroppedFramesAreCounted) {
+    // Character by character and span by span: a 5,000-byte line is dropped
+    // twice (at 2,048 and 4,096 bytes) before its tail ends it.
+    const std::string line = std::string(5000, 'x') + "\n" + "ok\n";
+    for (const bool spans : {false, true}) {
+        SCOPED_TRACE(spans ? "spans" : "characters");
+        TTestLink link;
+        link.SetFrameFormat("", "\n", 0);
+        link.Receive(line);
+        const std::vector<std::string> frames = spans ? link.SpanFrames() : link.Frames();
+        ASSERT_EQ(frames.size(), 2u);
+        EXPECT_EQ(frames[0].size(), 5001u - 2 * 2049);
+        EXPECT_EQ(frames[1], "ok\n");
+        EXPECT_EQ(link.GetDroppedFrameCount(), 2u);
+    }
+}

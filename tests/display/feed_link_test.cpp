@@ -1,0 +1,128 @@
+// The feed over a real loopback connection: framing at the link's limit, the
+// reading stop after a time, reconnection after drops, a host typed letter
+// by letter, and frames left over from before a reopening.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "event/db_time_infos.h"
+#include "live_board.h"
+
+namespace {
+
+using testsupport::LiveBoard;
+using testsupport::LoopbackPeer;
+
+// Ticks, letting the sockets' events in between, until the condition holds.
+template <class Condition> bool FeedTickUntil(LiveBoard& board, Condition condition, int maxTicks) {
+    for (int i = 0; i < maxTicks; ++i) {
+        if (net::PumpUntil(condition, 20)) return true;
+        board.Tick();
+    }
+    return condition();
+}
+
+TEST(FeedLink, OverlongLineAndItsTailChangeNothing) {
+    LiveBoard board;
+    LoopbackPeer peer;
+    board.Connect(peer);
+    TMediator& m = board.M();
+    const int atStart = m.GridCounters[gkAtStart];
+    // 2,048 bytes fill the link's frame; the next one overflows it and the
+    // rest ("S;99;98") must not pass for a line.
+    board.Send(peer, std::string(2049, 'x') + "S;99;98\n" + "garbage\n");
+    board.Tick();
+    EXPECT_EQ(m.AtStartList.Count(), 0);
+    EXPECT_EQ(m.GridCounters[gkAtStart], atStart);
+    // NUL bytes are dropped; a line of exactly 2,048 bytes is whole.
+    std::string full = "S";
+    while (full.size() < 2047)
+        full += ";7";
+    board.Send(peer, std::string("S;1\0"
+                                 "2\n",
+                                 6) +
+                         full + "\n");
+    board.Tick();
+    EXPECT_EQ(m.AtStartList.Count(), 1023);
+    EXPECT_EQ(m.GridCounters[gkAtStart], atStart + 2);
+}
+
+TEST(FeedLink, ReadingStopsAfterATime) {
+    LiveBoard board;
+    LoopbackPeer peer;
+    board.Connect(peer);
+    TMediator& m = board.M();
+    board.Send(peer, "T;3;48000000;21000;63000\nT;8;48060000;21500;63100\nS;9\n");
+    board.Tick();
+    EXPECT_EQ(m.HeatTimeInfos->GetTime(3), 63000);
+    EXPECT_EQ(m.HeatTimeInfos->GetTime(8), 0);
+    board.Tick();
+    EXPECT_EQ(m.HeatTimeInfos->GetTime(8), 63100);
+    EXPECT_EQ(m.AtStartList.Count(), 0);
+    board.Tick();
+    EXPECT_EQ(m.AtStartList.Count(), 1);
+}
+
+TEST(FeedLink, ReconnectsAfterEachRestartOfTheServer) {
+    LiveBoard board;
+    LoopbackPeer peer;
+    board.Connect(peer);
+    TMediator& m = board.M();
+    for (int round = 1; round <= 10; ++round) {
+        SCOPED_TRACE(round);
+        const int before = m.GridCounters[gkAtStart];
+        board.Send(peer, "S;" + std::to_string(round) + "\n");
+        board.Tick();
+        EXPECT_EQ(m.GridCounters[gkAtStart], before + 1);
+        EXPECT_EQ(m.AtStartList.Count() == 1 ? m.AtStartList[1] : 0, round);
+        // The server goes away and comes back on the same port.
+        peer.Close().Restart();
+        ASSERT_TRUE(net::PumpUntil([&] { return peer.Idle(); }, 5000));
+        ASSERT_TRUE(FeedTickUntil(
+            board, [&] { return board.FeedState() != wsConnected; }, 100));
+        peer.Accept();
+        ASSERT_TRUE(FeedTickUntil(
+            board, [&] { return peer.Idle() && board.FeedState() == wsConnected; }, 150));
+        EXPECT_FALSE(peer.Failed());
+    }
+    // Each line came once: nothing was read twice across the connections.
+    EXPECT_EQ(m.AtStartList.Count(), 1);
+}
+
+TEST(FeedLink, AHostTypedLetterByLetterMakesOneConnection) {
+    LiveBoard board;
+    LoopbackPeer peer;
+    board.Load();
+    TMediator& m = board.M();
+    m.SetFeedPort(peer.Port());
+    const std::string host = "127.0.0.1";
+    for (size_t n = 1; n <= host.size(); ++n) {
+        m.SetEventDirectoryAndServer(m.GetEventDirectory(), host.substr(0, n));
+        board.Tick(150);
+        EXPECT_EQ(m.FeedConnections, 0u);
+    }
+    peer.Accept();
+    ASSERT_TRUE(FeedTickUntil(
+        board, [&] { return peer.Idle() && board.FeedState() == wsConnected; }, 30));
+    EXPECT_EQ(m.FeedConnections, 1u);
+    EXPECT_TRUE(m.EventLoaded);
+}
+
+TEST(FeedLink, FramesQueuedBeforeAReopeningAreDropped) {
+    LiveBoard board;
+    LoopbackPeer peer;
+    board.Connect(peer);
+    TMediator& m = board.M();
+    board.Send(peer, "I;3;0;63000\nS;4\n");
+    m.OpenOnlineEvent(); // the timing program changed the live database
+    ASSERT_TRUE(m.EventLoaded);
+    board.Tick(); // the tick connects again
+    board.Accept(peer);
+    board.Send(peer, "S;5\n");
+    board.Tick();
+    EXPECT_EQ(m.HeatTimeInfos->GetTime(3), 0);
+    ASSERT_EQ(m.AtStartList.Count(), 1);
+    EXPECT_EQ(m.AtStartList[1], 5);
+}
+
+} // namespace
