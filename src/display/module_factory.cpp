@@ -1,6 +1,7 @@
 #include "display/module_factory.h"
 
 #include "display/display_bitmap.h"
+#include "display/display_grid.h"
 #include "display/display_shape.h"
 #include "display/display_text.h"
 
@@ -12,6 +13,8 @@ std::unique_ptr<TDisplayModule> CreateDisplayModule(int code) {
         return std::make_unique<TDisplayShape>();
     case DISPLAY_MODULE_IMAGE:
         return std::make_unique<TDisplayBitmap>();
+    case DISPLAY_MODULE_GRID:
+        return std::make_unique<TDisplayGrid>();
     default:
         return nullptr;
     }
@@ -21,6 +24,7 @@ int GetDisplayModuleType(const TDisplayModule* module) {
     if (dynamic_cast<const TDisplayText*>(module)) return DISPLAY_MODULE_TEXT;
     if (dynamic_cast<const TDisplayShape*>(module)) return DISPLAY_MODULE_SHAPE;
     if (dynamic_cast<const TDisplayBitmap*>(module)) return DISPLAY_MODULE_IMAGE;
+    if (dynamic_cast<const TDisplayGrid*>(module)) return DISPLAY_MODULE_GRID;
     return DISPLAY_MODULE_NONE;
 }
 

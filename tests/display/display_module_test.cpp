@@ -45,7 +45,8 @@ TEST(DisplayModuleGeometry, MoveAllowsNegativePositionsAndKeepsTheSize) {
 }
 
 TEST(DisplayModuleFactory, CodesMakeTheirKindsAndComeBack) {
-    for (const int code : {DISPLAY_MODULE_TEXT, DISPLAY_MODULE_SHAPE, DISPLAY_MODULE_IMAGE}) {
+    for (const int code :
+         {DISPLAY_MODULE_TEXT, DISPLAY_MODULE_SHAPE, DISPLAY_MODULE_IMAGE, DISPLAY_MODULE_GRID}) {
         const auto module = CreateDisplayModule(code);
         ASSERT_NE(module, nullptr) << code;
         EXPECT_EQ(GetDisplayModuleType(module.get()), code);
@@ -56,6 +57,7 @@ TEST(DisplayModuleFactory, CodesMakeTheirKindsAndComeBack) {
     EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_TEXT)->GetTypeName(), u"TEXT");
     EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_SHAPE)->GetTypeName(), u"SHAPE");
     EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_IMAGE)->GetTypeName(), u"IMAGE");
+    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_GRID)->GetTypeName(), u"GRID");
 }
 
 TEST(DisplayModuleFactory, ListReplacesItsCodesAndKeepsOthers) {
