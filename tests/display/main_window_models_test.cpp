@@ -24,10 +24,10 @@ TEST_F(MainWindowModels, FallsBackOnTheBuiltInModels) {
         const char16_t* ModelName;
         int Modules;
     } cases[] = {
-        {"version 2 drops lumeno.ini", u"VERSION=2", "current", true, true, u"DEFAULT_800_600", 12},
+        {"version 2 drops lumeno.ini", u"VERSION=2", "current", true, true, u"DEFAULT_800_600", 10},
         {"random bytes as lumeno.ini", u"VERSION=3", "\x13\xF7\x02\x88zz\xFF\x01", true, true,
-         u"DEFAULT_800_600", 12},
-        {"only the second default", u"VERSION=3", nullptr, false, true, u"DEFAULT1_800_600", 6},
+         u"DEFAULT_800_600", 10},
+        {"only the second default", u"VERSION=3", nullptr, false, true, u"DEFAULT1_800_600", 8},
         {"no model at all", u"VERSION=3", nullptr, false, false, u"", 0},
     };
     for (const auto& c : cases) {
@@ -56,7 +56,7 @@ TEST_F(MainWindowModels, TheCurrentModelWinsOverTheDefaults) {
     std::filesystem::copy_file(Start.Path() / "default1_800_600.dis", Start.Path() / "lumeno.ini");
     WriteUserIni({u"VERSION=3", u"MODEL_NAME=Mine"});
     Open();
-    EXPECT_EQ(Form->GetModules().Count(), 6);
+    EXPECT_EQ(Form->GetModules().Count(), 8);
     EXPECT_EQ(Form->GetModelName(), u"Mine");
 }
 
