@@ -184,3 +184,28 @@ TEST_F(LiveMainWindow, PlaysTheDemoRace) {
 }
 
 } // namespace
+
+namespace {
+
+// Only SERVER set: every other setting takes its default and nothing opens
+// (the live directory is empty); once the operator gives the live directory in
+// the settings dialog, the event opens and the feed connects to that host.
+TEST_F(LiveMainWindow, OnlyTheServerSetConnectsOnceTheEventIsOpen) {
+    WriteUserIni({u"SERVER=127.0.0.1"});
+    OnSettingsDialog = [&] {
+        EXPECT_EQ(Mediator().GetEventDirectory(), u"");
+        EXPECT_EQ(Mediator().GetServer(), "127.0.0.1");
+        Mediator().SetEventDirectoryAndServer(Start.Events().u16string(), Mediator().GetServer());
+    };
+    Open();
+    Form->Timer->SetEnabled(false);
+    EXPECT_EQ(FeedState(), wsClosed);
+    Tick();
+    ASSERT_TRUE(Mediator().EventLoaded);
+    ASSERT_TRUE(TickUntil([&] { return FeedState() != wsClosed; }, 2000));
+    Peer.Accept();
+    EXPECT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+    EXPECT_EQ(Mediator().FeedConnections, 1u);
+}
+
+} // namespace
