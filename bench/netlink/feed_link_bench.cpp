@@ -141,8 +141,11 @@ void BM_LineModeSocket(benchmark::State& state) {
         int64_t lines = 0;
         bool closed = false;
         AnsiString line;
+        // Like the loop, the line is copied into one reused string.
         socket.OnDataAvailable = [&](TObject*, uint16_t) {
-            line = socket.ReceiveStr();
+            line.resize(static_cast<size_t>(std::max(socket.RcvdCount(), 0)));
+            line.resize(static_cast<size_t>(
+                std::max(socket.Receive(line.data(), static_cast<int32_t>(line.size())), 0)));
             ++lines;
         };
         socket.OnSessionClosed = [&](TObject*, uint16_t) { closed = true; };

@@ -128,6 +128,7 @@ protected:
 
 private:
     bool ReadIntoLineBuffer();
+    size_t FindLineEnd(size_t from) const;
     void DeliverLines(size_t searchFrom);
     bool DeliverLine(size_t length);
     void OfferPlainBytes();

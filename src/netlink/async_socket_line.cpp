@@ -122,10 +122,27 @@ bool TCustomLineAsyncSocket::ReadIntoLineBuffer() {
     return count > 0;
 }
 
+// The first line end at or after from: memchr for its first byte, then the
+// rest compared in place (a string search pays a call for each candidate).
+size_t TCustomLineAsyncSocket::FindLineEnd(size_t from) const {
+    const size_t endLength = FLineEnd.size();
+    const char* data = FRcvBuf.data();
+    const char* const last = data + FRcvBuf.size();
+    for (const char* at = data + from; at + endLength <= last; ++at) {
+        at = static_cast<const char*>(std::memchr(at, FLineEnd[0], last - at));
+        if (at == nullptr || at + endLength > last) break;
+        size_t i = 1;
+        while (i < endLength && at[i] == FLineEnd[i])
+            ++i;
+        if (i == endLength) return static_cast<size_t>(at - data);
+    }
+    return std::string::npos;
+}
+
 void TCustomLineAsyncSocket::DeliverLines(size_t searchFrom) {
     const uint64_t generation = FLineGeneration;
     for (;;) {
-        const size_t end = FRcvBuf.find(FLineEnd, std::max(searchFrom, FRcvStart));
+        const size_t end = FindLineEnd(std::max(searchFrom, FRcvStart));
         if (end == std::string::npos) break;
         FLineFound = true;
         if (!DeliverLine(end + FLineEnd.size() - FRcvStart) || generation != FLineGeneration)

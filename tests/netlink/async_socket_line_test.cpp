@@ -52,6 +52,19 @@ TEST(LineMode, TwoLinesOfOneReadComeAsTwoEvents) {
     EXPECT_EQ(f.Events, 2);
 }
 
+// A lone first byte of the line end is part of the line, also just before
+// the real end.
+TEST(LineMode, APartOfTheLineEndIsLineText) {
+    for (size_t chunk : {size_t(1), size_t(4096)}) {
+        SCOPED_TRACE(chunk);
+        TLineFixture f;
+        f.Peer.Send("a\rb\r\nc\r\r\n\r", chunk);
+        ASSERT_TRUE(f.WaitLines(2));
+        EXPECT_EQ(f.Lines, (std::vector<std::string>{"a\rb\r\n", "c\r\r\n"}));
+        EXPECT_EQ(f.Socket.LineBufferCount(), 1);
+    }
+}
+
 // Every line once, in order, however the stream is cut; a peer that ends
 // mid-line has its rest delivered as a last line.
 TEST(LineMode, LinesSurviveAnyChunkingAndTheUnfinishedTailComesLast) {
