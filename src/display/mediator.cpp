@@ -14,6 +14,8 @@
 #include "racedb/kvdb_start_list.h"
 #include "rankings/group_rank.h"
 #include "rankings/kv_classification.h"
+#include "rankings/parallel_manager.h"
+#include "rankings/skicross_manager.h"
 
 namespace {
 

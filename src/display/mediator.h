@@ -191,8 +191,8 @@ public:
     std::unique_ptr<TDbTimeInfos> HeatTimeInfos;
     std::unique_ptr<TKVClassification> HeatClassification;
     std::unique_ptr<TKVClassification> ShownClassification;
-    std::shared_ptr<TKVManageParallel> ParallelManager;
-    std::shared_ptr<TKVManageSkicross> SkicrossManager;
+    std::unique_ptr<TKVManageParallel> ParallelManager;
+    std::unique_ptr<TKVManageSkicross> SkicrossManager;
     WideString FilterName;
     std::unique_ptr<TRankingChoice> RankingDialog;
     int FoundBib = 0;

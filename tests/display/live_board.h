@@ -27,18 +27,23 @@ inline fixtures::Race LiveRace() {
     return race;
 }
 
+// A local time on the race's day (14/02/2026).
+inline TSystemTime RaceDayTime(uint16_t hour, uint16_t minute, uint16_t second) {
+    TSystemTime time;
+    time.Year = 2026;
+    time.Month = 2;
+    time.Day = 14;
+    time.Hour = hour;
+    time.Minute = minute;
+    time.Second = second;
+    return time;
+}
+
 class LiveBoard {
 public:
     explicit LiveBoard(const fixtures::Race& race = LiveRace()) {
-        // 13:22:30 on the race's day, the live moment of the standard race.
-        TSystemTime now;
-        now.Year = 2026;
-        now.Month = 2;
-        now.Day = 14;
-        now.Hour = 13;
-        now.Minute = 22;
-        now.Second = 30;
-        Clock.SetLocalTime(now);
+        // The live moment of the standard race.
+        Clock.SetLocalTime(RaceDayTime(13, 22, 30));
         Clock.SetTick(5000);
         Start.WriteRace(race);
         Mediator = std::make_unique<TMediator>();

@@ -123,14 +123,7 @@ TEST(Tick, FinishHoldAroundMidnight) {
     LiveBoard board;
     board.Load();
     TMediator& m = board.M();
-    TSystemTime evening;
-    evening.Year = 2026;
-    evening.Month = 2;
-    evening.Day = 14;
-    evening.Hour = 23;
-    evening.Minute = 59;
-    evening.Second = 59;
-    board.Clock.SetLocalTime(evening);
+    board.Clock.SetLocalTime(testsupport::RaceDayTime(23, 59, 59));
     m.SetGridRowCount(gkRunningTimes, 5);
     Line(m, "SYNC;86399000");
     Line(m, "F;5;86398000"); // 23:59:58

@@ -1,0 +1,94 @@
+// Parallel and ski-cross heats on the board: the round managers' rows for
+// the pages and grids, the runs of the P and START_P lines, and F5.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "event/db_time_infos.h"
+#include "live_board.h"
+#include "rankings/parallel_manager.h"
+#include "rankings/skicross_manager.h"
+
+namespace {
+
+using testsupport::LiveBoard;
+
+// A round event live in the given heat, with its qualifying event beside it.
+class RoundBoard : public LiveBoard {
+public:
+    RoundBoard(fixtures::Race race, int heat) : LiveBoard(Live(std::move(race), heat)) {
+        fixtures::WriteRace(Start.Events(), fixtures::QualifyingRace());
+        Load();
+    }
+
+private:
+    static fixtures::Race Live(fixtures::Race race, int heat) {
+        race.Online.Set("HEAT", heat);
+        return race;
+    }
+};
+
+void Line(TMediator& m, const std::string& text) {
+    AnsiString line = text + "\n";
+    bool stop = false;
+    m.ParseFeedLine(line, stop);
+}
+
+TEST(RoundHeats, RowsOfARound) {
+    struct Case {
+        const char* Name;
+        fixtures::Race (*Make)();
+        int Heat;
+        int Rows;
+    };
+    const Case cases[] = {
+        {"parallel round of 8 duels", fixtures::ParallelRace, 1, 32},
+        {"parallel round of 4 duels", fixtures::ParallelRace, 2, 16},
+        {"ski-cross round of 4 heats of 4", fixtures::SkiCrossRace, 1, 24},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RoundBoard board(c.Make(), c.Heat);
+        TMediator& m = board.M();
+        ASSERT_TRUE(m.EventLoaded);
+        EXPECT_EQ(m.GetGridTotalRows(gkClassification), c.Rows);
+        EXPECT_FALSE(m.IsRankColumn(gkClassification, 1));
+    }
+}
+
+TEST(RoundHeats, PagesOfAParallelRound) {
+    // 4 duels of 2 lanes: 15 rows before the last empty one.
+    RoundBoard board(fixtures::ParallelRace(), 2);
+    TMediator& m = board.M();
+    m.SetRankingPaging(0, 1000, 1000);
+    std::vector<int> pages;
+    for (int turn = 0; turn < 3; ++turn) {
+        board.Tick(1001);
+        pages.push_back(m.CurrentPage);
+    }
+    EXPECT_EQ(pages, (std::vector<int>{2, 1, 2}));
+}
+
+TEST(RoundHeats, RunsOfAParallelHeat) {
+    RoundBoard board(fixtures::ParallelRace(), 2);
+    TMediator& m = board.M();
+    ASSERT_NE(m.ParallelManager, nullptr);
+    TKVDbTimeInfos* run2 = m.ParallelManager->GetTimeInfos(2);
+    ASSERT_NE(run2, nullptr);
+    const int counter = m.GridCounters[gkClassification];
+    Line(m, "P;2;1;0;20500");
+    EXPECT_EQ(run2->GetTime(1), 20500);
+    EXPECT_EQ(m.GridCounters[gkClassification], counter + 1);
+    Line(m, "P;9;1;0;20500"); // no such run
+    EXPECT_EQ(m.GridCounters[gkClassification], counter + 1);
+    Line(m, "START_P");
+    EXPECT_EQ(run2->GetTime(1), 0);
+    EXPECT_EQ(m.ParallelManager->GetTimeInfos(1)->GetTime(1), 0);
+    // F5 does nothing in a parallel event.
+    const int generation = m.Generation;
+    m.ShowRankingParametersDialog();
+    EXPECT_EQ(m.Generation, generation);
+}
+
+} // namespace
