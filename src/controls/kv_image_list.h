@@ -1,49 +1,32 @@
 #pragma once
-// TKVImageList: an image list whose items are pictures of their own sizes
-// (the board's logos). Each item keeps its picture whole, with its width and
-// height, and draws it at its own size; the base list keeps a copy fitted to
-// the list's size for callers that draw through it by index.
-//
-// Images added through the base operations (Add, Insert...) have no picture
-// of their own: they draw as the base list draws them.
+// TKVImageList: the library's PNG image list (the board's logos). Each item
+// keeps its PNG picture with its own width and height and draws it at that
+// size, with its alpha, at the point asked; a disabled item draws as the PNG
+// list draws it. The platform list underneath keeps copies at the list's
+// size for the callers that draw through it.
 #include <memory>
-#include <vector>
 
-#include "platform/graphics/image_list.h"
+#include "png/png_image_list.h"
 
 class TBitmap;
+class TPNGObject;
 
-class TKVImageList : public TImageList {
+class TKVImageList : public TPngImageList {
 public:
     explicit TKVImageList(TComponent* owner = nullptr);
-    ~TKVImageList() override;
     WideString ClassName() const override { return u"TKVImageList"; }
 
-    // Appends a copy of the picture; returns its index, -1 for an empty picture.
+    // Appends the picture; returns its index, -1 without one.
+    int AddPngImage(std::unique_ptr<TPNGObject> png);
+    // Appends an opaque PNG copy of the bitmap; -1 for an empty bitmap.
     int AddPicture(const TBitmap& picture);
-    // The picture of item index at its own size; null outside the list or
-    // for an image without a picture of its own.
-    const TBitmap* GetPicture(int index) const;
+    // The PNG picture of item index; null outside the list.
+    TPNGObject* GetPng(int index) const;
     // The item's own size; 0 outside the list.
     int GetItemWidth(int index) const;
     int GetItemHeight(int index) const;
 
-    void Insert(int index, TBitmap* image, TBitmap* mask) override;
-    void InsertMasked(int index, TBitmap* image, TColor maskColor) override;
-    void InsertIcon(int index, TIcon* icon) override;
-    void Move(int curIndex, int newIndex) override;
-    void Delete(int index) override;
-    void Clear() override;
-
 protected:
-    // An item with a picture of its own is drawn at its own size, with its
-    // top left at (x, y); a disabled one as the base list draws it.
     void DoDraw(int index, TCanvas* canvas, int x, int y, TDrawingStyle style,
                 bool enabled) override;
-
-private:
-    // Keeps the pictures in step with the base list's images.
-    void InsertSlots(int index, int count);
-
-    std::vector<std::unique_ptr<TBitmap>> FPictures;
 };

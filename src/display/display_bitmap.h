@@ -27,6 +27,8 @@ public:
     static constexpr int kUserLogos = 1002;
 
     TDisplayBitmap();
+    TDisplayBitmap(const TDisplayBitmap&) = delete;
+    TDisplayBitmap& operator=(const TDisplayBitmap&) = delete;
     ~TDisplayBitmap() override;
 
     WideString GetTypeName() const override { return u"IMAGE"; }

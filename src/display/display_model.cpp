@@ -1,5 +1,6 @@
 #include "display/display_model.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -50,20 +51,32 @@ AnsiString ModuleSection(int index) { return "Module" + std::to_string(index); }
 
 AnsiString ModuleKey(int index) { return "MODULE_" + std::to_string(index); }
 
-// Reads the modules of [Parameters]; false when a strict load met a bad code.
+// An entry that names no module: a strict load empties the board and stops
+// (false); a tolerant one says "Bad model" once and goes on (true).
+bool TakeBadEntry(TDisplayHost& host, bool tolerant, bool& warned) {
+    if (!tolerant) {
+        host.ClearModules();
+        return false;
+    }
+    if (!warned) ShowError(u"Bad model");
+    warned = true;
+    return true;
+}
+
+// Reads the modules of [Parameters]; false when a strict load met a bad entry.
 bool LoadModules(TDisplayHost& host, TKVIniFile& ini, TKVDbParameters& parameters, bool tolerant) {
     const int count = parameters.GetIntValue("MODULE_COUNT", 0);
+    // Every module has its MODULE_i line in [Parameters]: a damaged count of
+    // two billion must not keep the board reading entries that cannot exist.
+    TKVList2<WideString> keys;
+    ini.ReadSection(kParametersSection, keys);
+    const int present = std::min(count, keys.Count());
     bool warned = false;
-    for (int i = 1; i <= count; ++i) {
+    for (int i = 1; i <= present; ++i) {
         std::unique_ptr<TDisplayModule> module =
             CreateDisplayModule(parameters.GetIntValue(ModuleKey(i), 0));
         if (!module) {
-            if (!tolerant) {
-                host.ClearModules();
-                return false;
-            }
-            if (!warned) ShowError(u"Bad model");
-            warned = true;
+            if (!TakeBadEntry(host, tolerant, warned)) return false;
             continue;
         }
         module->SetParent(&host.GetBoardWindow());
@@ -73,6 +86,7 @@ bool LoadModules(TDisplayHost& host, TKVIniFile& ini, TKVDbParameters& parameter
         module->Show();
         host.GetModules().Add(module.release());
     }
+    if (count > present && !TakeBadEntry(host, tolerant, warned)) return false;
     return !warned;
 }
 

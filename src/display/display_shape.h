@@ -12,6 +12,8 @@ class TShape;
 class TDisplayShape : public TDisplayModule {
 public:
     TDisplayShape();
+    TDisplayShape(const TDisplayShape&) = delete;
+    TDisplayShape& operator=(const TDisplayShape&) = delete;
     ~TDisplayShape() override;
 
     WideString GetTypeName() const override { return u"SHAPE"; }

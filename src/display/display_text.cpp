@@ -1,5 +1,6 @@
 #include "display/display_text.h"
 
+#include <algorithm>
 #include <map>
 
 #include "display/display_host.h"
@@ -149,7 +150,10 @@ void TDisplayText::ShowSourceText(int code, uint32_t now) {
 int TDisplayText::FittingFontSize(const WideString& text) {
     TCanvas& canvas = FMeasureCanvas ? *FMeasureCanvas : FLabel->Canvas();
     canvas.Font().Assign(&FLabel->Font());
-    int size = FNominalFontSize;
+    // A damaged model's size of a billion points starts from the largest
+    // size a board could show, so the fit ends within a bounded number of
+    // measures.
+    int size = std::min(FNominalFontSize, kMaximumFitSize);
     canvas.Font().SetSize(size);
     while (size > kMinimumFontSize && GetTextWidth(&canvas, text) > FLabel->Width()) {
         --size;

@@ -18,9 +18,13 @@ class TUcLabel;
 class TDisplayText : public TDisplayModule {
 public:
     static constexpr int kMinimumFontSize = 4;
+    // Fitting starts at most from this size.
+    static constexpr int kMaximumFitSize = 1000;
     static constexpr uint32_t kRefreshPeriod = 2000;
 
     TDisplayText();
+    TDisplayText(const TDisplayText&) = delete;
+    TDisplayText& operator=(const TDisplayText&) = delete;
     ~TDisplayText() override;
 
     WideString GetTypeName() const override { return u"TEXT"; }

@@ -34,13 +34,7 @@ TEST(BoardGrab, TitleOverABandTheClockAndALogo) {
     TScopedStartDirectory useStart(start.Path().u16string() + u"/");
     rtl::TFakeClock clock;
     rtl::TScopedClock useClock(clock);
-    TSystemTime time;
-    time.Year = 2026;
-    time.Month = 2;
-    time.Day = 14;
-    time.Hour = 9;
-    time.Minute = 5;
-    clock.SetLocalTime(time);
+    testsupport::SetTimeOfDay(clock, 9, 5);
 
     testsupport::WriteBytes(start.Path() / "plain.ini", testsupport::IniBytes({
                                                             u"[Parameters]",

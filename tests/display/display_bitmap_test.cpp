@@ -171,9 +171,9 @@ TEST_F(DisplayBitmapTest, BothLogosWithStretchStandOnAWhitePanel) {
     EXPECT_EQ(canvas.Lines()[0].rfind("Rectangle " + RectText(TRect{x, 0, x + row, 50}), 0), 0u)
         << canvas.Lines()[0];
     EXPECT_NE(canvas.Lines()[0].find("clWhite"), AnsiString::npos) << canvas.Lines()[0];
-    EXPECT_EQ(canvas.Lines()[1], "Draw TBitmap " + RectText(Bounds(x + 5, y, partner, 32)));
+    EXPECT_EQ(canvas.Lines()[1], "Draw TPNGObject " + RectText(Bounds(x + 5, y, partner, 32)));
     EXPECT_EQ(canvas.Lines()[2],
-              "Draw TBitmap " + RectText(Bounds(x + partner + 10, y, publisher, 32)));
+              "Draw TPNGObject " + RectText(Bounds(x + partner + 10, y, publisher, 32)));
 }
 
 TEST_F(DisplayBitmapTest, ImageSourceCodesShowTheFirstLogo) {
@@ -183,7 +183,7 @@ TEST_F(DisplayBitmapTest, ImageSourceCodesShowTheFirstLogo) {
     TRecordingCanvas canvas;
     Image.Paint(canvas);
     EXPECT_EQ(canvas.Lines(),
-              std::vector<AnsiString>{"Draw TBitmap " + RectText(Bounds(0, 0, 96, 32))});
+              std::vector<AnsiString>{"Draw TPNGObject " + RectText(Bounds(0, 0, 96, 32))});
     EXPECT_EQ(Image.GetDescription(), u"");
 }
 

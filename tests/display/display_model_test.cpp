@@ -169,6 +169,17 @@ TEST_F(DisplayModelTest, UnknownModuleCodeStrictEmptiesTolerantSkipsWithOneBox) 
     EXPECT_TRUE(TempFiles().empty());
 }
 
+TEST_F(DisplayModelTest, DamagedModuleCountEndsAtTheEntriesThatExist) {
+    const std::u16string model =
+        WriteModel({u"[Parameters]", u"MODULE_COUNT=2000000000", u"MODULE_1=2"});
+    EXPECT_FALSE(LoadDisplay(Board, model, false));
+    EXPECT_EQ(Board.Modules.Count(), 0);
+    testsupport::ModalScript script;
+    script.Form([](TForm& form) { dynamic_cast<TMessageForm&>(form).ClickButton(mrOk); });
+    EXPECT_FALSE(LoadDisplay(Board, model, true));
+    EXPECT_EQ(Kinds(), std::vector<int>{2});
+}
+
 TEST_F(DisplayModelTest, ModuleWithoutItsSectionTakesItsDefaults) {
     const std::u16string model = WriteModel(
         {u"[Parameters]", u"WIDTH=320", u"HEIGHT=200", u"MODULE_COUNT=1", u"MODULE_1=1"});

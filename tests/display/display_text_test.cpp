@@ -89,6 +89,19 @@ TEST_F(DisplayTextTest, ShrinkingStopsAtFourPointsAndStillShowsTheText) {
     EXPECT_EQ(Text.GetLabel().Caption(), u"ABC");
 }
 
+TEST_F(DisplayTextTest, DamagedHugeSizeIsFittedInBoundedSteps) {
+    Text.SetNominalFontSize(2000000000);
+    int measures = 0;
+    TRecordingCanvas counting([&measures](const TFont& font, const WideString& text) {
+        ++measures;
+        return SizeWideCharacters(font, text);
+    });
+    Text.SetMeasureCanvas(&counting);
+    Tick(0);
+    EXPECT_EQ(ShownSize(), 66); // 3 characters of 66 pixels in 200
+    EXPECT_LE(measures, TDisplayText::kMaximumFitSize);
+}
+
 TEST_F(DisplayTextTest, SaveWritesTheNominalSizeOfAShrunkText) {
     Source = u"ABCDEFGHIJKL";
     Text.GetLabel().Font().SetName(u"Arial");

@@ -8,6 +8,7 @@
 #include "display/board_logos.h"
 #include "display/display_host.h"
 #include "display/display_module.h"
+#include "platform/rtl/clock.h"
 #include "platform/ui/form.h"
 
 namespace testsupport {
@@ -39,5 +40,16 @@ public:
 private:
     TScopedDisplayHost FHost;
 };
+
+// The fake clock's local time at hour:minute:00 on the race day.
+inline void SetTimeOfDay(rtl::TFakeClock& clock, int hour, int minute) {
+    TSystemTime time;
+    time.Year = 2026;
+    time.Month = 2;
+    time.Day = 14;
+    time.Hour = static_cast<uint16_t>(hour);
+    time.Minute = static_cast<uint16_t>(minute);
+    clock.SetLocalTime(time);
+}
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "display/mediator.h"
+#include "display/test_board.h"
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "fixtures/race.h"
@@ -103,13 +104,7 @@ TEST_F(TextSourcesTest, PcClockShowsTwoDigitHoursWithColons) {
     Mediator = std::make_unique<TMediator>();
     rtl::TFakeClock clock;
     rtl::TScopedClock useClock(clock);
-    TSystemTime time;
-    time.Year = 2026;
-    time.Month = 2;
-    time.Day = 14;
-    time.Hour = 9;
-    time.Minute = 5;
-    clock.SetLocalTime(time);
+    testsupport::SetTimeOfDay(clock, 9, 5);
     EXPECT_EQ(Value(1), u"09:05:00");
     clock.Advance(3600000 + 59000);
     EXPECT_EQ(Value(1), u"10:05:59");
