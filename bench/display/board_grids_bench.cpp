@@ -1,0 +1,132 @@
+// A 1920 x 1080 board as the display shows it during a race: two grids of 25
+// rows of 8 columns (the ranking and the start list of the standard race),
+// ten texts and two logos, loaded from a display model and painted offscreen
+// through the Qt backend onto a bitmap. Goal: under 8 ms a board.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "display/display_model.h"
+#include "display/mediator.h"
+#include "display/test_board.h"
+#include "event/start_directory.h"
+#include "foundation/scramblers.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/rtl/clock.h"
+#include "support/ini_bytes.h"
+
+namespace {
+
+fixtures::Race BoardRace() {
+    fixtures::Race race = fixtures::StandardRace();
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+    const int codes[] = {101, 1, 38, 10, 201, 202, 102, 103};
+    const int widths[] = {5, 5, 24, 10, 10, 10, 10, 10};
+    race.TimingParameters.Set("LUMENO_ZONE_COUNT", 8);
+    for (int n = 1; n <= 8; ++n) {
+        const std::string k = std::to_string(n);
+        race.TimingParameters.Set("LUMENO_ZONE" + k, codes[n - 1]);
+        race.TimingParameters.Set("LUMENO_ZONE_WIDTH" + k, widths[n - 1]);
+        race.TimingParameters.Set("LUMENO_ZONE_ALIGN" + k, n == 3 ? 0 : 2);
+    }
+    return race;
+}
+
+std::u16string U(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// Two grids side by side, ten texts along the top, two logos.
+std::vector<std::u16string> BoardModel() {
+    std::vector<std::u16string> lines = {u"[Parameters]", u"WIDTH=1920", u"HEIGHT=1080",
+                                         u"COLOR=clBlack", u"MODULE_COUNT=14"};
+    for (int i = 1; i <= 14; ++i)
+        lines.push_back(U("MODULE_" + std::to_string(i) + "=" +
+                          (i <= 2    ? "11"
+                           : i <= 12 ? "1"
+                                     : "3")));
+    for (int i = 1; i <= 2; ++i) {
+        const std::vector<std::string> keys = {"TYPE=" + std::string(i == 1 ? "0" : "4"),
+                                               "LEFT=" + std::to_string((i - 1) * 960),
+                                               "TOP=120",
+                                               "WIDTH=960",
+                                               "HEIGHT=936",
+                                               "ROW_COUNT=26",
+                                               "ROW_HEIGHT=36",
+                                               "FIXED_ROWS=1",
+                                               "FIXED_FONT=Arial;14;clWhite;1000",
+                                               "FIXED_COLOR=clBlack",
+                                               "FIXED_HEIGHT=36",
+                                               "FONT=Arial;16;clBlack;0000",
+                                               "COLOR1=clWhite",
+                                               "COLOR2=$00E0E0E0",
+                                               "LINE_COLOR=clGray",
+                                               "VERT_LINE=1",
+                                               "HORZ_LINE=1",
+                                               "SPEC_RNK=1",
+                                               "SPEC_NUM=1",
+                                               "SPEC_RNK_COLOR1=clBlack",
+                                               "SPEC_RNK_COLOR2=clYellow",
+                                               "SPEC_RNK_COLOR3=clBlack",
+                                               "SPEC_NUM_COLOR1=clWhite",
+                                               "SPEC_NUM_COLOR2=clNavy",
+                                               "SPEC_NUM_COLOR3=clBlack"};
+        lines.push_back(U("[Module" + std::to_string(i) + "]"));
+        for (const std::string& key : keys)
+            lines.push_back(U(key));
+    }
+    for (int i = 3; i <= 12; ++i) {
+        lines.push_back(U("[Module" + std::to_string(i) + "]"));
+        for (const std::string& key :
+             {"CAPTION=Coupe des Ecrins " + std::to_string(i),
+              "LEFT=" + std::to_string(200 + (i - 3) * 170), std::string("TOP=10"),
+              std::string("WIDTH=160"), std::string("HEIGHT=40"),
+              std::string("FONT=Arial;16;clWhite;1000"), std::string("ALIGNMENT=1")})
+            lines.push_back(U(key));
+    }
+    for (int i = 13; i <= 14; ++i) {
+        lines.push_back(U("[Module" + std::to_string(i) + "]"));
+        for (const std::string& key :
+             {std::string("DISPLAY_TYPE=") + (i == 13 ? "1000" : "1001"),
+              "LEFT=" + std::to_string(i == 13 ? 10 : 1780), std::string("TOP=10"),
+              std::string("WIDTH=120"), std::string("HEIGHT=60")})
+            lines.push_back(U(key));
+    }
+    return lines;
+}
+
+std::string ModelBytes() {
+    std::string bytes = "\xFF\xFE";
+    for (const std::u16string& line : BoardModel())
+        bytes += testsupport::IniBytes({line}).substr(2);
+    return bytes;
+}
+
+void BM_GridBoard(benchmark::State& state) {
+    testsupport::StartDirectory start;
+    start.WriteRace(BoardRace());
+    TMediator& mediator = *GetMediatorInstance();
+    mediator.SetEventDirectoryAndServer(start.Events().u16string(), "");
+    mediator.MediatorTick(GetTickCount());
+    {
+        testsupport::TestBoard board;
+        testsupport::WriteBytes(start.File("plain.ini"), ModelBytes());
+        ScrambleFileCopy(start.Wide() + u"plain.ini", start.Wide() + u"lumeno.ini",
+                         kDisplayModelKey);
+        if (!LoadDisplay(board, start.Wide() + u"lumeno.ini", false) ||
+            board.Modules.Count() != 14) {
+            state.SkipWithError("the board model did not load");
+            return;
+        }
+        for (int i = 1; i <= board.Modules.Count(); ++i)
+            board.Modules.Get(i)->Refresh();
+        TBitmap picture;
+        picture.SetSize(1920, 1080);
+        for (auto _ : state)
+            board.Window.PaintTo(picture.Canvas(), 0, 0);
+    }
+    ReleaseMediatorInstance();
+}
+BENCHMARK(BM_GridBoard)->Unit(benchmark::kMillisecond);
+
+} // namespace
