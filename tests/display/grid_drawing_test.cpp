@@ -117,7 +117,7 @@ TEST(GridDrawing, RowsMarksLogosAndBreaks) {
         "Line 199,20 199,39 pen=clGray",
         "Line 199,39 99,39 pen=clGray",
         "FillRect (100,20,199,39) brush=clWhite",
-        "Draw TBitmap (144,25,154,33)",
+        "Draw TPNGObject (144,25,154,33)",
         // Row 2, silver: "BREAK" leaves the cell to what was on screen.
         "Line 49,40 49,59 pen=clGray",
         "Line 49,59 -1,59 pen=clGray",

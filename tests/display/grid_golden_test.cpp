@@ -188,7 +188,7 @@ TEST(GridGolden, ParallelFinal) {
     GridBoard live;
     live.M().IsParallel = true;
     live.M().ParallelManager =
-        std::make_shared<testsupport::Duels>(std::vector<std::pair<int, int>>{{1, 2}, {4, 3}});
+        std::make_unique<testsupport::Duels>(std::vector<std::pair<int, int>>{{1, 2}, {4, 3}});
     testsupport::TestBoard board;
     board.Window.SetBounds(0, 0, 720, 240);
     AddGrid(board, gkClassification, TRect{0, 0, 720, 240}, 10);

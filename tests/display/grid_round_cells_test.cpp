@@ -61,7 +61,7 @@ TEST(GridRoundCells, ParallelFinalOfTwoDuels) {
     GridBoard board; // heat 2 of 2 live: the final round
     TMediator& m = board.M();
     m.IsParallel = true;
-    m.ParallelManager = std::make_shared<Duels>(std::vector<std::pair<int, int>>{{1, 2}, {4, 3}});
+    m.ParallelManager = std::make_unique<Duels>(std::vector<std::pair<int, int>>{{1, 2}, {4, 3}});
     ASSERT_EQ(m.WidestZoneCode, 38);
     EXPECT_EQ(Column(m, 38, 9),
               (std::vector<std::u16string>{u"Finale", u"SUZUKI Haruto", u"D'ARAGON Noël", u"",
@@ -93,7 +93,7 @@ TEST(GridRoundCells, PagesSplitBlocksAndRoundsNumberTheirSeries) {
     m.IsParallel = true;
     m.CurrentHeat = 1; // not the final round
     m.ParallelManager =
-        std::make_shared<Duels>(std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}});
+        std::make_unique<Duels>(std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}});
     EXPECT_EQ(Paint(m, gkClassification, 38, 1).Text, u"Série 1");
     EXPECT_EQ(Paint(m, gkClassification, 38, 5).Text, u"Série 2");
     m.CurrentPage = 2; // position 11: the third row of duel 3
@@ -106,7 +106,7 @@ TEST(GridRoundCells, SkiCrossQualifyingHalfInGreen) {
     GridBoard board;
     TMediator& m = board.M();
     m.IsSkicross = true;
-    m.SkicrossManager = std::make_shared<Heats>(2);
+    m.SkicrossManager = std::make_unique<Heats>(2);
     const TColor expected[] = {kGridGreen, kGridGreen, clBlack, clBlack, clBlack};
     for (int place = 1; place <= 5; ++place) {
         const Cell cell = Paint(m, gkClassification, 101, 1 + place);
