@@ -42,8 +42,7 @@ uint32_t ReadU32(TStream& stream) {
 }
 
 AnsiString ReadBytes(TStream& stream, uint32_t length) {
-    if (int64_t(length) > stream.Size() - stream.Position())
-        throw EReadError(rtl::kReadErrorText);
+    if (int64_t(length) > stream.Size() - stream.Position()) throw EReadError(rtl::kReadErrorText);
     AnsiString bytes(length, '\0');
     if (length > 0) stream.ReadBuffer(bytes.data(), int32_t(length));
     return bytes;
