@@ -56,8 +56,9 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     source.Draw(source.BoundsRect(), TRect{0, 0, bitmap.Width(), bitmap.Height()},
                 bitmap.Canvas().Handle());
     new TLinearResampler(&source); // the bitmap owns it
-    bitmap.SetWidth(width);
-    bitmap.SetHeight(height);
+    // Every pixel is drawn below: the old ones need not be kept.
+    bitmap.SetSize(0, 0);
+    bitmap.SetSize(width, height);
     TBitmap32 target;
     target.SetSize(width, height);
     source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());

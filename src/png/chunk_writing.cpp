@@ -15,9 +15,9 @@ bool TChunk::SaveData(TStream& stream) const {
 
 bool TChunkIHDR::SaveToStream(TStream& stream) {
     FBytes.assign(13, 0);
-    for (int i = 0; i < 4; ++i) {
-        FBytes[size_t(i)] = uint8_t(Width >> (24 - 8 * i));
-        FBytes[size_t(4 + i)] = uint8_t(Height >> (24 - 8 * i));
+    for (size_t i = 0; i < 4; ++i) {
+        FBytes[i] = uint8_t(Width >> (24 - 8 * i));
+        FBytes[4 + i] = uint8_t(Height >> (24 - 8 * i));
     }
     FBytes[8] = WrittenBitDepth(ColorType, BitDepth);
     FBytes[9] = ColorType;

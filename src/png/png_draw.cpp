@@ -26,6 +26,31 @@ const BITMAPINFO& DibInfo(const TChunkIHDR& header) {
     return *reinterpret_cast<const BITMAPINFO*>(&header.BitmapInfo());
 }
 
+// Image row y as opaque pixels 0xFFRRGGBB.
+void DecodeImageRow(const TChunkIHDR& header, uint32_t y, uint32_t* out) {
+    const uint8_t* row = header.ImageRow(y);
+    const uint32_t width = header.Width;
+    if (!header.Indexed()) {
+        for (uint32_t x = 0; x < width; ++x, row += 3)
+            out[x] = 0xFF000000u | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
+        return;
+    }
+    uint32_t table[256];
+    const TRGBQuad* colors = header.BitmapInfo().bmiColors;
+    const unsigned bits = header.BitmapInfo().bmiHeader.biBitCount;
+    const unsigned used = 1u << bits;
+    for (unsigned i = 0; i < used; ++i)
+        table[i] = 0xFF000000u | uint32_t(colors[i].rgbRed) << 16 |
+                   uint32_t(colors[i].rgbGreen) << 8 | colors[i].rgbBlue;
+    if (bits == 8) {
+        for (uint32_t x = 0; x < width; ++x)
+            out[x] = table[row[x]];
+        return;
+    }
+    for (uint32_t x = 0; x < width; ++x)
+        out[x] = table[ReadIndex(row, x, bits)];
+}
+
 inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
     return (s * a + d * (255 - a) + 255) >> 8;
 }
@@ -55,31 +80,42 @@ void TPNGObject::Draw(TCanvas& canvas, const TRect& rect) {
 }
 
 void TPNGObject::DrawOpaque(TSurface& surface, const TRect& rect) const {
-    const TChunkIHDR& header = *GetHeader();
-    StretchDIBits(&surface, rect.Left, rect.Top, rect.Width(), rect.Height(), 0, 0,
-                  int32_t(header.Width), int32_t(header.Height), header.ImageData(),
-                  &DibInfo(header), DIB_RGB_COLORS, SRCCOPY);
+    DrawStretched(surface, rect, false, clBlack);
 }
 
 void TPNGObject::DrawKeyed(TSurface& surface, const TRect& rect, TColor key) const {
+    DrawStretched(surface, rect, true, key);
+}
+
+// The platform's stretch (source pixel StretchSourceIndex of each destination
+// pixel), one source row decoded at a time straight from the stored rows.
+void TPNGObject::DrawStretched(TSurface& surface, const TRect& rect, bool keyed, TColor key) const {
     if (rect.IsEmpty()) return;
     const TChunkIHDR& header = *GetHeader();
     const int32_t width = int32_t(header.Width), height = int32_t(header.Height);
-    TSurface image(width, height);
-    StretchDIBits(&image, 0, 0, width, height, 0, 0, width, height, header.ImageData(),
-                  &DibInfo(header), DIB_RGB_COLORS, SRCCOPY);
-    const uint32_t keyPixel = ColorToPixel(key) & 0xFFFFFF;
     const TRect clip = IntersectRect(rect, surface.BoundsRect());
-    std::vector<int32_t> columns(size_t(std::max(clip.Width(), 0)));
+    if (clip.IsEmpty()) return;
+    const uint32_t keyPixel = ColorToPixel(key) & 0xFFFFFF;
+    std::vector<int32_t> columns(size_t(clip.Width()));
+    const bool identity = rect.Width() == width;
     for (int32_t x = clip.Left; x < clip.Right; ++x)
         columns[size_t(x - clip.Left)] = StretchSourceIndex(x - rect.Left, width, rect.Width());
+    std::vector<uint32_t> row(static_cast<size_t>(width));
+    int32_t decoded = -1;
     for (int32_t y = clip.Top; y < clip.Bottom; ++y) {
-        const uint32_t* from =
-            image.ScanLine(StretchSourceIndex(y - rect.Top, height, rect.Height()));
+        const int32_t sy = StretchSourceIndex(y - rect.Top, height, rect.Height());
+        if (sy != decoded) {
+            DecodeImageRow(header, uint32_t(sy), row.data());
+            decoded = sy;
+        }
         uint32_t* to = surface.ScanLine(y) + clip.Left;
+        if (identity && !keyed) {
+            std::memcpy(to, row.data() + columns[0], columns.size() * 4);
+            continue;
+        }
         for (size_t i = 0; i < columns.size(); ++i) {
-            const uint32_t p = from[columns[i]];
-            if ((p & 0xFFFFFF) != keyPixel) to[i] = p;
+            const uint32_t p = row[size_t(columns[i])];
+            if (!keyed || (p & 0xFFFFFF) != keyPixel) to[i] = p;
         }
     }
 }

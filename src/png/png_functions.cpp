@@ -16,6 +16,9 @@ namespace {
 
 uint8_t Round(double value) { return uint8_t(std::nearbyint(value)); }
 
+// The index of pixel (x, y) in rows of width pixels.
+size_t Offset(int x, int y, int width) { return size_t(y) * size_t(width) + size_t(x); }
+
 // An RGB image of the bitmap's colours (whatever its pixel format).
 std::unique_ptr<TPNGObject> RgbImage(const TBitmap& bitmap) {
     auto png = std::make_unique<TPNGObject>();
@@ -131,7 +134,7 @@ void CopyImageFromImageList(TPNGObject& image, TImageList& list, int index) {
     std::vector<uint8_t> alpha(size_t(icon.Width()) * size_t(icon.Height()));
     for (int y = 0; y < icon.Height(); ++y)
         for (int x = 0; x < icon.Width(); ++x)
-            alpha[size_t(y * icon.Width() + x)] = icon.IsTransparentAt(x, y) ? 0 : 255;
+            alpha[Offset(x, y, icon.Width())] = icon.IsTransparentAt(x, y) ? 0 : 255;
     image.Assign(WithAlpha(icon.ColorBitmap(), alpha).get());
 }
 
@@ -155,7 +158,7 @@ std::unique_ptr<TPNGObject> ConvertToPNG(TGraphic& graphic) {
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
                     if ((bitmap->Surface().Pixel(x, y) & 0xFFFFFF) == key)
-                        alpha[size_t(y * width + x)] = 0;
+                        alpha[Offset(x, y, width)] = 0;
         }
     } else if (auto* icon = dynamic_cast<TIcon*>(&graphic)) {
         alphaSet = true;
@@ -168,14 +171,14 @@ std::unique_ptr<TPNGObject> ConvertToPNG(TGraphic& graphic) {
                 const uint8_t a = uint8_t(source.Pixel(x, y) >> 24);
                 own = own || a != 0;
                 allOpaque = allOpaque && a == 255;
-                if (icon->IsTransparentAt(x, y)) alpha[size_t(y * width + x)] = 0;
+                if (icon->IsTransparentAt(x, y)) alpha[Offset(x, y, width)] = 0;
             }
         // Alpha bytes of their own (neither all 0 nor, as drawn pixels
         // are, all 255) stand instead of the mask.
         if (BitsOfPixelFormat(icon->ColorBitmap().PixelFormat()) == 32 && own && !allOpaque)
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < width; ++x)
-                    alpha[size_t(y * width + x)] = uint8_t(source.Pixel(x, y) >> 24);
+                    alpha[Offset(x, y, width)] = uint8_t(source.Pixel(x, y) >> 24);
     }
     if (!alphaSet) return RgbImage(colors);
     return WithAlpha(colors, alpha);
@@ -188,7 +191,7 @@ std::unique_ptr<TPNGObject> CreatePNG(const TBitmap& color, const TBitmap* mask,
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 const uint8_t red = uint8_t(mask->Surface().Pixel(x, y) >> 16);
-                alpha[size_t(y * width + x)] = invert ? uint8_t(255 - red) : red;
+                alpha[Offset(x, y, width)] = invert ? uint8_t(255 - red) : red;
             }
     return WithAlpha(color, alpha);
 }
@@ -200,7 +203,7 @@ std::unique_ptr<TPNGObject> CreatePNGMasked(const TBitmap& bitmap, TColor maskCo
     std::vector<uint8_t> alpha(size_t(width) * size_t(height), 255);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            if ((bitmap.Surface().Pixel(x, y) & 0xFFFFFF) == key) alpha[size_t(y * width + x)] = 0;
+            if ((bitmap.Surface().Pixel(x, y) & 0xFFFFFF) == key) alpha[Offset(x, y, width)] = 0;
     return WithAlpha(bitmap, alpha);
 }
 

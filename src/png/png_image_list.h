@@ -53,6 +53,7 @@ class TPngImageCollectionItems {
 public:
     // onUpdate runs after every change of the collection.
     explicit TPngImageCollectionItems(std::function<void()> onUpdate = {});
+    ~TPngImageCollectionItems() = default;
     TPngImageCollectionItems(const TPngImageCollectionItems&) = delete;
     TPngImageCollectionItems& operator=(const TPngImageCollectionItems&) = delete;
 

@@ -140,6 +140,7 @@ private:
     void ReadChunks(TStream& stream);
     void DrawOpaque(TSurface& surface, const TRect& rect) const;
     void DrawKeyed(TSurface& surface, const TRect& rect, TColor key) const;
+    void DrawStretched(TSurface& surface, const TRect& rect, bool keyed, TColor key) const;
     void DrawPartialTrans(TSurface& surface, int32_t left, int32_t top) const;
 
     uint8_t FGamma[256];

@@ -10,10 +10,6 @@ using namespace pngtest;
 
 namespace {
 
-struct TFormat {
-    int colorType, bitDepth;
-};
-
 class DecodeMatrix : public testing::TestWithParam<TFormat> {};
 
 TEST_P(DecodeMatrix, MatchesLibpng) {
@@ -68,15 +64,7 @@ TEST(DecodeTinyAdam7, EverySizeUpToNineMatchesLibpng) {
             }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, DecodeMatrix,
-                         testing::Values(TFormat{0, 1}, TFormat{0, 2}, TFormat{0, 4}, TFormat{0, 8},
-                                         TFormat{0, 16}, TFormat{2, 8}, TFormat{2, 16},
-                                         TFormat{3, 1}, TFormat{3, 2}, TFormat{3, 4}, TFormat{3, 8},
-                                         TFormat{4, 8}, TFormat{4, 16}, TFormat{6, 8},
-                                         TFormat{6, 16}),
-                         [](const auto& param) {
-                             return "type" + std::to_string(param.param.colorType) + "_depth" +
-                                    std::to_string(param.param.bitDepth);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllFormats, DecodeMatrix, testing::ValuesIn(AllFormats()),
+                         [](const auto& param) { return FormatName(param.param); });
 
 } // namespace

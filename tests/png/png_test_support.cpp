@@ -292,4 +292,13 @@ long FirstDifference(const std::vector<TRgba>& a, const std::vector<TRgba>& b) {
     return a.size() == b.size() ? -1 : long(std::min(a.size(), b.size()));
 }
 
+std::vector<TFormat> AllFormats() {
+    return {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16}, {3, 1},
+            {3, 2}, {3, 4}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+}
+
+std::string FormatName(const TFormat& format) {
+    return "type" + std::to_string(format.colorType) + "_depth" + std::to_string(format.bitDepth);
+}
+
 } // namespace pngtest

@@ -71,4 +71,12 @@ long FirstDifference(const std::vector<TRgba>& a, const std::vector<TRgba>& b);
 // The decoder's gamma table for a gAMA value (identity for 0).
 std::vector<uint8_t> GammaTable(uint32_t gamma);
 
+struct TFormat {
+    int colorType, bitDepth;
+};
+// Every colour type and bit depth pair of PNG.
+std::vector<TFormat> AllFormats();
+// "type2_depth16": a test name.
+std::string FormatName(const TFormat& format);
+
 } // namespace pngtest

@@ -4,9 +4,11 @@
 // image data, the chunks and their sizes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <zlib.h>
 
 #include "platform/rtl/streams.h"
+#include "support/temp_dir.h"
 
 #include "png/chunk_ihdr.h"
 #include "png/chunks_ancillary.h"
@@ -153,9 +155,17 @@ TEST(PngWrite, ChunksKeepTheirOrderAndContents) {
     EXPECT_EQ(DecodeWithLibpng(saved), DecodeWithLibpng(file));
 }
 
-struct TFormat {
-    int colorType, bitDepth;
-};
+TEST(PngWrite, SaveToFileReplacesTheFileWhole) {
+    testsupport::TempDir dir;
+    TPNGObject png;
+    Load(png, EncodeWithLibpng(NoiseImage(6, 8, 9, 7, 4), {}));
+    testsupport::WriteBytes(dir.Path() / "logo.png", "old");
+    png.SaveToFile(dir.Wide("logo.png"));
+    TPNGObject back;
+    back.LoadFromFile(dir.Wide("logo.png"));
+    EXPECT_EQ(FirstDifference(Pixels(back), Pixels(png)), -1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
 
 class WriteMatrix : public testing::TestWithParam<TFormat> {};
 
@@ -189,15 +199,7 @@ TEST_P(WriteMatrix, LoadSaveLoadKeepsThePixelsAndLibpngReadsThem) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllFormats, WriteMatrix,
-                         testing::Values(TFormat{0, 1}, TFormat{0, 2}, TFormat{0, 4}, TFormat{0, 8},
-                                         TFormat{0, 16}, TFormat{2, 8}, TFormat{2, 16},
-                                         TFormat{3, 1}, TFormat{3, 2}, TFormat{3, 4}, TFormat{3, 8},
-                                         TFormat{4, 8}, TFormat{4, 16}, TFormat{6, 8},
-                                         TFormat{6, 16}),
-                         [](const auto& param) {
-                             return "type" + std::to_string(param.param.colorType) + "_depth" +
-                                    std::to_string(param.param.bitDepth);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllFormats, WriteMatrix, testing::ValuesIn(AllFormats()),
+                         [](const auto& param) { return FormatName(param.param); });
 
 } // namespace
