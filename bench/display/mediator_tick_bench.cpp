@@ -1,8 +1,10 @@
 // The mediator's tick on a large live event: LargeRace(5000), two heats, the
-// event ranking of both (choice 2), fed 20 lines a second (two a tick) over a
-// loopback connection. Each iteration is one tick of 100 ms of fake time; the
-// lines reach the link outside the timing. Counters: the tick's p50, p99 and
-// maximum in microseconds. Goal: p99 under 1 ms.
+// event ranking of both (choice 2), fed 20 lines a second over a loopback
+// connection: every 5 s of fake time (50 ticks of 100 ms) the next 100 lines
+// are sent and reach the link outside the timing. Each iteration is one
+// tick; a tick reads up to the next time (T line), so the lines are taken a
+// few a tick. Counters: the tick's p50, p99 and maximum in microseconds.
+// Goal: p99 under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -12,9 +14,11 @@
 
 #include "display/mediator.h"
 #include "event/start_directory.h"
+#include "netlink/async_socket_layers.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "racedb/kvdb_start_list.h"
+#include "rankings/kv_classification.h"
 #include "support/loopback_peer.h"
 
 namespace {
@@ -28,7 +32,12 @@ public:
         for (int line = 1; line <= list.Count(); ++line)
             FBibs.push_back(list.GetNum(line));
     }
-    std::string NextTwo() { return Next() + Next(); }
+    std::string NextLines(int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i)
+            lines += Next();
+        return lines;
+    }
 
 private:
     std::string Next() {
@@ -71,6 +80,9 @@ private:
     size_t FStep = 0;
 };
 
+constexpr int kTicksPerBatch = 50;
+constexpr int kLinesPerBatch = 100;
+
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -93,23 +105,32 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         m.SetFeedPort(peer.Port());
         m.SetGridRowCount(gkRunningTimes, 5);
         m.SetEventDirectoryAndServer(start.Events().u16string(), "127.0.0.1");
-        clock.Advance(TMediator::kFeedHostSettle + 100);
-        m.MediatorTick(GetTickCount());
+        clock.Advance(100);
+        m.MediatorTick(GetTickCount()); // loads the live event
+        clock.Advance(TMediator::kFeedHostSettle);
+        m.MediatorTick(GetTickCount()); // connects the feed
         peer.Accept();
-        net::PumpUntil([&] { return peer.Idle(); }, 5000);
-        if (!m.EventLoaded || !m.HeatStartList) {
-            state.SkipWithError("the live event did not load");
+        TKVClientSocketEngine& link = *m.FeedSocket.Engine();
+        const bool connected = net::PumpUntil(
+            [&] { return peer.Idle() && link.Socket()->State() == wsConnected; }, 5000);
+        if (!m.EventLoaded || !m.HeatStartList || !connected) {
+            state.SkipWithError("the live event did not load or the feed did not connect");
             return;
         }
         FeedPlan plan(*m.HeatStartList);
-        TKVClientSocketEngine& link = *m.FeedSocket.Engine();
         std::vector<double> ticks;
         using Clock = std::chrono::steady_clock;
+        int tick = 0;
         for (auto _ : state) {
-            const std::string lines = plan.NextTwo();
-            const size_t queued = link.QueuedBytes() + lines.size();
-            peer.Send(lines);
-            net::PumpUntil([&] { return link.QueuedBytes() >= queued; }, 5000);
+            if (tick++ % kTicksPerBatch == 0) {
+                const std::string lines = plan.NextLines(kLinesPerBatch);
+                const size_t queued = link.QueuedBytes() + lines.size();
+                peer.Send(lines);
+                if (!net::PumpUntil([&] { return link.QueuedBytes() >= queued; }, 5000)) {
+                    state.SkipWithError("the feed lines did not arrive");
+                    break;
+                }
+            }
             clock.Advance(100);
             const Clock::time_point begin = Clock::now();
             m.MediatorTick(GetTickCount());
@@ -117,6 +138,9 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
             state.SetIterationTime(took.count());
             ticks.push_back(took.count() * 1e6);
         }
+        state.counters["bytes_left"] = static_cast<double>(link.QueuedBytes());
+        state.counters["ranked"] = m.ShownClassification->GetCount();
+        state.counters["updates"] = m.GridCounters[gkClassification];
         state.counters["p50_us"] = Percentile(ticks, 0.50);
         state.counters["p99_us"] = Percentile(ticks, 0.99);
         state.counters["max_us"] = Percentile(ticks, 1.0);
