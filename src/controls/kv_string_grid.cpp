@@ -79,6 +79,10 @@ TRect TKVStringGrid::DrawCellLines(TCanvas& canvas, TRect r, bool title) {
     }
     const bool vertical = (Options() & (title ? goFixedVertLine : goVertLine)) != 0;
     const bool horizontal = (Options() & (title ? goFixedHorzLine : goHorzLine)) != 0;
+    return DrawSeparators(canvas, r, vertical, horizontal);
+}
+
+TRect TKVStringGrid::DrawSeparators(TCanvas& canvas, TRect r, bool vertical, bool horizontal) {
     if (vertical && horizontal) {
         canvas.MoveTo(r.Right - 1, r.Top);
         canvas.LineTo(r.Right - 1, r.Bottom - 1);

@@ -37,6 +37,11 @@ public:
     // Valid while a cell is drawn: the cell needs nothing more.
     void StopDrawingCell() { FStop = true; }
 
+    // Draws the separator lines of a cell with the canvas's pen: the right
+    // line, the bottom line, or both (ends left out, as LineTo does); the
+    // rectangle left inside them.
+    static TRect DrawSeparators(TCanvas& canvas, TRect rect, bool vertical, bool horizontal);
+
     int CanvasTextHeight();
     int CanvasTextWidth(const WideString& text);
 

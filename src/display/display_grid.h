@@ -20,6 +20,8 @@ class TMediator;
 class TDisplayGrid : public TDisplayModule {
 public:
     TDisplayGrid();
+    TDisplayGrid(const TDisplayGrid&) = delete;
+    TDisplayGrid& operator=(const TDisplayGrid&) = delete;
     ~TDisplayGrid() override;
 
     WideString GetTypeName() const override { return u"GRID"; }

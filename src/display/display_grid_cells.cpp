@@ -42,24 +42,8 @@ void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
     canvas.Brush().SetColor(row % 2 != 0 ? Color1 : Color2);
     // Every cell starts with a thin pen, whatever a rank box left.
     canvas.Pen().SetWidth(1);
-    TRect r = rect;
-    const bool vertical = (Grid->Options() & goVertLine) != 0;
-    const bool horizontal = (Grid->Options() & goHorzLine) != 0;
-    if (vertical && horizontal) {
-        canvas.MoveTo(r.Right - 1, r.Top);
-        canvas.LineTo(r.Right - 1, r.Bottom - 1);
-        canvas.LineTo(r.Left - 1, r.Bottom - 1);
-        --r.Right;
-        --r.Bottom;
-    } else if (vertical) {
-        canvas.MoveTo(r.Right - 1, r.Top);
-        canvas.LineTo(r.Right - 1, r.Bottom);
-        --r.Right;
-    } else if (horizontal) {
-        canvas.MoveTo(r.Right - 1, r.Bottom - 1);
-        canvas.LineTo(r.Left - 1, r.Bottom - 1);
-        --r.Bottom;
-    }
+    const TRect r = TKVStringGrid::DrawSeparators(canvas, rect, (Grid->Options() & goVertLine) != 0,
+                                                  (Grid->Options() & goHorzLine) != 0);
     const WideString text = GetGridCellText(m, GridType, column, row, r, &canvas);
     if (text == u"BREAK") return;
     if (SpecRank && !text.empty() && m.IsRankColumn(GridType, column)) {

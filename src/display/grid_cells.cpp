@@ -196,7 +196,7 @@ WideString Medal(const TCell& c) {
     if (base == 0) return u"";
     for (int i = 1; i <= 10; ++i) {
         const AnsiString n = std::to_string(i);
-        const WideString name = c.M.OnlineParameters->GetWideTextValue("MEDALS" + n);
+        WideString name = c.M.OnlineParameters->GetWideTextValue("MEDALS" + n);
         if (name.empty()) continue;
         const int points = c.M.OnlineParameters->GetIntValue("POINTS" + n, 0);
         if (points == 0) continue;

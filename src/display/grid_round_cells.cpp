@@ -89,7 +89,7 @@ WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCan
                        : skicross->GetCompetitorAt(block, line);
     if (bib == 0) return u"";
     bool handled = false;
-    const WideString text = PaintCompetitorCell(mediator, code, bib, canvas, handled);
+    WideString text = PaintCompetitorCell(mediator, code, bib, canvas, handled);
     if (handled) return text;
     if (parallel) return ParallelCell(*parallel, code, bib, canvas);
     if (code != 101) return u"";

@@ -37,7 +37,7 @@ WideString ParallelTitle(const TMediator& mediator, int code) {
 
 WideString ShotsTitle() {
     TKVDbParameters* event = GetParametersInstance()->GetEventParameters();
-    const WideString title = event ? event->GetWideTextValue("BIATHLON_SHOTS_TITLE") : u"";
+    WideString title = event ? event->GetWideTextValue("BIATHLON_SHOTS_TITLE") : u"";
     if (!title.empty()) return title;
     return GetMessageText("CommonSki", "BiathlonShots", u"Tirs");
 }

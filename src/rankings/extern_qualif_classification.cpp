@@ -43,8 +43,8 @@ TExternQualifClassification::TExternQualifClassification(int event, int field,
     TKVIntList bibs;
     std::set<int> seen;
     for (int i = 1; i <= rows.Count(); ++i) {
-        const int bib = MapToQualif(rows.Get(i));
-        if (bib != 0 && seen.insert(bib).second) bibs.Add(bib);
+        const int entry = EntryOf(MapToQualif(rows.Get(i)));
+        if (entry != 0 && seen.insert(entry).second) bibs.Add(entry);
     }
     mRanking->SetFilter(bibs);
 }
@@ -55,49 +55,70 @@ TExternQualifClassification::~TExternQualifClassification() {
     mQualifParameters.reset();
 }
 
-std::unordered_map<WideString, int> TExternQualifClassification::IndexTexts(TDbCompetitors& table,
-                                                                            int field) {
-    TKVIntList sort;
-    for (const int sortField : {table.GetSortField1(), table.GetSortField2()})
-        if (sortField != 0) sort.Add(sortField);
+void TExternQualifClassification::ReadTexts(TDbCompetitors& table, int field, TTexts& texts) {
     TKVIntList rows;
-    table.GetIdxList(rows, sort, nullptr);
-    std::unordered_map<WideString, int> index;
+    table.GetIdxList(rows, TKVIntList(), nullptr);
+    texts.FirstRow.reserve(static_cast<size_t>(rows.Count()));
+    texts.Rows.reserve(static_cast<size_t>(rows.Count()));
+    std::vector<const WideString*> repeated;
     for (int i = 1; i <= rows.Count(); ++i) {
-        const WideString text = table.GetValue(rows.Get(i), field);
-        if (!text.empty()) index.emplace(text, rows.Get(i));
+        WideString text = table.GetValue(rows.Get(i), field);
+        if (text.empty()) {
+            texts.Rows.emplace_back(rows.Get(i), nullptr);
+            continue;
+        }
+        const auto [it, added] = texts.FirstRow.emplace(std::move(text), rows.Get(i));
+        if (!added) repeated.push_back(&it->first);
+        // The map's nodes stay where they are: the key's address is kept.
+        texts.Rows.emplace_back(rows.Get(i), &it->first);
     }
-    return index;
+    // A text held by several rows: the table's own search says which comes
+    // first (its sort-field order); such texts are rare.
+    for (const WideString* text : repeated) {
+        const int row = table.FindIdx(field, *text);
+        if (row != 0) texts.FirstRow[*text] = row;
+    }
 }
 
 void TExternQualifClassification::IndexQualif() {
     if (mIndexed) return;
     mIndexed = true;
-    mQualifRowOfText = IndexTexts(*mQualifParameters->GetCompetitors(), mField);
-    mCurrentRowOfText = IndexTexts(*mCompetitors, mField);
+    // Each table's texts are read once: every current row's qualifying bib
+    // and every qualifying row's current row are known from then on.
+    TDbCompetitors& qualif = *mQualifParameters->GetCompetitors();
+    TTexts qualifTexts;
+    ReadTexts(qualif, mField, qualifTexts);
+    TTexts currentTexts;
+    ReadTexts(*mCompetitors, mField, currentTexts);
+    const int qualifBibField = qualif.GetIndexField();
+    mBibOfIdx.reserve(currentTexts.Rows.size());
+    for (const auto& [row, text] : currentTexts.Rows) {
+        const auto found =
+            text == nullptr ? qualifTexts.FirstRow.end() : qualifTexts.FirstRow.find(*text);
+        mBibOfIdx.emplace(row, found == qualifTexts.FirstRow.end()
+                                   ? 0
+                                   : qualif.GetIntValue(found->second, qualifBibField));
+    }
+    mCurrentRowOfQualifRow.reserve(qualifTexts.Rows.size());
+    for (const auto& [row, text] : qualifTexts.Rows) {
+        if (text == nullptr) continue;
+        const auto found = currentTexts.FirstRow.find(*text);
+        if (found != currentTexts.FirstRow.end())
+            mCurrentRowOfQualifRow.emplace(row, found->second);
+    }
 }
 
 void TExternQualifClassification::ForgetMatches() {
     mBibOfIdx.clear();
-    mQualifRowOfText.clear();
-    mCurrentRowOfText.clear();
+    mCurrentRowOfQualifRow.clear();
     mIndexed = false;
 }
 
 int TExternQualifClassification::MapToQualif(int idx) {
     if (idx == 0 || mRanking == nullptr) return 0;
-    const auto cached = mBibOfIdx.find(idx);
-    if (cached != mBibOfIdx.end()) return cached->second;
     IndexQualif();
-    int bib = 0;
-    const WideString text = mCompetitors->GetValue(idx, mField);
-    const auto found = text.empty() ? mQualifRowOfText.end() : mQualifRowOfText.find(text);
-    if (found != mQualifRowOfText.end()) {
-        TDbCompetitors& qualif = *mQualifParameters->GetCompetitors();
-        bib = qualif.GetIntValue(found->second, qualif.GetIndexField());
-    }
-    mBibOfIdx.emplace(idx, bib);
-    return bib;
+    const auto found = mBibOfIdx.find(idx);
+    return found == mBibOfIdx.end() ? 0 : found->second;
 }
 
 int TExternQualifClassification::GetCount() const {
@@ -106,16 +127,14 @@ int TExternQualifClassification::GetCount() const {
 
 int TExternQualifClassification::GetIdxAtPlace(int place) {
     if (mRanking == nullptr) return 0;
-    const int bib = mRanking->GetItem(place);
-    if (bib == 0) return 0;
+    const int entry = mRanking->GetItem(place);
+    if (entry == 0) return 0;
     TDbCompetitors& qualif = *mQualifParameters->GetCompetitors();
-    const int row = qualif.GetIdxFromNum(bib);
+    const int row = mRanking->IsRoundRanking() ? entry : qualif.GetIdxFromNum(entry);
     if (row == 0) return 0;
-    const WideString text = qualif.GetValue(row, mField);
-    if (text.empty()) return 0;
     IndexQualif();
-    const auto found = mCurrentRowOfText.find(text);
-    return found == mCurrentRowOfText.end() ? 0 : found->second;
+    const auto found = mCurrentRowOfQualifRow.find(row);
+    return found == mCurrentRowOfQualifRow.end() ? 0 : found->second;
 }
 
 int TExternQualifClassification::GetBibAtPlace(int place) {
@@ -123,12 +142,17 @@ int TExternQualifClassification::GetBibAtPlace(int place) {
     return row == 0 ? 0 : mCompetitors->GetIntValue(row, mCompetitors->GetIndexField());
 }
 
+int TExternQualifClassification::EntryOf(int bib) const {
+    if (bib == 0 || mRanking == nullptr || !mRanking->IsRoundRanking()) return bib;
+    return mQualifParameters->GetCompetitors()->GetIdxFromNum(bib);
+}
+
 int TExternQualifClassification::GetRank(int idx) {
-    const int bib = MapToQualif(idx);
-    return bib == 0 ? 0 : mRanking->GetRank(bib);
+    const int entry = EntryOf(MapToQualif(idx));
+    return entry == 0 ? 0 : mRanking->GetRank(entry);
 }
 
 int TExternQualifClassification::GetStatus(int idx) {
-    const int bib = MapToQualif(idx);
-    return bib == 0 ? 0 : mRanking->GetStatus(bib);
+    const int entry = EntryOf(MapToQualif(idx));
+    return entry == 0 ? 0 : mRanking->GetStatus(entry);
 }

@@ -7,12 +7,15 @@
 // count only those. Queries from the current event take competitor row keys
 // (C_IDX); every answer is 0 without a match or without a ranking.
 //
-// Each table's matching texts are indexed once (text -> first row in the
-// table's default order), so a match costs a hash look-up, not a search.
+// Each table's matching texts are read once (the first row of a text, as
+// the table's own search gives it, stands for it): every current row's
+// qualifying bib and every qualifying row's current row are then a hash
+// look-up, not a search per competitor.
 // An event being joined already (a qualifying event that names this event,
 // or a cycle of them) gives no ranking: see TQualifJoinGuard.
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/rtl/string_types.h"
 
@@ -45,18 +48,27 @@ public:
     static bool IsJoining(int event);
 
 private:
-    // The texts of the field of every row of a table, first row kept.
-    static std::unordered_map<WideString, int> IndexTexts(TDbCompetitors& table, int field);
+    // The matching texts of a table: each row with its text (null when
+    // empty), and the first row of each text.
+    struct TTexts {
+        std::unordered_map<WideString, int> FirstRow;
+        std::vector<std::pair<int, const WideString*>> Rows;
+    };
+    static void ReadTexts(TDbCompetitors& table, int field, TTexts& texts);
     void IndexQualif();
+    // The qualifying ranking's entry of a qualifying bib: the bib, or its
+    // row key when the qualifying event is itself ranked by rounds.
+    int EntryOf(int bib) const;
 
     int mField = 0;
     TDbCompetitors* mCompetitors = nullptr;
     std::unique_ptr<TParameters> mQualifParameters;
     std::unique_ptr<TEventClassification> mRanking;
-    std::unordered_map<int, int> mBibOfIdx;
     bool mIndexed = false;
-    std::unordered_map<WideString, int> mQualifRowOfText;
-    std::unordered_map<WideString, int> mCurrentRowOfText;
+    // Current row -> qualifying bib (0: no match), for every current row.
+    std::unordered_map<int, int> mBibOfIdx;
+    // Qualifying row -> the current row of the same text.
+    std::unordered_map<int, int> mCurrentRowOfQualifRow;
 };
 
 // Marks events as being joined for its life; nested joins see them.

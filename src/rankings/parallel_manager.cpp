@@ -19,6 +19,10 @@
 
 namespace {
 
+// The most lines SetCompetitorAt makes: far above any real round (a round of
+// 2^15 duels), far below what would hold the one thread.
+constexpr long long kMaxNewLines = 1LL << 16;
+
 int ClampToInt(long long value) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
@@ -286,9 +290,11 @@ int TKVManageParallel::GetTotalTime(int bib, int runs) const {
 void TKVManageParallel::SetCompetitorAt(int duel, int lane, int bib) {
     if (mStartList == nullptr || duel <= 0 || lane <= 0 || lane > 2) return;
     const long long line = 2LL * duel + lane - 2;
-    // Lines are made only within the round's duels: a damaged duel number
-    // would otherwise append billions of empty lines.
-    if (line > mStartList->Count() && line > 2LL * mDuelCount) return;
+    // Lines are made only within the round's duels, and never more than
+    // kMaxNewLines: a damaged duel number or round would otherwise append
+    // billions of empty lines.
+    const long long limit = std::min(2LL * mDuelCount, kMaxNewLines);
+    if (line > mStartList->Count() && line > limit) return;
     TKVDbTransactionGuard transaction;
     try {
         transaction.Begin(mStartList);

@@ -8,54 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "controls/kv_image_list.h"
 #include "controls/kv_string_grid.h"
-#include "display/display_host.h"
 #include "grid_board.h"
-#include "platform/graphics/bitmap.h"
-#include "platform/graphics/recording_canvas.h"
-#include "platform/ui/form.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
 #include "rankings/kv_classification.h"
 #include "support/temp_dir.h"
+#include "test_board.h"
 
 namespace {
 
 using testsupport::GridBoard;
 
-// The board window of the tests: a form, the module list and four logos of
-// 10 x 8 pixels.
-class TestHost : public TDisplayHost {
-public:
-    TestHost() {
-        TBitmap logo;
-        logo.SetSize(10, 8);
-        for (int i = 0; i < 4; ++i)
-            Logos.AddPicture(logo);
-    }
-    ~TestHost() override { ClearModules(); }
-    TKVList2<TDisplayModule*>& GetModules() override { return Modules; }
-    TWinControl& GetBoardWindow() override { return Window; }
-    WideString GetUserText() const override { return u""; }
-    WideString GetUserLogo(int) const override { return u""; }
-    int GetUserLogoDuration() const override { return 0; }
-    TKVImageList* GetLogoList() override { return &Logos; }
-
-    TDisplayGrid& AddGrid() {
-        auto* grid = new TDisplayGrid;
-        Modules.Add(grid);
-        return *grid;
-    }
-
-    TKVList2<TDisplayModule*> Modules;
-    TForm Window{nullptr};
-    TKVImageList Logos;
-    TScopedDisplayHost Installed{this};
-};
-
 fixtures::Race FourZones() {
-    fixtures::Race race = testsupport::GridRace();
+    fixtures::Race race = testsupport::LiveRace();
     const int codes[] = {101, 1, 38, 10};
     const int widths[] = {5, 5, 24, 10};
     race.TimingParameters.Set("LUMENO_ZONE_COUNT", 4);
@@ -171,11 +137,16 @@ TEST(DisplayGrid, CountersRelayOutAndRepaint) {
 }
 
 TEST(DisplayGrid, ColumnWidthsGoToGridsOfTheSameColumnCount) {
-    GridBoard board(FourZones());
-    TestHost host;
-    TDisplayGrid& first = host.AddGrid();
-    TDisplayGrid& same = host.AddGrid();
-    TDisplayGrid& other = host.AddGrid();
+    GridBoard live(FourZones());
+    testsupport::TestBoard board;
+    for (int i = 0; i < 3; ++i)
+        board.Modules.Add(new TDisplayGrid);
+    auto grid = [&](int i) -> TDisplayGrid& {
+        return *dynamic_cast<TDisplayGrid*>(board.Modules.Get(i));
+    };
+    TDisplayGrid& first = grid(1);
+    TDisplayGrid& same = grid(2);
+    TDisplayGrid& other = grid(3);
     for (TDisplayGrid* g : {&first, &same, &other}) {
         Shape(*g);
         g->LayoutColumns();

@@ -1,28 +1,22 @@
 #pragma once
-// The process-wide mediator on a live directory of a race of the fixtures,
-// for the grid tests: a start directory, a fake clock at the race's live
-// moment (13:22:30), the event loaded by a first tick. Feed lines are handed
-// to the mediator as the link would.
+// The process-wide mediator (the one the grid module reads) on a live
+// directory of a race of the fixtures, for the grid tests: a start directory, a fake clock at the
+// race's live moment (13:22:30), the event loaded by a first tick. Feed lines are handed to the
+// mediator as the link would.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "display/mediator.h"
 #include "event/start_directory.h"
+#include "live_board.h"
 #include "platform/rtl/clock.h"
 
 namespace testsupport {
 
-inline fixtures::Race GridRace() {
-    fixtures::Race race = fixtures::StandardRace();
-    race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
-    race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
-    return race;
-}
-
 class GridBoard {
 public:
-    explicit GridBoard(const fixtures::Race& race = GridRace(), int hour = 13, int minute = 22,
+    explicit GridBoard(const fixtures::Race& race = LiveRace(), int hour = 13, int minute = 22,
                        int second = 30) {
         SetTime(hour, minute, second);
         Clock.SetTick(5000);

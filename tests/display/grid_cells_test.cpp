@@ -108,7 +108,7 @@ TEST(GridCells, RunningTimeAcrossMidnight) {
     const int at[2][3] = {{13, 23, 0}, {0, 0, 30}};
     const char* lines[2][2] = {{"SYNC;48180000", "R;30;48120000"}, {"SYNC;30000", "R;30;86370000"}};
     for (int i = 0; i < 2; ++i) {
-        GridBoard board(testsupport::GridRace(), at[i][0], at[i][1], at[i][2]);
+        GridBoard board(testsupport::LiveRace(), at[i][0], at[i][1], at[i][2]);
         board.Feed(lines[i][0]);
         board.Feed(lines[i][1]);
         board.Tick();
@@ -124,7 +124,7 @@ TEST(GridCells, TimesToTheThousandth) {
     EXPECT_EQ(GridTime(-65432, 5), u"1:05.432");
     EXPECT_EQ(GridTime(0, 5), u"");
     EXPECT_EQ(GridTime6(65432), u"1:05");
-    fixtures::Race race = testsupport::GridRace();
+    fixtures::Race race = testsupport::LiveRace();
     race.Parameters.Set("TIME_ACCURACY", 5);
     GridBoard board(race);
     board.Feed("SYNC;48150000");
@@ -143,7 +143,7 @@ void SetWideText(fixtures::ParameterRows& rows, const std::string& key, const st
 }
 
 TEST(GridCells, MedalsByTheirLimits) {
-    fixtures::Race race = testsupport::GridRace();
+    fixtures::Race race = testsupport::LiveRace();
     race.Parameters.Set("HEADER_ESF_BASE_TIME2", 120000);
     SetWideText(race.Online, "MEDALS1", "Platine");
     race.Online.Set("POINTS1", 0);

@@ -7,44 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "controls/kv_image_list.h"
 #include "controls/kv_string_grid.h"
 #include "display/display_grid.h"
-#include "display/display_host.h"
 #include "grid_board.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_canvas.h"
-#include "platform/ui/form.h"
+#include "test_board.h"
 
 namespace {
 
 using testsupport::GridBoard;
 
-class LogoHost : public TDisplayHost {
-public:
-    LogoHost() {
-        TBitmap logo;
-        logo.SetSize(10, 8);
-        for (int i = 0; i < 4; ++i)
-            Logos.AddPicture(logo);
-    }
-    TKVList2<TDisplayModule*>& GetModules() override { return Modules; }
-    TWinControl& GetBoardWindow() override { return Window; }
-    WideString GetUserText() const override { return u""; }
-    WideString GetUserLogo(int) const override { return u""; }
-    int GetUserLogoDuration() const override { return 0; }
-    TKVImageList* GetLogoList() override { return &Logos; }
-
-    TKVList2<TDisplayModule*> Modules;
-    TForm Window{nullptr};
-    TKVImageList Logos;
-    TScopedDisplayHost Installed{this};
-};
-
 // Bib 15 leads with the category "BITMAP3", bib 43 second with "BREAK",
 // bib 48 third with "BITMAP9" (no such logo).
 fixtures::Race DrawingRace() {
-    fixtures::Race race = testsupport::GridRace();
+    fixtures::Race race = testsupport::LiveRace();
     const int codes[] = {101, 1, 10};
     const int widths[] = {1, 1, 2};
     race.TimingParameters.Set("LUMENO_ZONE_COUNT", 3);
@@ -63,6 +40,12 @@ fixtures::Race DrawingRace() {
 
 struct DrawnGrid {
     explicit DrawnGrid(uint32_t lines = goVertLine | goHorzLine) {
+        // Four logos of 10 x 8.
+        TBitmap logo;
+        logo.SetSize(10, 8);
+        Host.Logos.Clear();
+        for (int i = 0; i < 4; ++i)
+            Host.Logos.AddPicture(logo);
         TKVStringGrid& g = Grid.GetGrid();
         g.SetBounds(0, 0, 200, 80);
         Grid.SetRowCount(4);
@@ -95,7 +78,7 @@ struct DrawnGrid {
         return std::vector<std::string>(first, lines.end());
     }
     GridBoard Board{DrawingRace()};
-    LogoHost Host;
+    testsupport::TestBoard Host;
     TDisplayGrid Grid;
 };
 

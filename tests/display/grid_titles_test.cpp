@@ -77,7 +77,7 @@ TEST(GridTitles, NothingWithoutAnEvent) {
 }
 
 TEST(GridTitles, TwoLineShotsTitleJoinedOnTheBoard) {
-    fixtures::Race race = testsupport::GridRace();
+    fixtures::Race race = testsupport::LiveRace();
     race.TimingParameters.Set("LUMENO_ZONE2", 122);
     GridBoard board(race);
     GetParametersInstance()->GetEventParameters()->SetWideTextValue("BIATHLON_SHOTS_TITLE",

@@ -19,6 +19,8 @@ public:
         Window.SetBounds(0, 0, 320, 200);
         AddBoardLogos(Logos);
     }
+    TestBoard(const TestBoard&) = delete;
+    TestBoard& operator=(const TestBoard&) = delete;
     ~TestBoard() override { ClearModules(); }
 
     TKVList2<TDisplayModule*>& GetModules() override { return Modules; }
