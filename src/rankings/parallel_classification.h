@@ -40,6 +40,8 @@ public:
     };
 
     TEventParallelClassification();
+    TEventParallelClassification(const TEventParallelClassification&) = delete;
+    TEventParallelClassification& operator=(const TEventParallelClassification&) = delete;
     ~TEventParallelClassification() override;
 
     void FillItems(TKVList2<int>& list) override;

@@ -14,6 +14,7 @@
 #include "racedb/kvdb_start_list.h"
 #include "racedb/kvdb_time_infos.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "rankings/held_table.h"
 #include "rankings/kv_classification.h"
 #include "rankings/round_counts.h"
 
@@ -43,19 +44,13 @@ TKVManageParallel::TKVManageParallel() = default;
 TKVManageParallel::~TKVManageParallel() = default;
 
 void TKVManageParallel::SetStartList(TKVDbStartList* list, bool owned) {
-    if (mOwnedStartList.get() != list) mOwnedStartList.reset();
-    if (owned && mOwnedStartList.get() != list) mOwnedStartList.reset(list);
-    if (!owned) mOwnedStartList.release();
-    mStartList = list;
+    HoldTable(mStartList, mOwnedStartList, list, owned);
 }
 
 void TKVManageParallel::SetTimeInfos(int run, TKVDbTimeInfos* table, bool owned) {
     if (run < 1 || run > kMaxRuns) return;
-    auto& slot = mOwnedRuns[static_cast<size_t>(run - 1)];
-    if (slot.get() != table) slot.reset();
-    if (owned && slot.get() != table) slot.reset(table);
-    if (!owned) slot.release();
-    mRuns[static_cast<size_t>(run - 1)] = table;
+    const auto slot = static_cast<size_t>(run - 1);
+    HoldTable(mRuns[slot], mOwnedRuns[slot], table, owned);
 }
 
 void TKVManageParallel::LoadSettings() {

@@ -10,30 +10,19 @@
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_start_list.h"
 #include "racedb/kvdb_time_infos.h"
+#include "rankings/held_table.h"
 #include "rankings/round_counts.h"
-
-namespace {
-
-template <typename Table>
-void Hold(Table*& pointer, std::unique_ptr<Table>& owner, Table* table, bool owned) {
-    if (owner.get() != table) owner.reset();
-    if (owned && owner.get() != table) owner.reset(table);
-    if (!owned) owner.release();
-    pointer = table;
-}
-
-} // namespace
 
 TKVManageSkicross::TKVManageSkicross() = default;
 
 TKVManageSkicross::~TKVManageSkicross() = default;
 
 void TKVManageSkicross::SetStartList(TKVDbStartList* list, bool owned) {
-    Hold(mStartList, mOwnedStartList, list, owned);
+    HoldTable(mStartList, mOwnedStartList, list, owned);
 }
 
 void TKVManageSkicross::SetTimeInfos(TKVDbTimeInfos* table, bool owned) {
-    Hold(mTimeInfos, mOwnedTimeInfos, table, owned);
+    HoldTable(mTimeInfos, mOwnedTimeInfos, table, owned);
 }
 
 void TKVManageSkicross::LoadSettings() {
