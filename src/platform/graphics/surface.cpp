@@ -25,7 +25,8 @@ void TSurface::SetSize(int32_t width, int32_t height, uint32_t fill) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, fill);
     const int32_t keepWidth = std::min(width, FWidth);
     const int32_t keepHeight = std::min(height, FHeight);
-    for (int32_t y = 0; y < keepHeight; ++y)
+    // A side of 0 keeps nothing (and has no memory to copy into).
+    for (int32_t y = 0; keepWidth > 0 && y < keepHeight; ++y)
         std::memcpy(pixels.data() + static_cast<size_t>(y) * width, ScanLine(y),
                     static_cast<size_t>(keepWidth) * 4);
     FPixels = std::move(pixels);

@@ -20,6 +20,18 @@ TEST(Surface, NewMemoryIsZeroedAndASizeChangeKeepsThePixelsTopLeft) {
     EXPECT_EQ(s.Pixel(5, 5), 0u) << "outside";
 }
 
+TEST(Surface, ASideOfZeroKeepsNothingAndGrowsAgain) {
+    TSurface s(3, 2);
+    s.SetPixel(0, 0, 5);
+    s.SetSize(0, 2);
+    EXPECT_TRUE(s.Empty());
+    s.SetSize(3, 2, 9);
+    EXPECT_EQ(s.Pixel(0, 0), 9u);
+    s.SetSize(3, 0);
+    s.SetSize(0, 0);
+    EXPECT_TRUE(s.Empty());
+}
+
 TEST(Surface, RefusesSizesBeyondTheBudget) {
     TSurface s;
     EXPECT_THROW(s.SetSize(70000, 1), EOutOfResources);
