@@ -61,7 +61,8 @@ function(lumeno_tests name)
 endfunction()
 
 # Adds each listed subfolder that exists yet, so folders can fill one by one;
-# in the sanitizer build, less those in LUMENO_UNSANITIZED_FOLDERS.
+# in the sanitizer build, less those in LUMENO_UNSANITIZED_FOLDERS. The sources
+# of the calling folder itself must be named in LUMENO_OWN_SOURCES.
 # Every folder below this one that holds sources must be listed (or lie inside
 # a listed folder) and have its CMakeLists.txt: code left out of the build
 # would otherwise pass unseen.
@@ -70,6 +71,10 @@ function(lumeno_subdirs)
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   foreach(source ${sources})
     get_filename_component(dir ${source} DIRECTORY)
+    # Sources of this folder itself that its CMake file builds (LUMENO_OWN_SOURCES).
+    if(NOT dir AND source IN_LIST LUMENO_OWN_SOURCES)
+      continue()
+    endif()
     set(listed FALSE)
     foreach(folder ${ARGN})
       string(FIND "${dir}/" "${folder}/" at)

@@ -34,7 +34,19 @@ sim --port 99999 $data/feed.txt
 sim --speed fast $data/feed.txt
 sim --clock 25:00 $data/feed.txt
 sim --generate 5x
+sim --loop --speed 0 $data/feed.txt
 probe 127.0.0.1:abc
 probe 127.0.0.1:70000
 probe 127.0.0.1:
 BAD
+# With --loop the script starts again on the same connection and its clock goes on.
+kill "$SIM_PID"; wait "$SIM_PID" 2>/dev/null || true # one coprocess at a time
+printf '+100 SYNC;{NOW}\n+100 S;1\n' >"$out/loop.txt"
+coproc LOOP { exec "$sim" --port 0 --speed 10 --clock 0 --loop "$out/loop.txt"; }
+trap 'kill "$LOOP_PID" 2>/dev/null || true; rm -rf "$out"' EXIT
+read -t 10 -r greeting <&"${LOOP[0]}"
+exec 3<>"/dev/tcp/127.0.0.1/${greeting##*:}"
+lines=$(timeout 10 head -n 6 <&3 | tr -d '\r')
+exec 3<&-
+expected=$'SYNC;100\nS;1\nSYNC;300\nS;1\nSYNC;500\nS;1'
+[[ $lines == "$expected" ]] || { echo "loop: got"$'\n'"$lines" >&2; exit 1; }

@@ -1,10 +1,12 @@
-// feed-sim [--port P] [--speed X] [--clock T] SCRIPT
+// feed-sim [--port P] [--speed X] [--clock T] [--loop] SCRIPT
 // feed-sim --generate N
 //
 // Listens on 127.0.0.1 (port 5409 unless given; port 0 takes a free one) and
 // plays the script to each client from the moment it connects: in real time,
 // X times faster, or with --speed 0 at once. A client that reads slowly holds
-// its own playing back. After the last line the connection is closed. The
+// its own playing back. After the last line the connection is closed, or
+// with --loop the script starts again on the same connection, its race clock
+// going on from where the last round ended (not with --speed 0). The
 // race clock of {NOW} starts at --clock (HH:MM[:SS] or milliseconds since
 // midnight), else at the time of day the client connected.
 #include <arpa/inet.h>
@@ -32,10 +34,11 @@ struct TOptions {
     int64_t Clock = -1; // -1: the time of day at each connection
     std::string Script;
     int Generate = 0;
+    bool Loop = false;
 };
 
 int Usage() {
-    std::fprintf(stderr, "usage: feed-sim [--port P] [--speed X] [--clock T] SCRIPT\n"
+    std::fprintf(stderr, "usage: feed-sim [--port P] [--speed X] [--clock T] [--loop] SCRIPT\n"
                          "       feed-sim --generate N\n");
     return 2;
 }
@@ -79,12 +82,15 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
         } else if (arg == "--generate" && hasValue) {
             if (!ParseWhole(argv[++i], 1, 9999, value)) return false;
             options.Generate = static_cast<int>(value);
+        } else if (arg == "--loop") {
+            options.Loop = true;
         } else if (arg.rfind("--", 0) != 0 && options.Script.empty()) {
             options.Script = arg;
         } else {
             return false;
         }
     }
+    if (options.Loop && options.Speed == 0) return false; // it would never pause
     return options.Generate > 0 || !options.Script.empty();
 }
 
@@ -112,14 +118,21 @@ void Play(int fd, const std::vector<TScriptLine>& lines, const TOptions& options
     const auto begin = steady_clock::now();
     const int64_t clock = options.Clock >= 0 ? options.Clock : TimeOfDayMs();
     int64_t scriptMs = 0;
-    for (const TScriptLine& line : lines) {
-        scriptMs += line.DelayMs;
-        if (options.Speed > 0)
-            std::this_thread::sleep_until(
-                begin + duration_cast<steady_clock::duration>(
-                            duration<double, std::milli>(double(scriptMs) / options.Speed)));
-        if (!SendAll(fd, RenderLine(line.Text, clock + scriptMs))) break;
-    }
+    bool connected = true;
+    do {
+        const int64_t roundStart = scriptMs;
+        for (const TScriptLine& line : lines) {
+            scriptMs += line.DelayMs;
+            if (options.Speed > 0)
+                std::this_thread::sleep_until(
+                    begin + duration_cast<steady_clock::duration>(
+                                duration<double, std::milli>(double(scriptMs) / options.Speed)));
+            connected = SendAll(fd, RenderLine(line.Text, clock + scriptMs));
+            if (!connected) break;
+        }
+        // A round without pauses would spin: the next one starts a second later.
+        if (scriptMs == roundStart) scriptMs += 1000;
+    } while (options.Loop && connected);
     ::close(fd);
 }
 

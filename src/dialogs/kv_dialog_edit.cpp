@@ -1,0 +1,112 @@
+#include "dialogs/kv_dialog_edit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "foundation/number_text.h"
+#include "foundation/text_utils.h"
+#include "platform/ui/application.h"
+#include "platform/ui/timer.h"
+#include "racedb/kv_message.h"
+
+TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
+    SetBorderStyle(TFormBorderStyle::bsNone);
+    SetBounds(0, 0, 242, 91);
+    SetColor(clInfoBk);
+    Label = new TUcLabel(this);
+    Label->SetParent(this);
+    Label->SetBounds(8, 7, 220, 13);
+    Label->SetTransparent(true);
+    Shape = new TShape(this);
+    Shape->SetParent(this);
+    Shape->SetBounds(204, 24, 25, 25);
+    Shape->Brush().SetColor(clRed);
+    Shape->SetVisible(false);
+    EditNum = new TUcEdit(this);
+    EditNum->SetParent(this);
+    EditNum->SetBounds(8, 26, 222, 21);
+    BtnOk = new TButton(this);
+    BtnOk->SetParent(this);
+    BtnOk->SetBounds(69, 55, 76, 22);
+    BtnOk->SetCaption(GetCommonMessage(1, u"Ok"));
+    BtnOk->Default = true;
+    BtnOk->OnClick = [this](TObject*) { SetModalResult(mrOk); };
+    BtnCancel = new TButton(this);
+    BtnCancel->SetParent(this);
+    BtnCancel->SetBounds(149, 55, 80, 22);
+    BtnCancel->SetCaption(GetCommonMessage(2, u"Annuler"));
+    BtnCancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
+    ActiveControl = EditNum;
+    FApplicationEvents = new TApplicationEvents(this);
+    FApplicationEvents->OnShortCut = [this](TWMKey& message, bool& handled) {
+        ApplicationEventsShortCut(message, handled);
+    };
+    FTimer = new TTimer(this);
+    FTimer->SetInterval(400);
+    FTimer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
+}
+
+TKVDialogEdit::~TKVDialogEdit() = default;
+
+void TKVDialogEdit::SetNumber(int32_t value, int32_t decimals, int32_t minimum, int32_t maximum) {
+    FDecimals = std::clamp(decimals, 0, 9);
+    FMinimum = std::min(minimum, maximum);
+    FMaximum = std::max(minimum, maximum);
+    value = std::clamp(value, FMinimum, FMaximum);
+    // As the number editor shows it: 0 is an empty field.
+    EditNum->SetText(value == 0 ? WideString() : Utf8ToWide(FormatFixed(value, FDecimals)));
+}
+
+int32_t TKVDialogEdit::Number() const {
+    const double number = ParseDecimal(WideToUtf8(EditNum->Text()));
+    const double scaled = number * std::pow(10.0, FDecimals);
+    return std::clamp(RoundToInt(scaled), FMinimum, FMaximum);
+}
+
+void TKVDialogEdit::SetBlink() {
+    FBlink = true;
+    EditNum->SetWidth(EditNum->Width() - 30);
+}
+
+void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
+    const int width = std::max(250, Label->Canvas().TextWidth(prompt) + 24);
+    Label->SetCaption(prompt);
+    // The controls on the right keep their distance to the right edge.
+    const int grow = width - Width();
+    for (TControl* control : {static_cast<TControl*>(Shape), static_cast<TControl*>(BtnOk),
+                              static_cast<TControl*>(BtnCancel)})
+        control->SetLeft(control->Left() + grow);
+    EditNum->SetWidth(EditNum->Width() + grow);
+    SetWidth(width);
+    if (left != 0 || top != 0)
+        SetBounds(left, top, Width(), Height());
+    else
+        SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
+                  Height());
+}
+
+void TKVDialogEdit::TimerTimer(TObject*) {
+    if (FBlink) Shape->SetVisible(!Shape->Visible());
+}
+
+void TKVDialogEdit::ApplicationEventsShortCut(TWMKey& message, bool&) {
+    if (message.CharCode == VK_RETURN) SetModalResult(mrOk);
+    if (message.CharCode == VK_ESCAPE) SetModalResult(mrCancel);
+}
+
+bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,
+                 int32_t minimum, int32_t maximum, int32_t left, int32_t top, bool blink) {
+    auto box = std::make_unique<TKVDialogEdit>(nullptr);
+    box->SetNumber(initial, decimals, minimum, maximum);
+    if (blink) box->SetBlink();
+    box->Place(prompt, left, top);
+    if (box->ShowModal() != mrOk) return false;
+    value = box->Number();
+    return true;
+}
+
+bool InputInteger(int32_t& value, const WideString& prompt, int32_t initial, int32_t left,
+                  int32_t top, bool blink) {
+    return InputNumber(value, prompt, initial, 0, -9999999, 9999999, left, top, blink);
+}

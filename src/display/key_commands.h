@@ -1,0 +1,14 @@
+#pragma once
+// The ranking commands of the board's keys, on the mediator:
+//   Page Up (33)    the page before (not below 1); the page's time starts again;
+//   Page Down (34)  the next page, up to classification count / rows + 1;
+//   F3 (114)        in speaker mode with an event loaded: asks a bib ("N° :",
+//                   starting from the last one), and scrolls the board's
+//                   classification grids to its place; the grids repaint;
+//   F5 (116)        the classification choice.
+// Other keys do nothing.
+#include <cstdint>
+
+class TMediator;
+
+void HandleKeyCommand(TMediator& mediator, uint16_t key);

@@ -1,0 +1,208 @@
+#include "display/main_form.h"
+
+#include <exception>
+
+#include "controls/kv_action_list.h"
+#include "controls/kv_image_list.h"
+#include "dialogs/splash_screen.h"
+#include "display/board_logos.h"
+#include "display/display_model.h"
+#include "display/display_module.h"
+#include "display/key_commands.h"
+#include "display/mediator.h"
+#include "display/settings_dialog_hook.h"
+#include "foundation/day_numbers.h"
+#include "foundation/file_utils.h"
+#include "foundation/library.h"
+#include "foundation/text_utils.h"
+#include "foundation/tracer.h"
+#include "platform/rtl/clock.h"
+#include "platform/ui/application.h"
+#include "platform/ui/timer.h"
+#include "racedb/ini_file.h"
+#include "racedb/kv_message.h"
+
+namespace {
+
+struct TLanguage {
+    int Code;
+    const char16_t* File;
+    const char16_t* Name;
+};
+
+constexpr TLanguage kLanguages[] = {
+    {0, u"fr.kvlg", u"Français"},   {1, u"en.kvlg", u"English"},
+    {20, u"de.kvlg", u"Deutsch"},   {21, u"at.kvlg", u"Deutsch (Österreich)"},
+    {25, u"nl.kvlg", u"Dutch"},     {30, u"it.kvlg", u"Italiano"},
+    {40, u"esp.kvlg", u"Español"},  {50, u"cat.kvlg", u"Catalan"},
+    {55, u"pt.kvlg", u"Português"}, {60, u"ru.kvlg", u"Russian"},
+    {70, u"pol.kvlg", u"Polish"},   {80, u"si.kvlg", u"Slovenia"},
+    {90, u"cze.kvlg", u"Czeck"},    {110, u"cn.kvlg", u"Chinese"},
+};
+
+const TLanguage* FindLanguage(int code) {
+    for (const TLanguage& language : kLanguages)
+        if (language.Code == code) return &language;
+    return nullptr;
+}
+
+} // namespace
+
+TMainForm::TMainForm(TComponent* owner) : TUcForm(owner), FHostInstalled(this) {
+    MakeActions();
+    Timer = new TTimer(this);
+    Timer->SetEnabled(false);
+    Timer->SetInterval(100);
+    Timer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
+    ImageListLogo = new TKVImageList(this);
+    AddBoardLogos(*ImageListLogo);
+
+    GetMediatorInstance();
+    Application->Title = TMediator::GetProgramName();
+    SetCaption(TMediator::GetProgramName());
+    DoubleBuffered = true;
+
+    FUserIni = SmartPtr<TKVIniFile>(new TKVIniFile(GetStartDirectory() + u"user.ini"));
+    ApplySettings(ReadUserSettings(*FUserIni));
+    ShowSplash();
+    if (UpgradeUserSettingsVersion(*FUserIni)) DeleteFileSafe(GetStartDirectory() + u"lumeno.ini");
+    LoadStartModel();
+    Timer->SetEnabled(true);
+    // The board runs behind the settings dialog that opens at every start.
+    Show();
+    ShowParameters();
+}
+
+TMainForm::~TMainForm() {
+    Timer->SetEnabled(false);
+    try {
+        SaveUserSettings();
+    } catch (...) {
+        TraceCaughtException(u"TMainForm", u"Destroy");
+    }
+    ClearModules();
+    ReleaseMediatorInstance();
+    ReleaseLibrarySingletons();
+}
+
+void TMainForm::MakeActions() {
+    ActionList = new TKVActionList(this);
+    ActionQuit = ActionList->AddAction(u"", VK_ESCAPE, [this](TObject*) { Close(); });
+    ActionParameters = ActionList->AddAction(u"", VK_F1, [this](TObject*) { ShowParameters(); });
+    auto command = [](uint16_t key) {
+        return [key](TObject*) { HandleKeyCommand(*GetMediatorInstance(), key); };
+    };
+    ActionPgnUp = ActionList->AddAction(u"", VK_PRIOR, command(VK_PRIOR));
+    ActionPgnDown = ActionList->AddAction(u"", VK_NEXT, command(VK_NEXT));
+    ActionF3 = ActionList->AddAction(u"", VK_F3, command(VK_F3));
+    ActionF5 = ActionList->AddAction(u"", VK_F5, command(VK_F5));
+    OnCloseQuery = [](TObject*, bool& canClose) { canClose = true; };
+}
+
+void TMainForm::ApplySettings(const TUserSettings& s) {
+    SetLanguage(s.Language);
+    FModelName = s.ModelName;
+    SetBounds(s.Left, s.Top, Width(), Height());
+    FUserText = s.UserText;
+    FUserLogos = s.UserLogos;
+    FUserLogoDuration = s.UserLogoDuration;
+    SetBorderStyle(s.Border ? TFormBorderStyle::bsSingle : TFormBorderStyle::bsNone);
+    TMediator& mediator = *GetMediatorInstance();
+    mediator.SetEventDirectoryAndServer(s.OnlineDirectory, s.Server);
+    mediator.SetRankingPaging(s.RankingMaxPage, s.RankingPage1Duration, s.RankingPageDuration);
+    mediator.SetSpeakerMode(s.SpeakerMode);
+}
+
+void TMainForm::ShowSplash() {
+    ShowSplashScreen(UpperWideText(TMediator::GetProgramName()), TMediator::GetProgramVersion(),
+                     DayNumberToText(TMediator::GetBuildDate()), u"", u"", true, false);
+}
+
+void TMainForm::LoadStartModel() {
+    const WideString start = GetStartDirectory();
+    LoadDisplay(start + u"lumeno.ini", false);
+    if (FModules.Count() > 0) return;
+    const struct {
+        const char16_t* File;
+        const char16_t* Name;
+    } defaults[] = {{u"default_800_600.dis", u"DEFAULT_800_600"},
+                    {u"default1_800_600.dis", u"DEFAULT1_800_600"}};
+    for (const auto& model : defaults)
+        if (IsExistingFile(start + model.File)) {
+            LoadDisplay(start + model.File, false);
+            FModelName = model.Name;
+            return;
+        }
+}
+
+void TMainForm::LoadDisplay(const WideString& fileName, bool tolerant) {
+    ::LoadDisplay(*this, fileName, tolerant);
+}
+
+void TMainForm::SaveDisplay(const WideString& fileName) { ::SaveDisplay(*this, fileName); }
+
+WideString TMainForm::GetUserLogo(int index) const {
+    return index >= 0 && index < 3 ? FUserLogos[static_cast<size_t>(index)] : WideString();
+}
+
+void TMainForm::SetUserLogo(int index, const WideString& file) {
+    if (index >= 0 && index < 3) FUserLogos[static_cast<size_t>(index)] = file;
+}
+
+void TMainForm::SetLanguage(int code) {
+    FLanguageCode = code;
+    const TLanguage* language = FindLanguage(code);
+    // Outside the table the store gets the directory alone: no database, French texts.
+    GetMessageInstance()->Open(GetStartDirectory() + (language ? language->File : u""), false);
+}
+
+std::map<int, WideString> TMainForm::ListLanguages() {
+    std::map<int, WideString> languages;
+    for (const TLanguage& language : kLanguages)
+        if (language.Code == 0 || IsExistingFile(GetStartDirectory() + language.File))
+            languages[language.Code] = language.Name;
+    return languages;
+}
+
+TUserSettings TMainForm::CurrentSettings() const {
+    const TMediator& mediator = *GetMediatorInstance();
+    TUserSettings s;
+    s.Language = FLanguageCode;
+    s.ModelName = FModelName;
+    s.Left = Left();
+    s.Top = Top();
+    s.UserText = FUserText;
+    s.UserLogos = FUserLogos;
+    s.UserLogoDuration = FUserLogoDuration;
+    s.Border = BorderStyle() != TFormBorderStyle::bsNone;
+    s.OnlineDirectory = mediator.GetEventDirectory();
+    s.Server = mediator.GetServer();
+    mediator.GetRankingPaging(s.RankingMaxPage, s.RankingPage1Duration, s.RankingPageDuration);
+    s.SpeakerMode = mediator.IsSpeakerMode();
+    return s;
+}
+
+void TMainForm::SaveUserSettings() {
+    if (FUserIni.get()) WriteUserSettings(*FUserIni, CurrentSettings());
+}
+
+void TMainForm::ShowParameters() {
+    ShowSettingsDialog();
+    // What the operator set survives a crash or a power cut from now on.
+    SaveUserSettings();
+}
+
+void TMainForm::TimerTimer(TObject*) {
+    if (FTickBusy) return;
+    FTickBusy = true;
+    try {
+        const uint32_t now = GetTickCount();
+        const bool ticked = FTickStep ? FTickStep(now) : GetMediatorInstance()->MediatorTick(now);
+        // The count is read again before each module: a refresh may change the list.
+        for (int i = 1; ticked && i <= FModules.Count(); ++i)
+            if (TDisplayModule* module = FModules.Get(i)) module->Refresh();
+    } catch (...) {
+        TraceCaughtException(u"TMainForm", u"TimerTimer");
+    }
+    FTickBusy = false;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Where the main window opens the settings dialog (F1, and once at every
+// start): the dialog that is installed here runs modally and returns when the
+// operator closed it. None is installed yet: the call then does nothing, and
+// tests install their own step in its place.
+#include <functional>
+
+#include "platform/rtl/scoped_handler.h"
+
+using TSettingsDialog = std::function<void()>;
+
+// Installs the dialog (an empty one removes it); returns the previous one.
+TSettingsDialog SetSettingsDialog(TSettingsDialog dialog);
+using TScopedSettingsDialog = rtl::TScopedHandler<TSettingsDialog, &SetSettingsDialog>;
+
+// Runs the installed dialog; nothing when none is installed.
+void ShowSettingsDialog();

@@ -1,0 +1,26 @@
+// lumeno: the live results display. One window, the board, made in the start
+// directory (the current directory): user.ini, the display models and the
+// language files are there. Esc closes it.
+#include <exception>
+#include <memory>
+
+#include "display/main_form.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/application.h"
+
+int main() {
+    try {
+        Application->Initialize();
+        auto form = std::make_unique<TMainForm>(nullptr);
+        Application->MainForm = form.get();
+        Application->Run();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+        return 1;
+    } catch (...) {
+        // Something that is not an exception: shown as one with no message.
+        Application->ShowException(Exception(u""));
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialogs/kv_dialog_edit.h"
+#include "platform/ui/application.h"
+#include "platform/ui/input.h"
+#include "support/modal_script.h"
+
+namespace {
+
+TKVDialogEdit& Box(TForm& form) {
+    auto* box = dynamic_cast<TKVDialogEdit*>(&form);
+    EXPECT_NE(box, nullptr);
+    return *box;
+}
+
+TEST(InputNumber, ReadsTheTypedNumberWithinItsBounds) {
+    const struct {
+        const char* Name;
+        int32_t Initial, Decimals, Minimum, Maximum;
+        std::u16string Shown; // what the editor shows first
+        std::u16string Typed;
+        int32_t Expected;
+    } cases[] = {
+        {"integer", 7, 0, -9999999, 9999999, u"7", u"42", 42},
+        {"zero shows empty", 0, 0, -10, 10, u"", u"-3", -3},
+        {"one decimal, comma", 125, 1, 0, 1000, u"12,5", u"13,4", 134},
+        {"two decimals, point", 0, 2, 0, 100000, u"", u"7.25", 725},
+        {"above the maximum", 1000, 0, 600, 2048, u"1000", u"5000", 2048},
+        {"below the minimum", 500, 0, 400, 1152, u"500", u"12", 400},
+        {"not a number", 5, 0, -10, 10, u"5", u"abc", 0},
+        {"initial out of bounds shows clamped", 5000, 0, 600, 2048, u"2048", u"2048", 2048},
+    };
+    for (const auto& c : cases) {
+        testsupport::ModalScript script;
+        std::u16string shown;
+        script.Form([&](TForm& form) {
+            shown = Box(form).EditNum->Text();
+            Box(form).EditNum->SetText(c.Typed);
+            ui::SimulateKey(*Box(form).EditNum, VK_RETURN);
+        });
+        int32_t value = -77;
+        EXPECT_TRUE(InputNumber(value, u"Largeur :", c.Initial, c.Decimals, c.Minimum, c.Maximum))
+            << c.Name;
+        EXPECT_EQ(shown, c.Shown) << c.Name;
+        EXPECT_EQ(value, c.Expected) << c.Name;
+    }
+}
+
+TEST(InputNumber, CancelLeavesTheValue) {
+    for (auto cancel : {+[](TKVDialogEdit& box) { ui::SimulateKey(*box.EditNum, VK_ESCAPE); },
+                        +[](TKVDialogEdit& box) { box.BtnCancel->Click(); }}) {
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            Box(form).EditNum->SetText(u"12");
+            cancel(Box(form));
+        });
+        int32_t value = 9;
+        EXPECT_FALSE(InputInteger(value, u"N° :", 3));
+        EXPECT_EQ(value, 9);
+    }
+}
+
+TEST(InputNumber, WidthFollowsThePromptAndThePointPlacesTheBox) {
+    const std::u16string longPrompt(60, u'W');
+    const struct {
+        std::u16string Prompt;
+        int32_t Left, Top;
+        bool Blink;
+    } cases[] = {{u"N° :", 0, 0, false}, {u"N° :", 0, 10, true}, {longPrompt, 30, 40, false}};
+    for (const auto& c : cases) {
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            TKVDialogEdit& box = Box(form);
+            const int promptWidth = box.Label->Canvas().TextWidth(c.Prompt);
+            EXPECT_EQ(box.Width(), std::max(250, promptWidth + 24));
+            EXPECT_EQ(box.Label->Caption(), c.Prompt);
+            if (c.Left == 0 && c.Top == 0) {
+                EXPECT_EQ(box.Left(), (Screen->Width() - box.Width()) / 2);
+                EXPECT_EQ(box.Top(), (Screen->Height() - box.Height()) / 2);
+            } else {
+                EXPECT_EQ(box.Left(), c.Left);
+                EXPECT_EQ(box.Top(), c.Top);
+            }
+            // The OK button keeps its place at the right edge.
+            EXPECT_EQ(box.Width() - box.BtnOk->Left(), 242 - 69);
+            EXPECT_EQ(box.Blinking(), c.Blink);
+            EXPECT_EQ(box.EditNum->Left() + box.EditNum->Width() + (c.Blink ? 30 : 0),
+                      box.Width() - 12);
+            // The marker shows and hides only while blinking.
+            box.TimerTimer(nullptr);
+            EXPECT_EQ(box.Shape->Visible(), c.Blink);
+            box.TimerTimer(nullptr);
+            EXPECT_FALSE(box.Shape->Visible());
+            box.BtnOk->Click();
+        });
+        int32_t value = 0;
+        EXPECT_TRUE(InputInteger(value, c.Prompt, 1, c.Left, c.Top, c.Blink));
+    }
+}
+
+} // namespace

@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "controls/kv_string_grid.h"
+#include "dialogs/kv_dialog_edit.h"
+#include "display/display_grid.h"
+#include "display/mediator.h"
+#include "display/ranking_choice.h"
+#include "foundation/text_utils.h"
+#include "main_window_support.h"
+#include "platform/ui/input.h"
+#include "rankings/kv_classification.h"
+
+namespace {
+
+class MainWindowKeys : public testsupport::MainWindowFixture {
+protected:
+    // The standard race with its live heat ranked (20 finished).
+    void OpenOnTheLiveHeat(std::initializer_list<std::u16string> more = {}) {
+        fixtures::Race race = fixtures::StandardRace();
+        race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
+        WriteLiveRace(race, more);
+        Open();
+        ASSERT_TRUE(TickUntil([&] { return Mediator().EventLoaded; }, 1000));
+    }
+    void Key(uint16_t key) { ui::SimulateKey(*Form, key); }
+    int Count() { return Mediator().ShownClassification->GetCount(); }
+};
+
+// What the F5 dialog of the mediator was asked.
+class TRecordingChoice : public TRankingChoice {
+public:
+    explicit TRecordingChoice(int& shown) : FShown(shown) {}
+    int GetSelectedCode() const override { return 0; }
+    bool IsFilterActive() const override { return false; }
+    WideString GetFilterText() const override { return u""; }
+    void SetCompetitorTable(TKVDbCompetitors*) override {}
+    void SetChoices(const std::map<int, WideString>&) override {}
+    void SetCaption(const WideString&) override {}
+    void Show() override { ++FShown; }
+
+private:
+    int& FShown;
+};
+
+TEST_F(MainWindowKeys, PageUpOnPageOneRestartsTheFirstPageTime) {
+    OpenOnTheLiveHeat({u"RANKING_PAGE1_DURATION=7000", u"RANKING_PAGE_DURATION=3000"});
+    TMediator& m = Mediator();
+    Clock.Advance(4000);
+    const int counter = m.GridCounters[0];
+    Key(VK_PRIOR);
+    EXPECT_EQ(m.CurrentPage, 1);
+    EXPECT_EQ(m.NextPageTime, GetTickCount() + 7000);
+    EXPECT_EQ(m.GridCounters[0], counter + 1);
+    Key(VK_NEXT);
+    EXPECT_EQ(m.CurrentPage, 2);
+    EXPECT_EQ(m.NextPageTime, GetTickCount() + 3000);
+    EXPECT_EQ(m.GridCounters[0], counter + 2);
+}
+
+TEST_F(MainWindowKeys, PageDownWithoutEventStaysOnPageOne) {
+    WriteUserIni({});
+    Open();
+    Key(VK_NEXT);
+    EXPECT_EQ(Mediator().CurrentPage, 1);
+    EXPECT_EQ(Mediator().NextPageTime, GetTickCount() + 10000);
+}
+
+TEST_F(MainWindowKeys, PageDownReachesTheEmptyPageAfterTwentyThenTheTurnWraps) {
+    OpenOnTheLiveHeat();
+    TMediator& m = Mediator();
+    ASSERT_EQ(Count(), 20);
+    ASSERT_EQ(m.RowsPerPage, 10);
+    for (int expected : {2, 3, 3}) {
+        Key(VK_NEXT);
+        EXPECT_EQ(m.CurrentPage, expected);
+    }
+    EXPECT_TRUE(TickUntil([&] { return m.CurrentPage != 3; }, 10200));
+    EXPECT_EQ(m.CurrentPage, 1);
+}
+
+TEST_F(MainWindowKeys, SpeakerModeGoesBackToPageOneAtTheNextTick) {
+    OpenOnTheLiveHeat({u"MODE_SPEAKER=1"});
+    Key(VK_NEXT);
+    EXPECT_EQ(Mediator().CurrentPage, 2);
+    Clock.Advance(100);
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(Mediator().CurrentPage, 1);
+}
+
+TEST_F(MainWindowKeys, F3AsksNothingOutsideSpeakerModeOrWithoutEvent) {
+    // A modal box here would fail the test: no script answers it.
+    OpenOnTheLiveHeat();
+    const int counter = Mediator().GridCounters[0];
+    Key(VK_F3);
+    EXPECT_EQ(Mediator().FoundBib, 0);
+    EXPECT_EQ(Mediator().GridCounters[0], counter);
+    Close();
+    WriteUserIni({u"MODE_SPEAKER=1"});
+    Open();
+    Key(VK_F3);
+    EXPECT_EQ(Mediator().FoundBib, 0);
+}
+
+// Speaker mode on the live heat with grids of three kinds: two of the
+// classification, one of the start list (which also scrolls in speaker mode).
+class MainWindowFind : public MainWindowKeys {
+protected:
+    void SetUp() override {
+        OpenOnTheLiveHeat({u"MODE_SPEAKER=1"});
+        for (int kind : {gkClassification, gkStartList, gkClassification}) {
+            auto* grid = new TDisplayGrid;
+            grid->GridType = kind;
+            grid->SetParent(Form.get());
+            grid->GetGrid().SetBounds(0, 0, 400, 130);
+            grid->GetGrid().SetFixedRows(1);
+            grid->Show();
+            Form->GetModules().Add(grid);
+        }
+        Clock.Advance(100);
+        Form->TimerTimer(nullptr); // the grids take the speaker rows
+        ASSERT_GT(Grid(1).RowCount(), 20);
+    }
+    TCustomDrawGrid& Grid(int i) {
+        return static_cast<TDisplayGrid*>(Form->GetModules().Get(i))->GetGrid();
+    }
+    // Answers the F3 box with the bib.
+    void Find(int bib) {
+        testsupport::ModalScript script;
+        script.Form([&](TForm& box) {
+            auto* edit = dynamic_cast<TKVDialogEdit*>(&box);
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->Label->Caption(), u"N° :");
+            edit->EditNum->SetText(Utf8ToWide(std::to_string(bib)));
+            edit->SetModalResult(mrOk);
+        });
+        Key(VK_F3);
+    }
+};
+
+TEST_F(MainWindowFind, ARankedBibScrollsOnlyTheClassificationGrids) {
+    const int bib = Mediator().ShownClassification->GetItem(18);
+    const int counter = Mediator().GridCounters[0];
+    Find(bib);
+    EXPECT_EQ(Mediator().FoundBib, bib);
+    EXPECT_EQ(Mediator().GridCounters[0], counter + 1);
+    EXPECT_GT(Grid(1).TopRow(), 1);
+    EXPECT_EQ(Grid(3).TopRow(), Grid(1).TopRow());
+    EXPECT_EQ(Grid(2).TopRow(), 1);
+}
+
+TEST_F(MainWindowFind, AnUnrankedBibScrollsNothingButRepaints) {
+    const int counter = Mediator().GridCounters[0];
+    Find(30); // on course: not ranked yet
+    EXPECT_EQ(Mediator().FoundBib, 30);
+    EXPECT_EQ(Mediator().GridCounters[0], counter + 1);
+    for (int i = 1; i <= 3; ++i)
+        EXPECT_EQ(Grid(i).TopRow(), 1) << i;
+}
+
+TEST_F(MainWindowFind, CancelKeepsTheLastBib) {
+    Find(7);
+    testsupport::ModalScript script;
+    script.Form([](TForm& box) {
+        EXPECT_EQ(dynamic_cast<TKVDialogEdit&>(box).EditNum->Text(), u"7");
+        box.SetModalResult(mrCancel);
+    });
+    const int counter = Mediator().GridCounters[0];
+    Key(VK_F3);
+    EXPECT_EQ(Mediator().FoundBib, 7);
+    EXPECT_EQ(Mediator().GridCounters[0], counter);
+}
+
+TEST_F(MainWindowKeys, F5OpensTheChoiceButNotOnAParallelEvent) {
+    int shown = 0;
+    SetRankingChoiceFactory([&] { return std::make_unique<TRecordingChoice>(shown); });
+    struct Reset {
+        ~Reset() { SetRankingChoiceFactory(nullptr); }
+    } reset;
+    const struct {
+        fixtures::Race Race;
+        int Shown;
+    } cases[] = {{fixtures::StandardRace(), 1}, {fixtures::ParallelRace(), 0}};
+    for (const auto& c : cases) {
+        shown = 0;
+        WriteLiveRace(c.Race);
+        Open();
+        ASSERT_TRUE(TickUntil([&] { return Mediator().EventLoaded; }, 1000));
+        EXPECT_EQ(Mediator().IsParallel, c.Shown == 0);
+        Key(VK_F5);
+        EXPECT_EQ(shown, c.Shown);
+        Close();
+    }
+}
+
+} // namespace

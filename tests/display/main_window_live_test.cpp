@@ -1,0 +1,211 @@
+// The board end to end, in process and offscreen: the main window on a start
+// directory with the built-in model and the standard race as its live
+// directory, the splash and the settings dialog answered by script, the demo
+// race's feed script served over loopback and read as the fake clock moves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "controls/kv_string_grid.h"
+#include "display/display_grid.h"
+#include "display/grid_cells.h"
+#include "display/grid_titles.h"
+#include "feed-sim/feed_script.h"
+#include "fixtures/feed_script.h"
+#include "foundation/text_utils.h"
+#include "main_window_support.h"
+#include "netlink/async_socket_layers.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/recording_canvas.h"
+#include "platform/net/event_loop.h"
+#include "platform/ui/grab.h"
+#include "platform/ui/input.h"
+#include "platform/ui/timer.h"
+#include "racedb/ini_file.h"
+#include "support/loopback_peer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The grids of the board as text: each grid's kind, its titles, then every
+// data row it shows, cells separated by " | ".
+std::string DumpGrids(TMainForm& board, TMediator& m) {
+    std::string dump;
+    TKVList2<TDisplayModule*>& modules = board.GetModules();
+    for (int i = 1; i <= modules.Count(); ++i) {
+        auto* grid = dynamic_cast<TDisplayGrid*>(modules.Get(i));
+        if (!grid) continue;
+        dump += WideToUtf8(grid->GetDescription()) + "\n";
+        const int columns = m.GetZoneCount();
+        for (int column = 1; column <= columns; ++column)
+            dump += (column > 1 ? " | " : "") +
+                    WideToUtf8(GetGridColumnTitleText(m, grid->GridType, column));
+        dump += "\n";
+        for (int row = 1; row < grid->GetGrid().RowCount(); ++row) {
+            TRecordingCanvas canvas(FixedTextMetric(6, 10));
+            for (int column = 1; column <= columns; ++column)
+                dump +=
+                    (column > 1 ? " | " : "") +
+                    WideToUtf8(PaintGridCell(m, grid->GridType,
+                                             m.GetZoneCode(grid->GridType, column), row, &canvas));
+            dump += "\n";
+        }
+    }
+    return dump;
+}
+
+std::string Expected(const std::string& name) {
+    std::ifstream in(fs::path(__FILE__).parent_path() / "data" / name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LiveMainWindow : public testsupport::MainWindowFixture {
+protected:
+    void SetUp() override {
+        TSystemTime now;
+        now.Year = 2026;
+        now.Month = 2;
+        now.Day = 14;
+        now.Hour = 13;
+        now.Minute = 22;
+        now.Second = 30;
+        Clock.SetLocalTime(now);
+        Clock.SetTick(5000);
+        fixtures::Race race = fixtures::StandardRace();
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+        WriteLiveRace(race, {u"SERVER=127.0.0.1"});
+        fs::copy_file(fs::path(LUMENO_MODELS_DIR) / "default_800_600.dis",
+                      Start.File("default_800_600.dis"));
+        std::string error;
+        ASSERT_TRUE(ParseScript(fixtures::FeedScript(race), Script, error)) << error;
+        GetMediatorInstance()->SetFeedPort(Peer.Port());
+    }
+
+    TSocketState FeedState() { return Mediator().FeedSocket.Engine()->Socket()->State(); }
+    void Tick() {
+        Clock.Advance(100);
+        Form->TimerTimer(nullptr);
+    }
+    // Sends the script's lines due by elapsed ms since the connection, as
+    // feed-sim does, and waits until the link has them all.
+    void SendDue(int64_t elapsed) {
+        std::string bytes;
+        for (; Next < Script.size() && Due + Script[Next].DelayMs <= elapsed; ++Next) {
+            Due += Script[Next].DelayMs;
+            bytes += RenderLine(Script[Next].Text, ConnectedAt + Due);
+        }
+        if (bytes.empty()) return;
+        const size_t before = Mediator().FeedSocket.Engine()->QueuedBytes();
+        Peer.Send(bytes);
+        ASSERT_TRUE(net::PumpUntil(
+            [&] {
+                return Peer.Idle() &&
+                       Mediator().FeedSocket.Engine()->QueuedBytes() >= before + bytes.size();
+            },
+            5000));
+    }
+    // Plays the race up to elapsed ms since the connection.
+    void PlayUntil(int64_t elapsed) {
+        for (; Played <= elapsed; Played += 100) {
+            SendDue(Played);
+            Tick();
+        }
+    }
+
+    testsupport::LoopbackPeer Peer;
+    std::vector<TScriptLine> Script;
+    size_t Next = 0;
+    int64_t Due = 0;
+    int64_t Played = 0;
+    int64_t ConnectedAt = 0; // race clock at the connection, ms since midnight
+};
+
+TEST_F(LiveMainWindow, PlaysTheDemoRace) {
+    Open();
+    EXPECT_EQ(SettingsDialogs, 1);
+    ASSERT_EQ(Form->GetModelName(), u"DEFAULT_800_600");
+    // The test ticks by the fake clock: the window's own timer would read the
+    // feed while the test waits for the bytes it sent.
+    ASSERT_TRUE(Form->Timer->Enabled());
+    Form->Timer->SetEnabled(false);
+
+    // The event loads at the first check; the feed connects once its host
+    // has stayed the same for a second.
+    Tick();
+    ASSERT_TRUE(Mediator().EventLoaded);
+    for (int i = 0; i < 11; ++i)
+        Tick();
+    Peer.Accept();
+    ASSERT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+    ConnectedAt = 48150000 + (static_cast<int64_t>(GetTickCount()) - 5000);
+
+    const struct {
+        int64_t At;
+        const char* File;
+    } moments[] = {{1000, "live_board_1s.txt"},
+                   {40000, "live_board_40s.txt"},
+                   {180000, "live_board_180s.txt"}};
+    for (const auto& moment : moments) {
+        PlayUntil(moment.At);
+        const std::string dump = DumpGrids(*Form, Mediator());
+        if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+            std::ofstream(fs::path(out) / moment.File, std::ios::binary) << dump;
+        EXPECT_EQ(dump, Expected(moment.File)) << moment.File;
+    }
+
+    // A picture of the board: its size, the navy background, the white rows.
+    std::unique_ptr<TBitmap> grab = ui::GrabImage(*Form);
+    ASSERT_EQ(grab->Width(), 800);
+    ASSERT_EQ(grab->Height(), 600);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < 600; y += 4)
+        for (int x = 0; x < 800; x += 4)
+            colours.insert(grab->Surface().Pixel(x, y) & 0xFFFFFF);
+    EXPECT_GT(colours.size(), 20u) << "text, grids and background";
+    EXPECT_EQ(PixelToColor(grab->Surface().Pixel(795, 595)), clNavy);
+
+    // Esc closes the board and writes user.ini.
+    ui::SimulateKey(*Form, VK_ESCAPE);
+    Close();
+    TKVIniFile ini(Wide("user.ini"));
+    EXPECT_EQ(ini.ReadString(u"Parameters", u"SERVER", u""), u"127.0.0.1");
+    EXPECT_EQ(ini.ReadString(u"Parameters", u"MODEL_NAME", u""), u"DEFAULT_800_600");
+    EXPECT_EQ(ini.ReadString(u"Parameters", u"ONLINE_DIRECTORY", u""),
+              Start.Events().u16string() + u"/");
+}
+
+} // namespace
+
+namespace {
+
+// Only SERVER set: every other setting takes its default and nothing opens
+// (the live directory is empty); once the operator gives the live directory in
+// the settings dialog, the event opens and the feed connects to that host.
+TEST_F(LiveMainWindow, OnlyTheServerSetConnectsOnceTheEventIsOpen) {
+    WriteUserIni({u"SERVER=127.0.0.1"});
+    OnSettingsDialog = [&] {
+        EXPECT_EQ(Mediator().GetEventDirectory(), u"");
+        EXPECT_EQ(Mediator().GetServer(), "127.0.0.1");
+        Mediator().SetEventDirectoryAndServer(Start.Events().u16string(), Mediator().GetServer());
+    };
+    Open();
+    Form->Timer->SetEnabled(false);
+    EXPECT_EQ(FeedState(), wsClosed);
+    Tick();
+    ASSERT_TRUE(Mediator().EventLoaded);
+    ASSERT_TRUE(TickUntil([&] { return FeedState() != wsClosed; }, 2000));
+    Peer.Accept();
+    EXPECT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+    EXPECT_EQ(Mediator().FeedConnections, 1u);
+}
+
+} // namespace

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "display/display_module.h"
+#include "main_window_support.h"
+#include "support/trace_capture.h"
+
+namespace {
+
+// A module that records its refreshes and can be told to fail.
+class TRecordingModule : public TDisplayModule {
+public:
+    TRecordingModule(std::vector<int>& log, int id) : FLog(log), FId(id) {}
+    WideString GetTypeName() const override { return u"TEST"; }
+    WideString GetDescription() const override { return u""; }
+    void SetParent(TWinControl*) override {}
+    void Show() override {}
+    void Edit() override {}
+    void Load(TKVDbParameters&) override {}
+    bool Save(TKVDbParameters&) override { return true; }
+    void Move(int, int) override {}
+    void Rescale(int, int, int, int) override {}
+    void Refresh() override {
+        FLog.push_back(FId);
+        if (OnRefresh) OnRefresh();
+    }
+    std::function<void()> OnRefresh;
+
+private:
+    std::vector<int>& FLog;
+    int FId;
+};
+
+class MainWindowTimer : public testsupport::MainWindowFixture {
+protected:
+    void SetUp() override {
+        WriteUserIni({});
+        Open();
+        for (int id = 1; id <= 3; ++id)
+            Add(id);
+    }
+    TRecordingModule* Add(int id) {
+        auto* module = new TRecordingModule(Refreshed, id);
+        Form->GetModules().Add(module);
+        return module;
+    }
+    TRecordingModule& Module(int i) {
+        return *static_cast<TRecordingModule*>(Form->GetModules().Get(i));
+    }
+    std::vector<int> Refreshed;
+};
+
+TEST_F(MainWindowTimer, TicksInsideAModalWindowReturnAtOnce) {
+    int steps = 0;
+    bool innerTickRan = true;
+    Form->SetTickStep([&](uint32_t) {
+        ++steps;
+        testsupport::ModalScript script;
+        script.Form([&](TForm& message) {
+            Form->TimerTimer(nullptr); // the timer goes on behind the modal window
+            innerTickRan = steps != 1 || !Refreshed.empty();
+            EXPECT_TRUE(Form->TickBusy());
+            message.SetModalResult(mrOk);
+        });
+        TForm message(nullptr);
+        message.ShowModal();
+        return true;
+    });
+    Form->TimerTimer(nullptr);
+    EXPECT_FALSE(innerTickRan);
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3}));
+    EXPECT_FALSE(Form->TickBusy());
+}
+
+TEST_F(MainWindowTimer, AFailedMediatorTickRefreshesNoModule) {
+    testsupport::TraceCapture traces;
+    bool fail = true;
+    Form->SetTickStep([&](uint32_t) -> bool {
+        if (fail) throw std::runtime_error("database locked");
+        return true;
+    });
+    Form->TimerTimer(nullptr);
+    EXPECT_TRUE(Refreshed.empty());
+    EXPECT_EQ(traces.Texts().size(), 1u);
+    // The mediator's own failures come back as false: the same.
+    Form->SetTickStep([](uint32_t) { return false; });
+    Form->TimerTimer(nullptr);
+    EXPECT_TRUE(Refreshed.empty());
+    fail = false;
+    Form->SetTickStep([](uint32_t) { return true; });
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(MainWindowTimer, AFailingModuleStopsTheRefreshesAfterItForThisTickOnly) {
+    testsupport::TraceCapture traces;
+    Form->SetTickStep([](uint32_t) { return true; });
+    bool fail = true;
+    Module(2).OnRefresh = [&] {
+        if (fail) throw std::runtime_error("bad picture");
+    };
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2}));
+    EXPECT_EQ(traces.Texts().size(), 1u);
+    EXPECT_FALSE(Form->TickBusy());
+    fail = false;
+    Refreshed.clear();
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(MainWindowTimer, TheModuleCountIsReadBeforeEachModule) {
+    Form->SetTickStep([](uint32_t) { return true; });
+    Module(3).OnRefresh = [&] {
+        Module(3).OnRefresh = nullptr;
+        Add(4);
+    };
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3, 4}));
+}
+
+TEST_F(MainWindowTimer, TheRealTickIsTheMediatorsWithTheClock) {
+    // Without a step of its own the timer runs the mediator: with no live
+    // directory it succeeds, and the modules refresh.
+    Clock.Advance(5000);
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3}));
+}
+
+} // namespace
