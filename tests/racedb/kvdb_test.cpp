@@ -385,9 +385,14 @@ TEST_F(KVDbTest, ACommitBlockedByAReaderThrowsAndStaysForTheRollback) {
 // Both sides start every round together, so each holds the lock only for one
 // short write while the other waits.
 TEST_F(KVDbTest, TwoConnectionsWritingAtOnceNeverShareAKeyNorFail) {
-    constexpr int kSteps = 100;
+    constexpr int kSteps = 1000;
     TKVDb other;
     ASSERT_TRUE(other.Open(Dir.Wide("race.kvdb"), false));
+    // Without waiting for the disk at each commit, a write lock is held for
+    // microseconds, not for as long as a busy machine's disk takes: the test
+    // is about lock waits, not about disk speed.
+    Db.Execute("PRAGMA synchronous = OFF");
+    other.Execute("PRAGMA synchronous = OFF");
     std::vector<int> keys[2];
     std::string failures[2];
     std::barrier round(2);
