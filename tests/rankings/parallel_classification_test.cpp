@@ -3,10 +3,14 @@
 // and bibs, as bibs in board order with their ranks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "event/db_competitors.h"
 #include "fixtures/timing_write.h"
+#include "rankings/extern_qualif_classification.h"
 #include "rankings/parallel_classification.h"
 #include "round_events.h"
 
@@ -150,6 +154,43 @@ TEST(ParallelClassification, BuildSeesDuelsDecidedSince) {
                           "VALUES (1, 0, 21000), (2, 0, 20000)");
     ranking.Build();
     EXPECT_EQ(Board(ranking, event.Competitors()).substr(0, 7), "2/1 1/2");
+}
+
+// A damaged heat size: with none (0 or below) no bib rides a heat, so only
+// the qualification ranks them (rank, none last, then the higher bib); a huge
+// one puts each round's list in its first heat. Either way the ranking ends.
+TEST(ParallelClassification, DamagedHeatSize) {
+    for (const int perHeat : {0, -1, INT_MAX}) {
+        SCOPED_TRACE(perHeat);
+        fixtures::Race race = fixtures::SkiCrossRace();
+        race.Parameters.Set("SKICROSS_NUMBER_BY_SERIE", perHeat);
+        testsupport::RoundEvent event(race);
+        ASSERT_TRUE(event.Open());
+        auto made = event.Parameters->CreateEventClassification(1);
+        auto& ranking = dynamic_cast<TEventParallelClassification&>(*made);
+        ranking.Build();
+        if (perHeat == INT_MAX) {
+            EXPECT_EQ(ranking.GetCount(), 16); // everyone rode a round
+            continue;
+        }
+        auto join = event.Parameters->CreateExternQualifClassification();
+        ASSERT_NE(join, nullptr);
+        std::vector<int> expected;
+        for (int place = 1; place <= join->GetCount(); ++place)
+            if (const int key = join->GetIdxAtPlace(place)) expected.push_back(key);
+        ASSERT_FALSE(expected.empty());
+        TDbCompetitors& competitors = event.Competitors();
+        const auto order = [&](int key) {
+            const int rank = join->GetRank(key);
+            return std::make_pair(rank > 0 ? rank : INT_MAX, -competitors.GetIntValue(key, 1));
+        };
+        std::stable_sort(expected.begin(), expected.end(),
+                         [&](int a, int b) { return order(a) < order(b); });
+        std::vector<int> built;
+        for (int place = 1; place <= ranking.GetCount(); ++place)
+            built.push_back(ranking.GetItem(place));
+        EXPECT_EQ(built, expected);
+    }
 }
 
 } // namespace
