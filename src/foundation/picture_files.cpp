@@ -56,11 +56,13 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     source.Draw(source.BoundsRect(), TRect{0, 0, bitmap.Width(), bitmap.Height()},
                 bitmap.Canvas().Handle());
     new TLinearResampler(&source); // the bitmap owns it
-    // Every pixel is drawn below: the old ones need not be kept.
-    bitmap.SetSize(0, 0);
-    bitmap.SetSize(width, height);
+    // The resampled picture is made before the bitmap changes, so a size that
+    // cannot be allocated raises with the old picture still in place.
     TBitmap32 target;
     target.SetSize(width, height);
     source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
+    // Every pixel is drawn below: the old ones need not be kept.
+    bitmap.SetSize(0, 0);
+    bitmap.SetSize(width, height);
     target.DrawTo(bitmap.Canvas().Handle(), TRect{0, 0, width, height}, target.BoundsRect());
 }

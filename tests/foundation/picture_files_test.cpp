@@ -121,6 +121,16 @@ TEST(ResizeBitmap, SameSizeOrZeroSideChangesNothing) {
     }
 }
 
+TEST(ResizeBitmap, ASizeTooLargeRaisesAndKeepsThePicture) {
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2);
+    bitmap.Surface().SetPixel(2, 1, 0xFF123456u);
+    EXPECT_ANY_THROW(ResizeBitmap(bitmap, 1 << 20, 1 << 20));
+    EXPECT_EQ(bitmap.Width(), 3);
+    EXPECT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(bitmap.Surface().Pixel(2, 1), 0xFF123456u);
+}
+
 TEST(ResizeBitmap, TwiceTheSizeDoublesBothSides) {
     TBitmap bitmap;
     bitmap.SetSize(3, 2);

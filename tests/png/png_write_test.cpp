@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <zlib.h>
 
+#include "platform/rtl/file_io.h"
 #include "platform/rtl/streams.h"
 #include "support/temp_dir.h"
 
@@ -164,6 +165,20 @@ TEST(PngWrite, SaveToFileReplacesTheFileWhole) {
     TPNGObject back;
     back.LoadFromFile(dir.Wide("logo.png"));
     EXPECT_EQ(FirstDifference(Pixels(back), Pixels(png)), -1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST(PngWrite, AFailedSaveLeavesTheOldFile) {
+    testsupport::TempDir dir;
+    TPNGObject png;
+    Load(png, EncodeWithLibpng(NoiseImage(2, 8, 9, 7, 4), {}));
+    testsupport::WriteBytes(dir.Path() / "logo.png", "old");
+    {
+        rtl::TScopedBeforeRenameHook failing(
+            [](const AnsiString&) { throw EWriteError(u"disk full"); });
+        EXPECT_THROW(png.SaveToFile(dir.Wide("logo.png")), EWriteError);
+    }
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "logo.png"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
