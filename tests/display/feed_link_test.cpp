@@ -47,6 +47,21 @@ TEST(FeedLink, OverlongLineAndItsTailChangeNothing) {
     EXPECT_EQ(m.GridCounters[gkAtStart], atStart + 2);
 }
 
+TEST(FeedLink, NulBytesInALineAreDropped) {
+    LiveBoard board;
+    LoopbackPeer peer;
+    board.Connect(peer);
+    TMediator& m = board.M();
+    board.Send(peer, std::string("S;1\0"
+                                 "2;\0"
+                                 "3\n",
+                                 9));
+    board.Tick();
+    ASSERT_EQ(m.AtStartList.Count(), 2);
+    EXPECT_EQ(m.AtStartList[1], 12);
+    EXPECT_EQ(m.AtStartList[2], 3);
+}
+
 TEST(FeedLink, ReadingStopsAfterATime) {
     LiveBoard board;
     LoopbackPeer peer;

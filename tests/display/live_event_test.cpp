@@ -10,6 +10,8 @@
 #include "racedb/kvdb_start_list.h"
 #include "racedb/timing_program.h"
 #include "rankings/kv_classification.h"
+#include "support/message_capture.h"
+#include "support/trace_capture.h"
 
 namespace {
 
@@ -132,6 +134,42 @@ TEST(LiveEvent, ChoiceChangeOfTheTimingProgramShowsWithinOnePoll) {
     EXPECT_GT(board.M().Generation, generation);
 }
 
+// The event ranking (the standard race's own choice 2) ranks the heats the
+// event chooses by FINAL_RANKING_USE_HEAT<n>, none unless set: the race as
+// written ranks nobody there while its heat ranking under it ranks heat 2.
+TEST(LiveEvent, TheEventRankingTakesTheHeatsTheEventChooses) {
+    struct UseCase {
+        const char* Name;
+        int UseHeat1;
+        int UseHeat2;
+        int Shown;
+        int First;
+    };
+    const UseCase cases[] = {
+        {"no heat chosen", 0, 0, 0, 0},
+        {"heat 1 only", 1, 0, 52, 60},
+        {"the live heat only", 0, 1, 20, 17},
+        {"both heats", 1, 1, 20, 15},
+    };
+    for (const UseCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fixtures::Race race = fixtures::StandardRace();
+        if (c.UseHeat1 != 0) race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+        if (c.UseHeat2 != 0) race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+        LiveBoard board(race);
+        board.Load();
+        TMediator& m = board.M();
+        ASSERT_EQ(m.CurrentChoice, 2);
+        ASSERT_NE(m.HeatClassification, nullptr);
+        EXPECT_EQ(m.HeatClassification->GetItem(1), 17);
+        const int shown = m.ShownClassification->GetCount();
+        EXPECT_EQ(shown, c.Shown);
+        if (shown > 0) {
+            EXPECT_EQ(m.ShownClassification->GetItem(1), c.First);
+        }
+    }
+}
+
 TEST(LiveEvent, FilterOfTheTimingProgram) {
     fixtures::Race race = testsupport::LiveRace();
     race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
@@ -229,6 +267,29 @@ TEST(LiveEvent, LockedEventFileDoesNotStopTheTickNorTheFeed) {
     bool stop = false;
     board.M().ParseFeedLine(line, stop);
     EXPECT_EQ(board.M().AtStartList.Count(), 2);
+    ASSERT_EQ(locker.Exec("COMMIT"), 0);
+    EXPECT_GE(board.TickUntil([&] { return board.M().EventLoaded; }, 25000), 0);
+}
+
+// The event file locked from the start: every tick's failure is traced and
+// never shown, and the lines of a real feed connection are still taken.
+TEST(LiveEvent, LockedEventFileStillReadsTheFeedAndOnlyTraces) {
+    LiveBoard board;
+    TScopedRetryBound bound(20);
+    testsupport::TimingProgram locker(board.Start.MainFile().string());
+    ASSERT_EQ(locker.Exec("BEGIN EXCLUSIVE"), 0);
+    testsupport::MessageCapture shown;
+    testsupport::TraceCapture traces;
+    testsupport::LoopbackPeer peer;
+    board.Connect(peer);
+    EXPECT_FALSE(board.M().EventLoaded);
+    board.Tick(TMediator::kDbCheckPeriod + 1); // a check that fails again
+    board.Send(peer, "S;3;8\n");
+    board.Tick();
+    EXPECT_FALSE(board.M().EventLoaded);
+    EXPECT_EQ(board.M().AtStartList.Count(), 2);
+    EXPECT_FALSE(traces.Texts().empty());
+    EXPECT_TRUE(shown.Texts().empty());
     ASSERT_EQ(locker.Exec("COMMIT"), 0);
     EXPECT_GE(board.TickUntil([&] { return board.M().EventLoaded; }, 25000), 0);
 }

@@ -136,6 +136,32 @@ TEST(Tick, FinishHoldAroundMidnight) {
     EXPECT_EQ(Items(m.FinishedList), std::vector<int>{5});
 }
 
+// The device clock's side of midnight: the synchroniser's time goes on past
+// 24 h until a sample after midnight resets it, so a finish on either side
+// of midnight is compared with a time on the other.
+TEST(Tick, FinishHoldAcrossTheDeviceMidnight) {
+    LiveBoard board;
+    board.Load();
+    TMediator& m = board.M();
+    board.Clock.SetLocalTime(testsupport::RaceDayTime(23, 59, 59));
+    m.SetGridRowCount(gkRunningTimes, 5);
+    Line(m, "SYNC;86399000");
+    board.Tick(1500);   // 00:00:00.5; the synchroniser reads 86,400,500
+    Line(m, "F;6;200"); // 00:00:00.2 on the timing PC: 0.3 s ago
+    board.Tick(1);
+    EXPECT_EQ(Items(m.RunningList), std::vector<int>{6});
+    // 00:00:12: the timing PC's samples after midnight reset the
+    // synchroniser to its own time; 6 and a bib of 23:59:58 are long past.
+    Line(m, "F;6;200;5;86398000");
+    board.Tick(11000);
+    for (int n = 0; n < 5; ++n) // five deviating samples reset it
+        Line(m, "SYNC;12000");
+    ASSERT_LT(m.Synchro.GetTimeMs(), 13000);
+    board.Tick(1);
+    EXPECT_EQ(m.RunningList.Count(), 0);
+    EXPECT_EQ(Items(m.FinishedList), (std::vector<int>{6, 5}));
+}
+
 TEST(Tick, DeadlinesAcrossTheWrapOfTheTickCounter) {
     LiveBoard board;
     board.Clock.SetTick((uint64_t{1} << 32) - 5000);
