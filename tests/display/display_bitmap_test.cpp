@@ -11,6 +11,7 @@
 #include "foundation/system_utils.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/graphic_controls.h"
 #include "png/png_object.h"
 #include "support/temp_dir.h"
@@ -116,6 +117,24 @@ TEST_F(DisplayBitmapTest, PictureNamesWithBackslashesAndAnotherCaseAreFound) {
     Image.SetPictureFile(u"missing.png"); // kept as it was
     EXPECT_EQ(Image.GetPicture().Width(), 5);
     EXPECT_EQ(Image.GetPictureFile(), u"missing.png");
+}
+
+TEST_F(DisplayBitmapTest, DamagedPictureFilesKeepThePictureShown) {
+    WritePicture(Dir, "good.bmp", 5, 3, clBlue);
+    std::string noise(3000, '\0');
+    for (size_t n = 0; n < noise.size(); ++n)
+        noise[n] = static_cast<char>((n * 7919 + 13) % 251);
+    testsupport::WriteBytes(Dir.Path() / "noise.bmp", noise);
+    testsupport::WriteBytes(Dir.Path() / "header.bmp", "BM" + noise.substr(0, 60));
+    testsupport::WriteBytes(Dir.Path() / "noise.png", "\x89PNG\r\n\x1a\n" + noise);
+    testsupport::WriteBytes(Dir.Path() / "empty.jpg", "");
+    for (const char16_t* name : {u"noise.bmp", u"header.bmp", u"noise.png", u"empty.jpg"}) {
+        Image.SetPictureFile(u"good.bmp");
+        Image.SetPictureFile(name);
+        EXPECT_EQ(Image.GetPicture().Width(), 5) << rtl::Utf16ToUtf8(name);
+        EXPECT_EQ(Image.GetPicture().Height(), 3) << rtl::Utf16ToUtf8(name);
+        EXPECT_EQ(Image.GetPictureFile(), name);
+    }
 }
 
 TEST_F(DisplayBitmapTest, RotationSkipsToLogoOneWhenTheNextIsEmpty) {

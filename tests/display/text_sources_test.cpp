@@ -67,6 +67,37 @@ TEST_F(TextSourcesTest, StandardRaceLiveInHeatTwo) {
         EXPECT_EQ(Value(code), text) << code;
 }
 
+// The standard race's own choice, the event ranking: its count is that of
+// the heats chosen for it. The race chooses none (FINAL_RANKING_USE_HEAT<n>
+// missing), so nobody is ranked; both heats give heat 2's 20 finishers (all
+// finished heat 1); heat 1 alone gives its 52.
+struct EventRankingCase {
+    int UseHeat1;
+    int UseHeat2;
+    const char16_t* Classified;
+};
+
+class ClassifiedByTheEventRanking : public TextSourcesTest,
+                                    public ::testing::WithParamInterface<EventRankingCase> {};
+
+TEST_P(ClassifiedByTheEventRanking, CountsTheRankingOfTheHeatsUsed) {
+    fixtures::Race race = fixtures::StandardRace();
+    ASSERT_EQ(race.TimingParameters.Get("TIMING_CURRENT_CLASSIFICATION"), "2");
+    if (GetParam().UseHeat1 >= 0) {
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", GetParam().UseHeat1);
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", GetParam().UseHeat2);
+    }
+    Open(race);
+    ASSERT_EQ(Mediator->CurrentChoice, 2);
+    EXPECT_EQ(Value(119), GetParam().Classified);
+    EXPECT_EQ(Value(120), u"30");
+}
+
+INSTANTIATE_TEST_SUITE_P(StandardRace, ClassifiedByTheEventRanking,
+                         ::testing::Values(EventRankingCase{-1, -1, u"0"},
+                                           EventRankingCase{1, 1, u"20"},
+                                           EventRankingCase{1, 0, u"52"}));
+
 TEST_F(TextSourcesTest, TwoLineTitleAndAFilter) {
     fixtures::Race race = fixtures::StandardRace();
     race.Parameters.Set("TITLE1", "Coupe des Écrins\r\nFinale régionale");
