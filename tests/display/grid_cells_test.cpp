@@ -67,6 +67,11 @@ TEST(GridCells, RankingStartListAndRunningGrids) {
         {gkClassification, 403, 1, u"20.77"}, // the last sector ends at the finish
         {gkClassification, 161, 3, u"1"},
         {gkClassification, 101, 31, u""}, // beyond the ranking
+        // Codes of no field nor column.
+        {gkClassification, -4, 1, u""},
+        {gkClassification, 99, 1, u""},
+        {gkClassification, 150, 1, u""},
+        {gkClassification, 999, 1, u""},
         // The start list shows the start order and the rank after the time.
         {gkStartList, 101, 1, u"1"},
         {gkStartList, 1, 1, u"49"},
