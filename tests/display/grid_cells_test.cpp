@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "event/parameters.h"
 #include "grid_board.h"
 #include "platform/graphics/recording_canvas.h"
 #include "racedb/kvdb_parameters.h"
+#include "rankings/kv_classification.h"
 
 namespace {
 
@@ -122,6 +124,22 @@ TEST(GridCells, RunningTimeAcrossMidnight) {
     }
     EXPECT_NE(texts[0], u"");
     EXPECT_EQ(texts[1], texts[0]);
+}
+
+TEST(GridCells, AStartJustAheadOfTheClockIsNotADayOnCourse) {
+    // The synchronised clock lags the device's start by half a second: the
+    // time on course is -0.5 s, not 23:59:59.5.
+    GridBoard board;
+    board.Feed("SYNC;48180000");
+    board.Feed("R;30;48180500");
+    board.Tick();
+    TMediator& m = board.M();
+    m.RunningRowCount = 1;
+    const int64_t behind = int64_t{m.Synchro.GetTimeMs()} - 48180500;
+    ASSERT_LT(behind, 0);
+    const int64_t previous = m.ShownClassification->PreviousValue(30);
+    EXPECT_EQ(PaintGridCell(m, gkRunningTimes, 102, 1, nullptr),
+              GridRunningTime(previous + behind, GetParametersInstance()->GetTimeAccuracy()));
 }
 
 TEST(GridCells, TimesToTheThousandth) {
