@@ -105,6 +105,7 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     grid.ScrollToRow(2);
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
     grid.ScrollToRow(20);
+    EXPECT_GT(grid.GetGrid().TopRow(), 1); // scrolled, so leaving must bring it back
 
     // Saved while scrolling, the model keeps the grid's own 11 rows.
     testsupport::TempDir dir;
@@ -121,6 +122,12 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
     EXPECT_EQ(grid.GetGrid().ScrollBars(), TScrollStyle::ssNone);
     grid.ScrollToRow(20); // only while scrolling
+    EXPECT_EQ(grid.GetGrid().TopRow(), 1);
+    // Out of speaker mode a grid scrolled down by other means goes back to the top.
+    grid.SetRowCount(30);
+    grid.GetGrid().SetTopRow(5);
+    ASSERT_EQ(grid.GetGrid().TopRow(), 5);
+    grid.Refresh();
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
 }
 
