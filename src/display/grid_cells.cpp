@@ -109,12 +109,15 @@ int RowBib(const TMediator& m, int kind, int row) {
 }
 
 // The time on course of a competitor without result: the synchronised clock
-// less the start, taken over midnight, plus the earlier heats.
+// less the start, taken modulo a day into (-12 h, 12 h] (a start at 23:59:30
+// is 60 s old at 00:00:30; a start a moment ahead of a lagging clock is a
+// moment away, not a day), plus the earlier heats.
 WideString RunningTime(const TCell& c, bool seconds) {
     const int start = c.M.GetStartReference(c.Bib);
     if (start == 0 || !c.M.Synchro.IsSynchronized()) return u"";
     int64_t onCourse = (int64_t{c.M.Synchro.GetTimeMs()} - start) % kDayMs;
-    if (onCourse < 0) onCourse += kDayMs;
+    if (onCourse <= -kDayMs / 2) onCourse += kDayMs;
+    if (onCourse > kDayMs / 2) onCourse -= kDayMs;
     const int64_t running = onCourse + c.Previous(c.Bib);
     return seconds ? GridTime6(running) : GridRunningTime(running, Accuracy());
 }

@@ -6,10 +6,12 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/kv_string_grid.h"
 #include "grid_board.h"
+#include "platform/graphics/recording_canvas.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
 #include "rankings/kv_classification.h"
@@ -105,6 +107,7 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     grid.ScrollToRow(2);
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
     grid.ScrollToRow(20);
+    EXPECT_GT(grid.GetGrid().TopRow(), 1); // scrolled, so leaving must bring it back
 
     // Saved while scrolling, the model keeps the grid's own 11 rows.
     testsupport::TempDir dir;
@@ -121,6 +124,12 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
     EXPECT_EQ(grid.GetGrid().ScrollBars(), TScrollStyle::ssNone);
     grid.ScrollToRow(20); // only while scrolling
+    EXPECT_EQ(grid.GetGrid().TopRow(), 1);
+    // Out of speaker mode a grid scrolled down by other means goes back to the top.
+    grid.SetRowCount(30);
+    grid.GetGrid().SetTopRow(5);
+    ASSERT_EQ(grid.GetGrid().TopRow(), 5);
+    grid.Refresh();
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
 }
 
@@ -206,6 +215,29 @@ TEST(DisplayGrid, LoadAndSaveTheModelKeys) {
     EXPECT_EQ(loaded.Color2, clAqua);
     EXPECT_EQ(loaded.GetGrid().LinesColor(), clRed);
     EXPECT_EQ(Widths(loaded), (std::vector<int>{46, 46, 218, 90}));
+}
+
+TEST(DisplayGrid, ADamagedModelStillGivesAGridThatPages) {
+    GridBoard board(FourZones());
+    testsupport::TempDir dir;
+    TKVIniFile ini(dir.Wide("model.ini"));
+    TKVDbParameters model(0, "", "GRID1");
+    model.SetIniFile(&ini);
+    const std::pair<const char*, int> keys[] = {
+        {"TYPE", 0},        {"WIDTH", 0},      {"HEIGHT", -20},     {"ROW_COUNT", 0},
+        {"ROW_HEIGHT", -5}, {"FIXED_ROWS", 3}, {"FIXED_HEIGHT", -7}};
+    for (const auto& [key, value] : keys)
+        model.SetIntValue(key, value);
+    TDisplayGrid grid;
+    grid.Load(model);
+    grid.Refresh();
+    EXPECT_GE(board.M().RowsPerPage, 1);
+    grid.Rescale(800, 1600, 600, 1200);
+    grid.GridType = 9; // a kind of no grid
+    EXPECT_EQ(grid.GetDescription(), u"");
+    grid.Refresh();
+    TRecordingCanvas canvas(FixedTextMetric(6, 10));
+    grid.GetGrid().PaintTo(canvas, 0, 0);
 }
 
 } // namespace

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "event/parameters.h"
 #include "grid_board.h"
 #include "platform/graphics/recording_canvas.h"
 #include "racedb/kvdb_parameters.h"
+#include "rankings/kv_classification.h"
 
 namespace {
 
@@ -67,6 +69,11 @@ TEST(GridCells, RankingStartListAndRunningGrids) {
         {gkClassification, 403, 1, u"20.77"}, // the last sector ends at the finish
         {gkClassification, 161, 3, u"1"},
         {gkClassification, 101, 31, u""}, // beyond the ranking
+        // Codes of no field nor column.
+        {gkClassification, -4, 1, u""},
+        {gkClassification, 99, 1, u""},
+        {gkClassification, 150, 1, u""},
+        {gkClassification, 999, 1, u""},
         // The start list shows the start order and the rank after the time.
         {gkStartList, 101, 1, u"1"},
         {gkStartList, 1, 1, u"49"},
@@ -117,6 +124,22 @@ TEST(GridCells, RunningTimeAcrossMidnight) {
     }
     EXPECT_NE(texts[0], u"");
     EXPECT_EQ(texts[1], texts[0]);
+}
+
+TEST(GridCells, AStartJustAheadOfTheClockIsNotADayOnCourse) {
+    // The synchronised clock lags the device's start by half a second: the
+    // time on course is -0.5 s, not 23:59:59.5.
+    GridBoard board;
+    board.Feed("SYNC;48180000");
+    board.Feed("R;30;48180500");
+    board.Tick();
+    TMediator& m = board.M();
+    m.RunningRowCount = 1;
+    const int64_t behind = int64_t{m.Synchro.GetTimeMs()} - 48180500;
+    ASSERT_LT(behind, 0);
+    const int64_t previous = m.ShownClassification->PreviousValue(30);
+    EXPECT_EQ(PaintGridCell(m, gkRunningTimes, 102, 1, nullptr),
+              GridRunningTime(previous + behind, GetParametersInstance()->GetTimeAccuracy()));
 }
 
 TEST(GridCells, TimesToTheThousandth) {
