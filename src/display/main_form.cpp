@@ -187,8 +187,14 @@ void TMainForm::SaveUserSettings() {
 }
 
 void TMainForm::ShowParameters() {
-    ShowSettingsDialog();
-    // What the operator set survives a crash or a power cut from now on.
+    // What the operator set survives a crash or a power cut from now on,
+    // also when the dialog ends on a failure.
+    try {
+        ShowSettingsDialog();
+    } catch (...) {
+        SaveUserSettings();
+        throw;
+    }
     SaveUserSettings();
 }
 

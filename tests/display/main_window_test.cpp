@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "display/main_form.h"
@@ -135,6 +136,21 @@ TEST_F(MainWindow, SettingsDialogClosingWritesUserIni) {
     ini.Reload();
     EXPECT_EQ(ini.ReadString(u"Parameters", u"RANKING_MAX_PAGE", u""), u"2");
     EXPECT_EQ(ini.ReadString(u"Parameters", u"RANKING_PAGE1_DURATION", u""), u"8000");
+}
+
+// A dialog that fails after the operator changed something still leaves it on disk.
+TEST_F(MainWindow, SettingsDialogFailingStillWritesUserIni) {
+    WriteUserIni({});
+    Open();
+    const std::u16string live = Start.Path().u16string() + u"/live/";
+    OnSettingsDialog = [&] {
+        Mediator().SetEventDirectoryAndServer(live, "timing-pc");
+        throw std::runtime_error("live database locked");
+    };
+    EXPECT_THROW(Form->ShowParameters(), std::runtime_error);
+    TKVIniFile ini(Wide("user.ini"));
+    EXPECT_EQ(ini.ReadString(u"Parameters", u"ONLINE_DIRECTORY", u""), live);
+    EXPECT_EQ(ini.ReadString(u"Parameters", u"SERVER", u""), u"timing-pc");
 }
 
 TEST_F(MainWindow, VersionBelowThreeDropsTheCurrentModel) {
