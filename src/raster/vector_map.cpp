@@ -71,19 +71,20 @@ bool SameMagic(const uint8_t* P) {
 
 } // namespace
 
+// The new vectors are allocated before the old ones go: a size refused (too
+// many vectors, or memory) leaves the map as it was.
 void TVectorMap::ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight) {
-    std::vector<TFixedPoint>().swap(FVectors);
-    Width = 0;
-    Height = 0;
+    std::vector<TFixedPoint> vectors;
     if (NewWidth > 0 && NewHeight > 0) {
         if (int64_t{NewWidth} * NewHeight > kMaxSurfacePixels)
             throw Exception(u"Can't allocate VectorMap!");
         try {
-            FVectors.assign(size_t(NewWidth) * size_t(NewHeight), TFixedPoint{});
+            vectors.assign(size_t(NewWidth) * size_t(NewHeight), TFixedPoint{});
         } catch (const std::bad_alloc&) {
             throw Exception(u"Can't allocate VectorMap!");
         }
     }
+    FVectors.swap(vectors);
     Width = NewWidth;
     Height = NewHeight;
 }

@@ -105,6 +105,24 @@ TEST(RasterVectorMap, MergeByTheSourcesMode) {
     EXPECT_EQ(RaisedMessage([&] { empty.SetSize(65536, 65536); }), u"Can't allocate VectorMap!");
 }
 
+// A size beyond 2^28 vectors is refused before the vectors are released:
+// the map keeps its size and vectors, and no change is signalled.
+TEST(RasterVectorMap, ARefusedSizeKeepsTheMap) {
+    TVectorMap m;
+    Fill(m, 2, 1, {{1, 2}, {3, 4}});
+    int changes = 0;
+    m.OnChange = [&](TObject*) { ++changes; };
+    for (std::pair<int, int> size :
+         {std::pair{65536, 65536}, {INT32_MAX, INT32_MAX}, {1 << 20, 1 << 9}}) {
+        EXPECT_EQ(RaisedMessage([&] { m.SetSize(size.first, size.second); }),
+                  u"Can't allocate VectorMap!");
+        EXPECT_EQ(m.Width(), 2);
+        EXPECT_EQ(m.Height(), 1);
+        EXPECT_EQ(Vectors(m), (std::vector<TFixedPoint>{{1, 2}, {3, 4}}));
+    }
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(RasterVectorMap, TrimmedBoundsAreExclusive) {
     TVectorMap m;
     Fill(m, 4, 3, {});
