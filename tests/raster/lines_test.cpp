@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -212,6 +213,19 @@ TEST(RasterLines, FarSubPixelLinesAreCutLikeNearOnes) {
             EXPECT_FALSE(Drawn(near).empty());
             EXPECT_EQ(pixels::Pixels(far), pixels::Pixels(near)) << c.far1.X << " " << l;
         }
+}
+
+// Float ends beyond the fixed-point range saturate: a line from -1e9 to 1e9
+// draws what a short line on the same course draws.
+TEST(RasterLines, FloatLinesBeyondTheFixedRange) {
+    TBitmap32 far, near;
+    far.SetSize(4, 4);
+    near.SetSize(4, 4);
+    far.LineFS(-1e9f, 1.5f, 1e9f, 1.5f, 0xFFFFFFFF);
+    near.LineFS(-2.0f, 1.5f, 6.0f, 1.5f, 0xFFFFFFFF);
+    EXPECT_FALSE(Drawn(near).empty());
+    EXPECT_EQ(pixels::Pixels(far), pixels::Pixels(near));
+    far.LineFS(NAN, NAN, 1e30f, -1e30f, 0xFFFFFFFF); // no crash, nothing asked of it
 }
 
 TEST(RasterLines, StippledRunsKeepTheCounterInStepWithTheClip) {
