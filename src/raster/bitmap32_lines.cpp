@@ -439,17 +439,17 @@ void TBitmap32::HorzLineTSP(int X1, int Y, int X2) {
         return;
     }
     if (X1 < c.Left) {
-        AdvanceStippleCounter(float(c.Left - X1));
+        AdvanceStippleCounter(float(int64_t{c.Left} - X1));
         X1 = c.Left;
     } else if (X1 >= c.Right) {
-        AdvanceStippleCounter(float(X1 - c.Right + 1));
+        AdvanceStippleCounter(float(int64_t{X1} - c.Right + 1));
         X1 = c.Right - 1;
     }
-    int n = 0;
+    int64_t n = 0;
     if (X2 < c.Left) {
-        n = c.Left - X2, X2 = c.Left;
+        n = int64_t{c.Left} - X2, X2 = c.Left;
     } else if (X2 >= c.Right) {
-        n = X2 - c.Right + 1, X2 = c.Right - 1;
+        n = int64_t{X2} - c.Right + 1, X2 = c.Right - 1;
     }
     int step = X2 >= X1 ? 1 : -1;
     for (int x = X1;; x += step) {
@@ -470,17 +470,17 @@ void TBitmap32::VertLineTSP(int X, int Y1, int Y2) {
         return;
     }
     if (Y1 < c.Top) {
-        AdvanceStippleCounter(float(c.Top - Y1));
+        AdvanceStippleCounter(float(int64_t{c.Top} - Y1));
         Y1 = c.Top;
     } else if (Y1 >= c.Bottom) {
-        AdvanceStippleCounter(float(Y1 - c.Bottom + 1));
+        AdvanceStippleCounter(float(int64_t{Y1} - c.Bottom + 1));
         Y1 = c.Bottom - 1;
     }
-    int n = 0;
+    int64_t n = 0;
     if (Y2 < c.Top) {
-        n = c.Top - Y2, Y2 = c.Top;
+        n = int64_t{c.Top} - Y2, Y2 = c.Top;
     } else if (Y2 >= c.Bottom) {
-        n = Y2 - c.Bottom + 1, Y2 = c.Bottom - 1;
+        n = int64_t{Y2} - c.Bottom + 1, Y2 = c.Bottom - 1;
     }
     int step = Y2 >= Y1 ? 1 : -1;
     for (int y = Y1;; y += step) {

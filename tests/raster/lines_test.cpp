@@ -1,3 +1,4 @@
+#include <climits>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <random>
@@ -248,6 +249,20 @@ TEST(RasterLines, StippledRunsKeepTheCounterInStepWithTheClip) {
     b.SetStippleCounter(0);
     b.LineXSP(Fixed(0), Fixed(5), Fixed(3), Fixed(9), false);
     EXPECT_FLOAT_EQ(b.StippleCounter(), 5.0f);
+}
+
+// Stippled runs from one end of the integer range to the other count the
+// pixels left out in 64 bits and draw every pixel of the clip.
+TEST(RasterLines, StippledRunsAcrossTheWholeIntegerRange) {
+    for (auto [from, to] : {std::pair{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}}) {
+        TBitmap32 b;
+        b.SetSize(4, 4);
+        b.SetClipRect({1, 1, 3, 3});
+        b.SetStipple({0xFF0000FF});
+        b.HorzLineTSP(from, 1, to);
+        b.VertLineTSP(1, from, to);
+        EXPECT_EQ(Drawn(b), (Points{{1, 1}, {2, 1}, {1, 2}})) << from;
+    }
 }
 
 } // namespace
