@@ -125,8 +125,8 @@ void TBitmap32::SetPixelFS(float X, float Y, TColor32 Value) {
 
 void TBitmap32::SetPixelXW(TFixed X, TFixed Y, TColor32 Value) {
     TWrapProcEx fold = WRAP_PROCS_EX[FWrapMode];
-    int x = fold((X + 127) >> 8, FClipRect256.Left, FClipRect256.Right - 128);
-    int y = fold((Y + 127) >> 8, FClipRect256.Top, FClipRect256.Bottom - 128);
+    int x = fold(FixedTo256(X), FClipRect256.Left, FClipRect256.Right - 128);
+    int y = fold(FixedTo256(Y), FClipRect256.Top, FClipRect256.Bottom - 128);
     // A point folded to the last half column or row still spreads onto the
     // pixel beyond it: the clipped write keeps that inside the clip rectangle
     // (and the pixel memory).
