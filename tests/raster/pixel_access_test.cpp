@@ -199,4 +199,29 @@ TEST(RasterPixels, FixedPositionsAtTheEndsOfTheRange) {
     }
 }
 
+// With an empty clip rectangle (or an empty bitmap) there is no pixel to
+// fold onto: wrapped and bounded reads give the outer colour, wrapped writes
+// write nothing.
+TEST(RasterPixels, WrappedAccessWithAnEmptyClipRectangle) {
+    for (TWrapMode mode : {wmClamp, wmRepeat, wmMirror}) {
+        TBitmap32 b, empty;
+        pixels::Fill(b, 2, 2, {1, 2, 3, 4});
+        b.SetClipRect({5, 5, 9, 9}); // beside the bitmap: (0, 0, 0, 0)
+        for (TBitmap32* m : {&b, &empty}) {
+            m->SetOuterColor(0x01020304);
+            m->SetWrapMode(mode);
+            for (int v : {-1, 0, 1, 7}) {
+                EXPECT_EQ(m->GetPixelW(v, v), 0x01020304u) << v;
+                EXPECT_EQ(m->GetPixelXW(v << 16, v << 16), 0x01020304u) << v;
+                EXPECT_EQ(m->GetPixelFW(float(v), 0.5f), 0x01020304u) << v;
+                m->SetPixelW(v, v, 0xFFFFFFFF);
+                m->SetPixelXW(v << 16, v << 16, 0xFFFFFFFF);
+                m->SetPixelFW(float(v), 0.5f, 0xFFFFFFFF);
+            }
+        }
+        EXPECT_EQ(empty.GetPixelB(0, 0), 0x01020304u);
+        EXPECT_EQ(pixels::Pixels(b), (std::vector<TColor32>{1, 2, 3, 4}));
+    }
+}
+
 } // namespace
