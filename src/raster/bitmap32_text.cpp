@@ -73,6 +73,12 @@ void TBitmap32::RenderTextW(int X, int Y, const WideString& Text, int AALevel, T
     AALevel = Constrain(AALevel, -1, 4);
     WideString padded = Text + u" ";
     FFont.SetQuality(AALevel == -1 ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY);
+    // The quality goes back to the default also when a bitmap below cannot
+    // be had (a text too wide for the supersampled one).
+    struct TQualityBack {
+        TFont& Font;
+        ~TQualityBack() { Font.SetQuality(DEFAULT_QUALITY); }
+    } qualityBack{FFont};
     TBitmap32 b;
     if (AALevel <= 0) {
         TSize size = TextExtentW(padded);
@@ -100,5 +106,4 @@ void TBitmap32::RenderTextW(int X, int Y, const WideString& Text, int AALevel, T
     b.SetMasterAlpha(alpha);
     b.SetCombineMode(FCombineMode);
     b.DrawTo(this, X, Y);
-    FFont.SetQuality(DEFAULT_QUALITY);
 }
