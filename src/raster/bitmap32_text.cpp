@@ -75,10 +75,16 @@ void TBitmap32::RenderTextW(int X, int Y, const WideString& Text, int AALevel, T
     FFont.SetQuality(AALevel == -1 ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY);
     // The quality goes back to the default also when a bitmap below cannot
     // be had (a text too wide for the supersampled one).
-    struct TQualityBack {
-        TFont& Font;
-        ~TQualityBack() { Font.SetQuality(DEFAULT_QUALITY); }
-    } qualityBack{FFont};
+    class TQualityBack {
+    public:
+        explicit TQualityBack(TFont& Font) : FFont(Font) {}
+        TQualityBack(const TQualityBack&) = delete;
+        TQualityBack& operator=(const TQualityBack&) = delete;
+        ~TQualityBack() { FFont.SetQuality(DEFAULT_QUALITY); }
+
+    private:
+        TFont& FFont;
+    } qualityBack(FFont);
     TBitmap32 b;
     if (AALevel <= 0) {
         TSize size = TextExtentW(padded);
