@@ -130,7 +130,10 @@ void TBitmap32::SetPixelS(int X, int Y, TColor32 Value) {
     if (PtInRect(FClipRect, {X, Y})) SetPixel(X, Y, Value);
 }
 
+// An empty clip rectangle leaves no pixel to fold onto: the wrapped reads
+// give the outer colour, the wrapped writes write nothing.
 TColor32 TBitmap32::GetPixelW(int X, int Y) const {
+    if (FClipRect.IsEmpty()) return FOuterColor;
     TWrapProcEx fold = WRAP_PROCS_EX[FWrapMode];
     return GetPixel(fold(X, FClipRect.Left, FClipRect.Right - 1),
                     fold(Y, FClipRect.Top, FClipRect.Bottom - 1));
@@ -151,6 +154,7 @@ TColor32 TBitmap32::GET_TS256(int X, int Y) const {
 }
 
 TColor32 TBitmap32::GetPixelXW(TFixed X, TFixed Y) const {
+    if (FClipRect.IsEmpty()) return FOuterColor;
     TWrapProcEx fold = WRAP_PROCS_EX[FWrapMode];
     int l = FClipRect.Left, r = FClipRect.Right - 1, t = FClipRect.Top, b = FClipRect.Bottom - 1;
     int x1 = fold(X >> 16, l, r), x2 = fold((X >> 16) + 1, l, r);

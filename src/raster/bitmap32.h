@@ -30,6 +30,10 @@ class TCanvas;
 class TFiler;
 class TPainterCanvas;
 
+// A 16.16 position in 1/256 pixel, rounded as the sub-pixel accessors round
+// it; taken in 64 bits, so a position at the end of the range does not wrap.
+inline int FixedTo256(TFixed V) { return int((int64_t{V} + 127) >> 8); }
+
 class TBitmap32 : public TCustomMap {
 public:
     TBitmap32();
@@ -63,11 +67,9 @@ public:
     // (GetPixelX, GetPixelXS; GetPixelXW folds by WrapMode, linear weights).
     TColor32 GET_T256(int X, int Y) const;
     TColor32 GET_TS256(int X, int Y) const;
-    TColor32 GetPixelX(TFixed X, TFixed Y) const {
-        return GET_T256((X + 127) >> 8, (Y + 127) >> 8);
-    }
+    TColor32 GetPixelX(TFixed X, TFixed Y) const { return GET_T256(FixedTo256(X), FixedTo256(Y)); }
     TColor32 GetPixelXS(TFixed X, TFixed Y) const {
-        return GET_TS256((X + 127) >> 8, (Y + 127) >> 8);
+        return GET_TS256(FixedTo256(X), FixedTo256(Y));
     }
     TColor32 GetPixelXW(TFixed X, TFixed Y) const;
     // The pixel nearest (X, Y) inside the bitmap.
@@ -88,10 +90,10 @@ public:
     void SetPixelF(float X, float Y, TColor32 Value);
     void SetPixelFS(float X, float Y, TColor32 Value);
     void SetPixelX(TFixed X, TFixed Y, TColor32 Value) {
-        SET_T256((X + 127) >> 8, (Y + 127) >> 8, Value);
+        SET_T256(FixedTo256(X), FixedTo256(Y), Value);
     }
     void SetPixelXS(TFixed X, TFixed Y, TColor32 Value) {
-        SET_TS256((X + 127) >> 8, (Y + 127) >> 8, Value);
+        SET_TS256(FixedTo256(X), FixedTo256(Y), Value);
     }
     void SetPixelXW(TFixed X, TFixed Y, TColor32 Value);
     void SetPixelFW(float X, float Y, TColor32 Value);

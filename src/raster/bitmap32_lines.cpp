@@ -11,6 +11,20 @@ namespace {
 
 constexpr uint32_t kLineReport = AREAINFO_LINE + 2;
 
+__extension__ typedef __int128 TInt128;
+
+// A x B / C rounded to nearest, halves away from zero, as MulDiv rounds; C is
+// not 0 and the quotient fits 64 bits.
+int64_t MulDivRound(int64_t A, int64_t B, int64_t C) {
+    TInt128 p = TInt128{A} * B, c = C;
+    bool negative = (p < 0) != (c < 0);
+    if (p < 0) p = -p;
+    if (c < 0) c = -c;
+    TInt128 q = p / c;
+    if (2 * (p % c) >= c) ++q;
+    return int64_t(negative ? -q : q);
+}
+
 // Bresenham from (X1, Y1): the major axis steps every pixel, the minor one
 // when the error reaches the major extent; the end point only when L.
 template <class Plot> void PlainLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot) {
@@ -158,10 +172,10 @@ bool TBitmap32::ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot) {
     int64_t dx2 = 2 * dx, dy2 = 2 * dy, xs = x1, ys = y1, e = dy2 - dx, term = x2;
     bool settled = false;
     if (y1 < cy1) {
-        int64_t t = dx2 * (cy1 - y1) - dx;
-        xs = x1 + t / dy2;
-        int64_t rem = t % dy2;
-        if (xs > cx2) return false;
+        TInt128 t = TInt128{dx2} * (cy1 - y1) - dx;
+        if (x1 + t / dy2 > cx2) return false;
+        xs = int64_t(x1 + t / dy2);
+        int64_t rem = int64_t(t % dy2);
         if (xs >= cx1) {
             ys = cy1;
             e -= rem + dx;
@@ -170,9 +184,9 @@ bool TBitmap32::ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot) {
         }
     }
     if (!settled && x1 < cx1) {
-        int64_t t = dy2 * (cx1 - x1);
-        ys = y1 + t / dx2;
-        int64_t rem = t % dx2;
+        TInt128 t = TInt128{dy2} * (cx1 - x1);
+        ys = int64_t(y1 + t / dx2);
+        int64_t rem = int64_t(t % dx2);
         if (ys > cy2 || (ys == cy2 && rem >= dx)) return false;
         xs = cx1;
         e += rem;
@@ -180,8 +194,8 @@ bool TBitmap32::ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot) {
     }
     bool endClipped = false;
     if (y2 > cy2) {
-        int64_t t = dx2 * (cy2 - y1) + dx;
-        term = x1 + t / dy2;
+        TInt128 t = TInt128{dx2} * (cy2 - y1) + dx;
+        term = int64_t(x1 + t / dy2);
         if (t % dy2 == 0) --term;
         endClipped = true;
     }
@@ -204,7 +218,7 @@ bool TBitmap32::ClippedLine(int X1, int Y1, int X2, int Y2, bool L, Plot plot) {
 
 void TBitmap32::LineS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
     if (!FMeasuring) {
-        int dx = X2 - X1, dy = Y2 - Y1;
+        int64_t dx = int64_t{X2} - X1, dy = int64_t{Y2} - Y1;
         if (dx == 0 || dy == 0) {
             if (dx == 0 && dy != 0)
                 VertLineS(X1, dy > 0 ? Y1 : Y2 + 1, dy > 0 ? Y2 - 1 : Y1, Value);
@@ -220,7 +234,7 @@ void TBitmap32::LineS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
 
 void TBitmap32::LineTS(int X1, int Y1, int X2, int Y2, TColor32 Value, bool L) {
     if (!FMeasuring) {
-        int dx = X2 - X1, dy = Y2 - Y1;
+        int64_t dx = int64_t{X2} - X1, dy = int64_t{Y2} - Y1;
         if (dx == 0 || dy == 0) {
             if (dx == 0 && dy != 0)
                 VertLineTS(X1, dy > 0 ? Y1 : Y2 + 1, dy > 0 ? Y2 - 1 : Y1, Value);
@@ -248,38 +262,42 @@ void TBitmap32::LineToTS(int X, int Y) {
     FPenPos = {X, Y};
 }
 
+// In 64 bits with a 128-bit product: the differences of far end points (a
+// line of fixed-point ends more than 32,768 pixels long) would overflow 32
+// bits. The moved ends lie between the old ones, so they fit again.
 bool ClipLine(int& X1, int& Y1, int& X2, int& Y2, int MinX, int MinY, int MaxX, int MaxY) {
-    auto code = [&](int x, int y) {
+    int64_t x1 = X1, y1 = Y1, x2 = X2, y2 = Y2;
+    auto code = [&](int64_t x, int64_t y) {
         return (x < MinX ? 1 : 0) | (x > MaxX ? 2 : 0) | (y < MinY ? 4 : 0) | (y > MaxY ? 8 : 0);
     };
-    int c1 = code(X1, Y1), c2 = code(X2, Y2);
+    int c1 = code(x1, y1), c2 = code(x2, y2);
     if ((c1 | c2) == 0) return true;
     if (c1 & c2) return false;
-    auto xBits = [&](int x) { return (x < MinX ? 1 : 0) | (x > MaxX ? 2 : 0); };
+    auto xBits = [&](int64_t x) { return (x < MinX ? 1 : 0) | (x > MaxX ? 2 : 0); };
     if (c1 & 12) {
-        int y = Y1 > MaxY ? MaxY : MinY;
-        X1 += MulDiv(y - Y1, X2 - X1, Y2 - Y1);
-        Y1 = y;
-        c1 = xBits(X1);
+        int64_t y = y1 > MaxY ? MaxY : MinY;
+        x1 += MulDivRound(y - y1, x2 - x1, y2 - y1);
+        y1 = y;
+        c1 = xBits(x1);
     }
     if (c2 & 12) {
-        int y = (c2 & 8) ? MaxY : MinY;
-        X2 += MulDiv(y - Y2, X2 - X1, Y2 - Y1);
-        Y2 = y;
-        c2 = xBits(X2);
+        int64_t y = (c2 & 8) ? MaxY : MinY;
+        x2 += MulDivRound(y - y2, x2 - x1, y2 - y1);
+        y2 = y;
+        c2 = xBits(x2);
     }
     if (c1 & c2) return false;
-    if ((c1 | c2) == 0) return true;
     if (c1) {
-        int x = c1 == 1 ? MinX : MaxX;
-        Y1 += MulDiv(x - X1, Y2 - Y1, X2 - X1);
-        X1 = x;
+        int64_t x = c1 == 1 ? MinX : MaxX;
+        y1 += MulDivRound(x - x1, y2 - y1, x2 - x1);
+        x1 = x;
     }
     if (c2) {
-        int x = c2 == 1 ? MinX : MaxX;
-        Y2 += MulDiv(x - X2, Y2 - Y1, X2 - X1);
-        X2 = x;
+        int64_t x = c2 == 1 ? MinX : MaxX;
+        y2 += MulDivRound(x - x2, y2 - y1, x2 - x1);
+        x2 = x;
     }
+    X1 = int(x1), Y1 = int(y1), X2 = int(x2), Y2 = int(y2);
     return true;
 }
 
@@ -421,17 +439,17 @@ void TBitmap32::HorzLineTSP(int X1, int Y, int X2) {
         return;
     }
     if (X1 < c.Left) {
-        AdvanceStippleCounter(float(c.Left - X1));
+        AdvanceStippleCounter(float(int64_t{c.Left} - X1));
         X1 = c.Left;
     } else if (X1 >= c.Right) {
-        AdvanceStippleCounter(float(X1 - c.Right + 1));
+        AdvanceStippleCounter(float(int64_t{X1} - c.Right + 1));
         X1 = c.Right - 1;
     }
-    int n = 0;
+    int64_t n = 0;
     if (X2 < c.Left) {
-        n = c.Left - X2, X2 = c.Left;
+        n = int64_t{c.Left} - X2, X2 = c.Left;
     } else if (X2 >= c.Right) {
-        n = X2 - c.Right + 1, X2 = c.Right - 1;
+        n = int64_t{X2} - c.Right + 1, X2 = c.Right - 1;
     }
     int step = X2 >= X1 ? 1 : -1;
     for (int x = X1;; x += step) {
@@ -452,17 +470,17 @@ void TBitmap32::VertLineTSP(int X, int Y1, int Y2) {
         return;
     }
     if (Y1 < c.Top) {
-        AdvanceStippleCounter(float(c.Top - Y1));
+        AdvanceStippleCounter(float(int64_t{c.Top} - Y1));
         Y1 = c.Top;
     } else if (Y1 >= c.Bottom) {
-        AdvanceStippleCounter(float(Y1 - c.Bottom + 1));
+        AdvanceStippleCounter(float(int64_t{Y1} - c.Bottom + 1));
         Y1 = c.Bottom - 1;
     }
-    int n = 0;
+    int64_t n = 0;
     if (Y2 < c.Top) {
-        n = c.Top - Y2, Y2 = c.Top;
+        n = int64_t{c.Top} - Y2, Y2 = c.Top;
     } else if (Y2 >= c.Bottom) {
-        n = Y2 - c.Bottom + 1, Y2 = c.Bottom - 1;
+        n = int64_t{Y2} - c.Bottom + 1, Y2 = c.Bottom - 1;
     }
     int step = Y2 >= Y1 ? 1 : -1;
     for (int y = Y1;; y += step) {

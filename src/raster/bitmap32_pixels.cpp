@@ -36,7 +36,9 @@ void SpreadOnto(const TCorner (&Corners)[4], TColor32 Value, TCombineMode Mode) 
 
 } // namespace
 
+// An empty bitmap has no pixel to clamp onto: the outer colour.
 TColor32 TBitmap32::GetPixelB(int X, int Y) const {
+    if (Empty()) return FOuterColor;
     return GetPixel(Clamp(X, 0, FWidth - 1), Clamp(Y, 0, FHeight - 1));
 }
 
@@ -56,6 +58,7 @@ void TBitmap32::SetPixelTS(int X, int Y, TColor32 Value) {
 }
 
 void TBitmap32::SetPixelW(int X, int Y, TColor32 Value) {
+    if (FClipRect.IsEmpty()) return;
     TWrapProcEx fold = WRAP_PROCS_EX[FWrapMode];
     SetPixel(fold(X, FClipRect.Left, FClipRect.Right - 1),
              fold(Y, FClipRect.Top, FClipRect.Bottom - 1), Value);
@@ -125,8 +128,8 @@ void TBitmap32::SetPixelFS(float X, float Y, TColor32 Value) {
 
 void TBitmap32::SetPixelXW(TFixed X, TFixed Y, TColor32 Value) {
     TWrapProcEx fold = WRAP_PROCS_EX[FWrapMode];
-    int x = fold((X + 127) >> 8, FClipRect256.Left, FClipRect256.Right - 128);
-    int y = fold((Y + 127) >> 8, FClipRect256.Top, FClipRect256.Bottom - 128);
+    int x = fold(FixedTo256(X), FClipRect256.Left, FClipRect256.Right - 128);
+    int y = fold(FixedTo256(Y), FClipRect256.Top, FClipRect256.Bottom - 128);
     // A point folded to the last half column or row still spreads onto the
     // pixel beyond it: the clipped write keeps that inside the clip rectangle
     // (and the pixel memory).

@@ -73,6 +73,18 @@ void TBitmap32::RenderTextW(int X, int Y, const WideString& Text, int AALevel, T
     AALevel = Constrain(AALevel, -1, 4);
     WideString padded = Text + u" ";
     FFont.SetQuality(AALevel == -1 ? ANTIALIASED_QUALITY : NONANTIALIASED_QUALITY);
+    // The quality goes back to the default also when a bitmap below cannot
+    // be had (a text too wide for the supersampled one).
+    class TQualityBack {
+    public:
+        explicit TQualityBack(TFont& Font) : FFont(Font) {}
+        TQualityBack(const TQualityBack&) = delete;
+        TQualityBack& operator=(const TQualityBack&) = delete;
+        ~TQualityBack() { FFont.SetQuality(DEFAULT_QUALITY); }
+
+    private:
+        TFont& FFont;
+    } qualityBack(FFont);
     TBitmap32 b;
     if (AALevel <= 0) {
         TSize size = TextExtentW(padded);
@@ -100,5 +112,4 @@ void TBitmap32::RenderTextW(int X, int Y, const WideString& Text, int AALevel, T
     b.SetMasterAlpha(alpha);
     b.SetCombineMode(FCombineMode);
     b.DrawTo(this, X, Y);
-    FFont.SetQuality(DEFAULT_QUALITY);
 }

@@ -150,15 +150,17 @@ void TBitmap32::WriteData(TStream& Stream) const {
              [&](uint8_t* p, int32_t n) { Stream.WriteBuffer(p, n); });
 }
 
-// The size read is checked against the bytes the stream still holds before
-// anything is allocated: a short or damaged stream raises EReadError and
-// leaves the bitmap as it was.
+// The size read is checked against the bytes the stream still holds, and
+// against what a bitmap can hold, before anything is allocated: a short or
+// damaged stream raises EReadError and leaves the bitmap as it was.
 void TBitmap32::ReadData(TStream& Stream) {
     TChangedAtExit changed(*this, u"TBitmap32", u"ReadData");
-    int32_t w = ReadLE32(Stream), h = ReadLE32(Stream);
-    uint64_t bytes = uint64_t(std::max(w, 0)) * uint64_t(std::max(h, 0)) * 4;
+    int32_t w = std::max(ReadLE32(Stream), 0), h = std::max(ReadLE32(Stream), 0);
+    uint64_t bytes = uint64_t(w) * uint64_t(h) * 4;
     int64_t left = Stream.Size() - Stream.Position();
     if (left < 0 || bytes > uint64_t(left)) throw EReadError(rtl::kReadErrorText);
+    if (w > kMaxSurfaceSide || h > kMaxSurfaceSide || bytes / 4 > uint64_t(kMaxSurfacePixels))
+        throw EReadError(rtl::kReadErrorText);
     SetSize(w, h);
     if (Empty()) return;
     InPieces(reinterpret_cast<uint8_t*>(Bits()), bytes,

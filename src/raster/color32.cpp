@@ -14,7 +14,15 @@ namespace {
 // The gamma of every bitmap operation that reads between pixels.
 const bool kGammaSet = (SetGamma(0.7), true);
 
-int RoundF(double v) { return static_cast<int>(std::nearbyint(v)); }
+// A whole double as an int: beyond the int range the nearest end, NaN 0.
+int ToInt(double v) {
+    if (!(v == v)) return 0;
+    if (v >= 2147483647.0) return INT32_MAX;
+    if (v <= -2147483648.0) return INT32_MIN;
+    return static_cast<int>(v);
+}
+
+int RoundF(double v) { return ToInt(std::nearbyint(v)); }
 } // namespace
 
 TColor32 Color32(TColor WinColor) {
@@ -150,7 +158,7 @@ void RGBtoHSL(TColor32 Color, uint8_t& H, uint8_t& S, uint8_t& L) {
     H = static_cast<uint8_t>(h);
 }
 
-TFixed Fixed(float S) { return static_cast<TFixed>(std::nearbyint(double{S} * 65536)); }
+TFixed Fixed(float S) { return RoundF(double{S} * 65536); }
 
 TPoint Point(const TFloatPoint& P) { return {RoundF(P.X), RoundF(P.Y)}; }
 TPoint Point(const TFixedPoint& P) { return {FixedRound(P.X), FixedRound(P.Y)}; }
@@ -162,8 +170,8 @@ TFixedPoint FixedPoint(const TPoint& P) { return FixedPoint(P.X, P.Y); }
 TFixedPoint FixedPoint(const TFloatPoint& P) { return FixedPoint(P.X, P.Y); }
 
 TRect MakeRect(const TFloatRect& FR, TRectRounding Rounding) {
-    auto fl = [](float v) { return static_cast<int>(std::floor(v)); };
-    auto ce = [](float v) { return static_cast<int>(std::ceil(v)); };
+    auto fl = [](float v) { return ToInt(std::floor(v)); };
+    auto ce = [](float v) { return ToInt(std::ceil(v)); };
     switch (Rounding) {
     case rrClosest:
         return {RoundF(FR.Left), RoundF(FR.Top), RoundF(FR.Right), RoundF(FR.Bottom)};

@@ -1,5 +1,6 @@
 #include "raster/vector_map.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -71,19 +72,20 @@ bool SameMagic(const uint8_t* P) {
 
 } // namespace
 
+// The new vectors are allocated before the old ones go: a size refused (too
+// many vectors, or memory) leaves the map as it was.
 void TVectorMap::ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight) {
-    std::vector<TFixedPoint>().swap(FVectors);
-    Width = 0;
-    Height = 0;
+    std::vector<TFixedPoint> vectors;
     if (NewWidth > 0 && NewHeight > 0) {
         if (int64_t{NewWidth} * NewHeight > kMaxSurfacePixels)
             throw Exception(u"Can't allocate VectorMap!");
         try {
-            FVectors.assign(size_t(NewWidth) * size_t(NewHeight), TFixedPoint{});
+            vectors.assign(size_t(NewWidth) * size_t(NewHeight), TFixedPoint{});
         } catch (const std::bad_alloc&) {
             throw Exception(u"Can't allocate VectorMap!");
         }
     }
+    FVectors.swap(vectors);
     Width = NewWidth;
     Height = NewHeight;
 }
@@ -189,14 +191,20 @@ void TVectorMap::Merge(int DstLeft, int DstTop, const TVectorMap& Src, TRect Src
     if (Src.Empty()) throw Exception(u"Src is empty!");
     if (Empty()) throw Exception(u"Base is empty!");
     IntersectRect(SrcRect, SrcRect, Src.BoundsRect());
-    TRect dst{DstLeft, DstTop, DstLeft + SrcRect.Width(), DstTop + SrcRect.Height()};
-    if (!IntersectRect(dst, dst, BoundsRect())) return;
+    // Placed in 64 bits: a corner near the end of the integer range lands
+    // outside the map instead of wrapping round.
+    int64_t left = std::max<int64_t>(DstLeft, 0), top = std::max<int64_t>(DstTop, 0);
+    int64_t right = std::min<int64_t>(int64_t{DstLeft} + SrcRect.Width(), FWidth);
+    int64_t bottom = std::min<int64_t>(int64_t{DstTop} + SrcRect.Height(), FHeight);
+    if (right < left || bottom < top) return;
+    TRect dst{int(left), int(top), int(right), int(bottom)};
     int w = dst.Width(), h = dst.Height();
     TFixed dx = w > 1 ? ToFixed(2.0f / float(w - 1)) : 0;
     TFixed dy = h > 1 ? ToFixed(2.0f / float(h - 1)) : 0;
     // The source vector under each destination one: a rectangle cut on its
     // left or top starts as far into the source.
-    int sx = SrcRect.Left + dst.Left - DstLeft, sy = SrcRect.Top + dst.Top - DstTop;
+    int sx = int(SrcRect.Left + (dst.Left - int64_t{DstLeft}));
+    int sy = int(SrcRect.Top + (dst.Top - int64_t{DstTop}));
     TFixedPoint progression{0, -65536};
     for (int y = 0; y < h; ++y) {
         progression.X = -65536;

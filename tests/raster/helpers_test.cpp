@@ -1,4 +1,5 @@
 #include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "raster/color32.h"
@@ -122,6 +123,33 @@ TEST(RasterGeometry, MakeRectRoundings) {
     EXPECT_EQ(MakeRect(r, rrOutside), (TRect{0, 0, 4, 4}));
     EXPECT_EQ(MakeRect(r, rrClosest), (TRect{0, 0, 4, 3}));
     EXPECT_EQ(MakeRect(TFloatRect{2.5f, 0, 2.2f, 0}, rrInside), (TRect{3, 0, 3, 0}));
+}
+
+// Floats beyond the integer range saturate and NaN gives 0, so the float
+// forms of lines and rectangles take any float.
+TEST(RasterGeometry, FloatConversionsSaturate) {
+    struct Case {
+        float v;
+        TFixed fixed;
+        int whole; // rounded, floored and ceiled alike
+    } cases[] = {
+        {1.0f, 65536, 1},
+        {-2.0f, -131072, -2},
+        {1e9f, INT_MAX, 1000000000},
+        {-1e9f, INT_MIN, -1000000000},
+        {1e30f, INT_MAX, INT_MAX},
+        {-INFINITY, INT_MIN, INT_MIN},
+        {NAN, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Fixed(c.v), c.fixed) << c.v;
+        EXPECT_EQ(Point(TFloatPoint{c.v, c.v}), (TPoint{c.whole, c.whole})) << c.v;
+        for (TRectRounding rounding : {rrClosest, rrOutside, rrInside})
+            EXPECT_EQ(MakeRect(TFloatRect{c.v, c.v, c.v, c.v}, rounding),
+                      (TRect{c.whole, c.whole, c.whole, c.whole}))
+                << c.v;
+    }
+    EXPECT_EQ(Fixed(1.5f), 98304);
 }
 
 TEST(RasterGeometry, IntersectRectCountsZeroWidthAsMeeting) {

@@ -1,3 +1,5 @@
+#include <climits>
+#include <cmath>
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
@@ -161,6 +163,72 @@ TEST(RasterLines, SubPixelLinesDrawPointsAPixelApart) {
         EXPECT_TRUE(PtInRect(clipped.ClipRect(), {x, y})) << x << "," << y;
 }
 
+// End points far outside the bitmap, up to the ends of the integer range:
+// the clipped lines draw what crosses the clip, without overflowing.
+TEST(RasterLines, ClippedLinesWithFarEndPoints) {
+    struct Case {
+        int x1, y1, x2, y2;
+        Points expected;
+    } cases[] = {
+        {-2000000000, 2, 2000000000, 2, {{0, 2}, {1, 2}, {2, 2}, {3, 2}}},
+        {1, INT32_MAX, 1, INT32_MIN, {{1, 0}, {1, 1}, {1, 2}, {1, 3}}},
+        {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}},
+        {2000000003, -2000000000, -1999999997, 2000000000, {{3, 0}, {2, 1}, {1, 2}, {0, 3}}},
+    };
+    for (const Case& c : cases) {
+        TBitmap32 b, t;
+        b.SetSize(4, 4);
+        t.SetSize(4, 4);
+        b.LineS(c.x1, c.y1, c.x2, c.y2, 0xFFFFFFFF);
+        t.LineTS(c.x1, c.y1, c.x2, c.y2, 0xFFFFFFFF);
+        EXPECT_EQ(Drawn(b), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+        EXPECT_EQ(Drawn(t), c.expected) << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
+    }
+}
+
+// A sub-pixel line whose ends lie tens of thousands of pixels away (beyond
+// 16 bits of whole pixels) is cut to the same piece as a short line on the
+// same course, and draws the same pixels.
+TEST(RasterLines, FarSubPixelLinesAreCutLikeNearOnes) {
+    const TFixed half = 32768;
+    struct Case {
+        TFixedPoint far1, far2, near1, near2;
+    } cases[] = {
+        {{Fixed(-30000), Fixed(1) + half},
+         {Fixed(30000), Fixed(1) + half},
+         {Fixed(-2), Fixed(1) + half},
+         {Fixed(6), Fixed(1) + half}},
+        {{Fixed(-30000), Fixed(-30000) + half},
+         {Fixed(30000), Fixed(30000) + half},
+         {Fixed(-3), Fixed(-3) + half},
+         {Fixed(7), Fixed(7) + half}},
+        {{Fixed(2), INT32_MIN}, {Fixed(2), INT32_MAX}, {Fixed(2), Fixed(-5)}, {Fixed(2), Fixed(9)}},
+    };
+    for (const Case& c : cases)
+        for (bool l : {false, true}) {
+            TBitmap32 far, near;
+            far.SetSize(4, 4);
+            near.SetSize(4, 4);
+            far.LineXS(c.far1.X, c.far1.Y, c.far2.X, c.far2.Y, 0xFFFFFFFF, l);
+            near.LineXS(c.near1.X, c.near1.Y, c.near2.X, c.near2.Y, 0xFFFFFFFF, l);
+            EXPECT_FALSE(Drawn(near).empty());
+            EXPECT_EQ(pixels::Pixels(far), pixels::Pixels(near)) << c.far1.X << " " << l;
+        }
+}
+
+// Float ends beyond the fixed-point range saturate: a line from -1e9 to 1e9
+// draws what a short line on the same course draws.
+TEST(RasterLines, FloatLinesBeyondTheFixedRange) {
+    TBitmap32 far, near;
+    far.SetSize(4, 4);
+    near.SetSize(4, 4);
+    far.LineFS(-1e9f, 1.5f, 1e9f, 1.5f, 0xFFFFFFFF);
+    near.LineFS(-2.0f, 1.5f, 6.0f, 1.5f, 0xFFFFFFFF);
+    EXPECT_FALSE(Drawn(near).empty());
+    EXPECT_EQ(pixels::Pixels(far), pixels::Pixels(near));
+    far.LineFS(NAN, NAN, 1e30f, -1e30f, 0xFFFFFFFF); // no crash, nothing asked of it
+}
+
 TEST(RasterLines, StippledRunsKeepTheCounterInStepWithTheClip) {
     TBitmap32 b;
     b.SetSize(10, 2);
@@ -181,6 +249,20 @@ TEST(RasterLines, StippledRunsKeepTheCounterInStepWithTheClip) {
     b.SetStippleCounter(0);
     b.LineXSP(Fixed(0), Fixed(5), Fixed(3), Fixed(9), false);
     EXPECT_FLOAT_EQ(b.StippleCounter(), 5.0f);
+}
+
+// Stippled runs from one end of the integer range to the other count the
+// pixels left out in 64 bits and draw every pixel of the clip.
+TEST(RasterLines, StippledRunsAcrossTheWholeIntegerRange) {
+    for (auto [from, to] : {std::pair{INT32_MIN, INT32_MAX}, {INT32_MAX, INT32_MIN}}) {
+        TBitmap32 b;
+        b.SetSize(4, 4);
+        b.SetClipRect({1, 1, 3, 3});
+        b.SetStipple({0xFF0000FF});
+        b.HorzLineTSP(from, 1, to);
+        b.VertLineTSP(1, from, to);
+        EXPECT_EQ(Drawn(b), (Points{{1, 1}, {2, 1}, {1, 2}})) << from;
+    }
 }
 
 } // namespace

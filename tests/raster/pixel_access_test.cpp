@@ -176,4 +176,52 @@ TEST(RasterStipple, AnyCounterComesBackIntoThePattern) {
     EXPECT_LT(b.StippleCounter(), 3.0f);
 }
 
+// Fixed-point positions at the ends of the range: the clipped forms read the
+// outer colour and write nothing, the wrapped ones fold into the clip.
+TEST(RasterPixels, FixedPositionsAtTheEndsOfTheRange) {
+    const TFixed ends[] = {INT32_MIN, INT32_MIN + 1, -1, INT32_MAX - 127, INT32_MAX};
+    for (TWrapMode mode : {wmClamp, wmRepeat, wmMirror}) {
+        TBitmap32 b;
+        pixels::Fill(b, 2, 2, {0xFF102030, 0xFF102030, 0xFF102030, 0xFF102030});
+        b.SetOuterColor(0x01020304);
+        b.SetWrapMode(mode);
+        for (TFixed x : ends)
+            for (TFixed y : {INT32_MIN, INT32_MAX}) {
+                EXPECT_EQ(b.GetPixelXS(x, y), 0x01020304u) << x << "," << y;
+                b.SetPixelXS(x, y, 0xFFFFFFFF);
+                EXPECT_EQ(b.GetPixelXW(x, y), 0xFF102030u) << x << "," << y;
+                EXPECT_EQ(b.GetPixelXW(y, x), 0xFF102030u) << y << "," << x;
+            }
+        EXPECT_EQ(pixels::Pixels(b), (std::vector<TColor32>(4, 0xFF102030)));
+        b.SetPixelXW(INT32_MAX, INT32_MAX, 0xFFFFFFFF);
+        b.SetPixelXW(INT32_MIN, INT32_MAX, 0xFFFFFFFF);
+        EXPECT_NE(pixels::Pixels(b), (std::vector<TColor32>(4, 0xFF102030)));
+    }
+}
+
+// With an empty clip rectangle (or an empty bitmap) there is no pixel to
+// fold onto: wrapped and bounded reads give the outer colour, wrapped writes
+// write nothing.
+TEST(RasterPixels, WrappedAccessWithAnEmptyClipRectangle) {
+    for (TWrapMode mode : {wmClamp, wmRepeat, wmMirror}) {
+        TBitmap32 b, empty;
+        pixels::Fill(b, 2, 2, {1, 2, 3, 4});
+        b.SetClipRect({5, 5, 9, 9}); // beside the bitmap: (0, 0, 0, 0)
+        for (TBitmap32* m : {&b, &empty}) {
+            m->SetOuterColor(0x01020304);
+            m->SetWrapMode(mode);
+            for (int v : {-1, 0, 1, 7}) {
+                EXPECT_EQ(m->GetPixelW(v, v), 0x01020304u) << v;
+                EXPECT_EQ(m->GetPixelXW(v << 16, v << 16), 0x01020304u) << v;
+                EXPECT_EQ(m->GetPixelFW(float(v), 0.5f), 0x01020304u) << v;
+                m->SetPixelW(v, v, 0xFFFFFFFF);
+                m->SetPixelXW(v << 16, v << 16, 0xFFFFFFFF);
+                m->SetPixelFW(float(v), 0.5f, 0xFFFFFFFF);
+            }
+        }
+        EXPECT_EQ(empty.GetPixelB(0, 0), 0x01020304u);
+        EXPECT_EQ(pixels::Pixels(b), (std::vector<TColor32>{1, 2, 3, 4}));
+    }
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "pixels.h"
 #include "platform/graphics/font_engine.h"
+#include "platform/rtl/exceptions.h"
 
 namespace {
 
@@ -42,6 +43,15 @@ TEST(RasterText, RenderingLevelsAreConstrained) {
         EXPECT_NE(pixels::Pixels(a), std::vector<TColor32>(60 * 30, 0)) << c.level;
         EXPECT_EQ(a.Font().Quality(), DEFAULT_QUALITY);
     }
+}
+
+// A text too wide for the supersampled bitmap (over 65,535 pixels at 16
+// times the height) raises, and the font's quality is set back all the same.
+TEST(RasterText, AFailedRenderingSetsTheFontQualityBack) {
+    TBitmap32 b;
+    b.SetSize(10, 10);
+    EXPECT_THROW(b.RenderText(0, 0, WideString(3000, u'W'), 4, 0xFF000000), Exception);
+    EXPECT_EQ(b.Font().Quality(), DEFAULT_QUALITY);
 }
 
 // Level 2 measures with the font four times larger: the blended block is

@@ -91,6 +91,24 @@ TEST(RasterTurn, AnnouncedSizesBeyondTheStreamAreRefused) {
     EXPECT_EQ(changes, 1);
 }
 
+// A size whose pixels do follow but that no bitmap holds (a side beyond
+// 65,535) is a read error too: the bitmap keeps its pixels instead of being
+// emptied by the refused allocation.
+TEST(RasterTurn, SizesNoBitmapHoldsAreReadErrorsEvenWhenTheirBytesFollow) {
+    for (auto [w, h] : {std::pair{65536, 1}, {1, 65536}}) {
+        TBitmap32 b;
+        pixels::Fill(b, 1, 1, {42});
+        TMemoryStream s;
+        const uint8_t header[8] = {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), 0,
+                                   uint8_t(h), uint8_t(h >> 8), uint8_t(h >> 16), 0};
+        s.WriteBuffer(header, 8);
+        s.SetSize(8 + int64_t{w} * h * 4);
+        s.SetPosition(0);
+        EXPECT_THROW(b.ReadData(s), EReadError) << w << " x " << h;
+        EXPECT_EQ(Pixels(b), (std::vector<TColor32>{42}));
+    }
+}
+
 // The change event runs while the read error leaves: what it throws is traced
 // and the read error reaches the caller, instead of ending the process.
 TEST(RasterTurn, AChangeEventThatRaisesDuringAFailedReadIsTraced) {

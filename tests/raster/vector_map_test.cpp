@@ -105,6 +105,40 @@ TEST(RasterVectorMap, MergeByTheSourcesMode) {
     EXPECT_EQ(RaisedMessage([&] { empty.SetSize(65536, 65536); }), u"Can't allocate VectorMap!");
 }
 
+// Destination corners at the ends of the integer range: the rectangle is
+// placed without overflow and lands outside the map.
+TEST(RasterVectorMap, MergingAtTheEndsOfTheRangeChangesNothing) {
+    TVectorMap base, src;
+    Fill(base, 2, 2, {{1, 1}, {1, 1}, {1, 1}, {1, 1}});
+    Fill(src, 2, 2, {{9, 9}, {9, 9}, {9, 9}, {9, 9}});
+    src.SetVectorCombineMode(vcmReplace);
+    const TRect whole{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+    for (auto [x, y] :
+         {std::pair{INT32_MAX - 1, 0}, {0, INT32_MAX}, {INT32_MIN, 0}, {0, INT32_MIN}}) {
+        base.Merge(x, y, src, whole);
+        base.Merge(x, y, src, src.BoundsRect());
+    }
+    EXPECT_EQ(Vectors(base), (std::vector<TFixedPoint>{{1, 1}, {1, 1}, {1, 1}, {1, 1}}));
+}
+
+// A size beyond 2^28 vectors is refused before the vectors are released:
+// the map keeps its size and vectors, and no change is signalled.
+TEST(RasterVectorMap, ARefusedSizeKeepsTheMap) {
+    TVectorMap m;
+    Fill(m, 2, 1, {{1, 2}, {3, 4}});
+    int changes = 0;
+    m.OnChange = [&](TObject*) { ++changes; };
+    for (std::pair<int, int> size :
+         {std::pair{65536, 65536}, {INT32_MAX, INT32_MAX}, {1 << 20, 1 << 9}}) {
+        EXPECT_EQ(RaisedMessage([&] { m.SetSize(size.first, size.second); }),
+                  u"Can't allocate VectorMap!");
+        EXPECT_EQ(m.Width(), 2);
+        EXPECT_EQ(m.Height(), 1);
+        EXPECT_EQ(Vectors(m), (std::vector<TFixedPoint>{{1, 2}, {3, 4}}));
+    }
+    EXPECT_EQ(changes, 0);
+}
+
 TEST(RasterVectorMap, TrimmedBoundsAreExclusive) {
     TVectorMap m;
     Fill(m, 4, 3, {});
