@@ -96,8 +96,16 @@ void TPNGObject::DrawStretched(TSurface& surface, const TRect& rect, bool keyed,
     const TRect clip = IntersectRect(rect, surface.BoundsRect());
     if (clip.IsEmpty()) return;
     const uint32_t keyPixel = ColorToPixel(key) & 0xFFFFFF;
-    std::vector<int32_t> columns(size_t(clip.Width()));
     const bool identity = rect.Width() == width;
+    // At the image's own size and width, unkeyed, each row is decoded straight
+    // into the surface.
+    if (identity && !keyed && rect.Height() == height && clip.Left == rect.Left &&
+        clip.Width() == width) {
+        for (int32_t y = clip.Top; y < clip.Bottom; ++y)
+            DecodeImageRow(header, uint32_t(y - rect.Top), surface.ScanLine(y) + clip.Left);
+        return;
+    }
+    std::vector<int32_t> columns(size_t(clip.Width()));
     for (int32_t x = clip.Left; x < clip.Right; ++x)
         columns[size_t(x - clip.Left)] = StretchSourceIndex(x - rect.Left, width, rect.Width());
     std::vector<uint32_t> row(static_cast<size_t>(width));
