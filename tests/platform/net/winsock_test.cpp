@@ -166,6 +166,9 @@ TEST_F(WinsockTest, ClosesocketDropsNotificationsBeforeTheNumberIsReused) {
     Notes notes;
     SOCKET s = ConnectTo(peer.Port(), notes);
     ASSERT_TRUE(notes.WaitFor(FD_CONNECT));
+    // The peer's thread has taken its descriptor for the connection, so no
+    // other number is handed out between the close and the next socket.
+    ASSERT_TRUE(net::PumpUntil([&] { return peer.Idle(); }, 5000));
     PostMessage(notes.Window(), WM_USER + 1, static_cast<uintptr_t>(s), FD_READ);
     ws::closesocket(s);
     SOCKET again = ws::socket(ws::kAfInet, ws::kSockStream, 6);
