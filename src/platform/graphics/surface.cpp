@@ -37,10 +37,15 @@ void TSurface::SetSize(int32_t width, int32_t height, uint32_t fill) {
     FGeneration = ++generations;
 }
 
+// The first row is filled pixel by pixel, the others copied from it: a row
+// copy runs at memory speed, where a 32-bit fill loop does not.
 void TSurface::FillRect(const TRect& rect, uint32_t value) {
     const TRect r = IntersectRect(rect, BoundsRect());
-    for (int32_t y = r.Top; y < r.Bottom; ++y)
-        std::fill_n(ScanLine(y) + r.Left, r.Width(), value);
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    const uint32_t* first = ScanLine(r.Top) + r.Left;
+    std::fill_n(ScanLine(r.Top) + r.Left, r.Width(), value);
+    for (int32_t y = r.Top + 1; y < r.Bottom; ++y)
+        std::memcpy(ScanLine(y) + r.Left, first, static_cast<size_t>(r.Width()) * 4);
 }
 
 uint32_t ColorToPixel(TColor color) {
