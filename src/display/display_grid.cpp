@@ -15,12 +15,6 @@ void SetOption(TKVStringGrid& grid, uint32_t option, bool on) {
     grid.SetOptions(on ? grid.Options() | option : grid.Options() & ~option);
 }
 
-int ScaledFontSize(int size, int oldWidth, int newWidth, int oldHeight, int newHeight) {
-    return (ScaleModuleValue(size, newWidth, oldWidth) +
-            ScaleModuleValue(size, newHeight, oldHeight)) /
-           2;
-}
-
 } // namespace
 
 TDisplayGrid::TDisplayGrid()
@@ -136,7 +130,7 @@ void TDisplayGrid::Move(int dx, int dy) { MoveModuleControl(*Grid, dx, dy); }
 void TDisplayGrid::Rescale(int oldWidth, int newWidth, int oldHeight, int newHeight) {
     RescaleModuleControl(*Grid, oldWidth, newWidth, oldHeight, newHeight);
     for (TFont* font : {FixedFont.get(), CellFont.get()})
-        font->SetSize(ScaledFontSize(font->Size(), oldWidth, newWidth, oldHeight, newHeight));
+        font->SetSize(ScaleModuleFontSize(font->Size(), oldWidth, newWidth, oldHeight, newHeight));
     LayoutRows();
     LastCounter = 0;
     LastGeneration = 0;

@@ -35,6 +35,12 @@ int ScaleModuleValue(int value, int newSize, int oldSize) {
     return static_cast<int>(scaled);
 }
 
+int ScaleModuleFontSize(int size, int oldWidth, int newWidth, int oldHeight, int newHeight) {
+    const int64_t sum = int64_t{ScaleModuleValue(size, newWidth, oldWidth)} +
+                        ScaleModuleValue(size, newHeight, oldHeight);
+    return static_cast<int>(sum / 2);
+}
+
 void RescaleModuleControl(TControl& control, int oldWidth, int newWidth, int oldHeight,
                           int newHeight) {
     control.SetBounds(ScaleModuleValue(control.Left(), newWidth, oldWidth),

@@ -61,3 +61,5 @@ void RescaleModuleControl(TControl& control, int oldWidth, int newWidth, int old
                           int newHeight);
 // value * newSize / oldSize as the board scales it; value when oldSize is 0.
 int ScaleModuleValue(int value, int newSize, int oldSize);
+// A font size on a rescaled board: the mean of its width and height scalings.
+int ScaleModuleFontSize(int size, int oldWidth, int newWidth, int oldHeight, int newHeight);

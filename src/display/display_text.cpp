@@ -103,10 +103,8 @@ void TDisplayText::Move(int dx, int dy) { MoveModuleControl(*FLabel, dx, dy); }
 
 void TDisplayText::Rescale(int oldWidth, int newWidth, int oldHeight, int newHeight) {
     RescaleModuleControl(*FLabel, oldWidth, newWidth, oldHeight, newHeight);
-    const int size = FNominalFontSize;
-    SetNominalFontSize((ScaleModuleValue(size, newWidth, oldWidth) +
-                        ScaleModuleValue(size, newHeight, oldHeight)) /
-                       2);
+    SetNominalFontSize(
+        ScaleModuleFontSize(FNominalFontSize, oldWidth, newWidth, oldHeight, newHeight));
 }
 
 void TDisplayText::SetFont(const TFont& font) { FLabel->Font().Assign(&font); }
