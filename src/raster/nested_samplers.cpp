@@ -351,8 +351,8 @@ TFixedSamplePattern CreateJitteredPattern(int TileWidth, int TileHeight, int Sam
             if (count == 0) continue;
             for (int a = 0; a < SamplesX; ++a)
                 for (int b = 0; b < SamplesY; ++b) {
-                    int64_t r1 = RasterRandom(65536);
-                    int64_t r2 = RasterRandom(65536);
+                    int64_t r1 = RasterRandomInt(65536);
+                    int64_t r2 = RasterRandomInt(65536);
                     cell[size_t(a) + size_t(SamplesX) * size_t(b)] = {
                         TFixed((r1 + int64_t{a} * 65536) / SamplesX - 32768),
                         TFixed((r2 + int64_t{b} * 65536) / SamplesY - 32768)};

@@ -1,21 +1,37 @@
 #include "raster/random.h"
 
+#include <mutex>
 #include <random>
 
 namespace {
 
-std::mt19937& Generator() {
-    static std::mt19937 generator(5489u);
-    return generator;
+struct TGenerator {
+    std::mutex Lock;
+    std::mt19937 Engine;
+};
+
+TGenerator& Generator() {
+    static TGenerator g;
+    return g;
+}
+
+uint32_t Draw() {
+    TGenerator& g = Generator();
+    std::lock_guard<std::mutex> guard(g.Lock);
+    return static_cast<uint32_t>(g.Engine());
 }
 
 } // namespace
 
-void SetRasterRandSeed(uint32_t Seed) { Generator().seed(Seed); }
-
-int32_t RasterRandom(int32_t Range) {
-    if (Range <= 0) return 0;
-    return static_cast<int32_t>((uint64_t{Generator()()} * uint64_t(Range)) >> 32);
+void SetRasterRandomSeed(uint32_t Seed) {
+    TGenerator& g = Generator();
+    std::lock_guard<std::mutex> guard(g.Lock);
+    g.Engine.seed(Seed);
 }
 
-float RasterRandomFloat() { return float(Generator()() >> 8) * (1.0f / 16777216.0f); }
+float RasterRandomFloat() { return static_cast<float>(Draw() >> 8) * (1.0f / 16777216.0f); }
+
+int RasterRandomInt(int Range) {
+    if (Range <= 1) return 0;
+    return static_cast<int>((uint64_t{Draw()} * static_cast<uint64_t>(Range)) >> 32);
+}

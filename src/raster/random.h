@@ -1,12 +1,13 @@
 #pragma once
-// The library's own random source: the jittered sample patterns and the
-// disturbance transformation draw from it. A Mersenne twister whose draws are
-// mapped without the standard distributions, so one seed gives the same
-// numbers with every standard library. Tests seed it.
+// The library's random numbers: one generator (the standard Mersenne twister,
+// the same sequence on every platform) shared by everything of the library
+// that draws, such as the disturbance transformation and the jittered sample
+// patterns. Draws are serialised, so samplers may draw from several threads.
+// Tests seed it to get a known sequence.
 #include <cstdint>
 
-void SetRasterRandSeed(uint32_t Seed);
-// A uniform integer in 0 .. Range - 1 (0 when Range is 0 or less).
-int32_t RasterRandom(int32_t Range);
-// A uniform float in [0, 1).
+void SetRasterRandomSeed(uint32_t Seed);
+// Uniform in [0, 1), a multiple of 2^-24.
 float RasterRandomFloat();
+// Uniform in 0 .. Range - 1; 0 when Range is 1 or less.
+int RasterRandomInt(int Range);
