@@ -5,6 +5,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "raster/draft_resampler.h"
+#include "raster/kernel_resampler.h"
 #include "raster/linear_resampler.h"
 #include "raster/stretch.h"
 #include "raster/transfers.h"
@@ -206,12 +207,14 @@ template <class T> TCustomResampler* Make(TBitmap32* Bitmap) { return new T(Bitm
 constexpr TResamplerClass kNearest(u"TNearestResampler", Make<TNearestResampler>);
 constexpr TResamplerClass kLinear(u"TLinearResampler", Make<TLinearResampler>);
 constexpr TResamplerClass kDraft(u"TDraftResampler", Make<TDraftResampler>);
+constexpr TResamplerClass kKernel(u"TKernelResampler", Make<TKernelResampler>);
 
 } // namespace
 
 TClassList& ResamplerList() {
     static TClassList list;
-    static const bool filled = (list.Add(&kNearest), list.Add(&kLinear), list.Add(&kDraft), true);
+    static const bool filled =
+        (list.Add(&kNearest), list.Add(&kLinear), list.Add(&kDraft), list.Add(&kKernel), true);
     (void)filled;
     return list;
 }

@@ -91,8 +91,8 @@ private:
     TCreate FCreate;
 };
 
-// The registry of resampler classes, made with the nearest, linear and draft
-// ones, in this order. Registering a class twice lists it twice.
+// The registry of resampler classes, made with the nearest, linear, draft and
+// kernel ones, in this order. Registering a class twice lists it twice.
 TClassList& ResamplerList();
 void RegisterResampler(const TResamplerClass* ResamplerClass);
 
