@@ -15,8 +15,11 @@
 #include "raster/stretch.h"
 #include "raster/transfers.h"
 
-TBitmap32::TBitmap32() : FResampler(std::make_unique<TNearestResampler>()) {
+TBitmap32::TBitmap32() {
     FFont.OnChange = [this](TObject*) { FontChanged(); };
+    // Bound to this bitmap, which owns it, so that sampling it (a transformer
+    // over it) reads these pixels.
+    new TNearestResampler(this);
 }
 
 TBitmap32::~TBitmap32() {
