@@ -69,44 +69,40 @@ TRect TTransformation::GetTransformedBounds(const TFloatRect& ASrcRect) {
     return MakeRect(ASrcRect, rrClosest);
 }
 
-TPoint TTransformation::ReverseTransform(const TPoint& P) {
-    if (!FTransformValid) PrepareTransform();
-    TPoint r = P;
-    ReverseTransformInt(P.X, P.Y, r.X, r.Y);
+namespace {
+
+// Prepares T when stale, then maps P with Form, starting from P itself.
+template <class TPointType, class TCoord>
+TPointType MapPoint(TTransformation& T, const TPointType& P,
+                    void (TTransformation::*Form)(TCoord, TCoord, TCoord&, TCoord&)) {
+    if (!T.TransformValid()) T.PrepareTransform();
+    TPointType r = P;
+    (T.*Form)(P.X, P.Y, r.X, r.Y);
     return r;
+}
+
+} // namespace
+
+TPoint TTransformation::ReverseTransform(const TPoint& P) {
+    return MapPoint(*this, P, &TTransformation::ReverseTransformInt);
 }
 
 TFixedPoint TTransformation::ReverseTransform(const TFixedPoint& P) {
-    if (!FTransformValid) PrepareTransform();
-    TFixedPoint r = P;
-    ReverseTransformFixed(P.X, P.Y, r.X, r.Y);
-    return r;
+    return MapPoint(*this, P, &TTransformation::ReverseTransformFixed);
 }
 
 TFloatPoint TTransformation::ReverseTransform(const TFloatPoint& P) {
-    if (!FTransformValid) PrepareTransform();
-    TFloatPoint r = P;
-    ReverseTransformFloat(P.X, P.Y, r.X, r.Y);
-    return r;
+    return MapPoint(*this, P, &TTransformation::ReverseTransformFloat);
 }
 
 TPoint TTransformation::Transform(const TPoint& P) {
-    if (!FTransformValid) PrepareTransform();
-    TPoint r = P;
-    TransformInt(P.X, P.Y, r.X, r.Y);
-    return r;
+    return MapPoint(*this, P, &TTransformation::TransformInt);
 }
 
 TFixedPoint TTransformation::Transform(const TFixedPoint& P) {
-    if (!FTransformValid) PrepareTransform();
-    TFixedPoint r = P;
-    TransformFixed(P.X, P.Y, r.X, r.Y);
-    return r;
+    return MapPoint(*this, P, &TTransformation::TransformFixed);
 }
 
 TFloatPoint TTransformation::Transform(const TFloatPoint& P) {
-    if (!FTransformValid) PrepareTransform();
-    TFloatPoint r = P;
-    TransformFloat(P.X, P.Y, r.X, r.Y);
-    return r;
+    return MapPoint(*this, P, &TTransformation::TransformFloat);
 }

@@ -6,6 +6,7 @@
 #include "raster/affine_transformation.h"
 #include "raster/rasterizers.h"
 #include "raster/transform_bitmap.h"
+#include "trapezoid.h"
 
 namespace {
 
@@ -84,19 +85,14 @@ TEST(RasterTransformBitmap, ACallersRasterizerKeepsItsSampler) {
     EXPECT_EQ(pixels::Pixels(dst), (std::vector<TColor32>(4, 0)));
 }
 
-// The source square onto the trapezoid (0, 0), (4, 0), (3, 1), (1, 1),
-// whose reverse mapping has no image on the destination row y = 2.
+// The reverse mapping of the trapezoid has no image on the destination row
+// y = 2.
 TEST(RasterTransformBitmap, APointWithoutImageSamplesTheOuterColour) {
     TBitmap32 src;
     Source(src, 2, 2);
     src.SetOuterColor(0xFFABCDEF);
     TProjectiveTransformation t;
-    t.SetSrcRect(FloatRect(0, 0, 1, 1));
-    const float xs[4] = {0, 4, 3, 1}, ys[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        t.SetX(i, xs[i]);
-        t.SetY(i, ys[i]);
-    }
+    Trapezoid(t);
     for (bool nearest : {true, false}) {
         if (!nearest) src.SetResamplerClassName(u"TLinearResampler");
         TTransformer transformer(src.Resampler(), &t);

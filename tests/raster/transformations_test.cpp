@@ -7,6 +7,7 @@
 #include "raster/random.h"
 #include "raster/remap_transformation.h"
 #include "raster/warp_transformations.h"
+#include "trapezoid.h"
 
 namespace {
 
@@ -114,21 +115,6 @@ TEST(RasterProjectiveTransformation, TheSourceRectangleOntoItselfIsTheIdentity) 
         EXPECT_NEAR(back.Y, f.Y, 64);
     }
     EXPECT_EQ(t.GetTransformedBounds(), (TRect{10, 20, 110, 70}));
-}
-
-// The source square (0, 0, 1, 1) onto the trapezoid (0, 0), (4, 0), (3, 1),
-// (1, 1): forward (x, y) -> ((4x + 2y) / (y + 1), 2y / (y + 1)), whose
-// homogeneous term is 0 on the source line y = -1 and whose inverse's is 0
-// on the destination line y = 2.
-TProjectiveTransformation& Trapezoid(TProjectiveTransformation& t) {
-    t.SetSrcRect(FloatRect(0, 0, 1, 1));
-    const float xs[4] = {0, 4, 3, 1}, ys[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        t.SetX(i, xs[i]);
-        t.SetY(i, ys[i]);
-    }
-    t.PrepareTransform();
-    return t;
 }
 
 TEST(RasterProjectiveTransformation, MapsTheSquareOntoTheQuadrilateral) {
