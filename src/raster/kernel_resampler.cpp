@@ -56,8 +56,6 @@ TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()) {
 
 TKernelResampler::TKernelResampler(TBitmap32* Bitmap) : TKernelResampler() { Bind(Bitmap); }
 
-TKernelResampler::~TKernelResampler() = default;
-
 void TKernelResampler::SetKernel(TCustomKernel* Value) {
     if (!Value || Value == FKernel.get()) return;
     FKernel.reset(Value);

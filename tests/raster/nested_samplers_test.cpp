@@ -235,7 +235,7 @@ TEST(RasterTransformer, NearestSamplesTheRoundedReverseImage) {
 }
 
 TEST(RasterTransformer, SamplesTheNestedSamplerAtTheReverseImage) {
-    Recorder rec([](TFixed x, TFixed y) { return TColor32(x + y); });
+    Recorder rec([](TFixed x, TFixed y) { return TColor32(uint32_t(x) + uint32_t(y)); });
     FixedImage t;
     t.U = 1.25f;
     t.V = -2.5f;
