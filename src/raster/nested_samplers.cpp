@@ -275,7 +275,10 @@ TColor32 TAdaptiveSuperSampler::DoRecurse(TFixed X, TFixed Y, TFixed Offset, TCo
 
 TColor32 TAdaptiveSuperSampler::QuadrantColor(TColor32 C1, TColor32 C2, TFixed X, TFixed Y,
                                               TFixed Offset, bool DiagonalAC) {
-    if (CompareColors(C1, C2) && Offset >= FMinOffset)
+    // An offset of 0 never splits: from level 17 on the minimum offset is 0,
+    // and a quadrant of size 0 whose corners still disagree (an edge between
+    // a corner passed down and the centre) split without end.
+    if (CompareColors(C1, C2) && Offset >= FMinOffset && Offset > 0)
         return DiagonalAC ? RecurseAC(X, Y, Offset, C1, C2) : RecurseBD(X, Y, Offset, C1, C2);
     return ColorAverage(C1, C2);
 }
