@@ -56,8 +56,6 @@ TKernelResampler::TKernelResampler() : FKernel(std::make_unique<TBoxKernel>()) {
 
 TKernelResampler::TKernelResampler(TBitmap32* Bitmap) : TKernelResampler() { Bind(Bitmap); }
 
-TKernelResampler::~TKernelResampler() = default;
-
 void TKernelResampler::SetKernel(TCustomKernel* Value) {
     if (!Value || Value == FKernel.get()) return;
     FKernel.reset(Value);
@@ -225,37 +223,19 @@ void TKernelResampler::Resample(TBitmap32* Dst, const TRect& DstRect, const TRec
 }
 
 std::span<const TPropInfo> TKernelResampler::PublishedProperties() const {
+    using R = TKernelResampler;
     static const std::vector<TPropInfo> kProperties = [this] {
         std::span<const TPropInfo> base = TBitmap32Resampler::PublishedProperties();
         std::vector<TPropInfo> all(base.begin(), base.end());
-        all.push_back({u"KernelClassName", tkWString,
-                       [](const TPersistent& S) -> TPropValue {
-                           return static_cast<const TKernelResampler&>(S).KernelClassName();
-                       },
-                       [](TPersistent& S, const TPropValue& V) {
-                           static_cast<TKernelResampler&>(S).SetKernelClassName(
-                               std::get<WideString>(V));
-                       }});
+        all.push_back(MemberProperty<R, &R::KernelClassName, &R::SetKernelClassName>(
+            u"KernelClassName", tkWString));
         all.push_back(
             {u"Kernel", tkClass, nullptr, nullptr, [](const TPersistent& S) -> TPersistent* {
-                 return &static_cast<const TKernelResampler&>(S).Kernel();
+                 return &static_cast<const R&>(S).Kernel();
              }});
-        all.push_back({u"KernelMode", tkEnumeration,
-                       [](const TPersistent& S) -> TPropValue {
-                           return int64_t(static_cast<const TKernelResampler&>(S).FKernelMode);
-                       },
-                       [](TPersistent& S, const TPropValue& V) {
-                           static_cast<TKernelResampler&>(S).SetKernelMode(
-                               TKernelMode(std::get<int64_t>(V)));
-                       }});
-        all.push_back({u"TableSize", tkInteger,
-                       [](const TPersistent& S) -> TPropValue {
-                           return int64_t(static_cast<const TKernelResampler&>(S).FTableSize);
-                       },
-                       [](TPersistent& S, const TPropValue& V) {
-                           static_cast<TKernelResampler&>(S).SetTableSize(
-                               int(std::get<int64_t>(V)));
-                       }});
+        all.push_back(
+            MemberProperty<R, &R::KernelMode, &R::SetKernelMode>(u"KernelMode", tkEnumeration));
+        all.push_back(MemberProperty<R, &R::TableSize, &R::SetTableSize>(u"TableSize", tkInteger));
         return all;
     }();
     return kProperties;

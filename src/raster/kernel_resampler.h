@@ -18,7 +18,6 @@ class TKernelResampler : public TBitmap32Resampler {
 public:
     TKernelResampler();
     explicit TKernelResampler(TBitmap32* Bitmap);
-    ~TKernelResampler() override;
     WideString ClassName() const override { return u"TKernelResampler"; }
 
     TCustomKernel& Kernel() const { return *FKernel; }

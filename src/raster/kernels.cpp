@@ -19,17 +19,6 @@ float Sinc(float Value) {
     return Sin(t) / t;
 }
 
-template <class K, float (K::*Get)() const, void (K::*Set)(float)>
-constexpr TPropInfo FloatProperty(const char16_t* Name) {
-    return {Name, tkFloat,
-            [](const TPersistent& S) -> TPropValue {
-                return double((static_cast<const K&>(S).*Get)());
-            },
-            [](TPersistent& S, const TPropValue& V) {
-                (static_cast<K&>(S).*Set)(float(std::get<double>(V)));
-            }};
-}
-
 // Stores Value and reports when it differs.
 template <class F> void Store(float& Field, float Value, F&& Changed) {
     if (Field == Value) return;
@@ -102,7 +91,8 @@ void TCubicKernel::SetCoeff(float Value) {
 
 std::span<const TPropInfo> TCubicKernel::PublishedProperties() const {
     static constexpr TPropInfo kProperties[] = {
-        FloatProperty<TCubicKernel, &TCubicKernel::Coeff, &TCubicKernel::SetCoeff>(u"Coeff")};
+        MemberProperty<TCubicKernel, &TCubicKernel::Coeff, &TCubicKernel::SetCoeff>(u"Coeff",
+                                                                                    tkFloat)};
     return kProperties;
 }
 
@@ -142,9 +132,10 @@ void THermiteKernel::SetTension(float Value) {
 
 std::span<const TPropInfo> THermiteKernel::PublishedProperties() const {
     static constexpr TPropInfo kProperties[] = {
-        FloatProperty<THermiteKernel, &THermiteKernel::Bias, &THermiteKernel::SetBias>(u"Bias"),
-        FloatProperty<THermiteKernel, &THermiteKernel::Tension, &THermiteKernel::SetTension>(
-            u"Tension")};
+        MemberProperty<THermiteKernel, &THermiteKernel::Bias, &THermiteKernel::SetBias>(u"Bias",
+                                                                                        tkFloat),
+        MemberProperty<THermiteKernel, &THermiteKernel::Tension, &THermiteKernel::SetTension>(
+            u"Tension", tkFloat)};
     return kProperties;
 }
 
@@ -161,8 +152,8 @@ void TWindowedSincKernel::SetWidth(float Value) {
 
 std::span<const TPropInfo> TWindowedSincKernel::PublishedProperties() const {
     static constexpr TPropInfo kProperties[] = {
-        FloatProperty<TWindowedSincKernel, &TWindowedSincKernel::GetWidth,
-                      &TWindowedSincKernel::SetWidth>(u"Width")};
+        MemberProperty<TWindowedSincKernel, &TWindowedSincKernel::GetWidth,
+                       &TWindowedSincKernel::SetWidth>(u"Width", tkFloat)};
     return kProperties;
 }
 
@@ -180,10 +171,10 @@ void TGaussianKernel::SetSigma(float Value) {
 
 std::span<const TPropInfo> TGaussianKernel::PublishedProperties() const {
     static constexpr TPropInfo kProperties[] = {
-        FloatProperty<TWindowedSincKernel, &TWindowedSincKernel::GetWidth,
-                      &TWindowedSincKernel::SetWidth>(u"Width"),
-        FloatProperty<TGaussianKernel, &TGaussianKernel::Sigma, &TGaussianKernel::SetSigma>(
-            u"Sigma")};
+        MemberProperty<TWindowedSincKernel, &TWindowedSincKernel::GetWidth,
+                       &TWindowedSincKernel::SetWidth>(u"Width", tkFloat),
+        MemberProperty<TGaussianKernel, &TGaussianKernel::Sigma, &TGaussianKernel::SetSigma>(
+            u"Sigma", tkFloat)};
     return kProperties;
 }
 
@@ -230,8 +221,10 @@ void TSinshKernel::SetWidth(float Value) {
 
 std::span<const TPropInfo> TSinshKernel::PublishedProperties() const {
     static constexpr TPropInfo kProperties[] = {
-        FloatProperty<TSinshKernel, &TSinshKernel::Coeff, &TSinshKernel::SetCoeff>(u"Coeff"),
-        FloatProperty<TSinshKernel, &TSinshKernel::GetWidth, &TSinshKernel::SetWidth>(u"Width")};
+        MemberProperty<TSinshKernel, &TSinshKernel::Coeff, &TSinshKernel::SetCoeff>(u"Coeff",
+                                                                                    tkFloat),
+        MemberProperty<TSinshKernel, &TSinshKernel::GetWidth, &TSinshKernel::SetWidth>(u"Width",
+                                                                                       tkFloat)};
     return kProperties;
 }
 

@@ -171,21 +171,28 @@ TSuperSampler::TSuperSampler(TCustomSampler* ASampler) : TNestedSampler(ASampler
     SetSamplingY(4);
 }
 
+namespace {
+
+// The step between sub-samples, fixed(1 / n), and the first one's offset,
+// fixed((1 / n - 1) / 2), in single precision.
+void SubSampleSteps(TSamplingRange Count, TFixed& Distance, TFixed& Offset) {
+    float step = 1.0f / float(Count);
+    Distance = Fixed(step);
+    float offset = (step - 1.0f) / 2.0f;
+    Offset = Fixed(offset);
+}
+
+} // namespace
+
 void TSuperSampler::SetSamplingX(TSamplingRange Value) {
     FSamplingX = Value;
-    float step = 1.0f / float(Value);
-    FDistanceX = Fixed(step);
-    float offset = (step - 1.0f) / 2.0f;
-    FOffsetX = Fixed(offset);
+    SubSampleSteps(Value, FDistanceX, FOffsetX);
     UpdateScale();
 }
 
 void TSuperSampler::SetSamplingY(TSamplingRange Value) {
     FSamplingY = Value;
-    float step = 1.0f / float(Value);
-    FDistanceY = Fixed(step);
-    float offset = (step - 1.0f) / 2.0f;
-    FOffsetY = Fixed(offset);
+    SubSampleSteps(Value, FDistanceY, FOffsetY);
     UpdateScale();
 }
 
@@ -216,21 +223,10 @@ TColor32 TSuperSampler::GetSampleFixed(TFixed X, TFixed Y) {
 
 std::span<const TPropInfo> TSuperSampler::PublishedProperties() const {
     static constexpr TPropInfo kProperties[] = {
-        {u"SamplingY", tkInteger,
-         [](const TPersistent& S) -> TPropValue {
-             return int64_t(static_cast<const TSuperSampler&>(S).FSamplingY);
-         },
-         [](TPersistent& S, const TPropValue& V) {
-             static_cast<TSuperSampler&>(S).SetSamplingY(TSamplingRange(std::get<int64_t>(V)));
-         }},
-        {u"SamplingX", tkInteger,
-         [](const TPersistent& S) -> TPropValue {
-             return int64_t(static_cast<const TSuperSampler&>(S).FSamplingX);
-         },
-         [](TPersistent& S, const TPropValue& V) {
-             static_cast<TSuperSampler&>(S).SetSamplingX(TSamplingRange(std::get<int64_t>(V)));
-         }},
-    };
+        MemberProperty<TSuperSampler, &TSuperSampler::SamplingY, &TSuperSampler::SetSamplingY>(
+            u"SamplingY", tkInteger),
+        MemberProperty<TSuperSampler, &TSuperSampler::SamplingX, &TSuperSampler::SetSamplingX>(
+            u"SamplingX", tkInteger)};
     return kProperties;
 }
 
@@ -275,7 +271,10 @@ TColor32 TAdaptiveSuperSampler::DoRecurse(TFixed X, TFixed Y, TFixed Offset, TCo
 
 TColor32 TAdaptiveSuperSampler::QuadrantColor(TColor32 C1, TColor32 C2, TFixed X, TFixed Y,
                                               TFixed Offset, bool DiagonalAC) {
-    if (CompareColors(C1, C2) && Offset >= FMinOffset)
+    // An offset of 0 never splits: from level 17 on the minimum offset is 0,
+    // and a quadrant of size 0 whose corners still disagree (an edge between
+    // a corner passed down and the centre) split without end.
+    if (CompareColors(C1, C2) && Offset >= FMinOffset && Offset > 0)
         return DiagonalAC ? RecurseAC(X, Y, Offset, C1, C2) : RecurseBD(X, Y, Offset, C1, C2);
     return ColorAverage(C1, C2);
 }
@@ -299,22 +298,10 @@ TColor32 TAdaptiveSuperSampler::RecurseBD(TFixed X, TFixed Y, TFixed Offset, TCo
 }
 
 std::span<const TPropInfo> TAdaptiveSuperSampler::PublishedProperties() const {
+    using S = TAdaptiveSuperSampler;
     static constexpr TPropInfo kProperties[] = {
-        {u"Level", tkInteger,
-         [](const TPersistent& S) -> TPropValue {
-             return int64_t(static_cast<const TAdaptiveSuperSampler&>(S).FLevel);
-         },
-         [](TPersistent& S, const TPropValue& V) {
-             static_cast<TAdaptiveSuperSampler&>(S).SetLevel(int(std::get<int64_t>(V)));
-         }},
-        {u"Tolerance", tkInteger,
-         [](const TPersistent& S) -> TPropValue {
-             return int64_t(static_cast<const TAdaptiveSuperSampler&>(S).FTolerance);
-         },
-         [](TPersistent& S, const TPropValue& V) {
-             static_cast<TAdaptiveSuperSampler&>(S).SetTolerance(int(std::get<int64_t>(V)));
-         }},
-    };
+        MemberProperty<S, &S::Level, &S::SetLevel>(u"Level", tkInteger),
+        MemberProperty<S, &S::Tolerance, &S::SetTolerance>(u"Tolerance", tkInteger)};
     return kProperties;
 }
 

@@ -6,6 +6,8 @@
 // properties onto another by name.
 #include <cstdint>
 #include <span>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "platform/rtl/component.h"
@@ -50,6 +52,33 @@ struct TPropInfo {
     // The object a class-kind property holds, or null.
     TPersistent* (*Object)(const TPersistent& Self) = nullptr;
 };
+
+// A property read and written through a class's member functions: an
+// ordinal (integer or enumeration) goes as int64_t, a float as double, a
+// text as WideString.
+template <class K, auto Get, auto Set>
+constexpr TPropInfo MemberProperty(const char16_t* Name, TTypeKind Kind) {
+    using T = std::remove_cvref_t<decltype((std::declval<const K&>().*Get)())>;
+    return {Name, Kind,
+            [](const TPersistent& S) -> TPropValue {
+                T v = (static_cast<const K&>(S).*Get)();
+                if constexpr (std::is_floating_point_v<T>)
+                    return double(v);
+                else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+                    return int64_t(v);
+                else
+                    return v;
+            },
+            [](TPersistent& S, const TPropValue& V) {
+                K& self = static_cast<K&>(S);
+                if constexpr (std::is_floating_point_v<T>)
+                    (self.*Set)(T(std::get<double>(V)));
+                else if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+                    (self.*Set)(T(std::get<int64_t>(V)));
+                else
+                    (self.*Set)(std::get<T>(V));
+            }};
+}
 
 class TPublished {
 public:

@@ -153,6 +153,22 @@ TEST(RasterAdaptiveSuperSampler, SplitsOnlyWhereCornersDisagreeDownToItsLevel) {
     EXPECT_EQ(rec.Fixeds.size(), 5u);
 }
 
+// From level 17 on the minimum offset rounds to 0; the splitting still ends
+// at quadrants of one fixed-point step.
+TEST(RasterAdaptiveSuperSampler, DeepLevelsEndAtTheSmallestStep) {
+    Recorder rec([](TFixed x, TFixed) { return x < 0x50000 ? clBlack32 : clWhite32; });
+    TAdaptiveSuperSampler s(&rec);
+    s.SetTolerance(0);
+    for (int level : {17, 20, 31}) {
+        s.SetLevel(level);
+        rec.Fixeds.clear();
+        TColor32 c = s.GetSampleFixed(0x50000, 0x30000);
+        EXPECT_LT(rec.Fixeds.size(), 1000000u) << level;
+        EXPECT_GT(RedComponent(c), 0) << level;
+        EXPECT_LT(RedComponent(c), 255) << level;
+    }
+}
+
 TEST(RasterPatternSampler, JitteredPatternHasOnePointInEachStratum) {
     SetRasterRandomSeed(42);
     TFixedSamplePattern p = CreateJitteredPattern(2, 3, 4, 4);
@@ -235,7 +251,7 @@ TEST(RasterTransformer, NearestSamplesTheRoundedReverseImage) {
 }
 
 TEST(RasterTransformer, SamplesTheNestedSamplerAtTheReverseImage) {
-    Recorder rec([](TFixed x, TFixed y) { return TColor32(x + y); });
+    Recorder rec([](TFixed x, TFixed y) { return TColor32(uint32_t(x) + uint32_t(y)); });
     FixedImage t;
     t.U = 1.25f;
     t.V = -2.5f;
