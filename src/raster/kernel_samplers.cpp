@@ -72,22 +72,12 @@ TColor32 TKernelSampler::ConvertBuffer(const TBufferEntry& Buffer) {
 
 namespace {
 
-constexpr TPropInfo kCenterX{u"CenterX", tkInteger,
-                             [](const TPersistent& S) -> TPropValue {
-                                 return int64_t(static_cast<const TKernelSampler&>(S).CenterX());
-                             },
-                             [](TPersistent& S, const TPropValue& V) {
-                                 static_cast<TKernelSampler&>(S).SetCenterX(
-                                     int(std::get<int64_t>(V)));
-                             }};
-constexpr TPropInfo kCenterY{u"CenterY", tkInteger,
-                             [](const TPersistent& S) -> TPropValue {
-                                 return int64_t(static_cast<const TKernelSampler&>(S).CenterY());
-                             },
-                             [](TPersistent& S, const TPropValue& V) {
-                                 static_cast<TKernelSampler&>(S).SetCenterY(
-                                     int(std::get<int64_t>(V)));
-                             }};
+constexpr TPropInfo kCenterX =
+    MemberProperty<TKernelSampler, &TKernelSampler::CenterX, &TKernelSampler::SetCenterX>(
+        u"CenterX", tkInteger);
+constexpr TPropInfo kCenterY =
+    MemberProperty<TKernelSampler, &TKernelSampler::CenterY, &TKernelSampler::SetCenterY>(
+        u"CenterY", tkInteger);
 
 } // namespace
 
@@ -144,13 +134,8 @@ std::span<const TPropInfo> TSelectiveConvolver::PublishedProperties() const {
     static constexpr TPropInfo kProperties[] = {
         kCenterX,
         kCenterY,
-        {u"Delta", tkInteger,
-         [](const TPersistent& S) -> TPropValue {
-             return int64_t(static_cast<const TSelectiveConvolver&>(S).FDelta);
-         },
-         [](TPersistent& S, const TPropValue& V) {
-             static_cast<TSelectiveConvolver&>(S).FDelta = int(std::get<int64_t>(V));
-         }},
+        MemberProperty<TSelectiveConvolver, &TSelectiveConvolver::Delta,
+                       &TSelectiveConvolver::SetDelta>(u"Delta", tkInteger),
     };
     return kProperties;
 }

@@ -17,17 +17,6 @@ template <class T> TRasterizer* Make() { return new T; }
 // A power of two from an exponent kept where the shift is defined.
 int PowerOf2(int Exponent) { return 1 << std::clamp(Exponent, 0, 30); }
 
-template <class T, int (T::*Get)() const, void (T::*Set)(int)>
-constexpr TPropInfo IntegerProperty(const char16_t* Name) {
-    return {Name, tkInteger,
-            [](const TPersistent& S) -> TPropValue {
-                return int64_t((static_cast<const T&>(S).*Get)());
-            },
-            [](TPersistent& S, const TPropValue& V) {
-                (static_cast<T&>(S).*Set)(static_cast<int>(std::get<int64_t>(V)));
-            }};
-}
-
 } // namespace
 
 constexpr TRasterizerClass RegularRasterizerClass(u"TRegularRasterizer", Make<TRegularRasterizer>);
@@ -46,10 +35,9 @@ const TRasterizerClass* DefaultRasterizerClass = &RegularRasterizerClass;
 // --- TRegularRasterizer ---
 
 std::span<const TPropInfo> TRegularRasterizer::PublishedProperties() const {
+    using R = TRegularRasterizer;
     static constexpr TPropInfo kProperties[] = {
-        IntegerProperty<TRegularRasterizer, &TRegularRasterizer::UpdateRowCount,
-                        &TRegularRasterizer::SetUpdateRowCount>(u"UpdateRowCount"),
-    };
+        MemberProperty<R, &R::UpdateRowCount, &R::SetUpdateRowCount>(u"UpdateRowCount", tkInteger)};
     return kProperties;
 }
 
@@ -76,10 +64,9 @@ void TSwizzlingRasterizer::SetBlockSize(int Value) {
 }
 
 std::span<const TPropInfo> TSwizzlingRasterizer::PublishedProperties() const {
+    using R = TSwizzlingRasterizer;
     static constexpr TPropInfo kProperties[] = {
-        IntegerProperty<TSwizzlingRasterizer, &TSwizzlingRasterizer::BlockSize,
-                        &TSwizzlingRasterizer::SetBlockSize>(u"BlockSize"),
-    };
+        MemberProperty<R, &R::BlockSize, &R::SetBlockSize>(u"BlockSize", tkInteger)};
     return kProperties;
 }
 
@@ -136,17 +123,10 @@ void TProgressiveRasterizer::SetUpdateRows(bool Value) {
 }
 
 std::span<const TPropInfo> TProgressiveRasterizer::PublishedProperties() const {
+    using R = TProgressiveRasterizer;
     static constexpr TPropInfo kProperties[] = {
-        IntegerProperty<TProgressiveRasterizer, &TProgressiveRasterizer::Steps,
-                        &TProgressiveRasterizer::SetSteps>(u"Steps"),
-        {u"UpdateRows", tkEnumeration,
-         [](const TPersistent& S) -> TPropValue {
-             return int64_t(static_cast<const TProgressiveRasterizer&>(S).UpdateRows());
-         },
-         [](TPersistent& S, const TPropValue& V) {
-             static_cast<TProgressiveRasterizer&>(S).SetUpdateRows(std::get<int64_t>(V) != 0);
-         }},
-    };
+        MemberProperty<R, &R::Steps, &R::SetSteps>(u"Steps", tkInteger),
+        MemberProperty<R, &R::UpdateRows, &R::SetUpdateRows>(u"UpdateRows", tkEnumeration)};
     return kProperties;
 }
 
