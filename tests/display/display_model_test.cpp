@@ -32,7 +32,7 @@ namespace {
 
 // The lines of a readable model text of tests/display/data.
 std::vector<std::u16string> ModelLines(const std::string& name) {
-    std::ifstream in(fs::path(__FILE__).parent_path() / "data" / name);
+    std::ifstream in(fs::path(LUMENO_DISPLAY_DATA_DIR) / name);
     std::vector<std::u16string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
