@@ -32,6 +32,7 @@ void TKVComboBox::SetItem(int32_t value, const WideString& text) {
 }
 
 void TKVComboBox::CopyItems(const TKVComboBox& other) {
+    if (&other == this) return;
     TUcComboBox::ClearItems();
     for (const WideString& item : other.Items())
         AddItem(item);
