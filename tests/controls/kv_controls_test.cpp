@@ -9,11 +9,16 @@
 #include "controls/kv_label_info.h"
 #include "controls/kv_pickers.h"
 #include "controls/kv_std_controls.h"
+#include "platform/graphics/colors.h"
 #include "platform/graphics/recording_canvas.h"
+#include "platform/graphics/surface.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "support/modal_script.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -260,6 +265,47 @@ TEST(KVGroupBox, RoundedFrameAndCaption) {
     lines = Paint(box);
     EXPECT_TRUE(Has(lines, "RoundRect (8,7,92,50) 9,9 pen=clBlack brush=clWhite"));
     EXPECT_TRUE(Has(lines, "18,0 \" Box \" font=Microsoft Sans Serif,8,clActiveCaption"));
+}
+
+// A settings dialog's controls on a form, rendered offscreen: the grab is
+// written beside the test's files for a look, and a few pixels are checked.
+TEST(KVControls, DialogControlsRenderOffscreen) {
+    Shown shown;
+    shown.Form.SetColor(clBtnFace);
+    TKVLabelInfo model(nullptr);
+    model.SetParent(&shown.Form);
+    model.SetBounds(10, 10, 180, 34);
+    model.SetCaption(u"Modèle : Slalom");
+    TKVLabelInfo banner(nullptr);
+    banner.SetParent(&shown.Form);
+    banner.SetBounds(200, 10, 190, 24);
+    banner.SetLabelType(2);
+    banner.SetLight(true);
+    banner.SetCaption(u"Mode édition");
+    TKVGroupBox box(nullptr);
+    box.SetParent(&shown.Form);
+    box.SetBounds(10, 50, 380, 140);
+    box.SetCaption(u"Durées");
+    TKVEditColor color(nullptr);
+    color.SetParent(&box);
+    color.SetBounds(10, 25, 120, 21);
+    color.SetEditColor(clRed);
+    TKVEditFont font(nullptr);
+    font.SetParent(&box);
+    font.SetBounds(140, 25, 200, 21);
+    TKVCheckBox check(nullptr);
+    check.SetParent(&box);
+    check.SetBounds(10, 60, 150, 17);
+    check.SetCaption(u"Afficher le logo");
+    const testsupport::TempDir dir;
+    ASSERT_TRUE(ui::SaveGrabAsPng(shown.Form, dir.Wide("controls.png")));
+    if (const char* keep = std::getenv("LUMENO_KEEP_GRABS"))
+        ui::SaveGrabAsPng(shown.Form, rtl::Utf8ToUtf16(std::string(keep) + "/kv_controls.png"));
+    const auto image = ui::GrabImage(shown.Form);
+    const auto at = [&](int x, int y) { return PixelToColor(image->Surface().Pixel(x, y)); };
+    EXPECT_EQ(at(10 + 10 + 20, 50 + 25 + 10), clRed); // the colour sample
+    EXPECT_EQ(at(10 + 10, 50 + 25 + 10), clBlack);    // its frame
+    EXPECT_EQ(at(200 + 190 - 11, 10 + 12), clRed);    // the banner's light
 }
 
 } // namespace
