@@ -32,3 +32,11 @@ void TKVDrawGrid::AdjustColsToClient() {
         SetColWidths(c, static_cast<int>(width));
     }
 }
+
+void TKVDrawGrid::MoveCol(int delta) { (void)delta; }
+void TKVDrawGrid::MoveRow(int delta) { (void)delta; }
+void TKVDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TUcCustomDrawGrid::MouseDown(button, shift, x, y);
+}
+void TKVDrawGrid::Click() { TUcCustomDrawGrid::Click(); }
+void TKVDrawGrid::DblClick() { TUcCustomDrawGrid::DblClick(); }

@@ -27,6 +27,10 @@ public:
     TKVGetCellEvent OnGetCell;      // data rows, row from 1
     TKVGetCellEvent OnGetCellTitle; // title rows, row from 1
 
+    // The selection bar shows even when the grid has not the keys (then in
+    // the inactive caption colours).
+    bool ShowAlwaysCaption = false;
+
     bool FixedFlat() const { return FFixedFlat; }
     void SetFixedFlat(bool flat);
     TColor LinesColor() const { return FLinesColor; }

@@ -1,6 +1,7 @@
 #include "platform/ui/input.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -64,6 +65,20 @@ void SimulateText(TWinControl& target, const WideString& text) {
     for (char16_t c : text) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(c)));
         QApplication::sendEvent(widget, &press);
+    }
+}
+
+void SimulateEnter(TWinControl& target) {
+    if (QWidget* widget = WidgetOf(target)) {
+        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+void SimulateExit(TWinControl& target) {
+    if (QWidget* widget = WidgetOf(target)) {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &event);
     }
 }
 

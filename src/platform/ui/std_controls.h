@@ -2,6 +2,7 @@
 // The standard windowed controls, each a Qt widget showing our state.
 // Programmatic changes fire what the Windows controls fire:
 //   TEdit::SetText to another text        OnChange (a person's typing too)
+//                                          through the virtual Change
 //   TCheckBox::SetChecked to a new state   OnClick (a person's click too)
 //   TComboBox::SetItemIndex / SetText      nothing; a person's choice fires
 //                                          OnSelect, or OnChange without one;
@@ -54,10 +55,22 @@ public:
     // 0: no limit.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int maxLength);
+    // The caret (the start of the selection), 0-based.
+    int SelStart() const;
+    void SetSelStart(int position);
     TNotifyEvent OnChange;
+    TKeyPressEvent OnKeyPress;
+
+    // A typed character (Backspace as 8) before the edit takes it: fires
+    // OnKeyPress; a key of 0 refuses the character, another replaces it.
+    // Keys without a character go to KeyDown first; clearing them there
+    // keeps the edit from acting on them (arrows, Delete, Home, End).
+    virtual void KeyPress(char16_t& key);
 
 protected:
     void Paint(TCanvas& canvas) override;
+    // The text changed, typed or set: fires OnChange.
+    virtual void Change();
 
 private:
     friend struct TEditView;
