@@ -12,7 +12,6 @@
 
 namespace {
 
-
 AnsiString CopySection(int k) { return "Copy" + std::to_string(k); }
 
 // Detached and attached again in list order: the drawing order follows the list.

@@ -5,12 +5,14 @@
 #include <climits>
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "display/display_shape.h"
 #include "display/display_text.h"
 #include "display/module_factory.h"
 #include "display/test_board.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/utf.h"
 #include "support/ini_bytes.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_controls.h"
@@ -65,8 +67,8 @@ TEST_F(LayoutBoard, UpAndDownSwapTheSelectedBlockAndRedrawInListOrder) {
                      std::to_string(c.Bottom));
         Board.ClearModules();
         Fill("ABCD");
-        const bool moved = c.Up ? MoveModulesUp(Board, c.Top, c.Bottom)
-                                : MoveModulesDown(Board, c.Top, c.Bottom);
+        const bool moved =
+            c.Up ? MoveModulesUp(Board, c.Top, c.Bottom) : MoveModulesDown(Board, c.Top, c.Bottom);
         EXPECT_EQ(moved, c.Moved);
         EXPECT_EQ(Order(), c.Order);
         EXPECT_EQ(Drawing(), c.Order);
@@ -78,7 +80,8 @@ TEST_F(LayoutBoard, DeleteTakesTheSelectedModulesThatExist) {
         int Top, Bottom;
         int Size;
         const char* Left;
-    } cases[] = {{2, 3, 2, "AD"}, {0, 1, 1, "BCD"}, {3, 9, 2, "AB"}, {5, 7, -1, "ABCD"}};
+    } cases[] = {
+        {2, 3, 2, "AD"}, {0, 1, 1, "BCD"}, {3, 9, 2, "AB"}, {5, 7, 0, "ABCD"}, {6, 7, -1, "ABCD"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Left);
         Board.ClearModules();
@@ -123,20 +126,16 @@ protected:
 TEST_F(CopyBuffer, ALaterShorterCopyKeepsTheOldSectionsButCountsOnlyItsOwn) {
     Fill("ABCD");
     CopyModules(Board, Buffer(), 2, 4);
-    const std::string three = BufferBytes();
-    ASSERT_EQ(three.substr(0, IniBytes({u"[Parameters]", u"COPY_COUNT=3", u"[Copy1]",
-                                        u"COPY_MODULE_TYPE=1"})
-                                  .size()),
-              IniBytes({u"[Parameters]", u"COPY_COUNT=3", u"[Copy1]", u"COPY_MODULE_TYPE=1"}));
     CopyModules(Board, Buffer(), 4, 4);
-    std::string expected = three;
-    // Only the count and the first section change: D over B.
-    const std::string countThree = IniBytes({u"COPY_COUNT=3"}).substr(2);
-    expected.replace(expected.find(countThree), countThree.size(),
-                     IniBytes({u"COPY_COUNT=1"}).substr(2));
-    const std::string b = IniBytes({u"CAPTION=B"}).substr(2);
-    const std::string d = IniBytes({u"CAPTION=D"}).substr(2);
-    expected.replace(expected.find(b), b.size(), d);
+    std::string expected = IniBytes({u"[Parameters]", u"COPY_COUNT=1"});
+    for (const auto& [k, name, left] : {std::tuple{1, u'D', 30}, {2, u'C', 20}, {3, u'D', 30}})
+        expected += IniBytes({u"[Copy" + std::u16string(1, static_cast<char16_t>(u'0' + k)) + u"]",
+                              u"COPY_MODULE_TYPE=1", u"DISPLAY_TYPE=0",
+                              u"CAPTION=" + std::u16string(1, name),
+                              u"LEFT=" + rtl::Utf8ToUtf16(std::to_string(left)), u"TOP=20",
+                              u"WIDTH=50", u"HEIGHT=16", u"FONT=MS Sans Serif;8;clWindowText;0000",
+                              u"COLOR=clBtnFace", u"ALIGNMENT=0"})
+                        .substr(2);
     EXPECT_EQ(BufferBytes(), expected);
 
     Board.ClearModules();
