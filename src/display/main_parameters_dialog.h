@@ -14,7 +14,7 @@
 // one error box naming the file, and the old file stays whole.
 #include <array>
 
-#include "dialogs/kv_dialog.h"
+#include "dialogs/kv_dialog_parameters.h"
 
 class TMainForm;
 class TKVButton;
