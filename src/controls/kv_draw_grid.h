@@ -59,6 +59,7 @@ protected:
 
 private:
     bool FTitleClick = false; // the last press hit a title row
+    int FTitleCol = 0;        // its column from 1
     int FWidthTotal = 0;
     std::vector<int> FRememberedWidths;
 };

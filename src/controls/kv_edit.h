@@ -39,7 +39,7 @@ public:
     void DoEnter() override;
     void DoExit() override;
 
-private:
+protected:
     bool FHasFocus = false;
 };
 

@@ -3,6 +3,8 @@
 // integers (Decimal 2 shows 1234 as 12.34). It accepts only the keys that
 // can form such a number, shows an entry outside Minimum..Maximum in red
 // while it is typed and clamps it when the user leaves the field.
+#include <string>
+
 #include "controls/kv_edit.h"
 
 class TKVEditNum : public TKVCustomEdit {
@@ -42,7 +44,10 @@ protected:
     void Change() override;
 
 private:
+    // MaxLength: room for the longer bound as shown.
     void UpdateMaxLength();
+    // The text of a value: its digits, or with Decimal the fixed-point form.
+    std::string ValueText(int32_t value) const;
 
     int32_t FDecimal = 0;
     int32_t FMinimum = 0;

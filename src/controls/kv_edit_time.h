@@ -53,7 +53,10 @@ public:
 
 private:
     std::string TextA() const;
-    void PutChar(int position, char c);
+    // Replaces the character at a position from 1 when the text has it.
+    void PutChar(size_t position, char c);
+    // The character at a position from 1, 0 beyond the text.
+    char CharAt(size_t position) const;
 
     std::string FTimeFormat = "HHMMSSdcm";
 };

@@ -42,5 +42,4 @@ private:
     bool FLight = false;
     TColor FLightColor = static_cast<TColor>(255);
     int FFontHeight = 0;
-    WideString FPainted; // the caption as last painted
 };

@@ -22,6 +22,7 @@ public:
 
 protected:
     void PaintControl() override;
+    void BoundsChanged() override;
 
 private:
     TButton* FButton; // owned as a child component
@@ -51,6 +52,7 @@ public:
 
 protected:
     void PaintControl() override;
+    void BoundsChanged() override;
 
 private:
     TButton* FButton;

@@ -1,12 +1,41 @@
 #include "controls/kv_std_controls.h"
 
+#include "controls/kv_paint.h"
+#include "platform/graphics/colors.h"
+
 TKVCheckBox::TKVCheckBox(TComponent* owner) : TCheckBox(owner) { SetKVFont(Font()); }
 
 TKVButton::TKVButton(TComponent* owner) : TButton(owner) { SetKVFont(Font()); }
 
 TKVGroupBox::TKVGroupBox(TComponent* owner) : TGroupBox(owner) { SetKVFont(Font()); }
 
-void TKVGroupBox::PaintControl() { TGroupBox::PaintControl(); }
+void TKVGroupBox::PaintControl() {
+    TCanvas& canvas = Canvas();
+    canvas.Pen().SetWidth(1);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(Color());
+    TColor line = clBlack;
+    if (Color() == clBtnFace) line = clBtnShadow;
+    if (Color() == clBtnShadow) line = clBtnFace;
+    canvas.Pen().SetColor(line);
+    canvas.Font().Assign(&Font());
+    // The caption's colour and the frame's corner follow the system's caption colour.
+    const TColor active = ColorToRGB(clActiveCaption);
+    TColor captionColor = clActiveCaption;
+    int corner = 9;
+    if (active == kv::Rgb(153, 180, 209)) {
+        corner = 6;
+        captionColor = kv::Rgb(50, 60, 80);
+    } else if (active == kv::Rgb(139, 161, 105)) {
+        captionColor = kv::Rgb(153, 84, 10);
+    } else if (active == kv::Rgb(192, 192, 192)) {
+        captionColor = kv::Rgb(0, 70, 213);
+    }
+    canvas.RoundRect(TRect{8, 7, Width() - 8, Height()}, corner, corner);
+    if (Caption().empty()) return;
+    canvas.Font().SetColor(captionColor);
+    canvas.TextOut(18, 0, u" " + Caption() + u" ");
+}
 
 TKVLabel::TKVLabel(TComponent* owner) : TUcLabel(owner) {
     SetKVFont(Font());

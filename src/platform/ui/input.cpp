@@ -86,6 +86,12 @@ void SimulateMouseDown(TControl& target, TMouseButton button, int x, int y, TShi
     SendMouse(target, QEvent::MouseButtonPress, QtButton(button), QtButton(button), x, y, shift);
 }
 
+void SimulateDoubleClick(TControl& target, int x, int y) {
+    SimulateClick(target, x, y);
+    SendMouse(target, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y, {});
+    SimulateMouseUp(target, TMouseButton::mbLeft, x, y);
+}
+
 void SimulateMouseMove(TControl& target, int x, int y, TShiftState shift) {
     SendMouse(target, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, x, y, shift);
 }

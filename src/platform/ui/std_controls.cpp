@@ -217,6 +217,16 @@ void TComboBox::AddItem(const WideString& item) {
     Show();
 }
 
+void TComboBox::SetItemText(int index, const WideString& text) {
+    if (index < 0 || index >= static_cast<int>(FItems.size())) return;
+    FItems[static_cast<size_t>(index)] = text;
+    if (index == FItemIndex) FText = text;
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    view->setItemText(index, ToQ(text));
+    Show();
+}
+
 void TComboBox::ClearItems() {
     FItems.clear();
     FItemIndex = -1;

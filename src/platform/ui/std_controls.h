@@ -89,6 +89,8 @@ public:
 
     const std::vector<WideString>& Items() const { return FItems; }
     void AddItem(const WideString& item);
+    // Replaces an item's text (the shown text too when it is the selected one).
+    void SetItemText(int index, const WideString& text);
     void ClearItems();
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int index);
