@@ -268,6 +268,14 @@ void TDialogMainFormParameters::LoadModel(const WideString& fileName) {
 void TDialogMainFormParameters::BtnSaveClick() {
     if (!GetOpenSaveDialog()->Save(kModelFilter, true)) return;
     WideString fileName = GetOpenSaveDialog()->GetFileName();
-    if (LowerWideText(WideExtractFileExt(fileName)) != u".dis") fileName += u".dis";
+    if (LowerWideText(WideExtractFileExt(fileName)) != u".dis") {
+        fileName += u".dis";
+        // The chooser asked about the name without the extension: the file
+        // really written is asked about here.
+        if (IsExistingFile(fileName) &&
+            !ShowQuestionAttention(u"Le fichier \"" + fileName +
+                                   u"\" existe déjà.\r\nVoulez-vous le remplacer ?"))
+            return;
+    }
     if (SaveModel(fileName)) ShowWindowSettings();
 }

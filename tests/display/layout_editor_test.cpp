@@ -193,15 +193,15 @@ TEST_F(LayoutEditor, RescaleMarksTheModelAsChangedOnce) {
     d.EditHeight->SetValue(600);
     {
         ModalScript script;
-        script.Form(Answer(u"1600")).Form(Answer(u"300"));
+        script.Form(Answer(u"1600")).Form(Answer(u"450"));
         d.BtnResize->Click();
     }
     EXPECT_EQ(Form->GetModelName(), u"BOARD*");
     EXPECT_EQ(d.LabelModelName->Caption(), u"BOARD*");
     EXPECT_EQ(Form->ClientWidth(), 1600);
-    EXPECT_EQ(Form->ClientHeight(), 300);
+    EXPECT_EQ(Form->ClientHeight(), 450);
     EXPECT_EQ(Label(2).Left(), 80);
-    EXPECT_EQ(Label(2).Top(), 10);
+    EXPECT_EQ(Label(2).Top(), 15);
     {
         ModalScript script;
         script.Form(Answer(u"800")).Form(Answer(u"600"));
@@ -209,6 +209,7 @@ TEST_F(LayoutEditor, RescaleMarksTheModelAsChangedOnce) {
     }
     EXPECT_EQ(Form->GetModelName(), u"BOARD*");
     EXPECT_EQ(Label(2).Left(), 40);
+    EXPECT_EQ(Label(2).Top(), 20);
     // The same size again changes nothing.
     {
         ModalScript script;
@@ -218,7 +219,7 @@ TEST_F(LayoutEditor, RescaleMarksTheModelAsChangedOnce) {
     EXPECT_EQ(Label(2).Left(), 40);
 }
 
-TEST_F(LayoutEditor, SaveAppendsDisUnlessTheNameHasItInAnyCase) {
+TEST_F(LayoutEditor, SaveAppendsDisUnlessTheNameHasItAndAsksBeforeReplacingTheFile) {
     const struct {
         const char* Typed;
         const char* Written;
@@ -238,9 +239,27 @@ TEST_F(LayoutEditor, SaveAppendsDisUnlessTheNameHasItInAnyCase) {
         EXPECT_EQ(Form->GetModelName(), u"BOARD");
     }
     EXPECT_FALSE(fs::exists(Start.File("board.DIS.dis")));
+    // "board" again: board.dis exists, and replacing it is asked about.
+    AppendModule(*Form, std::make_unique<TDisplayText>());
+    const std::string saved = testsupport::ReadBytes(Start.File("board.dis"));
+    for (const TModalResult answer : {mrNo, mrYes}) {
+        Asked.clear();
+        {
+            ModalScript script;
+            script.Dialog([&](TCommonDialog& dialog) {
+                dynamic_cast<TOpenDialog&>(dialog).FileName = Wide("board");
+                dialog.Accept();
+            });
+            script.Form(Reply(answer));
+            Dialog->BtnSave->Click();
+        }
+        ASSERT_EQ(Asked.size(), 1u);
+        EXPECT_NE(Asked[0].find(Wide("board.dis")), WideString::npos);
+        EXPECT_EQ(testsupport::ReadBytes(Start.File("board.dis")) == saved, answer == mrNo);
+    }
     Form->ClearModules();
     Dialog->LoadModel(Wide("board.dis"));
-    EXPECT_EQ(Order(), "AB");
+    EXPECT_EQ(Order(), "AB\"");
     EXPECT_EQ(Form->GetModelName(), u"BOARD");
 }
 

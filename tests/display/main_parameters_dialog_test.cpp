@@ -251,6 +251,7 @@ TEST_F(SettingsDialog, ClosingWritesTheModelToLumenoIniAndTheSettingsToUserIni) 
         SCOPED_TRACE(c.Name);
         WriteUserIni({u"SERVER=timing"});
         std::filesystem::remove(Start.File("lumeno.ini"));
+        OnSettingsDialog = nullptr;
         Open();
         OnSettingsDialog = [] { ShowMainParametersDialog(); };
         testsupport::ModalScript script;
@@ -262,6 +263,7 @@ TEST_F(SettingsDialog, ClosingWritesTheModelToLumenoIniAndTheSettingsToUserIni) 
             AppendModule(*Form, std::make_unique<TDisplayText>());
             c.Close(form);
         });
+
         Form->ShowParameters();
         EXPECT_EQ(script.Remaining(), 0u);
         TKVIniFile user(Wide("user.ini"));

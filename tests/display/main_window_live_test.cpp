@@ -237,7 +237,10 @@ TEST_F(LiveMainWindow, FeedLinesShowOnTheBoardWhileTheSettingsDialogIsOpen) {
     script.Form([&](TForm& dialog) {
         shown = dynamic_cast<TDialogMainFormParameters*>(&dialog) != nullptr;
         PlayUntil(1000);
-        EXPECT_EQ(DumpGrids(*Form, Mediator()), Expected("live_board_1s.txt"));
+        const std::string dump = DumpGrids(*Form, Mediator());
+        if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+            std::ofstream(fs::path(out) / "live_board_behind_f1.txt", std::ios::binary) << dump;
+        EXPECT_EQ(dump, Expected("live_board_1s.txt"));
         std::unique_ptr<TBitmap> grab = ui::GrabImage(*Form);
         if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
             ui::SaveGrabAsPng(*Form, rtl::Utf8ToUtf16(out) + u"/board_behind_f1.png");
