@@ -6,6 +6,7 @@
 #include <sys/fsuid.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,7 +26,9 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
@@ -223,6 +226,8 @@ TEST_F(SettingsDialog, CtrlAltEDoublesTheWidthOnceAndShowsTheEditor) {
     EXPECT_EQ(d.ClientWidth(), 451);
     EXPECT_EQ(d.ClientHeight(), 504);
     EXPECT_FALSE(d.EditingMode());
+    if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+        ui::SaveGrabAsPng(d, rtl::Utf8ToUtf16(out) + u"/settings_dialog.png");
     for (TControl* hidden : std::initializer_list<TControl*>{d.GBWindow, d.GBDisplayModule,
                                                              d.BtnSave, d.LabelModelEdit})
         EXPECT_FALSE(hidden->Visible());
@@ -231,6 +236,8 @@ TEST_F(SettingsDialog, CtrlAltEDoublesTheWidthOnceAndShowsTheEditor) {
         EXPECT_EQ(d.ClientWidth(), 902) << press;
     }
     EXPECT_TRUE(d.EditingMode());
+    if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+        ui::SaveGrabAsPng(d, rtl::Utf8ToUtf16(out) + u"/settings_dialog_editing.png");
     for (TControl* shown : std::initializer_list<TControl*>{d.GBWindow, d.GBDisplayModule,
                                                             d.BtnSave, d.LabelModelEdit})
         EXPECT_TRUE(shown->Visible());
