@@ -89,7 +89,7 @@ TDialogMainFormParameters::TDialogMainFormParameters(TComponent* owner, TMainFor
         canClose = true;
     };
     ShowWindowSettings();
-    LabelModelName->SetFontHeight(14);
+    LabelModelName->SetFontHeight(-14); // characters 14 pixels high
     FillSettings();
     // An empty directory or server: the defaults, given to the mediator once.
     if (EditDirectory->Text().empty() || EditServer->Text().empty()) {
@@ -193,7 +193,7 @@ void TDialogMainFormParameters::FillSettings() {
     EditRankingTimePage1->SetValue(firstMs);
     EditRankingTimePageX->SetValue(pageMs);
     CBScrollbar->SetChecked(mediator.IsSpeakerMode());
-    CBScrollbarClick();
+    EnablePagingEditors();
 }
 
 void TDialogMainFormParameters::HookSettings() {
@@ -295,11 +295,16 @@ void TDialogMainFormParameters::CBBorderClick() {
 }
 
 void TDialogMainFormParameters::CBScrollbarClick() {
-    const bool speaker = CBScrollbar->Checked();
-    GetMediatorInstance()->SetSpeakerMode(speaker);
-    EditRankingNbrPage->SetEnabled(!speaker);
-    EditRankingTimePage1->SetEnabled(!speaker);
-    EditRankingTimePageX->SetEnabled(!speaker);
+    GetMediatorInstance()->SetSpeakerMode(CBScrollbar->Checked());
+    EnablePagingEditors();
+}
+
+// The paging applies only outside the speaker mode.
+void TDialogMainFormParameters::EnablePagingEditors() {
+    const bool paging = !CBScrollbar->Checked();
+    EditRankingNbrPage->SetEnabled(paging);
+    EditRankingTimePage1->SetEnabled(paging);
+    EditRankingTimePageX->SetEnabled(paging);
 }
 
 void TDialogMainFormParameters::EditRankingChange() {

@@ -140,6 +140,7 @@ private:
     void HookSettings();
     void HookWindowSettings(bool hooked);
     void HookEditorButtons();
+    void EnablePagingEditors();
     void Translate();
     void SetSelection(int top, int bottom);
     void RepaintList();

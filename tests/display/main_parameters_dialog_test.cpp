@@ -80,10 +80,13 @@ TEST_F(SettingsDialog, FillingFiresNothingAndALogoDurationOf0Becomes10Seconds) {
     const struct {
         const char16_t* Line;
         int Duration;
-    } cases[] = {{u"USER_LOGO_DURATION=0", 10000}, {u"USER_LOGO_DURATION=3000", 3000}};
+        const char16_t* Speaker;
+        bool SpeakerOn;
+    } cases[] = {{u"USER_LOGO_DURATION=0", 10000, u"MODE_SPEAKER=1", true},
+                 {u"USER_LOGO_DURATION=3000", 3000, u"MODE_SPEAKER=0", false}};
     for (const auto& c : cases) {
         TDialogMainFormParameters& dialog =
-            Make({c.Line, u"LEFT=12", u"TOP=34", u"BORDER=1", u"USER_TEXT=Bienvenue",
+            Make({c.Line, c.Speaker, u"LEFT=12", u"TOP=34", u"BORDER=1", u"USER_TEXT=Bienvenue",
                   u"USER_LOGO2=/l/b.bmp", u"RANKING_MAX_PAGE=4", u"RANKING_PAGE1_DURATION=20000",
                   u"RANKING_PAGE_DURATION=5000", u"SERVER=timing", u"ONLINE_DIRECTORY=/live/",
                   u"ADJUST_ONLINE_DIRECTORY=1"});
@@ -98,6 +101,12 @@ TEST_F(SettingsDialog, FillingFiresNothingAndALogoDurationOf0Becomes10Seconds) {
         EXPECT_EQ(dialog.EditRankingTimePage1->GetValue(), 20000);
         EXPECT_EQ(dialog.EditRankingTimePageX->GetValue(), 5000);
         EXPECT_EQ(dialog.EditServer->Text(), u"timing");
+        EXPECT_EQ(dialog.CBScrollbar->Checked(), c.SpeakerOn);
+        EXPECT_EQ(Mediator().IsSpeakerMode(), c.SpeakerOn);
+        for (TControl* paging : std::initializer_list<TControl*>{dialog.EditRankingNbrPage,
+                                                                 dialog.EditRankingTimePage1,
+                                                                 dialog.EditRankingTimePageX})
+            EXPECT_EQ(paging->Enabled(), !c.SpeakerOn);
         // The window and the mediator are as user.ini left them.
         EXPECT_EQ(Form->Left(), 12);
         EXPECT_EQ(Form->GetUserText(), u"Bienvenue");
