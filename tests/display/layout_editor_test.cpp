@@ -12,6 +12,7 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog_edit.h"
 #include "dialogs/kv_dialog_msg.h"
+#include "display/display_grid.h"
 #include "display/display_model.h"
 #include "display/display_text.h"
 #include "display/layout_commands.h"
@@ -317,6 +318,44 @@ TEST_F(LayoutEditor, AModelOf120ModulesLists99) {
     }
     EXPECT_EQ(Asked, std::vector<WideString>{u"Delete ? -99"});
     EXPECT_EQ(Form->GetModules().Count(), 21);
+}
+
+TEST_F(LayoutEditor, NewAddsTheChosenTypeAndTheFontButtonsReachTheirModules) {
+    Make("AB");
+    const struct {
+        int Index; // in the list of types, -1: none chosen
+        int Count;
+    } cases[] = {{-1, 2}, {3, 3}};
+    for (const auto& c : cases) {
+        ModalScript script;
+        script.Form([&](TForm& form) {
+            auto& box = dynamic_cast<TKVDialogEdit&>(form);
+            EXPECT_EQ(box.Label->Caption(), u"Type : ");
+            EXPECT_EQ(box.CB->Items().size(), 4u);
+            if (c.Index >= 0) box.CB->SetItemIndex(c.Index);
+            form.SetModalResult(mrOk);
+        });
+        Dialog->BtnNew->Click();
+        EXPECT_EQ(Form->GetModules().Count(), c.Count);
+    }
+    auto& grid = dynamic_cast<TDisplayGrid&>(*Form->GetModules().Get(3));
+    const int gridSize = grid.CellFont->Size();
+    const int textSize = Label(1).Font().Size();
+    Dialog->BtnFontSizeUp->Click();
+    EXPECT_EQ(grid.CellFont->Size(), gridSize + 1);
+    EXPECT_EQ(Label(1).Font().Size(), textSize);
+    Select(1, 1);
+    Dialog->BtnFontAdd1->Click();
+    EXPECT_EQ(Label(1).Font().Size(), textSize + 1);
+    EXPECT_EQ(Label(2).Font().Size(), textSize);
+    EXPECT_EQ(grid.CellFont->Size(), gridSize + 1);
+    Select(2, 3);
+    Dialog->BtnFontSub1->Click();
+    EXPECT_EQ(Label(2).Font().Size(), textSize - 1);
+    EXPECT_EQ(grid.CellFont->Size(), gridSize);
+    Dialog->BtnFontSizeDown->Click();
+    EXPECT_EQ(grid.CellFont->Size(), gridSize - 1);
+    EXPECT_EQ(Label(1).Font().Size(), textSize + 1);
 }
 
 } // namespace
