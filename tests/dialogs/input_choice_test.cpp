@@ -63,4 +63,18 @@ TEST(InputChoice, WidthFitsTheLongestItem) {
     EXPECT_EQ(value, 1);
 }
 
+TEST(InputChoice, TheBoxKeepsItsKeysFromOtherEventsObjects) {
+    testsupport::ModalScript script;
+    int seen = 0;
+    script.Form([&](TForm& form) {
+        TApplicationEvents later(nullptr);
+        later.OnShortCut = [&](TWMKey&, bool&) { ++seen; };
+        ui::SimulateKey(*dynamic_cast<TKVDialogEdit&>(form).CB, VK_RETURN);
+    });
+    int32_t value = 0;
+    EXPECT_TRUE(InputChoice(value, u"N° :", 2, kItems));
+    EXPECT_EQ(value, 2);
+    EXPECT_EQ(seen, 0);
+}
+
 } // namespace
