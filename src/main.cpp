@@ -5,12 +5,16 @@
 #include <memory>
 
 #include "display/main_form.h"
+#include "display/main_parameters_dialog.h"
+#include "display/settings_dialog_hook.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/application.h"
 
 int main() {
     try {
         Application->Initialize();
+        // F1 and every start open the settings dialog on the board.
+        TScopedSettingsDialog settings(ShowMainParametersDialog);
         auto form = std::make_unique<TMainForm>(nullptr);
         Application->MainForm = form.get();
         Application->Run();

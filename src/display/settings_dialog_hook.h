@@ -1,8 +1,9 @@
 #pragma once
 // Where the main window opens the settings dialog (F1, and once at every
 // start): the dialog that is installed here runs modally and returns when the
-// operator closed it. None is installed yet: the call then does nothing, and
-// tests install their own step in its place.
+// operator closed it. The program installs the settings dialog
+// (ShowMainParametersDialog); without one the call does nothing, and tests
+// install their own step in its place.
 #include <functional>
 
 #include "platform/rtl/scoped_handler.h"

@@ -15,6 +15,7 @@
 #include "display/display_grid.h"
 #include "display/grid_cells.h"
 #include "display/grid_titles.h"
+#include "display/main_parameters_dialog.h"
 #include "feed-sim/feed_script.h"
 #include "fixtures/feed_script.h"
 #include "foundation/text_utils.h"
@@ -23,11 +24,13 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/net/event_loop.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "platform/ui/timer.h"
 #include "racedb/ini_file.h"
 #include "support/loopback_peer.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -206,6 +209,51 @@ TEST_F(LiveMainWindow, OnlyTheServerSetConnectsOnceTheEventIsOpen) {
     Peer.Accept();
     EXPECT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
     EXPECT_EQ(Mediator().FeedConnections, 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The board keeps reading the feed and painting behind the settings dialog:
+// lines sent over loopback while the dialog is open show in a grab of the
+// board taken inside the dialog's modal loop.
+TEST_F(LiveMainWindow, FeedLinesShowOnTheBoardWhileTheSettingsDialogIsOpen) {
+    Open();
+    Form->Timer->SetEnabled(false);
+    Tick();
+    ASSERT_TRUE(Mediator().EventLoaded);
+    for (int i = 0; i < 11; ++i)
+        Tick();
+    Peer.Accept();
+    ASSERT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+    ConnectedAt = 48150000 + (static_cast<int64_t>(GetTickCount()) - 5000);
+    const std::string before = DumpGrids(*Form, Mediator());
+    std::unique_ptr<TBitmap> grabBefore = ui::GrabImage(*Form);
+
+    OnSettingsDialog = [] { ShowMainParametersDialog(); };
+    testsupport::ModalScript script;
+    bool shown = false;
+    script.Form([&](TForm& dialog) {
+        shown = dynamic_cast<TDialogMainFormParameters*>(&dialog) != nullptr;
+        PlayUntil(1000);
+        const std::string dump = DumpGrids(*Form, Mediator());
+        if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+            std::ofstream(fs::path(out) / "live_board_behind_f1.txt", std::ios::binary) << dump;
+        EXPECT_EQ(dump, Expected("live_board_1s.txt"));
+        std::unique_ptr<TBitmap> grab = ui::GrabImage(*Form);
+        if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+            ui::SaveGrabAsPng(*Form, rtl::Utf8ToUtf16(out) + u"/board_behind_f1.png");
+        int changed = 0;
+        for (int y = 0; y < 600; y += 2)
+            for (int x = 0; x < 800; x += 2)
+                changed += grab->Surface().Pixel(x, y) != grabBefore->Surface().Pixel(x, y);
+        EXPECT_GT(changed, 100) << "the lines' rows are painted";
+        dialog.SetModalResult(mrOk);
+    });
+    Form->ShowParameters();
+    EXPECT_TRUE(shown);
+    EXPECT_NE(before, Expected("live_board_1s.txt"));
 }
 
 } // namespace

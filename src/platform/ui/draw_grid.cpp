@@ -229,6 +229,12 @@ TGridRect TCustomDrawGrid::Selection() const {
     return TGridRect{FCol, top, FCol, bottom};
 }
 
+void TCustomDrawGrid::SetSelection(const TGridRect& selection) {
+    SetRow(selection.Bottom);
+    FAnchorRow = std::clamp(selection.Top, FFixedRows, RowCount() - 1);
+    Invalidate();
+}
+
 TRect TCustomDrawGrid::CellRect(int col, int row) const {
     const int x = ColLeft(col);
     const int y = RowTop(row);

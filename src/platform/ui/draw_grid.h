@@ -89,6 +89,9 @@ public:
     int Col() const { return FCol; }
     void SetCol(int col);
     TGridRect Selection() const;
+    // Selects rows Top..Bottom (clamped to the data rows); Bottom becomes the
+    // current row.
+    void SetSelection(const TGridRect& selection);
 
     // The cell's rectangle in the client area (empty when it does not show).
     TRect CellRect(int col, int row) const;

@@ -1,0 +1,385 @@
+// The settings dialog on a real main window in a start directory: filling,
+// the change handlers, translation, the editing mode and the closing.
+#include "display/main_parameters_dialog.h"
+
+#include <gtest/gtest.h>
+#include <sys/fsuid.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "controls/kv_combo_box.h"
+#include "controls/kv_edit_num.h"
+#include "controls/kv_edit_time.h"
+#include "controls/kv_label_info.h"
+#include "controls/kv_pickers.h"
+#include "controls/kv_std_controls.h"
+#include "dialogs/kv_dialog_msg.h"
+#include "display/display_text.h"
+#include "display/layout_commands.h"
+#include "display/main_form.h"
+#include "display/mediator.h"
+#include "foundation/file_utils.h"
+#include "foundation/text_utils.h"
+#include "main_window_support.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/grab.h"
+#include "platform/ui/input.h"
+#include "racedb/ini_file.h"
+#include "racedb/kvdb.h"
+#include "support/modal_script.h"
+
+namespace {
+
+class SettingsDialog : public testsupport::MainWindowFixture {
+protected:
+    // The main window from this user.ini, and the dialog built on it.
+    TDialogMainFormParameters& Make(std::initializer_list<std::u16string> userIni) {
+        WriteUserIni(userIni);
+        Open();
+        Dialog = std::make_unique<TDialogMainFormParameters>(nullptr, *Form);
+        return *Dialog;
+    }
+    void Paging(int& maxPages, int& first, int& other) {
+        Mediator().GetRankingPaging(maxPages, first, other);
+    }
+
+    std::unique_ptr<TDialogMainFormParameters> Dialog;
+};
+
+TEST_F(SettingsDialog, AnEmptyDirectoryAndServerGiveTheDefaultsToTheMediator) {
+    const struct {
+        std::initializer_list<std::u16string> Lines;
+        WideString Directory;
+        AnsiString Server;
+    } cases[] = {
+        {{}, TMediator::GetDefaultEventsDirectory(), "localhost"},
+        {{u"SERVER=10.0.0.5"}, TMediator::GetDefaultEventsDirectory(), "10.0.0.5"},
+        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1"}, u"/live/", "localhost"},
+        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1", u"SERVER=timing"},
+         u"/live/",
+         "timing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Server);
+        TDialogMainFormParameters& dialog = Make(c.Lines);
+        EXPECT_EQ(dialog.EditDirectory->Text(), c.Directory);
+        EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(c.Directory));
+        EXPECT_EQ(Mediator().GetServer(), c.Server);
+        Dialog.reset();
+        Close();
+    }
+}
+
+TEST_F(SettingsDialog, FillingFiresNothingAndALogoDurationOf0Becomes10Seconds) {
+    const struct {
+        const char16_t* Line;
+        int Duration;
+        const char16_t* Speaker;
+        bool SpeakerOn;
+    } cases[] = {{u"USER_LOGO_DURATION=0", 10000, u"MODE_SPEAKER=1", true},
+                 {u"USER_LOGO_DURATION=3000", 3000, u"MODE_SPEAKER=0", false}};
+    for (const auto& c : cases) {
+        TDialogMainFormParameters& dialog =
+            Make({c.Line, c.Speaker, u"LEFT=12", u"TOP=34", u"BORDER=1", u"USER_TEXT=Bienvenue",
+                  u"USER_LOGO2=/l/b.bmp", u"RANKING_MAX_PAGE=4", u"RANKING_PAGE1_DURATION=20000",
+                  u"RANKING_PAGE_DURATION=5000", u"SERVER=timing", u"ONLINE_DIRECTORY=/live/",
+                  u"ADJUST_ONLINE_DIRECTORY=1"});
+        EXPECT_EQ(Form->GetUserLogoDuration(), c.Duration);
+        EXPECT_EQ(dialog.EditTimeLogo->GetValue(), c.Duration);
+        EXPECT_EQ(dialog.EditX->GetValue(), 12);
+        EXPECT_EQ(dialog.EditY->GetValue(), 34);
+        EXPECT_TRUE(dialog.CBBorder->Checked());
+        EXPECT_EQ(dialog.EditTextUser->Text(), u"Bienvenue");
+        EXPECT_EQ(dialog.EditLogoUser[1]->Text(), u"/l/b.bmp");
+        EXPECT_EQ(dialog.EditRankingNbrPage->GetValue(), 4);
+        EXPECT_EQ(dialog.EditRankingTimePage1->GetValue(), 20000);
+        EXPECT_EQ(dialog.EditRankingTimePageX->GetValue(), 5000);
+        EXPECT_EQ(dialog.EditServer->Text(), u"timing");
+        EXPECT_EQ(dialog.CBScrollbar->Checked(), c.SpeakerOn);
+        EXPECT_EQ(Mediator().IsSpeakerMode(), c.SpeakerOn);
+        for (TControl* paging : std::initializer_list<TControl*>{dialog.EditRankingNbrPage,
+                                                                 dialog.EditRankingTimePage1,
+                                                                 dialog.EditRankingTimePageX})
+            EXPECT_EQ(paging->Enabled(), !c.SpeakerOn);
+        // The window and the mediator are as user.ini left them.
+        EXPECT_EQ(Form->Left(), 12);
+        EXPECT_EQ(Form->GetUserText(), u"Bienvenue");
+        int maxPages = 0, first = 0, other = 0;
+        Paging(maxPages, first, other);
+        EXPECT_EQ(maxPages, 4);
+        EXPECT_EQ(first, 20000);
+        EXPECT_EQ(other, 5000);
+        Dialog.reset();
+        Close();
+    }
+}
+
+TEST_F(SettingsDialog, EveryChangeAppliesAtOnce) {
+    TDialogMainFormParameters& d = Make({u"SERVER=timing", u"BORDER=0"});
+    const struct {
+        const char* Name;
+        std::function<void()> Change;
+        std::function<bool()> Holds;
+    } cases[] = {
+        {"left", [&] { d.EditX->SetValue(40); }, [&] { return Form->Left() == 40; }},
+        {"top", [&] { d.EditY->SetValue(-20); }, [&] { return Form->Top() == -20; }},
+        {"width", [&] { d.EditWidth->SetValue(640); }, [&] { return Form->ClientWidth() == 640; }},
+        {"height", [&] { d.EditHeight->SetValue(480); },
+         [&] { return Form->ClientHeight() == 480; }},
+        {"colour", [&] { d.EditColor->SetEditColor(clRed); },
+         [&] { return Form->Color() == clRed; }},
+        {"user text", [&] { d.EditTextUser->SetText(u"Hello"); },
+         [&] { return Form->GetUserText() == u"Hello"; }},
+        {"logo 3", [&] { d.EditLogoUser[2]->SetText(u"/p/c.bmp"); },
+         [&] { return Form->GetUserLogo(2) == u"/p/c.bmp"; }},
+        {"logo 3 cleared", [&] { d.BtnDeleteLogo[2]->Click(); },
+         [&] { return Form->GetUserLogo(2).empty() && d.EditLogoUser[2]->Text().empty(); }},
+        {"logo time", [&] { d.EditTimeLogo->SetValue(5000); },
+         [&] { return Form->GetUserLogoDuration() == 5000; }},
+        {"server", [&] { d.EditServer->SetText(u"other"); },
+         [&] { return Mediator().GetServer() == "other"; }},
+        {"pages",
+         [&] {
+             d.EditRankingNbrPage->SetValue(3);
+             d.EditRankingTimePage1->SetValue(30000);
+             d.EditRankingTimePageX->SetValue(7000);
+         },
+         [&] {
+             int maxPages = 0, first = 0, other = 0;
+             Paging(maxPages, first, other);
+             return maxPages == 3 && first == 30000 && other == 7000;
+         }},
+        {"speaker on", [&] { d.CBScrollbar->SetChecked(true); },
+         [&] {
+             return Mediator().IsSpeakerMode() && !d.EditRankingNbrPage->Enabled() &&
+                    !d.EditRankingTimePage1->Enabled() && !d.EditRankingTimePageX->Enabled();
+         }},
+        {"speaker off", [&] { d.CBScrollbar->SetChecked(false); },
+         [&] {
+             return !Mediator().IsSpeakerMode() && d.EditRankingNbrPage->Enabled() &&
+                    d.EditRankingTimePage1->Enabled() && d.EditRankingTimePageX->Enabled();
+         }},
+        {"border on keeps the client size", [&] { d.CBBorder->SetChecked(true); },
+         [&] {
+             return Form->BorderStyle() == TFormBorderStyle::bsSingle &&
+                    Form->ClientWidth() == 640 && Form->ClientHeight() == 480;
+         }},
+        {"border off keeps the client size", [&] { d.CBBorder->SetChecked(false); },
+         [&] {
+             return Form->BorderStyle() == TFormBorderStyle::bsNone && Form->ClientWidth() == 640 &&
+                    Form->ClientHeight() == 480;
+         }},
+    };
+    for (const auto& c : cases) {
+        c.Change();
+        EXPECT_TRUE(c.Holds()) << c.Name;
+    }
+}
+
+TEST_F(SettingsDialog, ADirectoryTypedCharacterByCharacterReachesTheMediatorEachTime) {
+    TDialogMainFormParameters& d = Make({u"SERVER=timing"});
+    d.EditDirectory->SetText(u"");
+    d.EditDirectory->SetFocus();
+    WideString typed;
+    for (const char16_t c : std::u16string(u"/ev/x")) {
+        ui::SimulateText(*d.EditDirectory, WideString(1, c));
+        typed += c;
+        ASSERT_EQ(d.EditDirectory->Text(), typed);
+        EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(typed));
+        EXPECT_EQ(Mediator().GetServer(), "timing");
+    }
+}
+
+TEST_F(SettingsDialog, TheLanguageInForceTranslatesAgainWithoutReloading) {
+    {
+        TKVDb file;
+        ASSERT_TRUE(file.Open(Wide("en.kvlg"), true));
+        file.Execute("CREATE TABLE TMESSAGE (C_SECTION VARCHAR(32) NOT NULL, C_NAME VARCHAR(32) "
+                     "NOT NULL, C_VALUE VARCHAR(1020), PRIMARY KEY(C_SECTION, C_NAME))");
+        file.Execute("INSERT INTO TMESSAGE VALUES('Common','182','Display')");
+        file.Execute("INSERT INTO TMESSAGE VALUES('CommonScoreboard','255','Most pages')");
+    }
+    TDialogMainFormParameters& d = Make({u"LANGUAGE=1"});
+    EXPECT_EQ(d.GBDisplay->Caption(), u"Display");
+    EXPECT_EQ(d.LabelRanking1->Caption(), u"Most pages :");
+    EXPECT_EQ(d.GBRanking->Caption(), u"Classement (Modifier = F5)");
+    EXPECT_EQ(d.GBDirectory->Caption(), u"Répertoire (Alvestro - Fichiers Epreuves)");
+    ASSERT_EQ(d.CBLangage->Values(), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(d.CBLangage->GetValue(), 1);
+    {
+        TKVDb file;
+        ASSERT_TRUE(file.Open(Wide("en.kvlg"), false));
+        file.Execute("UPDATE TMESSAGE SET C_VALUE='Screen' WHERE C_NAME='182'");
+    }
+    d.GBDisplay->SetCaption(u"?");
+    // A person picks English again: the texts come again from the store as loaded.
+    d.CBLangage->SetItemIndex(0);
+    ui::SimulateKey(*d.CBLangage, VK_DOWN);
+    EXPECT_EQ(Form->GetLanguage(), 1);
+    EXPECT_EQ(d.GBDisplay->Caption(), u"Display");
+    // French: the language changes and the texts follow.
+    ui::SimulateKey(*d.CBLangage, VK_UP);
+    EXPECT_EQ(Form->GetLanguage(), 0);
+    EXPECT_EQ(d.GBDisplay->Caption(), u"Affichage");
+}
+
+TEST_F(SettingsDialog, CtrlAltEDoublesTheWidthOnceAndShowsTheEditor) {
+    TDialogMainFormParameters& d = Make({});
+    d.Show();
+    EXPECT_EQ(d.ClientWidth(), 451);
+    EXPECT_EQ(d.ClientHeight(), 504);
+    EXPECT_FALSE(d.EditingMode());
+    if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+        ui::SaveGrabAsPng(d, rtl::Utf8ToUtf16(out) + u"/settings_dialog.png");
+    for (TControl* hidden : std::initializer_list<TControl*>{d.GBWindow, d.GBDisplayModule,
+                                                             d.BtnSave, d.LabelModelEdit})
+        EXPECT_FALSE(hidden->Visible());
+    for (int press = 0; press < 2; ++press) {
+        ui::SimulateKey(d, 'E', TShiftState{.Ctrl = true, .Alt = true});
+        EXPECT_EQ(d.ClientWidth(), 902) << press;
+    }
+    EXPECT_TRUE(d.EditingMode());
+    if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+        ui::SaveGrabAsPng(d, rtl::Utf8ToUtf16(out) + u"/settings_dialog_editing.png");
+    for (TControl* shown : std::initializer_list<TControl*>{d.GBWindow, d.GBDisplayModule,
+                                                            d.BtnSave, d.LabelModelEdit})
+        EXPECT_TRUE(shown->Visible());
+}
+
+// The board as the dialog leaves it on closing: a module is added and the
+// user text changed, then the dialog closes in each of its ways.
+TEST_F(SettingsDialog, ClosingWritesTheModelToLumenoIniAndTheSettingsToUserIni) {
+    const struct {
+        const char* Name;
+        std::function<void(TForm&)> Close;
+    } cases[] = {
+        {"OK", [](TForm& form) { form.SetModalResult(mrOk); }},
+        {"Esc", [](TForm& form) { ui::SimulateKey(form, VK_ESCAPE); }},
+        {"close box", [](TForm& form) { form.Close(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteUserIni({u"SERVER=timing"});
+        std::filesystem::remove(Start.File("lumeno.ini"));
+        OnSettingsDialog = nullptr;
+        Open();
+        OnSettingsDialog = [] { ShowMainParametersDialog(); };
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            auto& dialog = dynamic_cast<TDialogMainFormParameters&>(form);
+            EXPECT_EQ(form.Caption(), u"Brivana 2.22 - Paramètres (F1)");
+            dialog.EditTextUser->SetText(u"Bonjour");
+            dialog.EditWidth->SetValue(320);
+            AppendModule(*Form, std::make_unique<TDisplayText>());
+            c.Close(form);
+        });
+
+        Form->ShowParameters();
+        EXPECT_EQ(script.Remaining(), 0u);
+        TKVIniFile user(Wide("user.ini"));
+        EXPECT_EQ(user.ReadString(u"Parameters", u"USER_TEXT", u""), u"Bonjour");
+        EXPECT_EQ(user.ReadString(u"Parameters", u"SERVER", u""), u"timing");
+        Form->ClearModules();
+        Form->LoadDisplay(Wide("lumeno.ini"), false);
+        EXPECT_EQ(Form->GetModules().Count(), 1);
+        EXPECT_EQ(Form->ClientWidth(), 320);
+        Close();
+    }
+}
+
+// Files of a directory without write permission, even for root: the
+// process's file-system user becomes nobody while it lives.
+class ScopedNoWrite {
+public:
+    explicit ScopedNoWrite(const std::filesystem::path& directory) : FDirectory(directory) {
+        namespace fs = std::filesystem;
+        fs::permissions(directory, fs::perms::owner_read | fs::perms::owner_exec |
+                                       fs::perms::group_read | fs::perms::group_exec |
+                                       fs::perms::others_read | fs::perms::others_exec);
+        if (::geteuid() == 0) ::setfsuid(65534);
+    }
+    ~ScopedNoWrite() {
+        if (::geteuid() == 0) ::setfsuid(0);
+        std::filesystem::permissions(FDirectory, std::filesystem::perms::owner_all);
+    }
+    ScopedNoWrite(const ScopedNoWrite&) = delete;
+    ScopedNoWrite& operator=(const ScopedNoWrite&) = delete;
+
+private:
+    std::filesystem::path FDirectory;
+};
+
+std::ptrdiff_t FileCount(const std::filesystem::path& directory) {
+    return std::distance(std::filesystem::directory_iterator(directory),
+                         std::filesystem::directory_iterator());
+}
+
+// A model that cannot be written says so once, naming the file, and the old
+// file stays as it was: on closing (the start directory read-only) and with
+// the Save button (a read-only directory chosen).
+TEST_F(SettingsDialog, AModelSavedIntoAReadOnlyDirectoryShowsOneErrorAndKeepsTheOldFile) {
+    namespace fs = std::filesystem;
+    const std::string old = "old model bytes";
+    TDialogMainFormParameters& d = Make({u"SERVER=timing"});
+    AppendModule(*Form, std::make_unique<TDisplayText>());
+    d.ActionEditExecute();
+    fs::create_directory(Start.File("ro"));
+    testsupport::WriteBytes(Start.File("ro") / "board.dis", old);
+    testsupport::WriteBytes(Start.File("lumeno.ini"), old);
+    fs::permissions(Start.Path(), fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+    const struct {
+        const char* Name;
+        fs::path Directory;
+        fs::path File;
+        std::function<void(testsupport::ModalScript&)> Steps;
+    } cases[] = {
+        {"Save button", Start.File("ro"), Start.File("ro") / "board.dis",
+         [&](testsupport::ModalScript& script) {
+             script.Dialog([&](TCommonDialog& dialog) {
+                 dynamic_cast<TOpenDialog&>(dialog).FileName =
+                     (Start.File("ro") / "board").u16string();
+                 dialog.Accept();
+             });
+             script.Result(mrYes); // the overwrite question
+         }},
+        {"closing", Start.Path(), Start.File("lumeno.ini"),
+         [&](testsupport::ModalScript& script) {
+             script.Form([](TForm& form) { form.SetModalResult(mrOk); });
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<WideString> errors;
+        const auto files = FileCount(c.Directory);
+        {
+            testsupport::ModalScript script;
+            c.Steps(script);
+            script.Form([&](TForm& form) {
+                auto& box = dynamic_cast<TKVDialogMsg&>(form);
+                if (box.Kind() == TKVMsgKind::Error) errors.push_back(box.StaticText->Caption());
+                form.SetModalResult(mrOk);
+            });
+            ScopedNoWrite readOnly(c.Directory);
+            if (c.File.filename() == "board.dis")
+                d.BtnSave->Click();
+            else {
+                OnSettingsDialog = [] { ShowMainParametersDialog(); };
+                Form->ShowParameters();
+            }
+        }
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(c.File.u16string()), WideString::npos) << WideToUtf8(errors[0]);
+        EXPECT_EQ(testsupport::ReadBytes(c.File), old);
+        EXPECT_EQ(FileCount(c.Directory), files) << "no working file left";
+    }
+}
+
+} // namespace
