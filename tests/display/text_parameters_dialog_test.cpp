@@ -14,6 +14,7 @@
 #include "display/display_text.h"
 #include "display/text_sources.h"
 #include "module_keys.h"
+#include "platform/ui/dialogs.h"
 #include "support/modal_script.h"
 #include "unicode/controls/uc_controls.h"
 
@@ -56,11 +57,19 @@ TEST(TextParametersDialog, ChosenFontSetsTheNominalSizeThatSaveWrites) {
     TDisplayText module;
     module.SetNominalFontSize(12);
     Dialog dialog(nullptr, &module);
-    TFont chosen;
-    chosen.SetName(u"Arial");
-    chosen.SetSize(28);
-    chosen.SetColor(clRed);
-    dialog.EditFont->SetEditFont(chosen);
+    // The font dialog behind the font editor's button answers a red Arial of 28.
+    testsupport::ModalScript script;
+    script.Dialog([](TCommonDialog& common) {
+        auto& fonts = dynamic_cast<TFontDialog&>(common);
+        fonts.Font().SetName(u"Arial");
+        fonts.Font().SetSize(28);
+        fonts.Font().SetColor(clRed);
+        fonts.Accept();
+    });
+    dialog.Show();
+    TButton& choose = dialog.EditFont->Button();
+    ui::SimulateClick(choose, choose.Width() / 2, choose.Height() / 2);
+    ASSERT_EQ(script.Remaining(), 0U);
     EXPECT_EQ(module.GetNominalFontSize(), 28);
     EXPECT_EQ(module.GetLabel().Font().Size(), 28);
     EXPECT_EQ(module.GetLabel().Font().Color(), clRed);
@@ -68,7 +77,7 @@ TEST(TextParametersDialog, ChosenFontSetsTheNominalSizeThatSaveWrites) {
     // A shrunk text is still saved at the chosen size.
     module.GetLabel().Font().SetSize(10);
     TDisplayText reference;
-    reference.GetLabel().Font().Assign(&chosen);
+    reference.GetLabel().Font().Assign(&dialog.EditFont->GetEditFont());
     reference.SetNominalFontSize(28);
     EXPECT_EQ(testsupport::SavedKeys(module).at(u"FONT"),
               testsupport::SavedKeys(reference).at(u"FONT"));
