@@ -110,6 +110,24 @@ TEST(TextParametersDialog, EditShowsTheLabelOpaqueAtItsNominalSize) {
     EXPECT_TRUE(module.GetLabel().Transparent());
 }
 
+TEST(TextParametersDialog, FixedTextChosenAfterASourceKeepsTheLastValueShown) {
+    WideString clock = u"13:22:05";
+    TScopedTextSourceReader reader([&](int) { return clock; });
+    TDisplayText module;
+    module.GetLabel().SetWidth(400);
+    module.SetDisplayType(1);
+    module.Refresh();
+    ASSERT_EQ(module.GetLabel().Caption(), u"13:22:05");
+    Dialog dialog(nullptr, &module);
+    testsupport::ChooseValue(*dialog.CBData, TEXT_SOURCE_FIXED);
+    clock = u"13:22:06";
+    module.Refresh();
+    EXPECT_EQ(module.GetLabel().Caption(), u"13:22:05");
+    dialog.EditText->SetText(u"Arrivée");
+    module.Refresh();
+    EXPECT_EQ(module.GetLabel().Caption(), u"Arrivée");
+}
+
 TEST(TextParametersDialog, DataChoicesStartWithFixedAndUserText) {
     TDisplayText module;
     Dialog dialog(nullptr, &module);
