@@ -125,6 +125,8 @@ void TKVDialogEdit::TimerTimer(TObject*) {
 void TKVDialogEdit::ApplicationEventsShortCut(TWMKey& message, bool&) {
     if (message.CharCode == VK_RETURN) SetModalResult(mrOk);
     if (message.CharCode == VK_ESCAPE) SetModalResult(mrCancel);
+    // The box answers its keys alone: the other events objects do not see them.
+    FApplicationEvents->CancelDispatch();
 }
 
 bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,

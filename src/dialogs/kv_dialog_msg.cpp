@@ -155,7 +155,9 @@ void TKVDialogMsg::PaintImage() {
 }
 
 void TKVDialogMsg::TimerTimer(TObject*) {
-    if (FCloseTick != 0 && GetTickCount() > FCloseTick) Close();
+    // By signed difference: a deadline just past the tick's wrap at 2^32 is
+    // still ahead, not long gone.
+    if (FCloseTick != 0 && static_cast<int32_t>(GetTickCount() - FCloseTick) > 0) Close();
 }
 
 bool ShowQuestion(const WideString& text) { return AskQuestion(TKVMsgKind::Question, text); }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/rtl/clock.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
 #include "platform/ui/input.h"
@@ -127,7 +128,33 @@ TEST(MessageBoxes, TimersKeepTickingBehindAnOpenBox) {
     EXPECT_GE(ticks, 3);
 }
 
-TEST(MessageBoxes, BoxWithADeadlineClosesItself) {
+TEST(MessageBoxes, BoxWithADeadlineClosesOnceItHasPassed) {
+    rtl::TFakeClock clock;
+    const rtl::TScopedClock useClock(clock);
+    const struct {
+        uint64_t Tick;
+        uint32_t CloseTick;
+        bool Closes;
+    } cases[] = {
+        {1000, 0, false},       {1000, 1000, false},
+        {1001, 1000, true},     {0xFFFFFFF0, 5, false}, // the deadline lies past the wrap
+        {0x100000006, 5, true}, {0xFFFFFFF0, 0xFFFFFF00, true},
+    };
+    for (const auto& c : cases) {
+        clock.SetTick(c.Tick);
+        TKVDialogMsg box(nullptr, false, c.CloseTick);
+        box.Prepare(TKVMsgKind::Information, u"bientôt");
+        testsupport::ModalScript script;
+        script.Form([&](TForm&) {
+            box.TimerTimer(nullptr);
+            EXPECT_EQ(box.Modal() && box.ModalResult() == mrNone, !c.Closes) << c.Tick;
+            box.CancelModal();
+        });
+        box.ShowModal();
+    }
+}
+
+TEST(MessageBoxes, ItsOwnTimerClosesABoxWithADeadline) {
     TKVDialogMsg box(nullptr, false, 1);
     box.Prepare(TKVMsgKind::Information, u"bientôt");
     testsupport::ModalScript script;
