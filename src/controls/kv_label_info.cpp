@@ -143,8 +143,9 @@ void TKVLabelInfo::PaintFlatBar(TCanvas& canvas) {
     const int w = Width();
     const int h = Height();
     SetArial(canvas, LookFontHeight(-12), true, clInactiveCaptionText);
+    const int middle = h / 2; // the row of the lightest shade
     for (int r = 1; r < h; ++r) {
-        const float t = std::fabs(static_cast<float>(h / 2 - r)) / static_cast<float>(h);
+        const float t = std::fabs(static_cast<float>(middle - r)) / static_cast<float>(h);
         const auto part = [t](int a, int b) {
             return static_cast<int>((1 - t) * static_cast<float>(a) + t * static_cast<float>(b));
         };
