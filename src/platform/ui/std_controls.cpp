@@ -141,8 +141,12 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
     auto* view = ViewOf<QLineEdit>(*this);
     QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
-    view->installEventFilter(new TEditView(*this)); // owned by the view
+    FKeys = new TEditView(*this);
+    view->installEventFilter(FKeys);
 }
+
+// The filter goes first: nothing reaches this edit while its view is torn down.
+TEdit::~TEdit() { delete FKeys; }
 
 void TEdit::TextEdited(const WideString& text) {
     FText = text;

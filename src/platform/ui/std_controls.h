@@ -44,9 +44,14 @@ private:
     bool FChecked = false;
 };
 
+struct TEditView;
+
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
+    TEdit(const TEdit&) = delete;
+    TEdit& operator=(const TEdit&) = delete;
+    ~TEdit() override;
     WideString ClassName() const override { return u"TEdit"; }
     const WideString& Text() const { return FText; }
     void SetText(const WideString& text);
@@ -75,6 +80,7 @@ protected:
 private:
     friend struct TEditView;
     void TextEdited(const WideString& text);
+    TEditView* FKeys = nullptr; // the view's key and focus filter, gone before the view
     WideString FText;
     bool FReadOnly = false;
     int FMaxLength = 0;
