@@ -2,6 +2,7 @@
 
 #include "controls/kv_bitmap.h"
 #include "controls/kv_image_list.h"
+#include "display/bitmap_parameters_dialog.h"
 #include "display/display_host.h"
 #include "display/text_sources.h"
 #include "foundation/file_utils.h"
@@ -73,7 +74,15 @@ void TDisplayBitmap::SetParent(TWinControl* parent) { FPaintBox->SetParent(paren
 void TDisplayBitmap::Show() { FPaintBox->Show(); }
 
 void TDisplayBitmap::Edit() {
-    // The module dialogs are not built yet: nothing to open.
+    SmartPtr<TDialogDisplayBitmapParameters> dialog(
+        new TDialogDisplayBitmapParameters(nullptr, this));
+    dialog->SetCaption(u"Paramètre image");
+    dialog->ShowModal();
+}
+
+void TDisplayBitmap::SetDisplayType(int displayType) {
+    FDisplayType = displayType;
+    Repaint();
 }
 
 void TDisplayBitmap::SetStretch(bool stretch) {

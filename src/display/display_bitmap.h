@@ -53,9 +53,12 @@ public:
 
     TPaintBox& GetPaintBox() { return *FPaintBox; }
     int GetDisplayType() const { return FDisplayType; }
-    void SetDisplayType(int displayType) { FDisplayType = displayType; }
+    // Repaints the box with what the new type shows.
+    void SetDisplayType(int displayType);
     bool GetStretch() const { return FStretch; }
     void SetStretch(bool stretch);
+    uint8_t GetAlignHorz() const { return FAlignHorz; }
+    uint8_t GetAlignVert() const { return FAlignVert; }
     void SetAlignment(uint8_t horizontal, uint8_t vertical);
     const WideString& GetPictureFile() const { return FPictureFile; }
     // PICTURE := name; the picture is read when that file exists, and kept

@@ -5,6 +5,7 @@
 
 #include "controls/kv_string_grid.h"
 #include "display/display_host.h"
+#include "display/grid_parameters_dialog.h"
 #include "display/mediator.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
@@ -57,8 +58,11 @@ void TDisplayGrid::Show() {
     Grid->Show();
 }
 
-// The parameters dialog of grids is the layout editor's; nothing opens here yet.
-void TDisplayGrid::Edit() {}
+void TDisplayGrid::Edit() {
+    SmartPtr<TDialogDisplayGridParameters> dialog(new TDialogDisplayGridParameters(nullptr, this));
+    dialog->SetCaption(u"Grid parameters");
+    dialog->ShowModal();
+}
 
 void TDisplayGrid::SetRowCount(int rows) {
     FRowCount = rows;

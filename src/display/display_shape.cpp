@@ -1,5 +1,6 @@
 #include "display/display_shape.h"
 
+#include "display/shape_parameters_dialog.h"
 #include "display/text_sources.h"
 #include "platform/ui/graphic_controls.h"
 #include "racedb/kvdb.h"
@@ -40,15 +41,22 @@ void TDisplayShape::SetParent(TWinControl* parent) { FShapeControl->SetParent(pa
 void TDisplayShape::Show() { FShapeControl->Show(); }
 
 void TDisplayShape::Edit() {
-    // The module dialogs are not built yet: nothing to open.
+    SmartPtr<TDialogDisplayShapeParameters> dialog(
+        new TDialogDisplayShapeParameters(nullptr, this));
+    dialog->SetCaption(u"Shape parameters");
+    dialog->ShowModal();
+}
+
+void TDisplayShape::SetPenWidth(int width) {
+    FPenWidth = width;
+    FShapeControl->Pen().SetWidth(width);
 }
 
 void TDisplayShape::Load(TKVDbParameters& parameters) {
     LoadModuleBounds(parameters, *FShapeControl);
     FShapeControl->Brush().SetColor(parameters.GetColorValue("COLOR"));
     FShapeControl->Pen().SetColor(parameters.GetColorValue("PEN_COLOR"));
-    FPenWidth = parameters.GetIntValue("PEN_WIDTH", 0);
-    FShapeControl->Pen().SetWidth(FPenWidth);
+    SetPenWidth(parameters.GetIntValue("PEN_WIDTH", 0));
     FVisibleSource = parameters.GetIntValue("VISIBLE", 0);
     switch (parameters.GetIntValue("SHAPE", 0)) {
     case 0:

@@ -32,6 +32,9 @@ public:
     // The source that decides visibility; 0: always as Show left it.
     int GetVisibleSource() const { return FVisibleSource; }
     void SetVisibleSource(int code) { FVisibleSource = code; }
+    // The outline width as stored (the control draws 0 as 1 pixel).
+    int GetPenWidth() const { return FPenWidth; }
+    void SetPenWidth(int width);
 
 private:
     SmartPtr<TShape> FShapeControl;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "display/display_host.h"
+#include "display/text_parameters_dialog.h"
 #include "display/text_sources.h"
 #include "foundation/canvas_text.h"
 #include "platform/rtl/clock.h"
@@ -56,8 +57,15 @@ void TDisplayText::SetParent(TWinControl* parent) { FLabel->SetParent(parent); }
 
 void TDisplayText::Show() { FLabel->Show(); }
 
+// The label shows its background and its nominal size while the dialog is open.
 void TDisplayText::Edit() {
-    // The module dialogs are not built yet: nothing to open.
+    FLabel->SetTransparent(false);
+    FLabel->Font().SetSize(FNominalFontSize);
+    SmartPtr<TDialogDisplayTextParameters> dialog(new TDialogDisplayTextParameters(nullptr, this));
+    dialog->SetCaption(u"Text parameters");
+    dialog->ShowModal();
+    FLabel->SetTransparent(true);
+    FRefreshDue = true;
 }
 
 void TDisplayText::SetDisplayType(int displayType) {

@@ -2,8 +2,8 @@
 // TRankingChoice: what the mediator needs of the F5 ranking dialog, so that
 // the dialog (built with the dialogs) stays out of the mediator: the code
 // chosen, the filter switch and text, and the values it is given before it
-// is shown. The dialogs install a factory; without one the mediator holds no
-// dialog and the choice is 0 (follow the timing program).
+// is shown. Without an installed factory the mediator gets the F5 window
+// (TDialogRankingParameters); tests install a factory of their own.
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +35,6 @@ public:
 using TRankingChoiceFactory = std::function<std::unique_ptr<TRankingChoice>()>;
 
 // Installs the factory the next mediator takes its dialog from; an empty
-// function removes it.
+// function puts the F5 window back.
 void SetRankingChoiceFactory(TRankingChoiceFactory factory);
 std::unique_ptr<TRankingChoice> NewRankingChoice();

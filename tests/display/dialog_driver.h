@@ -1,0 +1,49 @@
+#pragma once
+// Drives the display's dialogs as a person would: a choice in a value list
+// (the key path, so it fires what a person's choice fires), a click on the
+// OK button, a look for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "controls/kv_combo_box.h"
+#include "platform/ui/input.h"
+#include "platform/ui/std_controls.h"
+
+namespace testsupport {
+
+// The item of that value chosen with the arrow keys from its neighbour.
+inline void ChooseValue(TKVComboBox& combo, int32_t value) {
+    const auto& values = combo.Values();
+    const auto found = std::find(values.begin(), values.end(), value);
+    ASSERT_NE(found, values.end()) << "no item of value " << value;
+    const int index = static_cast<int>(found - values.begin());
+    if (index == 0 && values.size() > 1) {
+        combo.SetItemIndex(1);
+        ui::SimulateKey(combo, VK_UP);
+    } else {
+        combo.SetItemIndex(index - 1);
+        ui::SimulateKey(combo, VK_DOWN);
+    }
+    ASSERT_EQ(combo.GetValue(), value);
+}
+
+// The first button of the control's tree whose modal result is OK.
+inline TButton* FindOkButton(TWinControl& parent) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        if (auto* button = dynamic_cast<TButton*>(parent.Controls(i));
+            button && button->ModalResult == mrOk)
+            return button;
+        if (auto* child = dynamic_cast<TWinControl*>(parent.Controls(i)))
+            if (TButton* found = FindOkButton(*child)) return found;
+    }
+    return nullptr;
+}
+
+inline void ClickOk(TWinControl& form) {
+    TButton* ok = FindOkButton(form);
+    ASSERT_NE(ok, nullptr);
+    ui::SimulateClick(*ok, ok->Width() / 2, ok->Height() / 2);
+}
+
+} // namespace testsupport

@@ -1,0 +1,49 @@
+// A module dialog opened over the running board: the main window's timer
+// keeps refreshing the modules behind the modal dialog, and each change of
+// the dialog shows on the board at once.
+#include <gtest/gtest.h>
+
+#include "controls/kv_edit_num.h"
+#include "dialog_driver.h"
+#include "display/display_text.h"
+#include "display/text_parameters_dialog.h"
+#include "main_window_support.h"
+#include "platform/net/event_loop.h"
+
+namespace {
+
+class ModuleDialogOnTheBoard : public testsupport::MainWindowFixture {};
+
+TEST_F(ModuleDialogOnTheBoard, TheBoardTicksBehindTheDialogAndShowsEachChange) {
+    WriteUserIni({});
+    TMainForm& board = Open();
+    auto* clock = new TDisplayText;
+    clock->SetParent(&board);
+    clock->GetLabel().SetBounds(10, 10, 200, 30);
+    clock->SetDisplayType(1); // the PC clock
+    clock->Show();
+    board.GetModules().Add(clock);
+    testsupport::ModalScript script;
+    bool ticked = false;
+    bool typedShown = false;
+    bool clockBack = false;
+    script.Form([&](TForm& form) {
+        auto& dialog = dynamic_cast<TDialogDisplayTextParameters&>(form);
+        const WideString shown = clock->GetLabel().Caption();
+        Clock.Advance(3000);
+        ticked = net::PumpUntil([&] { return clock->GetLabel().Caption() != shown; }, 5000);
+        dialog.EditX->SetValue(120);
+        // A typed caption shows until the bound source writes over it.
+        dialog.EditText->SetText(u"Départ");
+        typedShown = clock->GetLabel().Caption() == u"Départ";
+        clockBack = net::PumpUntil([&] { return clock->GetLabel().Caption() != u"Départ"; }, 5000);
+        testsupport::ClickOk(form);
+    });
+    clock->Edit();
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(typedShown);
+    EXPECT_TRUE(clockBack);
+    EXPECT_EQ(clock->GetLabel().Left(), 120);
+}
+
+} // namespace

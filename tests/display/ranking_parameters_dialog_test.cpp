@@ -1,0 +1,167 @@
+// The F5 window: the choice list refilled before each opening, the filter
+// box that follows the choice, Esc that does nothing, and the mediator that
+// turns to page 1 and rebuilds after it.
+#include "display/ranking_parameters_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include "controls/kv_combo_box.h"
+#include "controls/kv_std_controls.h"
+#include "dialog_driver.h"
+#include "display/ranking_choice.h"
+#include "live_board.h"
+#include "racedb/competitors_filter.h"
+#include "racedb/test_competitors.h"
+#include "rankings/kv_classification.h"
+#include "support/modal_script.h"
+#include "support/prompt_script.h"
+
+namespace {
+
+using testsupport::ChooseValue;
+
+const std::map<int, WideString> kEventChoices = {
+    {0, u"= Alvestro"}, {1, u"Manche"}, {2, u"Epreuve"}, {3, u"Inter 1"}, {4, u"Inter 2"}};
+
+TEST(RankingParametersDialog, StartsEmptyWithTheFilterBoxClearedAndDisabled) {
+    TDialogRankingParameters dialog(nullptr);
+    EXPECT_TRUE(dialog.CBClassification->Items().empty());
+    EXPECT_EQ(dialog.GetClassification(), 0);
+    EXPECT_FALSE(dialog.IsFilterActive());
+    EXPECT_FALSE(dialog.CBClassificationFilter->Enabled());
+    EXPECT_EQ(dialog.GetFilterText(), u"");
+}
+
+TEST(RankingParametersDialog, RefilledChoicesKeepThePreviousCodeOrFallBackTo0) {
+    const std::map<int, WideString> noInters = {
+        {0, u"= Alvestro"}, {1, u"Manche"}, {2, u"Epreuve"}};
+    struct Case {
+        const char* Name;
+        int Chosen;
+        int Expected;
+    };
+    for (const Case& c :
+         {Case{"the event is still offered", 2, 2}, Case{"the heat is still offered", 1, 1},
+          Case{"the new event has no intermediate 2", 4, 0},
+          Case{"the timing program's choice", 0, 0}}) {
+        SCOPED_TRACE(c.Name);
+        TDialogRankingParameters dialog(nullptr);
+        dialog.SetClassificationChoices(kEventChoices);
+        ChooseValue(*dialog.CBClassification, c.Chosen);
+        dialog.SetClassificationChoices(noInters);
+        EXPECT_EQ(dialog.CBClassification->Items(),
+                  (std::vector<WideString>{u"= Alvestro", u"Manche", u"Epreuve"}));
+        EXPECT_EQ(dialog.GetClassification(), c.Expected);
+        EXPECT_EQ(dialog.CBClassificationFilter->Enabled(), c.Expected != 0);
+    }
+}
+
+TEST(RankingParametersDialog, Code0ClearsAndDisablesTheFilterBox) {
+    TDialogRankingParameters dialog(nullptr);
+    dialog.SetClassificationChoices(kEventChoices);
+    ChooseValue(*dialog.CBClassification, 2);
+    ASSERT_TRUE(dialog.CBClassificationFilter->Enabled());
+    dialog.CBClassificationFilter->SetChecked(true);
+    EXPECT_TRUE(dialog.IsFilterActive());
+    ChooseValue(*dialog.CBClassification, 0);
+    EXPECT_FALSE(dialog.IsFilterActive());
+    EXPECT_FALSE(dialog.CBClassificationFilter->Enabled());
+    // Another choice enables the box again, still cleared.
+    ChooseValue(*dialog.CBClassification, 3);
+    EXPECT_TRUE(dialog.CBClassificationFilter->Enabled());
+    EXPECT_FALSE(dialog.IsFilterActive());
+}
+
+TEST(RankingParametersDialog, FilterBoxTickedBeforeAnyTableOpensNothing) {
+    testsupport::PromptScript prompts; // any filter editor would fail the test
+    TDialogRankingParameters dialog(nullptr);
+    dialog.SetClassificationChoices(kEventChoices);
+    ChooseValue(*dialog.CBClassification, 1);
+    dialog.CBClassificationFilter->SetChecked(true);
+    EXPECT_TRUE(dialog.IsFilterActive());
+    EXPECT_EQ(dialog.GetFilterText(), u"");
+    EXPECT_TRUE(prompts.Asked().empty());
+}
+
+TEST(RankingParametersDialog, TickingWithATableEditsTheOneFilterInPlace) {
+    testsupport::TTestCompetitors table;
+    testsupport::TTestCompetitors other;
+    testsupport::PromptScript prompts;
+    prompts.ExpectFilter([](TKVCompetitorsFilter& filter) {
+        filter.SetName(u"Dames");
+        filter.Add(testsupport::fSex, foEquals, u"2");
+        return true;
+    });
+    TDialogRankingParameters dialog(nullptr);
+    dialog.SetCompetitorTable(&table);
+    dialog.SetClassificationChoices(kEventChoices);
+    ChooseValue(*dialog.CBClassification, 2);
+    dialog.CBClassificationFilter->SetChecked(true);
+    TKVCompetitorsFilter expected;
+    expected.SetName(u"Dames");
+    expected.Add(testsupport::fSex, foEquals, u"2");
+    EXPECT_EQ(dialog.GetFilterText(), expected.GetText());
+    // Clearing opens nothing; another table keeps the filter and its criteria.
+    dialog.CBClassificationFilter->SetChecked(false);
+    TKVCompetitorsFilter* filter = dialog.Filter.get();
+    dialog.SetCompetitorTable(&other);
+    EXPECT_EQ(dialog.Filter.get(), filter);
+    EXPECT_EQ(dialog.CompetitorTable, &other);
+    EXPECT_EQ(dialog.GetFilterText(), expected.GetText());
+}
+
+TEST(RankingParametersDialog, EscLeavesItOpenAndOkClosesIt) {
+    TDialogRankingParameters dialog(nullptr);
+    dialog.SetClassificationChoices(kEventChoices);
+    testsupport::ModalScript script;
+    bool openAfterEsc = false;
+    script.Form([&](TForm& form) {
+        ui::SimulateKey(form, VK_ESCAPE);
+        openAfterEsc = form.Modal() && form.ModalResult() == mrNone;
+        testsupport::ClickOk(form);
+    });
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_TRUE(openAfterEsc);
+    EXPECT_EQ(dialog.CBClassificationFilter->Caption(), u"Appliquer un filtre sur le classement");
+}
+
+// The F5 key's road through the mediator with its own window.
+TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) {
+    testsupport::LiveBoard board;
+    board.Load();
+    TMediator& m = board.M();
+    ASSERT_EQ(m.CurrentChoice, 2);
+    m.CurrentPage = 3;
+    const int generation = m.Generation;
+    testsupport::ModalScript script;
+    std::vector<WideString> offered;
+    WideString caption;
+    script.Form([&](TForm& form) {
+        auto& dialog = dynamic_cast<TDialogRankingParameters&>(form);
+        offered = dialog.CBClassification->Items();
+        caption = dialog.Caption();
+        ChooseValue(*dialog.CBClassification, 3);
+        testsupport::ClickOk(form);
+    });
+    m.ShowRankingParametersDialog();
+    EXPECT_EQ(offered, (std::vector<WideString>{u"= Alvestro", u"Manche", u"Epreuve", u"Inter 1",
+                                                u"Inter 2"}));
+    EXPECT_EQ(caption, u"Classement (F5)");
+    EXPECT_EQ(m.CurrentChoice, 3);
+    EXPECT_EQ(m.CurrentPage, 1);
+    EXPECT_GT(m.Generation, generation);
+    // The next opening shows the choice kept; OK without a change still rebuilds.
+    int shownCode = -1;
+    script.Form([&](TForm& form) {
+        shownCode = dynamic_cast<TDialogRankingParameters&>(form).GetClassification();
+        testsupport::ClickOk(form);
+    });
+    m.CurrentPage = 2;
+    const int before = m.Generation;
+    m.ShowRankingParametersDialog();
+    EXPECT_EQ(shownCode, 3);
+    EXPECT_EQ(m.CurrentPage, 1);
+    EXPECT_GT(m.Generation, before);
+}
+
+} // namespace
