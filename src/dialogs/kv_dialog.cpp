@@ -31,9 +31,9 @@ int TKVDialog::FitHeight(int screenHeight) {
     return std::min(std::max(screenHeight - 250, 525), 949);
 }
 
-TButton* TKVDialog::MakeButton(TWinControl* parent, int left, int32_t message, const char16_t* text,
-                               TModalResult result) {
-    auto* button = new TButton(parent);
+TKVButton* TKVDialog::MakeButton(TWinControl* parent, int left, int32_t message,
+                                 const char16_t* text, TModalResult result) {
+    auto* button = new TKVButton(parent);
     button->SetParent(parent);
     button->SetBounds(left, parent->ClientHeight() - 44, 100, 30);
     button->SetCaption(GetCommonMessage(message, text));

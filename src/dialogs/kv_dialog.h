@@ -8,6 +8,7 @@
 // anything but 1 as cancelled.
 #include <cstdint>
 
+#include "controls/kv_std_controls.h"
 #include "foundation/smart_ptr.h"
 #include "unicode/controls/uc_controls.h"
 
@@ -32,8 +33,8 @@ public:
     // 3) side by side; Esc then gives 2 when escCloses. Nothing when parent
     // is null.
     void CreateButtonsOkCancel(TWinControl* parent, bool isDefault, bool escCloses);
-    TButton* BtnOk() const { return FBtnOk; }
-    TButton* BtnCancel() const { return FBtnCancel; }
+    TKVButton* BtnOk() const { return FBtnOk; }
+    TKVButton* BtnCancel() const { return FBtnCancel; }
 
     // The keyboard hook, bound to the dialog's application events: while
     // this is the active form and shortcuts are on, the key goes to
@@ -55,12 +56,12 @@ public:
     static int FitHeight(int screenHeight);
 
 private:
-    TButton* MakeButton(TWinControl* parent, int left, int32_t message, const char16_t* text,
-                        TModalResult result);
+    TKVButton* MakeButton(TWinControl* parent, int left, int32_t message, const char16_t* text,
+                          TModalResult result);
 
     SmartPtr<TApplicationEvents> FAppEvents;
-    TButton* FBtnOk = nullptr;
-    TButton* FBtnCancel = nullptr;
+    TKVButton* FBtnOk = nullptr;
+    TKVButton* FBtnCancel = nullptr;
     bool FEscCloses = false;
     int32_t FEscResult = 0;
     bool FShortCutsDisabled = false;

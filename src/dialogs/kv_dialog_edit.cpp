@@ -26,18 +26,17 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     EditNum = new TUcEdit(this);
     EditNum->SetParent(this);
     EditNum->SetBounds(8, 26, 222, 21);
-    CB = new TUcComboBox(this);
+    CB = new TKVComboBox(this);
     CB->SetParent(this);
     CB->SetBounds(8, 26, 222, 21);
-    CB->SetStyle(TComboBoxStyle::csDropDownList);
     CB->SetVisible(false);
-    BtnOk = new TButton(this);
+    BtnOk = new TKVButton(this);
     BtnOk->SetParent(this);
     BtnOk->SetBounds(69, 55, 76, 22);
     BtnOk->SetCaption(GetCommonMessage(1, u"Ok"));
     BtnOk->Default = true;
     BtnOk->OnClick = [this](TObject*) { SetModalResult(mrOk); };
-    BtnCancel = new TButton(this);
+    BtnCancel = new TKVButton(this);
     BtnCancel->SetParent(this);
     BtnCancel->SetBounds(149, 55, 80, 22);
     BtnCancel->SetCaption(GetCommonMessage(2, u"Annuler"));
@@ -79,23 +78,16 @@ void TKVDialogEdit::SetChoices(const std::map<int32_t, WideString>& items, int32
     CB->SetVisible(true);
     ActiveControl = CB;
     CB->ClearItems();
-    FChoiceValues.clear();
-    for (const auto& [itemValue, text] : items) {
-        CB->AddItem(text);
-        FChoiceValues.push_back(itemValue);
-    }
-    if (preselected == 0) return CB->SetItemIndex(-1);
-    const auto found = std::find(FChoiceValues.begin(), FChoiceValues.end(), preselected);
-    // A value not in the list shows the first item.
-    CB->SetItemIndex(
-        found == FChoiceValues.end() ? 0 : static_cast<int>(found - FChoiceValues.begin()));
+    for (const auto& [itemValue, text] : items)
+        CB->SetItem(itemValue, text);
+    // Nothing is chosen for 0; a value not in the list shows the first item.
+    if (preselected == 0)
+        CB->SetItemIndex(-1);
+    else
+        CB->SetValue(preselected);
 }
 
-int32_t TKVDialogEdit::Choice() const {
-    const int index = CB->ItemIndex();
-    if (index < 0 || static_cast<size_t>(index) >= FChoiceValues.size()) return 0;
-    return FChoiceValues[static_cast<size_t>(index)];
-}
+int32_t TKVDialogEdit::Choice() const { return CB->GetValue(); }
 
 void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
     int width = std::max(250, Label->Canvas().TextWidth(prompt) + 24);

@@ -10,8 +10,9 @@
 // OK (the button or Enter); Esc or Cancel return false and leave it as it was.
 #include <cstdint>
 #include <map>
-#include <vector>
 
+#include "controls/kv_combo_box.h"
+#include "controls/kv_std_controls.h"
 #include "unicode/controls/uc_controls.h"
 
 class TApplicationEvents;
@@ -29,9 +30,9 @@ public:
     TUcLabel* Label;
     TShape* Shape;
     TUcEdit* EditNum;
-    TUcComboBox* CB;
-    TButton* BtnOk;
-    TButton* BtnCancel;
+    TKVComboBox* CB;
+    TKVButton* BtnOk;
+    TKVButton* BtnCancel;
 
     // The number editor's settings and value (implied decimals).
     void SetNumber(int32_t value, int32_t decimals, int32_t minimum, int32_t maximum);
@@ -41,8 +42,8 @@ public:
     void SetBlink();
     bool Blinking() const { return FBlink; }
     // Shows the list instead of the number editor: the texts in ascending
-    // order of their values, the preselected value's chosen (none for 0 or
-    // an absent value).
+    // order of their values, the preselected value's chosen (none for 0, the
+    // first item for a value not in the list).
     void SetChoices(const std::map<int32_t, WideString>& items, int32_t preselected);
     // The chosen item's value, 0 when none is chosen.
     int32_t Choice() const;
@@ -62,7 +63,6 @@ private:
     int32_t FDecimals = 0;
     int32_t FMinimum = -9999999;
     int32_t FMaximum = 9999999;
-    std::vector<int32_t> FChoiceValues; // the list's values, in its order
 };
 
 bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,

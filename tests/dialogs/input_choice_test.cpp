@@ -36,6 +36,9 @@ TEST(InputChoice, AnswersTheChosenItemsValue) {
             EXPECT_FALSE(box.EditNum->Visible());
             EXPECT_EQ(box.CB->Items(), (std::vector<WideString>{u"Deux", u"Sept", u"Quarante"}));
             EXPECT_EQ(box.CB->ItemIndex(), c.Shown) << c.Name;
+            EXPECT_EQ(box.CB->ClassName(), u"TKVComboBox");
+            EXPECT_EQ(box.BtnOk->ClassName(), u"TKVButton");
+            EXPECT_EQ(box.BtnCancel->ClassName(), u"TKVButton");
             if (c.Chosen != -2) box.CB->SetItemIndex(c.Chosen);
             ui::SimulateKey(*box.CB, c.Confirm ? VK_RETURN : VK_ESCAPE);
         });

@@ -57,6 +57,7 @@ TEST(KVDialog, ButtonsSitAtTheParentsBottomRight) {
     EXPECT_EQ(single.BtnOk()->BoundsRect(), Bounds(276, 156, 100, 30));
     EXPECT_EQ(single.BtnOk()->Caption(), u"Ok");
     EXPECT_TRUE(single.BtnOk()->Default);
+    EXPECT_EQ(single.BtnOk()->ClassName(), u"TKVButton");
 
     TRecordingDialog pair;
     pair.CreateButtonsOkCancel(pair.Panel, false, true);
@@ -67,6 +68,8 @@ TEST(KVDialog, ButtonsSitAtTheParentsBottomRight) {
     EXPECT_EQ(pair.BtnCancel()->Name(), u"DefaultBtnCancel");
     EXPECT_EQ(pair.BtnCancel()->Caption(), u"Annuler");
     EXPECT_FALSE(pair.BtnCancel()->Default || pair.BtnCancel()->Cancel);
+    for (const TButton* button : {pair.BtnOk(), pair.BtnCancel()})
+        EXPECT_EQ(button->ClassName(), u"TKVButton"); // the library's look
 
     TRecordingDialog none;
     none.CreateButtonOk(nullptr, true, true);

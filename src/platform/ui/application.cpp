@@ -161,15 +161,20 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     TWMKey message{key, shift};
     bool handled = false;
     if (OnShortCut) OnShortCut(message, handled);
-    DispatchCancelled() = false;
+    // A handler may open a modal dialog whose keys go round inside it: each
+    // key keeps its own cancel flag, and the outer key's comes back after.
+    const bool outer = DispatchCancelled();
+    bool cancelled = false;
     for (TApplicationEvents* events : std::vector<TApplicationEvents*>(EventComponents())) {
-        if (handled || DispatchCancelled()) break;
+        if (handled || cancelled) break;
         // One freed by an earlier handler is skipped.
         const auto& live = EventComponents();
         if (std::find(live.begin(), live.end(), events) == live.end()) continue;
+        DispatchCancelled() = false;
         if (events->OnShortCut) events->OnShortCut(message, handled);
+        cancelled = DispatchCancelled();
     }
-    DispatchCancelled() = false;
+    DispatchCancelled() = outer;
     if (handled) return true;
     if (TForm* modal = ui::TopModalForm()) form = modal;
     if (!form) return false;

@@ -98,6 +98,24 @@ TEST(Keys, OnShortCutComesFirstAndMayCancel) {
     EXPECT_EQ(board.Ran, std::vector<std::string>{"F3"});
 }
 
+TEST(Keys, ACancelledKeyStaysCancelledPastAKeyDispatchedInsideItsHandler) {
+    // The first handler cancels the key, then (as a dialog it opens would)
+    // has another key go round before it returns: the second events object
+    // sees the inner key only.
+    BoardForm board;
+    TApplicationEvents first(nullptr);
+    TApplicationEvents second(nullptr);
+    first.OnShortCut = [&](TWMKey& message, bool&) {
+        if (message.CharCode != VK_F1) return;
+        first.CancelDispatch();
+        ui::SimulateKey(board.Form, VK_F3);
+    };
+    std::vector<uint16_t> seen;
+    second.OnShortCut = [&](TWMKey& message, bool&) { seen.push_back(message.CharCode); };
+    ui::SimulateKey(board.Form, VK_F1);
+    EXPECT_EQ(seen, std::vector<uint16_t>{VK_F3});
+}
+
 TEST(Keys, DisabledActionsAndFreedListsTakeNoKey) {
     BoardForm board;
     board.List.Actions(0)->Enabled = false; // Esc

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "controls/kv_edit_num.h"
+#include "controls/kv_edit_time.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/form.h"
+#include "platform/ui/input.h"
+
+namespace {
+
+// Texts no operator should type, but a paste or a stored value can bring.
+std::vector<WideString> BadTexts() {
+    return {u"",
+            u"-",
+            u",",
+            u".",
+            u"1e308",
+            u"-1e308",
+            u"nan",
+            u"inf",
+            u"999999999999999999999999",
+            u"-2147483648",
+            u"2147483648",
+            u"12:34:56.789",
+            u"\u0661\u0662",
+            WideString(20000, u'9'),
+            WideString(20000, u'x')};
+}
+
+TEST(KVEditBadInput, NumberEditNeverFailsOnTextOrBounds) {
+    struct Bounds {
+        int32_t decimal, minimum, maximum;
+    };
+    for (const Bounds& b : {Bounds{0, 0, 99999}, Bounds{2, INT_MIN, INT_MAX}, Bounds{9, -5, 5},
+                            Bounds{40, 0, 10}, Bounds{-3, 0, 10}, Bounds{0, 10, 5}}) {
+        for (const WideString& text : BadTexts()) {
+            TForm form(nullptr);
+            TKVEditNum edit(nullptr);
+            edit.SetParent(&form);
+            form.Show();
+            edit.SetDecimal(b.decimal);
+            edit.SetMinimum(b.minimum);
+            edit.SetMaximum(b.maximum);
+            edit.SetText(text);
+            (void)edit.GetCurrentValue();
+            const int32_t v = edit.GetValue();
+            if (b.minimum <= b.maximum) {
+                EXPECT_GE(v, b.minimum);
+                EXPECT_LE(v, b.maximum);
+            }
+            edit.Increment(INT_MAX);
+            edit.Increment(INT_MIN);
+            ui::SimulateText(edit, u"-9.,");
+            edit.DoExit();
+            edit.SetValue(INT_MIN);
+            edit.SetValue(INT_MAX);
+        }
+    }
+}
+
+TEST(KVEditBadInput, TimeEditNeverFailsOnTextFormatOrKeys) {
+    for (const char* format : {"", "HHMMSSdcm", "MSS ", "+SSdcm", "-SS", "xxxxxxx", "HxHxH", "+",
+                               "SSSSSSSSSSSSSSSSSSSSSSSS", "dcmdcm", "HHHHHHHHHHHHHHHHHHHHMMSS"}) {
+        for (const WideString& text : BadTexts()) {
+            TForm form(nullptr);
+            TKVEditTime edit(nullptr);
+            edit.SetParent(&form);
+            form.Show();
+            edit.SetTimeFormat(format);
+            edit.SetText(text);
+            (void)edit.GetValue();
+            (void)edit.GetValue64();
+            for (int caret : {0, 1, 5, 100, 200000}) {
+                edit.SetSelStart(caret);
+                ui::SimulateText(edit, u"7-+");
+                ui::SimulateKey(edit, VK_BACK);
+                ui::SimulateKey(edit, VK_RIGHT);
+                ui::SimulateKey(edit, VK_LEFT);
+            }
+            ui::SimulateEnter(edit);
+            ui::SimulateExit(edit);
+            edit.SetValue64(LLONG_MIN);
+            edit.SetValue64(LLONG_MAX);
+            edit.SetValue(INT_MIN);
+            (void)TKVEditTime::StringToTime64(rtl::Utf16ToUtf8(text), format);
+        }
+    }
+}
+
+} // namespace
