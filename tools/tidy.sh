@@ -12,8 +12,8 @@
 # every source instead
 #   - with --all, which on a clean checkout that passes also writes HEAD into
 #     tools/tidy-base (commit that file);
-#   - outside a git checkout, or when the named commit is not in this clone (a
-#     shallow or squashed history);
+#   - outside a git checkout, or when the named commit is not in this clone and
+#     cannot be fetched from origin (a shallow clone fetches just that commit);
 #   - when .clang-tidy or this script changed since that commit;
 #   - when a header changed and the folder has no dependency records (not built).
 set -euo pipefail
@@ -44,7 +44,13 @@ if ((all)); then
 elif ! git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   reason="not a git checkout"
 else
-  base=$(tr -d '[:space:]' <"$base_file" 2>/dev/null || true)
+  base=""
+  [[ -f $base_file ]] && base=$(tr -d '[:space:]' <"$base_file")
+  # A shallow clone fetches that one commit (its files suffice to compare).
+  if [[ -n $base ]] && ! git cat-file -e "$base^{commit}" 2>/dev/null &&
+    [[ $(git rev-parse --is-shallow-repository) == true ]]; then
+    timeout 120 git fetch -q --depth=1 origin "$base" 2>/dev/null || true
+  fi
   if [[ -z $base ]] || ! git cat-file -e "$base^{commit}" 2>/dev/null; then
     reason="the tidy-clean commit ${base:-(none)} of $base_file is not in this clone"
   fi
