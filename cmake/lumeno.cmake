@@ -9,13 +9,6 @@
 #     GoogleTest's main, and registers each test case with CTest. A case that
 #     runs longer than TIMEOUT (30 s unless given) fails, so a hang ends.
 
-# With clang-tidy on, a source is checked again when .clang-tidy changes.
-function(lumeno_tidy_depends)
-  if(LUMENO_TIDY)
-    set_source_files_properties(${ARGN} PROPERTIES OBJECT_DEPENDS ${PROJECT_SOURCE_DIR}/.clang-tidy)
-  endif()
-endfunction()
-
 function(lumeno_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -27,7 +20,6 @@ function(lumeno_library name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
     return()
   endif()
-  lumeno_tidy_depends(${sources})
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
@@ -45,14 +37,11 @@ function(lumeno_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
-  # clang-tidy checks the libraries, tools and benchmarks; the tests, half of
-  # its time, are held by both compilers and the sanitizers.
-  set_target_properties(${name}_tests PROPERTIES CXX_CLANG_TIDY "")
-  # GoogleTest's header is half of clang's time on a test source: compiled
-  # once per test executable. (GCC's precompiled header, near 90 MB, costs
-  # almost as much to load as the parse it saves.)
+  # GoogleTest's header is half of clang's time on a test source and a third
+  # of GCC's: compiled once per test executable. GCC's precompiled header (near
+  # 90 MB) costs what three sources save, so GCC takes it from four on.
   list(LENGTH sources count)
-  if(count GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if(count GREATER 3 OR (count GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h>)
   endif()
   gtest_discover_tests(${name}_tests
@@ -113,7 +102,6 @@ function(lumeno_bench name)
   if(NOT sources)
     message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR} has a CMake file but no sources")
   endif()
-  lumeno_tidy_depends(${sources})
   add_executable(bench_${name} ${sources})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
