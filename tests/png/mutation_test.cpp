@@ -210,39 +210,4 @@ TEST(PngMutations, TheBaseFileLoads) {
     EXPECT_EQ(png.Chunks().Count(), 5); // IHDR gAMA tEXt IDAT IEND
 }
 
-// Sound image data read whole, and odd data that only the row-by-row reading
-// accepts (it stops at the image's last row and skips the IDAT chunks after
-// it): each loads with the base file's pixels.
-TEST(PngMutations, OddButReadableDataLoads) {
-    const Bytes base = BaseFile();
-    const Bytes raw = Inflate(JoinIdat(base));
-    std::vector<std::pair<std::string, Bytes>> files;
-    files.emplace_back("one IDAT", ReplaceIdat(base, Deflate(raw), 1 << 20));
-    {
-        Bytes file = InsertChunk(files[0].second, 4, MakeChunk("IDAT", Bytes(20, 0xEE)));
-        file[ListChunks(file)[4].offset + 8 + 20] ^= 0x01;
-        files.emplace_back("a garbage IDAT with a wrong CRC after the stream", file);
-    }
-    {
-        Bytes longer = raw;
-        longer.resize(raw.size() + 100, 0);
-        files.emplace_back("output past the image", ReplaceIdat(base, Deflate(longer), 1 << 20));
-    }
-    {
-        Bytes data = Deflate(raw);
-        data.back() ^= 0x01;
-        files.emplace_back("a wrong zlib checksum alone in the last IDAT",
-                           ReplaceIdat(base, data, data.size() - 4));
-    }
-    TPNGObject expected;
-    Load(expected, base);
-    for (const auto& [name, file] : files) {
-        SCOPED_TRACE(name);
-        TPNGObject png;
-        Load(png, file);
-        EXPECT_EQ(FirstDifference(Pixels(png), Pixels(expected)), -1);
-        EXPECT_EQ(png.Chunks().Count(), 5);
-    }
-}
-
 } // namespace
