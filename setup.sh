@@ -5,7 +5,7 @@
 #   lumeno_build DIR [TARGET...] configures DIR (Ninja, BUILD_TYPE, Debug by default) and builds
 #                               the targets, everything without any, with $jobs or every core.
 # What the code uses now; a library that needs another package adds it here.
-lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libdeflate-dev libpng-dev libgtest-dev
+lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libgtest-dev
                        libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev pkg-config
                        libpixman-1-dev netbase)
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <libdeflate.h>
-#include <new>
 #include <zlib.h>
 
 #include "png/chunk_ihdr.h"
@@ -17,43 +15,6 @@ namespace {
 
 constexpr size_t kInputSize = 65535;
 constexpr size_t kBatchBytes = 128 * 1024;
-// The whole image data is inflated at once up to this many filtered bytes.
-constexpr size_t kWholeLimit = size_t(256) << 20;
-
-constexpr uint8_t kRowStart[7] = {0, 0, 4, 0, 2, 0, 1};
-constexpr uint8_t kColumnStart[7] = {0, 4, 0, 2, 0, 1, 0};
-constexpr uint8_t kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
-constexpr uint8_t kColumnStep[7] = {8, 8, 4, 4, 2, 2, 1};
-
-// The rows of one Adam7 pass (or of the whole image, pass -1).
-struct TPassSize {
-    uint32_t Columns = 0, Rows = 0;
-    size_t RowSize = 0; // 0 for a pass without pixels
-};
-
-TPassSize PassSize(const TChunkIHDR& h, int pass) {
-    if (pass < 0) return {h.Width, h.Height, PngRowBytes(h.ColorType, h.BitDepth, h.Width)};
-    const auto p = size_t(pass);
-    if (h.Width <= kColumnStart[p] || h.Height <= kRowStart[p]) return {};
-    const uint32_t columns = (h.Width + kColumnStep[p] - kColumnStart[p] - 1) / kColumnStep[p];
-    const uint32_t rows = (h.Height + kRowStep[p] - kRowStart[p] - 1) / kRowStep[p];
-    return {columns, rows, PngRowBytes(h.ColorType, h.BitDepth, columns)};
-}
-
-// Bytes of the inflated image data: every pass's rows with their filter
-// bytes.
-size_t FilteredSize(const TChunkIHDR& h) {
-    if (h.InterlaceMethod != 1) {
-        const TPassSize size = PassSize(h, -1);
-        return (size.RowSize + 1) * size.Rows;
-    }
-    size_t total = 0;
-    for (int pass = 0; pass < 7; ++pass) {
-        const TPassSize size = PassSize(h, pass);
-        if (size.RowSize > 0) total += (size.RowSize + 1) * size.Rows;
-    }
-    return total;
-}
 
 } // namespace
 
@@ -84,7 +45,6 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     FStream = &stream;
     FCrc = update_crc(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(type), 4);
     FPixelStep = std::max<size_t>(1, PngPixelStep(FHeader->ColorType, FHeader->BitDepth));
-    if (DecodeWhole(stream, length)) return true;
 
     FZ = std::make_unique<z_stream_s>();
     if (inflateInit(FZ.get()) != Z_OK) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
@@ -117,105 +77,6 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     FRows = {};
     FInput = {};
     return true;
-}
-
-// The consecutive IDAT chunks read whole and inflated at once, several times
-// faster than inflating window by window, when all is sound: every chunk
-// complete with its checksum and the zlib stream valid to its end, giving
-// exactly the image's bytes. Otherwise the stream is set back, nothing is
-// changed, and the windowed road decodes the file or raises its error.
-bool TChunkIDAT::DecodeWhole(TStream& stream, uint32_t length) {
-    const size_t filtered = FilteredSize(*FHeader);
-    const size_t pad = PngRowBytes(FHeader->ColorType, FHeader->BitDepth, FHeader->Width) + 1;
-    if (filtered == 0 || filtered > std::min(kWholeLimit, GetPngMemoryBudget())) return false;
-    const std::unique_ptr<uint8_t[]> data(new (std::nothrow) uint8_t[pad + filtered]);
-    if (!data) return false;
-    const int64_t start = stream.Position();
-    std::vector<uint8_t> input;
-    try {
-        if (!ReadWholeData(stream, length, filtered + filtered / 16 + 65536, input)) {
-            stream.SetPosition(start);
-            return false;
-        }
-    } catch (const Exception&) {
-        stream.SetPosition(start);
-        return false;
-    }
-    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
-    if (inflater == nullptr) {
-        stream.SetPosition(start);
-        return false;
-    }
-    size_t used = 0, produced = 0;
-    const libdeflate_result rc = libdeflate_zlib_decompress_ex(
-        inflater, input.data(), input.size(), data.get() + pad, filtered, &used, &produced);
-    libdeflate_free_decompressor(inflater);
-    if (rc != LIBDEFLATE_SUCCESS || produced != filtered) {
-        stream.SetPosition(start);
-        return false;
-    }
-    PlaceWhole(data.get() + pad);
-    return true;
-}
-
-// Reads this chunk's data and that of the IDAT chunks right after it into
-// input, each checked against its CRC; the stream is left before the next
-// other chunk. False when the data would exceed limit bytes.
-bool TChunkIDAT::ReadWholeData(TStream& stream, uint32_t length, size_t limit,
-                               std::vector<uint8_t>& input) {
-    input.reserve(
-        size_t(std::clamp<int64_t>(stream.Size() - stream.Position(), 0, int64_t(limit))));
-    uint8_t head[8];
-    std::memcpy(head + 4, FTag, 4);
-    for (;;) {
-        if (input.size() + length > limit) return false;
-        const size_t at = input.size();
-        input.resize(at + length);
-        ReadChunkBytes(stream, input.data() + at, length);
-        CheckChunkCRC(stream,
-                      update_crc(update_crc(0xFFFFFFFFu, head + 4, 4), input.data() + at, length));
-        const int32_t got = stream.Read(head, 8);
-        if (got != 8 || std::memcmp(head + 4, "IDAT", 4) != 0) {
-            stream.Seek(-got, TSeekOrigin::soCurrent);
-            return true;
-        }
-        length = ReadBigEndian32(head);
-        CheckChunkLength(stream, length);
-    }
-}
-
-// Unfilters and places the whole inflated image data; the bytes before data
-// (a full row and its filter byte) are free to serve as the zero row above
-// each pass.
-void TChunkIDAT::PlaceWhole(uint8_t* data) {
-    const TChunkIHDR& h = *FHeader;
-    const TRowFormat format = ChooseRowFormat(h.ColorType, h.BitDepth);
-    const uint8_t* gamma = FImage.GammaOrNull();
-    const bool interlaced = h.InterlaceMethod == 1;
-    for (int pass = interlaced ? 0 : -1; pass < (interlaced ? 7 : 0); ++pass) {
-        const TPassSize size = PassSize(h, pass);
-        if (size.RowSize == 0) continue;
-        const size_t stride = size.RowSize + 1;
-        const auto p = size_t(pass < 0 ? 6 : pass);
-        const uint32_t firstRow = pass < 0 ? 0 : kRowStart[p];
-        const uint32_t rowStep = pass < 0 ? 1 : kRowStep[p];
-        std::memset(data - stride, 0, stride);
-        // A few rows at a time, copied while they are in the cache.
-        const size_t batch = std::max<size_t>(1, kBatchBytes / stride);
-        for (uint32_t k = 0; k < size.Rows; k += uint32_t(batch)) {
-            const size_t n = std::min<size_t>(batch, size.Rows - k);
-            uint8_t* above = data - stride + size_t(k) * stride;
-            FilterRows(above, n, stride, size.RowSize, FPixelStep);
-            for (size_t i = 0; i < n; ++i) {
-                const uint32_t y = firstRow + (k + uint32_t(i)) * rowStep;
-                uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
-                CopyRow(format, h.BitDepth, gamma, above + (i + 1) * stride + 1, size.Columns,
-                        {h.ImageRow(y), alpha}, pass < 0 ? 0 : kColumnStart[p],
-                        pass < 0 ? 1 : kColumnStep[p]);
-            }
-        }
-        data += stride * size.Rows;
-    }
 }
 
 // The rows are complete: the rest of this IDAT's data still goes through
@@ -330,19 +191,26 @@ void TChunkIDAT::DecodeNonInterlaced() {
 }
 
 void TChunkIDAT::DecodeInterlacedAdam7() {
+    static constexpr uint8_t kRowStart[7] = {0, 0, 4, 0, 2, 0, 1};
+    static constexpr uint8_t kColumnStart[7] = {0, 4, 0, 2, 0, 1, 0};
+    static constexpr uint8_t kRowStep[7] = {8, 8, 8, 4, 4, 2, 2};
+    static constexpr uint8_t kColumnStep[7] = {8, 8, 4, 4, 2, 2, 1};
     const TChunkIHDR& h = *FHeader;
     const TRowFormat format = ChooseRowFormat(h.ColorType, h.BitDepth);
     const uint8_t* gamma = FImage.GammaOrNull();
     for (int pass = 0; pass < 7; ++pass) {
-        const TPassSize size = PassSize(h, pass);
-        if (size.RowSize == 0) continue;
-        const auto p = size_t(pass);
-        BeginRows(size.RowSize, size.Rows);
-        for (uint32_t y = kRowStart[p]; y < h.Height; y += kRowStep[p]) {
+        if (h.Width <= kColumnStart[pass] || h.Height <= kRowStart[pass]) continue;
+        const uint32_t columns =
+            (h.Width + kColumnStep[pass] - kColumnStart[pass] - 1) / kColumnStep[pass];
+        const uint32_t rows = (h.Height + kRowStep[pass] - kRowStart[pass] - 1) / kRowStep[pass];
+        const size_t rowSize = PngRowBytes(h.ColorType, h.BitDepth, columns);
+        if (rowSize == 0) continue;
+        BeginRows(rowSize, rows);
+        for (uint32_t y = kRowStart[pass]; y < h.Height; y += kRowStep[pass]) {
             const uint8_t* row = NextRow();
             uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
-            CopyRow(format, h.BitDepth, gamma, row, size.Columns, {h.ImageRow(y), alpha},
-                    kColumnStart[p], kColumnStep[p]);
+            CopyRow(format, h.BitDepth, gamma, row, columns, {h.ImageRow(y), alpha},
+                    kColumnStart[pass], kColumnStep[pass]);
         }
     }
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The image data chunk. Reading it decodes the image: the consecutive IDAT
-// chunks are one zlib stream, inflated whole when it is sound, otherwise
-// several rows at a time, unfiltered and converted into the header's bitmap
-// and alpha plane.
+// chunks are one zlib stream, inflated several rows at a time, unfiltered
+// and converted into the header's bitmap and alpha plane.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,9 +25,6 @@ public:
 
 private:
     void PreparePalette();
-    bool DecodeWhole(TStream& stream, uint32_t length);
-    bool ReadWholeData(TStream& stream, uint32_t length, size_t limit, std::vector<uint8_t>& input);
-    void PlaceWhole(uint8_t* data);
     // Fills count bytes of inflated data, reading the following IDAT chunks
     // as needed; raises on bad data, a missing chunk or a stream that ends
     // before count bytes.
