@@ -51,18 +51,26 @@ bool LoadPictureFile(TBitmap& bitmap, const WideString& path) {
 void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     if (width == bitmap.Width() && height == bitmap.Height()) return;
     if (width <= 0 || height <= 0) return;
-    TBitmap32 source;
-    source.SetSize(bitmap.Width(), bitmap.Height());
-    source.Draw(source.BoundsRect(), TRect{0, 0, bitmap.Width(), bitmap.Height()},
-                bitmap.Canvas().Handle());
-    new TLinearResampler(&source); // the bitmap owns it
     // The resampled picture is made before the bitmap changes, so a size that
     // cannot be allocated raises with the old picture still in place.
     TBitmap32 target;
     target.SetSize(width, height);
-    source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
-    // Every pixel is drawn below: the old ones need not be kept.
+    TBitmap32 source;
+    source.SetSize(bitmap.Width(), bitmap.Height());
+    new TLinearResampler(&source); // the bitmap owns it
+    // The source takes the bitmap's pixels by exchange, not by a copy; they
+    // go back when the resampling raises.
+    TSurface* pixels = source.Handle();
+    if (pixels) bitmap.Surface().SwapPixels(*pixels);
+    try {
+        source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
+    } catch (...) {
+        if (pixels) bitmap.Surface().SwapPixels(*pixels);
+        throw;
+    }
+    // Every pixel comes from the resampled picture: the old ones need not be
+    // kept.
     bitmap.SetSize(0, 0);
     bitmap.SetSize(width, height);
-    target.DrawTo(bitmap.Canvas().Handle(), TRect{0, 0, width, height}, target.BoundsRect());
+    bitmap.Surface().SwapPixels(*target.Handle());
 }

@@ -57,6 +57,9 @@ inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
 
 // Blends one pixel of colour (r, g, b) and alpha a over the pixel p.
 inline uint32_t BlendPixel(uint32_t p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    // The formula's own results for the two common alphas, without it.
+    if (a == 255) return (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    if (a == 0) return p;
     return (p & 0xFF000000u) | Blend(r, p >> 16 & 0xFF, a) << 16 | Blend(g, p >> 8 & 0xFF, a) << 8 |
            Blend(b, p & 0xFF, a);
 }

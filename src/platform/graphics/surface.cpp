@@ -15,6 +15,16 @@ void TSurface::SetPixel(int32_t x, int32_t y, uint32_t value) {
     ScanLine(y)[x] = value;
 }
 
+namespace {
+
+// One count for all surfaces, so no two states of memory share a number.
+uint64_t NextGeneration() {
+    static uint64_t generations = 0;
+    return ++generations;
+}
+
+} // namespace
+
 void TSurface::SetSize(int32_t width, int32_t height, uint32_t fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
@@ -32,9 +42,15 @@ void TSurface::SetSize(int32_t width, int32_t height, uint32_t fill) {
     FPixels = std::move(pixels);
     FWidth = width;
     FHeight = height;
-    // One count for all surfaces, so no two states of memory share a number.
-    static uint64_t generations = 0;
-    FGeneration = ++generations;
+    FGeneration = NextGeneration();
+}
+
+bool TSurface::SwapPixels(TSurface& other) {
+    if (other.FWidth != FWidth || other.FHeight != FHeight) return false;
+    FPixels.swap(other.FPixels);
+    FGeneration = NextGeneration();
+    other.FGeneration = NextGeneration();
+    return true;
 }
 
 // The first row is filled pixel by pixel, the others copied from it: a row

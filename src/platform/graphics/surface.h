@@ -43,6 +43,10 @@ public:
     // the pixels that are new take the fill value. Raises EOutOfResources
     // beyond kMaxSurfacePixels or kMaxSurfaceSide.
     void SetSize(int32_t width, int32_t height, uint32_t fill = 0);
+    // Exchanges the pixels with those of a surface of the same size, instead
+    // of copying them (the colour tables stay); false, and nothing changes,
+    // for another size.
+    bool SwapPixels(TSurface& other);
     // Fills the part of the rectangle that lies on the surface.
     void FillRect(const TRect& rect, uint32_t value);
 

@@ -16,6 +16,22 @@ std::vector<uint32_t> Pixels(const TSurface& s) {
     return std::vector<uint32_t>(s.Bits(), s.Bits() + s.Width() * s.Height());
 }
 
+TEST(Blit, SwappingPixelsExchangesThemOnlyAtTheSameSize) {
+    TSurface a = Row(4), b(4, 1);
+    b.ColorTable() = {7};
+    const uint64_t before = a.Generation();
+    ASSERT_TRUE(a.SwapPixels(b));
+    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(b.ColorTable(), std::vector<uint32_t>{7});
+    EXPECT_NE(a.Generation(), before); // the memory moved
+    EXPECT_NE(a.Generation(), b.Generation());
+    TSurface other = Row(3);
+    EXPECT_FALSE(other.SwapPixels(a));
+    EXPECT_EQ(Pixels(other), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
+}
+
 TEST(Blit, StretchTakesTheSourcePixelUnderEachDestinationCentre) {
     struct TCase {
         int32_t From;
