@@ -31,7 +31,17 @@ void DecodeImageRow(const TChunkIHDR& header, uint32_t y, uint32_t* out) {
     const uint8_t* row = header.ImageRow(y);
     const uint32_t width = header.Width;
     if (!header.Indexed()) {
-        for (uint32_t x = 0; x < width; ++x, row += 3)
+        // Four pixels from three 32-bit words (B G R B, G R B G, R B G R).
+        uint32_t x = 0;
+        for (; x + 4 <= width; x += 4, row += 12) {
+            uint32_t w[3];
+            std::memcpy(w, row, 12);
+            out[x] = 0xFF000000u | (w[0] & 0xFFFFFFu);
+            out[x + 1] = 0xFF000000u | w[0] >> 24 | (w[1] & 0xFFFFu) << 8;
+            out[x + 2] = 0xFF000000u | w[1] >> 16 | (w[2] & 0xFFu) << 16;
+            out[x + 3] = 0xFF000000u | w[2] >> 8;
+        }
+        for (; x < width; ++x, row += 3)
             out[x] = 0xFF000000u | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
         return;
     }
