@@ -1,5 +1,6 @@
 #include "controls/kv_draw_grid.h"
 
+#include <algorithm>
 #include <cstdint>
 
 TKVDrawGrid::TKVDrawGrid(TComponent* owner) : TUcCustomDrawGrid(owner) {
@@ -31,4 +32,41 @@ void TKVDrawGrid::AdjustColsToClient() {
             int64_t{ClientWidth()} * FRememberedWidths[static_cast<size_t>(c)] / FWidthTotal;
         SetColWidths(c, static_cast<int>(width));
     }
+}
+
+void TKVDrawGrid::MoveCol(int delta) {
+    SetCol(std::max(FixedCols(), std::min(Col() + delta, ColCount() - 1)));
+}
+
+void TKVDrawGrid::MoveRow(int delta) {
+    SetRow(std::max(FixedRows(), std::min(Row() + delta, RowCount() - 1)));
+}
+
+void TKVDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    FTitleClick = false;
+    if (button == TMouseButton::mbLeft) {
+        const TGridCoord cell = MouseCoord(x, y);
+        // A title row, or no cell at all (below the last row).
+        if (cell.Y < FixedRows()) {
+            FTitleClick = true;
+            FTitleCol = FromAbsCol(cell.X);
+            if (OnClickTitle && FTitleCol > 0) OnClickTitle(this, FTitleCol);
+        }
+    }
+    TUcCustomDrawGrid::MouseDown(button, shift, x, y);
+}
+
+void TKVDrawGrid::Click() {
+    TUcCustomDrawGrid::Click();
+    if (OnClickCell && !FTitleClick) OnClickCell(this, FromAbsCol(Col()), FromAbsRow(Row()));
+}
+
+void TKVDrawGrid::DblClick() {
+    TUcCustomDrawGrid::DblClick();
+    if (FTitleClick) {
+        if (OnDblClickTitle && FTitleCol > 0) OnDblClickTitle(this, FTitleCol);
+        return;
+    }
+    if (OnDblClickCell) OnDblClickCell(this, FromAbsCol(Col()), FromAbsRow(Row()));
+    Invalidate();
 }

@@ -4,9 +4,15 @@
 // fixed rows), so handlers never deal with fixed rows: OnDrawCell receives a
 // row of 0 or less for a fixed row. It can also spread its columns over the
 // client width in the proportions it first saw (AdjustColsToClient).
+#include <functional>
 #include <vector>
 
 #include "unicode/controls/uc_controls.h"
+
+// A cell event: the column from 1 and the data row from 1.
+using TKVCellEvent = std::function<void(TObject* sender, int col, int row)>;
+// A title event: the column from 1.
+using TKVTitleEvent = std::function<void(TObject* sender, int col)>;
 
 class TKVDrawGrid : public TUcCustomDrawGrid {
 public:
@@ -24,6 +30,24 @@ public:
     // A change of the column count makes the next call remember again.
     void AdjustColsToClient();
 
+    // A click or double click on a data cell; a press on a title row fires
+    // the title events instead and no cell event follows it.
+    TKVCellEvent OnClickCell;
+    TKVCellEvent OnDblClickCell;
+    TKVTitleEvent OnClickTitle;
+    TKVTitleEvent OnDblClickTitle;
+
+    // Moves the current cell, kept within the data cells.
+    void MoveCol(int delta);
+    void MoveRow(int delta);
+    // The selected block of data rows, from 1 (first <= last).
+    int FirstSelectedRow() const { return FromAbsRow(Selection().Top); }
+    int LastSelectedRow() const { return FromAbsRow(Selection().Bottom); }
+
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Click() override;
+    void DblClick() override;
+
     // A single border of 2 pixels around the cells, or none.
     bool BorderSingle = true;
     bool DoubleBuffered = false;
@@ -34,6 +58,8 @@ protected:
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
 
 private:
+    bool FTitleClick = false; // the last press hit a title row
+    int FTitleCol = 0;        // its column from 1
     int FWidthTotal = 0;
     std::vector<int> FRememberedWidths;
 };

@@ -50,6 +50,10 @@ void TKVStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState
     canvas.Pen().SetColor(FLinesColor);
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(title || col < FixedCols() ? FixedColor : Color());
+    const bool focused = Focused();
+    if (!title && col >= FixedCols() && (state.Selected || state.Focused) &&
+        (ShowAlwaysCaption || focused))
+        canvas.Brush().SetColor(clActiveCaption);
     TKVGridColType colType = col < static_cast<int>(FColTypes.size()) ? FColTypes[col] : 0;
     if (!title && OnDrawCell) {
         FStop = false;
@@ -60,7 +64,10 @@ void TKVStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState
     if (title && OnGetCellTitle) OnGetCellTitle(this, FromAbsCol(col), row + 1, text, colType);
     if (!title && OnGetCell) OnGetCell(this, FromAbsCol(col), FromAbsRow(row), text, colType);
     const TRect inner = DrawCellLines(canvas, rect, title);
-    if (canvas.Brush().Color() == FixedColor) ShadeTitle(canvas, inner);
+    if (canvas.Brush().Color() == FixedColor)
+        ShadeTitle(canvas, inner);
+    else if (canvas.Brush().Color() == clActiveCaption)
+        ShadeSelection(canvas, inner, focused);
     DrawCellText(canvas, inner, text, colType);
 }
 
@@ -125,6 +132,30 @@ void TKVStringGrid::ShadeTitle(TCanvas& canvas, const TRect& r) {
     }
     canvas.Pen().SetColor(pen);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
+}
+
+void TKVStringGrid::ShadeSelection(TCanvas& canvas, const TRect& r, bool focused) {
+    const std::array<int, 3> caption = ColorParts(focused ? clActiveCaption : clInactiveCaption);
+    const std::array<int, 3> gradient =
+        ColorParts(focused ? clGradientActiveCaption : clGradientInactiveCaption);
+    const TColor pen = canvas.Pen().Color();
+    const int n = r.Bottom - r.Top - 1;
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        const float t = n <= 0 ? 1.0f : static_cast<float>(y - r.Top) / static_cast<float>(n);
+        float f = 0.0f;
+        if (t < 0.12f) f = 0.7f - 5 * t;
+        if (t > 0.88f) f = 0.7f - 5 * (1 - t);
+        std::array<int, 3> c{};
+        for (size_t i = 0; i < 3; ++i)
+            c[i] = static_cast<int>((1 - f) * static_cast<float>(caption[i]) +
+                                    f * static_cast<float>(gradient[i]));
+        canvas.Pen().SetColor(FromParts(c[0], c[1], c[2]));
+        canvas.MoveTo(r.Left, y);
+        canvas.LineTo(r.Right, y);
+    }
+    canvas.Pen().SetColor(pen);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Font().SetColor(focused ? clCaptionText : clInactiveCaptionText);
 }
 
 void TKVStringGrid::DrawCellText(TCanvas& canvas, const TRect& r, const WideString& text,

@@ -27,6 +27,10 @@ public:
     TKVGetCellEvent OnGetCell;      // data rows, row from 1
     TKVGetCellEvent OnGetCellTitle; // title rows, row from 1
 
+    // The selection bar shows even when the grid has not the keys (then in
+    // the inactive caption colours).
+    bool ShowAlwaysCaption = false;
+
     bool FixedFlat() const { return FFixedFlat; }
     void SetFixedFlat(bool flat);
     TColor LinesColor() const { return FLinesColor; }
@@ -54,6 +58,9 @@ private:
     TRect DrawCellLines(TCanvas& canvas, TRect rect, bool title);
     // The title band: darker rows at the top and bottom 15 % of the cell.
     void ShadeTitle(TCanvas& canvas, const TRect& rect);
+    // The selection bar: the caption colour shaded toward its gradient at
+    // the top and bottom 12 %, in the inactive colours without the keys.
+    void ShadeSelection(TCanvas& canvas, const TRect& rect, bool focused);
     void DrawCellText(TCanvas& canvas, const TRect& rect, const WideString& text,
                       TKVGridColType colType);
 

@@ -26,6 +26,11 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     EditNum = new TUcEdit(this);
     EditNum->SetParent(this);
     EditNum->SetBounds(8, 26, 222, 21);
+    CB = new TUcComboBox(this);
+    CB->SetParent(this);
+    CB->SetBounds(8, 26, 222, 21);
+    CB->SetStyle(TComboBoxStyle::csDropDownList);
+    CB->SetVisible(false);
     BtnOk = new TButton(this);
     BtnOk->SetParent(this);
     BtnOk->SetBounds(69, 55, 76, 22);
@@ -69,8 +74,34 @@ void TKVDialogEdit::SetBlink() {
     EditNum->SetWidth(EditNum->Width() - 30);
 }
 
+void TKVDialogEdit::SetChoices(const std::map<int32_t, WideString>& items, int32_t preselected) {
+    EditNum->SetVisible(false);
+    CB->SetVisible(true);
+    ActiveControl = CB;
+    CB->ClearItems();
+    FChoiceValues.clear();
+    for (const auto& [itemValue, text] : items) {
+        CB->AddItem(text);
+        FChoiceValues.push_back(itemValue);
+    }
+    if (preselected == 0) return CB->SetItemIndex(-1);
+    const auto found = std::find(FChoiceValues.begin(), FChoiceValues.end(), preselected);
+    // A value not in the list shows the first item.
+    CB->SetItemIndex(
+        found == FChoiceValues.end() ? 0 : static_cast<int>(found - FChoiceValues.begin()));
+}
+
+int32_t TKVDialogEdit::Choice() const {
+    const int index = CB->ItemIndex();
+    if (index < 0 || static_cast<size_t>(index) >= FChoiceValues.size()) return 0;
+    return FChoiceValues[static_cast<size_t>(index)];
+}
+
 void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
-    const int width = std::max(250, Label->Canvas().TextWidth(prompt) + 24);
+    int width = std::max(250, Label->Canvas().TextWidth(prompt) + 24);
+    if (CB->Visible())
+        for (const WideString& item : CB->Items())
+            width = std::max(width, Label->Canvas().TextWidth(item) + 50);
     Label->SetCaption(prompt);
     // The controls on the right keep their distance to the right edge.
     const int grow = width - Width();
@@ -78,6 +109,7 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
                               static_cast<TControl*>(BtnCancel)})
         control->SetLeft(control->Left() + grow);
     EditNum->SetWidth(EditNum->Width() + grow);
+    CB->SetWidth(CB->Width() + grow);
     SetWidth(width);
     if (left != 0 || top != 0)
         SetBounds(left, top, Width(), Height());
@@ -93,6 +125,8 @@ void TKVDialogEdit::TimerTimer(TObject*) {
 void TKVDialogEdit::ApplicationEventsShortCut(TWMKey& message, bool&) {
     if (message.CharCode == VK_RETURN) SetModalResult(mrOk);
     if (message.CharCode == VK_ESCAPE) SetModalResult(mrCancel);
+    // The box answers its keys alone: the other events objects do not see them.
+    FApplicationEvents->CancelDispatch();
 }
 
 bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,
@@ -109,4 +143,14 @@ bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int3
 bool InputInteger(int32_t& value, const WideString& prompt, int32_t initial, int32_t left,
                   int32_t top, bool blink) {
     return InputNumber(value, prompt, initial, 0, -9999999, 9999999, left, top, blink);
+}
+
+bool InputChoice(int32_t& value, const WideString& prompt, int32_t preselected,
+                 const std::map<int32_t, WideString>& items, int32_t left, int32_t top) {
+    auto box = std::make_unique<TKVDialogEdit>(nullptr);
+    box->SetChoices(items, preselected);
+    box->Place(prompt, left, top);
+    if (box->ShowModal() != mrOk) return false;
+    value = box->Choice();
+    return true;
 }

@@ -3,11 +3,14 @@
 // one-line prompt, placed at a screen point or centred, with an optional
 // blinking red square beside the editor. InputNumber and InputInteger show it
 // with its number editor: the value is an integer with implied decimals
-// (12,5 with 1 decimal is 125), clamped to the bounds when read.
+// (12,5 with 1 decimal is 125), clamped to the bounds when read. InputChoice
+// shows it with its list of numbered texts instead.
 //
 // Each function returns true and writes the value when the box ended with
 // OK (the button or Enter); Esc or Cancel return false and leave it as it was.
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "unicode/controls/uc_controls.h"
 
@@ -26,6 +29,7 @@ public:
     TUcLabel* Label;
     TShape* Shape;
     TUcEdit* EditNum;
+    TUcComboBox* CB;
     TButton* BtnOk;
     TButton* BtnCancel;
 
@@ -36,7 +40,14 @@ public:
     // Turns the blinking marker on and narrows the editor beside it.
     void SetBlink();
     bool Blinking() const { return FBlink; }
-    // Width from the prompt, then centred (0, 0) or placed at the point.
+    // Shows the list instead of the number editor: the texts in ascending
+    // order of their values, the preselected value's chosen (none for 0 or
+    // an absent value).
+    void SetChoices(const std::map<int32_t, WideString>& items, int32_t preselected);
+    // The chosen item's value, 0 when none is chosen.
+    int32_t Choice() const;
+    // Width from the prompt (and the list's texts), then centred (0, 0) or
+    // placed at the point.
     void Place(const WideString& prompt, int32_t left, int32_t top);
 
     // Every 400 ms: the marker shows and hides while blinking.
@@ -51,6 +62,7 @@ private:
     int32_t FDecimals = 0;
     int32_t FMinimum = -9999999;
     int32_t FMaximum = 9999999;
+    std::vector<int32_t> FChoiceValues; // the list's values, in its order
 };
 
 bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,
@@ -59,3 +71,7 @@ bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int3
 // InputNumber with no decimals and the bounds -9999999 and 9999999.
 bool InputInteger(int32_t& value, const WideString& prompt, int32_t initial, int32_t left = 0,
                   int32_t top = 0, bool blink = false);
+// A choice among the items (value to text); true and the chosen value (0
+// when none was chosen) on OK.
+bool InputChoice(int32_t& value, const WideString& prompt, int32_t preselected,
+                 const std::map<int32_t, WideString>& items, int32_t left = 0, int32_t top = 0);

@@ -85,9 +85,16 @@ TTransformer::TTransformer(TCustomSampler* ASampler, TTransformation* ATransform
     SetSampler(ASampler);
 }
 
+TTransformation& TTransformer::CheckedTransformation() const {
+    if (!FTransformation) throw ENestedException(u"Transformation is nil");
+    return *FTransformation;
+}
+
 void TTransformer::PrepareSampling() {
+    // Checked first, so that a failure leaves the nested sampler unprepared.
+    TTransformation& transformation = CheckedTransformation();
     TNestedSampler::PrepareSampling();
-    if (FTransformation && !FTransformation->TransformValid()) FTransformation->PrepareTransform();
+    if (!transformation.TransformValid()) transformation.PrepareTransform();
     // Two pixels above and left of the nested bounds: the kernel resampler's
     // taps reach one pixel past a position, so this point lies outside them
     // in every safe access mode.
@@ -129,11 +136,12 @@ TColor32 TTransformer::GetSampleFloat(float X, float Y) {
 }
 
 bool TTransformer::HasBounds() const {
-    return FTransformation->HasTransformedBounds() && TNestedSampler::HasBounds();
+    return CheckedTransformation().HasTransformedBounds() && TNestedSampler::HasBounds();
 }
 
 TRect TTransformer::GetSampleBounds() const {
-    return FTransformation->GetTransformedBounds(FloatRect(TNestedSampler::GetSampleBounds()));
+    return CheckedTransformation().GetTransformedBounds(
+        FloatRect(TNestedSampler::GetSampleBounds()));
 }
 
 void TTransformer::AssignTo(TPersistent* Dest) const {

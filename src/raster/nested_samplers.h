@@ -69,7 +69,8 @@ protected:
 
 // Samples the nested sampler at the reverse image of each position. A point
 // the transformation leaves unmapped (a projective z of 0) takes the colour
-// the nested sampler has outside its bounds.
+// the nested sampler has outside its bounds. Preparing it or asking its
+// bounds without a transformation raises ENestedException.
 class TTransformer : public TNestedSampler {
 public:
     TTransformer() = default;
@@ -86,6 +87,8 @@ public:
 
 protected:
     void AssignTo(TPersistent* Dest) const override;
+    // The transformation; ENestedException "Transformation is nil" without.
+    TTransformation& CheckedTransformation() const;
     // The reverse image of a position; the point outside the nested bounds
     // when the transformation writes none.
     TFixedPoint ReverseFixed(TFixed X, TFixed Y) const;

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/rtl/utf.h"
+
 #include <string>
 #include <vector>
 
 #include "platform/graphics/recording_canvas.h"
+#include "platform/ui/form.h"
+#include "platform/ui/input.h"
 
 namespace {
 
@@ -176,6 +180,107 @@ TEST(KVDrawGrid, AdjustColsToClientKeepsTheFirstProportions) {
     grid.AdjustColsToClient();
     EXPECT_EQ(grid.ColWidths(0), 300);
     EXPECT_EQ(grid.ColWidths(1), 100);
+}
+
+// The grid of 3 columns of 50 and rows of 20 on a shown form, 40 pixels of
+// empty area below its last row, logging its cell and title events.
+struct ShownGrid : Grid {
+    ShownGrid() {
+        G.SetHeight(120);
+        G.SetParent(&Form);
+        Form.SetBounds(0, 0, 300, 200);
+        Form.Show();
+        G.OnClickCell = [this](TObject*, int col, int row) { Log("click", col, row); };
+        G.OnDblClickCell = [this](TObject*, int col, int row) { Log("dblclick", col, row); };
+        G.OnClickTitle = [this](TObject*, int col) { Log("title", col); };
+        G.OnDblClickTitle = [this](TObject*, int col) { Log("dbltitle", col); };
+    }
+    void Log(const std::string& what, int col, int row = 0) {
+        Events.push_back(what + " " + std::to_string(col) + (row ? "," + std::to_string(row) : ""));
+    }
+    std::vector<std::string> Take() { return std::exchange(Events, {}); }
+    TForm Form{nullptr};
+    std::vector<std::string> Events;
+};
+
+TEST(KVDrawGrid, CellAndTitleEventsNumberFromOne) {
+    ShownGrid grid;
+    struct Case {
+        const char* name;
+        int x, y;
+        bool twice;
+        std::vector<std::string> events;
+    };
+    for (const Case& c : {
+             Case{"data cell", 75, 50, false, {"click 2,2"}},
+             Case{"title: no cell click", 125, 5, false, {"title 3"}},
+             Case{"data cell again", 25, 25, false, {"click 1,1"}},
+             Case{"below the last row: nothing", 75, 100, false, {}},
+             Case{"double click on a cell",
+                  125,
+                  70,
+                  true,
+                  {"click 3,3", "dblclick 3,3", "click 3,3"}},
+             Case{"double click on a title", 25, 5, true, {"title 1", "dbltitle 1"}},
+         }) {
+        if (c.twice)
+            ui::SimulateDoubleClick(grid.G, c.x, c.y);
+        else
+            ui::SimulateClick(grid.G, c.x, c.y);
+        EXPECT_EQ(grid.Take(), c.events) << c.name;
+    }
+}
+
+TEST(KVDrawGrid, MovesStayWithinTheDataCells) {
+    ShownGrid grid;
+    grid.G.SetRow(2);
+    grid.G.MoveRow(-5);
+    EXPECT_EQ(grid.G.Row(), 1);
+    grid.G.MoveRow(9);
+    EXPECT_EQ(grid.G.Row(), 3);
+    grid.G.MoveCol(1);
+    EXPECT_EQ(grid.G.Col(), 2);
+    grid.G.MoveCol(-9);
+    EXPECT_EQ(grid.G.Col(), 0);
+}
+
+TEST(KVDrawGrid, ABlockOfRowsIsSelected) {
+    ShownGrid grid;
+    grid.G.SetOptions(grid.G.Options() | goRowSelect);
+    ui::SimulateClick(grid.G, 25, 30);
+    ui::SimulateMouseDown(grid.G, TMouseButton::mbLeft, 25, 70, TShiftState{true, false, false});
+    ui::SimulateMouseUp(grid.G, TMouseButton::mbLeft, 25, 70);
+    EXPECT_EQ(grid.G.FirstSelectedRow(), 1);
+    EXPECT_EQ(grid.G.LastSelectedRow(), 3);
+}
+
+TEST(KVStringGrid, SelectionBarInTheCaptionColours) {
+    struct Case {
+        const char* name;
+        bool showAlways;
+        bool focused;
+        const char* font; // of the selected cell's text, "" when no bar
+    };
+    for (const Case& c : {Case{"no focus, not always", false, false, ""},
+                          Case{"no focus, always", true, false, "clInactiveCaptionText"},
+                          Case{"focused", false, true, "clCaptionText"}}) {
+        ShownGrid grid;
+        grid.G.ShowAlwaysCaption = c.showAlways;
+        grid.G.OnGetCell = [](TObject*, int col, int row, WideString& text, TKVGridColType&) {
+            text = u"r" + rtl::Utf8ToUtf16(std::to_string(row)) + u"c" +
+                   rtl::Utf8ToUtf16(std::to_string(col));
+        };
+        grid.G.SetRow(2);
+        grid.G.SetCol(1);
+        if (c.focused) grid.G.SetFocus();
+        const auto lines = grid.Paint();
+        const bool bar = *c.font != '\0';
+        EXPECT_EQ(Has(lines, std::string("\"r2c2\" font=Microsoft Sans Serif,8,") +
+                                 (bar ? c.font : "clWindowText")),
+                  true)
+            << c.name;
+        EXPECT_FALSE(Has(lines, "\"r1c2\" font=Microsoft Sans Serif,8,clCaptionText")) << c.name;
+    }
 }
 
 } // namespace

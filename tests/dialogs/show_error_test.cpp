@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/ui/message_box.h"
+#include "platform/ui/application.h"
 #include "platform/ui/std_controls.h"
 #include "support/modal_script.h"
 
@@ -11,14 +11,17 @@ namespace {
 TEST(ShowError, ErrorBoxWithOneOkButtonTitledErreur) {
     testsupport::ModalScript script;
     script.Form([](TForm& form) {
-        auto* box = dynamic_cast<TMessageForm*>(&form);
+        auto* box = dynamic_cast<TKVDialogMsg*>(&form);
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->Caption(), u"Erreur");
-        EXPECT_EQ(box->Text(), u"Bad model");
-        EXPECT_EQ(box->Type(), TMsgDlgType::mtError);
-        ASSERT_EQ(box->Buttons().size(), 1u);
-        EXPECT_EQ(box->Buttons().front()->Caption(), u"Ok");
-        box->ClickButton(mrOk);
+        EXPECT_EQ(box->Caption(), Application->Title);
+        EXPECT_EQ(box->Label->Caption(), u"Erreur");
+        EXPECT_EQ(box->StaticText->Caption(), u"Bad model");
+        EXPECT_EQ(box->Kind(), TKVMsgKind::Error);
+        EXPECT_TRUE(box->Button0->Visible());
+        EXPECT_EQ(box->Button0->Caption(), u"Ok");
+        for (TButton* other : {box->Button1, box->Button2, box->Button3, box->Button4})
+            EXPECT_FALSE(other->Visible());
+        box->Button0->Click();
     });
     ShowError(u"Bad model");
     EXPECT_EQ(script.Taken(), 1);

@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "dialogs/kv_dialog_msg.h"
 #include "display/display_shape.h"
 #include "display/display_text.h"
 #include "display/mediator.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/graphic_controls.h"
-#include "platform/ui/message_box.h"
 #include "support/ini_bytes.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
@@ -32,7 +32,7 @@ namespace {
 
 // The lines of a readable model text of tests/display/data.
 std::vector<std::u16string> ModelLines(const std::string& name) {
-    std::ifstream in(fs::path(__FILE__).parent_path() / "data" / name);
+    std::ifstream in(fs::path(LUMENO_DISPLAY_DATA_DIR) / name);
     std::vector<std::u16string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -156,12 +156,12 @@ TEST_F(DisplayModelTest, UnknownModuleCodeStrictEmptiesTolerantSkipsWithOneBox) 
     testsupport::ModalScript script;
     WideString shown;
     script.Form([&](TForm& form) {
-        auto* box = dynamic_cast<TMessageForm*>(&form);
+        auto* box = dynamic_cast<TKVDialogMsg*>(&form);
         ASSERT_NE(box, nullptr);
-        shown = box->Text();
-        EXPECT_EQ(box->Caption(), u"Erreur");
-        EXPECT_EQ(box->Type(), TMsgDlgType::mtError);
-        box->ClickButton(mrOk);
+        shown = box->StaticText->Caption();
+        EXPECT_EQ(box->Label->Caption(), u"Erreur");
+        EXPECT_EQ(box->Kind(), TKVMsgKind::Error);
+        box->Button0->Click();
     });
     EXPECT_FALSE(LoadDisplay(Board, model, true));
     EXPECT_EQ(shown, u"Bad model");
@@ -175,7 +175,7 @@ TEST_F(DisplayModelTest, DamagedModuleCountEndsAtTheEntriesThatExist) {
     EXPECT_FALSE(LoadDisplay(Board, model, false));
     EXPECT_EQ(Board.Modules.Count(), 0);
     testsupport::ModalScript script;
-    script.Form([](TForm& form) { dynamic_cast<TMessageForm&>(form).ClickButton(mrOk); });
+    script.Form([](TForm& form) { dynamic_cast<TKVDialogMsg&>(form).Button0->Click(); });
     EXPECT_FALSE(LoadDisplay(Board, model, true));
     EXPECT_EQ(Kinds(), std::vector<int>{2});
 }

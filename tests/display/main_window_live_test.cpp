@@ -61,7 +61,7 @@ std::string DumpGrids(TMainForm& board, TMediator& m) {
 }
 
 std::string Expected(const std::string& name) {
-    std::ifstream in(fs::path(__FILE__).parent_path() / "data" / name, std::ios::binary);
+    std::ifstream in(fs::path(LUMENO_DISPLAY_DATA_DIR) / name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -3,10 +3,15 @@
 // these also show that no read or write leaves the pixel memory.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "pixels.h"
+#include "raster/affine_transformation.h"
 #include "raster/linear_resampler.h"
 #include "raster/stretch.h"
 #include "raster/transfers.h"
+#include "raster/transform_bitmap.h"
 #include "variants.h"
 
 namespace {
@@ -135,6 +140,42 @@ TEST(RasterBadInput, HugeDestinationRectangleDrawsOnlyTheClip) {
             EXPECT_EQ(dst.GetPixel(1, 2), src.GetPixel(0, 0)) << v.Name;
         }
     }
+}
+
+// Undefined, infinite and huge matrix entries: every destination pixel is a
+// source pixel, the source's outer colour or left as it was.
+TEST(RasterBadInput, TransformThroughUndefinedOrHugeMatricesStaysInside) {
+    TBitmap32 src, dst;
+    Fill(src, 6, 5, 3);
+    src.SetOuterColor(0x01020304);
+    std::set<TColor32> allowed(src.Bits(), src.Bits() + 30);
+    allowed.insert({0x01020304, 0xCAFEBABE});
+    for (const char16_t* resampler : {u"TNearestResampler", u"TKernelResampler"})
+        for (float v : {NAN, INFINITY, -INFINITY, 1e30f, 1e-30f}) {
+            src.SetResamplerClassName(resampler);
+            TAffineTransformation affine;
+            TFloatMatrix m = IdentityMatrix;
+            m[0][0] = v;
+            m[2][1] = v;
+            affine.SetMatrix(m);
+            TProjectiveTransformation projective;
+            projective.SetSrcRect(FloatRect(src.BoundsRect()));
+            const float xs[4] = {0, v, 8, 0}, ys[4] = {0, 0, v, 8};
+            for (int i = 0; i < 4; ++i) {
+                projective.SetX(i, xs[i]);
+                projective.SetY(i, ys[i]);
+            }
+            for (TTransformation* t : {static_cast<TTransformation*>(&affine),
+                                       static_cast<TTransformation*>(&projective)}) {
+                t->SetSrcRect(FloatRect(src.BoundsRect()));
+                dst.SetSize(9, 9);
+                dst.Clear(0xCAFEBABE);
+                Transform(dst, src, *t);
+                if (resampler[1] != u'N') continue; // kernel sums mix the pixels
+                for (TColor32 c : Pixels(dst))
+                    EXPECT_TRUE(allowed.count(c)) << std::hex << c << " at " << v;
+            }
+        }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "pixels.h"
@@ -45,6 +46,27 @@ TEST(RasterNestedSamplers, WithoutANestedSamplerPreparingRaises) {
     EXPECT_EQ(RaisedMessage([&] { (void)s.HasBounds(); }), u"Nested sampler is nil");
     EXPECT_EQ(RaisedMessage([&] { (void)s.GetSampleBounds(); }), u"Nested sampler is nil");
     EXPECT_THROW(s.PrepareSampling(), ENestedException);
+}
+
+// A transformer without a transformation raises like one without a nested
+// sampler, before preparing the nested sampler.
+TEST(RasterNestedSamplers, ATransformerWithoutTransformationRaises) {
+    int prepared = 0;
+    struct Counting : Recorder {
+        int& Prepared;
+        explicit Counting(int& p) : Recorder([](TFixed, TFixed) { return 0u; }), Prepared(p) {}
+        void PrepareSampling() override { ++Prepared; }
+    } nested(prepared);
+    std::unique_ptr<TTransformer> transformers[] = {
+        std::make_unique<TTransformer>(&nested, nullptr), std::make_unique<TNearestTransformer>()};
+    for (const std::unique_ptr<TTransformer>& t : transformers) {
+        t->SetSampler(&nested);
+        EXPECT_EQ(RaisedMessage([&] { t->PrepareSampling(); }), u"Transformation is nil");
+        EXPECT_EQ(RaisedMessage([&] { (void)t->HasBounds(); }), u"Transformation is nil");
+        EXPECT_EQ(RaisedMessage([&] { (void)t->GetSampleBounds(); }), u"Transformation is nil");
+        EXPECT_THROW(t->PrepareSampling(), ENestedException);
+    }
+    EXPECT_EQ(prepared, 0);
 }
 
 TEST(RasterNestedSamplers, PreparationAndBoundsAreTheNestedSamplers) {

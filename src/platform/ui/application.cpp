@@ -22,6 +22,12 @@ std::vector<TApplicationEvents*>& EventComponents() {
     return list;
 }
 
+// Set by CancelDispatch while a shortcut goes round the events objects.
+bool& DispatchCancelled() {
+    static bool cancelled = false;
+    return cancelled;
+}
+
 TForm* FormOfWidget(QWidget* widget) {
     for (QWidget* w = widget; w; w = w->parentWidget())
         if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(w))) return form;
@@ -155,10 +161,15 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     TWMKey message{key, shift};
     bool handled = false;
     if (OnShortCut) OnShortCut(message, handled);
+    DispatchCancelled() = false;
     for (TApplicationEvents* events : std::vector<TApplicationEvents*>(EventComponents())) {
-        if (handled) break;
+        if (handled || DispatchCancelled()) break;
+        // One freed by an earlier handler is skipped.
+        const auto& live = EventComponents();
+        if (std::find(live.begin(), live.end(), events) == live.end()) continue;
         if (events->OnShortCut) events->OnShortCut(message, handled);
     }
+    DispatchCancelled() = false;
     if (handled) return true;
     if (TForm* modal = ui::TopModalForm()) form = modal;
     if (!form) return false;
@@ -177,6 +188,8 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
 TApplicationEvents::TApplicationEvents(TComponent* owner) : TComponent(owner) {
     EventComponents().push_back(this);
 }
+
+void TApplicationEvents::CancelDispatch() { DispatchCancelled() = true; }
 
 TApplicationEvents::~TApplicationEvents() {
     auto& list = EventComponents();

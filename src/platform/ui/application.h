@@ -3,7 +3,8 @@
 // application (before anything else of Qt: fonts and socket watches then
 // share it); Run processes events until the main form closes or Terminate.
 // Keys pressed in any form go first to OnShortCut (of the application and of
-// every TApplicationEvents; a handler may set handled), then to the actions
+// every TApplicationEvents; a handler may set handled or cancel the dispatch
+// to the events objects after it), then to the actions
 // of the active form (the innermost modal form while one runs; keys of other
 // forms are dropped then), then to the focused control.
 #include <exception>
@@ -65,6 +66,10 @@ public:
     ~TApplicationEvents() override;
     WideString ClassName() const override { return u"TApplicationEvents"; }
     TShortCutEvent OnShortCut;
+    // Called from a handler: the event being dispatched reaches no further
+    // events object (the form's actions and controls still see a key that
+    // stays unhandled).
+    void CancelDispatch();
 };
 
 // The screen: its size and forms.

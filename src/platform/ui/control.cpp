@@ -361,6 +361,14 @@ bool TWinControl::MouseWheel(TShiftState shift, int delta, int x, int y) {
     return handled;
 }
 
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
 void TWinControl::SetFocus() {
     if (QWidget* widget = WidgetOf(*this)) widget->setFocus(Qt::OtherFocusReason);
 }

@@ -24,6 +24,7 @@ using TMouseEvent =
     std::function<void(TObject* sender, TMouseButton button, TShiftState shift, int x, int y)>;
 using TMouseMoveEvent = std::function<void(TObject* sender, TShiftState shift, int x, int y)>;
 using TKeyEvent = std::function<void(TObject* sender, uint16_t& key, TShiftState shift)>;
+using TKeyPressEvent = std::function<void(TObject* sender, char16_t& key)>;
 using TMouseWheelEvent =
     std::function<void(TObject* sender, TShiftState shift, int delta, int x, int y, bool& handled)>;
 
@@ -170,6 +171,10 @@ public:
     TMouseWheelEvent OnMouseWheel;
     TNotifyEvent OnEnter;
     TNotifyEvent OnExit;
+    // The control gets or loses the keys (edits report it): fire OnEnter and
+    // OnExit.
+    virtual void DoEnter();
+    virtual void DoExit();
 
     // The view; only this folder's sources know its type.
     TWidgetHolder& Widget() { return *FWidget; }

@@ -1,6 +1,7 @@
 #include "platform/ui/input.h"
 
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWheelEvent>
@@ -67,8 +68,28 @@ void SimulateText(TWinControl& target, const WideString& text) {
     }
 }
 
+void SimulateEnter(TWinControl& target) {
+    if (QWidget* widget = WidgetOf(target)) {
+        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+void SimulateExit(TWinControl& target) {
+    if (QWidget* widget = WidgetOf(target)) {
+        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
 void SimulateMouseDown(TControl& target, TMouseButton button, int x, int y, TShiftState shift) {
     SendMouse(target, QEvent::MouseButtonPress, QtButton(button), QtButton(button), x, y, shift);
+}
+
+void SimulateDoubleClick(TControl& target, int x, int y) {
+    SimulateClick(target, x, y);
+    SendMouse(target, QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, x, y, {});
+    SimulateMouseUp(target, TMouseButton::mbLeft, x, y);
 }
 
 void SimulateMouseMove(TControl& target, int x, int y, TShiftState shift) {

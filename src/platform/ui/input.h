@@ -16,6 +16,11 @@ void SimulateMouseDown(TControl& target, TMouseButton button, int x, int y, TShi
 void SimulateMouseMove(TControl& target, int x, int y, TShiftState shift = {});
 void SimulateMouseUp(TControl& target, TMouseButton button, int x, int y, TShiftState shift = {});
 void SimulateClick(TControl& target, int x, int y);
+// Press, release, the double click, release: a person's double click.
+void SimulateDoubleClick(TControl& target, int x, int y);
+// The control's window gets or loses the keys, as when a person tabs in or out.
+void SimulateEnter(TWinControl& target);
+void SimulateExit(TWinControl& target);
 // The wheel turned by delta (120 a notch) over a point of a windowed control.
 void SimulateWheel(TWinControl& target, int delta, int x, int y);
 

@@ -1,7 +1,9 @@
 #include "platform/ui/std_controls.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
@@ -88,19 +90,83 @@ void TCheckBox::Paint(TCanvas& canvas) {
 
 // ---- TEdit
 
+// Keys and focus of an edit's view: keys without a character go to KeyDown,
+// characters to KeyPress, which may refuse or replace them; focus changes to
+// DoEnter and DoExit.
+struct TEditView : QObject {
+    explicit TEditView(TEdit& edit) : Edit(edit) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            ui::Guarded(&Edit, [this] { Edit.DoEnter(); });
+            return false;
+        case QEvent::FocusOut:
+            ui::Guarded(&Edit, [this] { Edit.DoExit(); });
+            return false;
+        case QEvent::KeyPress:
+            return !Resending && Key(watched, *static_cast<QKeyEvent*>(event));
+        default:
+            return false;
+        }
+    }
+    // True when the key is used up here.
+    bool Key(QObject* watched, QKeyEvent& event) {
+        const bool backspace = event.key() == Qt::Key_Backspace;
+        const QString text = event.text();
+        const bool hasChar = backspace || (text.size() == 1 && text[0].isPrint());
+        uint16_t vk = VirtualKeyOf(event.key());
+        const bool routed = vk != 0 && vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE;
+        if (routed) ui::Guarded(&Edit, [&] { Edit.KeyDown(vk, ShiftOf(event.modifiers())); });
+        if (!hasChar) return routed && vk == 0;
+        char16_t ch = backspace ? char16_t{8} : static_cast<char16_t>(text[0].unicode());
+        const char16_t typed = ch;
+        ui::Guarded(&Edit, [&] { Edit.KeyPress(ch); });
+        if (ch == 0) return true;
+        if (ch == typed) return false;
+        // Another character: the view takes that one instead.
+        QKeyEvent replaced(QEvent::KeyPress, ch == 8 ? Qt::Key_Backspace : 0, event.modifiers(),
+                           ch == 8 ? QString() : QString(QChar(ch)));
+        Resending = true;
+        QApplication::sendEvent(watched, &replaced);
+        Resending = false;
+        return true;
+    }
+    TEdit& Edit;
+    bool Resending = false;
+};
+
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
     SetBounds(0, 0, 121, 21);
     SetColor(clWindow);
-    QObject::connect(ViewOf<QLineEdit>(*this), &QLineEdit::textEdited,
+    auto* view = ViewOf<QLineEdit>(*this);
+    QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
+    FKeys = new TEditView(*this);
+    view->installEventFilter(FKeys);
 }
+
+// The filter goes first: nothing reaches this edit while its view is torn down.
+TEdit::~TEdit() { delete FKeys; }
 
 void TEdit::TextEdited(const WideString& text) {
     FText = text;
-    ui::Guarded(this, [this] {
-        if (OnChange) OnChange(this);
-    });
+    ui::Guarded(this, [this] { Change(); });
 }
+
+void TEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+void TEdit::KeyPress(char16_t& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+int TEdit::SelStart() const {
+    const auto* view = static_cast<const QLineEdit*>(WidgetOf(const_cast<TEdit&>(*this)));
+    return view->hasSelectedText() ? view->selectionStart() : view->cursorPosition();
+}
+
+void TEdit::SetSelStart(int position) { ViewOf<QLineEdit>(*this)->setCursorPosition(position); }
 
 void TEdit::SetText(const WideString& text) {
     WideString limited = FMaxLength > 0 && static_cast<int>(text.size()) > FMaxLength
@@ -109,7 +175,7 @@ void TEdit::SetText(const WideString& text) {
     if (limited == FText) return;
     FText = std::move(limited);
     ViewOf<QLineEdit>(*this)->setText(ToQ(FText)); // emits no textEdited
-    if (OnChange) OnChange(this);
+    Change();
 }
 
 void TEdit::SetReadOnly(bool readOnly) {
@@ -152,6 +218,16 @@ void TComboBox::AddItem(const WideString& item) {
     auto* view = ViewOf<QComboBox>(*this);
     const QSignalBlocker block(view);
     view->addItem(ToQ(item));
+    Show();
+}
+
+void TComboBox::SetItemText(int index, const WideString& text) {
+    if (index < 0 || index >= static_cast<int>(FItems.size())) return;
+    FItems[static_cast<size_t>(index)] = text;
+    if (index == FItemIndex) FText = text;
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    view->setItemText(index, ToQ(text));
     Show();
 }
 

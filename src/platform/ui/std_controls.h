@@ -2,6 +2,7 @@
 // The standard windowed controls, each a Qt widget showing our state.
 // Programmatic changes fire what the Windows controls fire:
 //   TEdit::SetText to another text        OnChange (a person's typing too)
+//                                          through the virtual Change
 //   TCheckBox::SetChecked to a new state   OnClick (a person's click too)
 //   TComboBox::SetItemIndex / SetText      nothing; a person's choice fires
 //                                          OnSelect, or OnChange without one;
@@ -43,9 +44,14 @@ private:
     bool FChecked = false;
 };
 
+struct TEditView;
+
 class TEdit : public TWinControl {
 public:
     explicit TEdit(TComponent* owner);
+    TEdit(const TEdit&) = delete;
+    TEdit& operator=(const TEdit&) = delete;
+    ~TEdit() override;
     WideString ClassName() const override { return u"TEdit"; }
     const WideString& Text() const { return FText; }
     void SetText(const WideString& text);
@@ -54,14 +60,27 @@ public:
     // 0: no limit.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int maxLength);
+    // The caret (the start of the selection), 0-based.
+    int SelStart() const;
+    void SetSelStart(int position);
     TNotifyEvent OnChange;
+    TKeyPressEvent OnKeyPress;
+
+    // A typed character (Backspace as 8) before the edit takes it: fires
+    // OnKeyPress; a key of 0 refuses the character, another replaces it.
+    // Keys without a character go to KeyDown first; clearing them there
+    // keeps the edit from acting on them (arrows, Delete, Home, End).
+    virtual void KeyPress(char16_t& key);
 
 protected:
     void Paint(TCanvas& canvas) override;
+    // The text changed, typed or set: fires OnChange.
+    virtual void Change();
 
 private:
     friend struct TEditView;
     void TextEdited(const WideString& text);
+    TEditView* FKeys = nullptr; // the view's key and focus filter, gone before the view
     WideString FText;
     bool FReadOnly = false;
     int FMaxLength = 0;
@@ -76,6 +95,8 @@ public:
 
     const std::vector<WideString>& Items() const { return FItems; }
     void AddItem(const WideString& item);
+    // Replaces an item's text (the shown text too when it is the selected one).
+    void SetItemText(int index, const WideString& text);
     void ClearItems();
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int index);

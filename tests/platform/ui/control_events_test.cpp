@@ -140,4 +140,49 @@ TEST(ControlEvents, ButtonsSetTheModalResultAndAnswerReturnAndEsc) {
     EXPECT_EQ(form.ModalResult(), mrOk);
 }
 
+TEST(ControlEvents, EditKeysPassKeyPressAndKeyDownFirst) {
+    Fixture f;
+    std::vector<uint16_t> downs;
+    f.Edit.OnKeyPress = [](TObject*, char16_t& key) {
+        if (key == u'x') key = 0;    // refused
+        if (key == u'.') key = u','; // replaced
+    };
+    f.Edit.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) {
+        downs.push_back(key);
+        if (key == VK_HOME) key = 0; // the edit does not act on it
+    };
+    ui::SimulateText(f.Edit, u"1x.2");
+    EXPECT_EQ(f.Edit.Text(), u"1,2");
+    EXPECT_EQ(f.Take(), (Counts{3, 0, 0}));
+    EXPECT_EQ(f.Edit.SelStart(), 3);
+    ui::SimulateKey(f.Edit, VK_LEFT);
+    EXPECT_EQ(f.Edit.SelStart(), 2);
+    ui::SimulateKey(f.Edit, VK_HOME);
+    EXPECT_EQ(f.Edit.SelStart(), 2);
+    f.Edit.SetSelStart(1);
+    ui::SimulateKey(f.Edit, VK_BACK);
+    EXPECT_EQ(f.Edit.Text(), u",2");
+    EXPECT_EQ(downs, (std::vector<uint16_t>{VK_LEFT, VK_HOME, VK_BACK}));
+}
+
+TEST(ControlEvents, EditReportsEnterAndExit) {
+    Fixture f;
+    std::vector<std::string> seen;
+    f.Edit.OnEnter = [&](TObject*) { seen.push_back("enter"); };
+    f.Edit.OnExit = [&](TObject*) { seen.push_back("exit"); };
+    ui::SimulateEnter(f.Edit);
+    ui::SimulateExit(f.Edit);
+    EXPECT_EQ(seen, (std::vector<std::string>{"enter", "exit"}));
+}
+
+TEST(ControlEvents, ComboItemTextReplacedInPlace) {
+    Fixture f;
+    f.Combo.SetItemIndex(1);
+    f.Combo.SetItemText(1, u"B");
+    f.Combo.SetItemText(7, u"none");
+    EXPECT_EQ(f.Combo.Items(), (std::vector<WideString>{u"a", u"B", u"c"}));
+    EXPECT_EQ(f.Combo.Text(), u"B");
+    EXPECT_EQ(f.Take(), (Counts{0, 0, 0}));
+}
+
 } // namespace

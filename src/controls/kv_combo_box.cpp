@@ -1,0 +1,92 @@
+#include "controls/kv_combo_box.h"
+
+#include <algorithm>
+
+TKVComboBox::TKVComboBox(TComponent* owner) : TUcComboBox(owner) {
+    SetKVFont(Font());
+    SetStyle(TComboBoxStyle::csDropDownList);
+}
+
+WideString TKVComboBox::Replace(const WideString& text, const WideString& oldText,
+                                const WideString& newText) {
+    if (oldText.empty()) return text;
+    WideString result;
+    size_t from = 0;
+    for (size_t at = text.find(oldText); at != WideString::npos; at = text.find(oldText, from)) {
+        result += text.substr(from, at - from) + newText;
+        from = at + oldText.size();
+    }
+    return result + text.substr(from);
+}
+
+void TKVComboBox::SetItem(int32_t value, const WideString& text) {
+    const WideString shown = Replace(text, u"\r\n", u" / ");
+    for (size_t i = 0; i < FValues.size() && i < Items().size(); ++i) {
+        if (FValues[i] != value) continue;
+        SetItemText(static_cast<int>(i), shown);
+        return;
+    }
+    AddItem(shown);
+    if (Items().size() == 1) SetItemIndex(0);
+    FValues.push_back(value);
+}
+
+void TKVComboBox::CopyItems(const TKVComboBox& other) {
+    if (&other == this) return;
+    TUcComboBox::ClearItems();
+    for (const WideString& item : other.Items())
+        AddItem(item);
+    FValues = other.FValues;
+}
+
+void TKVComboBox::ClearItems() {
+    TUcComboBox::ClearItems();
+    FValues.clear();
+}
+
+int32_t TKVComboBox::GetValueByIndex(int index) const {
+    return index >= 0 && index < static_cast<int>(FValues.size())
+               ? FValues[static_cast<size_t>(index)]
+               : 0;
+}
+
+int32_t TKVComboBox::GetValueForText(const WideString& text) const {
+    for (int i = static_cast<int>(Items().size()) - 1; i >= 0; --i)
+        if (Items()[static_cast<size_t>(i)] == text) return GetValueByIndex(i);
+    return 0;
+}
+
+WideString TKVComboBox::GetText(int32_t value) const {
+    for (size_t i = 0; i < FValues.size() && i < Items().size(); ++i)
+        if (FValues[i] == value) return Items()[i];
+    return {};
+}
+
+int32_t TKVComboBox::GetValue() const { return GetValueByIndex(ItemIndex()); }
+
+void TKVComboBox::SetValue(int32_t value) {
+    const int count = static_cast<int>(std::min(Items().size(), FValues.size()));
+    for (int i = count - 1; i >= 0; --i) {
+        if (FValues[static_cast<size_t>(i)] != value) continue;
+        SetItemIndex(i);
+        return;
+    }
+    SetItemIndex(Items().empty() ? -1 : 0);
+}
+
+void TKVComboBox::SetEnabled(bool enabled) {
+    TUcComboBox::SetEnabled(enabled);
+    SetColor(Enabled() ? clWindow : clBtnFace);
+    Font().SetColor(clWindowText);
+}
+
+TKVComboBoxText::TKVComboBoxText(TComponent* owner) : TUcComboBox(owner) {
+    SetKVFont(Font());
+    SetStyle(TComboBoxStyle::csDropDown);
+}
+
+void TKVComboBoxText::SetEnabled(bool enabled) {
+    TUcComboBox::SetEnabled(enabled);
+    SetColor(Enabled() ? clWindow : clBtnFace);
+    Font().SetColor(clWindowText);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The platform's check box, button, group box, label and up-down with the
+// library's look: TKVCheckBox, TKVButton, TKVGroupBox (a rounded frame with
+// its caption in the caption colour), TKVLabel, and TKVUpDown, which steps
+// the TKVCustomEdit it is bound to by its Increment.
+#include "controls/kv_edit.h"
+
+class TKVCheckBox : public TCheckBox, public TKVBinding {
+public:
+    explicit TKVCheckBox(TComponent* owner);
+    WideString ClassName() const override { return u"TKVCheckBox"; }
+    TAlignment Alignment = TAlignment::taRightJustify;
+    bool AutoLoadMessage = false;
+};
+
+class TKVButton : public TButton {
+public:
+    explicit TKVButton(TComponent* owner);
+    WideString ClassName() const override { return u"TKVButton"; }
+    bool AutoLoadMessage = false;
+};
+
+class TKVGroupBox : public TGroupBox {
+public:
+    explicit TKVGroupBox(TComponent* owner);
+    WideString ClassName() const override { return u"TKVGroupBox"; }
+    bool AutoLoadMessage = false;
+
+protected:
+    void PaintControl() override;
+};
+
+class TKVLabel : public TUcLabel, public TKVBinding {
+public:
+    explicit TKVLabel(TComponent* owner);
+    WideString ClassName() const override { return u"TKVLabel"; }
+    bool AutoLoadMessage = false;
+};
+
+// The arrows step the bound edit by Increment (the edit clamps), then fire
+// OnUp or OnDown. Nothing happens without a bound edit but the events.
+class TKVUpDown : public TUpDown {
+public:
+    explicit TKVUpDown(TComponent* owner);
+    WideString ClassName() const override { return u"TKVUpDown"; }
+
+    TKVCustomEdit* GetAssociateEdit() const { return FAssociateEdit; }
+    // Binds the edit and stands beside it.
+    void SetAssociateEdit(TKVCustomEdit* edit);
+    TNotifyEvent OnUp;
+    TNotifyEvent OnDown;
+
+    void DoMyOnClick(TObject* sender, TUDBtnType button);
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TKVCustomEdit* FAssociateEdit = nullptr;
+};

@@ -1,0 +1,94 @@
+#include "controls/kv_combo_box.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/form.h"
+#include "platform/ui/input.h"
+
+namespace {
+
+TEST(KVComboBox, ItemsCarryValues) {
+    TKVComboBox combo(nullptr);
+    EXPECT_EQ(combo.Style(), TComboBoxStyle::csDropDownList);
+    EXPECT_EQ(combo.GetValue(), 0); // empty
+    combo.SetItem(10, u"ten");
+    EXPECT_EQ(combo.ItemIndex(), 0); // the first item is selected
+    combo.SetItem(20, u"two\r\nlines");
+    combo.SetItem(30, u"thirty");
+    EXPECT_EQ(combo.ItemIndex(), 0); // later ones leave the selection alone
+    combo.SetItem(30, u"THIRTY");    // the same value replaces the text
+    EXPECT_EQ(combo.Items(), (std::vector<WideString>{u"ten", u"two / lines", u"THIRTY"}));
+    EXPECT_EQ(combo.Values(), (std::vector<int32_t>{10, 20, 30}));
+    combo.SetValue(30);
+    EXPECT_EQ(combo.GetValue(), 30);
+    EXPECT_EQ(combo.Text(), u"THIRTY");
+    combo.SetValue(99); // absent: the first item
+    EXPECT_EQ(combo.ItemIndex(), 0);
+    EXPECT_EQ(combo.GetValue(), 10);
+    EXPECT_EQ(combo.GetValueForText(u"two / lines"), 20);
+    EXPECT_EQ(combo.GetValueForText(u"Ten"), 0);
+    EXPECT_EQ(combo.GetText(20), u"two / lines");
+    EXPECT_EQ(combo.GetText(21), u"");
+    EXPECT_EQ(combo.GetValueByIndex(2), 30);
+    EXPECT_EQ(combo.GetValueByIndex(3), 0);
+    combo.ClearItems();
+    EXPECT_TRUE(combo.Items().empty());
+    EXPECT_TRUE(combo.Values().empty());
+    EXPECT_EQ(combo.GetValue(), 0);
+    combo.SetValue(10);
+    EXPECT_EQ(combo.ItemIndex(), -1);
+}
+
+TEST(KVComboBox, CopyItemsTakesTextsAndValues) {
+    TKVComboBox other(nullptr);
+    other.SetItem(5, u"a");
+    other.SetItem(6, u"b");
+    TKVComboBox combo(nullptr);
+    combo.SetItem(1, u"old");
+    combo.CopyItems(other);
+    EXPECT_EQ(combo.Items(), other.Items());
+    EXPECT_EQ(combo.Values(), other.Values());
+    combo.SetValue(6);
+    EXPECT_EQ(combo.Text(), u"b");
+    combo.CopyItems(combo); // itself: unchanged
+    EXPECT_EQ(combo.Items(), other.Items());
+    EXPECT_EQ(combo.Values(), other.Values());
+}
+
+TEST(KVComboBox, FillingFiresNothingAPersonsChoiceDoes) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 100);
+    TKVComboBox combo(nullptr);
+    combo.SetParent(&form);
+    form.Show();
+    int selects = 0;
+    int changes = 0;
+    combo.OnSelect = [&](TObject*) { ++selects; };
+    combo.OnChange = [&](TObject*) { ++changes; };
+    combo.SetItem(1, u"one");
+    combo.SetItem(2, u"two");
+    combo.SetValue(2);
+    combo.SetEnabled(false);
+    combo.SetEnabled(true);
+    EXPECT_EQ(selects + changes, 0);
+    combo.SetValue(1);
+    ui::SimulateKey(combo, VK_DOWN);
+    EXPECT_EQ(selects, 1);
+    EXPECT_EQ(combo.GetValue(), 2);
+}
+
+TEST(KVComboBox, DisabledColours) {
+    TKVComboBox combo(nullptr);
+    TKVComboBoxText text(nullptr);
+    EXPECT_EQ(text.Style(), TComboBoxStyle::csDropDown);
+    for (TUcComboBox* box : {static_cast<TUcComboBox*>(&combo), static_cast<TUcComboBox*>(&text)}) {
+        box->SetEnabled(false);
+        EXPECT_EQ(box->Color(), clBtnFace);
+        box->SetEnabled(true);
+        EXPECT_EQ(box->Color(), clWindow);
+        EXPECT_EQ(box->Font().Color(), clWindowText);
+        EXPECT_EQ(box->Font().Name(), u"Microsoft Sans Serif");
+    }
+}
+
+} // namespace

@@ -1,0 +1,311 @@
+// The library's small controls: defaults, the up-down's steps, the pickers'
+// dialogs and the looks of the group box and the information label.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "controls/kv_edit_num.h"
+#include "controls/kv_label_info.h"
+#include "controls/kv_pickers.h"
+#include "controls/kv_std_controls.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/recording_canvas.h"
+#include "platform/graphics/surface.h"
+#include "platform/rtl/utf.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grab.h"
+#include "platform/ui/input.h"
+#include "support/modal_script.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::vector<std::string> Paint(TControl& control, int charWidth = 6) {
+    TRecordingCanvas canvas(FixedTextMetric(charWidth, 10));
+    control.PaintTo(canvas, 0, 0);
+    return canvas.Lines();
+}
+
+bool Has(const std::vector<std::string>& lines, const std::string& wanted) {
+    for (const auto& line : lines)
+        if (line.find(wanted) != std::string::npos) return true;
+    return false;
+}
+
+// A form shown offscreen holding the controls under test.
+struct Shown {
+    Shown() {
+        Form.SetBounds(0, 0, 400, 200);
+        Form.Show();
+    }
+    TForm Form{nullptr};
+};
+
+TEST(KVControls, LibraryLookByDefault) {
+    TKVCheckBox check(nullptr);
+    TKVButton button(nullptr);
+    TKVGroupBox box(nullptr);
+    TKVLabel label(nullptr);
+    for (TControl* control : std::initializer_list<TControl*>{&check, &button, &box, &label}) {
+        EXPECT_EQ(control->Font().Name(), u"Microsoft Sans Serif");
+        EXPECT_EQ(control->Font().Height(), -11);
+    }
+    EXPECT_EQ(check.Alignment, TAlignment::taRightJustify);
+    EXPECT_TRUE(label.Transparent());
+    EXPECT_EQ(label.Color(), clBtnFace);
+    TKVLabelInfo info(nullptr);
+    EXPECT_EQ(info.LabelType(), 0);
+    EXPECT_FALSE(info.Light());
+    EXPECT_EQ(info.LightColor(), static_cast<TColor>(255));
+    EXPECT_FALSE(info.TabStop);
+    TKVEditColor color(nullptr);
+    EXPECT_EQ(color.EditColor(), clWhite);
+    TKVEditFont font(nullptr);
+    EXPECT_EQ(font.GetEditFont().Name(), u"Arial");
+    EXPECT_EQ(font.ColorBk(), clWhite);
+    EXPECT_TRUE(font.UseFontEffects);
+}
+
+TEST(KVUpDown, StepsTheBoundEditByItsIncrementAndTheEditClamps) {
+    Shown shown;
+    TKVEditNum edit(nullptr);
+    edit.SetParent(&shown.Form);
+    edit.SetBounds(10, 10, 60, 21);
+    edit.SetMaximum(100);
+    edit.SetValue(90);
+    TKVUpDown upDown(nullptr);
+    upDown.SetParent(&shown.Form);
+    upDown.Increment = 10;
+    upDown.SetAssociateEdit(&edit);
+    EXPECT_EQ(upDown.Left(), 70);
+    EXPECT_EQ(upDown.Height(), 21);
+    std::vector<std::string> events;
+    upDown.OnUp = [&](TObject*) { events.push_back("up " + std::to_string(edit.GetValue())); };
+    upDown.OnDown = [&](TObject*) { events.push_back("down " + std::to_string(edit.GetValue())); };
+    const auto press = [&](bool up) { ui::SimulateClick(upDown, 5, up ? 3 : upDown.Height() - 3); };
+    press(true);
+    press(true);
+    press(false);
+    EXPECT_EQ(events, (std::vector<std::string>{"up 100", "up 100", "down 90"}));
+    EXPECT_EQ(edit.Text(), u"90");
+}
+
+TEST(KVUpDown, WithoutAnEditOnlyTheEventsFire) {
+    Shown shown;
+    TKVUpDown upDown(nullptr);
+    upDown.SetParent(&shown.Form);
+    int ups = 0;
+    upDown.OnUp = [&](TObject*) { ++ups; };
+    {
+        TKVEditNum edit(nullptr);
+        upDown.SetAssociateEdit(&edit);
+    } // the edit goes: the up-down forgets it
+    EXPECT_EQ(upDown.GetAssociateEdit(), nullptr);
+    ui::SimulateClick(upDown, 5, 3);
+    EXPECT_EQ(ups, 1);
+}
+
+TEST(KVEditColor, ChosenColourAndCodeBothFireOnChange) {
+    Shown shown;
+    TKVEditColor picker(nullptr);
+    picker.SetParent(&shown.Form);
+    picker.SetBounds(0, 0, 120, 21);
+    EXPECT_EQ(picker.Button().Left(), 80);
+    EXPECT_EQ(picker.Button().Caption(), u">>");
+    int changes = 0;
+    picker.OnChange = [&](TObject*) { ++changes; };
+    picker.SetEditColor(clWhite); // the same colour still fires
+    EXPECT_EQ(changes, 1);
+    testsupport::ModalScript script;
+    script
+        .Dialog([](TCommonDialog& dialog) {
+            auto& d = dynamic_cast<TColorDialog&>(dialog);
+            EXPECT_EQ(d.Color, clWhite);
+            d.Color = clRed;
+            d.Accept();
+        })
+        .Dialog([](TCommonDialog& dialog) { dynamic_cast<TColorDialog&>(dialog).Color = clBlue; });
+    ui::SimulateClick(picker.Button(), 5, 5);
+    EXPECT_EQ(picker.EditColor(), clRed);
+    EXPECT_EQ(changes, 2);
+    ui::SimulateClick(picker.Button(), 5, 5); // cancelled
+    EXPECT_EQ(picker.EditColor(), clRed);
+    EXPECT_EQ(changes, 2);
+    const auto lines = Paint(picker);
+    EXPECT_TRUE(Has(lines, "FillRect (0,0,80,21) brush=clRed"));
+    EXPECT_TRUE(Has(lines, "FrameRect (0,0,80,21) brush=clBlack"));
+}
+
+TEST(KVEditFont, SampleAndDialogWithAndWithoutEffects) {
+    Shown shown;
+    TKVEditFont picker(nullptr);
+    picker.SetParent(&shown.Form);
+    picker.SetBounds(0, 0, 180, 21);
+    picker.GetEditFont().SetSize(8);
+    picker.SetColorBk(clYellow);
+    const auto lines = Paint(picker);
+    // "Arial - 8" is 9 x 6 = 54 wide, 10 high, centred in the 140 x 21 sample.
+    EXPECT_TRUE(Has(lines, "FillRect (0,0,140,21) brush=clYellow"));
+    EXPECT_TRUE(Has(lines, "TextRect (0,0,140,21) 43,5 \"Arial - 8\" font=Arial,8,"));
+    int changes = 0;
+    picker.OnChange = [&](TObject*) { ++changes; };
+    struct Case {
+        bool effects;
+        TColor kept;
+    };
+    for (const Case& c : {Case{true, clRed}, Case{false, clWindowText}}) {
+        picker.GetEditFont().SetColor(clWindowText);
+        picker.UseFontEffects = c.effects;
+        testsupport::ModalScript script;
+        script.Dialog([](TCommonDialog& dialog) {
+            auto& d = dynamic_cast<TFontDialog&>(dialog);
+            EXPECT_EQ(d.Font().Name(), u"Arial");
+            d.Font().SetColor(clRed);
+            d.Font().SetSize(12);
+            d.Accept();
+        });
+        ui::SimulateClick(picker.Button(), 5, 5);
+        EXPECT_EQ(picker.GetEditFont().Size(), 12);
+        EXPECT_EQ(picker.GetEditFont().Color(), c.kept) << c.effects;
+    }
+    EXPECT_EQ(changes, 2);
+}
+
+TEST(KVLabelInfo, Looks) {
+    struct Case {
+        const char* name;
+        int labelType;
+        const char16_t* caption;
+        bool light;
+        std::vector<std::string> wanted;
+        std::vector<std::string> unwanted;
+    };
+    const std::vector<Case> cases{
+        {"one line centred",
+         0,
+         u"Model A",
+         false,
+         {"RoundRect (0,0,100,30) 5,5 pen=clBtnShadow",
+          "29,10 \"Model A\" font=Arial,10,b,clInfoText"},
+         {}},
+        {"too wide: shrunk to 4 points",
+         0,
+         u"A caption far wider than the box",
+         false,
+         {"font=Arial,4,b"},
+         {"font=Arial,3"}},
+        {"two lines of three, one in each half",
+         0,
+         u"one\r\ntwo\r\nthree",
+         false,
+         {"41,2 \"one\"", "41,17 \"two\""},
+         {"three"}},
+        {"light at the left",
+         0,
+         u"M",
+         true,
+         {"Rectangle (5,12,11,18) pen=clBlack brush=clRed"},
+         {}},
+        {"flat bar",
+         1,
+         u"a\r\nb",
+         false,
+         {"7,10 \"a b\" font=Arial,9,b,clInactiveCaptionText", "pen=clInactiveBorder"},
+         {}},
+        {"raised bar with light",
+         2,
+         u"Editing",
+         true,
+         {"RoundRect (0,0,100,30) 9,9", "RoundRect (1,1,99,29) 5,5 pen=clBlack",
+          "7,9 \"Editing\" font=Arial,10,b,clCaptionText", "Rectangle (89,12,95,18)"},
+         {}},
+        {"type 6 paints nothing", 6, u"x", false, {}, {"RoundRect", "\"x\""}},
+    };
+    for (const Case& c : cases) {
+        TKVLabelInfo label(nullptr);
+        label.SetBounds(0, 0, 100, 30);
+        label.SetLabelType(c.labelType);
+        label.SetCaption(c.caption);
+        label.SetLight(c.light);
+        const auto lines = Paint(label);
+        for (const auto& wanted : c.wanted)
+            EXPECT_TRUE(Has(lines, wanted)) << c.name << ": " << wanted;
+        for (const auto& unwanted : c.unwanted)
+            EXPECT_FALSE(Has(lines, unwanted)) << c.name << ": " << unwanted;
+    }
+}
+
+TEST(KVLabelInfo, FontHeightReplacesTheLooksOwn) {
+    TKVLabelInfo label(nullptr);
+    label.SetBounds(0, 0, 200, 30);
+    label.SetCaption(u"Big");
+    label.SetFontHeight(-20);
+    EXPECT_TRUE(Has(Paint(label), "font=Arial,15,b"));
+}
+
+TEST(KVLabelInfo, Lines) {
+    EXPECT_EQ(TKVLabelInfo::CountLines(u""), 0);
+    EXPECT_EQ(TKVLabelInfo::CountLines(u"a"), 1);
+    EXPECT_EQ(TKVLabelInfo::CountLines(u"a\r\n\r\nb"), 3);
+    EXPECT_EQ(TKVLabelInfo::GetLine(u"a\r\nbc\r\nd", 2), u"bc");
+    EXPECT_EQ(TKVLabelInfo::GetLine(u"a\r\nbc", 3), u"");
+    EXPECT_EQ(TKVLabelInfo::GetLine(u"a", 0), u"");
+}
+
+TEST(KVGroupBox, RoundedFrameAndCaption) {
+    TKVGroupBox box(nullptr);
+    box.SetBounds(0, 0, 100, 50);
+    auto lines = Paint(box);
+    EXPECT_TRUE(Has(lines, "RoundRect (8,7,92,50) 9,9 pen=clBtnShadow brush=clBtnFace"));
+    EXPECT_FALSE(Has(lines, "Text")); // an empty caption: the frame only
+    box.SetCaption(u"Box");
+    box.SetColor(clWhite);
+    lines = Paint(box);
+    EXPECT_TRUE(Has(lines, "RoundRect (8,7,92,50) 9,9 pen=clBlack brush=clWhite"));
+    EXPECT_TRUE(Has(lines, "18,0 \" Box \" font=Microsoft Sans Serif,8,clActiveCaption"));
+}
+
+// A settings dialog's controls on a form, rendered offscreen: the grab is
+// written beside the test's files for a look, and a few pixels are checked.
+TEST(KVControls, DialogControlsRenderOffscreen) {
+    Shown shown;
+    shown.Form.SetColor(clBtnFace);
+    TKVLabelInfo model(nullptr);
+    model.SetParent(&shown.Form);
+    model.SetBounds(10, 10, 180, 34);
+    model.SetCaption(u"Modèle : Slalom");
+    TKVLabelInfo banner(nullptr);
+    banner.SetParent(&shown.Form);
+    banner.SetBounds(200, 10, 190, 24);
+    banner.SetLabelType(2);
+    banner.SetLight(true);
+    banner.SetCaption(u"Mode édition");
+    TKVGroupBox box(nullptr);
+    box.SetParent(&shown.Form);
+    box.SetBounds(10, 50, 380, 140);
+    box.SetCaption(u"Durées");
+    TKVEditColor color(nullptr);
+    color.SetParent(&box);
+    color.SetBounds(10, 25, 120, 21);
+    color.SetEditColor(clRed);
+    TKVEditFont font(nullptr);
+    font.SetParent(&box);
+    font.SetBounds(140, 25, 200, 21);
+    TKVCheckBox check(nullptr);
+    check.SetParent(&box);
+    check.SetBounds(10, 60, 150, 17);
+    check.SetCaption(u"Afficher le logo");
+    const testsupport::TempDir dir;
+    ASSERT_TRUE(ui::SaveGrabAsPng(shown.Form, dir.Wide("controls.png")));
+    if (const char* keep = std::getenv("LUMENO_KEEP_GRABS"))
+        ui::SaveGrabAsPng(shown.Form, rtl::Utf8ToUtf16(std::string(keep) + "/kv_controls.png"));
+    const auto image = ui::GrabImage(shown.Form);
+    const auto at = [&](int x, int y) { return PixelToColor(image->Surface().Pixel(x, y)); };
+    EXPECT_EQ(at(10 + 10 + 20, 50 + 25 + 10), clRed); // the colour sample
+    EXPECT_EQ(at(10 + 10, 50 + 25 + 10), clBlack);    // its frame
+    EXPECT_EQ(at(200 + 190 - 11, 10 + 12), clRed);    // the banner's light
+}
+
+} // namespace

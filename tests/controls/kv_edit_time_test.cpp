@@ -1,0 +1,188 @@
+#include "controls/kv_edit_time.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/rtl/utf.h"
+#include "platform/ui/form.h"
+#include "platform/ui/input.h"
+
+namespace {
+
+struct Fixture {
+    explicit Fixture(const std::string& format) {
+        Form.SetBounds(0, 0, 200, 100);
+        Edit.SetParent(&Form);
+        Form.Show();
+        Edit.SetTimeFormat(format);
+    }
+    TForm Form{nullptr};
+    TKVEditTime Edit{nullptr};
+};
+
+TEST(KVEditTime, TimeToString) {
+    struct Case {
+        int64_t value;
+        const char* format;
+        bool blank;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{3723456000, "HHMMSSdcm", false, "01h02:03.456"},
+             Case{3723456000, "HHMMSSdcm", true, " 1h02:03.456"},
+             Case{5123000, "HHMMSSdcm", true, "       5.123"},
+             Case{5123000, "HHMMSSdcm", false, "00h00:05.123"},
+             Case{0, "HHMMSSdcm", true, "            "}, Case{83000000, "MSS ", false, "1:23. "},
+             Case{10000000, "MSS ", true, "  10. "}, Case{600000000, "MSS ", false, "0:00. "},
+             Case{-1500000, "+SSdcm", false, "-01.500"}, Case{1500000, "+SSdcm", false, "+01.500"},
+             Case{125400000, "SSd", false, "25.4"}, Case{75000000, "+SSdcm", false, "+15.000"},
+             Case{1000123, "HHMMSSdcmxxx", false, "00h00:01.000123"},
+             Case{1000123, "HHMMSSdcmx", false, "00h00:01.0001"},
+             Case{3723000000, "HHMM", false, "01h02"}, // minutes last: no separator
+             Case{60000000, "HHMM", true, "    1"},    // the last field always shows
+             Case{1500, "0.dcm", false, "0.001"},      // other characters stay
+             Case{INT64_MIN, "+SS", false, "-54"},     // no overflow on the sign
+         }) {
+        EXPECT_EQ(TKVEditTime::TimeToString64(c.value, c.format, c.blank), c.text)
+            << c.value << " " << c.format << " " << c.blank;
+    }
+}
+
+TEST(KVEditTime, StringToTime) {
+    struct Case {
+        const char* text;
+        const char* format;
+        int64_t value;
+    };
+    for (const Case& c : {
+             Case{"01h02:03.456", "HHMMSSdcm", 3723456000},
+             Case{" 1h02:03.456", "HHMMSSdcm", 3723456000}, Case{"  10. ", "MSS ", 10000000},
+             Case{"1:23. ", "MSS ", 83000000}, Case{"-01.500", "+SSdcm", -1500000},
+             Case{"+01.500", "+SSdcm", 1500000}, Case{"00h00:01.000123", "HHMMSSdcmxxx", 1000123},
+             Case{"00h00:01.0001", "HHMMSSdcmx", 1000100}, Case{"            ", "HHMMSSdcm", 0},
+             Case{"", "HHMMSSdcm", 0}, Case{"ab:cd. ", "MSS ", 0},
+             Case{"5.123", "HHMMSSdcm", 5123000}, // read from the right end
+         }) {
+        EXPECT_EQ(TKVEditTime::StringToTime64(c.text, c.format), c.value)
+            << c.text << " " << c.format;
+    }
+}
+
+TEST(KVEditTime, SeparatorsChangeOnlyWithThreeCharacters) {
+    TKVEditTime::SetDefaultTimeSeparator("::");
+    EXPECT_EQ(TKVEditTime::DefaultTimeSeparator(), "h:.");
+    TKVEditTime::SetDefaultTimeSeparator(":',");
+    EXPECT_EQ(TKVEditTime::TimeToString64(3723456000, "HHMMSSdcm", false), "01:02'03,456");
+    TKVEditTime::SetDefaultTimeSeparator("h:.");
+}
+
+TEST(KVEditTime, ValueShowsBlanksWithoutTheKeysAndZerosWithThem) {
+    Fixture f("MSS ");
+    EXPECT_EQ(f.Edit.MaxLength(), 6);
+    int changes = 0;
+    f.Edit.OnChange = [&](TObject*) { ++changes; };
+    f.Edit.SetValue(10000);
+    EXPECT_EQ(changes, 1); // a value set in code fires the change event
+    EXPECT_EQ(f.Edit.Text(), u"  10. ");
+    EXPECT_EQ(f.Edit.GetValue(), 10000);
+    ui::SimulateEnter(f.Edit);
+    EXPECT_EQ(f.Edit.Text(), u"0:10. ");
+    EXPECT_EQ(f.Edit.SelStart(), 0);
+    ui::SimulateExit(f.Edit);
+    EXPECT_EQ(f.Edit.Text(), u"  10. ");
+    f.Edit.SetValue(0);
+    EXPECT_EQ(f.Edit.Text(), u"      ");
+    EXPECT_EQ(f.Edit.GetValue(), 0);
+    // A new format keeps the value.
+    f.Edit.SetValue(83000);
+    f.Edit.SetTimeFormat("HHMMSSdcm");
+    EXPECT_EQ(f.Edit.MaxLength(), 12);
+    EXPECT_EQ(f.Edit.GetValue64(), 83000000);
+}
+
+TEST(KVEditTime, DigitsOverwriteAndTheCaretSkipsSeparators) {
+    Fixture f("HHMMSSdcm");
+    ui::SimulateEnter(f.Edit);
+    f.Edit.SetValue64(3723456000);
+    EXPECT_EQ(f.Edit.Text(), u"01h02:03.456");
+    f.Edit.SetSelStart(2); // before the h
+    ui::SimulateText(f.Edit, u"7");
+    EXPECT_EQ(f.Edit.Text(), u"01h72:03.456");
+    EXPECT_EQ(f.Edit.SelStart(), 4);
+    ui::SimulateText(f.Edit, u"9a");
+    EXPECT_EQ(f.Edit.Text(), u"01h79:03.456");
+    EXPECT_EQ(f.Edit.SelStart(), 6); // after the colon
+    f.Edit.SetSelStart(11);
+    ui::SimulateText(f.Edit, u"8");
+    EXPECT_EQ(f.Edit.Text(), u"01h79:03.458");
+    EXPECT_EQ(f.Edit.SelStart(), 12);
+    ui::SimulateText(f.Edit, u"5"); // at the end nothing is left to overwrite
+    EXPECT_EQ(f.Edit.Text(), u"01h79:03.458");
+    // Backspace zeroes the digit before the caret, stepping over a separator.
+    f.Edit.SetSelStart(9);
+    ui::SimulateKey(f.Edit, VK_BACK);
+    EXPECT_EQ(f.Edit.Text(), u"01h79:00.458");
+    EXPECT_EQ(f.Edit.SelStart(), 7);
+}
+
+TEST(KVEditTime, ArrowsSkipSeparatorsAndOtherKeysDoNothing) {
+    Fixture f("HHMMSSdcm");
+    ui::SimulateEnter(f.Edit);
+    f.Edit.SetValue64(3723456000);
+    std::vector<int> right;
+    f.Edit.SetSelStart(0);
+    for (int i = 0; i < 9; ++i) {
+        ui::SimulateKey(f.Edit, VK_RIGHT);
+        right.push_back(f.Edit.SelStart());
+    }
+    EXPECT_EQ(right, (std::vector<int>{1, 3, 4, 6, 7, 9, 10, 11, 12}));
+    std::vector<int> left;
+    for (int i = 0; i < 9; ++i) {
+        ui::SimulateKey(f.Edit, VK_LEFT);
+        left.push_back(f.Edit.SelStart());
+    }
+    EXPECT_EQ(left, (std::vector<int>{11, 10, 9, 7, 6, 4, 3, 1, 0}));
+    int keyDowns = 0;
+    f.Edit.OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++keyDowns; };
+    f.Edit.SetSelStart(3);
+    for (uint16_t key : {VK_DELETE, VK_HOME, VK_END})
+        ui::SimulateKey(f.Edit, key);
+    EXPECT_EQ(f.Edit.Text(), u"01h02:03.456");
+    EXPECT_EQ(f.Edit.SelStart(), 3);
+    EXPECT_EQ(keyDowns, 0);
+}
+
+TEST(KVEditTime, SignKeyAndReadOnly) {
+    Fixture f("+SSdcm");
+    ui::SimulateEnter(f.Edit);
+    f.Edit.SetValue64(1500000);
+    f.Edit.SetSelStart(4);
+    ui::SimulateText(f.Edit, u"-");
+    EXPECT_EQ(f.Edit.Text(), u"-01.500");
+    EXPECT_EQ(f.Edit.SelStart(), 1);
+    EXPECT_EQ(f.Edit.GetValue64(), -1500000);
+    f.Edit.SetReadOnly(true);
+    ui::SimulateText(f.Edit, u"+9");
+    EXPECT_EQ(f.Edit.Text(), u"-01.500");
+}
+
+TEST(KVEditTime, IncrementChangesNothing) {
+    TKVEditTime edit(nullptr);
+    edit.SetValue(5000);
+    const WideString before = edit.Text();
+    edit.Increment(1000);
+    EXPECT_EQ(edit.Text(), before);
+}
+
+TEST(KVEditTime, PartsOfATime) {
+    const auto parts = TKVEditTime::DecodeTime64(3723456789);
+    EXPECT_EQ(parts.Hours, 1);
+    EXPECT_EQ(parts.Minutes, 2);
+    EXPECT_EQ(parts.Seconds, 3);
+    EXPECT_EQ(parts.Milliseconds, 456);
+    EXPECT_EQ(parts.Microseconds, 789);
+    EXPECT_EQ(TKVEditTime::MakeTime64(1, 2, 3, 456, 789), 3723456789);
+    EXPECT_EQ(TKVEditTime::MakeTime(1, 2, 3, 456), 3723456);
+    EXPECT_EQ(TKVEditTime::Time64ToTime(-1999), -1);
+}
+
+} // namespace
