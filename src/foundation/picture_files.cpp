@@ -15,10 +15,15 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     TPNGObject png;
     png.LoadFromFile(path);
     bitmap.Canvas().Brush().SetColor(clWhite);
-    bitmap.SetWidth(0);
-    bitmap.SetHeight(0);
-    bitmap.SetWidth(png.GetWidth());
-    bitmap.SetHeight(png.GetHeight());
+    bitmap.SetSize(0, 0);
+    if (png.GetTransparencyMode() == ptmNone) {
+        // Drawing writes every pixel: no white fill beneath. The size change
+        // of no pixels tells the bitmap's observers.
+        bitmap.SetSize(png.GetWidth(), 0);
+        bitmap.Surface().SetSizeUnset(png.GetWidth(), png.GetHeight());
+    } else {
+        bitmap.SetSize(png.GetWidth(), png.GetHeight());
+    }
     png.Draw(bitmap.Canvas(), TRect{0, 0, bitmap.Width(), bitmap.Height()});
 }
 
@@ -56,21 +61,19 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     TBitmap32 target;
     target.SetSize(width, height);
     TBitmap32 source;
-    source.SetSize(bitmap.Width(), bitmap.Height());
     new TLinearResampler(&source); // the bitmap owns it
     // The source takes the bitmap's pixels by exchange, not by a copy; they
     // go back when the resampling raises.
-    TSurface* pixels = source.Handle();
-    if (pixels) bitmap.Surface().SwapPixels(*pixels);
+    source.ExchangeSurface(bitmap.Surface());
     try {
         source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
     } catch (...) {
-        if (pixels) bitmap.Surface().SwapPixels(*pixels);
+        source.ExchangeSurface(bitmap.Surface());
         throw;
     }
-    // Every pixel comes from the resampled picture: the old ones need not be
-    // kept.
-    bitmap.SetSize(0, 0);
-    bitmap.SetSize(width, height);
-    bitmap.Surface().SwapPixels(*target.Handle());
+    // The bitmap takes the resampled picture's memory; its old pixels go with
+    // the source. The size change first tells the bitmap's observers, at no
+    // cost in pixels.
+    bitmap.SetSize(width, 0);
+    target.ExchangeSurface(bitmap.Surface());
 }
