@@ -5,6 +5,7 @@
 #include "foundation/file_utils.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/jpeg_image.h"
+#include "platform/graphics/surface.h"
 #include "png/png_object.h"
 #include "raster/bitmap32.h"
 #include "raster/linear_resampler.h"
@@ -58,8 +59,12 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) return;
     // The resampled picture is made before the bitmap changes, so a size that
     // cannot be allocated raises with the old picture still in place.
+    // The resampler writes every pixel of the target (the source draws
+    // opaque over its whole rectangle): its memory needs no fill.
+    TSurface pixels;
+    pixels.SetSizeUnset(width, height);
     TBitmap32 target;
-    target.SetSize(width, height);
+    target.ExchangeSurface(pixels);
     TBitmap32 source;
     new TLinearResampler(&source); // the bitmap owns it
     // The source takes the bitmap's pixels by exchange, not by a copy; they
