@@ -108,7 +108,7 @@ TEST(PngDraw, OpaqueAndKeyStretchWhileAlphaKeepsItsSize) {
 // Rows of whole groups of four pixels and a tail (width 7), and one of a
 // tail alone (width 3), drawn at their own size: every pixel as stored.
 TEST(PngDraw, AnOpaqueImageDrawsEachStoredPixel) {
-    for (const uint32_t width : {7u, 3u}) {
+    for (const uint32_t width : {7u, 3u, 13u, 10u}) {
         SCOPED_TRACE(width);
         const TRawImage raw = NoiseImage(2, 8, width, 2, 5);
         auto png = Make({2, 8, width, 2, raw.rows});
