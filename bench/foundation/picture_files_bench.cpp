@@ -151,7 +151,10 @@ void LoadAndResize(benchmark::State& state, TCase c) {
     const WideString widePath = std::filesystem::path(path).u16string();
     TBitmap bitmap;
     TPeer peer(c);
-    benchsupport::RunAgainstPeer(
+    // Single thread: CPU time, so that other processes on the core do not
+    // count.
+    using Clock = benchsupport::TThreadCpuClock;
+    benchsupport::RunAgainstPeer<Clock>(
         state,
         [&] {
             LoadPictureFile(bitmap, widePath);
@@ -161,7 +164,6 @@ void LoadAndResize(benchmark::State& state, TCase c) {
         [&] { peer.Run(path); });
 
     // Our reader's and our resampler's own work, as many times.
-    using Clock = std::chrono::steady_clock;
     const auto n = state.iterations();
     const Clock::time_point start = Clock::now();
     for (benchmark::IterationCount i = 0; i < n; ++i) {

@@ -5,6 +5,7 @@
 #include "foundation/file_utils.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/jpeg_image.h"
+#include "platform/graphics/surface.h"
 #include "png/png_object.h"
 #include "raster/bitmap32.h"
 #include "raster/linear_resampler.h"
@@ -15,10 +16,15 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     TPNGObject png;
     png.LoadFromFile(path);
     bitmap.Canvas().Brush().SetColor(clWhite);
-    bitmap.SetWidth(0);
-    bitmap.SetHeight(0);
-    bitmap.SetWidth(png.GetWidth());
-    bitmap.SetHeight(png.GetHeight());
+    bitmap.SetSize(0, 0);
+    if (png.GetTransparencyMode() == ptmNone) {
+        // Drawing writes every pixel: no white fill beneath. The size change
+        // of no pixels tells the bitmap's observers.
+        bitmap.SetSize(png.GetWidth(), 0);
+        bitmap.Surface().SetSizeUnset(png.GetWidth(), png.GetHeight());
+    } else {
+        bitmap.SetSize(png.GetWidth(), png.GetHeight());
+    }
     png.Draw(bitmap.Canvas(), TRect{0, 0, bitmap.Width(), bitmap.Height()});
 }
 
@@ -51,18 +57,28 @@ bool LoadPictureFile(TBitmap& bitmap, const WideString& path) {
 void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     if (width == bitmap.Width() && height == bitmap.Height()) return;
     if (width <= 0 || height <= 0) return;
-    TBitmap32 source;
-    source.SetSize(bitmap.Width(), bitmap.Height());
-    source.Draw(source.BoundsRect(), TRect{0, 0, bitmap.Width(), bitmap.Height()},
-                bitmap.Canvas().Handle());
-    new TLinearResampler(&source); // the bitmap owns it
     // The resampled picture is made before the bitmap changes, so a size that
     // cannot be allocated raises with the old picture still in place.
+    // The resampler writes every pixel of the target (the source draws
+    // opaque over its whole rectangle): its memory needs no fill.
+    TSurface pixels;
+    pixels.SetSizeUnset(width, height);
     TBitmap32 target;
-    target.SetSize(width, height);
-    source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
-    // Every pixel is drawn below: the old ones need not be kept.
-    bitmap.SetSize(0, 0);
-    bitmap.SetSize(width, height);
-    target.DrawTo(bitmap.Canvas().Handle(), TRect{0, 0, width, height}, target.BoundsRect());
+    target.ExchangeSurface(pixels);
+    TBitmap32 source;
+    new TLinearResampler(&source); // the bitmap owns it
+    // The source takes the bitmap's pixels by exchange, not by a copy; they
+    // go back when the resampling raises.
+    source.ExchangeSurface(bitmap.Surface());
+    try {
+        source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
+    } catch (...) {
+        source.ExchangeSurface(bitmap.Surface());
+        throw;
+    }
+    // The bitmap takes the resampled picture's memory; its old pixels go with
+    // the source. The size change first tells the bitmap's observers, at no
+    // cost in pixels.
+    bitmap.SetSize(width, 0);
+    target.ExchangeSurface(bitmap.Surface());
 }

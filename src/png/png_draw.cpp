@@ -5,6 +5,7 @@
 // blend at the image's own size. Everything is clipped to the surface.
 #include <algorithm>
 #include <cstring>
+#include <tmmintrin.h>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/blit.h"
@@ -26,12 +27,43 @@ const BITMAPINFO& DibInfo(const TChunkIHDR& header) {
     return *reinterpret_cast<const BITMAPINFO*>(&header.BitmapInfo());
 }
 
+// Opaque pixels from BGR bytes, four at a time with one byte shuffle while a
+// sixteen-byte read stays inside the row; returns the pixels done.
+__attribute__((target("ssse3"))) uint32_t ShuffleOpaque(const uint8_t* row, uint32_t width,
+                                                        uint32_t* out) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
+    uint32_t x = 0;
+    for (; x + 6 <= width; x += 4, row += 12) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_or_si128(_mm_shuffle_epi8(v, order), opaque));
+    }
+    return x;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
 // Image row y as opaque pixels 0xFFRRGGBB.
 void DecodeImageRow(const TChunkIHDR& header, uint32_t y, uint32_t* out) {
     const uint8_t* row = header.ImageRow(y);
     const uint32_t width = header.Width;
     if (!header.Indexed()) {
-        for (uint32_t x = 0; x < width; ++x, row += 3)
+        uint32_t x = HasSsse3() ? ShuffleOpaque(row, width, out) : 0;
+        row += size_t(x) * 3;
+        // Four pixels from three 32-bit words (B G R B, G R B G, R B G R).
+        for (; x + 4 <= width; x += 4, row += 12) {
+            uint32_t w[3];
+            std::memcpy(w, row, 12);
+            out[x] = 0xFF000000u | (w[0] & 0xFFFFFFu);
+            out[x + 1] = 0xFF000000u | w[0] >> 24 | (w[1] & 0xFFFFu) << 8;
+            out[x + 2] = 0xFF000000u | w[1] >> 16 | (w[2] & 0xFFu) << 16;
+            out[x + 3] = 0xFF000000u | w[2] >> 8;
+        }
+        for (; x < width; ++x, row += 3)
             out[x] = 0xFF000000u | uint32_t(row[2]) << 16 | uint32_t(row[1]) << 8 | row[0];
         return;
     }
@@ -57,6 +89,9 @@ inline uint32_t Blend(uint32_t s, uint32_t d, uint32_t a) {
 
 // Blends one pixel of colour (r, g, b) and alpha a over the pixel p.
 inline uint32_t BlendPixel(uint32_t p, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+    // The formula's own results for the two common alphas, without it.
+    if (a == 255) return (p & 0xFF000000u) | r << 16 | g << 8 | b;
+    if (a == 0) return p;
     return (p & 0xFF000000u) | Blend(r, p >> 16 & 0xFF, a) << 16 | Blend(g, p >> 8 & 0xFF, a) << 8 |
            Blend(b, p & 0xFF, a);
 }

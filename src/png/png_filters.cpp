@@ -182,6 +182,36 @@ void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t lengt
     Pixel<N, F2, false>(second, length - N, a1, a2, c2);
 }
 
+// Two rows of one filter, pixels of 3 or 4 bytes: both chains share one
+// register, the first row in the low half and the second, one pixel behind,
+// in the high half, so one step does the work of two. The pixel above the
+// second row's is the first row's previous result, the low half of a.
+template <size_t N, int F>
+void TwoRowsShared(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    Pixel<N, F, false>(first, 0, Lanes<N, false>(above), a, c);
+    a = _mm_unpacklo_epi64(a, zero); // the second row starts with a and c of 0
+    c = _mm_unpacklo_epi64(c, zero);
+    auto both = [&]<bool Wide>(size_t i) {
+        const __m128i b = _mm_unpacklo_epi64(Lanes<N, Wide>(above + i), a);
+        const __m128i x =
+            _mm_unpacklo_epi64(Lanes<N, Wide>(first + i), Lanes<N, Wide>(second + i - N));
+        const __m128i v = Step<F>(a, c, x, b);
+        const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+        const auto high = uint32_t(bytes >> 32);
+        std::memcpy(first + i, &bytes, N);
+        std::memcpy(second + i - N, &high, N);
+    };
+    size_t i = N;
+    for (; i + WideBytes(N) <= length; i += N)
+        both.template operator()<true>(i);
+    for (; i + N <= length; i += N)
+        both.template operator()<false>(i);
+    __m128i a2 = _mm_unpackhi_epi64(a, zero), c2 = _mm_unpackhi_epi64(c, zero);
+    Pixel<N, F, false>(second, length - N, a, a2, c2);
+}
+
 // ---- Choosing the routine.
 
 template <size_t N> void OneRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t length) {
@@ -202,6 +232,9 @@ template <size_t N> void OneRow(uint8_t filter, uint8_t* row, const uint8_t* abo
 using TTwoRows = void (*)(uint8_t*, const uint8_t*, uint8_t*, size_t, size_t);
 
 template <size_t N, int F1, bool Simd> TTwoRows PickSecond(int f2) {
+    if constexpr (Simd && N <= 4) {
+        if (f2 == F1) return TwoRowsShared<N, F1>;
+    }
     if constexpr (Simd) {
         switch (f2) {
         case 1:

@@ -1,6 +1,7 @@
 #include "png/png_rows.h"
 
 #include <cstring>
+#include <tmmintrin.h>
 
 #include "png/chunk_ihdr.h"
 
@@ -90,10 +91,58 @@ void CopyRGB(const uint8_t* gamma, const uint8_t* s, uint32_t pixels, TRowTarget
     }
 }
 
+// 8-bit samples without gamma into a whole row, sixteen bytes at a time with
+// one byte shuffle: five RGB pixels become BGR (the sixteenth byte stored is
+// overwritten by the next step), or four RGBA pixels BGR and their alphas.
+// Returns the pixels done; the caller does the rest.
+template <int Channels>
+__attribute__((target("ssse3"))) uint32_t ShuffleRow(const uint8_t* s, uint32_t pixels,
+                                                     TRowTarget t) {
+    constexpr uint32_t kPerStep = Channels == 3 ? 5 : 4;
+    const __m128i order = Channels == 3
+                              ? _mm_setr_epi8(2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15)
+                              : _mm_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, 3, 7, 11, 15);
+    uint8_t* d = t.Bits;
+    uint32_t k = 0;
+    // Sixteen bytes read and written stay inside both rows.
+    for (; k + kPerStep + (Channels == 3 ? 1 : 0) <= pixels;
+         k += kPerStep, s += kPerStep * Channels, d += kPerStep * 3) {
+        const __m128i v =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s)), order);
+        if constexpr (Channels == 3) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), v);
+        } else {
+            const uint64_t low = uint64_t(_mm_cvtsi128_si64(v));
+            const uint64_t high = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
+            const auto bgr = uint32_t(high), alpha = uint32_t(high >> 32);
+            std::memcpy(d, &low, 8);
+            std::memcpy(d + 8, &bgr, 4);
+            std::memcpy(t.Alpha + k, &alpha, 4);
+        }
+    }
+    return k;
+}
+
+bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
 template <int Bytes, int Channels, bool Gamma>
 void CopyRGBFor(const uint8_t* gamma, const uint8_t* s, uint32_t pixels, TRowTarget t,
                 uint32_t start, uint32_t step) {
-    if (step == 1 && start == 0) return CopyRGB<Bytes, Channels, Gamma>(gamma, s, pixels, t, 0, 1);
+    if (step == 1 && start == 0) {
+        if constexpr (Bytes == 1 && !Gamma) {
+            if (HasSsse3()) {
+                const uint32_t done = ShuffleRow<Channels>(s, pixels, t);
+                s += size_t(done) * Channels;
+                t.Bits += size_t(done) * 3;
+                if (t.Alpha) t.Alpha += done;
+                pixels -= done;
+            }
+        }
+        return CopyRGB<Bytes, Channels, Gamma>(gamma, s, pixels, t, 0, 1);
+    }
     CopyRGB<Bytes, Channels, Gamma>(gamma, s, pixels, t, start, step);
 }
 

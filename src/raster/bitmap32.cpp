@@ -85,6 +85,19 @@ void TBitmap32::ChangeSize(int& Width, int& Height, int NewWidth, int NewHeight)
     ResetClipRect();
 }
 
+void TBitmap32::ExchangeSurface(TSurface& Surface) {
+    FontChanged();
+    DeleteCanvas();
+    FSurface.Exchange(Surface);
+    // A surface with one side of 0 is an empty bitmap, as SetSize makes it.
+    FWidth = FSurface.Empty() ? 0 : FSurface.Width();
+    FHeight = FSurface.Empty() ? 0 : FSurface.Height();
+    ResetClipRect();
+    HandleChanged();
+    Changed();
+    Resized();
+}
+
 TCanvas& TBitmap32::Canvas() {
     if (!FCanvas) {
         FCanvas = std::make_unique<TPainterCanvas>(Handle());

@@ -249,6 +249,11 @@ public:
     WideString ResamplerClassName() const;
     void SetResamplerClassName(const WideString& Name);
 
+    // Exchanges pixels and size with a surface by moving memory, not copying
+    // it: the bitmap takes the surface's pixels and the surface the bitmap's.
+    // Change and resize events as for SetSize.
+    void ExchangeSurface(TSurface& Surface);
+
     // The device context: the pixel surface, null while the bitmap is empty.
     HDC Handle() const { return Empty() ? nullptr : &FSurface; }
     TCanvas& Canvas();

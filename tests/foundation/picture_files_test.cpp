@@ -26,19 +26,21 @@ void AppendChunk(std::string& file, const char* type, const std::string& data) {
     file.append(sum, 4);
 }
 
-// An 8-bit RGBA PNG of one row of (r, g, b, a) pixels.
-std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels) {
+// An 8-bit RGBA PNG of one row of (r, g, b, a) pixels; RGB without the alpha
+// when opaque is set.
+std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels, bool opaque = false) {
     const uint32_t w = uint32_t(pixels.size());
     std::string raw(1, '\0');
     for (const auto& p : pixels)
-        raw.append(reinterpret_cast<const char*>(p.data()), 4);
+        raw.append(reinterpret_cast<const char*>(p.data()), opaque ? 3 : 4);
     std::string packed(compressBound(uLong(raw.size())), '\0');
     uLongf size = packed.size();
     compress(reinterpret_cast<Bytef*>(packed.data()), &size,
              reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
     packed.resize(size);
     std::string file("\x89PNG\r\n\x1a\n", 8);
-    const char header[13] = {0, 0, char(w >> 8), char(w), 0, 0, 0, 1, 8, 6, 0, 0, 0};
+    const char header[13] = {0, 0, char(w >> 8),         char(w), 0, 0, 0,
+                             1, 8, char(opaque ? 2 : 6), 0,       0, 0};
     AppendChunk(file, "IHDR", std::string(header, 13));
     AppendChunk(file, "IDAT", packed);
     AppendChunk(file, "IEND", "");
@@ -62,6 +64,30 @@ TEST(LoadPictureFile, PngShowsOverWhite) {
             const uint32_t expected = (p[size_t(c)] * p[3] + 255 * (255 - p[3]) + 255) >> 8;
             EXPECT_EQ(pixel >> (16 - 8 * c) & 0xFF, expected) << x << " " << c;
         }
+    }
+}
+
+// Drawn without a white fill beneath: every pixel is the stored one, over a
+// bitmap that held other pixels, and the bitmap's observers hear of it.
+TEST(LoadPictureFile, AnOpaquePngReplacesEveryPixel) {
+    const std::vector<std::array<uint8_t, 4>> pixels = {
+        {200, 100, 0, 0}, {1, 2, 3, 0}, {255, 255, 255, 0}, {0, 0, 0, 0}, {9, 8, 7, 0}};
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "photo.png", RgbaPng(pixels, true));
+    TBitmap bitmap;
+    bitmap.SetSize(7, 7);
+    bitmap.Surface().FillRect(bitmap.Surface().BoundsRect(), 0x80FF0000u);
+    int changes = 0;
+    bitmap.OnChange = [&](TObject*) { ++changes; };
+    ASSERT_TRUE(LoadPictureFile(bitmap, dir.Wide("photo.png")));
+    EXPECT_GT(changes, 0);
+    ASSERT_EQ(bitmap.Width(), 5);
+    ASSERT_EQ(bitmap.Height(), 1);
+    for (int x = 0; x < 5; ++x) {
+        const auto& p = pixels[size_t(x)];
+        EXPECT_EQ(bitmap.Surface().Pixel(x, 0),
+                  0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2])
+            << x;
     }
 }
 
@@ -135,7 +161,10 @@ TEST(ResizeBitmap, TwiceTheSizeDoublesBothSides) {
     TBitmap bitmap;
     bitmap.SetSize(3, 2);
     bitmap.Surface().FillRect(bitmap.Surface().BoundsRect(), 0xFF2040C0u);
+    int changes = 0;
+    bitmap.OnChange = [&](TObject*) { ++changes; };
     ResizeBitmap(bitmap, 6, 4);
+    EXPECT_GT(changes, 0);
     EXPECT_EQ(bitmap.Width(), 6);
     EXPECT_EQ(bitmap.Height(), 4);
     for (int y = 0; y < 4; ++y)

@@ -64,6 +64,25 @@ TEST(DecodeTinyAdam7, EverySizeUpToNineMatchesLibpng) {
             }
 }
 
+// 8-bit colour rows of every width up to 13 and one of 64, with gamma and
+// without: the rows copied sixteen bytes at a time end in each possible tail.
+TEST(DecodeNarrowRows, EveryWidthUpToThirteenMatchesLibpng) {
+    for (const TFormat f : {TFormat{2, 8}, TFormat{6, 8}})
+        for (const bool gamma : {false, true})
+            for (uint32_t width = 1; width <= 14; ++width) {
+                const uint32_t w = width == 14 ? 64 : width;
+                SCOPED_TRACE(testing::Message()
+                             << "type " << f.colorType << " gamma " << gamma << " width " << w);
+                TEncodeOptions options;
+                if (gamma) options.gamma = 100000; // a table that is not the identity
+                const Bytes file =
+                    EncodeWithLibpng(NoiseImage(f.colorType, f.bitDepth, w, 3, w), options);
+                TPNGObject png;
+                Load(png, file);
+                ASSERT_EQ(FirstDifference(Pixels(png), DecodeWithLibpng(file)), -1);
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllFormats, DecodeMatrix, testing::ValuesIn(AllFormats()),
                          [](const auto& param) { return FormatName(param.param); });
 

@@ -31,7 +31,7 @@ void Reference(std::vector<uint8_t>& rows, size_t count, size_t stride, size_t l
 TEST(PngFilters, PairsOfRowsEqualRowsOneByOne) {
     std::mt19937 random(5);
     for (size_t step : {1, 2, 3, 4, 6, 8})
-        for (size_t pixels : {1, 2, 3, 17})
+        for (size_t pixels : {1, 2, 3, 16, 17})
             for (uint8_t f1 = 0; f1 <= 5; ++f1)
                 for (uint8_t f2 = 0; f2 <= 5; ++f2) {
                     const size_t length = pixels * step, stride = length + 1;

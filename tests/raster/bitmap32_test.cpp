@@ -72,6 +72,36 @@ TEST(RasterBitmap, AnUnallocatableSizeRaisesAndLeavesAnEmptyBitmap) {
     EXPECT_EQ(handleChanges, 1);
 }
 
+TEST(RasterBitmap, ExchangingASurfaceMovesPixelsAndSizeAndReports) {
+    TBitmap32 b;
+    b.SetSize(2, 1);
+    b.SetPixel(1, 0, 0xFF0000FFu);
+    b.SetClipRect(TRect{0, 0, 1, 1});
+    b.Canvas();
+    Recorder r(b);
+    TSurface s;
+    s.SetSize(3, 2, 0xFF00FF00u);
+    const uint32_t* memory = s.Bits();
+    b.ExchangeSurface(s);
+    EXPECT_EQ(b.Width(), 3);
+    EXPECT_EQ(b.Height(), 2);
+    EXPECT_EQ(b.Bits(), memory); // moved, not copied
+    EXPECT_EQ(b.GetPixel(2, 1), 0xFF00FF00u);
+    EXPECT_EQ(b.ClipRect(), b.BoundsRect());
+    EXPECT_FALSE(b.CanvasAllocated());
+    EXPECT_EQ(r.changes, 1);
+    EXPECT_EQ(r.resizes, 1);
+    EXPECT_EQ(s.Width(), 2);
+    EXPECT_EQ(s.Pixel(1, 0), 0xFF0000FFu);
+    TSurface flat(4, 0); // one side of 0: an empty bitmap, as SetSize makes it
+    b.ExchangeSurface(flat);
+    EXPECT_TRUE(b.Empty());
+    EXPECT_EQ(b.Width(), 0);
+    EXPECT_EQ(b.Height(), 0);
+    EXPECT_EQ(b.Handle(), nullptr);
+    EXPECT_EQ(flat.Pixel(2, 1), 0xFF00FF00u);
+}
+
 TEST(RasterBitmap, ResetAlphaKeepsColourBytes) {
     for (int n : {1, 16, 17, 1000}) {
         TBitmap32 b;

@@ -15,14 +15,28 @@ void TSurface::SetPixel(int32_t x, int32_t y, uint32_t value) {
     ScanLine(y)[x] = value;
 }
 
+namespace {
+
+// One count for all surfaces, so no two states of memory share a number.
+uint64_t NextGeneration() {
+    static uint64_t generations = 0;
+    return ++generations;
+}
+
+} // namespace
+
+void TSurface::CheckSize(int32_t width, int32_t height) const {
+    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
+        int64_t{width} * height > kMaxSurfacePixels)
+        throw EOutOfResources(u"Ressources insuffisantes pour une image de cette taille");
+}
+
 void TSurface::SetSize(int32_t width, int32_t height, uint32_t fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (width == FWidth && height == FHeight) return;
-    if (width > kMaxSurfaceSide || height > kMaxSurfaceSide ||
-        int64_t{width} * height > kMaxSurfacePixels)
-        throw EOutOfResources(u"Ressources insuffisantes pour une image de cette taille");
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height, fill);
+    CheckSize(width, height);
+    decltype(FPixels) pixels(static_cast<size_t>(width) * height, fill);
     const int32_t keepWidth = std::min(width, FWidth);
     const int32_t keepHeight = std::min(height, FHeight);
     // A side of 0 keeps nothing (and has no memory to copy into).
@@ -32,9 +46,36 @@ void TSurface::SetSize(int32_t width, int32_t height, uint32_t fill) {
     FPixels = std::move(pixels);
     FWidth = width;
     FHeight = height;
-    // One count for all surfaces, so no two states of memory share a number.
-    static uint64_t generations = 0;
-    FGeneration = ++generations;
+    FGeneration = NextGeneration();
+}
+
+bool TSurface::SwapPixels(TSurface& other) {
+    if (other.FWidth != FWidth || other.FHeight != FHeight) return false;
+    FPixels.swap(other.FPixels);
+    FGeneration = NextGeneration();
+    other.FGeneration = NextGeneration();
+    return true;
+}
+
+void TSurface::SetSizeUnset(int32_t width, int32_t height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (width == FWidth && height == FHeight) return;
+    CheckSize(width, height);
+    decltype(FPixels) pixels;
+    pixels.resize(static_cast<size_t>(width) * height);
+    FPixels = std::move(pixels);
+    FWidth = width;
+    FHeight = height;
+    FGeneration = NextGeneration();
+}
+
+void TSurface::Exchange(TSurface& other) {
+    FPixels.swap(other.FPixels);
+    std::swap(FWidth, other.FWidth);
+    std::swap(FHeight, other.FHeight);
+    FGeneration = NextGeneration();
+    other.FGeneration = NextGeneration();
 }
 
 // The first row is filled pixel by pixel, the others copied from it: a row

@@ -9,6 +9,8 @@
 // HDC is a surface seen as a device context: the blits of blit.h and dib.h
 // take it as destination and source.
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/graphics/colors.h"
@@ -43,6 +45,16 @@ public:
     // the pixels that are new take the fill value. Raises EOutOfResources
     // beyond kMaxSurfacePixels or kMaxSurfaceSide.
     void SetSize(int32_t width, int32_t height, uint32_t fill = 0);
+    // Exchanges the pixels with those of a surface of the same size, instead
+    // of copying them (the colour tables stay); false, and nothing changes,
+    // for another size.
+    bool SwapPixels(TSurface& other);
+    // A new size whose pixels are left unset (the old ones are dropped), for
+    // a caller that writes every pixel next: no fill pass. Raises as SetSize.
+    void SetSizeUnset(int32_t width, int32_t height);
+    // Exchanges pixels and sizes with another surface, by moving memory, not
+    // copying it (the colour tables stay).
+    void Exchange(TSurface& other);
     // Fills the part of the rectangle that lies on the surface.
     void FillRect(const TRect& rect, uint32_t value);
 
@@ -57,7 +69,18 @@ public:
 private:
     int32_t FWidth = 0;
     int32_t FHeight = 0;
-    std::vector<uint32_t> FPixels;
+    // Pixels made without a value are left unset, so growing the vector
+    // writes nothing; SetSize fills them itself.
+    template <class T> struct TUnsetAllocator : std::allocator<T> {
+        template <class U> struct rebind { using other = TUnsetAllocator<U>; };
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... Args> void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    void CheckSize(int32_t width, int32_t height) const;
+
+    std::vector<uint32_t, TUnsetAllocator<uint32_t>> FPixels;
     std::vector<uint32_t> FColorTable;
     uint64_t FGeneration = 0;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/blit.h"
+#include "platform/graphics/graphics_errors.h"
 
 namespace {
 
@@ -14,6 +15,60 @@ TSurface Row(int32_t width) {
 
 std::vector<uint32_t> Pixels(const TSurface& s) {
     return std::vector<uint32_t>(s.Bits(), s.Bits() + s.Width() * s.Height());
+}
+
+TEST(Blit, SwappingPixelsExchangesThemOnlyAtTheSameSize) {
+    TSurface a = Row(4), b(4, 1);
+    b.ColorTable() = {7};
+    const uint64_t before = a.Generation();
+    ASSERT_TRUE(a.SwapPixels(b));
+    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(b.ColorTable(), std::vector<uint32_t>{7});
+    EXPECT_NE(a.Generation(), before); // the memory moved
+    EXPECT_NE(a.Generation(), b.Generation());
+    TSurface other = Row(3);
+    EXPECT_FALSE(other.SwapPixels(a));
+    EXPECT_EQ(Pixels(other), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
+}
+
+TEST(Blit, ExchangingMovesPixelsAndSizesWhateverTheSizes) {
+    TSurface a = Row(4), b = Row(2);
+    b.ColorTable() = {7};
+    b.SetPixel(1, 0, 9);
+    const uint32_t* memory = a.Bits();
+    const uint64_t before = a.Generation();
+    a.Exchange(b);
+    EXPECT_EQ(a.Width(), 2);
+    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 9}));
+    EXPECT_EQ(b.Width(), 4);
+    EXPECT_EQ(b.Bits(), memory); // moved, not copied
+    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(b.ColorTable(), std::vector<uint32_t>{7});
+    EXPECT_NE(a.Generation(), before);
+    EXPECT_NE(a.Generation(), b.Generation());
+    TSurface empty;
+    a.Exchange(empty);
+    EXPECT_TRUE(a.Empty());
+    EXPECT_EQ(Pixels(empty), (std::vector<uint32_t>{0, 9}));
+}
+
+TEST(Blit, AnUnsetSizeKeepsTheSameSizeAndRaisesBeyondTheLimits) {
+    TSurface s = Row(3);
+    const uint64_t before = s.Generation();
+    s.SetSizeUnset(3, 1); // the same size: the pixels stay
+    EXPECT_EQ(Pixels(s), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(s.Generation(), before);
+    s.SetSizeUnset(5, 2);
+    EXPECT_EQ(s.Width(), 5);
+    EXPECT_EQ(s.Height(), 2);
+    EXPECT_NE(s.Generation(), before);
+    s.SetSizeUnset(-1, 4);
+    EXPECT_TRUE(s.Empty());
+    EXPECT_THROW(s.SetSizeUnset(kMaxSurfaceSide + 1, 1), EOutOfResources);
+    EXPECT_THROW(s.SetSizeUnset(1 << 15, 1 << 14), EOutOfResources);
+    EXPECT_TRUE(s.Empty());
 }
 
 TEST(Blit, StretchTakesTheSourcePixelUnderEachDestinationCentre) {
