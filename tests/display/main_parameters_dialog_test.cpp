@@ -57,17 +57,24 @@ TEST_F(SettingsDialog, AnEmptyDirectoryAndServerGiveTheDefaultsToTheMediator) {
         std::initializer_list<std::u16string> Lines;
         WideString Directory;
         AnsiString Server;
+        int Calls; // of SetEventDirectoryAndServer while the dialog is built
     } cases[] = {
-        {{}, TMediator::GetDefaultEventsDirectory(), "localhost"},
-        {{u"SERVER=10.0.0.5"}, TMediator::GetDefaultEventsDirectory(), "10.0.0.5"},
-        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1"}, u"/live/", "localhost"},
+        {{}, TMediator::GetDefaultEventsDirectory(), "localhost", 1},
+        {{u"SERVER=10.0.0.5"}, TMediator::GetDefaultEventsDirectory(), "10.0.0.5", 1},
+        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1"}, u"/live/", "localhost", 1},
         {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1", u"SERVER=timing"},
          u"/live/",
-         "timing"},
+         "timing",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Server);
-        TDialogMainFormParameters& dialog = Make(c.Lines);
+        WriteUserIni(c.Lines);
+        Open();
+        const int before = Mediator().GetDirectoryAndServerCalls();
+        Dialog = std::make_unique<TDialogMainFormParameters>(nullptr, *Form);
+        TDialogMainFormParameters& dialog = *Dialog;
+        EXPECT_EQ(Mediator().GetDirectoryAndServerCalls() - before, c.Calls);
         EXPECT_EQ(dialog.EditDirectory->Text(), c.Directory);
         EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(c.Directory));
         EXPECT_EQ(Mediator().GetServer(), c.Server);
@@ -187,10 +194,12 @@ TEST_F(SettingsDialog, ADirectoryTypedCharacterByCharacterReachesTheMediatorEach
     d.EditDirectory->SetText(u"");
     d.EditDirectory->SetFocus();
     WideString typed;
+    int calls = Mediator().GetDirectoryAndServerCalls();
     for (const char16_t c : std::u16string(u"/ev/x")) {
         ui::SimulateText(*d.EditDirectory, WideString(1, c));
         typed += c;
         ASSERT_EQ(d.EditDirectory->Text(), typed);
+        EXPECT_EQ(Mediator().GetDirectoryAndServerCalls(), ++calls);
         EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(typed));
         EXPECT_EQ(Mediator().GetServer(), "timing");
     }
