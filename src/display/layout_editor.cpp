@@ -175,8 +175,10 @@ void TDialogMainFormParameters::BtnNewClick() {
     std::map<int, WideString> types;
     ListDisplayModuleTypes(types);
     const TPoint at = BelowLeft(*BtnNew);
+    // The box opens on the first type (TEXT): a preselection of 0 would show
+    // none, and OK would then add nothing.
     int code = 0;
-    if (!InputChoice(code, u"Type : ", 0, types, at.X, at.Y)) return;
+    if (!InputChoice(code, u"Type : ", types.begin()->first, types, at.X, at.Y)) return;
     if (std::unique_ptr<TDisplayModule> module = CreateDisplayModule(code))
         AppendModule(FMainForm, std::move(module));
     RepaintList();
