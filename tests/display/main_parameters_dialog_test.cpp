@@ -26,6 +26,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
+#include "platform/net/event_loop.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grab.h"
@@ -186,6 +187,27 @@ TEST_F(SettingsDialog, EveryChangeAppliesAtOnce) {
     for (const auto& c : cases) {
         c.Change();
         EXPECT_TRUE(c.Holds()) << c.Name;
+    }
+}
+
+// The editors' largest values: the window takes them and the board keeps
+// painting and ticking behind the dialog.
+TEST_F(SettingsDialog, TheLargestSizeAndPositionNeitherCrashNorStopTheBoard) {
+    TDialogMainFormParameters& d = Make({u"SERVER=timing"});
+    Form->Show();
+    const struct {
+        int Width, Height, Left;
+    } cases[] = {{99999, 99999, -99999}, {99999, 10, 99999}, {10, 99999, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Width);
+        d.EditWidth->SetValue(c.Width);
+        d.EditHeight->SetValue(c.Height);
+        d.EditX->SetValue(c.Left);
+        d.CBBorder->SetChecked(!d.CBBorder->Checked());
+        EXPECT_NO_THROW(net::PumpUntil([] { return false; }, 200));
+        EXPECT_EQ(Form->ClientWidth(), c.Width);
+        EXPECT_EQ(Form->ClientHeight(), c.Height);
+        EXPECT_EQ(Form->Left(), c.Left);
     }
 }
 
