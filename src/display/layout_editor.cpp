@@ -270,6 +270,8 @@ void TDialogMainFormParameters::LoadModel(const WideString& fileName) {
 void TDialogMainFormParameters::BtnSaveClick() {
     if (!GetOpenSaveDialog()->Save(kModelFilter, true)) return;
     WideString fileName = GetOpenSaveDialog()->GetFileName();
+    // A name of no file (empty, or a folder) would become a hidden ".dis".
+    if (WideExtractFileName(fileName).empty()) return;
     if (LowerWideText(WideExtractFileExt(fileName)) != u".dis") {
         fileName += u".dis";
         // The chooser asked about the name without the extension: the file

@@ -244,6 +244,21 @@ TEST_F(LayoutEditor, SaveAppendsDisUnlessTheNameHasItAndAsksBeforeReplacingTheFi
         EXPECT_EQ(Form->GetModelName(), u"BOARD");
     }
     EXPECT_FALSE(fs::exists(Start.File("board.DIS.dis")));
+    // A name that names no file (empty, a folder) writes nothing.
+    const auto files = std::distance(fs::directory_iterator(Start.Path()), {});
+    for (const std::u16string& typed : {std::u16string(), (Start.Path() / "sub/").u16string()}) {
+        SCOPED_TRACE(WideToUtf8(typed));
+        fs::create_directories(Start.File("sub"));
+        ModalScript script;
+        script.Dialog([&](TCommonDialog& dialog) {
+            dynamic_cast<TOpenDialog&>(dialog).FileName = typed;
+            dialog.Accept();
+        });
+        Dialog->BtnSave->Click();
+        EXPECT_FALSE(fs::exists(Start.File(".dis")));
+        EXPECT_FALSE(fs::exists(Start.File("sub") / ".dis"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Start.Path()), {}), files + 1); // sub
     // "board" again: board.dis exists, and replacing it is asked about.
     AppendModule(*Form, std::make_unique<TDisplayText>());
     const std::string saved = testsupport::ReadBytes(Start.File("board.dis"));
