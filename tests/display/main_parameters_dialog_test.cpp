@@ -27,6 +27,7 @@
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
 #include "platform/net/event_loop.h"
+#include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grab.h"
@@ -224,6 +225,54 @@ TEST_F(SettingsDialog, ADirectoryTypedCharacterByCharacterReachesTheMediatorEach
         EXPECT_EQ(Mediator().GetDirectoryAndServerCalls(), ++calls);
         EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(typed));
         EXPECT_EQ(Mediator().GetServer(), "timing");
+    }
+}
+
+// The folder and logo buttons: a choice becomes the field's text and takes
+// effect; a cancelled chooser changes nothing, also from a missing folder.
+TEST_F(SettingsDialog, TheFolderAndLogoButtonsTakeAChoiceAndIgnoreACancel) {
+    TDialogMainFormParameters& d = Make({u"SERVER=timing"});
+    const WideString chosen = Start.Path().u16string() + u"/";
+    const struct {
+        const char* Name;
+        WideString Start;
+        bool Accept;
+        WideString Directory;
+    } cases[] = {{"cancel from a missing folder", u"/no/such/", false, u"/no/such/"},
+                 {"chosen", u"/no/such/", true, chosen},
+                 {"cancel from an existing folder", chosen, false, chosen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        d.EditDirectory->SetText(c.Start);
+        const int calls = Mediator().GetDirectoryAndServerCalls();
+        WideString startedAt;
+        {
+            rtl::TScopedSelectDirectoryHandler chooser([&](const WideString&, WideString& dir) {
+                startedAt = dir;
+                if (c.Accept) dir = Start.Path().u16string();
+                return c.Accept;
+            });
+            d.BtnDirectory->Click();
+        }
+        EXPECT_EQ(startedAt, c.Start);
+        EXPECT_EQ(d.EditDirectory->Text(), c.Directory);
+        EXPECT_EQ(Mediator().GetEventDirectory(), c.Directory);
+        EXPECT_LE(Mediator().GetDirectoryAndServerCalls() - calls, 1);
+    }
+    testsupport::WriteBytes(Start.File("a.bmp"), "BM");
+    testsupport::WriteBytes(Start.File("b.bmp"), "BM");
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        testsupport::ModalScript script;
+        script.Dialog([&](TCommonDialog& dialog) {
+            auto& open = dynamic_cast<TOpenDialog&>(dialog);
+            EXPECT_EQ(open.Filter, u"*.bmp|*.bmp");
+            open.FileName = Wide(accept ? "a.bmp" : "b.bmp");
+            if (accept) dialog.Accept();
+        });
+        d.BtnLogo[1]->Click();
+        EXPECT_EQ(d.EditLogoUser[1]->Text(), Wide("a.bmp"));
+        EXPECT_EQ(Form->GetUserLogo(1), Wide("a.bmp"));
     }
 }
 
