@@ -175,8 +175,10 @@ void TDialogMainFormParameters::BtnNewClick() {
     std::map<int, WideString> types;
     ListDisplayModuleTypes(types);
     const TPoint at = BelowLeft(*BtnNew);
+    // The box opens on the first type (TEXT): a preselection of 0 would show
+    // none, and OK would then add nothing.
     int code = 0;
-    if (!InputChoice(code, u"Type : ", 0, types, at.X, at.Y)) return;
+    if (!InputChoice(code, u"Type : ", types.begin()->first, types, at.X, at.Y)) return;
     if (std::unique_ptr<TDisplayModule> module = CreateDisplayModule(code))
         AppendModule(FMainForm, std::move(module));
     RepaintList();
@@ -268,6 +270,8 @@ void TDialogMainFormParameters::LoadModel(const WideString& fileName) {
 void TDialogMainFormParameters::BtnSaveClick() {
     if (!GetOpenSaveDialog()->Save(kModelFilter, true)) return;
     WideString fileName = GetOpenSaveDialog()->GetFileName();
+    // A name of no file (empty, or a folder) would become a hidden ".dis".
+    if (WideExtractFileName(fileName).empty()) return;
     if (LowerWideText(WideExtractFileExt(fileName)) != u".dis") {
         fileName += u".dis";
         // The chooser asked about the name without the extension: the file

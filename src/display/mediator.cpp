@@ -45,6 +45,7 @@ TMediator::~TMediator() {
 }
 
 void TMediator::SetEventDirectoryAndServer(const WideString& directory, const AnsiString& host) {
+    ++DirectoryAndServerCalls;
     if (directory == EventDirectory && host == Server) return;
     const WideString newDirectory =
         directory.empty() ? directory : IncludeTrailingSeparator(directory);

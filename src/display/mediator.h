@@ -82,6 +82,8 @@ public:
     void SetEventDirectoryAndServer(const WideString& directory, const AnsiString& host);
     const WideString& GetEventDirectory() const { return EventDirectory; }
     const AnsiString& GetServer() const { return Server; }
+    // How often SetEventDirectoryAndServer was called, changed or not.
+    int GetDirectoryAndServerCalls() const { return DirectoryAndServerCalls; }
     bool IsServerEditable() const { return true; }
     // The feed's port (5409); tests give another.
     void SetFeedPort(int port) { FeedPort = port; }
@@ -165,6 +167,7 @@ public:
     std::unique_ptr<TKVDb> OnlineDb;
     std::unique_ptr<TKVDbParameters> OnlineParameters;
     AnsiString Server;
+    int DirectoryAndServerCalls = 0;
     TKVClientSocket FeedSocket;
     TKVList2<int> AtStartList;
     TKVList2<int> FinishedList;

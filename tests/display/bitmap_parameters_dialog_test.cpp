@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "controls/kv_bitmap.h"
@@ -13,8 +14,11 @@
 #include "dialog_driver.h"
 #include "display/display_bitmap.h"
 #include "foundation/file_utils.h"
+#include "foundation/text_utils.h"
 #include "module_keys.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/ui/input.h"
+#include "platform/ui/ui_types.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -92,6 +96,24 @@ TEST_F(BitmapParametersDialogTest, MissingPictureNameKeepsThePictureShown) {
     dialog.CBFile->SetText(u"");
     ui::SimulateText(*dialog.CBFile, u"wide.BMP");
     EXPECT_EQ(module.GetPicture().Width(), 60);
+}
+
+TEST_F(BitmapParametersDialogTest, EmptyFolderOrDamagedNamesKeepThePictureShown) {
+    WritePicture("logo.bmp", 40, 20);
+    testsupport::WriteBytes(Dir.Path() / "bad.bmp", "BM\x10 not a picture");
+    std::filesystem::create_directory(Dir.Path() / "sub.bmp");
+    TDisplayBitmap module;
+    module.SetPictureFile(u"logo.bmp");
+    Dialog dialog(nullptr, &module);
+    EXPECT_EQ(dialog.CBFile->Items(), (std::vector<WideString>{u"bad.bmp", u"logo.bmp"}));
+    for (const char16_t* name : {u"", u"sub.bmp", u"bad.bmp", u"logo.bmp/", u"../logo.bmp"}) {
+        SCOPED_TRACE(WideToUtf8(name));
+        dialog.CBFile->SetText(u"x");
+        ui::SimulateKey(*dialog.CBFile, VK_BACK);
+        if (name[0]) ui::SimulateText(*dialog.CBFile, name);
+        EXPECT_EQ(module.GetPictureFile(), name);
+        EXPECT_EQ(module.GetPicture().Width(), 40);
+    }
 }
 
 TEST_F(BitmapParametersDialogTest, OffersTheStartDirectorysBitmapsInOrder) {

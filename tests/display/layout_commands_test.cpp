@@ -164,7 +164,19 @@ TEST_F(CopyBuffer, PasteSkipsWhatMakesNoModuleAndNeverReadsPastTheFile) {
          {u"[Parameters]", u"COPY_COUNT=2000000000", u"[Copy1]", u"COPY_MODULE_TYPE=1",
           u"CAPTION=W"},
          "W"},
+        {"a negative count",
+         {u"[Parameters]", u"COPY_COUNT=-5", u"[Copy1]", u"COPY_MODULE_TYPE=1", u"CAPTION=N"},
+         ""},
+        {"damaged values",
+         {u"[Parameters]", u"COPY_COUNT=x9", u"[Copy1]", u"COPY_MODULE_TYPE=1", u"CAPTION=V"},
+         ""},
+        {"huge sizes and a broken font",
+         {u"[Parameters]", u"COPY_COUNT=1", u"[Copy1]", u"COPY_MODULE_TYPE=1", u"CAPTION=H",
+          u"LEFT=-2147483648", u"TOP=2147483647", u"WIDTH=999999999", u"HEIGHT=-7", u"FONT=;;;",
+          u"COLOR=zz", u"ALIGNMENT=99"},
+         "H"},
     };
+    const std::string garbage("\xff\xfe[\x00\xd8\x00\x00\x01\x02=\r\n\x00\x00\xdc", 14);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         Board.ClearModules();
@@ -173,6 +185,11 @@ TEST_F(CopyBuffer, PasteSkipsWhatMakesNoModuleAndNeverReadsPastTheFile) {
         EXPECT_EQ(PasteModules(Board, Buffer()), static_cast<int>(std::string(c.Order).size()));
         EXPECT_EQ(Order(), c.Order);
     }
+    // Bytes that are no ini text at all paste nothing and stay as they were.
+    Board.ClearModules();
+    testsupport::WriteBytes(Dir.Path() / "copy.ini", garbage);
+    EXPECT_EQ(PasteModules(Board, Buffer()), 0);
+    EXPECT_EQ(BufferBytes(), garbage);
 }
 
 TEST_F(LayoutBoard, RescaleReachesEveryModule) {

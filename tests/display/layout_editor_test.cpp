@@ -14,9 +14,13 @@
 #include "dialogs/kv_dialog_msg.h"
 #include "display/display_grid.h"
 #include "display/display_model.h"
+#include "display/display_shape.h"
 #include "display/display_text.h"
 #include "display/layout_commands.h"
 #include "display/main_parameters_dialog.h"
+#include "display/module_factory.h"
+#include "display/shape_parameters_dialog.h"
+#include "display/text_parameters_dialog.h"
 #include "foundation/scramblers.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
@@ -240,6 +244,21 @@ TEST_F(LayoutEditor, SaveAppendsDisUnlessTheNameHasItAndAsksBeforeReplacingTheFi
         EXPECT_EQ(Form->GetModelName(), u"BOARD");
     }
     EXPECT_FALSE(fs::exists(Start.File("board.DIS.dis")));
+    // A name that names no file (empty, a folder) writes nothing.
+    const auto files = std::distance(fs::directory_iterator(Start.Path()), {});
+    for (const std::u16string& typed : {std::u16string(), (Start.Path() / "sub/").u16string()}) {
+        SCOPED_TRACE(WideToUtf8(typed));
+        fs::create_directories(Start.File("sub"));
+        ModalScript script;
+        script.Dialog([&](TCommonDialog& dialog) {
+            dynamic_cast<TOpenDialog&>(dialog).FileName = typed;
+            dialog.Accept();
+        });
+        Dialog->BtnSave->Click();
+        EXPECT_FALSE(fs::exists(Start.File(".dis")));
+        EXPECT_FALSE(fs::exists(Start.File("sub") / ".dis"));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(Start.Path()), {}), files + 1); // sub
     // "board" again: board.dis exists, and replacing it is asked about.
     AppendModule(*Form, std::make_unique<TDisplayText>());
     const std::string saved = testsupport::ReadBytes(Start.File("board.dis"));
@@ -320,23 +339,70 @@ TEST_F(LayoutEditor, AModelOf120ModulesLists99) {
     EXPECT_EQ(Form->GetModules().Count(), 21);
 }
 
+TEST_F(LayoutEditor, ModifyAndADoubleClickOpenTheCurrentModulesDialog) {
+    Make("AB");
+    AppendModule(*Form, CreateDisplayModule(2));
+    Dialog->Show();
+    const struct {
+        int Row;
+        bool DoubleClick;        // on the row's description, else Modify
+        const char16_t* Caption; // nullptr: no dialog opens
+    } cases[] = {{2, false, u"Text parameters"},
+                 {3, false, u"Shape parameters"},
+                 {1, true, u"Text parameters"},
+                 {3, true, u"Shape parameters"},
+                 {4, false, nullptr},
+                 {5, true, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Row);
+        Select(c.Row, c.Row);
+        TDisplayModule* edited = nullptr;
+        ModalScript script;
+        if (c.Caption) {
+            script.Form([&](TForm& form) {
+                EXPECT_EQ(form.Caption(), c.Caption);
+                if (auto* text = dynamic_cast<TDialogDisplayTextParameters*>(&form))
+                    edited = text->Module;
+                if (auto* shape = dynamic_cast<TDialogDisplayShapeParameters*>(&form))
+                    edited = shape->Module;
+                form.SetModalResult(mrOk);
+            });
+        }
+        if (c.DoubleClick) {
+            const TRect cell = Dialog->Grid->CellRect(2, c.Row);
+            ui::SimulateDoubleClick(*Dialog->Grid, cell.Left + 5, cell.Top + 5);
+        } else {
+            Dialog->BtnModify->Click();
+        }
+        if (c.Caption) {
+            EXPECT_EQ(edited, Form->GetModules().Get(c.Row));
+        }
+        EXPECT_EQ(script.Remaining(), 0u);
+    }
+}
+
 TEST_F(LayoutEditor, NewAddsTheChosenTypeAndTheFontButtonsReachTheirModules) {
     Make("AB");
+    // The box opens on TEXT, the first type; OK as it opens adds a text.
     const struct {
-        int Index; // in the list of types, -1: none chosen
+        int Index; // in the list of types, -1: left as shown
+        TModalResult Result;
         int Count;
-    } cases[] = {{-1, 2}, {3, 3}};
+        const char16_t* Added;
+    } cases[] = {{3, mrOk, 3, u"GRID"}, {-1, mrOk, 4, u"TEXT"}, {-1, mrCancel, 4, u"TEXT"}};
     for (const auto& c : cases) {
         ModalScript script;
         script.Form([&](TForm& form) {
             auto& box = dynamic_cast<TKVDialogEdit&>(form);
             EXPECT_EQ(box.Label->Caption(), u"Type : ");
             EXPECT_EQ(box.CB->Items().size(), 4u);
+            EXPECT_EQ(box.CB->ItemIndex(), 0);
             if (c.Index >= 0) box.CB->SetItemIndex(c.Index);
-            form.SetModalResult(mrOk);
+            form.SetModalResult(c.Result);
         });
         Dialog->BtnNew->Click();
-        EXPECT_EQ(Form->GetModules().Count(), c.Count);
+        ASSERT_EQ(Form->GetModules().Count(), c.Count);
+        EXPECT_EQ(Form->GetModules().Get(c.Count)->GetTypeName(), c.Added);
     }
     auto& grid = dynamic_cast<TDisplayGrid&>(*Form->GetModules().Get(3));
     const int gridSize = grid.CellFont->Size();

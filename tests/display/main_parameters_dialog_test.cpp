@@ -26,6 +26,8 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
+#include "platform/net/event_loop.h"
+#include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/grab.h"
@@ -57,17 +59,24 @@ TEST_F(SettingsDialog, AnEmptyDirectoryAndServerGiveTheDefaultsToTheMediator) {
         std::initializer_list<std::u16string> Lines;
         WideString Directory;
         AnsiString Server;
+        int Calls; // of SetEventDirectoryAndServer while the dialog is built
     } cases[] = {
-        {{}, TMediator::GetDefaultEventsDirectory(), "localhost"},
-        {{u"SERVER=10.0.0.5"}, TMediator::GetDefaultEventsDirectory(), "10.0.0.5"},
-        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1"}, u"/live/", "localhost"},
+        {{}, TMediator::GetDefaultEventsDirectory(), "localhost", 1},
+        {{u"SERVER=10.0.0.5"}, TMediator::GetDefaultEventsDirectory(), "10.0.0.5", 1},
+        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1"}, u"/live/", "localhost", 1},
         {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1", u"SERVER=timing"},
          u"/live/",
-         "timing"},
+         "timing",
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Server);
-        TDialogMainFormParameters& dialog = Make(c.Lines);
+        WriteUserIni(c.Lines);
+        Open();
+        const int before = Mediator().GetDirectoryAndServerCalls();
+        Dialog = std::make_unique<TDialogMainFormParameters>(nullptr, *Form);
+        TDialogMainFormParameters& dialog = *Dialog;
+        EXPECT_EQ(Mediator().GetDirectoryAndServerCalls() - before, c.Calls);
         EXPECT_EQ(dialog.EditDirectory->Text(), c.Directory);
         EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(c.Directory));
         EXPECT_EQ(Mediator().GetServer(), c.Server);
@@ -182,17 +191,88 @@ TEST_F(SettingsDialog, EveryChangeAppliesAtOnce) {
     }
 }
 
+// The editors' largest values: the window takes them and the board keeps
+// painting and ticking behind the dialog.
+TEST_F(SettingsDialog, TheLargestSizeAndPositionNeitherCrashNorStopTheBoard) {
+    TDialogMainFormParameters& d = Make({u"SERVER=timing"});
+    Form->Show();
+    const struct {
+        int Width, Height, Left;
+    } cases[] = {{99999, 99999, -99999}, {99999, 10, 99999}, {10, 99999, 0}, {0, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Width);
+        d.EditWidth->SetValue(c.Width);
+        d.EditHeight->SetValue(c.Height);
+        d.EditX->SetValue(c.Left);
+        d.CBBorder->SetChecked(!d.CBBorder->Checked());
+        EXPECT_NO_THROW(net::PumpUntil([] { return false; }, 200));
+        EXPECT_EQ(Form->ClientWidth(), c.Width);
+        EXPECT_EQ(Form->ClientHeight(), c.Height);
+        EXPECT_EQ(Form->Left(), c.Left);
+    }
+}
+
 TEST_F(SettingsDialog, ADirectoryTypedCharacterByCharacterReachesTheMediatorEachTime) {
     TDialogMainFormParameters& d = Make({u"SERVER=timing"});
     d.EditDirectory->SetText(u"");
     d.EditDirectory->SetFocus();
     WideString typed;
+    int calls = Mediator().GetDirectoryAndServerCalls();
     for (const char16_t c : std::u16string(u"/ev/x")) {
         ui::SimulateText(*d.EditDirectory, WideString(1, c));
         typed += c;
         ASSERT_EQ(d.EditDirectory->Text(), typed);
+        EXPECT_EQ(Mediator().GetDirectoryAndServerCalls(), ++calls);
         EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(typed));
         EXPECT_EQ(Mediator().GetServer(), "timing");
+    }
+}
+
+// The folder and logo buttons: a choice becomes the field's text and takes
+// effect; a cancelled chooser changes nothing, also from a missing folder.
+TEST_F(SettingsDialog, TheFolderAndLogoButtonsTakeAChoiceAndIgnoreACancel) {
+    TDialogMainFormParameters& d = Make({u"SERVER=timing"});
+    const WideString chosen = Start.Path().u16string() + u"/";
+    const struct {
+        const char* Name;
+        WideString Start;
+        bool Accept;
+        WideString Directory;
+    } cases[] = {{"cancel from a missing folder", u"/no/such/", false, u"/no/such/"},
+                 {"chosen", u"/no/such/", true, chosen},
+                 {"cancel from an existing folder", chosen, false, chosen}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        d.EditDirectory->SetText(c.Start);
+        const int calls = Mediator().GetDirectoryAndServerCalls();
+        WideString startedAt;
+        {
+            rtl::TScopedSelectDirectoryHandler chooser([&](const WideString&, WideString& dir) {
+                startedAt = dir;
+                if (c.Accept) dir = Start.Path().u16string();
+                return c.Accept;
+            });
+            d.BtnDirectory->Click();
+        }
+        EXPECT_EQ(startedAt, c.Start);
+        EXPECT_EQ(d.EditDirectory->Text(), c.Directory);
+        EXPECT_EQ(Mediator().GetEventDirectory(), c.Directory);
+        EXPECT_LE(Mediator().GetDirectoryAndServerCalls() - calls, 1);
+    }
+    testsupport::WriteBytes(Start.File("a.bmp"), "BM");
+    testsupport::WriteBytes(Start.File("b.bmp"), "BM");
+    for (const bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        testsupport::ModalScript script;
+        script.Dialog([&](TCommonDialog& dialog) {
+            auto& open = dynamic_cast<TOpenDialog&>(dialog);
+            EXPECT_EQ(open.Filter, u"*.bmp|*.bmp");
+            open.FileName = Wide(accept ? "a.bmp" : "b.bmp");
+            if (accept) dialog.Accept();
+        });
+        d.BtnLogo[1]->Click();
+        EXPECT_EQ(d.EditLogoUser[1]->Text(), Wide("a.bmp"));
+        EXPECT_EQ(Form->GetUserLogo(1), Wide("a.bmp"));
     }
 }
 

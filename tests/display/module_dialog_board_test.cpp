@@ -6,6 +6,9 @@
 #include "controls/kv_edit_num.h"
 #include "dialog_driver.h"
 #include "display/display_text.h"
+#include "display/layout_commands.h"
+#include "display/module_factory.h"
+#include "display/module_parameters_dialog.h"
 #include "display/text_parameters_dialog.h"
 #include "main_window_support.h"
 #include "platform/net/event_loop.h"
@@ -44,6 +47,31 @@ TEST_F(ModuleDialogOnTheBoard, TheBoardTicksBehindTheDialogAndShowsEachChange) {
     EXPECT_TRUE(typedShown);
     EXPECT_TRUE(clockBack);
     EXPECT_EQ(clock->GetLabel().Left(), 120);
+}
+
+// The largest size the position editors take, on every kind of module: the
+// board goes on painting and ticking, with no error box.
+TEST_F(ModuleDialogOnTheBoard, TheLargestSizeOfEachKindNeitherCrashesNorStopsTheBoard) {
+    WriteUserIni({});
+    TMainForm& board = Open();
+    board.Show();
+    for (const int code : {1, 2, 3, 11}) {
+        SCOPED_TRACE(code);
+        AppendModule(board, CreateDisplayModule(code));
+        TDisplayModule* module = board.GetModules().Get(board.GetModules().Count());
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            auto& dialog = dynamic_cast<TDialogModuleParameters&>(form);
+            dialog.EditWidth->SetValue(99999);
+            dialog.EditHeight->SetValue(99999);
+            dialog.EditX->SetValue(-99999);
+            Clock.Advance(3000);
+            EXPECT_NO_THROW(net::PumpUntil([] { return false; }, 300));
+            testsupport::ClickOk(form);
+        });
+        module->Edit();
+        EXPECT_NO_THROW(net::PumpUntil([] { return false; }, 100));
+    }
 }
 
 } // namespace

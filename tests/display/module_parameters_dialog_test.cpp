@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "controls/kv_edit_num.h"
+#include "controls/kv_std_controls.h"
 #include "controls/kv_string_grid.h"
 #include "dialog_driver.h"
 #include "display/bitmap_parameters_dialog.h"
@@ -21,6 +22,8 @@
 #include "display/shape_parameters_dialog.h"
 #include "display/text_parameters_dialog.h"
 #include "display/text_sources.h"
+#include "event/language_file.h"
+#include "foundation/text_utils.h"
 #include "module_keys.h"
 #include "platform/ui/graphic_controls.h"
 #include "support/modal_script.h"
@@ -159,12 +162,16 @@ TEST(ModuleParametersDialog, EditOpensTheKindsDialogModallyWithItsCaption) {
                           Case{11, u"Grid parameters", u"TDialogDisplayGridParameters"}}) {
         SCOPED_TRACE(c.Code);
         auto module = CreateDisplayModule(c.Code);
+        // Its captions come from the translation store, in the dialog's section.
+        testsupport::LanguageFile english(
+            {{WideToUtf8(c.Dialog), "GBPosition", "Place"}, {"Other", "GBPosition", "Wrong"}});
         testsupport::ModalScript script;
         WideString caption;
         WideString dialog;
         script.Form([&](TForm& form) {
             caption = form.Caption();
             dialog = form.ClassName();
+            EXPECT_EQ(dynamic_cast<TDialogModuleParameters&>(form).GBPosition->Caption(), u"Place");
             // Esc closes a module dialog.
             ui::SimulateKey(form, VK_ESCAPE);
         });

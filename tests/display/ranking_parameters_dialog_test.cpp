@@ -9,6 +9,7 @@
 #include "controls/kv_std_controls.h"
 #include "dialog_driver.h"
 #include "display/ranking_choice.h"
+#include "event/language_file.h"
 #include "live_board.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/test_competitors.h"
@@ -123,6 +124,27 @@ TEST(RankingParametersDialog, EscLeavesItOpenAndOkClosesIt) {
     EXPECT_EQ(dialog.ShowModal(), mrOk);
     EXPECT_TRUE(openAfterEsc);
     EXPECT_EQ(dialog.CBClassificationFilter->Caption(), u"Appliquer un filtre sur le classement");
+}
+
+// The filter box's caption is translated each time the window shows.
+TEST(RankingParametersDialog, TheFilterBoxCaptionIsTranslatedWhenShown) {
+    TDialogRankingParameters dialog(nullptr);
+    {
+        testsupport::LanguageFile english({{"Common", "782", "Filter the ranking"}});
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            EXPECT_EQ(dialog.CBClassificationFilter->Caption(), u"Filter the ranking");
+            testsupport::ClickOk(form);
+        });
+        dialog.ShowModal();
+    }
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        EXPECT_EQ(dialog.CBClassificationFilter->Caption(),
+                  u"Appliquer un filtre sur le classement");
+        testsupport::ClickOk(form);
+    });
+    dialog.ShowModal();
 }
 
 // The F5 key's road through the mediator with its own window.

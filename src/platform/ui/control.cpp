@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/graphics/painter_canvas.h"
 #include "platform/ui/application.h"
@@ -53,7 +54,15 @@ TPaintedWidget::TPaintedWidget() {
 void TPaintedWidget::paintEvent(QPaintEvent*) {
     TWinControl* control = ControlOfWidget(this);
     if (!control || width() <= 0 || height() <= 0) return;
-    TSurface surface(width(), height());
+    // A widget larger than any screen (a window sized far past it) paints
+    // only a screen-sized top-left part, instead of failing to make its
+    // surface inside the event.
+    constexpr int32_t kMaxPaintSide = 16384;
+    constexpr int64_t kMaxPaintPixels = int64_t{1} << 26;
+    const int32_t surfaceWidth = std::min(width(), kMaxPaintSide);
+    const auto surfaceHeight = static_cast<int32_t>(
+        std::min<int64_t>({height(), kMaxPaintSide, kMaxPaintPixels / surfaceWidth}));
+    TSurface surface(surfaceWidth, surfaceHeight);
     TPainterCanvas canvas(&surface);
     ui::Guarded(control, [&] { TWidgetHolder::Paint(*control, canvas); });
     canvas.SetSurface(nullptr); // ends the canvas's painter before the pixels are read
