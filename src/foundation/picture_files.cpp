@@ -18,10 +18,8 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     bitmap.Canvas().Brush().SetColor(clWhite);
     bitmap.SetSize(0, 0);
     if (png.GetTransparencyMode() == ptmNone) {
-        // Drawing writes every pixel: no white fill beneath. The size change
-        // of no pixels tells the bitmap's observers.
-        bitmap.SetSize(png.GetWidth(), 0);
-        bitmap.Surface().SetSizeUnset(png.GetWidth(), png.GetHeight());
+        // Drawing writes every pixel: no white fill beneath.
+        bitmap.SetSizeUnset(png.GetWidth(), png.GetHeight());
     } else {
         bitmap.SetSize(png.GetWidth(), png.GetHeight());
     }
@@ -76,9 +74,9 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
         source.ExchangeSurface(bitmap.Surface());
         throw;
     }
-    // The bitmap takes the resampled picture's memory; its old pixels go with
-    // the source. The size change first tells the bitmap's observers, at no
-    // cost in pixels.
-    bitmap.SetSize(width, 0);
-    target.ExchangeSurface(bitmap.Surface());
+    // The bitmap takes the resampled picture's memory (its old pixels went
+    // with the source) and tells its observers once the picture is whole.
+    TSurface result;
+    target.ExchangeSurface(result);
+    bitmap.ExchangeSurface(result);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <zlib.h>
 
 #include "foundation/file_utils.h"
@@ -172,6 +173,36 @@ TEST(ResizeBitmap, TwiceTheSizeDoublesBothSides) {
             EXPECT_EQ(bitmap.Surface().Pixel(x, y) & 0xFFFFFF, 0x2040C0u) << x << "," << y;
     ResizeBitmap(bitmap, 2, 1);
     EXPECT_EQ(bitmap.Surface().Pixel(1, 0) & 0xFFFFFF, 0x2040C0u);
+}
+
+// The last change notice sees the bitmap at its new size, whichever road the
+// pixels took: an observer that lays out or repaints on it must not see an
+// empty picture that then changes silently.
+TEST(PictureRoad, TheLastChangeNoticeSeesTheNewSize) {
+    const std::vector<std::array<uint8_t, 4>> pixels = {{200, 100, 0, 128}, {1, 2, 3, 255}};
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "opaque.png", RgbaPng(pixels, true));
+    testsupport::WriteBytes(dir.Path() / "alpha.png", RgbaPng(pixels));
+    struct TCase {
+        const char* name;
+        std::function<void(TBitmap&)> work;
+        int width, height;
+    };
+    const TCase cases[] = {
+        {"opaque png", [&](TBitmap& b) { LoadPictureFile(b, dir.Wide("opaque.png")); }, 2, 1},
+        {"alpha png", [&](TBitmap& b) { LoadPictureFile(b, dir.Wide("alpha.png")); }, 2, 1},
+        {"resize", [](TBitmap& b) { ResizeBitmap(b, 6, 4); }, 6, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap;
+        bitmap.SetSize(3, 2);
+        int width = -1, height = -1;
+        bitmap.OnChange = [&](TObject*) { width = bitmap.Width(), height = bitmap.Height(); };
+        c.work(bitmap);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
 }
 
 } // namespace
