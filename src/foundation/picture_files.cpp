@@ -58,9 +58,13 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     // The resampled picture is made before the bitmap changes, so a size that
     // cannot be allocated raises with the old picture still in place.
     // The resampler writes every pixel of the target (the source draws
-    // opaque over its whole rectangle): its memory needs no fill.
+    // opaque over its whole rectangle): its memory needs no fill. An empty
+    // picture draws nothing, so it gives pixels of 0.
     TSurface pixels;
-    pixels.SetSizeUnset(width, height);
+    if (bitmap.Empty())
+        pixels.SetSize(width, height);
+    else
+        pixels.SetSizeUnset(width, height);
     TBitmap32 target;
     target.ExchangeSurface(pixels);
     TBitmap32 source;

@@ -3,17 +3,32 @@
 
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <zlib.h>
 
 #include "foundation/file_utils.h"
 #include "foundation/picture_files.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/jpeg_image.h"
+#include "platform/graphics/surface.h"
+#include "raster/bitmap32.h"
+#include "raster/linear_resampler.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::TempDir;
+
+// A colour no resampled test picture holds.
+constexpr uint32_t kUnwritten = 0x12345678u;
+
+std::vector<uint32_t> Pixels(TBitmap& bitmap) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < bitmap.Height(); ++y)
+        for (int32_t x = 0; x < bitmap.Width(); ++x)
+            pixels.push_back(bitmap.Surface().Pixel(x, y));
+    return pixels;
+}
 
 void AppendChunk(std::string& file, const char* type, const std::string& data) {
     const uint32_t n = uint32_t(data.size());
@@ -202,6 +217,51 @@ TEST(PictureRoad, TheLastChangeNoticeSeesTheNewSize) {
         c.work(bitmap);
         EXPECT_EQ(width, c.width);
         EXPECT_EQ(height, c.height);
+    }
+}
+
+// The road with copies and filled memory: the bitmap drawn into a raster
+// bitmap, resampled into a new one, drawn back. Resizing must give the same
+// bytes without the copies and the fill, an empty picture included.
+std::vector<uint32_t> ResizedByCopies(TBitmap& bitmap, int32_t width, int32_t height) {
+    TBitmap32 source;
+    source.SetSize(bitmap.Width(), bitmap.Height());
+    source.Draw(source.BoundsRect(), TRect{0, 0, bitmap.Width(), bitmap.Height()},
+                bitmap.Canvas().Handle());
+    new TLinearResampler(&source); // the bitmap owns it
+    TBitmap32 target;
+    target.SetSize(width, height);
+    source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
+    TBitmap copy;
+    copy.SetSize(width, height);
+    target.DrawTo(copy.Canvas().Handle(), TRect{0, 0, width, height}, target.BoundsRect());
+    return Pixels(copy);
+}
+
+TEST(ResizeBitmap, GivesTheBytesOfTheRoadWithCopiesAndWritesEveryPixel) {
+    struct TCase {
+        int32_t fromWidth, fromHeight, width, height;
+    };
+    const TCase cases[] = {{3, 2, 6, 4},     {5, 3, 1, 1},     {1, 1, 7, 5}, {17, 9, 4, 13},
+                           {200, 100, 3, 2}, {2, 200, 300, 1}, {0, 0, 5, 4}, {6, 0, 3, 3}};
+    std::mt19937 random(7);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromWidth << " x " << c.fromHeight << " to " << c.width
+                                        << " x " << c.height);
+        TBitmap bitmap;
+        bitmap.SetSize(c.fromWidth, c.fromHeight);
+        for (int32_t y = 0; y < bitmap.Height(); ++y)
+            for (int32_t x = 0; x < bitmap.Width(); ++x)
+                bitmap.Surface().SetPixel(x, y, uint32_t(random()));
+        const std::vector<uint32_t> expected = ResizedByCopies(bitmap, c.width, c.height);
+        {
+            // Memory the resize may be given next holds a mark, so that a
+            // pixel left unwritten shows.
+            TSurface marked;
+            marked.SetSize(c.width, c.height, kUnwritten);
+        }
+        ResizeBitmap(bitmap, c.width, c.height);
+        EXPECT_EQ(Pixels(bitmap), expected);
     }
 }
 
