@@ -16,14 +16,18 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     TPNGObject png;
     png.LoadFromFile(path);
     bitmap.Canvas().Brush().SetColor(clWhite);
-    bitmap.SetSize(0, 0);
+    // The picture is drawn beside the bitmap, which takes it by exchange: a
+    // size no surface holds raises with the old picture still in place.
+    TBitmap loaded;
     if (png.GetTransparencyMode() == ptmNone) {
         // Drawing writes every pixel: no white fill beneath.
-        bitmap.SetSizeUnset(png.GetWidth(), png.GetHeight());
+        loaded.SetSizeUnset(png.GetWidth(), png.GetHeight());
     } else {
-        bitmap.SetSize(png.GetWidth(), png.GetHeight());
+        loaded.Canvas().Brush().SetColor(clWhite);
+        loaded.SetSize(png.GetWidth(), png.GetHeight());
     }
-    png.Draw(bitmap.Canvas(), TRect{0, 0, bitmap.Width(), bitmap.Height()});
+    png.Draw(loaded.Canvas(), TRect{0, 0, loaded.Width(), loaded.Height()});
+    bitmap.ExchangeSurface(loaded.Surface());
 }
 
 } // namespace

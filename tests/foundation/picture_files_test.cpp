@@ -63,6 +63,36 @@ std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels, bool opaq
     return file;
 }
 
+// A black 1-bit grey PNG of width x height: little memory in the reader, one
+// pixel per bit on a surface.
+std::string BlackPng(uint32_t width, uint32_t height) {
+    const size_t row = 1 + (width + 7) / 8;
+    const std::string raw(row * height, '\0');
+    std::string packed(compressBound(uLong(raw.size())), '\0');
+    uLongf size = packed.size();
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size,
+             reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
+    packed.resize(size);
+    std::string file("\x89PNG\r\n\x1a\n", 8);
+    const char header[13] = {char(width >> 24),
+                             char(width >> 16),
+                             char(width >> 8),
+                             char(width),
+                             char(height >> 24),
+                             char(height >> 16),
+                             char(height >> 8),
+                             char(height),
+                             1,
+                             0,
+                             0,
+                             0,
+                             0};
+    AppendChunk(file, "IHDR", std::string(header, 13));
+    AppendChunk(file, "IDAT", packed);
+    AppendChunk(file, "IEND", "");
+    return file;
+}
+
 TEST(LoadPictureFile, PngShowsOverWhite) {
     const std::vector<std::array<uint8_t, 4>> pixels = {
         {200, 100, 0, 255}, {200, 100, 0, 0}, {200, 100, 0, 128}, {10, 250, 77, 33}};
@@ -105,6 +135,20 @@ TEST(LoadPictureFile, AnOpaquePngReplacesEveryPixel) {
                   0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2])
             << x;
     }
+}
+
+// A picture the reader takes but no surface can hold: false, and the bitmap
+// keeps its picture.
+TEST(LoadPictureFile, APictureTooLargeForASurfaceKeepsTheBitmap) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "huge.png", BlackPng(16385, 16385));
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2);
+    bitmap.Surface().FillRect(bitmap.Surface().BoundsRect(), 0xFF123456u);
+    EXPECT_FALSE(LoadPictureFile(bitmap, dir.Wide("huge.png")));
+    ASSERT_EQ(bitmap.Width(), 3);
+    ASSERT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(Pixels(bitmap), std::vector<uint32_t>(6, 0xFF123456u));
 }
 
 TEST(LoadPictureFile, WideNamesLoadWithoutTemporaryFiles) {
