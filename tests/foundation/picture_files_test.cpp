@@ -42,55 +42,40 @@ void AppendChunk(std::string& file, const char* type, const std::string& data) {
     file.append(sum, 4);
 }
 
-// An 8-bit RGBA PNG of one row of (r, g, b, a) pixels; RGB without the alpha
-// when opaque is set.
-std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels, bool opaque = false) {
-    const uint32_t w = uint32_t(pixels.size());
-    std::string raw(1, '\0');
-    for (const auto& p : pixels)
-        raw.append(reinterpret_cast<const char*>(p.data()), opaque ? 3 : 4);
+// A PNG of width x height pixels of one colour type and depth whose filtered
+// rows are raw.
+std::string PngFile(uint32_t width, uint32_t height, uint8_t colorType, uint8_t depth,
+                    const std::string& raw) {
     std::string packed(compressBound(uLong(raw.size())), '\0');
     uLongf size = packed.size();
     compress(reinterpret_cast<Bytef*>(packed.data()), &size,
              reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
     packed.resize(size);
+    std::string header;
+    for (const uint32_t side : {width, height})
+        for (const int shift : {24, 16, 8, 0})
+            header += char(side >> shift);
+    header += std::string{char(depth), char(colorType), 0, 0, 0};
     std::string file("\x89PNG\r\n\x1a\n", 8);
-    const char header[13] = {0, 0, char(w >> 8),         char(w), 0, 0, 0,
-                             1, 8, char(opaque ? 2 : 6), 0,       0, 0};
-    AppendChunk(file, "IHDR", std::string(header, 13));
+    AppendChunk(file, "IHDR", header);
     AppendChunk(file, "IDAT", packed);
     AppendChunk(file, "IEND", "");
     return file;
 }
 
+// An 8-bit RGBA PNG of one row of (r, g, b, a) pixels; RGB without the alpha
+// when opaque is set.
+std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels, bool opaque = false) {
+    std::string raw(1, '\0');
+    for (const auto& p : pixels)
+        raw.append(reinterpret_cast<const char*>(p.data()), opaque ? 3 : 4);
+    return PngFile(uint32_t(pixels.size()), 1, opaque ? 2 : 6, 8, raw);
+}
+
 // A black 1-bit grey PNG of width x height: little memory in the reader, one
 // pixel per bit on a surface.
 std::string BlackPng(uint32_t width, uint32_t height) {
-    const size_t row = 1 + (width + 7) / 8;
-    const std::string raw(row * height, '\0');
-    std::string packed(compressBound(uLong(raw.size())), '\0');
-    uLongf size = packed.size();
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size,
-             reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
-    packed.resize(size);
-    std::string file("\x89PNG\r\n\x1a\n", 8);
-    const char header[13] = {char(width >> 24),
-                             char(width >> 16),
-                             char(width >> 8),
-                             char(width),
-                             char(height >> 24),
-                             char(height >> 16),
-                             char(height >> 8),
-                             char(height),
-                             1,
-                             0,
-                             0,
-                             0,
-                             0};
-    AppendChunk(file, "IHDR", std::string(header, 13));
-    AppendChunk(file, "IDAT", packed);
-    AppendChunk(file, "IEND", "");
-    return file;
+    return PngFile(width, height, 0, 1, std::string((1 + (width + 7) / 8) * height, '\0'));
 }
 
 TEST(LoadPictureFile, PngShowsOverWhite) {
