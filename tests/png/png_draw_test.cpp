@@ -131,6 +131,37 @@ TEST(PngDraw, AnOpaqueImageDrawsEachStoredPixel) {
         }
 }
 
+// Every opaque format, plain and interlaced, drawn at its own size over a
+// mark: each pixel becomes the stored colour, none keeps what lay beneath
+// (a picture loaded without a fill beneath relies on it).
+TEST(PngDraw, AnOpaqueImageOfEveryFormatWritesEveryPixel) {
+    constexpr uint32_t kMark = 0x123456;
+    const TFormat formats[] = {{0, 1},  {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8},
+                               {2, 16}, {3, 1}, {3, 2}, {3, 4}, {3, 8}};
+    for (const TFormat f : formats)
+        for (const bool interlace : {false, true})
+            for (const uint32_t width : {1u, 5u, 13u}) {
+                SCOPED_TRACE(testing::Message()
+                             << "type " << f.colorType << " depth " << f.bitDepth << " interlace "
+                             << interlace << " width " << width);
+                TEncodeOptions options;
+                options.interlace = interlace;
+                TPNGObject png;
+                Load(png, EncodeWithLibpng(NoiseImage(f.colorType, f.bitDepth, width, 3, width),
+                                           options));
+                ASSERT_EQ(png.GetTransparencyMode(), ptmNone);
+                auto bitmap = Canvas(int(width), 3, kMark);
+                png.Draw(bitmap->Canvas(), TRect{0, 0, int(width), 3});
+                for (uint32_t y = 0; y < 3; ++y)
+                    for (uint32_t x = 0; x < width; ++x) {
+                        const TRgba p = PixelAt(png, x, y);
+                        ASSERT_EQ(bitmap->Surface().Pixel(int(x), int(y)),
+                                  0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b)
+                            << x << ", " << y;
+                    }
+            }
+}
+
 TEST(PngDraw, ClipsToTheSurface) {
     auto alpha =
         Make({6, 8, 2, 2, {{255, 0, 0, 255, 255, 0, 0, 255}, {255, 0, 0, 255, 255, 0, 0, 255}}});
