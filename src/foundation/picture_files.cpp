@@ -16,16 +16,18 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     TPNGObject png;
     png.LoadFromFile(path);
     bitmap.Canvas().Brush().SetColor(clWhite);
-    bitmap.SetSize(0, 0);
+    // The picture is drawn beside the bitmap, which takes it by exchange: a
+    // size no surface holds raises with the old picture still in place.
+    TBitmap loaded;
     if (png.GetTransparencyMode() == ptmNone) {
-        // Drawing writes every pixel: no white fill beneath. The size change
-        // of no pixels tells the bitmap's observers.
-        bitmap.SetSize(png.GetWidth(), 0);
-        bitmap.Surface().SetSizeUnset(png.GetWidth(), png.GetHeight());
+        // Drawing writes every pixel: no white fill beneath.
+        loaded.SetSizeUnset(png.GetWidth(), png.GetHeight());
     } else {
-        bitmap.SetSize(png.GetWidth(), png.GetHeight());
+        loaded.Canvas().Brush().SetColor(clWhite);
+        loaded.SetSize(png.GetWidth(), png.GetHeight());
     }
-    png.Draw(bitmap.Canvas(), TRect{0, 0, bitmap.Width(), bitmap.Height()});
+    png.Draw(loaded.Canvas(), TRect{0, 0, loaded.Width(), loaded.Height()});
+    bitmap.ExchangeSurface(loaded.Surface());
 }
 
 } // namespace
@@ -60,9 +62,13 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     // The resampled picture is made before the bitmap changes, so a size that
     // cannot be allocated raises with the old picture still in place.
     // The resampler writes every pixel of the target (the source draws
-    // opaque over its whole rectangle): its memory needs no fill.
+    // opaque over its whole rectangle): its memory needs no fill. An empty
+    // picture draws nothing, so it gives pixels of 0.
     TSurface pixels;
-    pixels.SetSizeUnset(width, height);
+    if (bitmap.Empty())
+        pixels.SetSize(width, height);
+    else
+        pixels.SetSizeUnset(width, height);
     TBitmap32 target;
     target.ExchangeSurface(pixels);
     TBitmap32 source;
@@ -76,9 +82,9 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
         source.ExchangeSurface(bitmap.Surface());
         throw;
     }
-    // The bitmap takes the resampled picture's memory; its old pixels go with
-    // the source. The size change first tells the bitmap's observers, at no
-    // cost in pixels.
-    bitmap.SetSize(width, 0);
-    target.ExchangeSurface(bitmap.Surface());
+    // The bitmap takes the resampled picture's memory (its old pixels went
+    // with the source) and tells its observers once the picture is whole.
+    TSurface result;
+    target.ExchangeSurface(result);
+    bitmap.ExchangeSurface(result);
 }

@@ -15,6 +15,7 @@
 #include "png/chunk_idat.h"
 #include "png/chunk_ihdr.h"
 #include "png/chunks_ancillary.h"
+#include "png/png_cpu.h"
 #include "png/png_exceptions.h"
 #include "png/png_object.h"
 #include "png/png_samples.h"
@@ -42,17 +43,12 @@ __attribute__((target("ssse3"))) uint32_t ShuffleOpaque(const uint8_t* row, uint
     return x;
 }
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
 // Image row y as opaque pixels 0xFFRRGGBB.
 void DecodeImageRow(const TChunkIHDR& header, uint32_t y, uint32_t* out) {
     const uint8_t* row = header.ImageRow(y);
     const uint32_t width = header.Width;
     if (!header.Indexed()) {
-        uint32_t x = HasSsse3() ? ShuffleOpaque(row, width, out) : 0;
+        uint32_t x = PngUseShuffle() ? ShuffleOpaque(row, width, out) : 0;
         row += size_t(x) * 3;
         // Four pixels from three 32-bit words (B G R B, G R B G, R B G R).
         for (; x + 4 <= width; x += 4, row += 12) {

@@ -4,6 +4,7 @@
 #include <tmmintrin.h>
 
 #include "png/chunk_ihdr.h"
+#include "png/png_cpu.h"
 
 size_t PngRowBytes(uint8_t colorType, uint8_t bitDepth, uint32_t pixels) {
     const size_t bits = size_t(pixels) * bitDepth;
@@ -123,17 +124,12 @@ __attribute__((target("ssse3"))) uint32_t ShuffleRow(const uint8_t* s, uint32_t 
     return k;
 }
 
-bool HasSsse3() {
-    static const bool has = __builtin_cpu_supports("ssse3");
-    return has;
-}
-
 template <int Bytes, int Channels, bool Gamma>
 void CopyRGBFor(const uint8_t* gamma, const uint8_t* s, uint32_t pixels, TRowTarget t,
                 uint32_t start, uint32_t step) {
     if (step == 1 && start == 0) {
         if constexpr (Bytes == 1 && !Gamma) {
-            if (HasSsse3()) {
+            if (PngUseShuffle()) {
                 const uint32_t done = ShuffleRow<Channels>(s, pixels, t);
                 s += size_t(done) * Channels;
                 t.Bits += size_t(done) * 3;

@@ -2,17 +2,33 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <random>
 #include <zlib.h>
 
 #include "foundation/file_utils.h"
 #include "foundation/picture_files.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/jpeg_image.h"
+#include "platform/graphics/surface.h"
+#include "raster/bitmap32.h"
+#include "raster/linear_resampler.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using testsupport::TempDir;
+
+// A colour no resampled test picture holds.
+constexpr uint32_t kUnwritten = 0x12345678u;
+
+std::vector<uint32_t> Pixels(TBitmap& bitmap) {
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < bitmap.Height(); ++y)
+        for (int32_t x = 0; x < bitmap.Width(); ++x)
+            pixels.push_back(bitmap.Surface().Pixel(x, y));
+    return pixels;
+}
 
 void AppendChunk(std::string& file, const char* type, const std::string& data) {
     const uint32_t n = uint32_t(data.size());
@@ -26,25 +42,40 @@ void AppendChunk(std::string& file, const char* type, const std::string& data) {
     file.append(sum, 4);
 }
 
-// An 8-bit RGBA PNG of one row of (r, g, b, a) pixels; RGB without the alpha
-// when opaque is set.
-std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels, bool opaque = false) {
-    const uint32_t w = uint32_t(pixels.size());
-    std::string raw(1, '\0');
-    for (const auto& p : pixels)
-        raw.append(reinterpret_cast<const char*>(p.data()), opaque ? 3 : 4);
+// A PNG of width x height pixels of one colour type and depth whose filtered
+// rows are raw.
+std::string PngFile(uint32_t width, uint32_t height, uint8_t colorType, uint8_t depth,
+                    const std::string& raw) {
     std::string packed(compressBound(uLong(raw.size())), '\0');
     uLongf size = packed.size();
     compress(reinterpret_cast<Bytef*>(packed.data()), &size,
              reinterpret_cast<const Bytef*>(raw.data()), uLong(raw.size()));
     packed.resize(size);
+    std::string header;
+    for (const uint32_t side : {width, height})
+        for (const int shift : {24, 16, 8, 0})
+            header += char(side >> shift);
+    header += std::string{char(depth), char(colorType), 0, 0, 0};
     std::string file("\x89PNG\r\n\x1a\n", 8);
-    const char header[13] = {0, 0, char(w >> 8),         char(w), 0, 0, 0,
-                             1, 8, char(opaque ? 2 : 6), 0,       0, 0};
-    AppendChunk(file, "IHDR", std::string(header, 13));
+    AppendChunk(file, "IHDR", header);
     AppendChunk(file, "IDAT", packed);
     AppendChunk(file, "IEND", "");
     return file;
+}
+
+// An 8-bit RGBA PNG of one row of (r, g, b, a) pixels; RGB without the alpha
+// when opaque is set.
+std::string RgbaPng(const std::vector<std::array<uint8_t, 4>>& pixels, bool opaque = false) {
+    std::string raw(1, '\0');
+    for (const auto& p : pixels)
+        raw.append(reinterpret_cast<const char*>(p.data()), opaque ? 3 : 4);
+    return PngFile(uint32_t(pixels.size()), 1, opaque ? 2 : 6, 8, raw);
+}
+
+// A black 1-bit grey PNG of width x height: little memory in the reader, one
+// pixel per bit on a surface.
+std::string BlackPng(uint32_t width, uint32_t height) {
+    return PngFile(width, height, 0, 1, std::string((1 + (width + 7) / 8) * height, '\0'));
 }
 
 TEST(LoadPictureFile, PngShowsOverWhite) {
@@ -89,6 +120,20 @@ TEST(LoadPictureFile, AnOpaquePngReplacesEveryPixel) {
                   0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2])
             << x;
     }
+}
+
+// A picture the reader takes but no surface can hold: false, and the bitmap
+// keeps its picture.
+TEST(LoadPictureFile, APictureTooLargeForASurfaceKeepsTheBitmap) {
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "huge.png", BlackPng(16385, 16385));
+    TBitmap bitmap;
+    bitmap.SetSize(3, 2);
+    bitmap.Surface().FillRect(bitmap.Surface().BoundsRect(), 0xFF123456u);
+    EXPECT_FALSE(LoadPictureFile(bitmap, dir.Wide("huge.png")));
+    ASSERT_EQ(bitmap.Width(), 3);
+    ASSERT_EQ(bitmap.Height(), 2);
+    EXPECT_EQ(Pixels(bitmap), std::vector<uint32_t>(6, 0xFF123456u));
 }
 
 TEST(LoadPictureFile, WideNamesLoadWithoutTemporaryFiles) {
@@ -172,6 +217,81 @@ TEST(ResizeBitmap, TwiceTheSizeDoublesBothSides) {
             EXPECT_EQ(bitmap.Surface().Pixel(x, y) & 0xFFFFFF, 0x2040C0u) << x << "," << y;
     ResizeBitmap(bitmap, 2, 1);
     EXPECT_EQ(bitmap.Surface().Pixel(1, 0) & 0xFFFFFF, 0x2040C0u);
+}
+
+// The last change notice sees the bitmap at its new size, whichever road the
+// pixels took: an observer that lays out or repaints on it must not see an
+// empty picture that then changes silently.
+TEST(PictureRoad, TheLastChangeNoticeSeesTheNewSize) {
+    const std::vector<std::array<uint8_t, 4>> pixels = {{200, 100, 0, 128}, {1, 2, 3, 255}};
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "opaque.png", RgbaPng(pixels, true));
+    testsupport::WriteBytes(dir.Path() / "alpha.png", RgbaPng(pixels));
+    struct TCase {
+        const char* name;
+        std::function<void(TBitmap&)> work;
+        int width, height;
+    };
+    const TCase cases[] = {
+        {"opaque png", [&](TBitmap& b) { LoadPictureFile(b, dir.Wide("opaque.png")); }, 2, 1},
+        {"alpha png", [&](TBitmap& b) { LoadPictureFile(b, dir.Wide("alpha.png")); }, 2, 1},
+        {"resize", [](TBitmap& b) { ResizeBitmap(b, 6, 4); }, 6, 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap bitmap;
+        bitmap.SetSize(3, 2);
+        int width = -1, height = -1;
+        bitmap.OnChange = [&](TObject*) { width = bitmap.Width(), height = bitmap.Height(); };
+        c.work(bitmap);
+        EXPECT_EQ(width, c.width);
+        EXPECT_EQ(height, c.height);
+    }
+}
+
+// The road with copies and filled memory: the bitmap drawn into a raster
+// bitmap, resampled into a new one, drawn back. Resizing must give the same
+// bytes without the copies and the fill, an empty picture included.
+std::vector<uint32_t> ResizedByCopies(TBitmap& bitmap, int32_t width, int32_t height) {
+    TBitmap32 source;
+    source.SetSize(bitmap.Width(), bitmap.Height());
+    source.Draw(source.BoundsRect(), TRect{0, 0, bitmap.Width(), bitmap.Height()},
+                bitmap.Canvas().Handle());
+    new TLinearResampler(&source); // the bitmap owns it
+    TBitmap32 target;
+    target.SetSize(width, height);
+    source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
+    TBitmap copy;
+    copy.SetSize(width, height);
+    target.DrawTo(copy.Canvas().Handle(), TRect{0, 0, width, height}, target.BoundsRect());
+    return Pixels(copy);
+}
+
+TEST(ResizeBitmap, GivesTheBytesOfTheRoadWithCopiesAndWritesEveryPixel) {
+    struct TCase {
+        int32_t fromWidth, fromHeight, width, height;
+    };
+    const TCase cases[] = {{3, 2, 6, 4},     {5, 3, 1, 1},     {1, 1, 7, 5}, {17, 9, 4, 13},
+                           {200, 100, 3, 2}, {2, 200, 300, 1}, {0, 0, 5, 4}, {6, 0, 3, 3}};
+    std::mt19937 random(7);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fromWidth << " x " << c.fromHeight << " to " << c.width
+                                        << " x " << c.height);
+        TBitmap bitmap;
+        bitmap.SetSize(c.fromWidth, c.fromHeight);
+        for (int32_t y = 0; y < bitmap.Height(); ++y)
+            for (int32_t x = 0; x < bitmap.Width(); ++x)
+                bitmap.Surface().SetPixel(x, y, uint32_t(random()));
+        const std::vector<uint32_t> expected = ResizedByCopies(bitmap, c.width, c.height);
+        {
+            // Memory the resize may be given next holds a mark, so that a
+            // pixel left unwritten shows.
+            TSurface marked;
+            marked.SetSize(c.width, c.height, kUnwritten);
+        }
+        ResizeBitmap(bitmap, c.width, c.height);
+        EXPECT_EQ(Pixels(bitmap), expected);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // of 65,537 bytes, with and without gAMA.
 #include <gtest/gtest.h>
 
+#include "png/png_cpu.h"
 #include "png_test_support.h"
 
 using namespace pngtest;
@@ -64,23 +65,30 @@ TEST(DecodeTinyAdam7, EverySizeUpToNineMatchesLibpng) {
             }
 }
 
-// 8-bit colour rows of every width up to 13 and one of 64, with gamma and
-// without: the rows copied sixteen bytes at a time end in each possible tail.
-TEST(DecodeNarrowRows, EveryWidthUpToThirteenMatchesLibpng) {
-    for (const TFormat f : {TFormat{2, 8}, TFormat{6, 8}})
-        for (const bool gamma : {false, true})
-            for (uint32_t width = 1; width <= 14; ++width) {
-                const uint32_t w = width == 14 ? 64 : width;
-                SCOPED_TRACE(testing::Message()
-                             << "type " << f.colorType << " gamma " << gamma << " width " << w);
-                TEncodeOptions options;
-                if (gamma) options.gamma = 100000; // a table that is not the identity
-                const Bytes file =
-                    EncodeWithLibpng(NoiseImage(f.colorType, f.bitDepth, w, 3, w), options);
-                TPNGObject png;
-                Load(png, file);
-                ASSERT_EQ(FirstDifference(Pixels(png), DecodeWithLibpng(file)), -1);
-            }
+// 8-bit colour rows of every width up to 17, one of 64 and the widest, with
+// gamma and without, with the processor's byte shuffle and with the plain
+// copy: the rows copied sixteen bytes at a time end in each possible tail.
+TEST(DecodeNarrowRows, EveryWidthUpToSeventeenMatchesLibpng) {
+    std::vector<uint32_t> widths{64, 65535};
+    for (uint32_t w = 1; w <= 17; ++w)
+        widths.push_back(w);
+    for (const bool shuffle : {true, false}) {
+        const TPngShuffleSwitch use(shuffle);
+        for (const TFormat f : {TFormat{2, 8}, TFormat{6, 8}})
+            for (const bool gamma : {false, true})
+                for (const uint32_t w : widths) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "shuffle " << shuffle << " type " << f.colorType << " gamma "
+                                 << gamma << " width " << w);
+                    TEncodeOptions options;
+                    if (gamma) options.gamma = 100000; // a table that is not the identity
+                    const Bytes file =
+                        EncodeWithLibpng(NoiseImage(f.colorType, f.bitDepth, w, 3, w), options);
+                    TPNGObject png;
+                    Load(png, file);
+                    ASSERT_EQ(FirstDifference(Pixels(png), DecodeWithLibpng(file)), -1);
+                }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFormats, DecodeMatrix, testing::ValuesIn(AllFormats()),

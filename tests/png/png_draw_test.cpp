@@ -7,6 +7,7 @@
 #include "platform/graphics/bitmap.h"
 
 #include "png/chunk_ihdr.h"
+#include "png/png_cpu.h"
 #include "png/png_exceptions.h"
 #include "png_test_support.h"
 
@@ -105,23 +106,60 @@ TEST(PngDraw, OpaqueAndKeyStretchWhileAlphaKeepsItsSize) {
     EXPECT_EQ(At(*c, 1, 2), 0x00FF00u);
 }
 
-// Rows of whole groups of four pixels and a tail (width 7), and one of a
-// tail alone (width 3), drawn at their own size: every pixel as stored.
+// Rows of every width up to 17 and a wide one, drawn at their own size with
+// the processor's byte shuffle and without: every pixel as stored, whatever
+// the tail after the groups of four.
 TEST(PngDraw, AnOpaqueImageDrawsEachStoredPixel) {
-    for (const uint32_t width : {7u, 3u, 13u, 10u}) {
-        SCOPED_TRACE(width);
-        const TRawImage raw = NoiseImage(2, 8, width, 2, 5);
-        auto png = Make({2, 8, width, 2, raw.rows});
-        auto bitmap = Canvas(int(width), 2, 0x00FF00);
-        png->Draw(bitmap->Canvas(), TRect{0, 0, int(width), 2});
-        for (uint32_t y = 0; y < 2; ++y)
-            for (uint32_t x = 0; x < width; ++x) {
-                const TRgba p = PixelAt(*png, x, y);
-                EXPECT_EQ(bitmap->Surface().Pixel(int(x), int(y)),
-                          0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b)
-                    << x << ", " << y;
+    std::vector<uint32_t> widths{1001};
+    for (uint32_t w = 1; w <= 17; ++w)
+        widths.push_back(w);
+    for (const bool shuffle : {true, false})
+        for (const uint32_t width : widths) {
+            SCOPED_TRACE(testing::Message() << "shuffle " << shuffle << " width " << width);
+            const TPngShuffleSwitch use(shuffle);
+            const TRawImage raw = NoiseImage(2, 8, width, 2, 5);
+            auto png = Make({2, 8, width, 2, raw.rows});
+            auto bitmap = Canvas(int(width), 2, 0x00FF00);
+            png->Draw(bitmap->Canvas(), TRect{0, 0, int(width), 2});
+            for (uint32_t y = 0; y < 2; ++y)
+                for (uint32_t x = 0; x < width; ++x) {
+                    const TRgba p = PixelAt(*png, x, y);
+                    ASSERT_EQ(bitmap->Surface().Pixel(int(x), int(y)),
+                              0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b)
+                        << x << ", " << y;
+                }
+        }
+}
+
+// Every opaque format, plain and interlaced, drawn at its own size over a
+// mark: each pixel becomes the stored colour, none keeps what lay beneath
+// (a picture loaded without a fill beneath relies on it).
+TEST(PngDraw, AnOpaqueImageOfEveryFormatWritesEveryPixel) {
+    constexpr uint32_t kMark = 0x123456;
+    const TFormat formats[] = {{0, 1},  {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8},
+                               {2, 16}, {3, 1}, {3, 2}, {3, 4}, {3, 8}};
+    for (const TFormat f : formats)
+        for (const bool interlace : {false, true})
+            for (const uint32_t width : {1u, 5u, 13u}) {
+                SCOPED_TRACE(testing::Message()
+                             << "type " << f.colorType << " depth " << f.bitDepth << " interlace "
+                             << interlace << " width " << width);
+                TEncodeOptions options;
+                options.interlace = interlace;
+                TPNGObject png;
+                Load(png, EncodeWithLibpng(NoiseImage(f.colorType, f.bitDepth, width, 3, width),
+                                           options));
+                ASSERT_EQ(png.GetTransparencyMode(), ptmNone);
+                auto bitmap = Canvas(int(width), 3, kMark);
+                png.Draw(bitmap->Canvas(), TRect{0, 0, int(width), 3});
+                for (uint32_t y = 0; y < 3; ++y)
+                    for (uint32_t x = 0; x < width; ++x) {
+                        const TRgba p = PixelAt(png, x, y);
+                        ASSERT_EQ(bitmap->Surface().Pixel(int(x), int(y)),
+                                  0xFF000000u | uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b)
+                            << x << ", " << y;
+                    }
             }
-    }
 }
 
 TEST(PngDraw, ClipsToTheSurface) {

@@ -1,6 +1,6 @@
 // Rows unfiltered in pairs (the second one pixel behind the first) give the
 // same bytes as rows unfiltered one by one, for every pair of filter bytes
-// (0 to 5) and every pixel size.
+// (0 to 5), every pixel size and every width up to 17 and some wide ones.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,8 +30,11 @@ void Reference(std::vector<uint8_t>& rows, size_t count, size_t stride, size_t l
 
 TEST(PngFilters, PairsOfRowsEqualRowsOneByOne) {
     std::mt19937 random(5);
+    std::vector<size_t> widths{64, 1001};
+    for (size_t w = 1; w <= 17; ++w)
+        widths.push_back(w);
     for (size_t step : {1, 2, 3, 4, 6, 8})
-        for (size_t pixels : {1, 2, 3, 16, 17})
+        for (size_t pixels : widths)
             for (uint8_t f1 = 0; f1 <= 5; ++f1)
                 for (uint8_t f2 = 0; f2 <= 5; ++f2) {
                     const size_t length = pixels * step, stride = length + 1;

@@ -57,6 +57,17 @@ void TBitmap::SetSize(int32_t width, int32_t height) {
     Changed();
 }
 
+void TBitmap::SetSizeUnset(int32_t width, int32_t height) {
+    if (width == Width() && height == Height()) return;
+    FSurface.SetSizeUnset(width, height);
+    Changed();
+}
+
+void TBitmap::ExchangeSurface(TSurface& surface) {
+    FSurface.Exchange(surface);
+    Changed();
+}
+
 void TBitmap::SetPixelFormat(TPixelFormat format) {
     FPixelFormat = format;
     const int bits = BitsOfPixelFormat(format);

@@ -27,6 +27,12 @@ public:
     void SetWidth(int32_t width) override { SetSize(width, Height()); }
     void SetHeight(int32_t height) override { SetSize(Width(), height); }
     void SetSize(int32_t width, int32_t height);
+    // A new size whose pixels are left unset, for a caller that writes every
+    // pixel next: no fill pass. Fires OnChange as SetSize.
+    void SetSizeUnset(int32_t width, int32_t height);
+    // Exchanges pixels and size with a surface by moving memory, not copying
+    // it, and fires OnChange: observers see the new picture.
+    void ExchangeSurface(TSurface& surface);
 
     TCanvas& Canvas() { return *FCanvas; }
     TSurface& Surface() { return FSurface; }

@@ -1,0 +1,21 @@
+#include "png/png_cpu.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<bool>& Allowed() {
+    static std::atomic<bool> allowed{true};
+    return allowed;
+}
+
+} // namespace
+
+bool PngUseShuffle() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has && Allowed().load(std::memory_order_relaxed);
+}
+
+TPngShuffleSwitch::TPngShuffleSwitch(bool allowed) : FFormer(Allowed().exchange(allowed)) {}
+
+TPngShuffleSwitch::~TPngShuffleSwitch() { Allowed().store(FFormer); }

@@ -1,0 +1,18 @@
+#pragma once
+// Whether the row copies and the opaque drawing use the processor's byte
+// shuffle (SSSE3): only where the processor has it and it is allowed. Without
+// it they take plain code that gives the same bytes.
+bool PngUseShuffle();
+
+// Allows or forbids the byte shuffle while it lives, then restores the former
+// choice: tests check the plain code on processors that have the shuffle.
+class TPngShuffleSwitch {
+public:
+    explicit TPngShuffleSwitch(bool allowed);
+    ~TPngShuffleSwitch();
+    TPngShuffleSwitch(const TPngShuffleSwitch&) = delete;
+    TPngShuffleSwitch& operator=(const TPngShuffleSwitch&) = delete;
+
+private:
+    bool FFormer;
+};
