@@ -16,16 +16,12 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     TPNGObject png;
     png.LoadFromFile(path);
     bitmap.Canvas().Brush().SetColor(clWhite);
+    // Drawing over white writes every pixel: no fill beneath. The size change
+    // of no pixels tells the bitmap's observers.
     bitmap.SetSize(0, 0);
-    if (png.GetTransparencyMode() == ptmNone) {
-        // Drawing writes every pixel: no white fill beneath. The size change
-        // of no pixels tells the bitmap's observers.
-        bitmap.SetSize(png.GetWidth(), 0);
-        bitmap.Surface().SetSizeUnset(png.GetWidth(), png.GetHeight());
-    } else {
-        bitmap.SetSize(png.GetWidth(), png.GetHeight());
-    }
-    png.Draw(bitmap.Canvas(), TRect{0, 0, bitmap.Width(), bitmap.Height()});
+    bitmap.SetSize(png.GetWidth(), 0);
+    bitmap.Surface().SetSizeUnset(png.GetWidth(), png.GetHeight());
+    png.DrawOverColor(bitmap.Surface(), clWhite);
 }
 
 } // namespace
