@@ -18,15 +18,10 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     bitmap.Canvas().Brush().SetColor(clWhite);
     // The picture is drawn beside the bitmap, which takes it by exchange: a
     // size no surface holds raises with the old picture still in place.
+    // Drawing over white writes every pixel: no fill beneath.
     TBitmap loaded;
-    if (png.GetTransparencyMode() == ptmNone) {
-        // Drawing writes every pixel: no white fill beneath.
-        loaded.SetSizeUnset(png.GetWidth(), png.GetHeight());
-    } else {
-        loaded.Canvas().Brush().SetColor(clWhite);
-        loaded.SetSize(png.GetWidth(), png.GetHeight());
-    }
-    png.Draw(loaded.Canvas(), TRect{0, 0, loaded.Width(), loaded.Height()});
+    loaded.SetSizeUnset(png.GetWidth(), png.GetHeight());
+    png.DrawOverColor(loaded.Surface(), clWhite);
     bitmap.ExchangeSurface(loaded.Surface());
 }
 

@@ -92,6 +92,39 @@ inline uint32_t BlendPixel(uint32_t p, uint32_t r, uint32_t g, uint32_t b, uint3
            Blend(b, p & 0xFF, a);
 }
 
+// Four RGBA pixels over the pixel below at a time while a sixteen-byte read
+// of colours stays inside the row; returns the pixels done. Per byte, in
+// 16 bits: (s - c) a + 255 c + 255 wraps to s a + c (255 - a) + 255, which
+// is below 65536; the fourth byte has s = a = 0 and so keeps c.
+__attribute__((target("ssse3"))) uint32_t ShuffleOverColor(const uint8_t* row, const uint8_t* alpha,
+                                                           uint32_t width, uint32_t below,
+                                                           uint32_t* out) {
+    const __m128i order = _mm_setr_epi8(0, 1, 2, -1, 3, 4, 5, -1, 6, 7, 8, -1, 9, 10, 11, -1);
+    const __m128i spread = _mm_setr_epi8(0, 0, 0, -1, 1, 1, 1, -1, 2, 2, 2, -1, 3, 3, 3, -1);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(int(below)), zero);
+    const __m128i k = _mm_add_epi16(_mm_mullo_epi16(c, _mm_set1_epi16(255)), _mm_set1_epi16(255));
+    uint32_t x = 0;
+    for (; x + 6 <= width; x += 4, row += 12) {
+        const __m128i s =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row)), order);
+        int32_t four = 0;
+        std::memcpy(&four, alpha + x, 4);
+        const __m128i a = _mm_shuffle_epi8(_mm_cvtsi32_si128(four), spread);
+        const __m128i low =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(s, zero), c),
+                                          _mm_unpacklo_epi8(a, zero)),
+                          k);
+        const __m128i high =
+            _mm_add_epi16(_mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(s, zero), c),
+                                          _mm_unpackhi_epi8(a, zero)),
+                          k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8)));
+    }
+    return x;
+}
+
 } // namespace
 
 void TPNGObject::Draw(TCanvas& canvas, const TRect& rect) {
@@ -264,4 +297,81 @@ void TPNGObject::AssignHandle(const TBitmap& bitmap, bool transparent, TColor tr
     if (palette) palette->SetCount(1u << bitmapBits);
     if (trns) trns->SetTransparentColor(transparentColor);
     Changed();
+}
+
+void TPNGObject::DrawOverColor(TSurface& surface, TColor color) const {
+    const uint32_t below = ColorToPixel(color);
+    if (surface.Empty()) return;
+    if (!HeaderPresent() || !GetHeader()->ImageData()) {
+        surface.FillRect(surface.BoundsRect(), below);
+        return;
+    }
+    const int32_t width = std::min(GetWidth(), surface.Width());
+    const int32_t height = std::min(GetHeight(), surface.Height());
+    // What the image leaves: the columns to its right and the rows below it.
+    surface.FillRect(TRect{width, 0, surface.Width(), height}, below);
+    surface.FillRect(TRect{0, height, surface.Width(), surface.Height()}, below);
+    switch (GetTransparencyMode()) {
+    case ptmPartial:
+        BlendOverColor(surface, width, height, below);
+        break;
+    case ptmBit:
+        surface.FillRect(TRect{0, 0, width, height}, below);
+        DrawKeyed(surface, TRect{0, 0, GetWidth(), GetHeight()}, GetTransparentColor());
+        break;
+    default:
+        DrawOpaque(surface, TRect{0, 0, GetWidth(), GetHeight()});
+    }
+}
+
+// Rows 0 to height and columns 0 to width of the alpha image over the pixel
+// below, as DrawPartialTrans gives over a surface filled with it.
+void TPNGObject::BlendOverColor(TSurface& surface, int32_t width, int32_t height,
+                                uint32_t below) const {
+    const TChunkIHDR& header = *GetHeader();
+    const uint32_t top = below & 0xFF000000u;
+    const uint32_t r = below >> 16 & 0xFF, g = below >> 8 & 0xFF, b = below & 0xFF;
+    const auto over = [&](uint32_t sr, uint32_t sg, uint32_t sb, uint32_t a) {
+        return top | Blend(sr, r, a) << 16 | Blend(sg, g, a) << 8 | Blend(sb, b, a);
+    };
+    // Palette images: each entry over the colour once.
+    uint32_t entries[256];
+    if (header.ColorType == COLOR_PALETTE) {
+        const auto* trns = static_cast<TChunktRNS*>(FChunks.ItemFromClass(&TChunktRNS::ClassInfo));
+        const TRGBQuad* table = header.BitmapInfo().bmiColors;
+        for (unsigned i = 0; i < 256; ++i)
+            entries[i] = over(table[i].rgbRed, table[i].rgbGreen, table[i].rgbBlue,
+                              trns ? trns->AlphaValues()[i] : 255);
+    }
+    const unsigned bits = header.BitmapInfo().bmiHeader.biBitCount;
+    const size_t stride = size_t(header.Width);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = header.ImageRow(uint32_t(y));
+        const uint8_t* alpha =
+            header.ImageAlpha() ? header.ImageAlpha() + stride * uint32_t(y) : nullptr;
+        uint32_t* to = surface.ScanLine(y);
+        switch (header.ColorType) {
+        case COLOR_RGBALPHA: {
+            int32_t x =
+                HasSsse3() ? int32_t(ShuffleOverColor(row, alpha, uint32_t(width), below, to)) : 0;
+            for (; x < width; ++x)
+                to[x] = over(row[3 * x + 2], row[3 * x + 1], row[3 * x], alpha[x]);
+            break;
+        }
+        case COLOR_GRAYSCALEALPHA: {
+            const TRGBQuad* table = header.BitmapInfo().bmiColors;
+            for (int32_t x = 0; x < width; ++x) {
+                const TRGBQuad& q = table[row[x]];
+                to[x] = over(q.rgbRed, q.rgbGreen, q.rgbBlue, alpha[x]);
+            }
+            break;
+        }
+        case COLOR_PALETTE:
+            for (int32_t x = 0; x < width; ++x)
+                to[x] = entries[ReadIndex(row, uint32_t(x), bits)];
+            break;
+        default:
+            std::fill(to, to + width, below);
+        }
+    }
 }

@@ -54,6 +54,11 @@ public:
     // that colour as they were; one with alpha is blended at its own size at
     // the rectangle's top left: d = (s a + d (255 - a) + 255) >> 8.
     void Draw(TCanvas& canvas, const TRect& rect) override;
+    // The image at its own size from the surface's top left over a solid
+    // colour: the same pixels as filling the surface with the colour and then
+    // drawing at (0, 0), but every pixel is written once, so the surface's
+    // memory needs no fill first.
+    void DrawOverColor(TSurface& surface, TColor color) const;
     // Copies settings and every chunk of another image.
     void AssignPNG(const TPNGObject& source);
 
@@ -142,6 +147,7 @@ private:
     void DrawKeyed(TSurface& surface, const TRect& rect, TColor key) const;
     void DrawStretched(TSurface& surface, const TRect& rect, bool keyed, TColor key) const;
     void DrawPartialTrans(TSurface& surface, int32_t left, int32_t top) const;
+    void BlendOverColor(TSurface& surface, int32_t width, int32_t height, uint32_t below) const;
 
     uint8_t FGamma[256];
     uint8_t FInverseGamma[256];

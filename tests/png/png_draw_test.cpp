@@ -357,6 +357,85 @@ TEST(PngAlpha, CreateAlphaOnRgbAndPalette) {
     EXPECT_EQ(palette->GetScanline(0), palette->GetHeader()->ImageRow(0));
 }
 
+// Pixel k of a width x height image whose alphas run through 0..255 in
+// turn: samples as PNG lays them out (16-bit: the byte twice), the palette
+// of 256 entries with alpha i for entry i.
+TSpec EveryAlpha(int colorType, int bitDepth, uint32_t width) {
+    const uint32_t height = (255 + width) / width + 1;
+    const int samples = colorType == 6 ? 4 : colorType == 4 ? 2 : colorType == 2 ? 3 : 1;
+    TSpec spec{colorType, bitDepth, width, height};
+    for (uint32_t y = 0; y < height; ++y) {
+        Bytes row;
+        uint8_t packed = 0;
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t k = y * width + x;
+            if (colorType == 3) {
+                const unsigned index = k % (1u << bitDepth);
+                packed = uint8_t(packed << bitDepth | index);
+                if ((x + 1) % (8u / unsigned(bitDepth)) == 0 || x + 1 == width) {
+                    const unsigned filled =
+                        (x % (8u / unsigned(bitDepth)) + 1) * unsigned(bitDepth);
+                    row.push_back(uint8_t(packed << (8 - filled)));
+                    packed = 0;
+                }
+                continue;
+            }
+            for (int c = 0; c < samples; ++c) {
+                const bool alpha = (colorType == 6 && c == 3) || (colorType == 4 && c == 1);
+                const auto v = uint8_t(alpha ? k % 256 : (k * 37 + unsigned(c) * 101 + 11) % 256);
+                row.push_back(v);
+                if (bitDepth == 16) row.push_back(uint8_t(v ^ 0x5A));
+            }
+        }
+        spec.rows.push_back(row);
+    }
+    if (colorType == 3) {
+        for (unsigned i = 0; i < (1u << bitDepth); ++i) {
+            spec.palette.insert(spec.palette.end(),
+                                {uint8_t(i * 7), uint8_t(255 - i), uint8_t(i * 13)});
+            spec.trns.push_back(uint8_t(bitDepth == 8 ? i : i * 17));
+        }
+    }
+    if (colorType == 2) spec.trns = {0, spec.rows[0][0], 0, spec.rows[0][1], 0, spec.rows[0][2]};
+    return spec;
+}
+
+// Over a solid colour the image gives, byte for byte, what filling with the
+// colour and drawing at (0, 0) gives, on memory holding other bytes: every
+// alpha, odd widths, each kind of transparency, surfaces larger and smaller.
+TEST(PngDraw, OverAColourEqualsFillingThenDrawing) {
+    struct TFormat {
+        int colorType, bitDepth;
+    };
+    const TFormat formats[] = {{6, 8}, {6, 16}, {4, 8}, {4, 16}, {3, 8},
+                               {3, 4}, {3, 1},  {2, 8}, {0, 8}};
+    for (const TFormat& f : formats)
+        for (const uint32_t width : {1u, 5u, 7u, 13u, 37u}) {
+            const TSpec spec = EveryAlpha(f.colorType, f.bitDepth, width);
+            auto png = Make(spec);
+            const int w = int(width), h = int(spec.height);
+            for (const TColor color : {clWhite, Rgb(0x33, 0x66, 0x99)})
+                for (const TSize size :
+                     {TSize{w, h}, TSize{w + 3, h + 2}, TSize{(w + 1) / 2, h - 1}}) {
+                    SCOPED_TRACE(testing::Message() << f.colorType << "/" << f.bitDepth << " width "
+                                                    << width << " surface " << size.cx << "x"
+                                                    << size.cy << " colour " << color);
+                    TBitmap filled;
+                    filled.Canvas().Brush().SetColor(color);
+                    filled.SetSize(size.cx, size.cy);
+                    png->Draw(filled.Canvas(), TRect{0, 0, w, h});
+                    TSurface over;
+                    over.SetSize(size.cx, size.cy, 0x5AA55AA5u);
+                    png->DrawOverColor(over, color);
+                    ASSERT_EQ(over.Width(), size.cx);
+                    for (int y = 0; y < size.cy; ++y)
+                        for (int x = 0; x < size.cx; ++x)
+                            ASSERT_EQ(over.Pixel(x, y), filled.Surface().Pixel(x, y))
+                                << x << "," << y;
+                }
+        }
+}
+
 TEST(PngConvert, ToAndFromABitmap) {
     auto keyed = Make({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}, {}, {0, 0, 0, 0, 0, 255}});
     TBitmap bitmap;
