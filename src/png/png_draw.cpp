@@ -352,8 +352,9 @@ void TPNGObject::BlendOverColor(TSurface& surface, int32_t width, int32_t height
         uint32_t* to = surface.ScanLine(y);
         switch (header.ColorType) {
         case COLOR_RGBALPHA: {
-            int32_t x =
-                HasSsse3() ? int32_t(ShuffleOverColor(row, alpha, uint32_t(width), below, to)) : 0;
+            int32_t x = PngUseShuffle()
+                            ? int32_t(ShuffleOverColor(row, alpha, uint32_t(width), below, to))
+                            : 0;
             for (; x < width; ++x)
                 to[x] = over(row[3 * x + 2], row[3 * x + 1], row[3 * x], alpha[x]);
             break;
