@@ -98,6 +98,18 @@ protected:
         Clock.Advance(100);
         Form->TimerTimer(nullptr);
     }
+    // The event loads at the first check; the feed connects once its host has
+    // stayed the same for a second. The race clock starts at the connection.
+    void LoadEventAndConnect() {
+        Tick();
+        ASSERT_TRUE(Mediator().EventLoaded);
+        for (int i = 0; i < 11; ++i)
+            Tick();
+        Peer.Accept();
+        ASSERT_TRUE(
+            net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+        ConnectedAt = 48150000 + (static_cast<int64_t>(GetTickCount()) - 5000);
+    }
     // Sends the script's lines due by elapsed ms since the connection, as
     // feed-sim does, and waits until the link has them all.
     void SendDue(int64_t elapsed) {
@@ -141,15 +153,7 @@ TEST_F(LiveMainWindow, PlaysTheDemoRace) {
     ASSERT_TRUE(Form->Timer->Enabled());
     Form->Timer->SetEnabled(false);
 
-    // The event loads at the first check; the feed connects once its host
-    // has stayed the same for a second.
-    Tick();
-    ASSERT_TRUE(Mediator().EventLoaded);
-    for (int i = 0; i < 11; ++i)
-        Tick();
-    Peer.Accept();
-    ASSERT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
-    ConnectedAt = 48150000 + (static_cast<int64_t>(GetTickCount()) - 5000);
+    ASSERT_NO_FATAL_FAILURE(LoadEventAndConnect());
 
     const struct {
         int64_t At;
@@ -221,13 +225,7 @@ namespace {
 TEST_F(LiveMainWindow, FeedLinesShowOnTheBoardWhileTheSettingsDialogIsOpen) {
     Open();
     Form->Timer->SetEnabled(false);
-    Tick();
-    ASSERT_TRUE(Mediator().EventLoaded);
-    for (int i = 0; i < 11; ++i)
-        Tick();
-    Peer.Accept();
-    ASSERT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
-    ConnectedAt = 48150000 + (static_cast<int64_t>(GetTickCount()) - 5000);
+    ASSERT_NO_FATAL_FAILURE(LoadEventAndConnect());
     const std::string before = DumpGrids(*Form, Mediator());
     std::unique_ptr<TBitmap> grabBefore = ui::GrabImage(*Form);
 
