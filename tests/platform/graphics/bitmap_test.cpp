@@ -4,24 +4,20 @@
 #include <memory>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/bitmap_bytes.h"
 #include "platform/graphics/dib.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/streams.h"
 
 namespace {
 
+using testsupport::LoadBitmapBytes;
+
 AnsiString Save(const TBitmap& bitmap) {
     TMemoryStream stream;
     bitmap.SaveToStream(stream);
     stream.SetPosition(0);
     return ReadStreamRest(stream);
-}
-
-void Load(TBitmap& bitmap, const AnsiString& bytes) {
-    TMemoryStream stream;
-    WriteStreamBytes(stream, bytes);
-    stream.SetPosition(0);
-    bitmap.LoadFromStream(stream);
 }
 
 std::vector<uint32_t> Pixels(const TBitmap& b) {
@@ -64,7 +60,7 @@ TEST(Bitmap, BmpFilesRoundTripAtEachPixelFormat) {
         std::memcpy(&bits, file.data() + 28, 2);
         EXPECT_EQ(bits, c.Bits);
         TBitmap loaded;
-        Load(loaded, file);
+        LoadBitmapBytes(loaded, file);
         EXPECT_EQ(loaded.PixelFormat(), c.Format) << c.Bits;
         EXPECT_EQ(Pixels(loaded), Pixels(*original)) << c.Bits;
         EXPECT_EQ(Save(loaded), file) << "written again byte for byte, " << c.Bits;

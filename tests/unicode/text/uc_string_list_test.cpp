@@ -529,4 +529,6 @@ TEST(UcStringList, EnumeratorVisitsEveryItem) {
     EXPECT_EQ(seen, u"ab");
 }
 
+#undef BYTES
+
 } // namespace
