@@ -1,5 +1,7 @@
 #include "png_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -249,6 +251,57 @@ void Load(TPNGObject& png, const Bytes& file) {
     stream.SetPosition(0);
     png.LoadFromStream(stream);
 }
+
+std::unique_ptr<TPNGObject> EncodedPng(const TRawImage& image, const Bytes& trns,
+                                       const TEncodeOptions& options) {
+    Bytes file = EncodeWithLibpng(image, options);
+    if (!trns.empty()) {
+        const auto chunks = ListChunks(file);
+        size_t data = 0;
+        while (chunks[data].type != "IDAT")
+            ++data;
+        file = InsertChunk(file, data, MakeChunk("tRNS", trns));
+    }
+    auto png = std::make_unique<TPNGObject>();
+    Load(*png, file);
+    return png;
+}
+
+Bytes Deflate(const Bytes& data, int level, const Bytes& dictionary) {
+    z_stream z{};
+    deflateInit(&z, level);
+    if (!dictionary.empty()) deflateSetDictionary(&z, dictionary.data(), uInt(dictionary.size()));
+    Bytes out(deflateBound(&z, uLong(data.size())) + 64);
+    z.next_in = const_cast<Bytef*>(data.data());
+    z.avail_in = uInt(data.size());
+    z.next_out = out.data();
+    z.avail_out = uInt(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+Bytes Inflate(const Bytes& data) {
+    z_stream z{};
+    inflateInit(&z);
+    Bytes out;
+    uint8_t buffer[65536];
+    z.next_in = const_cast<uint8_t*>(data.data());
+    z.avail_in = uInt(data.size());
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        z.next_out = buffer;
+        z.avail_out = sizeof(buffer);
+        rc = inflate(&z, Z_NO_FLUSH);
+        out.insert(out.end(), buffer, buffer + (sizeof(buffer) - z.avail_out));
+    }
+    inflateEnd(&z);
+    EXPECT_EQ(rc, Z_STREAM_END);
+    return out;
+}
+
+TColor Rgb(int r, int g, int b) { return TColor(r | g << 8 | b << 16); }
 
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
