@@ -9,7 +9,7 @@
 #include "support/loopback_peer.h"
 
 using testsupport::LoopbackPeer;
-using namespace std::string_literals;
+using std::string_literals::operator""s;
 
 namespace {
 
