@@ -18,7 +18,7 @@ struct ProfileSettings {
     int DisciplineType;
 };
 
-fixtures::Race RaceOf(const ProfileSettings& settings) {
+fixtures::Race ProfileRace(const ProfileSettings& settings) {
     fixtures::Race race = testsupport::WithoutCompetitorsTable(fixtures::StandardRace());
     race.Parameters.Set("LEVEL", settings.Level);
     race.Parameters.Set("DISCIPLINE_TYPE", settings.DisciplineType);
@@ -56,7 +56,7 @@ class DbCompetitorFields : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(DbCompetitorFields, UsedAndActiveInANewTable) {
     const FieldCase& c = GetParam();
-    EventTables event(RaceOf(c.Settings), c.Settings.Regulation);
+    EventTables event(ProfileRace(c.Settings), c.Settings.Regulation);
     ASSERT_TRUE(event.Open());
     EXPECT_EQ(event.Competitors().IsFieldAvailable(c.Field), c.Used);
     EXPECT_EQ(event.Competitors().IsFieldActive(c.Field), c.Active);
@@ -82,7 +82,7 @@ class DbCompetitorNoPoints : public ::testing::TestWithParam<ProfileNoPointsCase
 
 TEST_P(DbCompetitorNoPoints, EmptyValuesLimitsAndEnteredTexts) {
     const ProfileNoPointsCase& c = GetParam();
-    EventTables event(RaceOf(c.Settings), c.Settings.Regulation);
+    EventTables event(ProfileRace(c.Settings), c.Settings.Regulation);
     ASSERT_TRUE(event.Open());
     TDbCompetitors& table = event.Competitors();
     EXPECT_EQ(table.GetDefaultValue(21), c.EmptyPoints);

@@ -36,7 +36,7 @@ public:
     std::vector<TFloatPoint> Floats;
 };
 
-RecordingSampler Uniform(TColor32 c) {
+RecordingSampler UniformSampler(TColor32 c) {
     return RecordingSampler([c](TFixed, TFixed) { return c; });
 }
 
@@ -95,7 +95,7 @@ TEST(RasterSuperSampler, OneByOneReturnsTheNestedSample) {
 }
 
 TEST(RasterSuperSampler, DefaultsSampleAFourByFourGrid) {
-    RecordingSampler rec = Uniform(0x80402010);
+    RecordingSampler rec = UniformSampler(0x80402010);
     TSuperSampler s(&rec);
     EXPECT_EQ(s.GetSampleInt(2, 1), 0x80402010u);
     ASSERT_EQ(rec.Fixeds.size(), 16u);
@@ -109,7 +109,7 @@ TEST(RasterSuperSampler, DefaultsSampleAFourByFourGrid) {
 // From 553 sub-samples on, the 16-bit scale is rounded up: a white sum
 // reaches 256, which used to come out black.
 TEST(RasterSuperSampler, WhiteStaysWhiteAtManySubSamples) {
-    RecordingSampler rec = Uniform(clWhite32);
+    RecordingSampler rec = UniformSampler(clWhite32);
     TSuperSampler s(&rec);
     for (auto [x, y] : {std::pair{700, 1}, {28, 25}, {553, 1}, {100, 9}, {1, 1}}) {
         s.SetSamplingX(x);
@@ -120,7 +120,7 @@ TEST(RasterSuperSampler, WhiteStaysWhiteAtManySubSamples) {
     s.SetSamplingX(600);
     s.SetSamplingY(1);
     EXPECT_EQ(s.GetSampleFixed(0, 0), 0xFEFEFEFEu);
-    RecordingSampler grey = Uniform(0x7F7F7F7F);
+    RecordingSampler grey = UniformSampler(0x7F7F7F7F);
     s.SetSampler(&grey);
     s.SetSamplingX(3);
     s.SetSamplingY(3);
@@ -128,7 +128,7 @@ TEST(RasterSuperSampler, WhiteStaysWhiteAtManySubSamples) {
 }
 
 TEST(RasterSuperSampler, AssignCopiesTheSamplerAndTheCounts) {
-    RecordingSampler rec = Uniform(0);
+    RecordingSampler rec = UniformSampler(0);
     TSuperSampler a(&rec), b;
     a.SetSamplingX(3);
     a.SetSamplingY(5);
@@ -139,7 +139,7 @@ TEST(RasterSuperSampler, AssignCopiesTheSamplerAndTheCounts) {
 }
 
 TEST(RasterAdaptiveSuperSampler, AUniformSourceTakesFiveSamples) {
-    RecordingSampler rec = Uniform(0xFF336699);
+    RecordingSampler rec = UniformSampler(0xFF336699);
     TAdaptiveSuperSampler s(&rec);
     EXPECT_EQ(s.Level(), 4);
     EXPECT_EQ(s.Tolerance(), 256);
@@ -217,7 +217,7 @@ TEST(RasterPatternSampler, JitteredPatternHasOnePointInEachStratum) {
 }
 
 TEST(RasterPatternSampler, ThePatternRepeatsBothWays) {
-    RecordingSampler rec = Uniform(0x40404040);
+    RecordingSampler rec = UniformSampler(0x40404040);
     TPatternSampler s(&rec);
     EXPECT_EQ(s.GetSampleFixed(0, 0), 0u); // no pattern yet: nothing to average
     // One row of three cells, cell k offset by k / 16 of a pixel, twice.
@@ -259,7 +259,7 @@ public:
 };
 
 TEST(RasterTransformer, NearestSamplesTheRoundedReverseImage) {
-    RecordingSampler rec = Uniform(7);
+    RecordingSampler rec = UniformSampler(7);
     FixedImage t;
     t.U = 2.5f;
     t.V = 3.5f;

@@ -20,7 +20,7 @@ AnsiString Save(const TBitmap& bitmap) {
     return ReadStreamRest(stream);
 }
 
-std::vector<uint32_t> Pixels(const TBitmap& b) {
+std::vector<uint32_t> BitmapPixels(const TBitmap& b) {
     const TSurface& s = b.Surface();
     return std::vector<uint32_t>(s.Bits(), s.Bits() + s.Width() * s.Height());
 }
@@ -62,7 +62,7 @@ TEST(Bitmap, BmpFilesRoundTripAtEachPixelFormat) {
         TBitmap loaded;
         LoadBitmapBytes(loaded, file);
         EXPECT_EQ(loaded.PixelFormat(), c.Format) << c.Bits;
-        EXPECT_EQ(Pixels(loaded), Pixels(*original)) << c.Bits;
+        EXPECT_EQ(BitmapPixels(loaded), BitmapPixels(*original)) << c.Bits;
         EXPECT_EQ(Save(loaded), file) << "written again byte for byte, " << c.Bits;
     }
 }
@@ -91,13 +91,13 @@ TEST(Bitmap, DrawsStretchedAndLeavesTheTransparentColourOut) {
     dest.Canvas().Brush().SetColor(clWhite);
     dest.SetSize(4, 1);
     dest.Canvas().StretchDraw(Rect(0, 0, 4, 1), &source);
-    EXPECT_EQ(Pixels(dest),
+    EXPECT_EQ(BitmapPixels(dest),
               (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00}));
     dest.Canvas().FillRect(Rect(0, 0, 4, 1));
     source.SetTransparent(true);
     source.SetTransparentColor(clRed);
     dest.Canvas().Draw(1, 0, &source);
-    EXPECT_EQ(Pixels(dest),
+    EXPECT_EQ(BitmapPixels(dest),
               (std::vector<uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 0xFF00FF00, 0xFFFFFFFF}));
 }
 

@@ -44,7 +44,7 @@ struct TBmpFile {
 
 constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, K = 0xFF000000;
 
-std::vector<uint32_t> Row(const TBitmap& b, int32_t y) {
+std::vector<uint32_t> BitmapRow(const TBitmap& b, int32_t y) {
     return std::vector<uint32_t>(b.Surface().ScanLine(y), b.Surface().ScanLine(y) + b.Width());
 }
 
@@ -57,12 +57,12 @@ TEST(BmpReader, DecodesRleRunsAbsoluteRunsAndDeltas) {
     TBitmap b;
     LoadBitmapBytes(b, f.Bytes());
     EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf8bit);
-    EXPECT_EQ(Row(b, 1), (std::vector<uint32_t>{R, R, G, R, R}));
-    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{K, G, K, K, K}));
+    EXPECT_EQ(BitmapRow(b, 1), (std::vector<uint32_t>{R, R, G, R, R}));
+    EXPECT_EQ(BitmapRow(b, 0), (std::vector<uint32_t>{K, G, K, K, K}));
 
     TBmpFile f4{5, 1, 4, 2, {0x000000, 0xFF0000, 0x00FF00}, {5, 0x12, 0, 1}};
     LoadBitmapBytes(b, f4.Bytes());
-    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{R, G, R, G, R}));
+    EXPECT_EQ(BitmapRow(b, 0), (std::vector<uint32_t>{R, G, R, G, R}));
 }
 
 TEST(BmpReader, ReadsTopDownFiles) {
@@ -70,8 +70,8 @@ TEST(BmpReader, ReadsTopDownFiles) {
     TBmpFile f{1, -2, 24, 0, {}, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0}};
     TBitmap b;
     LoadBitmapBytes(b, f.Bytes());
-    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{R}));
-    EXPECT_EQ(Row(b, 1), (std::vector<uint32_t>{G}));
+    EXPECT_EQ(BitmapRow(b, 0), (std::vector<uint32_t>{R}));
+    EXPECT_EQ(BitmapRow(b, 1), (std::vector<uint32_t>{G}));
 }
 
 TEST(BmpReader, RefusesFilesThatDoNotAgreeWithTheirSizes) {
