@@ -7,6 +7,7 @@
 
 #include "png/png_exceptions.h"
 #include "png_test_support.h"
+#include "zlib_streams.h"
 
 namespace pngtest {
 namespace {

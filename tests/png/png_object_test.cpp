@@ -13,6 +13,7 @@
 #include "png/chunks_ancillary.h"
 #include "png/png_exceptions.h"
 #include "png_test_support.h"
+#include "zlib_streams.h"
 
 namespace pngtest {
 namespace {

@@ -1,7 +1,5 @@
 #include "png_test_support.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -265,40 +263,6 @@ std::unique_ptr<TPNGObject> EncodedPng(const TRawImage& image, const Bytes& trns
     auto png = std::make_unique<TPNGObject>();
     Load(*png, file);
     return png;
-}
-
-Bytes Deflate(const Bytes& data, int level, const Bytes& dictionary) {
-    z_stream z{};
-    deflateInit(&z, level);
-    if (!dictionary.empty()) deflateSetDictionary(&z, dictionary.data(), uInt(dictionary.size()));
-    Bytes out(deflateBound(&z, uLong(data.size())) + 64);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = uInt(data.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
-Bytes Inflate(const Bytes& data) {
-    z_stream z{};
-    inflateInit(&z);
-    Bytes out;
-    uint8_t buffer[65536];
-    z.next_in = const_cast<uint8_t*>(data.data());
-    z.avail_in = uInt(data.size());
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = buffer;
-        z.avail_out = sizeof(buffer);
-        rc = inflate(&z, Z_NO_FLUSH);
-        out.insert(out.end(), buffer, buffer + (sizeof(buffer) - z.avail_out));
-    }
-    inflateEnd(&z);
-    EXPECT_EQ(rc, Z_STREAM_END);
-    return out;
 }
 
 TColor Rgb(int r, int g, int b) { return TColor(r | g << 8 | b << 16); }

@@ -73,11 +73,6 @@ TRgba PixelAt(const TPNGObject& png, uint32_t x, uint32_t y);
 std::vector<TRgba> Pixels(const TPNGObject& png);
 // Index of the first pixel that differs, -1 when all are equal.
 long FirstDifference(const std::vector<TRgba>& a, const std::vector<TRgba>& b);
-// A zlib stream of the data at the level, with a preset dictionary when one
-// is given; the data of a whole zlib stream (a test fails on a damaged one).
-Bytes Deflate(const Bytes& data, int level = 6, const Bytes& dictionary = {});
-Bytes Inflate(const Bytes& data);
-
 // The TColor of (r, g, b).
 TColor Rgb(int r, int g, int b);
 

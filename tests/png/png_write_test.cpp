@@ -13,6 +13,7 @@
 #include "png/chunk_ihdr.h"
 #include "png/chunks_ancillary.h"
 #include "png_test_support.h"
+#include "zlib_streams.h"
 
 namespace pngtest {
 namespace {
