@@ -37,6 +37,10 @@ function(lumeno_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  if(LUMENO_UNITY_BUILD)
+    set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${LUMENO_UNITY_BATCH})
+  endif()
   # GoogleTest's header is half of clang's time on a test source and a third
   # of GCC's: compiled once per test executable. GCC's precompiled header (near
   # 90 MB) costs what three sources save, so GCC takes it from four on.

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kBibs = 5000;
+constexpr int kEventBibs = 5000;
 constexpr int kStored = 3;
 
 struct TEvent {
@@ -37,7 +37,7 @@ struct TEvent {
 
     // About 1 in 20 without a time, 1 in 50 disqualified.
     static void Fill(TDbTimeInfos& infos, std::mt19937& random) {
-        for (int bib = 1; bib <= kBibs; ++bib) {
+        for (int bib = 1; bib <= kEventBibs; ++bib) {
             const int draw = static_cast<int>(random() % 100);
             infos.SetStatus(bib, draw < 2 ? 3 : 0);
             infos.SetTime(bib, draw < 7 ? 0 : 60000 + static_cast<int>(random() % 60000));
@@ -64,7 +64,7 @@ void BM_EventUpdateAfterATimeLine(benchmark::State& state) {
     TEvent event(static_cast<int>(state.range(0)));
     std::mt19937 random(9);
     for (auto _ : state) {
-        const int bib = 1 + static_cast<int>(random() % kBibs);
+        const int bib = 1 + static_cast<int>(random() % kEventBibs);
         event.LiveInfos->SetTime(bib, 60000 + static_cast<int>(random() % 60000));
         event.Live.Update(bib);
         event.Ranking->Update(bib);
@@ -98,7 +98,7 @@ void BM_Event200GetRankAfterUpdate(benchmark::State& state) {
     std::mt19937 random(11);
     int64_t sum = 0;
     for (auto _ : state) {
-        const int bib = 1 + static_cast<int>(random() % kBibs);
+        const int bib = 1 + static_cast<int>(random() % kEventBibs);
         event.LiveInfos->SetTime(bib, 60000 + static_cast<int>(random() % 60000));
         event.Live.Update(bib);
         event.Ranking->Update(bib);

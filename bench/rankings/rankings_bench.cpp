@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr int kBibs = 5000;
+constexpr int kRaceBibs = 5000;
 
 enum class Order { Random, RankOrder, Reversed, AllTimed, TieRun };
 
@@ -38,7 +38,7 @@ struct THeat {
         Infos.SetStorageMode(TKVDbCustomTimeInfos::kMemoryOnly);
         Infos.SetTimePrecision(4);
         std::mt19937 random(5000);
-        for (int bib = 1; bib <= kBibs; ++bib) {
+        for (int bib = 1; bib <= kRaceBibs; ++bib) {
             const bool timed = order == Order::AllTimed || order == Order::TieRun || bib % 5 != 0;
             Infos.SetStatus(bib, timed || bib % 3 ? 0 : 2);
             Infos.SetTime(bib, timed ? TimeOf(order, bib, random) : 0);
@@ -54,7 +54,7 @@ struct THeat {
         case Order::RankOrder:
             return 60000 + bib * 10;
         case Order::Reversed:
-            return 60000 + (kBibs - bib) * 10;
+            return 60000 + (kRaceBibs - bib) * 10;
         case Order::TieRun:
             return bib > 2000 && bib <= 3000 ? 90000 : 60000 + bib * 10;
         case Order::Random:
@@ -75,7 +75,7 @@ void BM_UpdateAfterATimeLine(benchmark::State& state) {
     THeat heat(Order::Random);
     if (state.range(0) != 0) {
         TKVList2<int> third;
-        for (int bib = 3; bib <= kBibs; bib += 3)
+        for (int bib = 3; bib <= kRaceBibs; bib += 3)
             third.Add(bib);
         heat.Ranking.SetFilter(third);
     }
@@ -85,7 +85,7 @@ void BM_UpdateAfterATimeLine(benchmark::State& state) {
         // A time line gives a timed bib a new finish time.
         int bib = 0;
         while (bib % 5 == 0)
-            bib = 1 + static_cast<int>(random() % kBibs);
+            bib = 1 + static_cast<int>(random() % kRaceBibs);
         heat.Infos.SetTime(bib, 60000 + static_cast<int>(random() % 60000));
         heat.Ranking.Update(bib);
         moves += heat.Ranking.GetCount();
@@ -128,7 +128,7 @@ BENCHMARK(BM_200GetRank)->ArgName("in_tie_run")->Arg(0)->Arg(1)->Unit(benchmark:
 // The event's competitors (5,000, with categories) for the group ranks.
 struct TCompetitors {
     TCompetitors() {
-        Start.WriteRace(fixtures::LargeRace(kBibs));
+        Start.WriteRace(fixtures::LargeRace(kRaceBibs));
         Parameters.OpenEvent(false, 1, false);
     }
     testsupport::StartDirectory Start;
@@ -145,7 +145,7 @@ void BM_200GetGroupRank(benchmark::State& state) {
     THeatTimeClassification& ranking = heat.Ranking;
     int64_t sum = 0;
     for (auto _ : state) {
-        if (afterChange) ranking.Update(1 + static_cast<int>(sum % kBibs));
+        if (afterChange) ranking.Update(1 + static_cast<int>(sum % kRaceBibs));
         for (int place = 4801; place <= 5000; ++place)
             sum += GetGroupRank(ranking.GetItem(place), 10, table, ranking);
     }

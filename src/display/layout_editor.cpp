@@ -14,6 +14,7 @@
 #include "dialogs/kv_dialog_edit.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
+#include "display/control_builders.h"
 #include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/layout_commands.h"
@@ -31,16 +32,6 @@ namespace {
 constexpr const char16_t* kModelFilter = u"*.dis|*.dis";
 // The right half that the editing mode uncovers.
 constexpr int kRight = TDialogMainFormParameters::kDesignedWidth;
-
-template <class T>
-T* Captioned(TComponent* owner, TWinControl* parent, const WideString& caption, int left, int top,
-             int width, int height) {
-    T* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    control->SetCaption(caption);
-    return control;
-}
 
 // The screen point of the control's bottom-left corner, where input boxes open.
 TPoint BelowLeft(const TControl& control) {

@@ -10,6 +10,7 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
+#include "display/control_builders.h"
 #include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/main_form.h"
@@ -23,22 +24,6 @@ namespace {
 constexpr TShortCut kEditShortCut = 49221; // Ctrl+Alt+E
 constexpr const char* kDurationFormat = "MSS ";
 constexpr const char16_t* kLoopbackHost = u"localhost";
-
-template <class T>
-T* Place(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-    T* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
-}
-
-template <class T>
-T* Captioned(TComponent* owner, TWinControl* parent, const WideString& caption, int left, int top,
-             int width, int height) {
-    T* control = Place<T>(owner, parent, left, top, width, height);
-    control->SetCaption(caption);
-    return control;
-}
 
 TKVEditNum* NumberEdit(TComponent* owner, TWinControl* parent, int left, int top, int minimum,
                        int maximum) {

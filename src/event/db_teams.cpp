@@ -12,46 +12,46 @@
 
 namespace {
 
-struct TFieldInfo {
+struct TTeamFieldInfo {
     uint8_t Kind;
     int Size;
     int Width;
     int Max; // 0: no maximum
 };
 
-constexpr uint8_t kText = TKVDbCompetitors::kKindText;
-constexpr uint8_t kInteger = TKVDbCompetitors::kKindInteger;
+constexpr uint8_t kTeamText = TKVDbCompetitors::kKindText;
+constexpr uint8_t kTeamInteger = TKVDbCompetitors::kKindInteger;
 
 // Fields 1 to 18 (index 0: any other id).
-constexpr std::array<TFieldInfo, 19> kFields{{
-    {kText, 30, 0, 0},
-    {kInteger, 30, 5, 99999}, // bib
-    {kText, 30, 12, 0},       // name
-    {kInteger, 30, 0, 0},
-    {kInteger, 30, 0, 0},
-    {kInteger, 30, 0, 0},
-    {kText, 30, 0, 0},
-    {kText, 30, 0, 0},
-    {kText, 30, 20, 0}, // free text 1
-    {kText, 60, 20, 0}, // free text 2
-    {kText, 30, 0, 0},
-    {kInteger, 30, 20, 99999999}, // members 1 to 8
-    {kInteger, 30, 20, 99999999},
-    {kInteger, 30, 20, 99999999},
-    {kInteger, 30, 20, 99999999},
-    {kInteger, 30, 20, 99999999},
-    {kInteger, 30, 20, 99999999},
-    {kInteger, 30, 20, 99999999},
-    {kInteger, 30, 20, 99999999},
+constexpr std::array<TTeamFieldInfo, 19> kTeamFields{{
+    {kTeamText, 30, 0, 0},
+    {kTeamInteger, 30, 5, 99999}, // bib
+    {kTeamText, 30, 12, 0},       // name
+    {kTeamInteger, 30, 0, 0},
+    {kTeamInteger, 30, 0, 0},
+    {kTeamInteger, 30, 0, 0},
+    {kTeamText, 30, 0, 0},
+    {kTeamText, 30, 0, 0},
+    {kTeamText, 30, 20, 0}, // free text 1
+    {kTeamText, 60, 20, 0}, // free text 2
+    {kTeamText, 30, 0, 0},
+    {kTeamInteger, 30, 20, 99999999}, // members 1 to 8
+    {kTeamInteger, 30, 20, 99999999},
+    {kTeamInteger, 30, 20, 99999999},
+    {kTeamInteger, 30, 20, 99999999},
+    {kTeamInteger, 30, 20, 99999999},
+    {kTeamInteger, 30, 20, 99999999},
+    {kTeamInteger, 30, 20, 99999999},
+    {kTeamInteger, 30, 20, 99999999},
 }};
 
-bool IsTableField(int field) { return field >= 1 && field <= TDbTeams::kFieldCount; }
+bool IsTeamTableField(int field) { return field >= 1 && field <= TDbTeams::kFieldCount; }
 
-const TFieldInfo& Info(int field) {
-    return kFields[static_cast<size_t>(IsTableField(field) ? field : 0)];
+const TTeamFieldInfo& TeamFieldInfo(int field) {
+    return kTeamFields[static_cast<size_t>(IsTeamTableField(field) ? field : 0)];
 }
 
-const TFieldSettingKeys kKeys("TEAMS_INFO_NAME", "TEAMS_INFO_ACTIVE", TDbTeams::kFieldCount);
+const TFieldSettingKeys kTeamKeys("TEAMS_INFO_NAME", "TEAMS_INFO_ACTIVE", TDbTeams::kFieldCount);
 
 } // namespace
 
@@ -65,9 +65,9 @@ TKVDbCompetitors& TDbTeams::Competitors() const { return *mParameters->GetCompet
 void TDbTeams::OnCreateTable() {
     if (!mInfoParameters || IsReadOnly()) return;
     for (int field = 1; field <= kFieldCount; ++field)
-        mInfoParameters->SetWideValue(kKeys.Name(field), GetDefaultCaption(field));
-    mInfoParameters->SetBoolValue(kKeys.Active(8), false);
-    mInfoParameters->SetBoolValue(kKeys.Active(9), false);
+        mInfoParameters->SetWideValue(kTeamKeys.Name(field), GetDefaultCaption(field));
+    mInfoParameters->SetBoolValue(kTeamKeys.Active(8), false);
+    mInfoParameters->SetBoolValue(kTeamKeys.Active(9), false);
 }
 
 bool TDbTeams::IsFieldAvailable(int field) const {
@@ -102,12 +102,12 @@ WideString TDbTeams::GetDefaultCaption(int field) const {
 WideString TDbTeams::GetCaption(int field) const {
     if (!mInfoParameters || field == kTeamField) return GetDefaultCaption(field);
     if (!IsFieldAvailable(field)) return {};
-    return mInfoParameters->GetWideValue(kKeys.Name(field));
+    return mInfoParameters->GetWideValue(kTeamKeys.Name(field));
 }
 
 void TDbTeams::SetCaption(int field, const WideString& caption) {
     if (mInfoParameters && IsFieldAvailable(field))
-        mInfoParameters->SetWideValue(kKeys.Name(field), caption);
+        mInfoParameters->SetWideValue(kTeamKeys.Name(field), caption);
 }
 
 bool TDbTeams::IsFieldActive(int field) const {
@@ -115,22 +115,22 @@ bool TDbTeams::IsFieldActive(int field) const {
     if (field == 1 || field == 2) return true;
     if (IsMemberField(field))
         return mParameters->GetTeamSize(mParameters->GetDiscipline()) >= field - 10;
-    return mInfoParameters && mInfoParameters->GetBoolValue(kKeys.Active(field), false);
+    return mInfoParameters && mInfoParameters->GetBoolValue(kTeamKeys.Active(field), false);
 }
 
 void TDbTeams::SetFieldActive(int field, bool active) {
     if (!active && !CanDeactivate(field)) return;
-    if (mInfoParameters && IsTableField(field))
-        mInfoParameters->SetBoolValue(kKeys.Active(field), active);
+    if (mInfoParameters && IsTeamTableField(field))
+        mInfoParameters->SetBoolValue(kTeamKeys.Active(field), active);
 }
 
-uint8_t TDbTeams::GetFieldKind(int field) const { return Info(field).Kind; }
+uint8_t TDbTeams::GetFieldKind(int field) const { return TeamFieldInfo(field).Kind; }
 
-int TDbTeams::GetDefaultWidth(int field) const { return Info(field).Width; }
+int TDbTeams::GetDefaultWidth(int field) const { return TeamFieldInfo(field).Width; }
 
-int TDbTeams::GetFieldSize(int field) const { return Info(field).Size; }
+int TDbTeams::GetFieldSize(int field) const { return TeamFieldInfo(field).Size; }
 
-int TDbTeams::GetMaxValue(int field) const { return Info(field).Max; }
+int TDbTeams::GetMaxValue(int field) const { return TeamFieldInfo(field).Max; }
 
 // A transponder of no competitor finds no team, not the first team with a
 // free member slot (stored as 0).

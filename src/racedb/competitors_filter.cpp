@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr char16_t kLineBreak[] = u"\r\n";
+constexpr char16_t kFilterLineBreak[] = u"\r\n";
 
 int ReadInt(const WideString& text) { return StrToIntDef(text, 0); }
 
@@ -89,10 +89,10 @@ void TKVCompetitorsFilter::SetText(const WideString& text) {
 }
 
 WideString TKVCompetitorsFilter::GetText() const {
-    WideString text = FName + kLineBreak + IntWideText(FMode);
+    WideString text = FName + kFilterLineBreak + IntWideText(FMode);
     for (int i = 1; i <= FFields.Count(); ++i)
-        text += kLineBreak + IntWideText(FFields.Get(i)) + kLineBreak +
-                IntWideText(FOperations.Get(i)) + kLineBreak + FValues.Get(i);
+        text += kFilterLineBreak + IntWideText(FFields.Get(i)) + kFilterLineBreak +
+                IntWideText(FOperations.Get(i)) + kFilterLineBreak + FValues.Get(i);
     return text;
 }
 

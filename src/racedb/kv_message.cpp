@@ -31,8 +31,6 @@ WideString ThroughAnsi(const WideString& text) {
     return StringToWideStringEx(WideStringToStringEx(text, CP_ACP), CP_ACP);
 }
 
-WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
-
 } // namespace
 
 TKVMessage::~TKVMessage() { Close(); }
@@ -120,8 +118,9 @@ WideString TKVMessage::Maintain(const AnsiString& section, const AnsiString& nam
         // The marker below still tells what the file held.
     }
     if (stored.empty()) return u"*N* " + defaultText;
-    TraceText(u"TKVMessage Error : (" + Widen(section) + u"," + Widen(name) + u") " +
-              ThroughAnsi(defaultText) + u" <> " + ThroughAnsi(stored));
+    TraceText(u"TKVMessage Error : (" + FromDefaultCodePage(section) + u"," +
+              FromDefaultCodePage(name) + u") " + ThroughAnsi(defaultText) + u" <> " +
+              ThroughAnsi(stored));
     return u"*E* " + defaultText;
 }
 

@@ -35,7 +35,6 @@ int ReadInteger(const AnsiString& text) { return StrToIntDef(text, 0); }
 
 // Statements and messages become wide through the ANSI code page, which
 // keeps every byte (an UTF-8 text shows as its bytes, nothing is lost).
-WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
 
 AnsiString KeyValueQuery(const AnsiString& table) {
     return "SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='" + QuoteSqlText(table) + "'";
@@ -200,7 +199,7 @@ AnsiString TKVDb::ExecuteSimpleQueryEx(const AnsiString& sql) {
     if (statement.ColumnCount() != 1)
         TraceEngine(
             u"TKVDb Warning : ExecuteSimpleQueryEx - sql not valid in ExecuteSimpleQueryEx --- " +
-            Widen(sql));
+            FromDefaultCodePage(sql));
     const int code = statement.Step();
     if (code == SQLITE_ROW) return statement.ColumnText(0);
     if (!racedb::IsStepEnd(code)) RaiseResult(sql, code);
@@ -264,8 +263,8 @@ void TKVDb::RaiseResult(const AnsiString& sql, int code) const {
 
 void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message, int code,
                        int extendedCode) const {
-    const WideString wideSql = Widen(sql);
-    const WideString wideMessage = Widen(message);
+    const WideString wideSql = FromDefaultCodePage(sql);
+    const WideString wideMessage = FromDefaultCodePage(message);
     if (FEngine == kEngineSQLite)
         TraceText(u"SQLite |TKVDatabase Error (exception) : " + wideMessage + u" --- " + wideSql);
     throw TKVDbException(wideSql, wideMessage, code, extendedCode);

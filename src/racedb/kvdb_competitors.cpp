@@ -9,15 +9,11 @@
 #include "racedb/kvdb_transaction_guard.h"
 #include "unicode/text/wide_conversions.h"
 
-namespace {
-
-WideString Wide(const AnsiString& text) { return UTF8ToWideString(text); }
-
-} // namespace
+namespace {} // namespace
 
 TKVDbCompetitors::TKVDbCompetitors(int fieldCount, uint8_t accessMode, const AnsiString& tableName)
     : TKVDbCustomAccess(accessMode), FTableName(tableName), FFieldCount(fieldCount) {
-    TraceText(u"TKVDbCompetitors Information : " + Wide(FTableName) + u" Constructeur");
+    TraceText(u"TKVDbCompetitors Information : " + UTF8ToWideString(FTableName) + u" Constructeur");
     UseCache(false, false);
 }
 
@@ -71,21 +67,22 @@ bool TKVDbCompetitors::RunCreate() {
         });
     } catch (const TKVDbException& failure) {
         TraceText(u"TKVDbCompetitors Error (Create) : " + failure.GetMessage() + u" - " +
-                  Wide(FTableName));
+                  UTF8ToWideString(FTableName));
         return false;
     }
 }
 
 bool TKVDbCompetitors::Create() {
     if (IsInTransaction()) {
-        TraceText(u"TKVDbCompetitors Error : call Create with a transaction - " + Wide(FTableName));
+        TraceText(u"TKVDbCompetitors Error : call Create with a transaction - " +
+                  UTF8ToWideString(FTableName));
         return false;
     }
     if (!IsReady()) return false;
     // A read-only access skips every statement: it would make nothing.
     if (IsReadOnly()) {
         TraceText(u"TKVDbCompetitors Error : call Create on a read-only access - " +
-                  Wide(FTableName));
+                  UTF8ToWideString(FTableName));
         return false;
     }
     return RunCreate();
@@ -94,7 +91,7 @@ bool TKVDbCompetitors::Create() {
 void TKVDbCompetitors::UseCache(bool on, bool preload) {
     TraceText(WideString(on ? u"TKVDbCompetitors Information : UseCache actived - "
                             : u"TKVDbCompetitors Information : UseCache unactived - ") +
-              Wide(FTableName));
+              UTF8ToWideString(FTableName));
     FCacheOn = on;
     FPreload = preload;
     ResetCaches();
@@ -116,11 +113,12 @@ void TKVDbCompetitors::ClearCaches() {
 bool TKVDbCompetitors::UpdateCache() {
     if (IsInTransaction()) {
         TraceText(u"TKVDbCompetitors Error : call UpdateCache with a transaction - " +
-                  Wide(FTableName));
+                  UTF8ToWideString(FTableName));
         return false;
     }
     if (!FCacheOn) {
-        TraceText(u"TKVDbCompetitors Warning (UpdateCache) : not permit - " + Wide(FTableName));
+        TraceText(u"TKVDbCompetitors Warning (UpdateCache) : not permit - " +
+                  UTF8ToWideString(FTableName));
         return false;
     }
     try {

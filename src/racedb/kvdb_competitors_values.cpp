@@ -17,7 +17,7 @@
 
 namespace {
 
-int ReadInt(const WideString& text) { return StrToIntDef(text, 0); }
+int ValueOrZero(const WideString& text) { return StrToIntDef(text, 0); }
 
 WideString FromAnsi(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
 
@@ -72,13 +72,13 @@ AnsiString TKVDbCompetitors::ValueToSql(int field, const WideString& value) {
         return QuoteSqlWideText(
             LeftWideText(ScrambleWideText(value, kCompetitorScrambleKey), GetFieldSize(field)));
     case kKindDate:
-        return IntSqlText(ReadInt(value));
+        return IntSqlText(ValueOrZero(value));
     case kKindBoolean:
-        return ReadInt(value) > 0 ? "1" : "0";
+        return ValueOrZero(value) > 0 ? "1" : "0";
     case kKindInteger:
     case kKindTime:
     case kKindChoice:
-        return IntSqlText(ClampToLimits(field, ReadInt(value)));
+        return IntSqlText(ClampToLimits(field, ValueOrZero(value)));
     default:
         return {};
     }
@@ -92,16 +92,16 @@ WideString TKVDbCompetitors::GetDisplayValueEx(int idx, int field) {
     case kKindInteger: {
         const int decimals = GetDecimals(field);
         if ((value.empty() || value == u"0") && decimals == 0) return {};
-        return FromAnsi(FormatFixed(ReadInt(value), decimals));
+        return FromAnsi(FormatFixed(ValueOrZero(value), decimals));
     }
     case kKindDate:
-        return DayNumberToText(ReadInt(value));
+        return DayNumberToText(ValueOrZero(value));
     case kKindTime:
-        return FromAnsi(FormatTimeMask(ReadInt(value), GetFieldTimeMask(field), true));
+        return FromAnsi(FormatTimeMask(ValueOrZero(value), GetFieldTimeMask(field), true));
     case kKindChoice: {
         TKVCompetitorValues choices;
         GetChoices(field, choices);
-        const auto found = choices.find(ReadInt(value));
+        const auto found = choices.find(ValueOrZero(value));
         return found != choices.end() ? found->second : WideString();
     }
     case kKindBoolean:
@@ -120,7 +120,7 @@ bool TKVDbCompetitors::IsDefault(const TKVCompetitorValues& values) {
         if (kind == kKindText || kind == kKindScrambled) {
             const bool same = fallback.empty() ? RemoveBlanks(value).empty() : value == fallback;
             if (!same) return false;
-        } else if (kind <= kKindBoolean && ReadInt(value) != ReadInt(fallback))
+        } else if (kind <= kKindBoolean && ValueOrZero(value) != ValueOrZero(fallback))
             return false;
     }
     return true;

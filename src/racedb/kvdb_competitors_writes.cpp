@@ -20,8 +20,6 @@
 
 namespace {
 
-WideString Wide(const AnsiString& text) { return UTF8ToWideString(text); }
-
 WideString ReplaceEvery(const WideString& text, const WideString& key, const WideString& value) {
     return Uc_WideStringReplace(text, key, value, rfReplaceAll);
 }
@@ -57,7 +55,8 @@ TKVCompetitorValues TKVDbCompetitors::SplitFullName(const TKVCompetitorValues& v
 }
 
 void TKVDbCompetitors::RaiseDuplicate(const WideString& message) const {
-    TraceText(u"TKVDbCompetitors Error (Exception) : " + message + u" - " + Wide(FTableName));
+    TraceText(u"TKVDbCompetitors Error (Exception) : " + message + u" - " +
+              UTF8ToWideString(FTableName));
     throw TKVDbException(u"", message);
 }
 
@@ -214,12 +213,12 @@ bool TKVDbCompetitors::AssignTransponder(int idx, const AnsiString& transponder)
                 633, u"Le transpondeur %d est affecté au numéro %d. Voulez vous l'affecter au "
                      u"numéro %d ?");
             for (const WideString& part :
-                 {Wide(transponder), IntWideText(otherBib), IntWideText(bib)})
+                 {UTF8ToWideString(transponder), IntWideText(otherBib), IntWideText(bib)})
                 question = ReplaceFirst(question, u"%d", part);
             if (!GetPrompts().ShowQuestion(question)) return false;
         }
     }
-    const WideString number = Wide(NormalizeIntText(transponder));
+    const WideString number = UTF8ToWideString(NormalizeIntText(transponder));
     TKVCompetitorValues taken;
     if (other != 0)
         for (const auto& [field, value] : TranspondersOf(other))
@@ -244,12 +243,12 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
                                     const std::map<int, bool>& secondFlags) {
     if (IsInTransaction()) {
         TraceText(u"TKVDbCompetitors Error : call ConvertTable with a transaction - " +
-                  Wide(FTableName));
+                  UTF8ToWideString(FTableName));
         return false;
     }
     if (IsReadOnly() || !GetDb() || !IsReady()) {
         TraceText(u"TKVDbCompetitors Error : call ConvertTable without a writable database - " +
-                  Wide(FTableName));
+                  UTF8ToWideString(FTableName));
         return false;
     }
     TFieldSettings saved;
@@ -267,7 +266,7 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
         converted = true;
     } catch (const TKVDbException& failure) {
         TraceText(u"TKVDbCompetitors Error (ConvertTable) : " + failure.GetMessage() + u" - " +
-                  Wide(FTableName));
+                  UTF8ToWideString(FTableName));
         for (int field = 1; field <= FFieldCount; ++field) {
             const size_t at = static_cast<size_t>(field - 1);
             SetCaption(field, saved.Captions[at]);

@@ -15,8 +15,6 @@
 
 namespace {
 
-AnsiString Quoted(int value) { return "'" + std::to_string(value) + "'"; }
-
 // A whole text as a signed 64-bit integer: leading blanks, an optional sign,
 // digits to the end; 0 otherwise.
 int64_t ParseInt64(const AnsiString& text) {
@@ -133,7 +131,7 @@ int TKVDbCustomTimeRecords::Insert(int bib, const TKVTimeRecordValues& values) {
     WriteDatabase([&] {
         line = GetTableCount() + 1;
         AnsiString sql =
-            "INSERT INTO " + FTableName + " VALUES(" + Quoted(line) + "," + Quoted(bib);
+            "INSERT INTO " + FTableName + " VALUES(" + QuoteSqlInt(line) + "," + QuoteSqlInt(bib);
         for (int j = 1; j <= FValueCount; ++j) {
             const auto found = values.find(j);
             sql +=
@@ -177,7 +175,8 @@ void TKVDbCustomTimeRecords::SetValues(int line, const TKVTimeRecordValues& valu
             if (!assignments.empty()) assignments += ", ";
             assignments += GetColumnName(j) + "='" + QuoteSqlText(text) + "'";
         }
-        Execute("UPDATE " + FTableName + " SET " + assignments + " WHERE C_LINE=" + Quoted(line));
+        Execute("UPDATE " + FTableName + " SET " + assignments +
+                " WHERE C_LINE=" + QuoteSqlInt(line));
     });
     if (!WritesMemory()) return;
     MemoryWritten();
@@ -189,8 +188,8 @@ void TKVDbCustomTimeRecords::SetValues(int line, const TKVTimeRecordValues& valu
 
 void TKVDbCustomTimeRecords::SetNum(int line, int bib) {
     WriteDatabase([&] {
-        Execute("UPDATE " + FTableName + " SET C_NUM=" + Quoted(bib) +
-                " WHERE C_LINE=" + Quoted(line));
+        Execute("UPDATE " + FTableName + " SET C_NUM=" + QuoteSqlInt(bib) +
+                " WHERE C_LINE=" + QuoteSqlInt(line));
     });
     if (!WritesMemory()) return;
     MemoryWritten();
@@ -201,7 +200,8 @@ void TKVDbCustomTimeRecords::SetNum(int line, int bib) {
 }
 
 void TKVDbCustomTimeRecords::RenumberLine(int from, int to) {
-    Execute("UPDATE " + FTableName + " SET C_LINE=" + Quoted(to) + " WHERE C_LINE=" + Quoted(from));
+    Execute("UPDATE " + FTableName + " SET C_LINE=" + QuoteSqlInt(to) +
+            " WHERE C_LINE=" + QuoteSqlInt(from));
 }
 
 void TKVDbCustomTimeRecords::Move(int line, int delta) {
@@ -237,7 +237,7 @@ void TKVDbCustomTimeRecords::Delete(int line) {
     WriteDatabase([&] {
         const int stored = GetTableCount();
         if (line < 1 || line > stored) return;
-        Execute("DELETE FROM " + FTableName + " WHERE C_LINE=" + Quoted(line));
+        Execute("DELETE FROM " + FTableName + " WHERE C_LINE=" + QuoteSqlInt(line));
         for (int j = line; j < stored; ++j)
             RenumberLine(j + 1, j);
     });

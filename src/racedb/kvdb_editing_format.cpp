@@ -12,19 +12,14 @@
 #include "racedb/table_support.h"
 #include "unicode/text/wide_conversions.h"
 
-namespace {
-
-WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
-AnsiString Narrow(const WideString& text) { return WideStringToStringEx(text, CP_ACP); }
-
-} // namespace
+namespace {} // namespace
 
 TKVDbEditingFormat::TKVDbEditingFormat(uint8_t accessMode, const AnsiString& tableName,
                                        const AnsiString& sectionName)
     : TKVDbParameters(accessMode, tableName, sectionName) {}
 
 WideString TKVDbEditingFormat::FormatSection() const {
-    return Widen(GetSectionName() + std::to_string(FNumEdit));
+    return FromDefaultCodePage(GetSectionName() + std::to_string(FNumEdit));
 }
 
 bool TKVDbEditingFormat::HasFormat(const char16_t* operation, bool traceError) const {
@@ -41,7 +36,9 @@ AnsiString TKVDbEditingFormat::GetValueEx(const AnsiString& key) {
         return {};
     }
     if (!IsReady()) return {};
-    if (!mpDb) return Narrow(mpIniFile->ReadString(FormatSection(), Widen(key), u""));
+    if (!mpDb)
+        return ToDefaultCodePage(
+            mpIniFile->ReadString(FormatSection(), FromDefaultCodePage(key), u""));
     return ExecuteSimpleQueryEx("SELECT C_VALUE FROM " + GetTableName() + " WHERE C_NUMEDIT = '" +
                                 std::to_string(FNumEdit) + "' AND C_PARAM = '" + QuoteSqlText(key) +
                                 "'");
@@ -60,7 +57,8 @@ void TKVDbEditingFormat::SetValueEx(const AnsiString& key, const AnsiString& val
             TraceText(u"TKVDbEditingFormat Warning : text > 1 lines");
             line = GetLine(value, 1);
         }
-        mpIniFile->WriteString(FormatSection(), Widen(key), Widen(line));
+        mpIniFile->WriteString(FormatSection(), FromDefaultCodePage(key),
+                               FromDefaultCodePage(line));
         return;
     }
     const AnsiString number = std::to_string(FNumEdit);
@@ -96,7 +94,7 @@ void TKVDbEditingFormat::CopyFrom(TKVDbParameters& other) {
 // The sections named by the other's section name and a format number, in
 // file order; a section whose rest is not a number is skipped.
 void TKVDbEditingFormat::CopyFromFile(TKVDbEditingFormat& other) {
-    const WideString prefix = Widen(other.GetSectionName());
+    const WideString prefix = FromDefaultCodePage(other.GetSectionName());
     TKVList2<WideString> sections;
     other.GetIniFile()->ReadSections(sections);
     for (int i = 1; i <= sections.Count(); ++i) {
@@ -109,7 +107,7 @@ void TKVDbEditingFormat::CopyFromFile(TKVDbEditingFormat& other) {
         other.SetNumEdit(number);
         SetNumEdit(number);
         for (int k = 1; k <= keys.Count(); ++k) {
-            const AnsiString key = Narrow(keys.Get(k));
+            const AnsiString key = ToDefaultCodePage(keys.Get(k));
             SetValueEx(key, other.GetValueEx(key));
         }
     }

@@ -22,9 +22,6 @@ constexpr size_t kPieceBytes = 255;
 constexpr char kLineBreak[] = "\r\n";
 constexpr char kStoredLineBreak[] = "\\CR\\";
 
-WideString Widen(const AnsiString& text) { return StringToWideStringEx(text, CP_ACP); }
-AnsiString Narrow(const WideString& text) { return WideStringToStringEx(text, CP_ACP); }
-
 void Trace(const char16_t* text) { TraceText(text); }
 
 AnsiString FlagText(bool on) { return on ? "1" : "0"; }
@@ -58,7 +55,9 @@ AnsiString TKVDbParameters::GetValueEx(const AnsiString& key) {
         Trace(u"TKVDbParameters Error (GetValueEx): Db not ready");
         return {};
     }
-    if (!IsTableMode()) return Narrow(mpIniFile->ReadString(Widen(FSectionName), Widen(key), u""));
+    if (!IsTableMode())
+        return ToDefaultCodePage(mpIniFile->ReadString(FromDefaultCodePage(FSectionName),
+                                                       FromDefaultCodePage(key), u""));
     if (FCacheOn) {
         if (auto found = FCache.find(key); found != FCache.end()) return found->second;
     }
@@ -80,7 +79,8 @@ void TKVDbParameters::SetValueEx(const AnsiString& key, const AnsiString& value)
             Trace(u"TKVDbParameters Warning : text > 1 lines");
             line = GetLine(value, 1);
         }
-        mpIniFile->WriteString(Widen(FSectionName), Widen(key), Widen(line));
+        mpIniFile->WriteString(FromDefaultCodePage(FSectionName), FromDefaultCodePage(key),
+                               FromDefaultCodePage(line));
         return;
     }
     // Keys are quoted too: one holding an apostrophe (a name typed by a user)
@@ -149,9 +149,9 @@ void TKVDbParameters::CopyFrom(TKVDbParameters& other) {
 void TKVDbParameters::CopyKeysFrom(TKVDbParameters& other) {
     if (TKVIniFile* file = other.GetIniFile()) {
         TKVList2<WideString> keys;
-        file->ReadSection(Widen(other.GetSectionName()), keys);
+        file->ReadSection(FromDefaultCodePage(other.GetSectionName()), keys);
         for (int i = 1; i <= keys.Count(); ++i) {
-            const AnsiString key = Narrow(keys.Get(i));
+            const AnsiString key = ToDefaultCodePage(keys.Get(i));
             SetValueEx(key, other.GetValueEx(key));
         }
     } else if (TKVDb* db = other.GetDb()) {
@@ -211,7 +211,7 @@ bool TKVDbParameters::UpdateCache() {
 void TKVDbParameters::DeleteAllEx() {
     if (!IsReady()) return;
     if (!IsTableMode()) {
-        mpIniFile->EraseSection(Widen(FSectionName));
+        mpIniFile->EraseSection(FromDefaultCodePage(FSectionName));
         return;
     }
     WriteTable("DELETE FROM " + QuoteSqlName(FTableName), "");
@@ -265,7 +265,7 @@ TFont* TKVDbParameters::GetFontValueEx(const AnsiString& key) {
     const AnsiString size = GetField(value, 2, ";", "");
     const AnsiString color = GetField(value, 3, ";", "");
     const AnsiString style = GetField(value, 4, ";", "");
-    if (!name.empty()) FFont->SetName(Widen(name));
+    if (!name.empty()) FFont->SetName(FromDefaultCodePage(name));
     if (!size.empty()) FFont->SetSize(StrToIntDef(size, 8));
     if (style.size() >= 4) {
         TFontStyles styles;
@@ -416,7 +416,7 @@ void TKVDbParameters::SetColorValue(const AnsiString& key, TColor value) {
 void TKVDbParameters::SetFontValue(const AnsiString& key, const TFont* font) {
     if (!font) return;
     const TFontStyles style = font->Style();
-    SetValueEx(key, Narrow(font->Name()) + ";" + std::to_string(font->Size()) + ";" +
+    SetValueEx(key, ToDefaultCodePage(font->Name()) + ";" + std::to_string(font->Size()) + ";" +
                         ColorToString(font->Color()) + ";" +
                         FlagText(style.Contains(TFontStyle::fsBold)) +
                         FlagText(style.Contains(TFontStyle::fsItalic)) +

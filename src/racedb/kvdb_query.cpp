@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 #include "foundation/tracer.h"
 #include "racedb/kvdb.h"
@@ -93,3 +94,5 @@ AnsiString QuoteSqlName(const AnsiString& name) {
 }
 
 AnsiString QuoteSqlWideText(const WideString& text) { return QuoteSqlText(WideStringToUTF8(text)); }
+
+AnsiString QuoteSqlInt(int value) { return "'" + std::to_string(value) + "'"; }

@@ -47,3 +47,5 @@ AnsiString QuoteSqlText(const AnsiString& text);
 AnsiString QuoteSqlName(const AnsiString& name);
 // The UTF-8 form of the text, quoted as QuoteSqlText does.
 AnsiString QuoteSqlWideText(const WideString& text);
+// An integer as an SQL text literal: '12'.
+AnsiString QuoteSqlInt(int value);

@@ -9,12 +9,6 @@
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/table_support.h"
 
-namespace {
-
-AnsiString Quoted(int value) { return "'" + std::to_string(value) + "'"; }
-
-} // namespace
-
 TKVDbStartList::TKVDbStartList(uint8_t accessMode, const AnsiString& tableName)
     : TKVDbCustomAccess(accessMode), FTableName(tableName) {}
 
@@ -82,8 +76,8 @@ void TKVDbStartList::Add(int bib, int start) {
     Write([&] {
         const int stored =
             StrToIntDef(ExecuteSimpleQueryEx("SELECT COUNT(C_LINE) FROM " + FTableName), 0);
-        Execute("INSERT INTO " + FTableName + " VALUES(" + Quoted(stored + 1) + "," + Quoted(bib) +
-                "," + Quoted(start) + ")");
+        Execute("INSERT INTO " + FTableName + " VALUES(" + QuoteSqlInt(stored + 1) + "," +
+                QuoteSqlInt(bib) + "," + QuoteSqlInt(start) + ")");
     });
     FBibs.push_back(bib);
     FStarts.push_back(start);
@@ -93,8 +87,8 @@ void TKVDbStartList::Add(int bib, int start) {
 void TKVDbStartList::SetNum(int line, int bib) {
     if (!IsLine(line) || IsListed(bib)) return;
     Write([&] {
-        Execute("UPDATE " + FTableName + " SET C_NUM=" + Quoted(bib) +
-                " WHERE C_LINE=" + Quoted(line));
+        Execute("UPDATE " + FTableName + " SET C_NUM=" + QuoteSqlInt(bib) +
+                " WHERE C_LINE=" + QuoteSqlInt(line));
     });
     const int old = FBibs[static_cast<size_t>(line - 1)];
     if (GetLine(old) == line) FLineOfBib.erase(old);
@@ -105,8 +99,8 @@ void TKVDbStartList::SetNum(int line, int bib) {
 void TKVDbStartList::SetStart(int line, int start) {
     if (!IsLine(line)) return;
     Write([&] {
-        Execute("UPDATE " + FTableName + " SET C_START=" + Quoted(start) +
-                " WHERE C_LINE=" + Quoted(line));
+        Execute("UPDATE " + FTableName + " SET C_START=" + QuoteSqlInt(start) +
+                " WHERE C_LINE=" + QuoteSqlInt(line));
     });
     FStarts[static_cast<size_t>(line - 1)] = start;
 }
@@ -116,10 +110,10 @@ void TKVDbStartList::SwapNums(int line1, int line2) {
     const int bib1 = GetNum(line1);
     const int bib2 = GetNum(line2);
     Write([&] {
-        Execute("UPDATE " + FTableName + " SET C_NUM = " + Quoted(bib2) +
-                " WHERE C_LINE = " + Quoted(line1));
-        Execute("UPDATE " + FTableName + " SET C_NUM = " + Quoted(bib1) +
-                " WHERE C_LINE = " + Quoted(line2));
+        Execute("UPDATE " + FTableName + " SET C_NUM = " + QuoteSqlInt(bib2) +
+                " WHERE C_LINE = " + QuoteSqlInt(line1));
+        Execute("UPDATE " + FTableName + " SET C_NUM = " + QuoteSqlInt(bib1) +
+                " WHERE C_LINE = " + QuoteSqlInt(line2));
     });
     FBibs[static_cast<size_t>(line1 - 1)] = bib2;
     FBibs[static_cast<size_t>(line2 - 1)] = bib1;

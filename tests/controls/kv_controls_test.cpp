@@ -17,21 +17,18 @@
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "support/canvas_lines.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
 
 namespace {
 
+using testsupport::HasLineWith;
+
 std::vector<std::string> Paint(TControl& control, int charWidth = 6) {
     TRecordingCanvas canvas(FixedTextMetric(charWidth, 10));
     control.PaintTo(canvas, 0, 0);
     return canvas.Lines();
-}
-
-bool Has(const std::vector<std::string>& lines, const std::string& wanted) {
-    for (const auto& line : lines)
-        if (line.find(wanted) != std::string::npos) return true;
-    return false;
 }
 
 // A form shown offscreen holding the controls under test.
@@ -134,8 +131,8 @@ TEST(KVEditColor, ChosenColourAndCodeBothFireOnChange) {
     EXPECT_EQ(picker.EditColor(), clRed);
     EXPECT_EQ(changes, 2);
     const auto lines = Paint(picker);
-    EXPECT_TRUE(Has(lines, "FillRect (0,0,80,21) brush=clRed"));
-    EXPECT_TRUE(Has(lines, "FrameRect (0,0,80,21) brush=clBlack"));
+    EXPECT_TRUE(HasLineWith(lines, "FillRect (0,0,80,21) brush=clRed"));
+    EXPECT_TRUE(HasLineWith(lines, "FrameRect (0,0,80,21) brush=clBlack"));
 }
 
 TEST(KVEditFont, SampleAndDialogWithAndWithoutEffects) {
@@ -147,8 +144,8 @@ TEST(KVEditFont, SampleAndDialogWithAndWithoutEffects) {
     picker.SetColorBk(clYellow);
     const auto lines = Paint(picker);
     // "Arial - 8" is 9 x 6 = 54 wide, 10 high, centred in the 140 x 21 sample.
-    EXPECT_TRUE(Has(lines, "FillRect (0,0,140,21) brush=clYellow"));
-    EXPECT_TRUE(Has(lines, "TextRect (0,0,140,21) 43,5 \"Arial - 8\" font=Arial,8,"));
+    EXPECT_TRUE(HasLineWith(lines, "FillRect (0,0,140,21) brush=clYellow"));
+    EXPECT_TRUE(HasLineWith(lines, "TextRect (0,0,140,21) 43,5 \"Arial - 8\" font=Arial,8,"));
     int changes = 0;
     picker.OnChange = [&](TObject*) { ++changes; };
     struct Case {
@@ -231,9 +228,9 @@ TEST(KVLabelInfo, Looks) {
         label.SetLight(c.light);
         const auto lines = Paint(label);
         for (const auto& wanted : c.wanted)
-            EXPECT_TRUE(Has(lines, wanted)) << c.name << ": " << wanted;
+            EXPECT_TRUE(HasLineWith(lines, wanted)) << c.name << ": " << wanted;
         for (const auto& unwanted : c.unwanted)
-            EXPECT_FALSE(Has(lines, unwanted)) << c.name << ": " << unwanted;
+            EXPECT_FALSE(HasLineWith(lines, unwanted)) << c.name << ": " << unwanted;
     }
 }
 
@@ -242,7 +239,7 @@ TEST(KVLabelInfo, FontHeightReplacesTheLooksOwn) {
     label.SetBounds(0, 0, 200, 30);
     label.SetCaption(u"Big");
     label.SetFontHeight(-20);
-    EXPECT_TRUE(Has(Paint(label), "font=Arial,15,b"));
+    EXPECT_TRUE(HasLineWith(Paint(label), "font=Arial,15,b"));
 }
 
 TEST(KVLabelInfo, Lines) {
@@ -258,13 +255,13 @@ TEST(KVGroupBox, RoundedFrameAndCaption) {
     TKVGroupBox box(nullptr);
     box.SetBounds(0, 0, 100, 50);
     auto lines = Paint(box);
-    EXPECT_TRUE(Has(lines, "RoundRect (8,7,92,50) 9,9 pen=clBtnShadow brush=clBtnFace"));
-    EXPECT_FALSE(Has(lines, "Text")); // an empty caption: the frame only
+    EXPECT_TRUE(HasLineWith(lines, "RoundRect (8,7,92,50) 9,9 pen=clBtnShadow brush=clBtnFace"));
+    EXPECT_FALSE(HasLineWith(lines, "Text")); // an empty caption: the frame only
     box.SetCaption(u"Box");
     box.SetColor(clWhite);
     lines = Paint(box);
-    EXPECT_TRUE(Has(lines, "RoundRect (8,7,92,50) 9,9 pen=clBlack brush=clWhite"));
-    EXPECT_TRUE(Has(lines, "18,0 \" Box \" font=Microsoft Sans Serif,8,clActiveCaption"));
+    EXPECT_TRUE(HasLineWith(lines, "RoundRect (8,7,92,50) 9,9 pen=clBlack brush=clWhite"));
+    EXPECT_TRUE(HasLineWith(lines, "18,0 \" Box \" font=Microsoft Sans Serif,8,clActiveCaption"));
 }
 
 // A settings dialog's controls on a form, rendered offscreen: the grab is

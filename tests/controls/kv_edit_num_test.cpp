@@ -13,8 +13,8 @@
 namespace {
 
 // A number edit on a shown form, counting its change events.
-struct Fixture {
-    Fixture() {
+struct EditNumFixture {
+    EditNumFixture() {
         Form.SetBounds(0, 0, 200, 100);
         Edit.SetParent(&Form);
         Form.Show();
@@ -131,14 +131,14 @@ TEST(KVEditNum, KeysFormOnlyNumbers) {
     };
     for (const Case& c : {Case{0, 0, u"-12a.,3", u"123"}, Case{-10, 0, u"-5", u"-5"},
                           Case{0, 2, u"1.5", u"1,5"}, Case{0, 2, u"1,5x", u"1,5"}}) {
-        Fixture f;
+        EditNumFixture f;
         f.Edit.SetMinimum(c.minimum);
         f.Edit.SetDecimal(c.decimal);
         f.Edit.SetText(u"");
         ui::SimulateText(f.Edit, c.typed);
         EXPECT_EQ(f.Edit.Text(), std::u16string(c.text)) << rtl::Utf16ToUtf8(c.typed);
     }
-    Fixture f;
+    EditNumFixture f;
     f.Edit.SetText(u"12");
     f.Edit.SetSelStart(2);
     ui::SimulateKey(f.Edit, VK_BACK);
@@ -146,7 +146,7 @@ TEST(KVEditNum, KeysFormOnlyNumbers) {
 }
 
 TEST(KVEditNum, OutOfRangeEntryTurnsRedAndIsClampedOnLeaving) {
-    Fixture f;
+    EditNumFixture f;
     f.Edit.SetMinimum(10);
     f.Edit.SetMaximum(120);
     f.Edit.SetValue(50);

@@ -8,8 +8,8 @@
 
 namespace {
 
-struct Fixture {
-    explicit Fixture(const std::string& format) {
+struct EditTimeFixture {
+    explicit EditTimeFixture(const std::string& format) {
         Form.SetBounds(0, 0, 200, 100);
         Edit.SetParent(&Form);
         Form.Show();
@@ -76,7 +76,7 @@ TEST(KVEditTime, SeparatorsChangeOnlyWithThreeCharacters) {
 }
 
 TEST(KVEditTime, ValueShowsBlanksWithoutTheKeysAndZerosWithThem) {
-    Fixture f("MSS ");
+    EditTimeFixture f("MSS ");
     EXPECT_EQ(f.Edit.MaxLength(), 6);
     int changes = 0;
     f.Edit.OnChange = [&](TObject*) { ++changes; };
@@ -100,7 +100,7 @@ TEST(KVEditTime, ValueShowsBlanksWithoutTheKeysAndZerosWithThem) {
 }
 
 TEST(KVEditTime, DigitsOverwriteAndTheCaretSkipsSeparators) {
-    Fixture f("HHMMSSdcm");
+    EditTimeFixture f("HHMMSSdcm");
     ui::SimulateEnter(f.Edit);
     f.Edit.SetValue64(3723456000);
     EXPECT_EQ(f.Edit.Text(), u"01h02:03.456");
@@ -125,7 +125,7 @@ TEST(KVEditTime, DigitsOverwriteAndTheCaretSkipsSeparators) {
 }
 
 TEST(KVEditTime, ArrowsSkipSeparatorsAndOtherKeysDoNothing) {
-    Fixture f("HHMMSSdcm");
+    EditTimeFixture f("HHMMSSdcm");
     ui::SimulateEnter(f.Edit);
     f.Edit.SetValue64(3723456000);
     std::vector<int> right;
@@ -152,7 +152,7 @@ TEST(KVEditTime, ArrowsSkipSeparatorsAndOtherKeysDoNothing) {
 }
 
 TEST(KVEditTime, SignKeyAndReadOnly) {
-    Fixture f("+SSdcm");
+    EditTimeFixture f("+SSdcm");
     ui::SimulateEnter(f.Edit);
     f.Edit.SetValue64(1500000);
     f.Edit.SetSelStart(4);

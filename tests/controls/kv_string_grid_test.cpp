@@ -10,8 +10,11 @@
 #include "platform/graphics/recording_canvas.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
+#include "support/canvas_lines.h"
 
 namespace {
+
+using testsupport::HasLineWith;
 
 // A grid of 3 columns of 50 and rows of 20, one title row, 3 data rows, no
 // scroll bars, painted on a recording canvas with fixed metrics (6 x 10).
@@ -33,12 +36,6 @@ struct Grid {
     }
     TKVStringGrid G{nullptr};
 };
-
-bool Has(const std::vector<std::string>& lines, const std::string& wanted) {
-    for (const auto& line : lines)
-        if (line.find(wanted) != std::string::npos) return true;
-    return false;
-}
 
 TEST(KVStringGrid, ConstructionDefaults) {
     TKVStringGrid grid(nullptr);
@@ -90,11 +87,11 @@ TEST(KVStringGrid, StopDrawingCellLeavesTheCellToItsHandler) {
                WideString(1, static_cast<char16_t>(u'0' + row));
     };
     const auto lines = grid.Paint();
-    EXPECT_TRUE(Has(lines, "\"c11\""));
-    EXPECT_TRUE(Has(lines, "\"c31\""));
-    EXPECT_FALSE(Has(lines, "\"c21\""));
+    EXPECT_TRUE(HasLineWith(lines, "\"c11\""));
+    EXPECT_TRUE(HasLineWith(lines, "\"c31\""));
+    EXPECT_FALSE(HasLineWith(lines, "\"c21\""));
     // The handler of the next cell cannot stop it by a call made for another.
-    EXPECT_TRUE(Has(lines, "\"c33\""));
+    EXPECT_TRUE(HasLineWith(lines, "\"c33\""));
 }
 
 TEST(KVStringGrid, TitleTextsByColumnType) {
@@ -108,9 +105,9 @@ TEST(KVStringGrid, TitleTextsByColumnType) {
         type = static_cast<TKVGridColType>(col - 1);
     };
     const auto lines = grid.Paint();
-    EXPECT_TRUE(Has(lines, "TextRect (0,0,49,19) 4,4 \"abc\""));      // left, margin 4
-    EXPECT_TRUE(Has(lines, "TextRect (50,0,99,19) 65,4 \"abc\""));    // centred
-    EXPECT_TRUE(Has(lines, "TextRect (100,0,149,19) 127,4 \"abc\"")); // right, margin 4
+    EXPECT_TRUE(HasLineWith(lines, "TextRect (0,0,49,19) 4,4 \"abc\""));      // left, margin 4
+    EXPECT_TRUE(HasLineWith(lines, "TextRect (50,0,99,19) 65,4 \"abc\""));    // centred
+    EXPECT_TRUE(HasLineWith(lines, "TextRect (100,0,149,19) 127,4 \"abc\"")); // right, margin 4
 }
 
 TEST(KVStringGrid, CellLinesByOptions) {
@@ -131,7 +128,7 @@ TEST(KVStringGrid, CellLinesByOptions) {
         grid.G.SetLinesColor(clGreen);
         const auto lines = grid.Paint();
         for (const auto& wanted : c.lines)
-            EXPECT_TRUE(Has(lines, wanted)) << c.options << " " << wanted;
+            EXPECT_TRUE(HasLineWith(lines, wanted)) << c.options << " " << wanted;
     }
 }
 
@@ -140,13 +137,13 @@ TEST(KVStringGrid, RaisedTitleFrameAndShadedBand) {
     grid.G.FixedColor = static_cast<TColor>(0x00646464); // grey 100
     const auto lines = grid.Paint();
     // The raised frame: white top-left, black bottom-right.
-    EXPECT_TRUE(Has(lines, "Line 0,19 0,0 pen=clWhite"));
-    EXPECT_TRUE(Has(lines, "Line 49,1 49,19 pen=clBlack"));
+    EXPECT_TRUE(HasLineWith(lines, "Line 0,19 0,0 pen=clWhite"));
+    EXPECT_TRUE(HasLineWith(lines, "Line 49,1 49,19 pen=clBlack"));
     // Inside it, 18 rows from y 1 to 18: the first darker (100 - 25), the
     // middle in the title colour, the last darker again.
-    EXPECT_TRUE(Has(lines, "Line 1,1 49,1 pen=$004B4B4B"));
-    EXPECT_TRUE(Has(lines, "Line 1,9 49,9 pen=$00646464"));
-    EXPECT_TRUE(Has(lines, "Line 1,18 49,18 pen=$004B4B4B"));
+    EXPECT_TRUE(HasLineWith(lines, "Line 1,1 49,1 pen=$004B4B4B"));
+    EXPECT_TRUE(HasLineWith(lines, "Line 1,9 49,9 pen=$00646464"));
+    EXPECT_TRUE(HasLineWith(lines, "Line 1,18 49,18 pen=$004B4B4B"));
 }
 
 TEST(KVStringGrid, OneRowTitleBandTakesTheDarkShade) {
@@ -156,7 +153,7 @@ TEST(KVStringGrid, OneRowTitleBandTakesTheDarkShade) {
     grid.G.SetRowHeights(0, 2); // one pixel left inside the line
     grid.G.FixedColor = static_cast<TColor>(0x00646464);
     const auto lines = grid.Paint();
-    EXPECT_TRUE(Has(lines, "Line 0,0 50,0 pen=$004B4B4B"));
+    EXPECT_TRUE(HasLineWith(lines, "Line 0,0 50,0 pen=$004B4B4B"));
 }
 
 TEST(KVDrawGrid, AdjustColsToClientKeepsTheFirstProportions) {
@@ -275,11 +272,12 @@ TEST(KVStringGrid, SelectionBarInTheCaptionColours) {
         if (c.focused) grid.G.SetFocus();
         const auto lines = grid.Paint();
         const bool bar = *c.font != '\0';
-        EXPECT_EQ(Has(lines, std::string("\"r2c2\" font=Microsoft Sans Serif,8,") +
-                                 (bar ? c.font : "clWindowText")),
+        EXPECT_EQ(HasLineWith(lines, std::string("\"r2c2\" font=Microsoft Sans Serif,8,") +
+                                         (bar ? c.font : "clWindowText")),
                   true)
             << c.name;
-        EXPECT_FALSE(Has(lines, "\"r1c2\" font=Microsoft Sans Serif,8,clCaptionText")) << c.name;
+        EXPECT_FALSE(HasLineWith(lines, "\"r1c2\" font=Microsoft Sans Serif,8,clCaptionText"))
+            << c.name;
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-TKVDialogEdit& Box(TForm& form) {
+TKVDialogEdit& DialogEdit(TForm& form) {
     auto* box = dynamic_cast<TKVDialogEdit*>(&form);
     EXPECT_NE(box, nullptr);
     return *box;
@@ -36,9 +36,9 @@ TEST(InputNumber, ReadsTheTypedNumberWithinItsBounds) {
         testsupport::ModalScript script;
         std::u16string shown;
         script.Form([&](TForm& form) {
-            shown = Box(form).EditNum->Text();
-            Box(form).EditNum->SetText(c.Typed);
-            ui::SimulateKey(*Box(form).EditNum, VK_RETURN);
+            shown = DialogEdit(form).EditNum->Text();
+            DialogEdit(form).EditNum->SetText(c.Typed);
+            ui::SimulateKey(*DialogEdit(form).EditNum, VK_RETURN);
         });
         int32_t value = -77;
         EXPECT_TRUE(InputNumber(value, u"Largeur :", c.Initial, c.Decimals, c.Minimum, c.Maximum))
@@ -53,8 +53,8 @@ TEST(InputNumber, CancelLeavesTheValue) {
                         +[](TKVDialogEdit& box) { box.BtnCancel->Click(); }}) {
         testsupport::ModalScript script;
         script.Form([&](TForm& form) {
-            Box(form).EditNum->SetText(u"12");
-            cancel(Box(form));
+            DialogEdit(form).EditNum->SetText(u"12");
+            cancel(DialogEdit(form));
         });
         int32_t value = 9;
         EXPECT_FALSE(InputInteger(value, u"N° :", 3));
@@ -72,7 +72,7 @@ TEST(InputNumber, WidthFollowsThePromptAndThePointPlacesTheBox) {
     for (const auto& c : cases) {
         testsupport::ModalScript script;
         script.Form([&](TForm& form) {
-            TKVDialogEdit& box = Box(form);
+            TKVDialogEdit& box = DialogEdit(form);
             const int promptWidth = box.Label->Canvas().TextWidth(c.Prompt);
             EXPECT_EQ(box.Width(), std::max(250, promptWidth + 24));
             EXPECT_EQ(box.Label->Caption(), c.Prompt);

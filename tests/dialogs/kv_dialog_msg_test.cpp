@@ -14,7 +14,7 @@
 
 namespace {
 
-TKVDialogMsg& Box(TForm& form) { return dynamic_cast<TKVDialogMsg&>(form); }
+TKVDialogMsg& DialogMsg(TForm& form) { return dynamic_cast<TKVDialogMsg&>(form); }
 
 std::vector<TButton*> VisibleButtons(TKVDialogMsg& box) {
     std::vector<TButton*> visible;
@@ -42,7 +42,7 @@ TEST(MessageBoxes, EachKindHasItsHeadingAndButtons) {
     for (const auto& c : cases) {
         testsupport::ModalScript script;
         script.Form([&](TForm& form) {
-            TKVDialogMsg& box = Box(form);
+            TKVDialogMsg& box = DialogMsg(form);
             EXPECT_EQ(box.Caption(), Application->Title);
             EXPECT_EQ(box.Kind(), c.Kind);
             EXPECT_EQ(box.Label->Caption(), c.Heading);
@@ -73,9 +73,9 @@ TEST(MessageBoxes, QuestionsAreYesOnlyThroughTheYesButton) {
         for (const auto& way : ways) {
             testsupport::ModalScript script;
             script.Form([&](TForm& form) {
-                way.Act(Box(form));
+                way.Act(DialogMsg(form));
                 // Esc closes nothing by itself: the box has no cancel button.
-                if (Box(form).ModalResult() == mrNone) Box(form).CancelModal();
+                if (DialogMsg(form).ModalResult() == mrNone) DialogMsg(form).CancelModal();
             });
             EXPECT_EQ(ask(u"Remplacer ?"), way.Expected) << way.Name;
         }
@@ -84,8 +84,8 @@ TEST(MessageBoxes, QuestionsAreYesOnlyThroughTheYesButton) {
 TEST(MessageBoxes, AttentionQuestionAnswersNoToEnter) {
     testsupport::ModalScript script;
     script.Form([](TForm& form) {
-        EXPECT_TRUE(Box(form).Button2->Focused());
-        ui::SimulateKey(*Box(form).Button2, VK_RETURN);
+        EXPECT_TRUE(DialogMsg(form).Button2->Focused());
+        ui::SimulateKey(*DialogMsg(form).Button2, VK_RETURN);
     });
     EXPECT_FALSE(ShowQuestionAttention(u"Effacer ?"));
 }
@@ -105,8 +105,8 @@ TEST(MessageBoxes, HeightGrowsPastThreeLines) {
         script.Form([&](TForm& form) {
             height = form.ClientHeight();
             // The buttons stay on the bottom row.
-            EXPECT_EQ(Box(form).Button0->Top(), height - 28);
-            Box(form).Button0->Click();
+            EXPECT_EQ(DialogMsg(form).Button0->Top(), height - 28);
+            DialogMsg(form).Button0->Click();
         });
         ShowWarning(c.Text);
         EXPECT_EQ(height, c.Height) << rtl::Utf16ToUtf8(c.Text);

@@ -23,7 +23,7 @@
 
 namespace {
 
-using Dialog = TDialogDisplayBitmapParameters;
+using BitmapDialog = TDialogDisplayBitmapParameters;
 
 class BitmapParametersDialogTest : public ::testing::Test {
 protected:
@@ -41,29 +41,29 @@ protected:
 TEST_F(BitmapParametersDialogTest, EachHandlerChangesTheModuleAtOnce) {
     struct Case {
         const char* Name;
-        std::function<void(Dialog&)> Act;
+        std::function<void(BitmapDialog&)> Act;
         std::function<void(TDisplayBitmap&)> Check;
     };
     const Case cases[] = {
         {"user logos",
-         [](Dialog& d) { testsupport::ChooseValue(*d.CBType, TDisplayBitmap::kUserLogos); },
+         [](BitmapDialog& d) { testsupport::ChooseValue(*d.CBType, TDisplayBitmap::kUserLogos); },
          [](TDisplayBitmap& m) { EXPECT_EQ(m.GetDisplayType(), TDisplayBitmap::kUserLogos); }},
         {"both logos",
-         [](Dialog& d) { testsupport::ChooseValue(*d.CBType, TDisplayBitmap::kBothLogos); },
+         [](BitmapDialog& d) { testsupport::ChooseValue(*d.CBType, TDisplayBitmap::kBothLogos); },
          [](TDisplayBitmap& m) { EXPECT_EQ(m.GetDisplayType(), TDisplayBitmap::kBothLogos); }},
-        {"stretch", [](Dialog& d) { d.CBStretch->SetChecked(true); },
+        {"stretch", [](BitmapDialog& d) { d.CBStretch->SetChecked(true); },
          [](TDisplayBitmap& m) { EXPECT_TRUE(m.GetStretch()); }},
-        {"right", [](Dialog& d) { testsupport::ChooseValue(*d.CBAlignHorz, 2); },
+        {"right", [](BitmapDialog& d) { testsupport::ChooseValue(*d.CBAlignHorz, 2); },
          [](TDisplayBitmap& m) {
              EXPECT_EQ(m.GetAlignHorz(), 2);
              EXPECT_EQ(m.GetAlignVert(), 1);
          }},
-        {"bottom", [](Dialog& d) { testsupport::ChooseValue(*d.CBAlignVert, 2); },
+        {"bottom", [](BitmapDialog& d) { testsupport::ChooseValue(*d.CBAlignVert, 2); },
          [](TDisplayBitmap& m) {
              EXPECT_EQ(m.GetAlignHorz(), 1);
              EXPECT_EQ(m.GetAlignVert(), 2);
          }},
-        {"picture file", [](Dialog& d) { ui::SimulateText(*d.CBFile, u"b.bmp"); },
+        {"picture file", [](BitmapDialog& d) { ui::SimulateText(*d.CBFile, u"b.bmp"); },
          [](TDisplayBitmap& m) {
              EXPECT_EQ(m.GetPictureFile(), u"b.bmp");
              EXPECT_EQ(m.GetPicture().Width(), 30);
@@ -74,7 +74,7 @@ TEST_F(BitmapParametersDialogTest, EachHandlerChangesTheModuleAtOnce) {
         SCOPED_TRACE(c.Name);
         TDisplayBitmap module;
         module.SetAlignment(1, 1);
-        Dialog dialog(nullptr, &module);
+        BitmapDialog dialog(nullptr, &module);
         c.Act(dialog);
         c.Check(module);
     }
@@ -85,7 +85,7 @@ TEST_F(BitmapParametersDialogTest, MissingPictureNameKeepsThePictureShown) {
     TDisplayBitmap module;
     module.SetPictureFile(u"logo.bmp");
     ASSERT_EQ(module.GetPicture().Width(), 40);
-    Dialog dialog(nullptr, &module);
+    BitmapDialog dialog(nullptr, &module);
     // Typed one character after the other: "logo.bm" names no file.
     dialog.CBFile->SetText(u"");
     ui::SimulateText(*dialog.CBFile, u"logo.bm");
@@ -104,7 +104,7 @@ TEST_F(BitmapParametersDialogTest, EmptyFolderOrDamagedNamesKeepThePictureShown)
     std::filesystem::create_directory(Dir.Path() / "sub.bmp");
     TDisplayBitmap module;
     module.SetPictureFile(u"logo.bmp");
-    Dialog dialog(nullptr, &module);
+    BitmapDialog dialog(nullptr, &module);
     EXPECT_EQ(dialog.CBFile->Items(), (std::vector<WideString>{u"bad.bmp", u"logo.bmp"}));
     for (const char16_t* name : {u"", u"sub.bmp", u"bad.bmp", u"logo.bmp/", u"../logo.bmp"}) {
         SCOPED_TRACE(WideToUtf8(name));
@@ -123,7 +123,7 @@ TEST_F(BitmapParametersDialogTest, OffersTheStartDirectorysBitmapsInOrder) {
     WritePicture("photo.png", 2, 2);
     testsupport::WriteBytes(Dir.Path() / "notes.txt", "x");
     TDisplayBitmap module;
-    Dialog dialog(nullptr, &module);
+    BitmapDialog dialog(nullptr, &module);
     EXPECT_EQ(dialog.CBFile->Items(), (std::vector<WideString>{u"A.BMP", u"m.Bmp", u"z.bmp"}));
     // A name chosen from the list is taken like a typed one.
     dialog.CBFile->SetItemIndex(0);

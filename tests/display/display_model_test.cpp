@@ -41,16 +41,6 @@ std::vector<std::u16string> ModelLines(const std::string& name) {
     return lines;
 }
 
-std::string IniBytesOf(const std::vector<std::u16string>& lines) {
-    std::string bytes = "\xFF\xFE";
-    for (const std::u16string& line : lines)
-        for (const char16_t unit : line + u"\r\n") {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-    return bytes;
-}
-
 // The system's temporary directory for one test: every working file goes
 // there, so what is left behind can be seen.
 class ScopedTempDirectory {
@@ -81,7 +71,7 @@ protected:
     // The model's plain lines scrambled into a model file of the directory.
     std::u16string WriteModel(const std::vector<std::u16string>& lines,
                               const std::string& name = "board.dis") {
-        testsupport::WriteBytes(Dir.Path() / "plain.ini", IniBytesOf(lines));
+        testsupport::WriteBytes(Dir.Path() / "plain.ini", testsupport::IniBytes(lines));
         EXPECT_TRUE(ScrambleFileCopy(Dir.Wide("plain.ini"), Dir.Wide(name), kDisplayModelKey));
         fs::remove(Dir.Path() / "plain.ini");
         return Dir.Wide(name);
@@ -137,7 +127,7 @@ TEST_F(DisplayModelTest, ReadableModelLoadsAndSavesBackByteForByte) {
     EXPECT_EQ(finish->GetNominalFontSize(), 12);
 
     ASSERT_TRUE(SaveDisplay(Board, Dir.Wide("saved.dis")));
-    EXPECT_EQ(PlainBytes("saved.dis"), IniBytesOf(lines));
+    EXPECT_EQ(PlainBytes("saved.dis"), testsupport::IniBytes(lines));
     EXPECT_TRUE(TempFiles().empty());
 }
 
@@ -226,7 +216,7 @@ TEST_F(DisplayModelTest, StaleWorkingFileNeverReachesTheSavedModel) {
         testsupport::IniBytes({u"[Foreign]", u"SECRET=1", u"[Parameters]", u"MODULE_COUNT=9"}));
     ASSERT_TRUE(LoadDisplay(Board, WriteModel(ModelLines("board_model.txt")), false));
     ASSERT_TRUE(SaveDisplay(Board, Dir.Wide("saved.dis")));
-    EXPECT_EQ(PlainBytes("saved.dis"), IniBytesOf(ModelLines("board_model.txt")));
+    EXPECT_EQ(PlainBytes("saved.dis"), testsupport::IniBytes(ModelLines("board_model.txt")));
     EXPECT_EQ(TempFiles(), std::vector<std::string>{"display.tmp"});
 }
 

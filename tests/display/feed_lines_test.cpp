@@ -5,11 +5,13 @@
 #include <vector>
 
 #include "event/db_time_infos.h"
+#include "foundation/list_cases.h"
 #include "live_board.h"
 #include "rankings/kv_classification.h"
 
 namespace {
 
+using listcases::Items;
 using testsupport::LiveBoard;
 
 // What a line may change, to tell "nothing" from something.
@@ -29,13 +31,6 @@ struct Snapshot {
     int Shown;
     bool Synchronised;
 };
-
-std::vector<int> Items(const TKVList2<int>& list) {
-    std::vector<int> items;
-    for (int i = 1; i <= list.Count(); ++i)
-        items.push_back(list[i]);
-    return items;
-}
 
 struct LineCase {
     const char* Line;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Dialog = TDialogDisplayGridParameters;
+using GridDialog = TDialogDisplayGridParameters;
 
 // Chosen in the font editor as its dialog would: an Arial of that size and colour.
 void ChooseFont(TKVEditFont& edit, int size, TColor color) {
@@ -30,95 +30,95 @@ void ChooseFont(TKVEditFont& edit, int size, TColor color) {
 TEST(GridParametersDialog, EachHandlerChangesTheGridAtOnce) {
     struct Case {
         const char* Name;
-        std::function<void(Dialog&)> Act;
-        std::function<void(TDisplayGrid&, Dialog&)> Check;
+        std::function<void(GridDialog&)> Act;
+        std::function<void(TDisplayGrid&, GridDialog&)> Check;
     };
     const Case cases[] = {
-        {"type", [](Dialog& d) { testsupport::ChooseValue(*d.CBType, 2); },
-         [](TDisplayGrid& m, Dialog&) {
+        {"type", [](GridDialog& d) { testsupport::ChooseValue(*d.CBType, 2); },
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_EQ(m.GridType, 2);
              EXPECT_EQ(m.GetDescription(), u"GRID : RUNNING TIMES");
          }},
-        {"row count", [](Dialog& d) { d.EditRowCount->SetValue(15); },
-         [](TDisplayGrid& m, Dialog&) {
+        {"row count", [](GridDialog& d) { d.EditRowCount->SetValue(15); },
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_EQ(m.GetRowCount(), 15);
              EXPECT_EQ(m.GetGrid().RowCount(), 15);
          }},
-        {"first row colour", [](Dialog& d) { d.EditBkColor1->SetEditColor(clSilver); },
-         [](TDisplayGrid& m, Dialog& d) {
+        {"first row colour", [](GridDialog& d) { d.EditBkColor1->SetEditColor(clSilver); },
+         [](TDisplayGrid& m, GridDialog& d) {
              EXPECT_EQ(m.Color1, clSilver);
              EXPECT_EQ(d.EditFont->ColorBk(), clSilver);
          }},
-        {"second row colour", [](Dialog& d) { d.EditBkColor2->SetEditColor(clAqua); },
-         [](TDisplayGrid& m, Dialog&) { EXPECT_EQ(m.Color2, clAqua); }},
-        {"lines colour", [](Dialog& d) { d.EditLinesColor->SetEditColor(clGray); },
-         [](TDisplayGrid& m, Dialog&) { EXPECT_EQ(m.GetGrid().LinesColor(), clGray); }},
-        {"horizontal lines", [](Dialog& d) { d.CBHorzLines->SetChecked(true); },
-         [](TDisplayGrid& m, Dialog&) {
+        {"second row colour", [](GridDialog& d) { d.EditBkColor2->SetEditColor(clAqua); },
+         [](TDisplayGrid& m, GridDialog&) { EXPECT_EQ(m.Color2, clAqua); }},
+        {"lines colour", [](GridDialog& d) { d.EditLinesColor->SetEditColor(clGray); },
+         [](TDisplayGrid& m, GridDialog&) { EXPECT_EQ(m.GetGrid().LinesColor(), clGray); }},
+        {"horizontal lines", [](GridDialog& d) { d.CBHorzLines->SetChecked(true); },
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_NE(m.GetGrid().Options() & goHorzLine, 0U);
              EXPECT_EQ(m.GetGrid().Options() & goVertLine, 0U);
          }},
-        {"vertical lines", [](Dialog& d) { d.CBVertLines->SetChecked(true); },
-         [](TDisplayGrid& m, Dialog&) {
+        {"vertical lines", [](GridDialog& d) { d.CBVertLines->SetChecked(true); },
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_NE(m.GetGrid().Options() & goVertLine, 0U);
              EXPECT_EQ(m.GetGrid().Options() & goHorzLine, 0U);
          }},
-        {"no title row", [](Dialog& d) { d.EditFixedRows->SetValue(0); },
-         [](TDisplayGrid& m, Dialog&) { EXPECT_EQ(m.GetGrid().FixedRows(), 0); }},
-        {"title colour", [](Dialog& d) { d.EditFixedColor->SetEditColor(clNavy); },
-         [](TDisplayGrid& m, Dialog& d) {
+        {"no title row", [](GridDialog& d) { d.EditFixedRows->SetValue(0); },
+         [](TDisplayGrid& m, GridDialog&) { EXPECT_EQ(m.GetGrid().FixedRows(), 0); }},
+        {"title colour", [](GridDialog& d) { d.EditFixedColor->SetEditColor(clNavy); },
+         [](TDisplayGrid& m, GridDialog& d) {
              EXPECT_EQ(m.FixedColor, clNavy);
              EXPECT_EQ(d.EditFixedFont->ColorBk(), clNavy);
          }},
-        {"cell font", [](Dialog& d) { ChooseFont(*d.EditFont, 18, clRed); },
-         [](TDisplayGrid& m, Dialog& d) {
+        {"cell font", [](GridDialog& d) { ChooseFont(*d.EditFont, 18, clRed); },
+         [](TDisplayGrid& m, GridDialog& d) {
              EXPECT_EQ(m.CellFont->Size(), 18);
              EXPECT_EQ(m.CellFont->Color(), clRed);
              EXPECT_EQ(d.EditFontColor->EditColor(), clRed);
          }},
-        {"cell font colour", [](Dialog& d) { d.EditFontColor->SetEditColor(clBlue); },
-         [](TDisplayGrid& m, Dialog& d) {
+        {"cell font colour", [](GridDialog& d) { d.EditFontColor->SetEditColor(clBlue); },
+         [](TDisplayGrid& m, GridDialog& d) {
              EXPECT_EQ(m.CellFont->Color(), clBlue);
              EXPECT_EQ(d.EditFont->GetEditFont().Color(), clBlue);
          }},
-        {"title font", [](Dialog& d) { ChooseFont(*d.EditFixedFont, 16, clYellow); },
-         [](TDisplayGrid& m, Dialog& d) {
+        {"title font", [](GridDialog& d) { ChooseFont(*d.EditFixedFont, 16, clYellow); },
+         [](TDisplayGrid& m, GridDialog& d) {
              EXPECT_EQ(m.FixedFont->Size(), 16);
              EXPECT_EQ(m.FixedFont->Color(), clYellow);
              EXPECT_EQ(d.EditFixedFontColor->EditColor(), clYellow);
          }},
-        {"title font colour", [](Dialog& d) { d.EditFixedFontColor->SetEditColor(clLime); },
-         [](TDisplayGrid& m, Dialog&) { EXPECT_EQ(m.FixedFont->Color(), clLime); }},
-        {"column widths copied", [](Dialog& d) { d.CBSynchroColWidths->SetChecked(true); },
-         [](TDisplayGrid& m, Dialog&) { EXPECT_TRUE(m.SynchroColWidths); }},
-        {"rank mark", [](Dialog& d) { d.CBSpecRnk->SetChecked(true); },
-         [](TDisplayGrid& m, Dialog&) {
+        {"title font colour", [](GridDialog& d) { d.EditFixedFontColor->SetEditColor(clLime); },
+         [](TDisplayGrid& m, GridDialog&) { EXPECT_EQ(m.FixedFont->Color(), clLime); }},
+        {"column widths copied", [](GridDialog& d) { d.CBSynchroColWidths->SetChecked(true); },
+         [](TDisplayGrid& m, GridDialog&) { EXPECT_TRUE(m.SynchroColWidths); }},
+        {"rank mark", [](GridDialog& d) { d.CBSpecRnk->SetChecked(true); },
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_TRUE(m.SpecRank);
              EXPECT_FALSE(m.SpecNum);
          }},
-        {"bib mark", [](Dialog& d) { d.CBSpecNum->SetChecked(true); },
-         [](TDisplayGrid& m, Dialog&) {
+        {"bib mark", [](GridDialog& d) { d.CBSpecNum->SetChecked(true); },
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_TRUE(m.SpecNum);
              EXPECT_FALSE(m.SpecRank);
          }},
         {"rank mark colours",
-         [](Dialog& d) {
+         [](GridDialog& d) {
              d.EditSpecRnkColor[0]->SetEditColor(clRed);
              d.EditSpecRnkColor[1]->SetEditColor(clGreen);
              d.EditSpecRnkColor[2]->SetEditColor(clBlue);
          },
-         [](TDisplayGrid& m, Dialog&) {
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_EQ(m.SpecRankColor1, clRed);
              EXPECT_EQ(m.SpecRankColor2, clGreen);
              EXPECT_EQ(m.SpecRankColor3, clBlue);
          }},
         {"bib mark colours",
-         [](Dialog& d) {
+         [](GridDialog& d) {
              d.EditSpecNumColor[0]->SetEditColor(clMaroon);
              d.EditSpecNumColor[1]->SetEditColor(clTeal);
              d.EditSpecNumColor[2]->SetEditColor(clPurple);
          },
-         [](TDisplayGrid& m, Dialog&) {
+         [](TDisplayGrid& m, GridDialog&) {
              EXPECT_EQ(m.SpecNumColor1, clMaroon);
              EXPECT_EQ(m.SpecNumColor2, clTeal);
              EXPECT_EQ(m.SpecNumColor3, clPurple);
@@ -130,7 +130,7 @@ TEST(GridParametersDialog, EachHandlerChangesTheGridAtOnce) {
         module.SetRowCount(11);
         module.GetGrid().SetFixedRows(1);
         module.GetGrid().SetOptions(module.GetGrid().Options() & ~(goHorzLine | goVertLine));
-        Dialog dialog(nullptr, &module);
+        GridDialog dialog(nullptr, &module);
         c.Act(dialog);
         c.Check(module, dialog);
     }
@@ -141,7 +141,7 @@ TEST(GridParametersDialog, RowHeightAlsoSetsTheTitleRowWhichThenChangesAlone) {
     module.SetRowCount(6);
     module.GetGrid().SetDefaultRowHeight(20);
     module.GetGrid().SetRowHeights(0, 35);
-    Dialog dialog(nullptr, &module);
+    GridDialog dialog(nullptr, &module);
     TKVStringGrid& grid = module.GetGrid();
     dialog.EditRowHeight->SetValue(30);
     EXPECT_EQ(grid.DefaultRowHeight(), 30);

@@ -39,6 +39,13 @@ inline TSystemTime RaceDayTime(uint16_t hour, uint16_t minute, uint16_t second) 
     return time;
 }
 
+// One feed line, as the link hands it over (with its line feed).
+inline void FeedLine(TMediator& m, const std::string& text) {
+    AnsiString line = text + "\n";
+    bool stop = false;
+    m.ParseFeedLine(line, stop);
+}
+
 class LiveBoard {
 public:
     explicit LiveBoard(const fixtures::Race& race = LiveRace()) {

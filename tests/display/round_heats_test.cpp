@@ -12,6 +12,7 @@
 
 namespace {
 
+using testsupport::FeedLine;
 using testsupport::LiveBoard;
 
 // A round event live in the given heat, with its qualifying event beside it.
@@ -28,12 +29,6 @@ private:
         return race;
     }
 };
-
-void Line(TMediator& m, const std::string& text) {
-    AnsiString line = text + "\n";
-    bool stop = false;
-    m.ParseFeedLine(line, stop);
-}
 
 TEST(RoundHeats, RowsOfARound) {
     struct Case {
@@ -77,12 +72,12 @@ TEST(RoundHeats, RunsOfAParallelHeat) {
     TKVDbTimeInfos* run2 = m.ParallelManager->GetTimeInfos(2);
     ASSERT_NE(run2, nullptr);
     const int counter = m.GridCounters[gkClassification];
-    Line(m, "P;2;1;0;20500");
+    FeedLine(m, "P;2;1;0;20500");
     EXPECT_EQ(run2->GetTime(1), 20500);
     EXPECT_EQ(m.GridCounters[gkClassification], counter + 1);
-    Line(m, "P;9;1;0;20500"); // no such run
+    FeedLine(m, "P;9;1;0;20500"); // no such run
     EXPECT_EQ(m.GridCounters[gkClassification], counter + 1);
-    Line(m, "START_P");
+    FeedLine(m, "START_P");
     EXPECT_EQ(run2->GetTime(1), 0);
     EXPECT_EQ(m.ParallelManager->GetTimeInfos(1)->GetTime(1), 0);
     // F5 does nothing in a parallel event.

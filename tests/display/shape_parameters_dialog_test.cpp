@@ -17,41 +17,41 @@
 
 namespace {
 
-using Dialog = TDialogDisplayShapeParameters;
+using ShapeDialog = TDialogDisplayShapeParameters;
 
 TEST(ShapeParametersDialog, EachHandlerChangesTheShapeAtOnce) {
     struct Case {
         const char* Name;
-        std::function<void(Dialog&)> Act;
+        std::function<void(ShapeDialog&)> Act;
         std::function<void(TDisplayShape&)> Check;
     };
     const Case cases[] = {
-        {"rounded rectangle", [](Dialog& d) { testsupport::ChooseValue(*d.CBShape, 1); },
+        {"rounded rectangle", [](ShapeDialog& d) { testsupport::ChooseValue(*d.CBShape, 1); },
          [](TDisplayShape& m) {
              EXPECT_EQ(m.GetShapeControl().Shape(), TShapeType::stRoundRect);
              EXPECT_EQ(m.GetDescription(), u"ROUND RECT");
          }},
-        {"ellipse", [](Dialog& d) { testsupport::ChooseValue(*d.CBShape, 2); },
+        {"ellipse", [](ShapeDialog& d) { testsupport::ChooseValue(*d.CBShape, 2); },
          [](TDisplayShape& m) { EXPECT_EQ(m.GetShapeControl().Shape(), TShapeType::stEllipse); }},
-        {"fill", [](Dialog& d) { d.EditBrushColor->SetEditColor(clTeal); },
+        {"fill", [](ShapeDialog& d) { d.EditBrushColor->SetEditColor(clTeal); },
          [](TDisplayShape& m) { EXPECT_EQ(m.GetShapeControl().Brush().Color(), clTeal); }},
-        {"outline width", [](Dialog& d) { d.EditPenWidth->SetValue(4); },
+        {"outline width", [](ShapeDialog& d) { d.EditPenWidth->SetValue(4); },
          [](TDisplayShape& m) {
              EXPECT_EQ(m.GetShapeControl().Pen().Width(), 4);
              EXPECT_EQ(testsupport::SavedKeys(m).at(u"PEN_WIDTH"), u"4");
          }},
-        {"outline colour", [](Dialog& d) { d.EditPenColor->SetEditColor(clOlive); },
+        {"outline colour", [](ShapeDialog& d) { d.EditPenColor->SetEditColor(clOlive); },
          [](TDisplayShape& m) { EXPECT_EQ(m.GetShapeControl().Pen().Color(), clOlive); }},
-        {"bound to a source", [](Dialog& d) { testsupport::ChooseValue(*d.CBVisible, 95); },
+        {"bound to a source", [](ShapeDialog& d) { testsupport::ChooseValue(*d.CBVisible, 95); },
          [](TDisplayShape& m) { EXPECT_EQ(m.GetVisibleSource(), 95); }},
-        {"always visible", [](Dialog& d) { testsupport::ChooseValue(*d.CBVisible, 0); },
+        {"always visible", [](ShapeDialog& d) { testsupport::ChooseValue(*d.CBVisible, 0); },
          [](TDisplayShape& m) { EXPECT_EQ(m.GetVisibleSource(), 0); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TDisplayShape module;
         module.SetVisibleSource(97);
-        Dialog dialog(nullptr, &module);
+        ShapeDialog dialog(nullptr, &module);
         c.Act(dialog);
         c.Check(module);
     }
@@ -59,7 +59,7 @@ TEST(ShapeParametersDialog, EachHandlerChangesTheShapeAtOnce) {
 
 TEST(ShapeParametersDialog, VisibilityChoicesStartWithTheDash) {
     TDisplayShape module;
-    Dialog dialog(nullptr, &module);
+    ShapeDialog dialog(nullptr, &module);
     std::map<int, WideString> sources;
     ListTextDataSourceNames(sources);
     std::vector<WideString> expected = {u"-"};

@@ -20,34 +20,34 @@
 
 namespace {
 
-using Dialog = TDialogDisplayTextParameters;
+using TextDialog = TDialogDisplayTextParameters;
 
 TEST(TextParametersDialog, EachHandlerChangesTheModuleAtOnce) {
     struct Case {
         const char* Name;
-        std::function<void(Dialog&)> Act;
+        std::function<void(TextDialog&)> Act;
         std::function<void(TDisplayText&)> Check;
     };
     const Case cases[] = {
-        {"align right", [](Dialog& d) { testsupport::ChooseValue(*d.CBAlign, 2); },
+        {"align right", [](TextDialog& d) { testsupport::ChooseValue(*d.CBAlign, 2); },
          [](TDisplayText& m) { EXPECT_EQ(m.GetLabel().Alignment(), TAlignment::taRightJustify); }},
-        {"align centre", [](Dialog& d) { testsupport::ChooseValue(*d.CBAlign, 1); },
+        {"align centre", [](TextDialog& d) { testsupport::ChooseValue(*d.CBAlign, 1); },
          [](TDisplayText& m) { EXPECT_EQ(m.GetLabel().Alignment(), TAlignment::taCenter); }},
-        {"background", [](Dialog& d) { d.EditBkColor->SetEditColor(clMaroon); },
+        {"background", [](TextDialog& d) { d.EditBkColor->SetEditColor(clMaroon); },
          [](TDisplayText& m) { EXPECT_EQ(m.GetLabel().Color(), clMaroon); }},
-        {"font colour", [](Dialog& d) { d.EditFontColor->SetEditColor(clLime); },
+        {"font colour", [](TextDialog& d) { d.EditFontColor->SetEditColor(clLime); },
          [](TDisplayText& m) { EXPECT_EQ(m.GetLabel().Font().Color(), clLime); }},
         {"data source",
-         [](Dialog& d) { testsupport::ChooseValue(*d.CBData, TEXT_SOURCE_USER_TEXT); },
+         [](TextDialog& d) { testsupport::ChooseValue(*d.CBData, TEXT_SOURCE_USER_TEXT); },
          [](TDisplayText& m) { EXPECT_EQ(m.GetDisplayType(), TEXT_SOURCE_USER_TEXT); }},
-        {"fixed text", [](Dialog& d) { d.EditText->SetText(u"Géant dames"); },
+        {"fixed text", [](TextDialog& d) { d.EditText->SetText(u"Géant dames"); },
          [](TDisplayText& m) { EXPECT_EQ(m.GetLabel().Caption(), u"Géant dames"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         TDisplayText module;
         module.SetDisplayType(5);
-        Dialog dialog(nullptr, &module);
+        TextDialog dialog(nullptr, &module);
         c.Act(dialog);
         c.Check(module);
     }
@@ -56,7 +56,7 @@ TEST(TextParametersDialog, EachHandlerChangesTheModuleAtOnce) {
 TEST(TextParametersDialog, ChosenFontSetsTheNominalSizeThatSaveWrites) {
     TDisplayText module;
     module.SetNominalFontSize(12);
-    Dialog dialog(nullptr, &module);
+    TextDialog dialog(nullptr, &module);
     // The font dialog behind the font editor's button answers a red Arial of 28.
     testsupport::ModalScript script;
     script.Dialog([](TCommonDialog& common) {
@@ -86,7 +86,7 @@ TEST(TextParametersDialog, ChosenFontSetsTheNominalSizeThatSaveWrites) {
 TEST(TextParametersDialog, BackgroundColourIsAlsoTheFontSamplesBackground) {
     TDisplayText module;
     module.GetLabel().SetColor(clGreen);
-    Dialog dialog(nullptr, &module);
+    TextDialog dialog(nullptr, &module);
     EXPECT_EQ(dialog.EditFont->ColorBk(), clGreen);
     dialog.EditBkColor->SetEditColor(clPurple);
     EXPECT_EQ(dialog.EditFont->ColorBk(), clPurple);
@@ -118,7 +118,7 @@ TEST(TextParametersDialog, FixedTextChosenAfterASourceKeepsTheLastValueShown) {
     module.SetDisplayType(1);
     module.Refresh();
     ASSERT_EQ(module.GetLabel().Caption(), u"13:22:05");
-    Dialog dialog(nullptr, &module);
+    TextDialog dialog(nullptr, &module);
     testsupport::ChooseValue(*dialog.CBData, TEXT_SOURCE_FIXED);
     clock = u"13:22:06";
     module.Refresh();
@@ -130,7 +130,7 @@ TEST(TextParametersDialog, FixedTextChosenAfterASourceKeepsTheLastValueShown) {
 
 TEST(TextParametersDialog, DataChoicesStartWithFixedAndUserText) {
     TDisplayText module;
-    Dialog dialog(nullptr, &module);
+    TextDialog dialog(nullptr, &module);
     std::map<int, WideString> sources;
     ListTextDataSourceNames(sources);
     std::vector<int32_t> expected = {TEXT_SOURCE_FIXED, TEXT_SOURCE_USER_TEXT};

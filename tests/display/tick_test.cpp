@@ -6,24 +6,21 @@
 #include <vector>
 
 #include "event/db_time_infos.h"
+#include "foundation/list_cases.h"
 #include "live_board.h"
 #include "rankings/kv_classification.h"
 
 namespace {
 
+using listcases::Items;
+using testsupport::FeedLine;
 using testsupport::LiveBoard;
-
-void Line(TMediator& m, const std::string& text) {
-    AnsiString line = text + "\n";
-    bool stop = false;
-    m.ParseFeedLine(line, stop);
-}
 
 // The heat's time infos replaced by `count` finishers: a ranking of that count.
 void RankFinishers(TMediator& m, int count) {
-    Line(m, "START_I");
+    FeedLine(m, "START_I");
     for (int bib = 1; bib <= count; ++bib)
-        Line(m, "I;" + std::to_string(bib) + ";0;" + std::to_string(60000 + bib));
+        FeedLine(m, "I;" + std::to_string(bib) + ";0;" + std::to_string(60000 + bib));
     ASSERT_EQ(m.ShownClassification->GetCount(), count);
 }
 
@@ -85,13 +82,6 @@ TEST(Tick, ZeroDurationsTurnAtTheNextTick) {
     EXPECT_EQ(m.GridCounters[gkClassification], counter + 1);
 }
 
-std::vector<int> Items(const TKVList2<int>& list) {
-    std::vector<int> items;
-    for (int i = 1; i <= list.Count(); ++i)
-        items.push_back(list[i]);
-    return items;
-}
-
 constexpr int kLiveMoment = 13 * 3600000 + 22 * 60000 + 30000; // 13:22:30, device ms
 
 TEST(Tick, FinishHold) {
@@ -99,12 +89,13 @@ TEST(Tick, FinishHold) {
     board.Load();
     TMediator& m = board.M();
     m.SetGridRowCount(gkRunningTimes, 5);
-    Line(m, "SYNC;" + std::to_string(kLiveMoment));
+    FeedLine(m, "SYNC;" + std::to_string(kLiveMoment));
     // 43 finished 6 s ago, 29 and 24 (status 0) 2 s and 1 s ago, 44 (abandon) 1 s ago.
-    Line(m, "R;30;" + std::to_string(kLiveMoment - 50000));
-    Line(m, "F;43;" + std::to_string(kLiveMoment - 6000) + ";29;" +
-                std::to_string(kLiveMoment - 2000) + ";24;" + std::to_string(kLiveMoment - 1000) +
-                ";44;" + std::to_string(kLiveMoment - 1000));
+    FeedLine(m, "R;30;" + std::to_string(kLiveMoment - 50000));
+    FeedLine(m, "F;43;" + std::to_string(kLiveMoment - 6000) + ";29;" +
+                    std::to_string(kLiveMoment - 2000) + ";24;" +
+                    std::to_string(kLiveMoment - 1000) + ";44;" +
+                    std::to_string(kLiveMoment - 1000));
     const int running = m.GridCounters[gkRunningTimes];
     board.Tick(1);
     EXPECT_EQ(Items(m.RunningList), (std::vector<int>{24, 29, 30}));
@@ -125,12 +116,12 @@ TEST(Tick, FinishHoldAroundMidnight) {
     TMediator& m = board.M();
     board.Clock.SetLocalTime(testsupport::RaceDayTime(23, 59, 59));
     m.SetGridRowCount(gkRunningTimes, 5);
-    Line(m, "SYNC;86399000");
-    Line(m, "F;5;86398000"); // 23:59:58
-    board.Tick(2000);        // 00:00:01: held, 3 s after its finish
+    FeedLine(m, "SYNC;86399000");
+    FeedLine(m, "F;5;86398000"); // 23:59:58
+    board.Tick(2000);            // 00:00:01: held, 3 s after its finish
     EXPECT_EQ(Items(m.RunningList), std::vector<int>{5});
     board.Tick(9000);
-    Line(m, "SYNC;10000"); // 00:00:10 on the timing PC
+    FeedLine(m, "SYNC;10000"); // 00:00:10 on the timing PC
     board.Tick(1);
     EXPECT_EQ(m.RunningList.Count(), 0);
     EXPECT_EQ(Items(m.FinishedList), std::vector<int>{5});
@@ -145,17 +136,17 @@ TEST(Tick, FinishHoldAcrossTheDeviceMidnight) {
     TMediator& m = board.M();
     board.Clock.SetLocalTime(testsupport::RaceDayTime(23, 59, 59));
     m.SetGridRowCount(gkRunningTimes, 5);
-    Line(m, "SYNC;86399000");
-    board.Tick(1500);   // 00:00:00.5; the synchroniser reads 86,400,500
-    Line(m, "F;6;200"); // 00:00:00.2 on the timing PC: 0.3 s ago
+    FeedLine(m, "SYNC;86399000");
+    board.Tick(1500);       // 00:00:00.5; the synchroniser reads 86,400,500
+    FeedLine(m, "F;6;200"); // 00:00:00.2 on the timing PC: 0.3 s ago
     board.Tick(1);
     EXPECT_EQ(Items(m.RunningList), std::vector<int>{6});
     // 00:00:12: the timing PC's samples after midnight reset the
     // synchroniser to its own time; 6 and a bib of 23:59:58 are long past.
-    Line(m, "F;6;200;5;86398000");
+    FeedLine(m, "F;6;200;5;86398000");
     board.Tick(11000);
     for (int n = 0; n < 5; ++n) // five deviating samples reset it
-        Line(m, "SYNC;12000");
+        FeedLine(m, "SYNC;12000");
     ASSERT_LT(m.Synchro.GetTimeMs(), 13000);
     board.Tick(1);
     EXPECT_EQ(m.RunningList.Count(), 0);

@@ -37,7 +37,7 @@ const FileCase kFiles[] = {
     {"ffs_file_missing", 0, 1, 0, 3, 530, "", Outcome::Cleared},
 };
 
-fixtures::Race RaceOf(const FileCase& c) {
+fixtures::Race CategoryRace(const FileCase& c) {
     fixtures::Race race = fixtures::StandardRace();
     race.Parameters.Set("LEVEL", c.Level);
     race.Parameters.Set("DISCIPLINE_TYPE", c.DisciplineType);
@@ -52,7 +52,7 @@ class CategoryFiles : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(CategoryFiles, TheEventTakesItsFile) {
     const FileCase& c = GetParam();
-    EventTables event(RaceOf(c), c.Regulation);
+    EventTables event(CategoryRace(c), c.Regulation);
     if (*c.File) fixtures::WriteCategoryFile(event.Start.File(c.File), kFileCategories);
     ASSERT_TRUE(event.Open());
     event.Parameters->LoadCategories();

@@ -18,7 +18,7 @@ struct ProfileSettings {
     int DisciplineType;
 };
 
-fixtures::Race RaceOf(const ProfileSettings& settings) {
+fixtures::Race ProfileRace(const ProfileSettings& settings) {
     fixtures::Race race = testsupport::WithoutCompetitorsTable(fixtures::StandardRace());
     race.Parameters.Set("LEVEL", settings.Level);
     race.Parameters.Set("DISCIPLINE_TYPE", settings.DisciplineType);
@@ -56,7 +56,7 @@ class DbCompetitorFields : public ::testing::TestWithParam<FieldCase> {};
 
 TEST_P(DbCompetitorFields, UsedAndActiveInANewTable) {
     const FieldCase& c = GetParam();
-    EventTables event(RaceOf(c.Settings), c.Settings.Regulation);
+    EventTables event(ProfileRace(c.Settings), c.Settings.Regulation);
     ASSERT_TRUE(event.Open());
     EXPECT_EQ(event.Competitors().IsFieldAvailable(c.Field), c.Used);
     EXPECT_EQ(event.Competitors().IsFieldActive(c.Field), c.Active);
@@ -65,7 +65,7 @@ TEST_P(DbCompetitorFields, UsedAndActiveInANewTable) {
 INSTANTIATE_TEST_SUITE_P(Profiles, DbCompetitorFields, ::testing::ValuesIn(kFieldCases),
                          [](const auto& field) { return std::string(field.param.Name); });
 
-struct NoPointsCase {
+struct ProfileNoPointsCase {
     const char* Name;
     ProfileSettings Settings;
     const char16_t* EmptyPoints; // GetDefaultValue of 21, TextToValue of ""
@@ -73,16 +73,16 @@ struct NoPointsCase {
     int MaxPoints;
 };
 
-const NoPointsCase kNoPointsCases[] = {
+const ProfileNoPointsCase kNoPointsCases[] = {
     {"alpine_99990", kProfile3, u"99990", u"99990", 99999},
     {"freestyle_0", {0, 0, 11}, u"", u"0", 999999},
 };
 
-class DbCompetitorNoPoints : public ::testing::TestWithParam<NoPointsCase> {};
+class DbCompetitorNoPoints : public ::testing::TestWithParam<ProfileNoPointsCase> {};
 
 TEST_P(DbCompetitorNoPoints, EmptyValuesLimitsAndEnteredTexts) {
-    const NoPointsCase& c = GetParam();
-    EventTables event(RaceOf(c.Settings), c.Settings.Regulation);
+    const ProfileNoPointsCase& c = GetParam();
+    EventTables event(ProfileRace(c.Settings), c.Settings.Regulation);
     ASSERT_TRUE(event.Open());
     TDbCompetitors& table = event.Competitors();
     EXPECT_EQ(table.GetDefaultValue(21), c.EmptyPoints);

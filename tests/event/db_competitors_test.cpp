@@ -23,6 +23,7 @@
 namespace {
 
 using testsupport::EventTables;
+using testsupport::kConvertQuestion;
 using testsupport::QueryRows;
 
 const char kSettingsSql[] =
@@ -113,13 +114,13 @@ TEST(DbCompetitorsCreate, ATeamEventsTableHasNoIndexAndItsTeamsTableGetsItsCapti
     EXPECT_EQ(event.Setting("TEAMS_INFO_ACTIVE9"), "0");
 }
 
-struct LayoutCase {
+struct CompetitorLayoutCase {
     const char* Name;
     fixtures::CompetitorLayout Layout;
     const char* Trace;
 };
 
-class DbCompetitorsConvert : public ::testing::TestWithParam<LayoutCase> {
+class DbCompetitorsConvert : public ::testing::TestWithParam<CompetitorLayoutCase> {
 protected:
     static fixtures::Race Old() {
         fixtures::Race race = fixtures::StandardRace();
@@ -145,10 +146,10 @@ TEST_P(DbCompetitorsConvert, EveryRowComesBackInTheCurrentLayoutUnderItsKey) {
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, DbCompetitorsConvert,
-    ::testing::Values(LayoutCase{"v1xx", fixtures::CompetitorLayout::Version1xx,
-                                 "TDbCompetitors Information : convert 1.xx to 2.04"},
-                      LayoutCase{"v200", fixtures::CompetitorLayout::Version200,
-                                 "TDbCompetitors Information : convert 2.00 to 2.04"}),
+    ::testing::Values(CompetitorLayoutCase{"v1xx", fixtures::CompetitorLayout::Version1xx,
+                                           "TDbCompetitors Information : convert 1.xx to 2.04"},
+                      CompetitorLayoutCase{"v200", fixtures::CompetitorLayout::Version200,
+                                           "TDbCompetitors Information : convert 2.00 to 2.04"}),
     [](const auto& layout) { return std::string(layout.param.Name); });
 
 struct MoveCase {
@@ -261,11 +262,6 @@ TEST(DbCompetitorsConvertFailure, AReadLockKeepsEverythingAndTheNextOpeningConve
     EXPECT_EQ(CompetitorRows(event.Start.MainFile()), ExpectedRows(fixtures::StandardRace()));
     EXPECT_EQ(event.Setting("COMPETITORS_FORMAT_VERSION"), "2.04");
 }
-
-const WideString kConvertQuestion =
-    u"Do you want to convert this event in version 2.xx ? (Then, this event will not work with "
-    u"older versions of Alvestro 1.xx. It is strongly recommended to save your event before "
-    u"convert it) ?";
 
 TEST(DbCompetitorsConvertQuestion, AnEventBelow2IsConvertedOnlyWhenTheUserAgrees) {
     EventTables event(fixtures::VersionedRace(""));

@@ -31,6 +31,12 @@ inline fixtures::Race WithoutCompetitorsTable(fixtures::Race race) {
     return race;
 }
 
+// The question asked before an event of a version below 2 is converted.
+inline const WideString kConvertQuestion =
+    u"Do you want to convert this event in version 2.xx ? (Then, this event will not work with "
+    u"older versions of Alvestro 1.xx. It is strongly recommended to save your event before "
+    u"convert it) ?";
+
 class EventTables {
 public:
     explicit EventTables(const fixtures::Race& race, int regulation = 0) {

@@ -25,13 +25,10 @@
 namespace {
 
 using testsupport::EventTables;
+using testsupport::kConvertQuestion;
 using testsupport::QueryRows;
 using testsupport::QueryValue;
 
-const WideString kConvertQuestion =
-    u"Do you want to convert this event in version 2.xx ? (Then, this event will not work with "
-    u"older versions of Alvestro 1.xx. It is strongly recommended to save your event before "
-    u"convert it) ?";
 const WideString kCreateQuestion = u"Cette épreuve n'existe pas. Voulez-vous la créer ?";
 
 // A fake clock that lets a test act at each pause before a timing point.

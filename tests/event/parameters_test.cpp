@@ -178,7 +178,7 @@ TEST_F(ParametersTest, CachedValuesAreMemoryReadsWhateverTheValue) {
     }
 }
 
-struct NoPointsCase {
+struct RegulationNoPointsCase {
     int DisciplineType;
     int Regulation;
     int Level;
@@ -186,13 +186,13 @@ struct NoPointsCase {
 };
 
 TEST_F(ParametersTest, NoPointsValueByRegulationLevelAndDisciplineType) {
-    const NoPointsCase cases[] = {
+    const RegulationNoPointsCase cases[] = {
         {11, 0, 2, 0},     {21, 41, 0, 0},    {0, 0, 2, 99999},  {0, 0, 0, 99990},
         {0, 0, 1, 99990},  {1, 11, 2, 99900}, {0, 21, 0, 99900}, {0, 41, 1, 99000},
         {0, 31, 0, 99999}, {0, 5, 0, 99999},
     };
     ASSERT_TRUE(Parameters->OpenEvent(false, 1, false));
-    for (const NoPointsCase& c : cases) {
+    for (const RegulationNoPointsCase& c : cases) {
         Parameters->GetProgramParameters()->SetIntValue("REGULATION", c.Regulation);
         Change("DISCIPLINE_TYPE", std::to_string(c.DisciplineType));
         Change("LEVEL", std::to_string(c.Level));

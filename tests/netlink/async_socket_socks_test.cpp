@@ -9,7 +9,7 @@
 #include "support/loopback_peer.h"
 
 using testsupport::LoopbackPeer;
-using namespace std::string_literals;
+using std::string_literals::operator""s;
 
 namespace {
 
@@ -234,12 +234,7 @@ TEST(Socks, ProxyResettingOrAbsent) {
         for (uint16_t e : client.Connected)
             EXPECT_NE(e, 0); // never reported connected
     }
-    uint16_t port;
-    {
-        LoopbackPeer gone;
-        port = gone.Port();
-    }
-    TSocksClient client(c, port);
+    TSocksClient client(c, testsupport::ClosedPort());
     client.Socket.Connect();
     ASSERT_TRUE(net::PumpUntil([&] { return !client.Connected.empty(); }, 5000));
     EXPECT_EQ(client.Connected, std::vector<uint16_t>{10061});

@@ -43,14 +43,9 @@ public:
     int DataSent = 0;
 };
 
-uint16_t ClosedPort() {
-    testsupport::LoopbackPeer gone;
-    return gone.Port();
-}
-
 TEST(AsyncSocket, RefusedConnectReportsItsStepsThenCloses) {
     TLoggedSocket socket;
-    socket.ConnectTo(ClosedPort());
+    socket.ConnectTo(testsupport::ClosedPort());
     ASSERT_TRUE(net::PumpUntil([&] { return socket.State() == wsClosed; }, 5000));
     EXPECT_EQ(socket.Log, "closed>opened opened>connecting connecting>connected connected(10061) "
                           "connected>closed closed(0) ");
@@ -61,7 +56,7 @@ TEST(AsyncSocket, RefusedConnectReportsItsStepsThenCloses) {
 
 TEST(AsyncSocket, AfterACloseTheAddressIsAskedAgain) {
     TLoggedSocket socket;
-    socket.ConnectTo(ClosedPort());
+    socket.ConnectTo(testsupport::ClosedPort());
     ASSERT_TRUE(net::PumpUntil([&] { return socket.State() == wsClosed; }, 5000));
     try {
         socket.Connect();
@@ -165,7 +160,7 @@ TEST(AsyncSocket, AHandlerThatTakesNothingEndsTheReceiveLoop) {
 TEST(AsyncSocket, DatagramsArriveWithTheirSender) {
     TLoggedSocket socket;
     socket.SetProto("udp");
-    socket.ConnectTo(ClosedPort());
+    socket.ConnectTo(testsupport::ClosedPort());
     ASSERT_EQ(socket.State(), wsConnected); // ready inside Connect
     std::string got;
     winsock::TSockAddrIn from{};
@@ -194,7 +189,7 @@ TEST(AsyncSocket, AFailingCloseInTheDestructorIsTraced) {
     auto* socket = new TAsyncSocket(nullptr);
     socket->SetProto("udp");
     socket->SetAddr("127.0.0.1");
-    socket->SetPort(std::to_string(ClosedPort()));
+    socket->SetPort(std::to_string(testsupport::ClosedPort()));
     socket->Connect();
     ASSERT_EQ(socket->State(), wsConnected);
     ASSERT_EQ(WS(closesocket)(socket->HSocket()), 0);

@@ -54,11 +54,6 @@ std::string Line(int connection, int index) {
     return "T;" + std::to_string(connection) + ";" + std::to_string(index) + ";36000500\n";
 }
 
-uint16_t ClosedPort() {
-    testsupport::LoopbackPeer gone;
-    return gone.Port();
-}
-
 TEST(KVClientSocket, OpenNeedsAHostAndAPort) {
     FeedLink link;
     EXPECT_FALSE(link.Open());
@@ -69,7 +64,7 @@ TEST(KVClientSocket, OpenNeedsAHostAndAPort) {
 
 TEST(KVClientSocket, UdpIsOpenWhenOpenReturns) {
     FeedLink link;
-    link.SetConnection("127.0.0.1", ClosedPort(), 1);
+    link.SetConnection("127.0.0.1", testsupport::ClosedPort(), 1);
     EXPECT_TRUE(link.Open());
     EXPECT_TRUE(link.IsOpen());
     EXPECT_TRUE(link.Close());
@@ -80,7 +75,7 @@ TEST(KVClientSocket, UdpIsOpenWhenOpenReturns) {
 // user's: what it throws is traced instead of ending the process.
 TEST(KVClientSocket, AStateEventThatRaisesWhileTheEngineIsDestroyedIsTraced) {
     auto* engine = new TKVClientSocketEngine;
-    engine->SetConnection("127.0.0.1", ClosedPort(), 1);
+    engine->SetConnection("127.0.0.1", testsupport::ClosedPort(), 1);
     ASSERT_TRUE(engine->Open());
     engine->Socket()->OnChangeState = [](TObject*, TSocketState, TSocketState) {
         throw Exception(u"refused");
@@ -96,7 +91,7 @@ TEST(KVClientSocket, RefusedOrUnresolvedThenAGoodAddressWorks) {
     FeedLink link;
     link.SetConnection("nosuchhost.invalid", 5409, 0);
     EXPECT_FALSE(link.Open());
-    ASSERT_TRUE(link.OpenTo(ClosedPort()));
+    ASSERT_TRUE(link.OpenTo(testsupport::ClosedPort()));
     ASSERT_TRUE(net::PumpUntil([&] { return link.Idle(); }, 5000));
     EXPECT_FALSE(link.IsOpen());
     AnsiString frame;

@@ -22,7 +22,7 @@ std::string ReadAll(const std::filesystem::path& path) {
 }
 
 // The lines of a file, each of which must end in "\r\n".
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> LoggedLines(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find("\r\n", at);
@@ -69,7 +69,7 @@ TEST(SockLogger, ConnectWritesOneLineWithOrWithoutStamp) {
     const std::string stamped = ConnectLine(&logger, port);
     logger.CloseLogFile();
     // Each socket logs its connect, then the shutdown of its close.
-    const std::vector<std::string> lines = Lines(ReadAll(path));
+    const std::vector<std::string> lines = LoggedLines(ReadAll(path));
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], line);
     EXPECT_EQ(lines[1].substr(8), " TCustomAsyncSocket.Shutdown 1 " + lines[1].substr(39));

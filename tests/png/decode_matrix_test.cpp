@@ -7,8 +7,7 @@
 #include "png/png_cpu.h"
 #include "png_test_support.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
 
 class DecodeMatrix : public testing::TestWithParam<TFormat> {};
@@ -95,3 +94,4 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, DecodeMatrix, testing::ValuesIn(AllFormats(
                          [](const auto& param) { return FormatName(param.param); });
 
 } // namespace
+} // namespace pngtest

@@ -4,44 +4,21 @@
 
 #include <functional>
 #include <typeindex>
-#include <zlib.h>
 
 #include "png/png_exceptions.h"
 #include "png_test_support.h"
+#include "zlib_streams.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
 
-struct TCase {
+// A damaged file, the exception class it raises and its message.
+struct TMutation {
     std::string name;
     Bytes file;
     std::type_index error;
     WideString message;
 };
-
-Bytes Inflate(const Bytes& data) {
-    Bytes out(1 << 20);
-    uLongf size = out.size();
-    EXPECT_EQ(uncompress(out.data(), &size, data.data(), uLong(data.size())), Z_OK);
-    out.resize(size);
-    return out;
-}
-
-Bytes Deflate(const Bytes& data, const Bytes& dictionary = {}) {
-    z_stream z{};
-    deflateInit(&z, 6);
-    if (!dictionary.empty()) deflateSetDictionary(&z, dictionary.data(), uInt(dictionary.size()));
-    Bytes out(deflateBound(&z, uLong(data.size())) + 64);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = uInt(data.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 void PutBe32(Bytes& file, size_t at, uint32_t v) {
     for (int i = 0; i < 4; ++i)
@@ -76,13 +53,13 @@ Bytes WithHeaderSize(const Bytes& file, uint32_t width, uint32_t height) {
     return out;
 }
 
-std::vector<TCase> Cases() {
+std::vector<TMutation> Mutations() {
     const Bytes base = BaseFile();
     const auto chunks = ListChunks(base);
     const Bytes raw = Inflate(JoinIdat(base));
     const std::type_index crc = typeid(EPngInvalidCRC), end = typeid(EPngUnexpectedEnd);
     const WideString zlib = EPNGZLIBErrorText + WideString(u"\r\n Description: ");
-    std::vector<TCase> cases;
+    std::vector<TMutation> cases;
     auto add = [&](std::string name, Bytes file, std::type_index error, WideString message) {
         cases.push_back({std::move(name), std::move(file), error, std::move(message)});
     };
@@ -162,7 +139,7 @@ std::vector<TCase> Cases() {
     }
 
     const std::type_index zerr = typeid(EPNGZLIBError), missing = typeid(EPNGMissingMultipleIDAT);
-    add("a preset dictionary", ReplaceIdat(base, Deflate(raw, Bytes(32, 1)), 1 << 20), zerr,
+    add("a preset dictionary", ReplaceIdat(base, Deflate(raw, 6, Bytes(32, 1)), 1 << 20), zerr,
         zlib + u"need dictionary (2)");
     {
         Bytes data = Deflate(raw);
@@ -190,7 +167,7 @@ std::vector<TCase> Cases() {
 }
 
 TEST(PngMutations, EachRaisesItsClassAndText) {
-    for (const TCase& c : Cases()) {
+    for (const TMutation& c : Mutations()) {
         SCOPED_TRACE(c.name);
         TPNGObject png;
         try {
@@ -211,3 +188,4 @@ TEST(PngMutations, TheBaseFileLoads) {
 }
 
 } // namespace
+} // namespace pngtest

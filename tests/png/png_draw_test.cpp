@@ -11,8 +11,7 @@
 #include "png/png_exceptions.h"
 #include "png_test_support.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
 
 struct TSpec {
@@ -24,21 +23,12 @@ struct TSpec {
     uint32_t gamma = 0;
 };
 
-std::unique_ptr<TPNGObject> Make(const TSpec& spec) {
-    TRawImage raw{spec.width, spec.height, spec.colorType, spec.bitDepth, spec.rows, spec.palette};
+std::unique_ptr<TPNGObject> PngOf(const TSpec& spec) {
     TEncodeOptions options;
     options.gamma = spec.gamma;
-    Bytes file = EncodeWithLibpng(raw, options);
-    if (!spec.trns.empty()) {
-        const auto chunks = ListChunks(file);
-        size_t data = 0;
-        while (chunks[data].type != "IDAT")
-            ++data;
-        file = InsertChunk(file, data, MakeChunk("tRNS", spec.trns));
-    }
-    auto png = std::make_unique<TPNGObject>();
-    Load(*png, file);
-    return png;
+    return EncodedPng(
+        TRawImage{spec.width, spec.height, spec.colorType, spec.bitDepth, spec.rows, spec.palette},
+        spec.trns, options);
 }
 
 // A bitmap of the size filled with one colour (0xRRGGBB).
@@ -50,9 +40,6 @@ std::unique_ptr<TBitmap> Canvas(int w, int h, uint32_t rgb) {
 }
 
 uint32_t At(const TBitmap& b, int x, int y) { return b.Surface().Pixel(x, y) & 0xFFFFFF; }
-
-// TColor of (r, g, b).
-TColor Rgb(int r, int g, int b) { return TColor(r | g << 8 | b << 16); }
 
 TEST(PngDraw, AlphaBlendsWithTheFormulaOfIntegers) {
     struct TCase {
@@ -67,7 +54,7 @@ TEST(PngDraw, AlphaBlendsWithTheFormulaOfIntegers) {
         {10, 77, 0xF0F0F0, 0xAAAAAA},   // (10 x 77 + 240 x 178 + 255) >> 8 = 170
     };
     for (const TCase& c : cases) {
-        auto png = Make({6, 8, 1, 1, {{c.s, c.s, c.s, c.a}}});
+        auto png = PngOf({6, 8, 1, 1, {{c.s, c.s, c.s, c.a}}});
         auto canvas = Canvas(1, 1, c.below);
         png->Draw(canvas->Canvas(), TRect{0, 0, 1, 1});
         EXPECT_EQ(At(*canvas, 0, 0), c.expected) << int(c.s) << " " << int(c.a);
@@ -76,9 +63,9 @@ TEST(PngDraw, AlphaBlendsWithTheFormulaOfIntegers) {
 
 TEST(PngDraw, OpaqueAndKeyStretchWhileAlphaKeepsItsSize) {
     // 2 x 1: red, blue; as RGB, as RGB keyed on blue, as RGBA.
-    auto opaque = Make({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}});
-    auto keyed = Make({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}, {}, {0, 0, 0, 0, 0, 255}});
-    auto alpha = Make({6, 8, 2, 1, {{255, 0, 0, 255, 0, 0, 255, 255}}});
+    auto opaque = PngOf({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}});
+    auto keyed = PngOf({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}, {}, {0, 0, 0, 0, 0, 255}});
+    auto alpha = PngOf({6, 8, 2, 1, {{255, 0, 0, 255, 0, 0, 255, 255}}});
     EXPECT_EQ(opaque->GetTransparencyMode(), ptmNone);
     EXPECT_EQ(keyed->GetTransparencyMode(), ptmBit);
     EXPECT_EQ(alpha->GetTransparencyMode(), ptmPartial);
@@ -118,7 +105,7 @@ TEST(PngDraw, AnOpaqueImageDrawsEachStoredPixel) {
             SCOPED_TRACE(testing::Message() << "shuffle " << shuffle << " width " << width);
             const TPngShuffleSwitch use(shuffle);
             const TRawImage raw = NoiseImage(2, 8, width, 2, 5);
-            auto png = Make({2, 8, width, 2, raw.rows});
+            auto png = PngOf({2, 8, width, 2, raw.rows});
             auto bitmap = Canvas(int(width), 2, 0x00FF00);
             png->Draw(bitmap->Canvas(), TRect{0, 0, int(width), 2});
             for (uint32_t y = 0; y < 2; ++y)
@@ -164,8 +151,8 @@ TEST(PngDraw, AnOpaqueImageOfEveryFormatWritesEveryPixel) {
 
 TEST(PngDraw, ClipsToTheSurface) {
     auto alpha =
-        Make({6, 8, 2, 2, {{255, 0, 0, 255, 255, 0, 0, 255}, {255, 0, 0, 255, 255, 0, 0, 255}}});
-    auto opaque = Make({2, 8, 2, 2, {{255, 0, 0, 255, 0, 0}, {255, 0, 0, 255, 0, 0}}});
+        PngOf({6, 8, 2, 2, {{255, 0, 0, 255, 255, 0, 0, 255}, {255, 0, 0, 255, 255, 0, 0, 255}}});
+    auto opaque = PngOf({2, 8, 2, 2, {{255, 0, 0, 255, 0, 0}, {255, 0, 0, 255, 0, 0}}});
     for (TPNGObject* png : {alpha.get(), opaque.get()}) {
         auto canvas = Canvas(2, 2, 0);
         png->Draw(canvas->Canvas(), TRect{-1, 1, 1, 3});
@@ -178,8 +165,8 @@ TEST(PngDraw, ClipsToTheSurface) {
 TEST(PngDraw, PaletteKeysOnOneZeroEntryAndBlendsOtherwise) {
     const Bytes palette = {0, 0, 0, 255, 0, 0, 0, 0, 255};
     const std::vector<Bytes> rows = {{0, 1, 2}};
-    auto one = Make({3, 8, 3, 1, rows, palette, {255, 0}});
-    auto two = Make({3, 8, 3, 1, rows, palette, {255, 0, 128}});
+    auto one = PngOf({3, 8, 3, 1, rows, palette, {255, 0}});
+    auto two = PngOf({3, 8, 3, 1, rows, palette, {255, 0, 128}});
     EXPECT_EQ(one->GetTransparencyMode(), ptmBit);
     EXPECT_EQ(one->GetTransparentColor(), Rgb(255, 0, 0));
     EXPECT_EQ(two->GetTransparencyMode(), ptmPartial);
@@ -200,7 +187,7 @@ TEST(PngDraw, PaletteKeysOnOneZeroEntryAndBlendsOtherwise) {
 TEST(PngDraw, OneHalfTransparentEntryBlendsInsteadOfKeyingBlack) {
     // Entry 1 at 128 is the only entry below 255: no entry is 0, so there is
     // no colour key, and the black pixels of entry 0 stay black.
-    auto png = Make({3, 8, 2, 1, {{0, 1}}, {0, 0, 0, 255, 255, 255}, {255, 128}});
+    auto png = PngOf({3, 8, 2, 1, {{0, 1}}, {0, 0, 0, 255, 255, 255}, {255, 128}});
     EXPECT_EQ(png->GetTransparencyMode(), ptmPartial);
     auto canvas = Canvas(2, 1, 0x0000FF);
     png->Draw(canvas->Canvas(), TRect{0, 0, 2, 1});
@@ -211,7 +198,7 @@ TEST(PngDraw, OneHalfTransparentEntryBlendsInsteadOfKeyingBlack) {
 TEST(PngDraw, OneBitPaletteDrawsOnlyItsPixels) {
     // 10 pixels of entry 1 (1 bit, two bytes a row, the rest of the row's
     // bits set as well) over a wider canvas.
-    auto png = Make({3, 1, 10, 1, {{0xFF, 0xFF}}, {0, 0, 0, 255, 0, 0}, {255, 200}});
+    auto png = PngOf({3, 1, 10, 1, {{0xFF, 0xFF}}, {0, 0, 0, 255, 0, 0}, {255, 200}});
     auto canvas = Canvas(16, 1, 0x000000);
     png->Draw(canvas->Canvas(), TRect{0, 0, 16, 1});
     for (int x = 0; x < 16; ++x)
@@ -239,7 +226,7 @@ TEST(PngDraw, KeysNameTheSamplesAsStored) {
          Rgb(GammaTable(100000)[100], GammaTable(100000)[100], GammaTable(100000)[100])},
     };
     for (const TCase& c : cases) {
-        auto png = Make(c.spec);
+        auto png = PngOf(c.spec);
         EXPECT_EQ(png->GetTransparentColor(), c.key) << c.name;
         auto canvas = Canvas(2, 1, 0x00FF00);
         png->Draw(canvas->Canvas(), TRect{0, 0, 2, 1});
@@ -262,7 +249,7 @@ TEST(PngDraw, SetTransparentColorReadsBackInTheImagesScale) {
         {{2, 16, 1, 1, {{0, 0, 0, 0, 0, 0}}}, Rgb(10, 20, 30), Rgb(10, 20, 30)},
     };
     for (const TCase& c : cases) {
-        auto png = Make(c.spec);
+        auto png = PngOf(c.spec);
         png->SetTransparentColor(c.set);
         EXPECT_EQ(png->GetTransparencyMode(), ptmBit);
         EXPECT_EQ(png->GetTransparentColor(), c.read) << c.spec.colorType << "/" << c.spec.bitDepth;
@@ -271,19 +258,19 @@ TEST(PngDraw, SetTransparentColorReadsBackInTheImagesScale) {
 
 TEST(PngDraw, SetTransparentColorOnAPalette) {
     const Bytes palette = {0, 0, 0, 255, 0, 0, 0, 255, 0};
-    auto png = Make({3, 8, 3, 1, {{0, 1, 2}}, palette});
+    auto png = PngOf({3, 8, 3, 1, {{0, 1, 2}}, palette});
     png->SetTransparentColor(Rgb(0, 255, 0));
     EXPECT_EQ(png->GetTransparencyMode(), ptmBit);
     EXPECT_EQ(png->GetTransparentColor(), Rgb(0, 255, 0));
     // A colour the palette lacks makes entry 0 transparent.
     png->SetTransparentColor(Rgb(1, 2, 3));
     EXPECT_EQ(png->GetTransparentColor(), Rgb(0, 0, 0));
-    auto rgba = Make({6, 8, 1, 1, {{0, 0, 0, 0}}});
+    auto rgba = PngOf({6, 8, 1, 1, {{0, 0, 0, 0}}});
     EXPECT_THROW(rgba->SetTransparentColor(clWhite), EPNGCannotChangeTransparent);
 }
 
 TEST(PngPixels, ReadTheStoredColour) {
-    auto big = Make([] {
+    auto big = PngOf([] {
         TSpec s{2, 8, 400, 400};
         s.rows.assign(400, Bytes(1200, 0));
         s.rows[10][900] = 7, s.rows[10][901] = 8, s.rows[10][902] = 9;
@@ -295,7 +282,7 @@ TEST(PngPixels, ReadTheStoredColour) {
 
     // Palette under a gamma: the colour table's colour, gamma applied once.
     const auto gamma = GammaTable(100000);
-    auto palette = Make({3, 8, 1, 1, {{0}}, {100, 50, 10}, {}, 100000});
+    auto palette = PngOf({3, 8, 1, 1, {{0}}, {100, 50, 10}, {}, 100000});
     EXPECT_EQ(palette->GetPixels(0, 0), Rgb(gamma[100], gamma[50], gamma[10]));
     // Grey of 1, 2, 4, 8 and 16 bits.
     struct TGrey {
@@ -306,17 +293,17 @@ TEST(PngPixels, ReadTheStoredColour) {
     const TGrey greys[] = {
         {1, {0x80}, 255}, {2, {0x80}, 170}, {4, {0x50}, 85}, {8, {77}, 77}, {16, {200, 9}, 200}};
     for (const TGrey& g : greys) {
-        auto png = Make({0, g.depth, 1, 1, {g.row}});
+        auto png = PngOf({0, g.depth, 1, 1, {g.row}});
         EXPECT_EQ(png->GetPixels(0, 0), Rgb(g.level, g.level, g.level)) << g.depth;
     }
 }
 
 TEST(PngPixels, WriteTheNearestStoredValue) {
-    auto grey2 = Make({0, 2, 2, 1, {{0}}});
+    auto grey2 = PngOf({0, 2, 2, 1, {{0}}});
     grey2->SetPixels(1, 0, Rgb(160, 160, 160));
     EXPECT_EQ(grey2->GetPixels(1, 0), Rgb(170, 170, 170));
     EXPECT_EQ(grey2->GetPixels(0, 0), Rgb(0, 0, 0));
-    auto rgb = Make({2, 8, 1, 1, {{0, 0, 0}}});
+    auto rgb = PngOf({2, 8, 1, 1, {{0, 0, 0}}});
     rgb->SetPixels(0, 0, Rgb(1, 2, 3));
     EXPECT_EQ(rgb->GetPixels(0, 0), Rgb(1, 2, 3));
     rgb->SetPixels(1, 0, Rgb(9, 9, 9)); // outside: nothing
@@ -324,7 +311,7 @@ TEST(PngPixels, WriteTheNearestStoredValue) {
 
 TEST(PngAlpha, CreateAlphaWidensPackedGrey) {
     for (int depth : {1, 2, 4}) {
-        auto png = Make({0, depth, 9, 2, {{0xA5, 0x5A, 0xFF, 0, 0}, {0x3C, 0xC3, 0, 0, 0}}});
+        auto png = PngOf({0, depth, 9, 2, {{0xA5, 0x5A, 0xFF, 0, 0}, {0x3C, 0xC3, 0, 0, 0}}});
         std::vector<TColor> before;
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 9; ++x)
@@ -346,12 +333,12 @@ TEST(PngAlpha, CreateAlphaWidensPackedGrey) {
 }
 
 TEST(PngAlpha, CreateAlphaOnRgbAndPalette) {
-    auto rgb = Make({2, 8, 1, 1, {{1, 2, 3}}});
+    auto rgb = PngOf({2, 8, 1, 1, {{1, 2, 3}}});
     rgb->CreateAlpha();
     EXPECT_EQ(rgb->GetHeader()->ColorType, 6);
     EXPECT_EQ(rgb->GetPixels(0, 0), Rgb(1, 2, 3));
     EXPECT_EQ(rgb->GetAlphaScanline(0)[0], 255);
-    auto palette = Make({3, 4, 1, 1, {{0x10}}, {1, 1, 1, 2, 2, 2}});
+    auto palette = PngOf({3, 4, 1, 1, {{0x10}}, {1, 1, 1, 2, 2, 2}});
     palette->CreateAlpha();
     EXPECT_EQ(palette->GetTransparencyMode(), ptmPartial);
     EXPECT_EQ(palette->GetScanline(0), palette->GetHeader()->ImageRow(0));
@@ -412,7 +399,7 @@ TEST(PngDraw, OverAColourEqualsFillingThenDrawing) {
     for (const TFormat& f : formats)
         for (const uint32_t width : {1u, 5u, 7u, 13u, 37u}) {
             const TSpec spec = EveryAlpha(f.colorType, f.bitDepth, width);
-            auto png = Make(spec);
+            auto png = PngOf(spec);
             const int w = int(width), h = int(spec.height);
             for (const TColor color : {clWhite, Rgb(0x33, 0x66, 0x99)})
                 for (const TSize size :
@@ -437,7 +424,7 @@ TEST(PngDraw, OverAColourEqualsFillingThenDrawing) {
 }
 
 TEST(PngConvert, ToAndFromABitmap) {
-    auto keyed = Make({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}, {}, {0, 0, 0, 0, 0, 255}});
+    auto keyed = PngOf({2, 8, 2, 1, {{255, 0, 0, 0, 0, 255}}, {}, {0, 0, 0, 0, 0, 255}});
     TBitmap bitmap;
     bitmap.Assign(keyed.get());
     EXPECT_EQ(bitmap.Width(), 2);
@@ -463,3 +450,4 @@ TEST(PngConvert, ToAndFromABitmap) {
 }
 
 } // namespace
+} // namespace pngtest

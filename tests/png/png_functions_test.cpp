@@ -11,19 +11,8 @@
 #include "png/png_image_list.h"
 #include "png_test_support.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
-
-std::unique_ptr<TPNGObject> Make(const TRawImage& raw, const Bytes& trns = {}) {
-    Bytes file = EncodeWithLibpng(raw, {});
-    if (!trns.empty()) file = InsertChunk(file, 2, MakeChunk("tRNS", trns));
-    auto png = std::make_unique<TPNGObject>();
-    Load(*png, file);
-    return png;
-}
-
-TColor Rgb(int r, int g, int b) { return TColor(r | g << 8 | b << 16); }
 
 std::vector<uint8_t> Alphas(const TPNGObject& png) {
     std::vector<uint8_t> alphas;
@@ -34,7 +23,7 @@ std::vector<uint8_t> Alphas(const TPNGObject& png) {
 }
 
 TEST(PngFunctions, DrawWithoutOptionsIsTheImagesOwnDrawing) {
-    auto png = Make(NoiseImage(6, 8, 5, 4, 3));
+    auto png = EncodedPng(NoiseImage(6, 8, 5, 4, 3));
     TBitmap a, b;
     for (TBitmap* bitmap : {&a, &b}) {
         bitmap->SetSize(7, 6);
@@ -47,42 +36,42 @@ TEST(PngFunctions, DrawWithoutOptionsIsTheImagesOwnDrawing) {
 }
 
 TEST(PngFunctions, BlendedHalvesTheAlpha) {
-    auto rgb = Make(TRawImage{2, 1, 2, 8, {{1, 2, 3, 4, 5, 6}}, {}});
+    auto rgb = EncodedPng(TRawImage{2, 1, 2, 8, {{1, 2, 3, 4, 5, 6}}, {}});
     MakeImageBlended(*rgb, 127);
     EXPECT_EQ(rgb->GetHeader()->ColorType, 6);
     EXPECT_EQ(Alphas(*rgb), (std::vector<uint8_t>{128, 128}));
     EXPECT_EQ(rgb->GetPixels(1, 0), Rgb(4, 5, 6));
 
     // A palette image with entry 1 as its transparent colour.
-    auto palette = Make(TRawImage{3, 1, 3, 8, {{0, 1, 0}}, {9, 9, 9, 200, 0, 0}}, {255, 0});
+    auto palette = EncodedPng(TRawImage{3, 1, 3, 8, {{0, 1, 0}}, {9, 9, 9, 200, 0, 0}}, {255, 0});
     MakeImageBlended(*palette, 127);
     EXPECT_EQ(palette->GetHeader()->ColorType, 6);
     EXPECT_EQ(Alphas(*palette), (std::vector<uint8_t>{127, 0, 127}));
     EXPECT_EQ(palette->GetPixels(0, 0), Rgb(9, 9, 9));
 
     // RGBA: Round(alpha / 256 x 128).
-    auto rgba = Make(TRawImage{3, 1, 6, 8, {{0, 0, 0, 255, 0, 0, 0, 1, 0, 0, 0, 3}}, {}});
+    auto rgba = EncodedPng(TRawImage{3, 1, 6, 8, {{0, 0, 0, 255, 0, 0, 0, 1, 0, 0, 0, 3}}, {}});
     MakeImageBlended(*rgba, 127);
     EXPECT_EQ(Alphas(*rgba), (std::vector<uint8_t>{128, 0, 2})); // 0.5 to 0, 1.5 to 2
 }
 
 TEST(PngFunctions, GrayscaleRoundsHalvesToEven) {
-    auto rgb = Make(TRawImage{2, 1, 2, 8, {{255, 0, 0, 10, 200, 30}}, {}});
+    auto rgb = EncodedPng(TRawImage{2, 1, 2, 8, {{255, 0, 0, 10, 200, 30}}, {}});
     MakeImageGrayscale(*rgb, 255);
     EXPECT_EQ(rgb->GetPixels(0, 0), Rgb(76, 76, 76));
     EXPECT_EQ(rgb->GetPixels(1, 0), Rgb(124, 124, 124)); // 3 + 118 + 3.3 = 124.3
-    auto palette = Make(TRawImage{1, 1, 3, 8, {{0}}, {255, 0, 0}});
+    auto palette = EncodedPng(TRawImage{1, 1, 3, 8, {{0}}, {255, 0, 0}});
     MakeImageGrayscale(*palette, 255);
     EXPECT_EQ(palette->GetPixels(0, 0), Rgb(76, 76, 76));
     // Amount 0 keeps Round(c / 256 x 255) + Round(grey / 256).
-    auto half = Make(TRawImage{1, 1, 2, 8, {{255, 0, 0}}, {}});
+    auto half = EncodedPng(TRawImage{1, 1, 2, 8, {{255, 0, 0}}, {}});
     MakeImageGrayscale(*half, 0);
     EXPECT_EQ(half->GetPixels(0, 0), Rgb(254, 0, 0));
 }
 
 TEST(PngFunctions, SliceCutsTilesRowByRow) {
     TRawImage raw = NoiseImage(6, 8, 100, 50, 8);
-    auto png = Make(raw);
+    auto png = EncodedPng(raw);
     const auto tiles = SlicePNG(*png, 3, 2);
     ASSERT_EQ(tiles.size(), 6u);
     for (size_t i = 0; i < tiles.size(); ++i) {
@@ -101,8 +90,8 @@ TEST(PngFunctions, SliceCutsTilesRowByRow) {
 
 TEST(PngFunctions, CopyFromImageLists) {
     TPngImageList pngs;
-    pngs.PngImages().Add()->SetPngImage(Make(NoiseImage(6, 8, 16, 16, 1)).get());
-    auto image = Make(NoiseImage(2, 8, 3, 3, 2));
+    pngs.PngImages().Add()->SetPngImage(EncodedPng(NoiseImage(6, 8, 16, 16, 1)).get());
+    auto image = EncodedPng(NoiseImage(2, 8, 3, 3, 2));
     const auto before = Pixels(*image);
     for (int index : {-1, 1}) {
         CopyImageFromImageList(*image, pngs, index);
@@ -157,3 +146,4 @@ TEST(PngFunctions, PngsFromBitmapsMasksAndIcons) {
 }
 
 } // namespace
+} // namespace pngtest

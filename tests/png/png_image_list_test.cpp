@@ -9,15 +9,8 @@
 #include "png/png_image_list.h"
 #include "png_test_support.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
-
-std::unique_ptr<TPNGObject> Make(const TRawImage& raw) {
-    auto png = std::make_unique<TPNGObject>();
-    Load(*png, EncodeWithLibpng(raw, {}));
-    return png;
-}
 
 // 16 x 16 RGBA: red, alpha 0 in the four corners.
 std::unique_ptr<TPNGObject> RedWithClearCorners() {
@@ -30,7 +23,7 @@ std::unique_ptr<TPNGObject> RedWithClearCorners() {
         }
         raw.rows.push_back(row);
     }
-    return Make(raw);
+    return EncodedPng(raw);
 }
 
 uint32_t IconPixel(TImageList& list, int index, int x, int y) {
@@ -151,3 +144,4 @@ TEST(PngImageList, StoredFormRoundTrips) {
 }
 
 } // namespace
+} // namespace pngtest

@@ -13,18 +13,10 @@
 #include "png/chunks_ancillary.h"
 #include "png/png_exceptions.h"
 #include "png_test_support.h"
+#include "zlib_streams.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
-
-Bytes Deflate(const Bytes& data, int level = 6) {
-    Bytes out(compressBound(uLong(data.size())) + 64);
-    uLongf size = out.size();
-    compress2(out.data(), &size, data.data(), uLong(data.size()), level);
-    out.resize(size);
-    return out;
-}
 
 Bytes Header(uint32_t width, uint32_t height, uint8_t depth, uint8_t type, uint8_t interlace = 0) {
     return {uint8_t(width >> 24),
@@ -355,3 +347,4 @@ TEST(PngDecode, RowsEndingBeforeTheLastIdatIsReadThroughStillLoad) {
 }
 
 } // namespace
+} // namespace pngtest

@@ -250,6 +250,23 @@ void Load(TPNGObject& png, const Bytes& file) {
     png.LoadFromStream(stream);
 }
 
+std::unique_ptr<TPNGObject> EncodedPng(const TRawImage& image, const Bytes& trns,
+                                       const TEncodeOptions& options) {
+    Bytes file = EncodeWithLibpng(image, options);
+    if (!trns.empty()) {
+        const auto chunks = ListChunks(file);
+        size_t data = 0;
+        while (chunks[data].type != "IDAT")
+            ++data;
+        file = InsertChunk(file, data, MakeChunk("tRNS", trns));
+    }
+    auto png = std::make_unique<TPNGObject>();
+    Load(*png, file);
+    return png;
+}
+
+TColor Rgb(int r, int g, int b) { return TColor(r | g << 8 | b << 16); }
+
 Bytes ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + path);

@@ -3,6 +3,7 @@
 // encoder and decoder of these tests), chunk surgery on PNG bytes, loading
 // bytes into a TPNGObject and reading its pixels back as colours.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ Bytes InsertChunk(const Bytes& file, size_t index, const Bytes& chunk);
 void FixCrc(Bytes& file, size_t index);
 
 void Load(TPNGObject& png, const Bytes& file);
+// A TPNGObject loaded from the image as libpng writes it, with a tRNS chunk
+// of these bytes before the image data when not empty.
+std::unique_ptr<TPNGObject> EncodedPng(const TRawImage& image, const Bytes& trns = {},
+                                       const TEncodeOptions& options = {});
 Bytes ReadFile(const std::string& path);
 
 // The colour of pixel (x, y), from the bitmap and its colour table, and its
@@ -68,6 +73,9 @@ TRgba PixelAt(const TPNGObject& png, uint32_t x, uint32_t y);
 std::vector<TRgba> Pixels(const TPNGObject& png);
 // Index of the first pixel that differs, -1 when all are equal.
 long FirstDifference(const std::vector<TRgba>& a, const std::vector<TRgba>& b);
+// The TColor of (r, g, b).
+TColor Rgb(int r, int g, int b);
+
 // The decoder's gamma table for a gAMA value (identity for 0).
 std::vector<uint8_t> GammaTable(uint32_t gamma);
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <zlib.h>
 
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/streams.h"
@@ -14,9 +13,9 @@
 #include "png/chunk_ihdr.h"
 #include "png/chunks_ancillary.h"
 #include "png_test_support.h"
+#include "zlib_streams.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
 
 Bytes Save(const TPNGObject& png) {
@@ -24,25 +23,6 @@ Bytes Save(const TPNGObject& png) {
     png.SaveToStream(stream);
     const auto* p = static_cast<const uint8_t*>(stream.Memory());
     return Bytes(p, p + stream.Size());
-}
-
-Bytes Inflate(const Bytes& data) {
-    z_stream z{};
-    inflateInit(&z);
-    Bytes out;
-    uint8_t buffer[65536];
-    z.next_in = const_cast<uint8_t*>(data.data());
-    z.avail_in = uInt(data.size());
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        z.next_out = buffer;
-        z.avail_out = sizeof(buffer);
-        rc = inflate(&z, Z_NO_FLUSH);
-        out.insert(out.end(), buffer, buffer + (sizeof(buffer) - z.avail_out));
-    }
-    inflateEnd(&z);
-    EXPECT_EQ(rc, Z_STREAM_END);
-    return out;
 }
 
 // The filter byte of each row of a plain image whose rows have rowBytes.
@@ -218,3 +198,4 @@ INSTANTIATE_TEST_SUITE_P(AllFormats, WriteMatrix, testing::ValuesIn(AllFormats()
                          [](const auto& param) { return FormatName(param.param); });
 
 } // namespace
+} // namespace pngtest

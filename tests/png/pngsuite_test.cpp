@@ -9,8 +9,7 @@
 #include "png/chunk_ihdr.h"
 #include "png_test_support.h"
 
-using namespace pngtest;
-
+namespace pngtest {
 namespace {
 
 // The pixels a dump describes.
@@ -91,3 +90,4 @@ INSTANTIATE_TEST_SUITE_P(Basic, PngSuite,
                                          "basn6a16"));
 
 } // namespace
+} // namespace pngtest

@@ -13,7 +13,10 @@
 
 namespace {
 
-using namespace testsupport;
+using testsupport::ReadBytes;
+using testsupport::TempDir;
+using testsupport::TTestCompetitors;
+using enum testsupport::TTestFieldId;
 
 struct TCriterion {
     int Field;

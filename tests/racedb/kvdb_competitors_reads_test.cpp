@@ -13,7 +13,12 @@
 
 namespace {
 
-using namespace testsupport;
+using testsupport::AddRow;
+using testsupport::TempDir;
+using testsupport::TimingProgram;
+using testsupport::TraceCapture;
+using testsupport::TTestCompetitors;
+using enum testsupport::TTestFieldId;
 
 std::vector<int> Items(const TKVIntList& list) {
     std::vector<int> items;

@@ -14,7 +14,12 @@
 
 namespace {
 
-using namespace testsupport;
+using testsupport::AddRow;
+using testsupport::TempDir;
+using testsupport::TimingProgram;
+using testsupport::TraceCapture;
+using testsupport::TTestCompetitors;
+using enum testsupport::TTestFieldId;
 
 bool Traced(const TraceCapture& traces, const WideString& text) {
     const auto& texts = traces.Texts();

@@ -9,7 +9,10 @@
 
 namespace {
 
-using namespace testsupport;
+using testsupport::AddRow;
+using testsupport::TempDir;
+using testsupport::TTestCompetitors;
+using enum testsupport::TTestFieldId;
 
 const WideString kKey = u"\x0E\x05\x0B";
 

@@ -15,7 +15,12 @@
 
 namespace {
 
-using namespace testsupport;
+using testsupport::PromptScript;
+using testsupport::TempDir;
+using testsupport::TimingProgram;
+using testsupport::TraceCapture;
+using testsupport::TTestCompetitors;
+using enum testsupport::TTestFieldId;
 
 class KVDbCompetitorsWritesTest : public ::testing::Test {
 protected:

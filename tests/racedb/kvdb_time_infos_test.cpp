@@ -16,7 +16,7 @@ namespace {
 
 using testsupport::TimingProgram;
 
-constexpr char kTable[] = "TTIMEINFOS_HEAT1";
+constexpr char kTimeInfosTable[] = "TTIMEINFOS_HEAT1";
 
 class KVDbTimeInfosTest : public ::testing::Test {
 protected:
@@ -28,7 +28,7 @@ protected:
     }
     TimingProgram Other() { return TimingProgram(Dir.Narrow("race.kvdb")); }
     std::string Stored(int bib, const std::string& column) {
-        return Other().Query("SELECT " + column + " FROM " + kTable +
+        return Other().Query("SELECT " + column + " FROM " + kTimeInfosTable +
                              " WHERE C_NUM = " + std::to_string(bib));
     }
     // The timing program writes a statement and bumps the table's counter.
@@ -36,17 +36,17 @@ protected:
         Other().Exec(sql +
                      ";UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE "
                      "TABLENAME='" +
-                     kTable + "'");
+                     kTimeInfosTable + "'");
     }
 
     testsupport::TempDir Dir;
     TKVDb Db;
-    TKVDbTimeInfos Infos{0, kTable};
+    TKVDbTimeInfos Infos{0, kTimeInfosTable};
 };
 
 TEST_F(KVDbTimeInfosTest, CreateWritesTheTimingProgramsSchemaAndNewRowsHoldTheDefaults) {
     EXPECT_EQ(Other().Query("SELECT sql FROM sqlite_master WHERE name = 'TTIMEINFOS_HEAT1'"),
-              fixtures::TimeInfosSql(kTable));
+              fixtures::TimeInfosSql(kTimeInfosTable));
     EXPECT_FALSE(Infos.Create());
     Infos.Insert(12);
     EXPECT_EQ(Other().Query("SELECT COUNT(*) FROM TTIMEINFOS_HEAT1 WHERE C_STATUS='0' AND "
@@ -141,7 +141,7 @@ TEST_F(KVDbTimeInfosTest, AnotherWritersChangesAreLoadedWhateverTheMemoryWrites)
 
 TEST_F(KVDbTimeInfosTest, AReadOnlyTableStillLoadsAnotherWritersChange) {
     Infos.Insert(7);
-    TKVDbTimeInfos readOnly(TKVDbCustomAccess::kReadOnly, kTable);
+    TKVDbTimeInfos readOnly(TKVDbCustomAccess::kReadOnly, kTimeInfosTable);
     readOnly.SetDb(&Db);
     ASSERT_TRUE(readOnly.UpdateCache());
     readOnly.SetTime(7, 100); // memory only: the access may not write

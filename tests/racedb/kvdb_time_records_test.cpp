@@ -17,7 +17,7 @@ namespace {
 
 using testsupport::TimingProgram;
 
-constexpr char kTable[] = "TTIMERECORDS_HEAT1_FINISH";
+constexpr char kTimeRecordsTable[] = "TTIMERECORDS_HEAT1_FINISH";
 
 class KVDbTimeRecordsTest : public ::testing::Test {
 protected:
@@ -47,13 +47,13 @@ protected:
 
     testsupport::TempDir Dir;
     TKVDb Db;
-    TKVDbTimeRecords Records{0, kTable};
+    TKVDbTimeRecords Records{0, kTimeRecordsTable};
 };
 
 TEST_F(KVDbTimeRecordsTest, AddStoresTheNineValuesInColumnOrder) {
-    EXPECT_EQ(
-        Other().Query("SELECT sql FROM sqlite_master WHERE name = '" + std::string(kTable) + "'"),
-        fixtures::TimeRecordsSql(kTable));
+    EXPECT_EQ(Other().Query("SELECT sql FROM sqlite_master WHERE name = '" +
+                            std::string(kTimeRecordsTable) + "'"),
+              fixtures::TimeRecordsSql(kTimeRecordsTable));
     EXPECT_EQ(Records.Add(12, 256, 86399999999, -5000000, 45123, 2, "O'Neil 7", 3, 7), 1);
     EXPECT_EQ(Records.Add(13, 0, 0, 0, 0, 0, "", 0, -1), 2);
     EXPECT_EQ(Other().Query("SELECT C_LINE || '|' || C_NUM || '|' || C_STATUS || '|' || C_HOUR1 "
@@ -162,7 +162,7 @@ TEST_F(KVDbTimeRecordsTest, StorageModesDecideWhereWritesGo) {
 
 TEST_F(KVDbTimeRecordsTest, AReadOnlyTableStillLoadsAnotherWritersChange) {
     AddLines(2);
-    TKVDbTimeRecords readOnly(TKVDbCustomAccess::kReadOnly, kTable);
+    TKVDbTimeRecords readOnly(TKVDbCustomAccess::kReadOnly, kTimeRecordsTable);
     readOnly.SetDb(&Db);
     ASSERT_TRUE(readOnly.UpdateCache());
     readOnly.SetLap(1, 4); // memory only: the access may not write

@@ -21,7 +21,7 @@ struct Bib {
     bool Ranked;
 };
 
-struct TypeCase {
+struct EventTypeCase {
     const char* Name;
     int Type;
     std::vector<Bib> Bibs; // bib 1, 2, ...
@@ -29,7 +29,7 @@ struct TypeCase {
     std::vector<int> Ranks;
 };
 
-void Check(const TypeCase& c, bool speed) {
+void Check(const EventTypeCase& c, bool speed) {
     SCOPED_TRACE(c.Name);
     EventHeats event;
     std::vector<std::vector<int64_t>> results;
@@ -58,7 +58,7 @@ void Check(const TypeCase& c, bool speed) {
     ExpectRanking(*ranking, bibs, c.Items, c.Ranks);
 }
 
-const TypeCase kTimeCases[] = {
+const EventTypeCase kEventTimeCases[] = {
     {"0: the sum of every heat, sums past 2^32, the higher bib first",
      0,
      {{{60000, 61000, 62000}, 183000, 3, {1, 2, 3}, true},
@@ -123,7 +123,7 @@ const TypeCase kTimeCases[] = {
      {1, 2}},
 };
 
-const TypeCase kSpeedCases[] = {
+const EventTypeCase kEventSpeedCases[] = {
     {"0: the sum, the larger first",
      0,
      {{{90000, 91000, 92000}, 273000, 3, {1, 2, 3}, true},
@@ -177,12 +177,12 @@ const TypeCase kSpeedCases[] = {
 };
 
 TEST(EventClassification, TypesByTime) {
-    for (const TypeCase& c : kTimeCases)
+    for (const EventTypeCase& c : kEventTimeCases)
         Check(c, false);
 }
 
 TEST(EventClassification, TypesBySpeed) {
-    for (const TypeCase& c : kSpeedCases)
+    for (const EventTypeCase& c : kEventSpeedCases)
         Check(c, true);
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using testsupport::EventHeats;
 
-constexpr int kBibs = 2000;
+constexpr int kEventBibs = 2000;
 constexpr int kHeats = 4;
 
 struct Outcome {
@@ -25,11 +25,11 @@ struct Outcome {
     int Penalty;
 };
 
-using Field = std::vector<std::array<Outcome, kHeats>>; // index bib - 1
+using EventField = std::vector<std::array<Outcome, kHeats>>; // index bib - 1
 
-Field Generate(bool speed) {
+EventField Generate(bool speed) {
     std::mt19937 random(speed ? 7 : 3);
-    Field field(kBibs);
+    EventField field(kEventBibs);
     for (auto& bib : field)
         for (Outcome& o : bib) {
             const int draw = static_cast<int>(random() % 100);
@@ -66,7 +66,7 @@ void Pair(bool speed, const std::array<int64_t, kHeats>& v, int i, int k, Expect
     e.CountedHeats.push_back(pick + 1);
 }
 
-Expected Reference(int type, bool speed, const std::array<int64_t, kHeats>& v) {
+Expected ReferenceEventResult(int type, bool speed, const std::array<int64_t, kHeats>& v) {
     Expected e;
     std::vector<int> present; // heat indexes with a result
     for (int h = 0; h < kHeats; ++h)
@@ -136,7 +136,7 @@ std::tuple<int64_t, int64_t, int> OrderKey(int type, bool speed, const Expected&
 
 TEST(EventClassificationCrossCheck, EveryTypeByTimeAndSpeed) {
     for (const bool speed : {false, true}) {
-        const Field field = Generate(speed);
+        const EventField field = Generate(speed);
         for (int type = 0; type <= 7; ++type) {
             SCOPED_TRACE(testing::Message() << (speed ? "speed" : "time") << " type " << type);
             EventHeats event;
@@ -144,7 +144,7 @@ TEST(EventClassificationCrossCheck, EveryTypeByTimeAndSpeed) {
             ranking->SetRules(type, 0, kHeats + 1, false);
             for (int heat = 1; heat <= kHeats; ++heat) {
                 auto infos = event.NewInfos(heat);
-                for (int bib = 1; bib <= kBibs; ++bib) {
+                for (int bib = 1; bib <= kEventBibs; ++bib) {
                     const Outcome& o = field[static_cast<size_t>(bib - 1)][heat - 1];
                     infos->SetStatus(bib, o.Status);
                     infos->SetTime(bib, speed ? (o.Result == 0 ? 0 : 60000) : o.Result);
@@ -155,13 +155,13 @@ TEST(EventClassificationCrossCheck, EveryTypeByTimeAndSpeed) {
             }
             ranking->Build();
 
-            std::vector<Expected> expected(kBibs + 1);
+            std::vector<Expected> expected(kEventBibs + 1);
             std::vector<int> order;
-            for (int bib = 1; bib <= kBibs; ++bib) {
+            for (int bib = 1; bib <= kEventBibs; ++bib) {
                 std::array<int64_t, kHeats> v{};
                 for (int h = 0; h < kHeats; ++h)
                     v[h] = ResultOf(field[static_cast<size_t>(bib - 1)][h], speed);
-                expected[bib] = Reference(type, speed, v);
+                expected[bib] = ReferenceEventResult(type, speed, v);
                 if (expected[bib].Ranked) order.push_back(bib);
             }
             std::sort(order.begin(), order.end(), [&](int a, int b) {
@@ -176,7 +176,7 @@ TEST(EventClassificationCrossCheck, EveryTypeByTimeAndSpeed) {
                     rank = static_cast<int>(p) + 1;
                 ASSERT_EQ(ranking->GetRankAtPlace(static_cast<int>(p) + 1), rank) << p + 1;
             }
-            for (int bib = 1; bib <= kBibs; ++bib) {
+            for (int bib = 1; bib <= kEventBibs; ++bib) {
                 const Expected& e = expected[bib];
                 ASSERT_EQ(speed ? ranking->Speed(bib) : ranking->Value(bib), e.Value) << bib;
                 for (int heat = 1; heat <= kHeats; ++heat) {
@@ -190,7 +190,7 @@ TEST(EventClassificationCrossCheck, EveryTypeByTimeAndSpeed) {
             // Changes of heat 4, each followed by Update, give what a fresh Build gives.
             std::mt19937 random(static_cast<unsigned>(type));
             for (int change = 0; change < 200; ++change) {
-                const int bib = 1 + static_cast<int>(random() % kBibs);
+                const int bib = 1 + static_cast<int>(random() % kEventBibs);
                 const int result = random() % 4 == 0 ? 0
                                                      : (speed ? 80000 : 60000) +
                                                            static_cast<int>(random() % 40) * 10;

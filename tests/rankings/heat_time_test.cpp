@@ -19,7 +19,7 @@ using testsupport::Items;
 using testsupport::Ranks;
 using testsupport::Row;
 
-struct TimeCase {
+struct HeatTimeCase {
     const char* Name;
     int InterCount;
     std::vector<int> Lapped; // no lapped list when empty
@@ -28,7 +28,7 @@ struct TimeCase {
     std::vector<int> Ranks;
 };
 
-const TimeCase kTimeCases[] = {
+const HeatTimeCase kHeatTimeCases[] = {
     {"status first, then time + penalty, the higher bib first on a full tie",
      0,
      {},
@@ -82,7 +82,7 @@ const TimeCase kTimeCases[] = {
 };
 
 TEST(HeatTimeClassification, Rules) {
-    for (const TimeCase& c : kTimeCases) {
+    for (const HeatTimeCase& c : kHeatTimeCases) {
         SCOPED_TRACE(c.Name);
         HeatTimes heat;
         std::vector<int> bibs;

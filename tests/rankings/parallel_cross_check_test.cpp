@@ -94,7 +94,7 @@ using TReference = std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t>;
 // The reference key of every competitor met, from the managers and the
 // join alone: last round met (+1 in the big final), status group, result,
 // total time, qualification rank; the higher bib breaks what is left.
-std::map<int, TReference> Reference(TParameters& parameters, int statusRule, bool timeDecides) {
+std::map<int, TReference> ReferenceKeys(TParameters& parameters, int statusRule, bool timeDecides) {
     TDbCompetitors& competitors = *parameters.GetCompetitors();
     auto join = parameters.CreateExternQualifClassification();
     const auto group = [statusRule](int status) {
@@ -138,7 +138,8 @@ TEST(ParallelCrossCheck, GeneratedBracketsMatchTheReference) {
         ASSERT_TRUE(event.Open());
         TParameters& parameters = *event.Parameters;
         TDbCompetitors& competitors = *parameters.GetCompetitors();
-        const std::map<int, TReference> reference = Reference(parameters, statusRule, exaequo == 0);
+        const std::map<int, TReference> reference =
+            ReferenceKeys(parameters, statusRule, exaequo == 0);
 
         std::vector<int> expected;
         for (const auto& entry : reference)

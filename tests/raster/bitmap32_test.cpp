@@ -15,8 +15,8 @@ namespace {
 using pixels::Mix;
 
 // Counts what a bitmap reports.
-struct Recorder {
-    explicit Recorder(TBitmap32& b) {
+struct ChangeRecorder {
+    explicit ChangeRecorder(TBitmap32& b) {
         b.OnChange = [this](TObject*) { ++changes; };
         b.OnResize = [this](TObject*) { ++resizes; };
         b.OnAreaChanged = [this](TObject*, const TRect& r, uint32_t info) {
@@ -31,7 +31,7 @@ struct Recorder {
 
 TEST(RasterBitmap, NegativeSizeGivesAnEmptyBitmapAndStillReports) {
     TBitmap32 b;
-    Recorder r(b);
+    ChangeRecorder r(b);
     EXPECT_TRUE(b.SetSize(-5, 10));
     EXPECT_EQ(b.Width(), 0);
     EXPECT_EQ(b.Height(), 10);
@@ -49,7 +49,7 @@ TEST(RasterBitmap, NewPixelsAreZeroAndTheSameSizeChangesNothing) {
     b.SetSize(3, 2);
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(b.Bits()[i], 0u);
-    Recorder r(b);
+    ChangeRecorder r(b);
     EXPECT_FALSE(b.SetSize(3, 2));
     EXPECT_EQ(r.changes + r.resizes, 0);
 }
@@ -78,7 +78,7 @@ TEST(RasterBitmap, ExchangingASurfaceMovesPixelsAndSizeAndReports) {
     b.SetPixel(1, 0, 0xFF0000FFu);
     b.SetClipRect(TRect{0, 0, 1, 1});
     b.Canvas();
-    Recorder r(b);
+    ChangeRecorder r(b);
     TSurface s;
     s.SetSize(3, 2, 0xFF00FF00u);
     const uint32_t* memory = s.Bits();
@@ -137,7 +137,7 @@ TEST(RasterBitmap, ClipRectangle) {
 TEST(RasterBitmap, NotificationsInUpdateAndMeasuringModes) {
     TBitmap32 b;
     b.SetSize(4, 3);
-    Recorder r(b);
+    ChangeRecorder r(b);
     b.BeginUpdate();
     b.Changed();
     b.EndUpdate();
@@ -162,7 +162,7 @@ TEST(RasterBitmap, NotificationsInUpdateAndMeasuringModes) {
 
 TEST(RasterBitmap, ClearOfAnEmptyBitmapReportsNothing) {
     TBitmap32 b;
-    Recorder r(b);
+    ChangeRecorder r(b);
     b.Clear();
     EXPECT_EQ(r.changes, 0);
 }
@@ -175,7 +175,7 @@ TEST(RasterBitmap, UnpairedEndUpdateKeepsTheCount) {
 
 TEST(RasterBitmap, ResamplerOwnershipAndNames) {
     TBitmap32 b;
-    Recorder r(b);
+    ChangeRecorder r(b);
     EXPECT_EQ(b.ResamplerClassName(), u"TNearestResampler");
     b.SetResampler(nullptr);
     b.SetResampler(b.Resampler());

@@ -165,23 +165,23 @@ TEST(RasterRectList, EditsByIndexAndByValue) {
     EXPECT_EQ(now, (std::vector<TRect>{a, b, c}));
 }
 
-const TMetaClass kAlpha(u"TAlpha"), kBeta(u"TBeta");
+const TMetaClass kAlphaClass(u"TAlpha"), kBetaClass(u"TBeta");
 
 TEST(RasterClassList, FindsByExactNameInListOrder) {
     TClassList l;
-    l.Add(&kAlpha);
-    l.Add(&kBeta);
-    l.Add(&kAlpha);
-    EXPECT_EQ(l.Find(u"TBeta"), &kBeta);
+    l.Add(&kAlphaClass);
+    l.Add(&kBetaClass);
+    l.Add(&kAlphaClass);
+    EXPECT_EQ(l.Find(u"TBeta"), &kBetaClass);
     EXPECT_EQ(l.Find(u"tbeta"), nullptr);
     EXPECT_EQ(l.Find(u"TBet"), nullptr);
-    EXPECT_EQ(l.Remove(&kAlpha), 0);
-    EXPECT_EQ(l.First(), &kBeta);
-    EXPECT_EQ(l.Last(), &kAlpha);
-    EXPECT_EQ(l.Extract(&kBeta), &kBeta);
-    EXPECT_EQ(l.Extract(&kBeta), nullptr);
+    EXPECT_EQ(l.Remove(&kAlphaClass), 0);
+    EXPECT_EQ(l.First(), &kBetaClass);
+    EXPECT_EQ(l.Last(), &kAlphaClass);
+    EXPECT_EQ(l.Extract(&kBetaClass), &kBetaClass);
+    EXPECT_EQ(l.Extract(&kBetaClass), nullptr);
     EXPECT_THROW(l.GetItems(1), EListError);
-    l.Insert(0, &kBeta);
+    l.Insert(0, &kBetaClass);
     TStringList names;
     l.GetClassNames(names);
     EXPECT_EQ(names.GetText(), "TBeta\r\nTAlpha\r\n");

@@ -20,7 +20,7 @@ std::unique_ptr<TIntegerMap> KernelOf(int w, int h, std::initializer_list<int32_
     return k;
 }
 
-std::unique_ptr<TIntegerMap> Uniform(int w, int h, int32_t value) {
+std::unique_ptr<TIntegerMap> UniformKernel(int w, int h, int32_t value) {
     auto k = std::make_unique<TIntegerMap>();
     k->SetSize(w, h);
     k->Clear(value);
@@ -58,14 +58,14 @@ TEST(RasterKernelSamplers, AOneCellKernelOf256ReturnsTheSample) {
     TBitmap32 src;
     pixels::Fill(src, 5, 4, 3);
     TConvolver c(src.Resampler());
-    c.SetKernel(*Uniform(1, 1, 256));
+    c.SetKernel(*UniformKernel(1, 1, 256));
     c.PrepareSampling();
     EXPECT_EQ(c.GetSampleInt(2, 1), src.GetPixel(2, 1));
     EXPECT_EQ(c.GetSampleFixed(3 << 16, 2 << 16), src.GetPixel(3, 2));
     EXPECT_EQ(c.GetSampleFloat(4, 3), src.GetPixel(4, 3));
     c.FinalizeSampling();
     TBitmap32 dst;
-    Convolve(src, dst, *Uniform(1, 1, 256), 0, 0);
+    Convolve(src, dst, *UniformKernel(1, 1, 256), 0, 0);
     EXPECT_EQ(pixels::Pixels(dst), pixels::Pixels(src));
 }
 
@@ -74,7 +74,7 @@ TEST(RasterKernelSamplers, ConvolutionSumsCappedAndFloored) {
     pixels::Fill(src, 6, 5, 11);
     for (TColor32& p : std::span(src.Bits(), 30))
         p &= 0x3F3F3F3F; // sums of nine reach past 255 and stay below it
-    Convolve(src, dst, *Uniform(3, 3, 256), 1, 1);
+    Convolve(src, dst, *UniformKernel(3, 3, 256), 1, 1);
     ExpectEveryPixel(dst, [&](int x, int y) {
         return Neighbourhood(src, x, y, [](const std::vector<int>& v) {
             int sum = 0;
@@ -84,43 +84,43 @@ TEST(RasterKernelSamplers, ConvolutionSumsCappedAndFloored) {
         });
     });
     // A negative result is 0.
-    Convolve(src, dst, *Uniform(1, 1, -256), 0, 0);
+    Convolve(src, dst, *UniformKernel(1, 1, -256), 0, 0);
     EXPECT_EQ(pixels::Pixels(dst), std::vector<TColor32>(30, 0));
 }
 
 TEST(RasterKernelSamplers, MorphologyWithZeroWeights) {
     TBitmap32 src, dst;
     pixels::Fill(src, 6, 5, 12);
-    Dilate(src, dst, *Uniform(3, 3, 0), 1, 1);
+    Dilate(src, dst, *UniformKernel(3, 3, 0), 1, 1);
     ExpectEveryPixel(dst, [&](int x, int y) {
         return Neighbourhood(src, x, y, [](const std::vector<int>& v) {
             return *std::max_element(v.begin(), v.end());
         });
     });
-    Erode(src, dst, *Uniform(3, 3, 0), 1, 1);
+    Erode(src, dst, *UniformKernel(3, 3, 0), 1, 1);
     ExpectEveryPixel(dst, [&](int x, int y) {
         return Neighbourhood(src, x, y, [](const std::vector<int>& v) {
             return *std::min_element(v.begin(), v.end());
         });
     });
     // Weights add to (dilate) or subtract from (erode) the channels, kept in 0..255.
-    Dilate(src, dst, *Uniform(1, 1, 300), 0, 0);
+    Dilate(src, dst, *UniformKernel(1, 1, 300), 0, 0);
     EXPECT_EQ(pixels::Pixels(dst), std::vector<TColor32>(30, 0xFFFFFFFF));
-    Erode(src, dst, *Uniform(1, 1, 300), 0, 0);
+    Erode(src, dst, *UniformKernel(1, 1, 300), 0, 0);
     EXPECT_EQ(pixels::Pixels(dst), std::vector<TColor32>(30, 0));
 }
 
 TEST(RasterKernelSamplers, TheContracterShrinksLightAreas) {
     TBitmap32 src, dst;
     pixels::Fill(src, 6, 5, 13);
-    Contract(src, dst, *Uniform(3, 3, 255), 1, 1);
+    Contract(src, dst, *UniformKernel(3, 3, 255), 1, 1);
     ExpectEveryPixel(dst, [&](int x, int y) {
         return Neighbourhood(src, x, y, [](const std::vector<int>& v) {
             int m = *std::min_element(v.begin(), v.end());
             return 255 - ((255 * (255 - m)) >> 8);
         });
     });
-    Expand(src, dst, *Uniform(3, 3, 256), 1, 1);
+    Expand(src, dst, *UniformKernel(3, 3, 256), 1, 1);
     ExpectEveryPixel(dst, [&](int x, int y) {
         return Neighbourhood(src, x, y, [](const std::vector<int>& v) {
             return *std::max_element(v.begin(), v.end());
@@ -132,15 +132,15 @@ TEST(RasterKernelSamplers, TheCentreShiftsTheKernel) {
     TBitmap32 src, dst;
     pixels::Fill(src, 5, 3, 14);
     // Cell (0, 0) lies over position + centre.
-    Convolve(src, dst, *Uniform(1, 1, 256), 1, -1);
+    Convolve(src, dst, *UniformKernel(1, 1, 256), 1, -1);
     ExpectEveryPixel(dst, [&](int x, int y) { return At(src, x + 1, y - 1); });
     // Cell (1, 0) lies one pixel left of it.
     Convolve(src, dst, *KernelOf(2, 1, {0, 256}), 0, 0);
     ExpectEveryPixel(dst, [&](int x, int y) { return At(src, x - 1, y); });
     // In place: read from a copy.
     TBitmap32 expected;
-    Convolve(src, expected, *Uniform(3, 3, 28), 1, 1);
-    Convolve(src, src, *Uniform(3, 3, 28), 1, 1);
+    Convolve(src, expected, *UniformKernel(3, 3, 28), 1, 1);
+    Convolve(src, src, *UniformKernel(3, 3, 28), 1, 1);
     EXPECT_EQ(pixels::Pixels(src), pixels::Pixels(expected));
 }
 
@@ -148,7 +148,7 @@ TEST(RasterKernelSamplers, TheSelectiveConvolverCountsCloseSamplesOnly) {
     TBitmap32 src;
     pixels::Fill(src, 3, 1, {0xFF0A0A0A, 0xFF141414, 0xFFC8C8C8});
     TSelectiveConvolver c(src.Resampler());
-    c.SetKernel(*Uniform(3, 1, 256));
+    c.SetKernel(*UniformKernel(3, 1, 256));
     c.SetCenterX(1);
     c.PrepareSampling();
     // At x = 1: 10 and 20 are within 30 of 20, 200 is not: (10 + 20) / 2.
@@ -159,7 +159,7 @@ TEST(RasterKernelSamplers, TheSelectiveConvolverCountsCloseSamplesOnly) {
     c.SetKernel(*KernelOf(3, 1, {256, 0, 256}));
     c.SetDelta(5);
     EXPECT_EQ(c.GetSampleInt(1, 0), 0xFF141414u);
-    c.SetKernel(*Uniform(1, 1, 0));
+    c.SetKernel(*UniformKernel(1, 1, 0));
     c.SetCenterX(0);
     EXPECT_EQ(c.GetSampleInt(2, 0), 0xFFC8C8C8u);
     c.FinalizeSampling();

@@ -9,7 +9,7 @@
 namespace {
 
 using TMake = std::function<std::unique_ptr<TCustomKernel>()>;
-template <class K> TMake Make() {
+template <class K> TMake MakeKernel() {
     return [] { return std::make_unique<K>(); };
 }
 
@@ -19,31 +19,31 @@ TEST(RasterKernels, FilterValues) {
         TMake make;
         float x, expected;
     } cases[] = {
-        {"box", Make<TBoxKernel>(), 0.5f, 1},
-        {"box", Make<TBoxKernel>(), -0.5f, 1},
-        {"box", Make<TBoxKernel>(), 0.51f, 0},
-        {"linear", Make<TLinearKernel>(), 0, 1},
-        {"linear", Make<TLinearKernel>(), 0.25f, 0.75f},
-        {"linear", Make<TLinearKernel>(), -1, 0},
-        {"linear", Make<TLinearKernel>(), 1, 0},
-        {"cosine", Make<TCosineKernel>(), 0, 1},
-        {"cosine", Make<TCosineKernel>(), 1, 0},
-        {"cubic", Make<TCubicKernel>(), 0, 1},
-        {"cubic", Make<TCubicKernel>(), 1, 0},
-        {"cubic", Make<TCubicKernel>(), 2, 0},
-        {"cubic", Make<TCubicKernel>(), 1.5f, -0.0625f},
-        {"mitchell", Make<TMitchellKernel>(), 0, 8.0f / 9.0f},
-        {"mitchell", Make<TMitchellKernel>(), 1, 1.0f / 18.0f},
-        {"mitchell", Make<TMitchellKernel>(), 2, 0},
-        {"spline", Make<TSplineKernel>(), 0, 2.0f / 3.0f},
-        {"spline", Make<TSplineKernel>(), 1, 1.0f / 6.0f},
-        {"hermite", Make<THermiteKernel>(), 0, 1},
-        {"hermite", Make<THermiteKernel>(), 0.5f, 0.5625f},
-        {"hermite", Make<THermiteKernel>(), -0.5f, 0.5625f},
-        {"hermite", Make<THermiteKernel>(), 1, 0},
-        {"hermite", Make<THermiteKernel>(), -1, 0},
-        {"hermite", Make<THermiteKernel>(), 2, 0},
-        {"sinsh", Make<TSinshKernel>(), 0, 1},
+        {"box", MakeKernel<TBoxKernel>(), 0.5f, 1},
+        {"box", MakeKernel<TBoxKernel>(), -0.5f, 1},
+        {"box", MakeKernel<TBoxKernel>(), 0.51f, 0},
+        {"linear", MakeKernel<TLinearKernel>(), 0, 1},
+        {"linear", MakeKernel<TLinearKernel>(), 0.25f, 0.75f},
+        {"linear", MakeKernel<TLinearKernel>(), -1, 0},
+        {"linear", MakeKernel<TLinearKernel>(), 1, 0},
+        {"cosine", MakeKernel<TCosineKernel>(), 0, 1},
+        {"cosine", MakeKernel<TCosineKernel>(), 1, 0},
+        {"cubic", MakeKernel<TCubicKernel>(), 0, 1},
+        {"cubic", MakeKernel<TCubicKernel>(), 1, 0},
+        {"cubic", MakeKernel<TCubicKernel>(), 2, 0},
+        {"cubic", MakeKernel<TCubicKernel>(), 1.5f, -0.0625f},
+        {"mitchell", MakeKernel<TMitchellKernel>(), 0, 8.0f / 9.0f},
+        {"mitchell", MakeKernel<TMitchellKernel>(), 1, 1.0f / 18.0f},
+        {"mitchell", MakeKernel<TMitchellKernel>(), 2, 0},
+        {"spline", MakeKernel<TSplineKernel>(), 0, 2.0f / 3.0f},
+        {"spline", MakeKernel<TSplineKernel>(), 1, 1.0f / 6.0f},
+        {"hermite", MakeKernel<THermiteKernel>(), 0, 1},
+        {"hermite", MakeKernel<THermiteKernel>(), 0.5f, 0.5625f},
+        {"hermite", MakeKernel<THermiteKernel>(), -0.5f, 0.5625f},
+        {"hermite", MakeKernel<THermiteKernel>(), 1, 0},
+        {"hermite", MakeKernel<THermiteKernel>(), -1, 0},
+        {"hermite", MakeKernel<THermiteKernel>(), 2, 0},
+        {"sinsh", MakeKernel<TSinshKernel>(), 0, 1},
     };
     for (const Case& c : cases)
         EXPECT_NEAR(c.make()->Filter(c.x), c.expected, 1e-6) << c.name << " at " << c.x;
@@ -51,8 +51,8 @@ TEST(RasterKernels, FilterValues) {
 
 TEST(RasterKernels, WindowedSincsAreOneAtZeroAndZeroFromTheirWidth) {
     for (const TMake& make :
-         {Make<TLanczosKernel>(), Make<TGaussianKernel>(), Make<TBlackmanKernel>(),
-          Make<THannKernel>(), Make<THammingKernel>()}) {
+         {MakeKernel<TLanczosKernel>(), MakeKernel<TGaussianKernel>(),
+          MakeKernel<TBlackmanKernel>(), MakeKernel<THannKernel>(), MakeKernel<THammingKernel>()}) {
         std::unique_ptr<TCustomKernel> k = make();
         SCOPED_TRACE(rtl::Utf16ToUtf8(k->ClassName()));
         EXPECT_EQ(k->GetWidth(), 3.0f);

@@ -14,9 +14,10 @@
 namespace {
 
 // Records where it is asked and answers Color(X, Y) (fixed-point position).
-class Recorder : public TCustomSampler {
+class RecordingSampler : public TCustomSampler {
 public:
-    explicit Recorder(std::function<TColor32(TFixed, TFixed)> color) : Color(std::move(color)) {}
+    explicit RecordingSampler(std::function<TColor32(TFixed, TFixed)> color)
+        : Color(std::move(color)) {}
     TColor32 GetSampleInt(int X, int Y) override {
         Ints.push_back({X, Y});
         return Color(Fixed(X), Fixed(Y));
@@ -35,8 +36,8 @@ public:
     std::vector<TFloatPoint> Floats;
 };
 
-Recorder Uniform(TColor32 c) {
-    return Recorder([c](TFixed, TFixed) { return c; });
+RecordingSampler UniformSampler(TColor32 c) {
+    return RecordingSampler([c](TFixed, TFixed) { return c; });
 }
 
 TEST(RasterNestedSamplers, WithoutANestedSamplerPreparingRaises) {
@@ -52,9 +53,10 @@ TEST(RasterNestedSamplers, WithoutANestedSamplerPreparingRaises) {
 // sampler, before preparing the nested sampler.
 TEST(RasterNestedSamplers, ATransformerWithoutTransformationRaises) {
     int prepared = 0;
-    struct Counting : Recorder {
+    struct Counting : RecordingSampler {
         int& Prepared;
-        explicit Counting(int& p) : Recorder([](TFixed, TFixed) { return 0u; }), Prepared(p) {}
+        explicit Counting(int& p)
+            : RecordingSampler([](TFixed, TFixed) { return 0u; }), Prepared(p) {}
         void PrepareSampling() override { ++Prepared; }
     } nested(prepared);
     std::unique_ptr<TTransformer> transformers[] = {
@@ -84,7 +86,7 @@ TEST(RasterNestedSamplers, PreparationAndBoundsAreTheNestedSamplers) {
 }
 
 TEST(RasterSuperSampler, OneByOneReturnsTheNestedSample) {
-    Recorder rec([](TFixed x, TFixed y) { return TColor32(x ^ y); });
+    RecordingSampler rec([](TFixed x, TFixed y) { return TColor32(x ^ y); });
     TSuperSampler s(&rec);
     s.SetSamplingX(1);
     s.SetSamplingY(1);
@@ -93,7 +95,7 @@ TEST(RasterSuperSampler, OneByOneReturnsTheNestedSample) {
 }
 
 TEST(RasterSuperSampler, DefaultsSampleAFourByFourGrid) {
-    Recorder rec = Uniform(0x80402010);
+    RecordingSampler rec = UniformSampler(0x80402010);
     TSuperSampler s(&rec);
     EXPECT_EQ(s.GetSampleInt(2, 1), 0x80402010u);
     ASSERT_EQ(rec.Fixeds.size(), 16u);
@@ -107,7 +109,7 @@ TEST(RasterSuperSampler, DefaultsSampleAFourByFourGrid) {
 // From 553 sub-samples on, the 16-bit scale is rounded up: a white sum
 // reaches 256, which used to come out black.
 TEST(RasterSuperSampler, WhiteStaysWhiteAtManySubSamples) {
-    Recorder rec = Uniform(clWhite32);
+    RecordingSampler rec = UniformSampler(clWhite32);
     TSuperSampler s(&rec);
     for (auto [x, y] : {std::pair{700, 1}, {28, 25}, {553, 1}, {100, 9}, {1, 1}}) {
         s.SetSamplingX(x);
@@ -118,7 +120,7 @@ TEST(RasterSuperSampler, WhiteStaysWhiteAtManySubSamples) {
     s.SetSamplingX(600);
     s.SetSamplingY(1);
     EXPECT_EQ(s.GetSampleFixed(0, 0), 0xFEFEFEFEu);
-    Recorder grey = Uniform(0x7F7F7F7F);
+    RecordingSampler grey = UniformSampler(0x7F7F7F7F);
     s.SetSampler(&grey);
     s.SetSamplingX(3);
     s.SetSamplingY(3);
@@ -126,7 +128,7 @@ TEST(RasterSuperSampler, WhiteStaysWhiteAtManySubSamples) {
 }
 
 TEST(RasterSuperSampler, AssignCopiesTheSamplerAndTheCounts) {
-    Recorder rec = Uniform(0);
+    RecordingSampler rec = UniformSampler(0);
     TSuperSampler a(&rec), b;
     a.SetSamplingX(3);
     a.SetSamplingY(5);
@@ -137,7 +139,7 @@ TEST(RasterSuperSampler, AssignCopiesTheSamplerAndTheCounts) {
 }
 
 TEST(RasterAdaptiveSuperSampler, AUniformSourceTakesFiveSamples) {
-    Recorder rec = Uniform(0xFF336699);
+    RecordingSampler rec = UniformSampler(0xFF336699);
     TAdaptiveSuperSampler s(&rec);
     EXPECT_EQ(s.Level(), 4);
     EXPECT_EQ(s.Tolerance(), 256);
@@ -151,7 +153,7 @@ TEST(RasterAdaptiveSuperSampler, AUniformSourceTakesFiveSamples) {
 
 TEST(RasterAdaptiveSuperSampler, SplitsOnlyWhereCornersDisagreeDownToItsLevel) {
     // Black left of x = 5.0, white from it on.
-    Recorder rec([](TFixed x, TFixed) { return x < 0x50000 ? clBlack32 : clWhite32; });
+    RecordingSampler rec([](TFixed x, TFixed) { return x < 0x50000 ? clBlack32 : clWhite32; });
     TAdaptiveSuperSampler s(&rec);
     TColor32 edge = s.GetSampleFixed(0x50000, 0x30000);
     size_t split = rec.Fixeds.size();
@@ -178,7 +180,7 @@ TEST(RasterAdaptiveSuperSampler, SplitsOnlyWhereCornersDisagreeDownToItsLevel) {
 // From level 17 on the minimum offset rounds to 0; the splitting still ends
 // at quadrants of one fixed-point step.
 TEST(RasterAdaptiveSuperSampler, DeepLevelsEndAtTheSmallestStep) {
-    Recorder rec([](TFixed x, TFixed) { return x < 0x50000 ? clBlack32 : clWhite32; });
+    RecordingSampler rec([](TFixed x, TFixed) { return x < 0x50000 ? clBlack32 : clWhite32; });
     TAdaptiveSuperSampler s(&rec);
     s.SetTolerance(0);
     for (int level : {17, 20, 31}) {
@@ -215,7 +217,7 @@ TEST(RasterPatternSampler, JitteredPatternHasOnePointInEachStratum) {
 }
 
 TEST(RasterPatternSampler, ThePatternRepeatsBothWays) {
-    Recorder rec = Uniform(0x40404040);
+    RecordingSampler rec = UniformSampler(0x40404040);
     TPatternSampler s(&rec);
     EXPECT_EQ(s.GetSampleFixed(0, 0), 0u); // no pattern yet: nothing to average
     // One row of three cells, cell k offset by k / 16 of a pixel, twice.
@@ -257,7 +259,7 @@ public:
 };
 
 TEST(RasterTransformer, NearestSamplesTheRoundedReverseImage) {
-    Recorder rec = Uniform(7);
+    RecordingSampler rec = UniformSampler(7);
     FixedImage t;
     t.U = 2.5f;
     t.V = 3.5f;
@@ -273,7 +275,7 @@ TEST(RasterTransformer, NearestSamplesTheRoundedReverseImage) {
 }
 
 TEST(RasterTransformer, SamplesTheNestedSamplerAtTheReverseImage) {
-    Recorder rec([](TFixed x, TFixed y) { return TColor32(uint32_t(x) + uint32_t(y)); });
+    RecordingSampler rec([](TFixed x, TFixed y) { return TColor32(uint32_t(x) + uint32_t(y)); });
     FixedImage t;
     t.U = 1.25f;
     t.V = -2.5f;

@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers of the raster tests: filling a bitmap, reading its pixels,
-// the per-channel mix the interpolations are written in.
+// Small helpers of the raster tests: fixed-point 1, filling a bitmap, reading
+// its pixels, the per-channel mix the interpolations are written in.
 #include <algorithm>
 #include <initializer_list>
 #include <random>
@@ -9,6 +9,9 @@
 #include "raster/bitmap32.h"
 
 namespace pixels {
+
+// 1 in the 16.16 fixed point of TFixed.
+inline constexpr TFixed kOne = 65536;
 
 // A w x h bitmap of random pixels from seed.
 inline void Fill(TBitmap32& b, int w, int h, uint32_t seed) {

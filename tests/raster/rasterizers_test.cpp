@@ -46,7 +46,7 @@ std::string Name(const TRasterizerClass* C) {
     return std::string(n.begin(), n.end());
 }
 
-std::unique_ptr<TRasterizer> Make(const TRasterizerClass* C) {
+std::unique_ptr<TRasterizer> MakeRasterizer(const TRasterizerClass* C) {
     return std::unique_ptr<TRasterizer>(C->Create());
 }
 
@@ -70,7 +70,7 @@ void ExpectSamplesInside(const TBitmap32& dst, const TRect& R, TColor32 Backgrou
 
 TEST(RasterRasterizers, WithoutSamplerTheDestinationIsLeftAlone) {
     for (const TRasterizerClass* c : kAll) {
-        auto r = Make(c);
+        auto r = MakeRasterizer(c);
         TBitmap32 dst;
         Draw(*r, dst, 5, 4, {0, 0, 5, 4});
         ExpectSamplesInside(dst, {}, 0x12345678);
@@ -82,7 +82,7 @@ TEST(RasterRasterizers, EveryOrderFillsTheRectangleCutToTheDestination) {
         SCOPED_TRACE(Name(c));
         TTestSampler s;
         s.Record = c != &MultithreadedRegularRasterizerClass;
-        auto r = Make(c);
+        auto r = MakeRasterizer(c);
         r->SetSampler(&s);
         TBitmap32 dst;
         Draw(*r, dst, 11, 7, {-5, 2, 9, 100});
@@ -313,7 +313,7 @@ TEST(RasterRasterizers, AFailingSampleEndsUpdatesAndFinalizes) {
         TTestSampler s;
         s.Record = false;
         s.FailAt = {2, 1};
-        auto r = Make(c);
+        auto r = MakeRasterizer(c);
         r->SetSampler(&s);
         TBitmap32 dst;
         dst.SetSize(4, 4);

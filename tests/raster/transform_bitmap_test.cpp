@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr TFixed kOne = 65536;
+using pixels::kOne;
 
 // A w x h source of distinct opaque pixels, its transformation's source
 // rectangle its bounds.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "pixels.h"
 #include "raised.h"
 #include "raster/affine_transformation.h"
 #include "raster/random.h"
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr TFixed kOne = 65536;
+using pixels::kOne;
 
 void ExpectNear(TFloatPoint actual, TFloatPoint expected, float tolerance = 1e-4f) {
     EXPECT_NEAR(actual.X, expected.X, tolerance);

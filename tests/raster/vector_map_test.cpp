@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "pixels.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "raised.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr TFixed kOne = 65536;
+using pixels::kOne;
 
 void Fill(TVectorMap& m, int w, int h, std::initializer_list<TFixedPoint> vectors) {
     m.SetSize(w, h);

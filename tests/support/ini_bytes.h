@@ -1,12 +1,12 @@
 #pragma once
 // The bytes of an ini file holding these lines: UTF-16LE with the byte-order
 // mark FF FE and CR LF after every line.
-#include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
-inline std::string IniBytes(std::initializer_list<std::u16string> lines) {
+inline std::string IniBytes(const std::vector<std::u16string>& lines) {
     std::string bytes = "\xFF\xFE";
     for (const std::u16string& line : lines)
         for (const char16_t unit : line + u"\r\n") {

@@ -201,4 +201,10 @@ private:
     std::string FReceived;
 };
 
+// A port of 127.0.0.1 on which nothing listens: a peer's, once it is gone.
+inline uint16_t ClosedPort() {
+    LoopbackPeer gone;
+    return gone.Port();
+}
+
 } // namespace testsupport

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr uint32_t kMaskTransparent = 0xFFFFFFFF;
-constexpr uint32_t kMaskOpaque = 0xFF000000;
-
 [[noreturn]] void Invalid() { throw EInvalidGraphic(u"Icône non valide"); }
 
 uint32_t U32(const uint8_t* p) {
@@ -39,7 +36,8 @@ void ReadPng(const uint8_t* data, size_t size, TIcon& icon) {
         const auto* row = reinterpret_cast<const uint32_t*>(argb.constScanLine(y));
         std::memcpy(icon.ColorBitmap().ScanLine(y), row, static_cast<size_t>(argb.width()) * 4);
         for (int32_t x = 0; x < argb.width(); ++x)
-            icon.MaskBitmap().ScanLine(y)[x] = (row[x] >> 24) == 0 ? kMaskTransparent : kMaskOpaque;
+            icon.MaskBitmap().ScanLine(y)[x] =
+                (row[x] >> 24) == 0 ? TIcon::kMaskTransparent : TIcon::kMaskOpaque;
     }
 }
 
@@ -78,8 +76,8 @@ void ReadDib(const AnsiString& file, uint64_t offset, uint64_t size, TIcon& icon
         DecodeDibRow(layout, colours + stored * colourRow, icon.ColorBitmap().ScanLine(y));
         uint32_t* m = icon.MaskBitmap().ScanLine(y);
         for (int32_t x = 0; x < layout.Width; ++x)
-            m[x] = (mask[stored * maskRow + x / 8] >> (7 - x % 8)) & 1 ? kMaskTransparent
-                                                                       : kMaskOpaque;
+            m[x] = (mask[stored * maskRow + x / 8] >> (7 - x % 8)) & 1 ? TIcon::kMaskTransparent
+                                                                       : TIcon::kMaskOpaque;
     }
 }
 

@@ -29,6 +29,9 @@ public:
 
     TBitmap& ColorBitmap() { return *FColor; }
     const TBitmap& ColorBitmap() const { return *FColor; }
+    // The mask's two pixel values.
+    static constexpr uint32_t kMaskTransparent = 0xFFFFFFFF;
+    static constexpr uint32_t kMaskOpaque = 0xFF000000;
     TBitmap& MaskBitmap() { return *FMask; }
     const TBitmap& MaskBitmap() const { return *FMask; }
     bool IsTransparentAt(int32_t x, int32_t y) const;

@@ -7,9 +7,6 @@
 
 namespace {
 
-constexpr uint32_t kMaskTransparent = 0xFFFFFFFF;
-constexpr uint32_t kMaskOpaque = 0xFF000000;
-
 // The grey of a disabled image: the pixel's light, washed towards white.
 uint32_t Greyed(uint32_t pixel) {
     const uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
@@ -88,12 +85,12 @@ std::vector<std::unique_ptr<TIcon>> TImageList::Split(TBitmap* image, TBitmap* m
         icon->SetSize(FWidth, FHeight);
         BitBlt(&icon->ColorBitmap().Surface(), 0, 0, FWidth, FHeight, &image->Surface(), i * FWidth,
                0, SRCCOPY);
-        icon->MaskBitmap().Surface().FillRect(TRect{0, 0, FWidth, FHeight}, kMaskOpaque);
+        icon->MaskBitmap().Surface().FillRect(TRect{0, 0, FWidth, FHeight}, TIcon::kMaskOpaque);
         if (mask)
             for (int32_t y = 0; y < FHeight; ++y)
                 for (int32_t x = 0; x < FWidth; ++x)
                     if ((mask->Surface().Pixel(i * FWidth + x, y) & 0xFFFFFF) != 0)
-                        icon->MaskBitmap().ScanLine(y)[x] = kMaskTransparent;
+                        icon->MaskBitmap().ScanLine(y)[x] = TIcon::kMaskTransparent;
         images.push_back(std::move(icon));
     }
     return images;
@@ -108,7 +105,7 @@ std::unique_ptr<TIcon> TImageList::MaskedImage(TBitmap* image, TColor maskColor)
             if (x < image->Width() && y < image->Height() &&
                 (icon->ColorBitmap().ScanLine(y)[x] & 0xFFFFFF) == key) {
                 icon->ColorBitmap().ScanLine(y)[x] = 0xFF000000;
-                icon->MaskBitmap().ScanLine(y)[x] = kMaskTransparent;
+                icon->MaskBitmap().ScanLine(y)[x] = TIcon::kMaskTransparent;
             }
     return icon;
 }
@@ -262,7 +259,8 @@ void TImageList::DoDraw(int index, TCanvas* canvas, int x, int y, TDrawingStyle,
     }
     TIcon shown;
     shown.Assign(&image);
-    if (!FMasked) shown.MaskBitmap().Surface().FillRect(TRect{0, 0, FWidth, FHeight}, kMaskOpaque);
+    if (!FMasked)
+        shown.MaskBitmap().Surface().FillRect(TRect{0, 0, FWidth, FHeight}, TIcon::kMaskOpaque);
     if (!enabled)
         for (int32_t row = 0; row < FHeight; ++row)
             for (int32_t column = 0; column < FWidth; ++column) {

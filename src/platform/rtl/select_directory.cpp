@@ -2,7 +2,7 @@
 
 namespace {
 
-TSelectDirectoryHandler& CurrentHandler() {
+TSelectDirectoryHandler& SelectDirectoryHandler() {
     static TSelectDirectoryHandler handler;
     return handler;
 }
@@ -12,7 +12,7 @@ TSelectDirectoryHandler& CurrentHandler() {
 namespace rtl {
 
 bool ChooseDirectory(const WideString& caption, WideString& directory) {
-    const TSelectDirectoryHandler handler = CurrentHandler(); // may replace itself
+    const TSelectDirectoryHandler handler = SelectDirectoryHandler(); // may replace itself
     if (!handler) return false;
     WideString chosen = directory;
     if (!handler(caption, chosen)) return false;
@@ -21,8 +21,8 @@ bool ChooseDirectory(const WideString& caption, WideString& directory) {
 }
 
 TSelectDirectoryHandler SetSelectDirectoryHandler(TSelectDirectoryHandler handler) {
-    TSelectDirectoryHandler previous = std::move(CurrentHandler());
-    CurrentHandler() = std::move(handler);
+    TSelectDirectoryHandler previous = std::move(SelectDirectoryHandler());
+    SelectDirectoryHandler() = std::move(handler);
     return previous;
 }
 

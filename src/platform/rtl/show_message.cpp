@@ -27,7 +27,7 @@ void WriteToStderrWithoutWaiting(const WideString& text) {
     }
 }
 
-TShowMessageHandler& CurrentHandler() {
+TShowMessageHandler& ShowMessageHandler() {
     static TShowMessageHandler handler;
     return handler;
 }
@@ -36,7 +36,7 @@ TShowMessageHandler& CurrentHandler() {
 
 void ShowMessage(const WideString& text) {
     // A copy, so that a handler may replace itself while it runs.
-    const TShowMessageHandler handler = CurrentHandler();
+    const TShowMessageHandler handler = ShowMessageHandler();
     if (handler) {
         handler(text);
         return;
@@ -47,8 +47,8 @@ void ShowMessage(const WideString& text) {
 namespace rtl {
 
 TShowMessageHandler SetShowMessageHandler(TShowMessageHandler handler) {
-    TShowMessageHandler previous = std::move(CurrentHandler());
-    CurrentHandler() = std::move(handler);
+    TShowMessageHandler previous = std::move(ShowMessageHandler());
+    ShowMessageHandler() = std::move(handler);
     return previous;
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr size_t kMaxDigits = 6;
+constexpr size_t kMaxSpecDigits = 6;
 
 enum class TFormatClass { None, Integer, Float, Pointer, String };
 
@@ -116,7 +116,7 @@ private:
     }
 
     void TakeDigits() {
-        if (DigitsAhead() > kMaxDigits) Invalid();
+        if (DigitsAhead() > kMaxSpecDigits) Invalid();
         while (AtDigit())
             Take();
     }
@@ -130,7 +130,7 @@ private:
 
     void ReadIndex() {
         const size_t digits = DigitsAhead();
-        const bool explicitIndex = digits >= 1 && digits <= kMaxDigits &&
+        const bool explicitIndex = digits >= 1 && digits <= kMaxSpecDigits &&
                                    FPos + digits < FFormat.size() && FFormat[FPos + digits] == u':';
         if (explicitIndex) {
             ++ExplicitCount;

@@ -392,3 +392,9 @@ char16_t KeyUnicode(char16_t key) {
         StringToWideStringEx(AnsiString(1, static_cast<char>(key)), KeyboardCodePage());
     return wide.size() == 1 ? wide[0] : key;
 }
+
+WideString FromDefaultCodePage(const AnsiString& text) {
+    return StringToWideStringEx(text, CP_ACP);
+}
+
+AnsiString ToDefaultCodePage(const WideString& text) { return WideStringToStringEx(text, CP_ACP); }

@@ -41,6 +41,9 @@ WideString UTF7ToWideString(const AnsiString& text);
 // 65000 (UTF-7) and 65001 (UTF-8); any other code page gives an empty text.
 WideString StringToWideStringEx(const AnsiString& text, unsigned codePage);
 AnsiString WideStringToStringEx(const WideString& text, unsigned codePage);
+// The same in the default code page.
+WideString FromDefaultCodePage(const AnsiString& text);
+AnsiString ToDefaultCodePage(const WideString& text);
 
 // One Windows-1252 byte and back; a unit outside the page gives false.
 char16_t Windows1252ToWideChar(unsigned char byte);

@@ -20,7 +20,7 @@ namespace {
 constexpr int32_t kFindableBits = faHidden | faSysFile | faVolumeID | faDirectory;
 constexpr int32_t kAnyButDirectory = faAnyFile & ~faDirectory & ~faVolumeID;
 
-bool IsDelim(char16_t c) { return c == u'\\' || c == u'/'; }
+bool IsPathSeparator(char16_t c) { return c == u'\\' || c == u'/'; }
 
 bool StatName(const WideString& name, struct stat& info) {
     if (name.empty()) return false;
@@ -248,7 +248,7 @@ bool WideSetCurrentDir(const WideString& name) {
 bool WideForceDirectories(const WideString& dir) {
     if (dir.empty()) throw EUcGeneralError(u"Impossible de créer le répertoire");
     WideString path = dir;
-    while (!path.empty() && IsDelim(path.back()))
+    while (!path.empty() && IsPathSeparator(path.back()))
         path.pop_back();
     if (path.empty() || WideDirectoryExists(path)) return true;
     // Only delimiters separate levels here: a colon is a plain character of
@@ -272,7 +272,7 @@ WideString WideFileSearch(const WideString& name, const WideString& dirList) {
         WideString dir = dirList.substr(start, end - start);
         start = end + 1;
         if (dir.empty()) continue;
-        if (dir.back() != u':' && !IsDelim(dir.back())) dir += kWidePathDelim;
+        if (dir.back() != u':' && !IsPathSeparator(dir.back())) dir += kWidePathDelim;
         if (WideFileExists(dir + name)) return dir + name;
     }
     return {};

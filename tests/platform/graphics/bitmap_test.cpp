@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/bitmap_bytes.h"
 #include "platform/graphics/dib.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/streams.h"
 
 namespace {
+
+using testsupport::LoadBitmapBytes;
 
 AnsiString Save(const TBitmap& bitmap) {
     TMemoryStream stream;
@@ -17,14 +20,7 @@ AnsiString Save(const TBitmap& bitmap) {
     return ReadStreamRest(stream);
 }
 
-void Load(TBitmap& bitmap, const AnsiString& bytes) {
-    TMemoryStream stream;
-    WriteStreamBytes(stream, bytes);
-    stream.SetPosition(0);
-    bitmap.LoadFromStream(stream);
-}
-
-std::vector<uint32_t> Pixels(const TBitmap& b) {
+std::vector<uint32_t> BitmapPixels(const TBitmap& b) {
     const TSurface& s = b.Surface();
     return std::vector<uint32_t>(s.Bits(), s.Bits() + s.Width() * s.Height());
 }
@@ -64,9 +60,9 @@ TEST(Bitmap, BmpFilesRoundTripAtEachPixelFormat) {
         std::memcpy(&bits, file.data() + 28, 2);
         EXPECT_EQ(bits, c.Bits);
         TBitmap loaded;
-        Load(loaded, file);
+        LoadBitmapBytes(loaded, file);
         EXPECT_EQ(loaded.PixelFormat(), c.Format) << c.Bits;
-        EXPECT_EQ(Pixels(loaded), Pixels(*original)) << c.Bits;
+        EXPECT_EQ(BitmapPixels(loaded), BitmapPixels(*original)) << c.Bits;
         EXPECT_EQ(Save(loaded), file) << "written again byte for byte, " << c.Bits;
     }
 }
@@ -95,13 +91,13 @@ TEST(Bitmap, DrawsStretchedAndLeavesTheTransparentColourOut) {
     dest.Canvas().Brush().SetColor(clWhite);
     dest.SetSize(4, 1);
     dest.Canvas().StretchDraw(Rect(0, 0, 4, 1), &source);
-    EXPECT_EQ(Pixels(dest),
+    EXPECT_EQ(BitmapPixels(dest),
               (std::vector<uint32_t>{0xFFFF0000, 0xFFFF0000, 0xFF00FF00, 0xFF00FF00}));
     dest.Canvas().FillRect(Rect(0, 0, 4, 1));
     source.SetTransparent(true);
     source.SetTransparentColor(clRed);
     dest.Canvas().Draw(1, 0, &source);
-    EXPECT_EQ(Pixels(dest),
+    EXPECT_EQ(BitmapPixels(dest),
               (std::vector<uint32_t>{0xFFFFFFFF, 0xFFFFFFFF, 0xFF00FF00, 0xFFFFFFFF}));
 }
 

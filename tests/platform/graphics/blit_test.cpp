@@ -6,59 +6,59 @@
 namespace {
 
 // A surface of one row whose pixels are their own column numbers.
-TSurface Row(int32_t width) {
+TSurface CountingRow(int32_t width) {
     TSurface s(width, 1);
     for (int32_t x = 0; x < width; ++x)
         s.ScanLine(0)[x] = static_cast<uint32_t>(x);
     return s;
 }
 
-std::vector<uint32_t> Pixels(const TSurface& s) {
+std::vector<uint32_t> SurfacePixels(const TSurface& s) {
     return std::vector<uint32_t>(s.Bits(), s.Bits() + s.Width() * s.Height());
 }
 
 TEST(Blit, SwappingPixelsExchangesThemOnlyAtTheSameSize) {
-    TSurface a = Row(4), b(4, 1);
+    TSurface a = CountingRow(4), b(4, 1);
     b.ColorTable() = {7};
     const uint64_t before = a.Generation();
     ASSERT_TRUE(a.SwapPixels(b));
-    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(SurfacePixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(SurfacePixels(b), (std::vector<uint32_t>{0, 1, 2, 3}));
     EXPECT_EQ(b.ColorTable(), std::vector<uint32_t>{7});
     EXPECT_NE(a.Generation(), before); // the memory moved
     EXPECT_NE(a.Generation(), b.Generation());
-    TSurface other = Row(3);
+    TSurface other = CountingRow(3);
     EXPECT_FALSE(other.SwapPixels(a));
-    EXPECT_EQ(Pixels(other), (std::vector<uint32_t>{0, 1, 2}));
-    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
+    EXPECT_EQ(SurfacePixels(other), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(SurfacePixels(a), (std::vector<uint32_t>{0, 0, 0, 0}));
 }
 
 TEST(Blit, ExchangingMovesPixelsAndSizesWhateverTheSizes) {
-    TSurface a = Row(4), b = Row(2);
+    TSurface a = CountingRow(4), b = CountingRow(2);
     b.ColorTable() = {7};
     b.SetPixel(1, 0, 9);
     const uint32_t* memory = a.Bits();
     const uint64_t before = a.Generation();
     a.Exchange(b);
     EXPECT_EQ(a.Width(), 2);
-    EXPECT_EQ(Pixels(a), (std::vector<uint32_t>{0, 9}));
+    EXPECT_EQ(SurfacePixels(a), (std::vector<uint32_t>{0, 9}));
     EXPECT_EQ(b.Width(), 4);
     EXPECT_EQ(b.Bits(), memory); // moved, not copied
-    EXPECT_EQ(Pixels(b), (std::vector<uint32_t>{0, 1, 2, 3}));
+    EXPECT_EQ(SurfacePixels(b), (std::vector<uint32_t>{0, 1, 2, 3}));
     EXPECT_EQ(b.ColorTable(), std::vector<uint32_t>{7});
     EXPECT_NE(a.Generation(), before);
     EXPECT_NE(a.Generation(), b.Generation());
     TSurface empty;
     a.Exchange(empty);
     EXPECT_TRUE(a.Empty());
-    EXPECT_EQ(Pixels(empty), (std::vector<uint32_t>{0, 9}));
+    EXPECT_EQ(SurfacePixels(empty), (std::vector<uint32_t>{0, 9}));
 }
 
 TEST(Blit, AnUnsetSizeKeepsTheSameSizeAndRaisesBeyondTheLimits) {
-    TSurface s = Row(3);
+    TSurface s = CountingRow(3);
     const uint64_t before = s.Generation();
     s.SetSizeUnset(3, 1); // the same size: the pixels stay
-    EXPECT_EQ(Pixels(s), (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(SurfacePixels(s), (std::vector<uint32_t>{0, 1, 2}));
     EXPECT_EQ(s.Generation(), before);
     s.SetSizeUnset(5, 2);
     EXPECT_EQ(s.Width(), 5);
@@ -79,10 +79,10 @@ TEST(Blit, StretchTakesTheSourcePixelUnderEachDestinationCentre) {
     };
     for (const TCase& c : {TCase{3, 6, {0, 0, 1, 1, 2, 2}}, TCase{6, 3, {1, 3, 5}},
                            TCase{5, 1, {2}}, TCase{4, 4, {0, 1, 2, 3}}}) {
-        TSurface source = Row(c.From);
+        TSurface source = CountingRow(c.From);
         TSurface dest(c.To, 1);
         ASSERT_TRUE(StretchBlt(&dest, 0, 0, c.To, 1, &source, 0, 0, c.From, 1, SRCCOPY));
-        EXPECT_EQ(Pixels(dest), c.Expected) << c.From << " -> " << c.To;
+        EXPECT_EQ(SurfacePixels(dest), c.Expected) << c.From << " -> " << c.To;
     }
 }
 
@@ -106,14 +106,14 @@ TEST(Blit, RasterOperationsWorkOnAllFourBytes) {
 }
 
 TEST(Blit, CopiesAreClippedToBothSurfaces) {
-    TSurface source = Row(4);
+    TSurface source = CountingRow(4);
     TSurface dest(4, 2);
     dest.FillRect(dest.BoundsRect(), 9);
     // Starts left of the destination and reads past the source's end.
     ASSERT_TRUE(BitBlt(&dest, -1, 0, 6, 1, &source, 0, 0, SRCCOPY));
-    EXPECT_EQ(Pixels(dest), (std::vector<uint32_t>{1, 2, 3, 9, 9, 9, 9, 9}));
+    EXPECT_EQ(SurfacePixels(dest), (std::vector<uint32_t>{1, 2, 3, 9, 9, 9, 9, 9}));
     ASSERT_TRUE(StretchBlt(&dest, 2, 1, 4, 1, &source, 2, 0, 4, 1, SRCCOPY));
-    EXPECT_EQ(Pixels(dest), (std::vector<uint32_t>{1, 2, 3, 9, 9, 9, 2, 3}));
+    EXPECT_EQ(SurfacePixels(dest), (std::vector<uint32_t>{1, 2, 3, 9, 9, 9, 2, 3}));
 }
 
 TEST(Blit, OverlappingCopyWithinOneSurfaceReadsBeforeItWrites) {
@@ -121,7 +121,7 @@ TEST(Blit, OverlappingCopyWithinOneSurfaceReadsBeforeItWrites) {
     for (int32_t y = 0; y < 4; ++y)
         s.SetPixel(0, y, static_cast<uint32_t>(y));
     ASSERT_TRUE(BitBlt(&s, 0, 1, 1, 3, &s, 0, 0, SRCCOPY));
-    EXPECT_EQ(Pixels(s), (std::vector<uint32_t>{0, 0, 1, 2}));
+    EXPECT_EQ(SurfacePixels(s), (std::vector<uint32_t>{0, 0, 1, 2}));
 }
 
 } // namespace

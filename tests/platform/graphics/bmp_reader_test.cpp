@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/bitmap_bytes.h"
 #include "platform/rtl/streams.h"
 
 namespace {
+
+using testsupport::LoadBitmapBytes;
 
 // A BMP file with a 40-byte header, built field by field.
 struct TBmpFile {
@@ -39,16 +42,9 @@ struct TBmpFile {
     }
 };
 
-void Load(TBitmap& bitmap, const AnsiString& bytes) {
-    TMemoryStream stream;
-    WriteStreamBytes(stream, bytes);
-    stream.SetPosition(0);
-    bitmap.LoadFromStream(stream);
-}
-
 constexpr uint32_t R = 0xFFFF0000, G = 0xFF00FF00, K = 0xFF000000;
 
-std::vector<uint32_t> Row(const TBitmap& b, int32_t y) {
+std::vector<uint32_t> BitmapRow(const TBitmap& b, int32_t y) {
     return std::vector<uint32_t>(b.Surface().ScanLine(y), b.Surface().ScanLine(y) + b.Width());
 }
 
@@ -59,23 +55,23 @@ TEST(BmpReader, DecodesRleRunsAbsoluteRunsAndDeltas) {
     // end of picture.
     f.Pixels = {2, 1, 0, 3, 2, 1, 1, 0, 0, 0, 0, 2, 1, 0, 1, 2, 0, 1};
     TBitmap b;
-    Load(b, f.Bytes());
+    LoadBitmapBytes(b, f.Bytes());
     EXPECT_EQ(b.PixelFormat(), TPixelFormat::pf8bit);
-    EXPECT_EQ(Row(b, 1), (std::vector<uint32_t>{R, R, G, R, R}));
-    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{K, G, K, K, K}));
+    EXPECT_EQ(BitmapRow(b, 1), (std::vector<uint32_t>{R, R, G, R, R}));
+    EXPECT_EQ(BitmapRow(b, 0), (std::vector<uint32_t>{K, G, K, K, K}));
 
     TBmpFile f4{5, 1, 4, 2, {0x000000, 0xFF0000, 0x00FF00}, {5, 0x12, 0, 1}};
-    Load(b, f4.Bytes());
-    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{R, G, R, G, R}));
+    LoadBitmapBytes(b, f4.Bytes());
+    EXPECT_EQ(BitmapRow(b, 0), (std::vector<uint32_t>{R, G, R, G, R}));
 }
 
 TEST(BmpReader, ReadsTopDownFiles) {
     // Stored rows red then green (blue, green, red bytes, padded to 4).
     TBmpFile f{1, -2, 24, 0, {}, {0, 0, 0xFF, 0, 0, 0xFF, 0, 0}};
     TBitmap b;
-    Load(b, f.Bytes());
-    EXPECT_EQ(Row(b, 0), (std::vector<uint32_t>{R}));
-    EXPECT_EQ(Row(b, 1), (std::vector<uint32_t>{G}));
+    LoadBitmapBytes(b, f.Bytes());
+    EXPECT_EQ(BitmapRow(b, 0), (std::vector<uint32_t>{R}));
+    EXPECT_EQ(BitmapRow(b, 1), (std::vector<uint32_t>{G}));
 }
 
 TEST(BmpReader, RefusesFilesThatDoNotAgreeWithTheirSizes) {
@@ -126,11 +122,11 @@ TEST(BmpReader, RefusesFilesThatDoNotAgreeWithTheirSizes) {
          }) {
         TBitmap b;
         b.SetSize(3, 3);
-        EXPECT_THROW(Load(b, c.Bytes), EInvalidGraphic) << c.Name;
+        EXPECT_THROW(LoadBitmapBytes(b, c.Bytes), EInvalidGraphic) << c.Name;
         EXPECT_EQ(b.Width(), 3) << "a refused file leaves the bitmap as it was: " << c.Name;
     }
     TBitmap b;
-    EXPECT_NO_THROW(Load(b, goodBytes));
+    EXPECT_NO_THROW(LoadBitmapBytes(b, goodBytes));
     EXPECT_EQ(b.Surface().Pixel(1, 1), 0xFF404040u);
 }
 

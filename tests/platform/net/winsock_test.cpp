@@ -101,13 +101,8 @@ TEST(Winsock, ErrnoAndResolverErrorsMapByOneTable) {
 }
 
 TEST_F(WinsockTest, RefusalReportedAtOnceArrivesAsOneConnectNotification) {
-    uint16_t closedPort;
-    {
-        testsupport::LoopbackPeer gone;
-        closedPort = gone.Port();
-    }
     Notes notes;
-    SOCKET s = ConnectTo(closedPort, notes);
+    SOCKET s = ConnectTo(testsupport::ClosedPort(), notes);
     ASSERT_TRUE(notes.WaitFor(FD_CONNECT));
     net::ProcessMessages();
     EXPECT_EQ(notes.ErrorOf(FD_CONNECT), ws::WSAECONNREFUSED);

@@ -7,20 +7,14 @@
 #include "support/temp_dir.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_conversions.h"
+#include "unicode/text/wide_strings_items.h"
 
 namespace {
 
+using testsupport::ItemsOf;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
-
-std::vector<WideString> ItemsOf(const TWideStrings& list) {
-    std::vector<WideString> items;
-    items.reserve(static_cast<size_t>(list.GetCount()));
-    for (int i = 0; i < list.GetCount(); ++i)
-        items.push_back(list.Get(i));
-    return items;
-}
 
 TEST(AnsiStringsView, ItemsConvertBothWays) {
     TUcStringList list;

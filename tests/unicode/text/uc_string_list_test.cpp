@@ -10,20 +10,15 @@
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 #include "unicode/text/wide_pchar.h"
+#include "unicode/text/wide_strings_items.h"
 
 namespace {
 
+using testsupport::ItemsOf;
 using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 using Items = std::vector<WideString>;
-
-Items ItemsOf(const TWideStrings& list) {
-    Items items;
-    for (int i = 0; i < list.GetCount(); ++i)
-        items.push_back(list.Get(i));
-    return items;
-}
 
 void Fill(TWideStrings& list, const Items& items) {
     for (const WideString& item : items)
@@ -528,5 +523,7 @@ TEST(UcStringList, EnumeratorVisitsEveryItem) {
         seen += it.GetCurrent();
     EXPECT_EQ(seen, u"ab");
 }
+
+#undef BYTES
 
 } // namespace

@@ -91,10 +91,10 @@ TEST(WidePlatformFilesTest, TempFileNames) {
 
 // Block 2 holds identifiers 16..31: entry 0 is "", entry 1 "Bonjour".
 const char kBlock2[] = "\0\0\x07\0B\0o\0n\0j\0o\0u\0r\0";
-const bool kBlockRegistered = RegisterUcResource(u"#6", u"#2", kBlock2, sizeof kBlock2 - 1);
+const bool kBlock2Registered = RegisterUcResource(u"#6", u"#2", kBlock2, sizeof kBlock2 - 1);
 
 TEST(WidePlatformFilesTest, StringTableEntries) {
-    ASSERT_TRUE(kBlockRegistered);
+    ASSERT_TRUE(kBlock2Registered);
     char16_t buffer[16];
     EXPECT_EQ(Uc_LoadStringW(nullptr, 17, buffer, 16), 7);
     EXPECT_EQ(WideString(buffer), u"Bonjour");

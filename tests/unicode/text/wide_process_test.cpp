@@ -20,10 +20,10 @@ TEST(WideProcessTest, CommandLine) {
 
 // Block 3 holds identifiers 32..47; entry 0 is "Étape".
 const char kBlock3[] = "\x05\0\xC9\0t\0a\0p\0e\0";
-const bool kBlockRegistered = RegisterUcResource(u"#6", u"#3", kBlock3, sizeof kBlock3 - 1);
+const bool kBlock3Registered = RegisterUcResource(u"#6", u"#3", kBlock3, sizeof kBlock3 - 1);
 
 TEST(WideProcessTest, ResourceStrings) {
-    ASSERT_TRUE(kBlockRegistered);
+    ASSERT_TRUE(kBlock3Registered);
     const TResStringRec entry{nullptr, 32};
     EXPECT_EQ(WideLoadResString(&entry), u"Étape");
     const TResStringRec missing{nullptr, 33};
