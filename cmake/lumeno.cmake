@@ -37,15 +37,15 @@ function(lumeno_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # Batched, GoogleTest's header is read once per batch: a precompiled header
+  # then costs more than it saves. One source at a time, it is half of clang's
+  # time on a test source and a third of GCC's, so it is compiled once per
+  # executable (GCC's, near 90 MB, costs what three sources save: from four on).
+  list(LENGTH sources count)
   if(LUMENO_UNITY_BUILD)
     set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${LUMENO_UNITY_BATCH})
-  endif()
-  # GoogleTest's header is half of clang's time on a test source and a third
-  # of GCC's: compiled once per test executable. GCC's precompiled header (near
-  # 90 MB) costs what three sources save, so GCC takes it from four on.
-  list(LENGTH sources count)
-  if(count GREATER 3 OR (count GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
+  elseif(count GREATER 3 OR (count GREATER 1 AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
     target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h>)
   endif()
   gtest_discover_tests(${name}_tests
