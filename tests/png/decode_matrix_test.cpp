@@ -4,8 +4,11 @@
 // of 65,537 bytes, with and without gAMA.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "png/png_cpu.h"
 #include "png_test_support.h"
+#include "support/sweep.h"
 
 namespace pngtest {
 namespace {
@@ -20,9 +23,14 @@ TEST_P(DecodeMatrix, MatchesLibpng) {
     const uint32_t width = 67;
     const uint32_t height = 70000 * 8 / (width * uint32_t(channels[f.colorType] * f.bitDepth)) + 3;
     const TRawImage image = NoiseImage(f.colorType, f.bitDepth, width, height, 7);
+    const size_t splits[] = {1, width / 2 + 5, 65535, 65537};
+    // Under the sanitizers each file takes one of the cuts, the next file the
+    // next one: each cut still meets plain rows and Adam7, every filter two cuts.
+    size_t files = 0;
     for (bool interlace : {false, true})
         for (int filter = 0; filter <= 4; ++filter)
             for (uint32_t gamma : {0u, 45455u}) {
+                ++files;
                 TEncodeOptions options;
                 options.interlace = interlace;
                 options.filter = filter;
@@ -31,8 +39,9 @@ TEST_P(DecodeMatrix, MatchesLibpng) {
                 const auto expected = DecodeWithLibpng(file);
                 const Bytes data = JoinIdat(file);
                 ASSERT_GT(data.size(), 65537u);
-                for (size_t split :
-                     {size_t(1), size_t(width / 2 + 5), size_t(65535), size_t(65537)}) {
+                for (size_t cut = 0; cut < std::size(splits); ++cut) {
+                    if (!testsupport::InSweep(files + cut, std::size(splits))) continue;
+                    const size_t split = splits[cut];
                     SCOPED_TRACE(testing::Message()
                                  << "interlace " << interlace << " filter " << filter << " gamma "
                                  << gamma << " split " << split);

@@ -1,5 +1,6 @@
 #include "png_test_support.h"
 
+#include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -142,6 +143,7 @@ std::vector<TRgba> DecodeWithLibpng(const Bytes& file) {
     const auto gamma = GammaTable(uint32_t(gammaValue));
     const int maxGrey = depth >= 8 ? 255 : (1 << depth) - 1;
     std::vector<TRgba> pixels;
+    pixels.reserve(size_t(width) * height);
     for (uint32_t y = 0; y < height; ++y)
         for (uint32_t x = 0; x < width; ++x) {
             const uint8_t* s = rows[y].data();
@@ -183,17 +185,30 @@ std::vector<TChunkRef> ListChunks(const Bytes& file) {
     return chunks;
 }
 
+namespace {
+
+void PutBe32(uint8_t* p, uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = uint8_t(v >> (24 - 8 * i));
+}
+
+// Appends a chunk of size bytes of data to out, in place: the files cut into
+// IDATs of 1 byte have some 70,000 of them.
+void AppendChunk(Bytes& out, const char* type, const uint8_t* data, size_t size) {
+    const size_t at = out.size();
+    out.resize(at + 12 + size);
+    uint8_t* p = &out[at];
+    PutBe32(p, uint32_t(size));
+    std::memcpy(p + 4, type, 4);
+    if (size != 0) std::memcpy(p + 8, data, size);
+    PutBe32(p + 8 + size, uint32_t(crc32(0, p + 4, uInt(4 + size))));
+}
+
+} // namespace
+
 Bytes MakeChunk(const std::string& type, const Bytes& data) {
-    Bytes out(12 + data.size());
-    auto put = [&](size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            out[at + size_t(i)] = uint8_t(v >> (24 - 8 * i));
-    };
-    put(0, uint32_t(data.size()));
-    std::memcpy(&out[4], type.data(), 4);
-    if (!data.empty()) std::memcpy(&out[8], data.data(), data.size());
-    const uLong crc = crc32(0, &out[4], uInt(4 + data.size()));
-    put(8 + data.size(), uint32_t(crc));
+    Bytes out;
+    AppendChunk(out, type.data(), data.data(), data.size());
     return out;
 }
 
@@ -207,7 +222,10 @@ Bytes JoinIdat(const Bytes& file) {
 }
 
 Bytes ReplaceIdat(const Bytes& file, const Bytes& data, size_t split) {
-    Bytes out(file.begin(), file.begin() + 8);
+    const size_t pieces = std::max<size_t>(1, (data.size() + split - 1) / split);
+    Bytes out;
+    out.reserve(file.size() + data.size() + 12 * pieces);
+    out.insert(out.end(), file.begin(), file.begin() + 8);
     bool written = false;
     for (const auto& c : ListChunks(file)) {
         if (c.type != "IDAT") {
@@ -220,9 +238,7 @@ Bytes ReplaceIdat(const Bytes& file, const Bytes& data, size_t split) {
         size_t at = 0;
         do {
             const size_t part = std::min(split, data.size() - at);
-            const Bytes piece(data.begin() + long(at), data.begin() + long(at + part));
-            const Bytes chunk = MakeChunk("IDAT", piece);
-            out.insert(out.end(), chunk.begin(), chunk.end());
+            AppendChunk(out, "IDAT", data.data() + at, part);
             at += part;
         } while (at < data.size());
     }
@@ -275,11 +291,12 @@ Bytes ReadFile(const std::string& path) {
 
 namespace {
 
-TRgba PixelOf(const TChunkIHDR& h, uint32_t x, uint32_t y) {
-    const uint8_t* row = h.ImageRow(y);
+// The colour of pixel x of a row of the bitmap, from its colour table, and
+// its alpha (255 without an alpha plane).
+TRgba PixelOf(const TChunkIHDR& h, const uint8_t* row, const uint8_t* alphaRow, uint32_t x) {
     const auto& info = h.BitmapInfo();
     const unsigned bits = info.bmiHeader.biBitCount;
-    const uint8_t alpha = h.ImageAlpha() ? h.ImageAlpha()[size_t(y) * h.Width + x] : 255;
+    const uint8_t alpha = alphaRow ? alphaRow[x] : 255;
     if (bits == 24) return {row[x * 3 + 2], row[x * 3 + 1], row[x * 3], alpha};
     const size_t bit = size_t(x) * bits;
     const unsigned index = (row[bit / 8] >> (8 - bits - bit % 8)) & ((1u << bits) - 1);
@@ -287,23 +304,36 @@ TRgba PixelOf(const TChunkIHDR& h, uint32_t x, uint32_t y) {
     return {q.rgbRed, q.rgbGreen, q.rgbBlue, alpha};
 }
 
+const uint8_t* AlphaRow(const TChunkIHDR& h, uint32_t y) {
+    return h.ImageAlpha() ? h.ImageAlpha() + size_t(y) * h.Width : nullptr;
+}
+
 } // namespace
 
 TRgba PixelAt(const TPNGObject& png, uint32_t x, uint32_t y) {
-    return PixelOf(*png.GetHeader(), x, y);
+    const TChunkIHDR& h = *png.GetHeader();
+    return PixelOf(h, h.ImageRow(y), AlphaRow(h, y), x);
 }
 
 std::vector<TRgba> Pixels(const TPNGObject& png) {
     const TChunkIHDR& h = *png.GetHeader();
-    std::vector<TRgba> pixels;
-    pixels.reserve(size_t(h.Width) * h.Height);
-    for (uint32_t y = 0; y < h.Height; ++y)
+    std::vector<TRgba> pixels(size_t(h.Width) * h.Height);
+    size_t i = 0;
+    for (uint32_t y = 0; y < h.Height; ++y) {
+        const uint8_t* row = h.ImageRow(y);
+        const uint8_t* alphaRow = AlphaRow(h, y);
         for (uint32_t x = 0; x < h.Width; ++x)
-            pixels.push_back(PixelOf(h, x, y));
+            pixels[i++] = PixelOf(h, row, alphaRow, x);
+    }
     return pixels;
 }
 
 long FirstDifference(const std::vector<TRgba>& a, const std::vector<TRgba>& b) {
+    // Most comparisons find none: one memcmp answers those.
+    static_assert(sizeof(TRgba) == 4);
+    if (a.size() == b.size() &&
+        (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(TRgba)) == 0))
+        return -1;
     for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
         if (!(a[i] == b[i])) return long(i);
     return a.size() == b.size() ? -1 : long(std::min(a.size(), b.size()));

@@ -1,7 +1,8 @@
-// Every ranking kind on a seeded field of 2,000 bibs against a plain
-// reference: a sort key per kind, ranks and group ranks by simple loops,
-// with the filter off and on; then 500 random changes, each followed by
-// Update, must leave what a fresh Build gives.
+// Every ranking kind on a seeded field of 2,000 bibs (400 under the
+// sanitizers, support/sweep.h) against a plain reference: a sort key per
+// kind, ranks and group ranks by simple loops, with the filter off and on;
+// then 500 random changes, each followed by Update, must leave what a fresh
+// Build gives.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "rankings/heat_speed_classification.h"
 #include "rankings/heat_time_classification.h"
 #include "rankings/heat_times.h"
+#include "support/sweep.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ using testsupport::Items;
 using testsupport::Ranks;
 using testsupport::ReferenceGroupRank;
 
-constexpr int kBibs = 2000;
+constexpr int kBibs = testsupport::SweepCount(2000, 400);
 constexpr int kNoRowBibs = 5; // in the lapped list without a row
 
 using Key = std::vector<int64_t>;

@@ -1,7 +1,8 @@
 // The event ranking against a reference written from the definitions, on a
-// generated field of 2,000 bibs over 4 heats, for every combination type by
-// time and by speed: entries, ranks, values and counted heats; then Update
-// after changes against a fresh Build.
+// generated field of 2,000 bibs (300 under the sanitizers, support/sweep.h)
+// over 4 heats, for every combination type by time and by speed: entries,
+// ranks, values and counted heats; then Update after changes against a fresh
+// Build.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,12 +12,13 @@
 
 #include "rankings/event_heats.h"
 #include "rankings/heat_times.h"
+#include "support/sweep.h"
 
 namespace {
 
 using testsupport::EventHeats;
 
-constexpr int kEventBibs = 2000;
+constexpr int kEventBibs = testsupport::SweepCount(2000, 300);
 constexpr int kHeats = 4;
 
 struct Outcome {

@@ -7,6 +7,7 @@
 
 #include "pixels.h"
 #include "raster/lowlevel.h"
+#include "support/sweep.h"
 
 namespace {
 
@@ -50,14 +51,14 @@ TEST(RasterLines, BresenhamLeavesTheEndPointToL) {
     }
 }
 
-// Over many lines and clip rectangles, the clipped line draws exactly the
-// pixels of the unclipped line that lie inside the clip, ends far outside
-// the bitmap included.
+// Over many lines and clip rectangles (4,000; the first 500 under the
+// sanitizers), the clipped line draws exactly the pixels of the unclipped
+// line that lie inside the clip, ends far outside the bitmap included.
 TEST(RasterLines, AClippedLineDrawsWhatTheWholeLineDrawsInsideTheClip) {
     std::mt19937 random(34);
     auto coordinate = [&] { return int(random() % 100) - 30; };
     const int offset = 30;
-    for (int i = 0; i < 4000; ++i) {
+    for (int i = 0; i < testsupport::SweepCount(4000, 1000); ++i) {
         int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
         if (i % 5 == 0)
             y2 = Clamp(y1 + int(random() % 7) - 3, -30, 69); // shallow and straight ones too
@@ -271,13 +272,14 @@ namespace {
 
 // The clipped anti-aliased line blends, inside the clip rectangle, exactly
 // what the unclipped one blends there (apart from the unclipped one's full
-// first pixel), and nothing outside it.
+// first pixel), and nothing outside it: 3,000 lines, the first 500 under the
+// sanitizers.
 TEST(RasterLines, AClippedAntiAliasedLineMatchesTheWholeLineInsideTheClip) {
     std::mt19937 random(3434);
     auto coordinate = [&] { return int(random() % 100) - 30; };
     const int offset = 30;
     int compared = 0;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < testsupport::SweepCount(3000, 1000); ++i) {
         int x1 = coordinate(), y1 = coordinate(), x2 = coordinate(), y2 = coordinate();
         bool l = random() % 2;
         if (std::abs(x2 - x1) == std::abs(y2 - y1)) continue; // diagonals: the plain line

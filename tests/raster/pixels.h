@@ -17,8 +17,9 @@ inline constexpr TFixed kOne = 65536;
 inline void Fill(TBitmap32& b, int w, int h, uint32_t seed) {
     b.SetSize(w, h);
     std::mt19937 random(seed);
+    TColor32* bits = b.Bits();
     for (int i = 0; i < w * h; ++i)
-        b.Bits()[i] = random();
+        bits[i] = random();
 }
 
 inline void Fill(TBitmap32& b, int w, int h, std::initializer_list<TColor32> values) {

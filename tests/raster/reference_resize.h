@@ -65,14 +65,17 @@ inline std::vector<TColor32> Bilinear(const TBitmap32& src, const TRect& sr, int
                                       bool mmx) {
     std::vector<Entry> mx = BilinearAxis(dstW, sr.Left, sr.Right);
     std::vector<Entry> my = BilinearAxis(dstH, sr.Top, sr.Bottom);
-    std::vector<TColor32> out;
-    for (int j = 0; j < dstH; ++j)
+    std::vector<TColor32> out(size_t(dstW) * size_t(dstH));
+    size_t at = 0;
+    for (int j = 0; j < dstH; ++j) {
+        const Entry& ey = my[size_t(j)];
+        const TColor32* upper = src.GetScanLine(ey.pos);
+        const TColor32* lower = src.GetScanLine(ey.pos + 1);
         for (int i = 0; i < dstW; ++i) {
             const Entry& ex = mx[size_t(i)];
-            const Entry& ey = my[size_t(j)];
-            out.push_back(Interpolate(ex.w, ey.w, src.GetPixelPtr(ex.pos, ey.pos),
-                                      src.GetPixelPtr(ex.pos, ey.pos + 1), mmx));
+            out[at++] = Interpolate(ex.w, ey.w, upper + ex.pos, lower + ex.pos, mmx);
         }
+    }
     return out;
 }
 
@@ -111,21 +114,23 @@ inline std::vector<TColor32> Kernel(const TBitmap32& src, const TRect& sr, int d
     TMappingTable mx = MappingTable(dstW, sr.Left, sr.Right);
     TMappingTable my = MappingTable(dstH, sr.Top, sr.Bottom);
     int lo = mx.front().front().Pos, hi = mx.back().back().Pos;
-    std::vector<TColor32> out;
+    std::vector<TColor32> out(size_t(dstW) * size_t(dstH));
+    size_t at = 0;
     for (int y = 0; y < dstH; ++y) {
         std::vector<std::array<uint32_t, 4>> buffer(size_t(hi - lo + 1));
-        for (int x = lo; x <= hi; ++x)
-            for (const TPointRec& t : my[size_t(y)])
+        for (const TPointRec& t : my[size_t(y)]) {
+            const TColor32* row = src.GetScanLine(t.Pos);
+            for (int x = lo; x <= hi; ++x)
                 for (int c = 0; c < 4; ++c)
-                    buffer[size_t(x - lo)][size_t(c)] +=
-                        Ch(src.GetPixel(x, t.Pos), 8 * c) * uint32_t(t.Weight);
+                    buffer[size_t(x - lo)][size_t(c)] += Ch(row[x], 8 * c) * uint32_t(t.Weight);
+        }
         for (int x = 0; x < dstW; ++x) {
             uint32_t s[4] = {0, 0, 0, 0};
             for (const TPointRec& t : mx[size_t(x)])
                 for (int c = 0; c < 4; ++c)
                     s[c] += buffer[size_t(t.Pos - lo)][size_t(c)] * uint32_t(t.Weight);
-            out.push_back(((s[3] & 0xFF0000) << 8) | (s[2] & 0xFF0000) | ((s[1] & 0xFF0000) >> 8) |
-                          ((s[0] & 0xFF0000) >> 16));
+            out[at++] = ((s[3] & 0xFF0000) << 8) | (s[2] & 0xFF0000) | ((s[1] & 0xFF0000) >> 8) |
+                        ((s[0] & 0xFF0000) >> 16);
         }
     }
     return out;

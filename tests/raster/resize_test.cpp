@@ -7,6 +7,7 @@
 #include "raster/stretch.h"
 #include "raster/transfers.h"
 #include "reference_resize.h"
+#include "support/sweep.h"
 #include "variants.h"
 
 namespace {
@@ -171,16 +172,23 @@ TEST(RasterResize, ASourceRectangleInsideTheBitmapNeverReadsOutsideIt) {
     }
 }
 
+// Every size from 1 x 1 to 16 x 16 to every other. Under the sanitizers the
+// widths keep 1 and 2, the odd ones and those around the blocks of 4 and 8
+// pixels of the row routines, the heights 1, 2, 3, 7 and 16: growing,
+// shrinking and equal sizes, each route and each tail of its blocks.
 TEST(RasterResize, FastRoutesEqualThePlainVersionOnEverySmallSize) {
+    const std::vector<int> widths =
+        testsupport::SweepSizes(16, {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16});
+    const std::vector<int> heights = testsupport::SweepSizes(16, {1, 2, 3, 7, 16});
     for (const Variant& v : AllVariants()) {
         ScopedFeatures features(v.Features);
         bool mmx = v.Features.MMX;
-        for (int sw = 1; sw <= 16; ++sw)
-            for (int sh = 1; sh <= 16; ++sh) {
+        for (int sw : widths)
+            for (int sh : heights) {
                 TBitmap32 src;
                 Fill(src, sw, sh, uint32_t(sw * 100 + sh));
-                for (int dw = 1; dw <= 16; ++dw)
-                    for (int dh = 1; dh <= 16; ++dh)
+                for (int dw : widths)
+                    for (int dh : heights)
                         ASSERT_EQ(Resize(src, src.BoundsRect(), dw, dh),
                                   reference::LinearResize(src, src.BoundsRect(), dw, dh, mmx))
                             << v.Name << " " << sw << "x" << sh << " -> " << dw << "x" << dh;
@@ -197,9 +205,13 @@ TEST(RasterResize, FastRoutesEqualThePlainVersionOnLargeImages) {
                  {1000, 3, 7, 900, {0, 0, 1000, 3}},
                  {300, 200, 301, 650, {10, 20, 290, 180}},
                  {517, 389, 260, 1021, {3, 0, 517, 388}}};
+    // Under the sanitizers every other run: each variant still meets a growing
+    // case, a shrinking one and a source rectangle inside the bitmap.
+    size_t index = 0;
     for (const Variant& v : AllVariants()) {
         ScopedFeatures features(v.Features);
         for (const Case& c : cases) {
+            if (!testsupport::InSweep(index++, 2)) continue;
             TBitmap32 src;
             Fill(src, c.sw, c.sh, uint32_t(c.sw));
             ASSERT_EQ(Resize(src, c.srcRect, c.dw, c.dh),
