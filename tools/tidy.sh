@@ -68,12 +68,19 @@ if [[ -z $reason ]]; then
     # Sources whose own text or any header they include changed; when a header
     # changed, a source without a dependency record may include it.
     deps=$(ninja -C "$build" -t deps 2>/dev/null || true)
-    mapfile -t selected < <(awk -v root="$root" '
+    # Ninja records paths as the compiler saw them: relative to the build folder.
+    mapfile -t selected < <(awk -v root="$root" -v build="$(cd "$build" && pwd)" '
+      function absolute(p) {
+        if (p !~ /^\//) p = build "/" p
+        while (sub(/\/\.\//, "/", p)) {}
+        while (sub(/\/[^\/]+\/\.\.\//, "/", p)) {}
+        return p
+      }
       FILENAME == ARGV[1] { if ($0 != "") changed[root "/" $0] = 1; if ($0 ~ /\.(h|hpp|inc)$/) header = 1; next }
       FILENAME == ARGV[2] { source[$0] = 1; next }
       /^[^ ]/ { hit = 0; src = ""; next }
       /^    / {
-        f = substr($0, 5)
+        f = absolute(substr($0, 5))
         if (f in source && src == "") { src = f; recorded[f] = 1 }
         if (f in changed) hit = 1
         if (hit && src != "") picked[src] = 1
