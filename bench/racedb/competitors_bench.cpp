@@ -17,7 +17,9 @@
 
 namespace {
 
-using namespace testsupport;
+using testsupport::AddRow;
+using testsupport::TTestCompetitors;
+using enum testsupport::TTestFieldId;
 
 struct TRace {
     explicit TRace(int competitors) {

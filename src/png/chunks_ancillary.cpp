@@ -22,6 +22,8 @@ PNG_CHUNK_INFO(TChunktIME, "tIME", TChunk);
 PNG_CHUNK_INFO(TChunktEXt, "tEXt", TChunk);
 PNG_CHUNK_INFO(TChunkzTXt, "zTXt", TChunktEXt);
 
+#undef PNG_CHUNK_INFO
+
 // ---- PLTE
 
 bool TChunkPLTE::LoadFromStream(TStream& stream, const char* type, uint32_t length) {

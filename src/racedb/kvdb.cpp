@@ -33,9 +33,6 @@ void TraceEngine(const WideString& text) { TraceText(u"SQLite | " + text); }
 // The stored counters are decimal integers; anything else reads as 0.
 int ReadInteger(const AnsiString& text) { return StrToIntDef(text, 0); }
 
-// Statements and messages become wide through the ANSI code page, which
-// keeps every byte (an UTF-8 text shows as its bytes, nothing is lost).
-
 AnsiString KeyValueQuery(const AnsiString& table) {
     return "SELECT KEYVALUE FROM TKEYVALUES WHERE TABLENAME='" + QuoteSqlText(table) + "'";
 }
@@ -263,6 +260,8 @@ void TKVDb::RaiseResult(const AnsiString& sql, int code) const {
 
 void TKVDb::RaiseError(const AnsiString& sql, const AnsiString& message, int code,
                        int extendedCode) const {
+    // Statements and messages become wide through the ANSI code page, which
+    // keeps every byte (an UTF-8 text shows as its bytes, nothing is lost).
     const WideString wideSql = FromDefaultCodePage(sql);
     const WideString wideMessage = FromDefaultCodePage(message);
     if (FEngine == kEngineSQLite)

@@ -9,8 +9,6 @@
 #include "racedb/kvdb_transaction_guard.h"
 #include "unicode/text/wide_conversions.h"
 
-namespace {} // namespace
-
 TKVDbCompetitors::TKVDbCompetitors(int fieldCount, uint8_t accessMode, const AnsiString& tableName)
     : TKVDbCustomAccess(accessMode), FTableName(tableName), FFieldCount(fieldCount) {
     TraceText(u"TKVDbCompetitors Information : " + UTF8ToWideString(FTableName) + u" Constructeur");

@@ -12,8 +12,6 @@
 #include "racedb/table_support.h"
 #include "unicode/text/wide_conversions.h"
 
-namespace {} // namespace
-
 TKVDbEditingFormat::TKVDbEditingFormat(uint8_t accessMode, const AnsiString& tableName,
                                        const AnsiString& sectionName)
     : TKVDbParameters(accessMode, tableName, sectionName) {}

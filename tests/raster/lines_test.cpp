@@ -51,7 +51,7 @@ TEST(RasterLines, BresenhamLeavesTheEndPointToL) {
     }
 }
 
-// Over many lines and clip rectangles (4,000; the first 500 under the
+// Over many lines and clip rectangles (4,000; the first 1,000 under the
 // sanitizers), the clipped line draws exactly the pixels of the unclipped
 // line that lie inside the clip, ends far outside the bitmap included.
 TEST(RasterLines, AClippedLineDrawsWhatTheWholeLineDrawsInsideTheClip) {
@@ -272,8 +272,8 @@ namespace {
 
 // The clipped anti-aliased line blends, inside the clip rectangle, exactly
 // what the unclipped one blends there (apart from the unclipped one's full
-// first pixel), and nothing outside it: 3,000 lines, the first 500 under the
-// sanitizers.
+// first pixel), and nothing outside it: 3,000 lines, the first 1,000 under
+// the sanitizers.
 TEST(RasterLines, AClippedAntiAliasedLineMatchesTheWholeLineInsideTheClip) {
     std::mt19937 random(3434);
     auto coordinate = [&] { return int(random() % 100) - 30; };

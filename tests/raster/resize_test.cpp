@@ -173,9 +173,10 @@ TEST(RasterResize, ASourceRectangleInsideTheBitmapNeverReadsOutsideIt) {
 }
 
 // Every size from 1 x 1 to 16 x 16 to every other. Under the sanitizers the
-// widths keep 1 and 2, the odd ones and those around the blocks of 4 and 8
-// pixels of the row routines, the heights 1, 2, 3, 7 and 16: growing,
-// shrinking and equal sizes, each route and each tail of its blocks.
+// widths keep 1, 2 and those around the blocks of 4 and 8 pixels of the row
+// routines (3 to 5, 7 to 9, 12, 15, 16), the heights 1, 2, 3, 7 and 16:
+// growing, shrinking and equal sizes, each route's blocks with and without
+// a tail.
 TEST(RasterResize, FastRoutesEqualThePlainVersionOnEverySmallSize) {
     const std::vector<int> widths =
         testsupport::SweepSizes(16, {1, 2, 3, 4, 5, 7, 8, 9, 12, 15, 16});
