@@ -233,5 +233,6 @@ PNG_BENCH(Grey);
 PNG_BENCH(RGB16);
 PNG_BENCH(Gamma);
 PNG_BENCH(Logo);
+#undef PNG_BENCH
 
 } // namespace

@@ -8,7 +8,14 @@
 #include "platform/net/event_loop.h"
 #include "platform/rtl/trace.h"
 
-using namespace winsock;
+using winsock::FD_ACCEPT, winsock::FD_CLOSE, winsock::FD_CONNECT, winsock::FD_READ,
+    winsock::FD_WRITE, winsock::INVALID_SOCKET, winsock::SOCKET, winsock::SOCKET_ERROR,
+    winsock::TLinger, winsock::TSockAddrIn, winsock::WSAECONNRESET, winsock::WSAEINVAL,
+    winsock::WSAENOTCONN, winsock::WSAEWOULDBLOCK, winsock::WSANOTINITIALISED, winsock::kAfInet,
+    winsock::kFionRead, winsock::kIpProtoTcp, winsock::kMsgPeek, winsock::kSioKeepAliveVals,
+    winsock::kSoBroadcast, winsock::kSoKeepAlive, winsock::kSoLinger, winsock::kSoRcvBuf,
+    winsock::kSoReuseAddr, winsock::kSoSndBuf, winsock::kSockDgram, winsock::kSockRaw,
+    winsock::kSockStream, winsock::kSolSocket, winsock::kTcpNoDelay;
 
 namespace {
 

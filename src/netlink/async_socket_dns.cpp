@@ -6,7 +6,8 @@
 #include "netlink/socket_utilities.h"
 #include "netlink/winsock_library.h"
 
-using namespace winsock;
+using winsock::HANDLE, winsock::INVALID_SOCKET, winsock::SOCKET_ERROR, winsock::THostEnt,
+    winsock::TInAddr, winsock::WSAEINVAL, winsock::kAfInet;
 
 namespace {
 constexpr uint16_t kLookupCancelled = 10004;

@@ -7,7 +7,7 @@
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 
-using namespace winsock;
+using winsock::INVALID_SOCKET, winsock::kFionRead, winsock::kMsgPeek;
 
 namespace {
 constexpr uint32_t kReadLineDefaultMs = 60000;

@@ -6,7 +6,11 @@
 #include "netlink/socket_exception.h"
 #include "netlink/winsock_library.h"
 
-using namespace winsock;
+using winsock::FD_ACCEPT, winsock::FD_CLOSE, winsock::FD_CONNECT, winsock::FD_READ,
+    winsock::FD_WRITE, winsock::INVALID_SOCKET, winsock::SOCKET, winsock::SOCKET_ERROR,
+    winsock::TSockAddrIn, winsock::WSAEINVAL, winsock::kAfInet, winsock::kIpAddMembership,
+    winsock::kIpProtoIp, winsock::kSioRcvAll, winsock::kSoReuseAddr, winsock::kSockDgram,
+    winsock::kSockRaw, winsock::kSockStream, winsock::kSolSocket;
 
 namespace {
 

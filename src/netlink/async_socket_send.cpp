@@ -6,7 +6,9 @@
 #include "platform/net/event_loop.h"
 #include "platform/rtl/utf.h"
 
-using namespace winsock;
+using winsock::FD_WRITE, winsock::INVALID_SOCKET, winsock::WSAECONNRESET, winsock::WSAEINVAL,
+    winsock::WSAENOTCONN, winsock::WSAENOTSOCK, winsock::WSAEWOULDBLOCK, winsock::kMsgOob,
+    winsock::kSockDgram;
 
 TSocketSendFlags TCustomAsyncSocket::SendFlags() {
     if (FSendFlags == 0) return wsSendNormal;

@@ -7,7 +7,7 @@
 #include "netlink/socket_exception.h"
 #include "netlink/winsock_library.h"
 
-using namespace winsock;
+using winsock::INVALID_SOCKET, winsock::kMsgPeek;
 
 namespace {
 
