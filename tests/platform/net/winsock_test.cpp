@@ -64,7 +64,9 @@ protected:
         SOCKET s = ws::socket(ws::kAfInet, ws::kSockStream, 6);
         EXPECT_NE(s, ws::INVALID_SOCKET);
         EXPECT_EQ(ws::WSAAsyncSelect(s, notes.Window(), WM_USER + 1, 59), 0);
-        ws::TSockAddrIn address{ws::kAfInet, ws::htons(port), {ws::inet_addr("127.0.0.1")}, {}};
+        // (ws::htons): optimised builds of the C library make htons a macro once a
+        // system socket header is read, as another source of the batch may do.
+        ws::TSockAddrIn address{ws::kAfInet, (ws::htons)(port), {ws::inet_addr("127.0.0.1")}, {}};
         EXPECT_EQ(ws::connect(s, &address, sizeof address), ws::SOCKET_ERROR);
         EXPECT_EQ(ws::WSAGetLastError(), ws::WSAEWOULDBLOCK);
         return s;

@@ -33,7 +33,9 @@ public:
         });
         FSocket = ws::socket(ws::kAfInet, ws::kSockStream, 6);
         ws::WSAAsyncSelect(FSocket, FWindow, WM_USER + 1, ws::FD_READ);
-        ws::TSockAddrIn address{ws::kAfInet, ws::htons(port), {ws::inet_addr("127.0.0.1")}, {}};
+        // (ws::htons): optimised builds of the C library make htons a macro once a
+        // system socket header is read, as another source of the batch may do.
+        ws::TSockAddrIn address{ws::kAfInet, (ws::htons)(port), {ws::inet_addr("127.0.0.1")}, {}};
         ws::connect(FSocket, &address, sizeof address);
     }
     ~LineReader() {
