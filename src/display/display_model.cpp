@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dialogs/show_error.h"
 #include "display/display_host.h"
 #include "display/display_module.h"
+#include "display/layout_commands.h"
 #include "display/mediator.h"
 #include "display/module_factory.h"
 #include "foundation/file_utils.h"
@@ -79,12 +81,9 @@ bool LoadModules(TDisplayHost& host, TKVIniFile& ini, TKVDbParameters& parameter
             if (!TakeBadEntry(host, tolerant, warned)) return false;
             continue;
         }
-        module->SetParent(&host.GetBoardWindow());
         TKVDbParameters section(0, "TPARAMETERS", ModuleSection(i));
         section.SetIniFile(&ini);
-        module->Load(section);
-        module->Show();
-        host.GetModules().Add(module.release());
+        AppendModule(host, std::move(module), &section);
     }
     if (count > present && !TakeBadEntry(host, tolerant, warned)) return false;
     return !warned;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "display/display_host.h"
 #include "display/display_module.h"
@@ -35,8 +36,10 @@ TModuleRange SelectedModules(TDisplayHost& host, int top, int bottom) {
     return TModuleRange{std::max(top, 1), std::min(bottom, host.GetModules().Count())};
 }
 
-void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module) {
+void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module,
+                  TKVDbParameters* settings) {
     module->SetParent(&host.GetBoardWindow());
+    if (settings) module->Load(*settings);
     module->Show();
     host.GetModules().Add(module.release());
 }
@@ -104,10 +107,7 @@ int PasteModules(TDisplayHost& host, const WideString& bufferFile) {
         std::unique_ptr<TDisplayModule> module =
             CreateDisplayModule(section.GetIntValue("COPY_MODULE_TYPE", 0));
         if (!module) continue;
-        module->SetParent(&host.GetBoardWindow());
-        module->Load(section);
-        module->Show();
-        host.GetModules().Add(module.release());
+        AppendModule(host, std::move(module), &section);
         ++added;
     }
     ini.CancelUpdate();

@@ -10,6 +10,7 @@
 
 class TDisplayHost;
 class TDisplayModule;
+class TKVDbParameters;
 
 // The modules of rows top..bottom that exist: first = max(top, 1), last =
 // min(bottom, count); empty when first > last.
@@ -20,8 +21,11 @@ struct TModuleRange {
 };
 TModuleRange SelectedModules(TDisplayHost& host, int top, int bottom);
 
-// Attaches the module to the board window, shows it and appends it.
-void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module);
+// Attaches the module to the board window, loads it from the settings when
+// given (once attached, so that it sizes within the board), shows it and
+// appends it.
+void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module,
+                  TKVDbParameters* settings = nullptr);
 
 // Each module of rows top..bottom swaps with the one above it. Nothing when
 // top < 2; true when the selection is to move up one row.
