@@ -1,17 +1,22 @@
 # One static library per source folder, one GoogleTest executable per library.
 #
-#   lumeno_library(<name> DEPS <libs...>)
-#     builds every .cpp of the current folder into the static library <name>;
+#   lumeno_library(<name> [EXCLUDE <sources...>] DEPS <libs...>)
+#     builds every .cpp of the current folder, less those excluded (a library
+#     of their own in the same folder), into the static library <name>;
 #     headers are included by their path under src/ ("platform/rtl/streams.h").
 #
-#   lumeno_tests(<name> [TIMEOUT <seconds>] DEPS <libs...>)
+#   lumeno_tests(<name> [TIMEOUT <seconds>] [LABELS <labels...>] DEPS <libs...>)
 #     builds every .cpp of the current folder into <name>_tests, linked with
-#     GoogleTest's main, and registers each test case with CTest. A case that
-#     runs longer than TIMEOUT (30 s unless given) fails, so a hang ends.
+#     GoogleTest's main, and registers each test case with CTest, with the
+#     labels given. A case that runs longer than TIMEOUT (30 s unless given)
+#     fails, so a hang ends.
 
 function(lumeno_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(excluded ${ARG_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(NOT sources)
     # A folder that holds no sources yet still gives its target, so that the
     # libraries above it link.
@@ -26,7 +31,7 @@ function(lumeno_library name)
 endfunction()
 
 function(lumeno_tests name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 30)
   endif()
@@ -50,6 +55,7 @@ function(lumeno_tests name)
   endif()
   gtest_discover_tests(${name}_tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
+               LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
 endfunction()
 

@@ -200,6 +200,8 @@ void TForm::EndModalState() {
     FModal = false;
     ModalStack().erase(std::remove(ModalStack().begin(), ModalStack().end(), this),
                        ModalStack().end());
-    WidgetOf(*this)->setWindowModality(Qt::NonModal);
+    // Qt forgets a modal window only when it hides as one: the modality goes
+    // after the window, or every other window stays blocked.
     Hide();
+    WidgetOf(*this)->setWindowModality(Qt::NonModal);
 }

@@ -22,8 +22,13 @@ void PrintTo(const Counts& c, std::ostream* os) {
 struct Fixture {
     Fixture() {
         Form.SetBounds(0, 0, 300, 200);
-        for (TWinControl* control : std::initializer_list<TWinControl*>{&Edit, &Check, &Combo})
+        // One below the other: a click reaches the control under the point.
+        int top = 0;
+        for (TWinControl* control : std::initializer_list<TWinControl*>{&Edit, &Check, &Combo}) {
             control->SetParent(&Form);
+            control->SetTop(top);
+            top += 40;
+        }
         Edit.OnChange = [this](TObject*) { ++Seen.Change; };
         Check.OnClick = [this](TObject*) { ++Seen.Click; };
         Combo.OnChange = [this](TObject*) { ++Seen.Change; };
@@ -127,6 +132,7 @@ TEST(ControlEvents, ButtonsSetTheModalResultAndAnswerReturnAndEsc) {
     TButton ok(&form), cancel(&form);
     ok.SetParent(&form);
     cancel.SetParent(&form);
+    cancel.SetLeft(100);
     ok.ModalResult = mrOk;
     ok.Default = true;
     cancel.ModalResult = mrCancel;

@@ -1,0 +1,183 @@
+#include "operator/board_session.h"
+
+#include <cstring>
+#include <fstream>
+#include <net/if.h>
+#include <sched.h>
+#include <sstream>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "support/ini_bytes.h"
+
+namespace operatortest {
+
+namespace {
+
+// The loopback of a fresh network namespace starts down.
+void BringLoopbackUp() {
+    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) throw std::runtime_error("no socket to bring the loopback up");
+    ifreq request{};
+    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
+    const bool done = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
+                      (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
+    ::close(fd);
+    if (!done) throw std::runtime_error("the loopback of the namespace stays down");
+}
+
+// As root, the test process and all it starts get a network of their own.
+void EnterPrivateNetwork() {
+    static bool entered = false;
+    if (entered || ::geteuid() != 0) return;
+    if (::unshare(CLONE_NEWNET) != 0)
+        throw std::runtime_error("no private network namespace: " +
+                                 std::string(std::strerror(errno)));
+    BringLoopbackUp();
+    entered = true;
+}
+
+std::string ReadText(const std::filesystem::path& path) { return testsupport::ReadBytes(path); }
+
+std::u16string Widened(const std::string& utf8) {
+    std::u16string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char16_t>(c);
+            ++i;
+        } else { // two-byte sequences are all the tests write
+            out += static_cast<char16_t>(((c & 0x1F) << 6) | (utf8[i + 1] & 0x3F));
+            i += 2;
+        }
+    }
+    return out;
+}
+
+bool EndsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+} // namespace
+
+void BoardSession::SetUp() {
+    const std::string xvfb = TXServer::Program();
+    if (xvfb.empty()) {
+        if (::geteuid() == 0) FAIL() << "Xvfb is not installed (./test installs it as root)";
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    EnterPrivateNetwork();
+    const std::filesystem::path live = FDir.Path() / "live";
+    FStart = FDir.Path() / "start";
+    std::filesystem::create_directories(live);
+    std::filesystem::create_directories(FStart);
+    const std::filesystem::path feed = FDir.Path() / "race.feed";
+    ASSERT_EQ(RunToEnd({{MAKE_RACE_PATH, live.string(), "--sum-heats", "--feed", feed.string()},
+                        {},
+                        FDir.Path() / "make-race.log",
+                        {},
+                        -1},
+                       kPatience),
+              0)
+        << ReadText(FDir.Path() / "make-race.log");
+    for (const char* model : {"default_800_600.dis", "default1_800_600.dis"})
+        std::filesystem::copy_file(std::filesystem::path(MODELS_DIR) / model, FStart / model);
+    FX = std::make_unique<TXServer>(FChildren, FDir.Path() / "xvfb.log");
+    const std::filesystem::path simLog = FDir.Path() / "feed-sim.log";
+    FChildren.Start({{FEED_SIM_PATH, "--loop", feed.string()}, {}, simLog, {}, -1});
+    WaitUntil([&] { return ReadText(simLog).find("listening") != std::string::npos; },
+              "feed-sim listening");
+    WriteUserIni({});
+}
+
+void BoardSession::TearDown() {
+    if (HasFailure() && FBoard != 0) std::cerr << "lumeno's output:\n" << BoardLog() << '\n';
+    FX.reset(); // the connection goes before its server
+    FChildren.KillAll();
+}
+
+void BoardSession::WriteUserIni(const std::vector<std::string>& lines) {
+    std::vector<std::u16string> wide{
+        u"[Parameters]", u"ONLINE_DIRECTORY=" + (FDir.Path() / "live/").u16string(),
+        u"ADJUST_ONLINE_DIRECTORY=1", u"SERVER=127.0.0.1", u"VERSION=3"};
+    for (const std::string& line : lines)
+        wide.push_back(Widened(line));
+    testsupport::WriteBytes(FStart / "user.ini", testsupport::IniBytes(wide));
+}
+
+void BoardSession::StartBoard() {
+    const std::filesystem::path runtime = FDir.Path() / "runtime";
+    std::filesystem::create_directories(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    FBoard = FChildren.Start({{LUMENO_PROGRAM_PATH},
+                              FStart,
+                              FDir.Path() / "lumeno.log",
+                              {{"DISPLAY", FX->DisplayName()},
+                               {"QT_QPA_PLATFORM", "xcb"},
+                               {"XDG_RUNTIME_DIR", runtime.string()},
+                               {"HOME", FDir.Path().string()}},
+                              -1});
+}
+
+int BoardSession::WaitBoardExit() {
+    const std::optional<int> status = FChildren.WaitExit(FBoard, kPatience);
+    if (!status) {
+        ADD_FAILURE() << "lumeno did not end";
+        return -1;
+    }
+    return *status;
+}
+
+bool BoardSession::WaitUntil(const std::function<bool()>& condition, std::string_view what,
+                             std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (FBoard != 0 && !FChildren.Running(FBoard)) {
+            ADD_FAILURE() << "lumeno ended while waiting for: " << what;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "not seen within " << bound.count() << " ms: " << what;
+            return false;
+        }
+        if (FX) FX->Pause();
+    }
+    return true;
+}
+
+TXWindow BoardSession::WaitBoardWindow() {
+    std::optional<TXWindow> board;
+    WaitUntil([&] { return (board = FX->FindWindow(kBoardTitle)).has_value(); },
+              "the board's window");
+    return board.value_or(TXWindow{});
+}
+
+std::optional<TXWindow> BoardSession::SettingsWindow() {
+    for (TXWindow& window : FX->Windows())
+        if (EndsWith(window.Title, kSettingsTitleEnd)) return window;
+    return std::nullopt;
+}
+
+TXWindow BoardSession::WaitSettingsWindow() {
+    std::optional<TXWindow> settings;
+    WaitUntil([&] { return (settings = SettingsWindow()).has_value(); }, "the settings window");
+    return settings.value_or(TXWindow{});
+}
+
+TXWindow BoardSession::CloseStartupSettings() {
+    const TXWindow board = WaitBoardWindow();
+    const TXWindow settings = WaitSettingsWindow();
+    FX->MoveTo(settings.Rect.Left + settings.Rect.Width / 2, settings.Rect.Top + 10);
+    FX->Key("Escape");
+    WaitUntil([&] { return !SettingsWindow(); }, "the settings window closed by Esc");
+    // Without a window manager the keys go to the window under the pointer.
+    FX->MoveTo(board.Rect.Left + board.Rect.Width / 2, board.Rect.Top + board.Rect.Height - 20);
+    return board;
+}
+
+std::string BoardSession::BoardLog() const { return ReadText(FDir.Path() / "lumeno.log"); }
+
+} // namespace operatortest

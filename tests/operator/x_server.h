@@ -1,0 +1,84 @@
+#pragma once
+// An X server of the test's own: Xvfb on a display number it finds free
+// (-displayfd), 1920 x 1080 in true colour, without a window manager. The
+// test works it as a person does: keys and the mouse go in through the XTest
+// extension, as a keyboard's and a mouse's would, and what the screen shows
+// comes back as screenshots of regions.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "operator/child_group.h"
+
+namespace operatortest {
+
+struct TScreenRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
+// Pixels of a screen region as 0xRRGGBB, row by row.
+struct TShot {
+    int Width = 0;
+    int Height = 0;
+    std::vector<uint32_t> Pixels;
+    uint32_t At(int x, int y) const { return Pixels[static_cast<size_t>(y * Width + x)]; }
+    int Count(const std::function<bool(uint32_t)>& test) const;
+    bool operator==(const TShot&) const = default;
+};
+
+// A top-level window that shows, with its title and place on the screen.
+struct TXWindow {
+    unsigned long Id = 0;
+    std::string Title; // UTF-8
+    TScreenRect Rect;
+};
+
+class TXServer {
+public:
+    // Starts the server and connects; raises std::runtime_error when either fails.
+    TXServer(TChildGroup& children, const std::filesystem::path& log);
+    TXServer(const TXServer&) = delete;
+    TXServer& operator=(const TXServer&) = delete;
+    ~TXServer();
+
+    // ":N", for the DISPLAY of the programs under test.
+    const std::string& DisplayName() const { return FDisplayName; }
+    // The path of Xvfb, empty when it is not installed.
+    static std::string Program();
+
+    // The top-level windows that show, in stacking order.
+    std::vector<TXWindow> Windows();
+    std::optional<TXWindow> FindWindow(std::string_view title);
+
+    // A key with its modifiers pressed and released: "Escape", "Next",
+    // "Alt+o", "Shift+Tab" (X key names).
+    void Key(std::string_view combo);
+    // Letters, digits, blanks and . , - / typed one key at a time.
+    void Type(std::string_view text);
+    void MoveTo(int x, int y);
+    // Left button pressed and released at a point of the screen.
+    void Click(int x, int y);
+    // What a window manager sends when the window's close button is
+    // clicked: the window's own protocol message WM_DELETE_WINDOW.
+    void RequestClose(const TXWindow& window);
+    TShot Grab(const TScreenRect& rect);
+
+    // Returns at the server's next event or after a short interval: the
+    // step of a bounded wait.
+    void Pause();
+
+private:
+    struct TConnection;
+    std::unique_ptr<TConnection> FX;
+    std::string FDisplayName;
+};
+
+} // namespace operatortest
