@@ -63,6 +63,14 @@ bool EndsWith(const std::string& text, std::string_view end) {
 
 } // namespace
 
+bool IsInk(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 384;
+}
+
+bool IsLight(uint32_t pixel) {
+    return ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) > 160 && (pixel & 0xFF) > 160;
+}
+
 void BoardSession::SetUp() {
     const std::string xvfb = TXServer::Program();
     if (xvfb.empty()) {
@@ -70,7 +78,8 @@ void BoardSession::SetUp() {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     EnterPrivateNetwork();
-    const std::filesystem::path live = FDir.Path() / "live";
+    FLive = FDir.Path() / "live";
+    const std::filesystem::path& live = FLive;
     FStart = FDir.Path() / "start";
     std::filesystem::create_directories(live);
     std::filesystem::create_directories(FStart);
@@ -176,6 +185,55 @@ TXWindow BoardSession::CloseStartupSettings() {
     // Without a window manager the keys go to the window under the pointer.
     FX->MoveTo(board.Rect.Left + board.Rect.Width / 2, board.Rect.Top + board.Rect.Height - 20);
     return board;
+}
+
+TXWindow BoardSession::WaitDialog() {
+    std::optional<TXWindow> dialog;
+    WaitUntil(
+        [&] {
+            for (TXWindow& window : FX->Windows())
+                if (window.Title != kBoardTitle) return (dialog = window).has_value();
+            return false;
+        },
+        "a dialog over the board");
+    return dialog.value_or(TXWindow{});
+}
+
+void BoardSession::WaitDialogGone(std::string_view what) {
+    WaitUntil(
+        [&] {
+            for (TXWindow& window : FX->Windows())
+                if (window.Title != kBoardTitle) return false;
+            return true;
+        },
+        what);
+}
+
+void BoardSession::WorkOn(const TXWindow& window) {
+    FX->MoveTo(window.Rect.Left + window.Rect.Width - 3, window.Rect.Top + window.Rect.Height - 3);
+}
+
+void BoardSession::ClickIn(const TXWindow& window, int x, int y) {
+    FX->Click(window.Rect.Left + x, window.Rect.Top + y);
+}
+
+TShot BoardSession::GrabIn(const TXWindow& window, TScreenRect region) {
+    region.Left += window.Rect.Left;
+    region.Top += window.Rect.Top;
+    return FX->Grab(region);
+}
+
+int BoardSession::CountIn(const TXWindow& window, TScreenRect region,
+                          const std::function<bool(uint32_t)>& test) {
+    return GrabIn(window, region).Count(test);
+}
+
+bool BoardSession::LeaderOnTop(const TXWindow& board) {
+    return CountIn(board, kFirstRowTime, IsInk) > 0 && CountIn(board, kFirstRowGap, IsInk) == 0;
+}
+
+bool BoardSession::OtherOnTop(const TXWindow& board) {
+    return CountIn(board, kFirstRowTime, IsInk) > 0 && CountIn(board, kFirstRowGap, IsInk) > 0;
 }
 
 std::string BoardSession::BoardLog() const { return ReadText(FDir.Path() / "lumeno.log"); }

@@ -27,6 +27,19 @@ using namespace std::chrono_literals;
 // The bound of every wait on the board: long enough for a loaded machine.
 inline constexpr std::chrono::milliseconds kPatience = 20s;
 
+// Text on the grid's light rows, and the board's light text on its navy.
+bool IsInk(uint32_t pixel);
+bool IsLight(uint32_t pixel);
+
+// Places of the built-in board of 800 x 600, in board coordinates: the
+// classification grid's first row (its bib, its time, and its gap to the
+// leader, blank for the leader only), and the user text band (its left
+// part, which a dialog at the screen's centre never covers).
+inline constexpr TScreenRect kFirstRowBib{50, 98, 45, 17};
+inline constexpr TScreenRect kFirstRowTime{625, 98, 75, 17};
+inline constexpr TScreenRect kFirstRowGap{740, 98, 32, 17};
+inline constexpr TScreenRect kUserText{10, 550, 700, 40};
+
 // The windows' titles.
 inline constexpr std::string_view kBoardTitle = "Brivana";
 inline constexpr std::string_view kSettingsTitleEnd = " - Paramètres (F1)";
@@ -51,6 +64,22 @@ protected:
     TXWindow WaitBoardWindow();
     TXWindow WaitSettingsWindow();
     std::optional<TXWindow> SettingsWindow();
+    // A window other than the board, once it shows, and once it has gone.
+    TXWindow WaitDialog();
+    void WaitDialogGone(std::string_view what);
+    // The pointer over a window's bottom-right corner, away from its
+    // controls: without a window manager, the keys go to the window under
+    // the pointer, as a person looks at the window they work on.
+    void WorkOn(const TXWindow& window);
+    // A click at a point of a window.
+    void ClickIn(const TXWindow& window, int x, int y);
+    // The pixels of a region of a window that pass the test.
+    int CountIn(const TXWindow& window, TScreenRect region,
+                const std::function<bool(uint32_t)>& test);
+    TShot GrabIn(const TXWindow& window, TScreenRect region);
+    // The classification's first row shows the leader, or another competitor.
+    bool LeaderOnTop(const TXWindow& board);
+    bool OtherOnTop(const TXWindow& board);
 
     // The start-up settings window, closed with Esc as a person does: the
     // pointer over it, then the key; then the pointer goes over the board.
@@ -58,11 +87,13 @@ protected:
 
     TXServer& X() { return *FX; }
     const std::filesystem::path& StartDir() const { return FStart; }
+    const std::filesystem::path& LiveDir() const { return FLive; }
     std::string BoardLog() const;
 
 private:
     testsupport::TempDir FDir;
     std::filesystem::path FStart;
+    std::filesystem::path FLive;
     TChildGroup FChildren;
     std::unique_ptr<TXServer> FX;
     pid_t FBoard = 0;
