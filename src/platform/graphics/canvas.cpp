@@ -1,6 +1,7 @@
 #include "platform/graphics/canvas.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/graphics/blit.h"
 #include "platform/graphics/graphic.h"
@@ -50,9 +51,41 @@ std::vector<WideString> SplitLines(const WideString& text) {
     return lines;
 }
 
+// x + a, held within the 32-bit coordinates.
+int32_t Moved(int32_t x, int64_t a) {
+    return static_cast<int32_t>(std::clamp<int64_t>(x + a, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
 } // namespace
 
 TCanvas::TCanvas() = default;
+
+TRect TCanvas::TextCell(int32_t x, int32_t y, TSize size) {
+    return TRect{x, y, Moved(x, size.cx), Moved(y, size.cy)};
+}
+
+void TCanvas::ExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                         const WideString& text) {
+    Changing();
+    DoExtTextOut(x, y, options, rect, text);
+    Changed();
+}
+
+void TCanvas::TextOut(int32_t x, int32_t y, const WideString& text) {
+    const int32_t width = TextWidth(text);
+    if (CanvasOrientation == TCanvasOrientation::coRightToLeft) x = Moved(x, int64_t{width} + 1);
+    ExtTextOut(x, y, TextFlags, nullptr, text);
+    FPenPos = TPoint{Moved(x, width), y};
+}
+
+void TCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) {
+    int options = TextFlags | ETO_CLIPPED;
+    if (FBrush.Style() != TBrushStyle::bsClear) options |= ETO_OPAQUE;
+    if ((TextFlags & ETO_RTLREADING) && CanvasOrientation == TCanvasOrientation::coRightToLeft)
+        x = Moved(x, int64_t{TextWidth(text)} + 1);
+    ExtTextOut(x, y, options, &rect, text);
+}
 
 void TCanvas::Changing() {
     if (OnChanging) OnChanging(this);
@@ -134,17 +167,18 @@ int32_t TCanvas::LayoutText(const WideString& source, TRect& rect, uint32_t flag
 int32_t TCanvas::DrawText(const WideString& text, TRect& rect, uint32_t flags) {
     std::vector<TTextLine> lines;
     const int32_t height = LayoutText(text, rect, flags, lines);
-    const TPoint pen = FPenPos;
+    const int reading = (flags & DT_RTLREADING) ? ETO_RTLREADING : 0;
     for (const TTextLine& line : lines) {
         if (flags & DT_NOCLIP) {
-            TextOut(line.X, line.Y, line.Text);
+            ExtTextOut(line.X, line.Y, reading, nullptr, line.Text);
             continue;
         }
-        const TRect cell = Bounds(line.X, line.Y, TextWidth(line.Text), TextHeight(u" "));
+        const TRect cell = TextCell(line.X, line.Y, TSize{TextWidth(line.Text), TextHeight(u" ")});
         const TRect visible = IntersectRect(cell, rect);
-        if (!visible.IsEmpty()) TextRect(visible, line.X, line.Y, line.Text);
+        const int opaque = FBrush.Style() != TBrushStyle::bsClear ? ETO_OPAQUE : 0;
+        if (!visible.IsEmpty())
+            ExtTextOut(line.X, line.Y, reading | ETO_CLIPPED | opaque, &visible, line.Text);
     }
-    FPenPos = pen;
     return height;
 }
 

@@ -8,6 +8,10 @@
 // outline lies inside it; LineTo leaves out its end point; shapes are not
 // antialiased. Text is placed by the top of its cell; a brush that is not
 // clear fills the text cell (TextOut, DrawText) or TextRect's rectangle.
+//
+// Text goes through one primitive, ExtTextOut, with the window system's
+// options: TextOut and TextRect add the canvas's TextFlags and follow its
+// orientation, DrawText adds its own reading order only.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,7 +38,8 @@ inline constexpr uint32_t DT_NOPREFIX = 0x800;
 inline constexpr uint32_t DT_RTLREADING = 0x20000;
 inline constexpr uint32_t DT_HIDEPREFIX = 0x100000;
 
-// TextOut's and TextRect's options (the canvas's TextFlags).
+// ExtTextOut's options; TextFlags holds those added to every TextOut and
+// TextRect (ETO_RTLREADING). Other bits are ignored.
 inline constexpr int ETO_OPAQUE = 2;
 inline constexpr int ETO_CLIPPED = 4;
 inline constexpr int ETO_RTLREADING = 0x80;
@@ -58,6 +63,8 @@ public:
     uint32_t CopyMode = 0x00CC0020;
     // Options added to every TextOut and TextRect (ETO_RTLREADING).
     int TextFlags = 0;
+    // There is no mirrored drawing: a right-to-left canvas only moves the
+    // text of TextOut (and of a right-to-left TextRect) by its width + 1.
     TCanvasOrientation CanvasOrientation = TCanvasOrientation::coLeftToRight;
 
     virtual TRect ClipRect() const = 0;
@@ -87,10 +94,21 @@ public:
     virtual void LineTo(int32_t x, int32_t y) = 0;
     virtual void Polyline(const std::vector<TPoint>& points) = 0;
 
-    // Text at (x, y), y the top of the cell; the pen moves to (x + width, y).
-    virtual void TextOut(int32_t x, int32_t y, const WideString& text) = 0;
-    // Text at (x, y) clipped to the rectangle, which an opaque brush fills.
-    virtual void TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) = 0;
+    // Text at (x, y), y the top of the cell, with TextFlags; on a
+    // right-to-left canvas x first moves right by the text's width + 1. The
+    // pen then moves to (x + width, y).
+    void TextOut(int32_t x, int32_t y, const WideString& text);
+    // Text at (x, y) clipped to the rectangle, which a brush that is not
+    // clear fills: TextFlags plus ETO_CLIPPED, plus ETO_OPAQUE unless the
+    // brush is clear. When TextFlags reads right to left on a right-to-left
+    // canvas, x moves as TextOut's does.
+    void TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text);
+    // The text primitive. With a rectangle, ETO_OPAQUE fills it with the
+    // brush colour and ETO_CLIPPED clips the text to it; without one both
+    // are ignored. ETO_RTLREADING lays the text out right to left (its
+    // runs in bidirectional order) in the same cell. A brush that is not
+    // clear fills the text cell. The pen does not move.
+    void ExtTextOut(int32_t x, int32_t y, int options, const TRect* rect, const WideString& text);
     virtual TSize TextExtent(const WideString& text) = 0;
     int32_t TextWidth(const WideString& text) { return TextExtent(text).cx; }
     int32_t TextHeight(const WideString& text) { return TextExtent(text).cy; }
@@ -111,6 +129,11 @@ public:
 protected:
     void Changing();
     void Changed();
+    // ExtTextOut's drawing, between the change notices.
+    virtual void DoExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                              const WideString& text) = 0;
+    // The text's cell at (x, y), saturated at the edges of the coordinates.
+    static TRect TextCell(int32_t x, int32_t y, TSize size);
 
     struct TTextLine {
         WideString Text;

@@ -228,7 +228,8 @@ void TPainterCanvas::Polyline(const std::vector<TPoint>& points) {
     Changed();
 }
 
-void TPainterCanvas::DrawTextAt(int32_t x, int32_t y, const WideString& text, const TRect* clip) {
+void TPainterCanvas::DrawTextAt(int32_t x, int32_t y, const WideString& text, const TRect* clip,
+                                bool rightToLeft) {
     QPainter* p = FState->Open(FSurface);
     if (!p || text.empty()) return;
     const TQtFont& font = QtFontOf(Font());
@@ -241,26 +242,26 @@ void TPainterCanvas::DrawTextAt(int32_t x, int32_t y, const WideString& text, co
         FState->TextColor = Font().Color();
     }
     if (clip) p->setClipRect(QRect(clip->Left, clip->Top, clip->Width(), clip->Height()));
+    // The painter lays a text out from x rightwards in its runs' visual
+    // order; the direction sets the order and where neutral characters go.
+    p->setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
     p->drawText(QPoint(x, y + font.Ascent), ToQString(text));
     if (clip) p->setClipping(false);
 }
 
-void TPainterCanvas::TextOut(int32_t x, int32_t y, const WideString& text) {
-    Changing();
-    const TSize size = TextExtent(text);
-    if (FSurface && Brush().Style() != TBrushStyle::bsClear && !text.empty())
-        FSurface->FillRect(Bounds(x, y, size.cx, size.cy), ColorToPixel(Brush().Color()));
-    DrawTextAt(x, y, text, nullptr);
-    SetPenPos(TPoint{x + size.cx, y});
-    Changed();
-}
-
-void TPainterCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) {
-    Changing();
-    if (FSurface && Brush().Style() != TBrushStyle::bsClear)
-        FSurface->FillRect(rect, ColorToPixel(Brush().Color()));
-    if (!rect.IsEmpty()) DrawTextAt(x, y, text, &rect);
-    Changed();
+void TPainterCanvas::DoExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                                  const WideString& text) {
+    if (!FSurface) return;
+    const bool clipped = rect && (options & ETO_CLIPPED);
+    if (rect && (options & ETO_OPAQUE)) FSurface->FillRect(*rect, ColorToPixel(Brush().Color()));
+    if (clipped && rect->IsEmpty()) return;
+    const bool filled = clipped && (options & ETO_OPAQUE); // the cell lies in the rectangle
+    if (Brush().Style() != TBrushStyle::bsClear && !text.empty() && !filled) {
+        const TRect cell = TextCell(x, y, TextExtent(text));
+        FSurface->FillRect(clipped ? IntersectRect(cell, *rect) : cell,
+                           ColorToPixel(Brush().Color()));
+    }
+    DrawTextAt(x, y, text, clipped ? rect : nullptr, (options & ETO_RTLREADING) != 0);
 }
 
 TSize TPainterCanvas::TextExtent(const WideString& text) { return MeasureText(Font(), text); }

@@ -32,17 +32,20 @@ public:
     void Ellipse(const TRect& rect) override;
     void LineTo(int32_t x, int32_t y) override;
     void Polyline(const std::vector<TPoint>& points) override;
-    void TextOut(int32_t x, int32_t y, const WideString& text) override;
-    void TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) override;
     TSize TextExtent(const WideString& text) override;
     TColor Pixels(int32_t x, int32_t y) override;
     void SetPixels(int32_t x, int32_t y, TColor color) override;
+
+protected:
+    void DoExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                      const WideString& text) override;
 
 private:
     struct TState;
     bool SimplePen();
     void Line(TPoint from, TPoint to);
-    void DrawTextAt(int32_t x, int32_t y, const WideString& text, const TRect* clip);
+    void DrawTextAt(int32_t x, int32_t y, const WideString& text, const TRect* clip,
+                    bool rightToLeft);
 
     TSurface* FSurface = nullptr;
     std::unique_ptr<TState> FState;

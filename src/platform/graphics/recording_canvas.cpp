@@ -14,6 +14,12 @@ AnsiString Quoted(const WideString& text) { return "\"" + rtl::Utf16ToUtf8(text)
 
 AnsiString PointText(int32_t x, int32_t y) { return std::to_string(x) + "," + std::to_string(y); }
 
+AnsiString HexText(uint32_t value) {
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%X", value);
+    return hex;
+}
+
 AnsiString StyleText(TFontStyles style) {
     AnsiString out;
     if (style.Contains(TFontStyle::fsBold)) out += "b";
@@ -44,7 +50,7 @@ TRecordingCanvas::TRecordingCanvas(TTextMetric metric) : FMetric(std::move(metri
 
 void TRecordingCanvas::Log(const AnsiString& line) {
     Changing();
-    FLines.push_back(line);
+    Record(line);
     Changed();
 }
 
@@ -98,14 +104,14 @@ void TRecordingCanvas::Polyline(const std::vector<TPoint>& points) {
     Log(line + " " + PenText());
 }
 
-void TRecordingCanvas::TextOut(int32_t x, int32_t y, const WideString& text) {
-    SetPenPos(TPoint{x + TextExtent(text).cx, y});
-    Log("TextOut " + PointText(x, y) + " " + Quoted(text) + " " + FontText() + " " + BrushText());
-}
-
-void TRecordingCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) {
-    Log("TextRect " + RectText(rect) + " " + PointText(x, y) + " " + Quoted(text) + " " +
-        FontText() + " " + BrushText());
+void TRecordingCanvas::DoExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                                    const WideString& text) {
+    AnsiString line = rect ? "TextRect " + RectText(*rect) + " " : AnsiString("TextOut ");
+    line += PointText(x, y) + " " + Quoted(text) + " " + FontText() + " " + BrushText();
+    int plain = 0;
+    if (rect) plain = ETO_CLIPPED | (Brush().Style() == TBrushStyle::bsClear ? 0 : ETO_OPAQUE);
+    if (options != plain) line += " options=" + HexText(static_cast<uint32_t>(options));
+    Record(line);
 }
 
 TSize TRecordingCanvas::TextExtent(const WideString& text) { return FMetric(Font(), text); }
@@ -115,10 +121,8 @@ int32_t TRecordingCanvas::DrawText(const WideString& text, TRect& rect, uint32_t
     const TRect given = rect;
     const int32_t height = LayoutText(text, rect, flags, lines);
     if (flags & DT_CALCRECT) return height;
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%X", flags);
-    Log("DrawText " + RectText(given) + " " + Quoted(text) + " flags=" + hex + " " + FontText() +
-        " " + BrushText());
+    Log("DrawText " + RectText(given) + " " + Quoted(text) + " flags=" + HexText(flags) + " " +
+        FontText() + " " + BrushText());
     return height;
 }
 

@@ -6,6 +6,12 @@
 //
 //   FillRect (0,0,10,10) brush=clRed
 //   TextOut 60,5 "Hello" font=Arial,8,clBlack brush=clear
+//   TextRect (0,0,50,20) 2,2 "Hello" font=Arial,8,clBlack brush=clWhite options=86
+//
+// Text is logged where it lands (a right-to-left canvas has moved it), as
+// TextOut without a rectangle and TextRect with one; the options (hex)
+// follow only when they differ from the plain call's: none for TextOut,
+// ETO_CLIPPED and, unless the brush is clear, ETO_OPAQUE for TextRect.
 //
 // Texts are measured by a metric the test chooses: the real font engine or
 // a fixed one.
@@ -42,8 +48,6 @@ public:
     void Ellipse(const TRect& rect) override;
     void LineTo(int32_t x, int32_t y) override;
     void Polyline(const std::vector<TPoint>& points) override;
-    void TextOut(int32_t x, int32_t y, const WideString& text) override;
-    void TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) override;
     TSize TextExtent(const WideString& text) override;
     int32_t DrawText(const WideString& text, TRect& rect, uint32_t flags) override;
     void StretchDraw(const TRect& rect, TGraphic* graphic) override;
@@ -52,8 +56,14 @@ public:
     TColor Pixels(int32_t x, int32_t y) override;
     void SetPixels(int32_t x, int32_t y, TColor color) override;
 
+protected:
+    void DoExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                      const WideString& text) override;
+
 private:
+    // Logs between the change notices; Record only logs.
     void Log(const AnsiString& line);
+    void Record(const AnsiString& line) { FLines.push_back(line); }
     AnsiString FontText();
     AnsiString BrushText();
     AnsiString PenText();

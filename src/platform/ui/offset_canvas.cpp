@@ -5,6 +5,8 @@ TOffsetCanvas::TOffsetCanvas(TCanvas& target, TPoint origin, const TRect& clip)
     Font().Assign(&target.Font());
     Pen().Assign(&target.Pen());
     Brush().Assign(&target.Brush());
+    TextFlags = target.TextFlags;
+    CanvasOrientation = target.CanvasOrientation;
 }
 
 TRect TOffsetCanvas::ClipRect() const {
@@ -62,16 +64,20 @@ void TOffsetCanvas::Polyline(const std::vector<TPoint>& points) {
     FTarget.Polyline(moved);
 }
 
-void TOffsetCanvas::TextOut(int32_t x, int32_t y, const WideString& text) {
-    const TSize size = TextExtent(text);
-    const TRect cell = IntersectRect(Move(Bounds(x, y, size.cx, size.cy)), FClip);
-    if (Prepare(cell)) FTarget.TextRect(cell, x + FOrigin.X, y + FOrigin.Y, text);
-    SetPenPos(TPoint{x + size.cx, y});
-}
-
-void TOffsetCanvas::TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) {
-    const TRect moved = IntersectRect(Move(rect), FClip);
-    if (Prepare(moved)) FTarget.TextRect(moved, x + FOrigin.X, y + FOrigin.Y, text);
+void TOffsetCanvas::DoExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                                 const WideString& text) {
+    int moreOptions = ETO_CLIPPED;
+    TRect area;
+    if (rect) {
+        area = Move(*rect);
+    } else {
+        // The cell stands for the rectangle, filled as the cell would be.
+        area = Move(TextCell(x, y, TextExtent(text)));
+        if (Brush().Style() != TBrushStyle::bsClear) moreOptions |= ETO_OPAQUE;
+    }
+    const TRect visible = IntersectRect(area, FClip);
+    if (Prepare(visible))
+        FTarget.ExtTextOut(x + FOrigin.X, y + FOrigin.Y, options | moreOptions, &visible, text);
 }
 
 TSize TOffsetCanvas::TextExtent(const WideString& text) {

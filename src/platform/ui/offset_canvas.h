@@ -2,7 +2,9 @@
 // TOffsetCanvas: a canvas that draws on another canvas with its origin moved
 // to (x, y) and its drawing clipped to a rectangle there, so that a control
 // paints in its own coordinates wherever its parent places it. Font, pen and
-// brush are handed to the target before each operation.
+// brush are handed to the target before each operation; the text flags and
+// orientation start as the target's. Text is clipped to the rectangle it is
+// given (or to its cell) within the clip.
 #include "platform/graphics/canvas.h"
 
 class TOffsetCanvas : public TCanvas {
@@ -21,13 +23,15 @@ public:
     void Ellipse(const TRect& rect) override;
     void LineTo(int32_t x, int32_t y) override;
     void Polyline(const std::vector<TPoint>& points) override;
-    void TextOut(int32_t x, int32_t y, const WideString& text) override;
-    void TextRect(const TRect& rect, int32_t x, int32_t y, const WideString& text) override;
     TSize TextExtent(const WideString& text) override;
     int32_t DrawText(const WideString& text, TRect& rect, uint32_t flags) override;
     void StretchDraw(const TRect& rect, TGraphic* graphic) override;
     TColor Pixels(int32_t x, int32_t y) override;
     void SetPixels(int32_t x, int32_t y, TColor color) override;
+
+protected:
+    void DoExtTextOut(int32_t x, int32_t y, int options, const TRect* rect,
+                      const WideString& text) override;
 
 private:
     TRect Move(const TRect& rect) const;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/graphics/painter_canvas.h"
 
 namespace {
@@ -241,6 +243,75 @@ TEST(PainterCanvas, DrawTextAlignsMeasuresAndWraps) {
     r = Rect(0, 0, 4 * w, 0);
     EXPECT_EQ(b.Canvas.DrawText(u"a\tb", r, DT_CALCRECT | DT_EXPANDTABS | DT_NOPREFIX), h);
     EXPECT_EQ(r.Right, 9 * w);
+}
+
+// Each drawing with text flags or an orientation gives exactly the pixels of
+// a plain drawing: right-to-left reading orders "!a" as "a!", a right-to-left
+// canvas moves the text by its width + 1, options without a rectangle and
+// unknown bits change nothing, and ETO_OPAQUE fills even with a clear brush.
+TEST(PainterCanvas, TextFlagsAndOrientationGiveThePixelsOfAPlainDrawing) {
+    const struct {
+        const char* Name;
+        int Flags;
+        bool RightToLeft;
+        bool InRect;
+        bool ClearBrush;
+        const char16_t* Text;
+        const char16_t* Shown; // drawn plainly at 5, or moved by its width + 1
+        bool Moved;
+    } cases[] = {
+        {"reading order", ETO_RTLREADING, false, false, false, u"!a", u"a!", false},
+        {"right-to-left canvas", 0, true, false, false, u"Ab", u"Ab", true},
+        {"both", ETO_RTLREADING, true, false, false, u"!a", u"a!", true},
+        {"rectangle, left-to-right reading", 0, true, true, false, u"Ab", u"Ab", false},
+        {"rectangle, right-to-left reading", ETO_RTLREADING, true, true, false, u"!a", u"a!", true},
+        {"options without a rectangle", ETO_OPAQUE | ETO_CLIPPED, false, false, false, u"Ab", u"Ab",
+         false},
+        {"unknown bits", 0x10 | 0x1000 | 0x40000000, false, true, false, u"Ab", u"Ab", false},
+        {"opaque with a clear brush", ETO_OPAQUE, false, true, true, u"Ab", u"Ab", false},
+    };
+    const TRect box = Rect(3, 2, 57, 18);
+    for (const auto& c : cases) {
+        TSurface drawn(60, 20);
+        TSurface plain(60, 20);
+        TPainterCanvas canvas(&drawn);
+        TPainterCanvas reference(&plain);
+        for (TCanvas* each : {static_cast<TCanvas*>(&canvas), static_cast<TCanvas*>(&reference)}) {
+            each->Font().SetName(u"Arial");
+            each->Font().SetColor(clBlue);
+            each->Brush().SetColor(clYellow);
+        }
+        canvas.TextFlags = c.Flags;
+        if (c.RightToLeft) canvas.CanvasOrientation = TCanvasOrientation::coRightToLeft;
+        if (c.ClearBrush) canvas.Brush().SetStyle(TBrushStyle::bsClear);
+        const int32_t x = c.Moved ? 5 + reference.TextWidth(c.Shown) + 1 : 5;
+        if (c.InRect) {
+            canvas.TextRect(box, 5, 3, c.Text);
+            reference.TextRect(box, x, 3, c.Shown);
+        } else {
+            canvas.TextOut(5, 3, c.Text);
+            reference.TextOut(x, 3, c.Shown);
+        }
+        EXPECT_TRUE(std::equal(drawn.Bits(), drawn.Bits() + 60 * 20, plain.Bits())) << c.Name;
+        EXPECT_NE(std::count(drawn.Bits(), drawn.Bits() + 60 * 20, 0u), 60 * 20) << c.Name;
+    }
+}
+
+// DrawText follows its own reading-order flag, never the canvas's text flags
+// or orientation.
+TEST(PainterCanvas, DrawTextReadsRightToLeftByItsOwnFlagOnly) {
+    const auto pixels = [](int textFlags, const char16_t* text, uint32_t flags) {
+        TSurface surface(40, 20);
+        TPainterCanvas canvas(&surface);
+        canvas.TextFlags = textFlags;
+        if (textFlags) canvas.CanvasOrientation = TCanvasOrientation::coRightToLeft;
+        TRect r = Rect(2, 2, 38, 18);
+        canvas.DrawText(text, r, flags | DT_SINGLELINE);
+        return std::vector<uint32_t>(surface.Bits(), surface.Bits() + 40 * 20);
+    };
+    EXPECT_EQ(pixels(ETO_RTLREADING, u"!a", 0), pixels(0, u"!a", 0));
+    EXPECT_EQ(pixels(0, u"!a", DT_RTLREADING), pixels(0, u"a!", 0));
+    EXPECT_NE(pixels(0, u"!a", 0), pixels(0, u"a!", 0));
 }
 
 } // namespace
