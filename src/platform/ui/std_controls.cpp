@@ -213,8 +213,9 @@ void TComboBox::Show() {
     if (view->lineEdit()) view->lineEdit()->setText(ToQ(FText));
 }
 
-void TComboBox::AddItem(const WideString& item) {
+void TComboBox::AddItem(const WideString& item, TObject* object) {
     FItems.push_back(item);
+    FObjects.push_back(object);
     auto* view = ViewOf<QComboBox>(*this);
     const QSignalBlocker block(view);
     view->addItem(ToQ(item));
@@ -231,8 +232,14 @@ void TComboBox::SetItemText(int index, const WideString& text) {
     Show();
 }
 
+TObject* TComboBox::ItemObject(int index) const {
+    if (index < 0 || index >= static_cast<int>(FObjects.size())) return nullptr;
+    return FObjects[static_cast<size_t>(index)];
+}
+
 void TComboBox::ClearItems() {
     FItems.clear();
+    FObjects.clear();
     FItemIndex = -1;
     if (FStyle == TComboBoxStyle::csDropDownList) FText.clear();
     auto* view = ViewOf<QComboBox>(*this);

@@ -94,7 +94,11 @@ public:
     WideString ClassName() const override { return u"TComboBox"; }
 
     const std::vector<WideString>& Items() const { return FItems; }
-    void AddItem(const WideString& item);
+    void AddItem(const WideString& item) { AddItem(item, nullptr); }
+    // The item with an object of the caller's beside it (not owned).
+    void AddItem(const WideString& item, TObject* object);
+    // The object beside an item; null for none or an index outside the list.
+    TObject* ItemObject(int index) const;
     // Replaces an item's text (the shown text too when it is the selected one).
     void SetItemText(int index, const WideString& text);
     void ClearItems();
@@ -117,6 +121,7 @@ private:
     void Typed(const WideString& text);
     void Show();
     std::vector<WideString> FItems;
+    std::vector<TObject*> FObjects;
     int FItemIndex = -1;
     WideString FText;
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;

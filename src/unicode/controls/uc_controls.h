@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/graphic_controls.h"
 #include "platform/ui/std_controls.h"
+#include "unicode/controls/uc_list_control.h"
 
 // A form with a wide caption; base of the dialogs.
 class TUcForm : public TForm {
@@ -27,10 +28,15 @@ public:
     WideString ClassName() const override { return u"TUcEdit"; }
 };
 
-class TUcComboBox : public TComboBox {
+// A combo box with wide items, each with an object beside it.
+class TUcComboBox : public TComboBox, public IWideCustomListControl {
 public:
     using TComboBox::TComboBox;
     WideString ClassName() const override { return u"TUcComboBox"; }
+    using TComboBox::AddItem;
+    void AddItem(const WideString& item, TObject* object) override {
+        TComboBox::AddItem(item, object);
+    }
 };
 
 // An action with a wide caption, its shortcut and its execute handler.

@@ -1,0 +1,43 @@
+#include "unicode/controls/uc_control_text.h"
+
+#include "platform/ui/std_controls.h"
+
+WideString UcControl_GetText(const TControl& control) {
+    if (const auto* edit = dynamic_cast<const TEdit*>(&control)) return edit->Text();
+    if (const auto* combo = dynamic_cast<const TComboBox*>(&control)) return combo->Text();
+    return control.Caption();
+}
+
+void UcControl_SetText(TControl& control, const WideString& text) {
+    if (UcControl_GetText(control) == text) return;
+    if (auto* edit = dynamic_cast<TEdit*>(&control))
+        edit->SetText(text);
+    else if (auto* combo = dynamic_cast<TComboBox*>(&control))
+        combo->SetText(text);
+    else
+        control.SetCaption(text);
+}
+
+WideString UcControl_GetHint(const TControl& control) { return control.Hint; }
+
+void UcControl_SetHint(TControl& control, const WideString& hint) { control.Hint = hint; }
+
+bool UcControl_IsCaptionStored(const TControl&) { return true; }
+
+bool UcControl_IsHintStored(const TControl&) { return true; }
+
+WideString WideGetHint(const TControl* control) {
+    for (const TControl* c = control; c; c = c->Parent())
+        if (!c->Hint.empty()) return c->Hint;
+    return WideString();
+}
+
+WideString WideGetShortHint(const WideString& hint) {
+    const size_t bar = hint.find(u'|');
+    return bar == WideString::npos ? hint : hint.substr(0, bar);
+}
+
+WideString WideGetLongHint(const WideString& hint) {
+    const size_t bar = hint.find(u'|');
+    return bar == WideString::npos ? hint : hint.substr(bar + 1);
+}
