@@ -13,6 +13,7 @@
 #include "display/module_factory.h"
 #include "foundation/file_utils.h"
 #include "foundation/scramblers.h"
+#include "foundation/tracer.h"
 #include "platform/rtl/trace.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/control.h"
@@ -106,6 +107,7 @@ bool SaveModules(TDisplayHost& host, TKVIniFile& ini, TKVDbParameters& parameter
 } // namespace
 
 bool LoadDisplay(TDisplayHost& host, const WideString& fileName, bool tolerant) {
+    const TKVTracerGuard guard("LoadDisplay");
     host.ClearModules();
     TWorkingFile working;
     if (!working.Made()) {
@@ -139,6 +141,7 @@ bool LoadDisplay(TDisplayHost& host, const WideString& fileName, bool tolerant) 
 }
 
 bool SaveDisplay(TDisplayHost& host, const WideString& fileName) {
+    const TKVTracerGuard guard("SaveDisplay");
     TWorkingFile working;
     if (!working.Made()) {
         Trace(u"SaveDisplay", u"no working file in " + GetTempDirectory());

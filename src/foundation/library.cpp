@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "foundation/kv_message.h"
+#include "foundation/tracer.h"
 
 namespace {
 
@@ -26,4 +27,5 @@ void ReleaseLibrarySingletons() {
     for (size_t i = 0; i < releases.size(); ++i)
         releases[i]();
     DeleteMessageInstance();
+    DeleteTracerInstance();
 }

@@ -5,7 +5,8 @@
 //   1. the release steps registered by the libraries above this one, in the
 //      order of registration (the dialog library registers the deletion of
 //      its open/save file chooser, DeleteOpenSaveDialog);
-//   2. the translation store (DeleteMessageInstance).
+//   2. the translation store (DeleteMessageInstance);
+//   3. the tracer (DeleteTracerInstance).
 // Each step only empties its slot when the object was never made, so a second
 // call does nothing, and a later get-or-create makes a new object.
 
