@@ -102,7 +102,3 @@ TPerfTimer& GlobalPerfTimer() {
     static TPerfTimer timer;
     return timer;
 }
-
-bool BindThemeLibrary() { return false; }
-bool ThemesInUse() { return false; }
-void UnbindThemeLibrary() {}

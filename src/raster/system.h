@@ -1,9 +1,10 @@
 #pragma once
 // The processor features by which every unit of the bitmap library chooses
 // between its portable and MMX-class operations, a microsecond timer and the
-// processor count. The features are read once with cpuid; tests replace them
-// with SetCPUFeatures and call RasterStartup() so that every operation
-// variable is chosen again for the features they set.
+// processor count; the theme binding is in themes.h. The features are read
+// once with cpuid; tests replace them with SetCPUFeatures and call
+// RasterStartup() so that every operation variable is chosen again for the
+// features they set.
 #include <cstdint>
 
 #include "platform/rtl/string_types.h"
@@ -69,8 +70,3 @@ private:
 };
 
 TPerfTimer& GlobalPerfTimer();
-
-// The visual-style library does not exist on Linux: nothing binds.
-bool BindThemeLibrary();
-bool ThemesInUse();
-void UnbindThemeLibrary();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "raster/system.h"
+#include "raster/themes.h"
 
 namespace {
 
