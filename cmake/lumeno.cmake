@@ -104,7 +104,7 @@ endfunction()
 
 #   lumeno_bench(<name> DEPS <libs...>)
 #     builds every .cpp of the current folder into bench_<name>, linked with
-#     Google Benchmark's main. Built with everything else so that benchmarks
+#     the harness of bench/ (its entry point prints the goals). Built with everything else so that benchmarks
 #     always compile; ./bench.sh builds them in Release and runs them.
 function(lumeno_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
@@ -114,7 +114,7 @@ function(lumeno_bench name)
   endif()
   add_executable(bench_${name} ${sources})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
-  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main)
+  target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} lumeno_bench_support)
 endfunction()
 
 #   lumeno_fuzz(<name> DEPS <libs...>)

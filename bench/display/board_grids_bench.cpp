@@ -12,8 +12,10 @@
 #include "display/test_board.h"
 #include "event/start_directory.h"
 #include "foundation/scramblers.h"
+#include "goals.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/clock.h"
+#include "platform/ui/application.h"
 #include "support/ini_bytes.h"
 
 namespace {
@@ -103,6 +105,10 @@ std::string ModelBytes() {
 }
 
 void BM_GridBoard(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 8);
+    // The program's application first, as lumeno makes it: the benchmarks of
+    // this executable run in any order, and a board needs the widget one.
+    Application->Initialize();
     testsupport::StartDirectory start;
     start.WriteRace(BoardRace());
     TMediator& mediator = *GetMediatorInstance();

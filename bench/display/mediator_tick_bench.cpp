@@ -14,9 +14,11 @@
 
 #include "display/mediator.h"
 #include "event/start_directory.h"
+#include "goals.h"
 #include "netlink/async_socket_layers.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
+#include "platform/ui/application.h"
 #include "racedb/kvdb_start_list.h"
 #include "rankings/kv_classification.h"
 #include "support/loopback_peer.h"
@@ -90,6 +92,10 @@ double Percentile(std::vector<double> values, double p) {
 }
 
 void BM_MediatorTickLargeRace(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "p99_us", 1000);
+    // The program's application first, as lumeno makes it: the benchmarks of
+    // this executable run in any order, and a board needs the widget one.
+    Application->Initialize();
     testsupport::StartDirectory start;
     fixtures::Race race = fixtures::LargeRace(5000);
     race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);

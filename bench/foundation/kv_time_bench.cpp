@@ -1,6 +1,6 @@
 // Running times are formatted for every visible cell on every tick: 100,000
-// times through FormatTimeMask, against snprintf writing the same layout (the
-// peer).
+// times through FormatTimeMask, in turns with snprintf writing the same
+// layout (the peer).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,4 +37,4 @@ void BM_FormatTimeMask100k(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FormatTimeMask100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatTimeMask100k)->UseManualTime()->Unit(benchmark::kMillisecond);

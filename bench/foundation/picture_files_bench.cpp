@@ -1,14 +1,13 @@
 // A picture module's road from a PNG file to its size on the board:
 // LoadPictureFile then ResizeBitmap, single thread, beside the same work by
-// libpng and pixman in the same run (decode to BGRA, premultiply for pixman,
-// composite over white, pixman's separable tent convolution):
+// libpng and pixman in turns in the same run (decode to BGRA, premultiply for
+// pixman, composite over white, pixman's separable tent convolution):
 //   a 1920 x 1080 RGBA PNG to 960 x 540, a 4000 x 3000 RGB PNG to 1920 x 1080.
 // Goals: "ratio" (ours / peer's) at most 0.5; "glue" (our whole road over our
-// reader's and our resampler's own work, measured in the same run) at most
-// 0.10.
+// reader's and our resampler's own work, measured in the same turns, less 1)
+// at most 0.10.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "foundation/picture_files.h"
+#include "goals.h"
 #include "peer.h"
 #include "platform/graphics/bitmap.h"
 #include "png/png_object.h"
@@ -147,52 +147,49 @@ private:
 };
 
 void LoadAndResize(benchmark::State& state, TCase c) {
+    benchsupport::GoalAtMost(state, "ratio", 0.5);
+    benchsupport::GoalAtMost(state, "glue", 0.1);
     const std::string path = File(c);
     const WideString widePath = std::filesystem::path(path).u16string();
     TBitmap bitmap;
     TPeer peer(c);
-    // Single thread: CPU time, so that other processes on the core do not
-    // count.
-    using Clock = benchsupport::TThreadCpuClock;
-    benchsupport::RunAgainstPeer<Clock>(
-        state,
-        [&] {
-            LoadPictureFile(bitmap, widePath);
-            ResizeBitmap(bitmap, c.toWidth, c.toHeight);
-            benchmark::DoNotOptimize(bitmap.Surface().Bits());
-        },
-        [&] { peer.Run(path); });
-
-    // Our reader's and our resampler's own work, as many times.
-    const auto n = state.iterations();
-    const Clock::time_point start = Clock::now();
-    for (benchmark::IterationCount i = 0; i < n; ++i) {
-        TPNGObject png;
-        png.LoadFromFile(widePath);
-        benchmark::DoNotOptimize(png.GetHeader());
-    }
-    const Clock::time_point decoded = Clock::now();
-    // The resampler bound to its source and the source's own draw mode, as the
-    // road uses them; the buffers are made outside the timed loop.
+    // Our reader's and our resampler's own work: the resampler bound to its
+    // source and the source's own draw mode, as the road uses them, with the
+    // buffers made outside the timed loop.
     TBitmap32 source, target;
     source.SetSize(int(c.width), int(c.height));
     target.SetSize(c.toWidth, c.toHeight);
     new TLinearResampler(&source); // the bitmap owns it
-    const Clock::time_point middle = Clock::now();
-    for (benchmark::IterationCount i = 0; i < n; ++i) {
-        source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
-        benchmark::DoNotOptimize(target.Bits());
-    }
-    const std::chrono::duration<double, std::micro> decode = decoded - start;
-    const std::chrono::duration<double, std::micro> parts = decode + (Clock::now() - middle);
-    const double ours = state.counters["ratio"] * state.counters["peer_us"];
-    state.counters["decode_us"] = decode.count() / double(n);
-    state.counters["parts_us"] = parts.count() / double(n);
-    state.counters["glue"] = ours / (parts.count() / double(n)) - 1.0;
+    const auto times = benchsupport::RunInTurns<benchsupport::TThreadCpuClock, 4>(
+        state, {[&] {
+                    LoadPictureFile(bitmap, widePath);
+                    ResizeBitmap(bitmap, c.toWidth, c.toHeight);
+                    benchmark::DoNotOptimize(bitmap.Surface().Bits());
+                },
+                [&] { peer.Run(path); },
+                [&] {
+                    TPNGObject png;
+                    png.LoadFromFile(widePath);
+                    benchmark::DoNotOptimize(png.GetHeader());
+                },
+                [&] {
+                    source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
+                    benchmark::DoNotOptimize(target.Bits());
+                }});
+    const double parts = times[2] + times[3];
+    state.counters["peer_us"] = times[1];
+    state.counters["ratio"] = times[0] / times[1];
+    state.counters["decode_us"] = times[2];
+    state.counters["parts_us"] = parts;
+    state.counters["glue"] = times[0] / parts - 1.0;
     std::filesystem::remove(path);
 }
 
-BENCHMARK_CAPTURE(LoadAndResize, rgba_1920x1080_to_960x540, kLogo)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(LoadAndResize, rgb_4000x3000_to_1920x1080, kPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAndResize, rgba_1920x1080_to_960x540, kLogo)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LoadAndResize, rgb_4000x3000_to_1920x1080, kPhoto)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,6 +1,6 @@
 // Decoding the same PNG bytes with our reader and with libpng (rows one by
 // one, 16-bit stripped, packed pixels widened, BGR order: the nearest it has
-// to our layout), single thread, in the same run. Images of 4000 x 3000
+// to our layout), single thread, in turns in the same run. Images of 4000 x 3000
 // photo-like pixels encoded by libpng, and a 400 x 150 logo.
 // Goals (our time / libpng's): RGB8, RGBA8 and Adam7 at most 0.6; palette,
 // grey, 16-bit and gAMA at most 0.8; the logo at most 1.0.
@@ -20,6 +20,8 @@
 #include <vector>
 #include <zlib.h>
 
+#include "goals.h"
+#include "peer.h"
 #include "platform/rtl/streams.h"
 #include "png/png_object.h"
 #include "png/png_test_support.h"
@@ -134,14 +136,11 @@ public:
     }
 };
 
-void Ours(benchmark::State& state, const std::string& name) {
-    const Bytes& file = Image(name);
-    for (auto _ : state) {
-        TBytesStream stream(file);
-        TPNGObject png;
-        png.LoadFromStream(stream);
-        benchmark::DoNotOptimize(png.GetWidth());
-    }
+void DecodeOurs(const Bytes& file) {
+    TBytesStream stream(file);
+    TPNGObject png;
+    png.LoadFromStream(stream);
+    benchmark::DoNotOptimize(png.GetWidth());
 }
 
 struct TReader {
@@ -149,34 +148,39 @@ struct TReader {
     size_t at;
 };
 
-void Libpng(benchmark::State& state, const std::string& name) {
+void DecodeWithLibpng(const Bytes& file) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng could not decode");
+    TReader reader{&file, 0};
+    png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, size_t length) {
+        auto* r = static_cast<TReader*>(png_get_io_ptr(p));
+        std::memcpy(data, r->data->data() + r->at, length);
+        r->at += length;
+    });
+    png_read_info(png, info);
+    png_set_strip_16(png);
+    png_set_packing(png);
+    png_set_bgr(png);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const uint32_t height = png_get_image_height(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<uint8_t> image(rowBytes * height);
+    for (int pass = 0; pass < passes; ++pass)
+        for (uint32_t y = 0; y < height; ++y)
+            png_read_row(png, &image[rowBytes * y], nullptr);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    benchmark::DoNotOptimize(image.data());
+}
+
+// Our reader and libpng in turns on the same bytes; the goal is on the ratio.
+void Decode(benchmark::State& state, const std::string& name, double goal) {
+    benchsupport::GoalAtMost(state, "ratio", goal);
     const Bytes& file = Image(name);
-    for (auto _ : state) {
-        png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        png_infop info = png_create_info_struct(png);
-        if (setjmp(png_jmpbuf(png))) throw std::runtime_error("libpng could not decode");
-        TReader reader{&file, 0};
-        png_set_read_fn(png, &reader, [](png_structp p, png_bytep data, size_t length) {
-            auto* r = static_cast<TReader*>(png_get_io_ptr(p));
-            std::memcpy(data, r->data->data() + r->at, length);
-            r->at += length;
-        });
-        png_read_info(png, info);
-        png_set_strip_16(png);
-        png_set_packing(png);
-        png_set_bgr(png);
-        const int passes = png_set_interlace_handling(png);
-        png_read_update_info(png, info);
-        const uint32_t height = png_get_image_height(png, info);
-        const size_t rowBytes = png_get_rowbytes(png, info);
-        std::vector<uint8_t> image(rowBytes * height);
-        for (int pass = 0; pass < passes; ++pass)
-            for (uint32_t y = 0; y < height; ++y)
-                png_read_row(png, &image[rowBytes * y], nullptr);
-        png_read_end(png, nullptr);
-        png_destroy_read_struct(&png, &info, nullptr);
-        benchmark::DoNotOptimize(image.data());
-    }
+    benchsupport::RunAgainstPeer(
+        state, [&] { DecodeOurs(file); }, [&] { DecodeWithLibpng(file); });
 }
 
 // The floor: inflating the image data alone, into a reused buffer.
@@ -218,21 +222,20 @@ void InflateOnly(benchmark::State& state, const std::string& name) {
     }
 }
 
-#define PNG_BENCH(Name)                                                                            \
-    BENCHMARK_CAPTURE(Ours, Name, #Name)->Unit(benchmark::kMillisecond);                           \
-    BENCHMARK_CAPTURE(Libpng, Name, #Name)->Unit(benchmark::kMillisecond)
+#define PNG_BENCH(Name, Goal)                                                                      \
+    BENCHMARK_CAPTURE(Decode, Name, #Name, Goal)->UseManualTime()->Unit(benchmark::kMillisecond)
 
 BENCHMARK_CAPTURE(InflateOnly, RGB8, "RGB8")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InflateOnly, Palette, "Palette")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InflateOnly, Grey, "Grey")->Unit(benchmark::kMillisecond);
-PNG_BENCH(RGB8);
-PNG_BENCH(RGBA8);
-PNG_BENCH(Adam7);
-PNG_BENCH(Palette);
-PNG_BENCH(Grey);
-PNG_BENCH(RGB16);
-PNG_BENCH(Gamma);
-PNG_BENCH(Logo);
+PNG_BENCH(RGB8, 0.6);
+PNG_BENCH(RGBA8, 0.6);
+PNG_BENCH(Adam7, 0.6);
+PNG_BENCH(Palette, 0.8);
+PNG_BENCH(Grey, 0.8);
+PNG_BENCH(RGB16, 0.8);
+PNG_BENCH(Gamma, 0.8);
+PNG_BENCH(Logo, 1.0);
 #undef PNG_BENCH
 
 } // namespace

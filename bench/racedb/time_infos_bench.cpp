@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "goals.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_time_infos.h"
 
@@ -35,6 +36,7 @@ struct TRaceTimes {
 };
 
 void BM_TimeStatusPenaltyOf5000Bibs(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 50);
     static const auto race = std::make_unique<TRaceTimes>();
     const TKVDbTimeInfos& infos = race->Infos;
     for (auto _ : state) {

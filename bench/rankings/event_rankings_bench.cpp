@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "goals.h"
 #include "rankings/event_heats.h"
 
 namespace {
@@ -51,6 +52,7 @@ struct TEvent {
 };
 
 void BM_EventBuild(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 15);
     TEvent event(static_cast<int>(state.range(0)));
     for (auto _ : state)
         event.Ranking->Build();
@@ -61,6 +63,7 @@ BENCHMARK(BM_EventBuild)->ArgName("type")->Arg(0)->Arg(2)->Unit(benchmark::kMill
 // A time line of the live heat: the live heat ranking and the event ranking
 // follow the bib.
 void BM_EventUpdateAfterATimeLine(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 100);
     TEvent event(static_cast<int>(state.range(0)));
     std::mt19937 random(9);
     for (auto _ : state) {
@@ -78,6 +81,7 @@ BENCHMARK(BM_EventUpdateAfterATimeLine)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Event200GetRank(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 20);
     TEvent event(0);
     int64_t sum = 0;
     for (auto _ : state)

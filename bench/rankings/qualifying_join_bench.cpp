@@ -11,6 +11,7 @@
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "foundation/kv_list.h"
+#include "goals.h"
 #include "rankings/extern_qualif_classification.h"
 
 namespace {
@@ -51,6 +52,7 @@ struct TJoinedEvents {
 };
 
 void BM_QualifyingJoinBothWays(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 10);
     TJoinedEvents events;
     TExternQualifClassification& join = *events.Join;
     int matched = 0;

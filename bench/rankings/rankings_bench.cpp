@@ -17,6 +17,7 @@
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "fixtures/race.h"
+#include "goals.h"
 #include "racedb/kvdb.h"
 #include "rankings/group_rank.h"
 #include "rankings/heat_time_classification.h"
@@ -72,6 +73,7 @@ struct THeat {
 
 // With the filter on (a third of the bibs) or off.
 void BM_UpdateAfterATimeLine(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 50);
     THeat heat(Order::Random);
     if (state.range(0) != 0) {
         TKVList2<int> third;
@@ -100,6 +102,7 @@ BENCHMARK(BM_UpdateAfterATimeLine)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Build(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 5);
     THeat heat(static_cast<Order>(state.range(0)));
     for (auto _ : state)
         heat.Ranking.Build();
@@ -114,6 +117,7 @@ BENCHMARK(BM_Build)
 
 // 200 ranks read per frame: anywhere, or inside the 1,000 tied bibs.
 void BM_200GetRank(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "time", 20);
     const bool ties = state.range(0) != 0;
     THeat heat(ties ? Order::TieRun : Order::Random);
     const int first = ties ? 2401 : 3001;
@@ -139,6 +143,7 @@ struct TCompetitors {
 // ranking (Update of one bib) or without one.
 void BM_200GetGroupRank(benchmark::State& state) {
     const bool afterChange = state.range(0) != 0;
+    benchsupport::GoalAtMost(state, "time", afterChange ? 1000 : 50);
     static const auto competitors = std::make_unique<TCompetitors>();
     TDbCompetitors& table = *competitors->Parameters.GetCompetitors();
     THeat heat(Order::AllTimed);

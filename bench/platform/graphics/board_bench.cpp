@@ -1,8 +1,8 @@
 // A 1920 x 1080 board of 300 cells (30 rows of 10), each filled, with an
 // opaque text, and the grid lines between them: painted through our canvas
-// over a bitmap, and with Qt's painter directly on an image of the same
-// size and font. Goal: the canvas within 1.15 x the painter's time and under
-// 4 ms a board.
+// over a bitmap, and in turns with Qt's painter directly on an image of the
+// same size and font, which must paint the same pixels. Goal: the canvas
+// within 1.15 x the painter's time and under 4 ms a board.
 #include <benchmark/benchmark.h>
 
 #include <QFont>
@@ -13,7 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "goals.h"
+#include "peer.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/surface.h"
 
 namespace {
 
@@ -69,7 +72,68 @@ void PaintBoard(TCanvas& canvas, const std::vector<WideString>& texts) {
     }
 }
 
+// The same board painted by Qt's painter directly on an image: the font our
+// canvas makes of Arial 12 (Liberation Sans of 16 pixels, full hinting, no
+// kerning), each text on its background measured by the font's metrics, the
+// fills and the grid lines, the pen set once a board as our canvas keeps it.
+class TPainterBoard {
+public:
+    TPainterBoard() : FImage(kWidth, kHeight, QImage::Format_RGB32), FMetrics(Font()) {
+        for (const WideString& t : CellTexts())
+            FTexts.push_back(QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size())));
+    }
+    void Paint() {
+        QPainter painter(&FImage);
+        painter.setFont(Font());
+        painter.setPen(Qt::black);
+        const QColor even = QColor::fromRgb(0xE0E8F0), odd = Qt::white, yellow = Qt::yellow;
+        for (int row = 0; row < kRows; ++row)
+            for (int column = 0; column < kColumns; ++column) {
+                const int x = column * kCellWidth;
+                const int y = row * kCellHeight;
+                const QColor& cell = row % 2 ? odd : even;
+                painter.fillRect(QRect(x, y, kCellWidth, kCellHeight), cell);
+                const QString& text =
+                    FTexts[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)];
+                painter.fillRect(QRect(x + 4, y + 10, FMetrics.horizontalAdvance(text),
+                                       FMetrics.ascent() + FMetrics.descent()),
+                                 column == 0 ? yellow : cell);
+                painter.drawText(QPoint(x + 4, y + 10 + FMetrics.ascent()), text);
+            }
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        for (int row = 0; row <= kRows; ++row)
+            painter.drawLine(0, row * kCellHeight, kWidth - 1, row * kCellHeight);
+        for (int column = 0; column <= kColumns; ++column)
+            painter.drawLine(column * kCellWidth, 0, column * kCellWidth, kHeight - 1);
+    }
+    const QImage& Image() const { return FImage; }
+
+private:
+    static QFont Font() {
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(16);
+        font.setHintingPreference(QFont::PreferFullHinting);
+        font.setKerning(false);
+        return font;
+    }
+    QImage FImage;
+    QFontMetrics FMetrics;
+    std::vector<QString> FTexts;
+};
+
+// The colours of the two boards agree on every pixel.
+bool SamePixels(const TSurface& ours, const QImage& peer) {
+    for (int y = 0; y < kHeight; ++y) {
+        const auto* line = reinterpret_cast<const uint32_t*>(peer.constScanLine(y));
+        for (int x = 0; x < kWidth; ++x)
+            if (((ours.ScanLine(y)[x] ^ line[x]) & 0xFFFFFF) != 0) return false;
+    }
+    return true;
+}
+
 void BM_BoardThroughCanvas(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "ratio", 1.15);
+    benchsupport::GoalAtMost(state, "time", 4.0);
     EnsureApplication();
     const std::vector<WideString> texts = CellTexts();
     TBitmap board;
@@ -78,47 +142,16 @@ void BM_BoardThroughCanvas(benchmark::State& state) {
     canvas.Font().SetName(u"Arial");
     canvas.Font().SetSize(12);
     canvas.Font().SetColor(clBlack);
-    for (auto _ : state)
-        PaintBoard(canvas, texts);
-}
-BENCHMARK(BM_BoardThroughCanvas)->Unit(benchmark::kMillisecond);
-
-void BM_BoardThroughQPainter(benchmark::State& state) {
-    EnsureApplication();
-    std::vector<QString> texts;
-    for (const WideString& t : CellTexts())
-        texts.push_back(QString::fromUtf16(t.data(), static_cast<qsizetype>(t.size())));
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(16);
-    font.setHintingPreference(QFont::PreferFullHinting);
-    font.setKerning(false);
-    const QFontMetrics metrics(font);
-    QPainter painter(&image);
-    painter.setFont(font);
-    const QColor even = QColor::fromRgb(0xE0E8F0), odd = Qt::white, yellow = Qt::yellow;
-    for (auto _ : state) {
-        for (int row = 0; row < kRows; ++row)
-            for (int column = 0; column < kColumns; ++column) {
-                const int x = column * kCellWidth;
-                const int y = row * kCellHeight;
-                const QColor& cell = row % 2 ? odd : even;
-                painter.fillRect(QRect(x, y, kCellWidth, kCellHeight), cell);
-                const QString& text =
-                    texts[static_cast<size_t>(row) * kColumns + static_cast<size_t>(column)];
-                painter.fillRect(QRect(x + 4, y + 10, metrics.horizontalAdvance(text),
-                                       metrics.ascent() + metrics.descent()),
-                                 column == 0 ? yellow : cell);
-                painter.setPen(Qt::black);
-                painter.drawText(QPoint(x + 4, y + 10 + metrics.ascent()), text);
-            }
-        painter.setPen(QColor(0x80, 0x80, 0x80));
-        for (int row = 0; row <= kRows; ++row)
-            painter.drawLine(0, row * kCellHeight, kWidth - 1, row * kCellHeight);
-        for (int column = 0; column <= kColumns; ++column)
-            painter.drawLine(column * kCellWidth, 0, column * kCellWidth, kHeight - 1);
+    TPainterBoard peer;
+    PaintBoard(canvas, texts);
+    peer.Paint();
+    if (!SamePixels(board.Surface(), peer.Image())) {
+        state.SkipWithError("the painter's board differs from the canvas's");
+        return;
     }
+    benchsupport::RunAgainstPeer(
+        state, [&] { PaintBoard(canvas, texts); }, [&] { peer.Paint(); });
 }
-BENCHMARK(BM_BoardThroughQPainter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardThroughCanvas)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
