@@ -150,12 +150,12 @@ void StretchBilinear(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
     std::vector<TColor32> values(static_cast<size_t>(clipW));
     bool mmx = LinearInterpolate == LinearInterpolateMmx;
     TBilinearRows rows(Src, mapX.size());
-    std::vector<int> posX(mapX.size());
-    std::vector<int32_t> pairsX(mapX.size());
-    for (size_t i = 0; i < mapX.size(); ++i) {
-        posX[i] = mapX[i].Pos;
-        pairsX[i] = int32_t(mapX[i].W | ((256 - mapX[i].W) << 16));
+    TBilinearTaps taps;
+    for (const TBilinearEntry& e : mapX) {
+        taps.Pos.push_back(e.Pos);
+        taps.Pairs.push_back(int32_t(e.W | ((256 - e.W) << 16)));
     }
+    FindNearTaps(taps, Src->Width());
     for (size_t j = 0; j < mapY.size(); ++j) {
         TColor32* d = Dst->GetPixelPtr(DstClip.Left, DstClip.Top + int(j));
         TColor32* out = CombineOp == dmOpaque ? d : values.data();
@@ -164,9 +164,8 @@ void StretchBilinear(TBitmap32* Dst, TRect DstRect, TRect DstClip, const TBitmap
         if (mmx) {
             // The horizontal mix of a source row serves every row that uses it.
             auto mix = [&](int y) {
-                return rows.Row(y, [&](const TColor32* s, TColor32* h) {
-                    HorizontalBilinear(s, posX.data(), pairsX.data(), h, clipW);
-                });
+                return rows.Row(
+                    y, [&](const TColor32* s, TColor32* h) { HorizontalBilinear(s, taps, h); });
             };
             const TColor32* top = mix(posY);
             const TColor32* bottom = mix(posY + 1);

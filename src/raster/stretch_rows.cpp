@@ -40,6 +40,16 @@ void MixRowsSse2(const TColor32* top, const TColor32* bottom, uint32_t v, TColor
     MixRowsPlain(top, bottom, v, out, i, count);
 }
 
+// Every AVX2 routine ends here, before it returns or hands its last pixels to
+// an SSE2 form. The 256-bit instructions leave the upper halves of the vector
+// registers in use; until they are cleared, every SSE instruction that runs
+// after them (ours, and any other code of the program: pixman, Qt's painting,
+// the C library) merges with those halves and waits on the last instruction
+// that wrote the register, so code without AVX can run several times slower.
+// The compiler clears them itself at a plain return but not before a tail
+// call, which is how these routines ended.
+__attribute__((target("avx"))) inline void LeaveAvx() { _mm256_zeroupper(); }
+
 __attribute__((target("avx2"))) inline __m256i Mix16Avx2(__m256i t16, __m256i b16, __m256i vv) {
     __m256i r = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_sub_epi16(t16, b16), vv),
                                  _mm256_slli_epi16(b16, 8));
@@ -58,6 +68,7 @@ __attribute__((target("avx2"))) void MixRowsAvx2(const TColor32* top, const TCol
         __m256i hi = Mix16Avx2(_mm256_unpackhi_epi8(t, zero), _mm256_unpackhi_epi8(b, zero), vv);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
     }
+    LeaveAvx();
     MixRowsSse2(top + i, bottom + i, v, out + i, count - i);
 }
 
@@ -73,30 +84,109 @@ void MixRows(const TColor32* Top, const TColor32* Bottom, uint32_t V, TColor32* 
 namespace {
 
 // Two pixels as [b0 b1 g0 g1 r0 r1 a0 a1] in 16-bit lanes.
-inline __m128i PairLanes(const TColor32* p) {
+__attribute__((always_inline)) inline __m128i PairLanes(const TColor32* p) {
     __m128i x = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
     return _mm_unpacklo_epi8(_mm_unpacklo_epi8(x, _mm_srli_epi64(x, 32)), _mm_setzero_si128());
 }
 
+// The mix of one pixel's two sources, per channel in 32-bit lanes. Always
+// inlined, so an AVX2 routine that uses it keeps to its own encoding.
+__attribute__((always_inline)) inline __m128i MixPair(const TColor32* src, int pos, int32_t pair) {
+    return _mm_srli_epi32(_mm_madd_epi16(PairLanes(src + pos), _mm_set1_epi32(pair)), 8);
+}
+
+__attribute__((always_inline)) inline void
+HorizontalBilinearFour(const TColor32* src, const int* pos, const int32_t* pairs, TColor32* out) {
+    const __m128i p = _mm_packus_epi16(
+        _mm_packs_epi32(MixPair(src, pos[0], pairs[0]), MixPair(src, pos[1], pairs[1])),
+        _mm_packs_epi32(MixPair(src, pos[2], pairs[2]), MixPair(src, pos[3], pairs[3])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), p);
+}
+
+void HorizontalBilinearSse2(const TColor32* src, const TBilinearTaps& taps, TColor32* out, int i) {
+    const int count = static_cast<int>(taps.Pos.size());
+    const int* pos = taps.Pos.data();
+    const int32_t* pairs = taps.Pairs.data();
+    for (; i + 4 <= count; i += 4)
+        HorizontalBilinearFour(src, pos + i, pairs + i, out + i);
+    for (; i < count; ++i) {
+        __m128i v = MixPair(src, pos[i], pairs[i]);
+        v = _mm_packs_epi32(v, v);
+        out[i] = static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+    }
+}
+
+// Two pixels' channels (left and right 16-bit pairs) by the weights of the
+// pixels Pick chooses, in 32-bit lanes.
+__attribute__((target("avx2"))) inline __m256i MixLanesAvx2(__m256i pixels, __m256i weights,
+                                                            __m256i pick) {
+    return _mm256_srli_epi32(_mm256_madd_epi16(pixels, _mm256_permutevar8x32_epi32(weights, pick)),
+                             8);
+}
+
+// Eight columns at a time where their sources lie near each other: the nine
+// source pixels from the block's first Pos on, loaded twice (from it and one
+// further), give each column its left and right pixel by a lane permutation;
+// the weights of pixels k and k + 4, spread over their four channels, meet
+// them in the multiply-adds. Answers the columns done.
+__attribute__((target("avx2"))) int
+HorizontalBilinearAvx2(const TColor32* src, const TBilinearTaps& taps, TColor32* out) {
+    const int count = static_cast<int>(taps.Pos.size());
+    const int* pos = taps.Pos.data();
+    const int32_t* pairs = taps.Pairs.data();
+    const int32_t* nearby = taps.Near.data();
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i pick0 = _mm256_setr_epi32(0, 0, 0, 0, 4, 4, 4, 4);
+    const __m256i pick1 = _mm256_setr_epi32(1, 1, 1, 1, 5, 5, 5, 5);
+    const __m256i pick2 = _mm256_setr_epi32(2, 2, 2, 2, 6, 6, 6, 6);
+    const __m256i pick3 = _mm256_setr_epi32(3, 3, 3, 3, 7, 7, 7, 7);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (nearby[i] < 0) {
+            HorizontalBilinearFour(src, pos + i, pairs + i, out + i);
+            HorizontalBilinearFour(src, pos + i + 4, pairs + i + 4, out + i + 4);
+            continue;
+        }
+        const TColor32* first = src + pos[i];
+        const __m256i offsets = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(nearby + i));
+        const __m256i left = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first)), offsets);
+        const __m256i right = _mm256_permutevar8x32_epi32(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(first + 1)), offsets);
+        const __m256i weights = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + i));
+        // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: each channel's left and right bytes side by side.
+        const __m256i low = _mm256_unpacklo_epi8(left, right);
+        const __m256i high = _mm256_unpackhi_epi8(left, right);
+        const __m256i p04 = MixLanesAvx2(_mm256_unpacklo_epi8(low, zero), weights, pick0);
+        const __m256i p15 = MixLanesAvx2(_mm256_unpackhi_epi8(low, zero), weights, pick1);
+        const __m256i p26 = MixLanesAvx2(_mm256_unpacklo_epi8(high, zero), weights, pick2);
+        const __m256i p37 = MixLanesAvx2(_mm256_unpackhi_epi8(high, zero), weights, pick3);
+        _mm256_storeu_si256(
+            reinterpret_cast<__m256i*>(out + i),
+            _mm256_packus_epi16(_mm256_packs_epi32(p04, p15), _mm256_packs_epi32(p26, p37)));
+    }
+    LeaveAvx();
+    return i;
+}
+
 } // namespace
 
-void HorizontalBilinear(const TColor32* Src, const int* Pos, const int32_t* Pairs, TColor32* Out,
-                        int Count) {
-    int i = 0;
-    for (; i + 4 <= Count; i += 4) {
-        __m128i s[4];
-        for (int k = 0; k < 4; ++k)
-            s[k] = _mm_srli_epi32(
-                _mm_madd_epi16(PairLanes(Src + Pos[i + k]), _mm_set1_epi32(Pairs[i + k])), 8);
-        __m128i p = _mm_packus_epi16(_mm_packs_epi32(s[0], s[1]), _mm_packs_epi32(s[2], s[3]));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(Out + i), p);
+void FindNearTaps(TBilinearTaps& Taps, int RowLength) {
+    const size_t count = Taps.Pos.size();
+    Taps.Near.assign(count, -1);
+    for (size_t i = 0; i + 8 <= count; i += 8) {
+        const int first = Taps.Pos[i];
+        bool near = first >= 0 && first + 9 <= RowLength;
+        for (size_t k = 0; k < 8 && near; ++k)
+            near = Taps.Pos[i + k] >= first && Taps.Pos[i + k] - first <= 7;
+        for (size_t k = 0; k < 8 && near; ++k)
+            Taps.Near[i + k] = Taps.Pos[i + k] - first;
     }
-    for (; i < Count; ++i) {
-        __m128i v =
-            _mm_srli_epi32(_mm_madd_epi16(PairLanes(Src + Pos[i]), _mm_set1_epi32(Pairs[i])), 8);
-        v = _mm_packs_epi32(v, v);
-        Out[i] = static_cast<TColor32>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
-    }
+}
+
+void HorizontalBilinear(const TColor32* Src, const TBilinearTaps& Taps, TColor32* Out) {
+    const int done = CPUFeatures().AVX2 ? HorizontalBilinearAvx2(Src, Taps, Out) : 0;
+    HorizontalBilinearSse2(Src, Taps, Out, done);
 }
 
 namespace {
@@ -165,6 +255,7 @@ __attribute__((target("avx2"))) void VerticalAvx2(const TColor32* const* rows, c
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * i + 16),
                             _mm256_permute2x128_si256(p, q, 0x31));
     }
+    LeaveAvx();
     VerticalSse2(rows, pairs, nPairs, out, i, count);
 }
 
@@ -207,6 +298,7 @@ __attribute__((target("avx2"))) void HorizontalAvx2(const int16_t* sums, const T
         out[i] = FinishPixel(
             _mm_add_epi32(_mm256_castsi256_si128(sum), _mm256_extracti128_si256(sum, 1)));
     }
+    LeaveAvx();
 }
 
 } // namespace

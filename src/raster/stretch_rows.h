@@ -37,10 +37,24 @@ public:
     TBilinearRows(const TBitmap32* Src, size_t Length) : TRowCache(Src, Length, 2) {}
 };
 
-// Per channel (S[Pos[I]] x w + S[Pos[I] + 1] x (256 - w)) >> 8 with w the low
-// 16 bits of Pairs[I] (whose high 16 bits hold 256 - w).
-void HorizontalBilinear(const TColor32* Src, const int* Pos, const int32_t* Pairs, TColor32* Out,
-                        int Count);
+// The horizontal taps of the bilinear route: destination column I mixes
+// source columns Pos[I] and Pos[I] + 1 with w, the low 16 bits of Pairs[I]
+// (whose high 16 bits hold 256 - w). Each block of 8 columns whose sources
+// lie within 9 columns of a row, from the block's first Pos on, keeps the
+// offsets from it in Near (so the AVX2 form reads the block's sources in
+// two loads); a block that cannot has -1 first.
+struct TBilinearTaps {
+    std::vector<int> Pos;
+    std::vector<int32_t> Pairs;
+    std::vector<int32_t> Near;
+};
+
+// Fills Taps.Near for source rows of RowLength pixels.
+void FindNearTaps(TBilinearTaps& Taps, int RowLength);
+
+// Per channel (S[Pos[I]] x w + S[Pos[I] + 1] x (256 - w)) >> 8 for every
+// column of the taps.
+void HorizontalBilinear(const TColor32* Src, const TBilinearTaps& Taps, TColor32* Out);
 
 // Horizontal taps of one axis laid out densely: destination column I reads
 // N consecutive columns from Start[I], taken in pairs of 16-bit weights

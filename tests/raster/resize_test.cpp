@@ -1,4 +1,7 @@
+#include <cpuid.h>
 #include <gtest/gtest.h>
+#include <immintrin.h>
+#include <optional>
 #include <random>
 
 #include "pixels.h"
@@ -219,6 +222,42 @@ TEST(RasterResize, FastRoutesEqualThePlainVersionOnLargeImages) {
                       reference::LinearResize(src, c.srcRect, c.dw, c.dh, v.Features.MMX))
                 << v.Name << " " << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh;
         }
+    }
+}
+
+// Whether the upper halves of the AVX registers are in use (the processor's
+// XINUSE bit of the AVX state); nothing where it cannot tell.
+std::optional<bool> AvxUpperHalvesInUse() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || (c & bit_OSXSAVE) == 0) return std::nullopt;
+    if (!__get_cpuid_count(0xD, 1, &a, &b, &c, &d) || (a & 4) == 0) return std::nullopt;
+    uint32_t low = 0, high = 0;
+    asm volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(1));
+    return (low & 4) != 0;
+}
+
+__attribute__((target("avx"))) void ClearAvxUpperHalves() { _mm256_zeroupper(); }
+
+// A resize by the AVX2 row routines leaves the upper halves of the vector
+// registers cleared: left in use, they slow every SSE instruction that runs
+// after it anywhere in the program.
+TEST(RasterResize, TheAvx2RoutesLeaveNoUpperHalvesInUse) {
+    if (!DetectCPUFeatures().AVX2 || !AvxUpperHalvesInUse())
+        GTEST_SKIP() << "no AVX2, or the processor cannot tell";
+    ScopedFeatures features(MmxFeatures(true));
+    struct Case {
+        int sw, sh, dw, dh;
+    } cases[] = {{64, 48, 192, 108}, {400, 300, 133, 100}, {100, 75, 33, 250}};
+    for (const Case& c : cases) {
+        TBitmap32 src, dst;
+        Fill(src, c.sw, c.sh, 3);
+        dst.SetSize(c.dw, c.dh);
+        new TLinearResampler(&src);
+        ClearAvxUpperHalves();
+        ASSERT_EQ(AvxUpperHalvesInUse(), false);
+        src.DrawTo(&dst, dst.BoundsRect(), src.BoundsRect());
+        EXPECT_EQ(AvxUpperHalvesInUse(), false)
+            << c.sw << "x" << c.sh << " -> " << c.dw << "x" << c.dh;
     }
 }
 
