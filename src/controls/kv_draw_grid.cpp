@@ -46,11 +46,13 @@ void TKVDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
     FTitleClick = false;
     if (button == TMouseButton::mbLeft) {
         const TGridCoord cell = MouseCoord(x, y);
-        // A title row, or no cell at all (below the last row).
+        // A title row, or no cell at all (below the last row): a click, or
+        // the second press of a double click.
         if (cell.Y < FixedRows()) {
             FTitleClick = true;
             FTitleCol = FromAbsCol(cell.X);
-            if (OnClickTitle && FTitleCol > 0) OnClickTitle(this, FTitleCol);
+            const TKVTitleEvent& event = shift.Double ? OnDblClickTitle : OnClickTitle;
+            if (event && FTitleCol > 0) event(this, FTitleCol);
         }
     }
     TUcCustomDrawGrid::MouseDown(button, shift, x, y);
@@ -61,12 +63,11 @@ void TKVDrawGrid::Click() {
     if (OnClickCell && !FTitleClick) OnClickCell(this, FromAbsCol(Col()), FromAbsRow(Row()));
 }
 
+// Comes between the first press's release and the second press, which
+// raises the title's double click.
 void TKVDrawGrid::DblClick() {
     TUcCustomDrawGrid::DblClick();
-    if (FTitleClick) {
-        if (OnDblClickTitle && FTitleCol > 0) OnDblClickTitle(this, FTitleCol);
-        return;
-    }
+    if (FTitleClick) return;
     if (OnDblClickCell) OnDblClickCell(this, FromAbsCol(Col()), FromAbsRow(Row()));
     Invalidate();
 }

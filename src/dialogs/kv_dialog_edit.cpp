@@ -41,7 +41,7 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     BtnCancel->SetBounds(149, 55, 80, 22);
     BtnCancel->SetCaption(GetCommonMessage(2, u"Annuler"));
     BtnCancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
-    ActiveControl = EditNum;
+    SetActiveControl(EditNum);
     FApplicationEvents = new TApplicationEvents(this);
     FApplicationEvents->OnShortCut = [this](TWMKey& message, bool& handled) {
         ApplicationEventsShortCut(message, handled);
@@ -76,7 +76,7 @@ void TKVDialogEdit::SetBlink() {
 void TKVDialogEdit::SetChoices(const std::map<int32_t, WideString>& items, int32_t preselected) {
     EditNum->SetVisible(false);
     CB->SetVisible(true);
-    ActiveControl = CB;
+    SetActiveControl(CB);
     CB->ClearItems();
     for (const auto& [itemValue, text] : items)
         CB->SetItem(itemValue, text);

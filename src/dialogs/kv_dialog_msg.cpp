@@ -135,8 +135,7 @@ void TKVDialogMsg::FormShow() {
     if (!Button2->Visible() || !FFocusNo) return;
     // The focused button answers Enter.
     Button2->Default = true;
-    ActiveControl = Button2;
-    Button2->SetFocus();
+    SetActiveControl(Button2);
 }
 
 void TKVDialogMsg::PaintImage() {

@@ -13,6 +13,7 @@ struct EditTimeFixture {
         Form.SetBounds(0, 0, 200, 100);
         Edit.SetParent(&Form);
         Form.Show();
+        Form.SetActiveControl(nullptr); // the edit starts without the focus the form gave it
         Edit.SetTimeFormat(format);
     }
     TForm Form{nullptr};

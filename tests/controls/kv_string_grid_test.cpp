@@ -187,6 +187,7 @@ struct ShownGrid : Grid {
         G.SetParent(&Form);
         Form.SetBounds(0, 0, 300, 200);
         Form.Show();
+        Form.SetActiveControl(nullptr); // the grid starts without the focus the form gave it
         G.OnClickCell = [this](TObject*, int col, int row) { Log("click", col, row); };
         G.OnDblClickCell = [this](TObject*, int col, int row) { Log("dblclick", col, row); };
         G.OnClickTitle = [this](TObject*, int col) { Log("title", col); };
@@ -213,11 +214,11 @@ TEST(KVDrawGrid, CellAndTitleEventsNumberFromOne) {
              Case{"title: no cell click", 125, 5, false, {"title 3"}},
              Case{"data cell again", 25, 25, false, {"click 1,1"}},
              Case{"below the last row: nothing", 75, 100, false, {}},
-             Case{"double click on a cell",
+             Case{"double click on a cell: no second click",
                   125,
                   70,
                   true,
-                  {"click 3,3", "dblclick 3,3", "click 3,3"}},
+                  {"click 3,3", "dblclick 3,3"}},
              Case{"double click on a title", 25, 5, true, {"title 1", "dbltitle 1"}},
          }) {
         if (c.twice)

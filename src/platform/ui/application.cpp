@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
 #include <algorithm>
@@ -49,30 +50,64 @@ bool IsInput(QEvent::Type type) {
     }
 }
 
+// The windowed control a widget shows, or the one holding it (a combo
+// box's line edit belongs to the combo box).
+TWinControl* ControlOfView(QWidget* widget) {
+    for (QWidget* w = widget; w; w = w->parentWidget())
+        if (TWinControl* control = ControlOfWidget(w)) return control;
+    return nullptr;
+}
+
+// A press gives the focus to the windowed control under it that takes it
+// by Tab; one that Qt gives to a view of ours by itself (a combo box's line
+// edit) becomes ours too.
+void FocusByPress(QWidget* widget) {
+    TWinControl* control = ControlOfView(widget);
+    if (control && control->TabStop && control->CanFocus() && !control->Focused())
+        control->SetFocus();
+}
+
+bool DispatchKey(TForm* form, QObject* watched, QKeyEvent* key) {
+    const uint16_t vk = VirtualKeyOf(key->key());
+    if (vk == 0) return false;
+    const TShiftState shift = ShiftOf(key->modifiers());
+    bool handled = false;
+    ui::Guarded(form, [&] {
+        handled = Application->DispatchShortCut(form, vk, shift);
+        if (handled) return;
+        if (vk == VK_TAB && !shift.Ctrl && !shift.Alt) {
+            form->SelectNext(form->ActiveControl(), !shift.Shift, true);
+            handled = true;
+            return;
+        }
+        if (form->KeyPreview && form->OnKeyDown && watched != WidgetOf(*form)) {
+            uint16_t code = vk;
+            form->OnKeyDown(form, code, shift);
+            handled = code == 0;
+        }
+    });
+    return handled;
+}
+
 // Every key and click in one of our windows passes here first.
 class TInputFilter : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (!IsInput(event->type()) || !watched->isWidgetType()) return false;
-        TForm* form = FormOfWidget(static_cast<QWidget*>(watched));
+        if (!watched->isWidgetType()) return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        if (event->type() == QEvent::FocusIn) {
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                FocusByPress(widget);
+            return false;
+        }
+        if (!IsInput(event->type())) return false;
+        TForm* form = FormOfWidget(widget);
         if (!form) return false;
         // Under a modal form the other windows get no input.
         if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
+        if (event->type() == QEvent::MouseButtonPress) FocusByPress(widget);
         if (event->type() != QEvent::KeyPress) return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const uint16_t vk = VirtualKeyOf(key->key());
-        if (vk == 0) return false;
-        const TShiftState shift = ShiftOf(key->modifiers());
-        bool handled = false;
-        ui::Guarded(form, [&] {
-            handled = Application->DispatchShortCut(form, vk, shift);
-            if (!handled && form->KeyPreview && form->OnKeyDown && watched != WidgetOf(*form)) {
-                uint16_t code = vk;
-                form->OnKeyDown(form, code, shift);
-                handled = code == 0;
-            }
-        });
-        return handled;
+        return DispatchKey(form, watched, static_cast<QKeyEvent*>(event));
     }
 };
 

@@ -7,9 +7,11 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "platform/graphics/painter_canvas.h"
 #include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "platform/ui/offset_canvas.h"
 #include "platform/ui/qt_view.h"
 
@@ -45,9 +47,16 @@ TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
                        (modifiers & Qt::AltModifier) != 0};
 }
 
+TShiftState MouseShiftOf(const QMouseEvent* event) {
+    TShiftState shift = ShiftOf(event->modifiers());
+    shift.Left = (event->buttons() & Qt::LeftButton) != 0;
+    shift.Right = (event->buttons() & Qt::RightButton) != 0;
+    shift.Middle = (event->buttons() & Qt::MiddleButton) != 0;
+    return shift;
+}
+
 TPaintedWidget::TPaintedWidget() {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
 }
 
@@ -84,45 +93,58 @@ TControl* TPaintedWidget::TargetAt(QPoint point) {
     return control;
 }
 
-void TPaintedWidget::mousePressEvent(QMouseEvent* event) {
+// The point of a mouse event in the target's coordinates.
+TPoint TPaintedWidget::LocalPoint(const TControl& target, QMouseEvent* event) {
     const QPoint p = event->position().toPoint();
-    FCapture = TargetAt(p);
+    if (target.IsWindowed()) return TPoint{p.x(), p.y()};
+    return TPoint{p.x() - target.Left(), p.y() - target.Top()};
+}
+
+void TPaintedWidget::mousePressEvent(QMouseEvent* event) {
+    FCapture = TargetAt(event->position().toPoint());
     if (!FCapture) return;
-    if (FCapture == ControlOfWidget(this) && focusPolicy() != Qt::NoFocus) setFocus();
+    // A left press makes the release a click, if it comes inside.
+    FClicked = event->button() == Qt::LeftButton;
     TControl* target = FCapture;
+    const TPoint p = LocalPoint(*target, event);
     ui::Guarded(target, [&] {
-        target->MouseDown(ButtonOf(event->button()), ShiftOf(event->modifiers()),
-                          p.x() - (target->IsWindowed() ? 0 : target->Left()),
-                          p.y() - (target->IsWindowed() ? 0 : target->Top()));
+        target->MouseDown(ButtonOf(event->button()), MouseShiftOf(event), p.X, p.Y);
     });
 }
 
 void TPaintedWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    TControl* target = FCapture ? FCapture : TargetAt(p);
+    TControl* target = FCapture ? FCapture : TargetAt(event->position().toPoint());
     if (!target) return;
-    const int dx = target->IsWindowed() ? 0 : target->Left();
-    const int dy = target->IsWindowed() ? 0 : target->Top();
-    ui::Guarded(target,
-                [&] { target->MouseMove(ShiftOf(event->modifiers()), p.x() - dx, p.y() - dy); });
+    const TPoint p = LocalPoint(*target, event);
+    ui::Guarded(target, [&] { target->MouseMove(MouseShiftOf(event), p.X, p.Y); });
 }
 
 void TPaintedWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const QPoint p = event->position().toPoint();
-    TControl* target = FCapture ? FCapture : TargetAt(p);
+    TControl* target = FCapture ? FCapture : TargetAt(event->position().toPoint());
     FCapture = nullptr;
+    const bool clicked = std::exchange(FClicked, false) && event->button() == Qt::LeftButton;
     if (!target) return;
-    const int dx = target->IsWindowed() ? 0 : target->Left();
-    const int dy = target->IsWindowed() ? 0 : target->Top();
-    if (event->button() == Qt::LeftButton &&
-        target->ClientRect().Contains(TPoint{p.x() - dx, p.y() - dy}))
-        target->Click();
-    target->MouseUp(ButtonOf(event->button()), ShiftOf(event->modifiers()), p.x() - dx, p.y() - dy);
+    const TPoint p = LocalPoint(*target, event);
+    ui::Guarded(target, [&] {
+        if (clicked && target->ClientRect().Contains(p)) target->Click();
+        target->MouseUp(ButtonOf(event->button()), MouseShiftOf(event), p.X, p.Y);
+    });
 }
 
+// The second press of a double click: the double click, then that press
+// with the double-click mark; its release clicks nothing.
 void TPaintedWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (TControl* target = TargetAt(event->position().toPoint()))
-        ui::Guarded(target, [&] { target->DblClick(); });
+    FCapture = TargetAt(event->position().toPoint());
+    FClicked = false;
+    if (!FCapture) return;
+    TControl* target = FCapture;
+    const TPoint p = LocalPoint(*target, event);
+    TShiftState shift = MouseShiftOf(event);
+    shift.Double = true;
+    ui::Guarded(target, [&] {
+        target->DblClick();
+        target->MouseDown(ButtonOf(event->button()), shift, p.X, p.Y);
+    });
 }
 
 void TPaintedWidget::wheelEvent(QWheelEvent* event) {
@@ -289,10 +311,15 @@ TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, MakeView<TPaint
 TWinControl::TWinControl(TComponent* owner, std::unique_ptr<TWidgetHolder> widget)
     : TControl(owner), FWidget(std::move(widget)) {
     FWidget->Widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    // The focus is ours: Qt moves it only when we say (clicks and Tab go
+    // through the layer's input filter).
+    FWidget->Widget->setFocusPolicy(Qt::NoFocus);
     FWidget->Widget->hide();
 }
 
 TWinControl::~TWinControl() {
+    if (TForm* form = ui::ParentForm(this)) form->ControlLeaving(this, true);
+    if (Parent()) std::erase(Parent()->FTabList, this);
     // Children are detached, not freed: their owners free them.
     while (!FControls.empty())
         FControls.back()->SetParent(nullptr);
@@ -302,6 +329,7 @@ TWinControl::~TWinControl() {
 void TWinControl::Insert(TControl* control) {
     FControls.push_back(control);
     if (auto* child = dynamic_cast<TWinControl*>(control)) {
+        FTabList.push_back(child);
         QWidget* widget = WidgetOf(*child);
         widget->setParent(WidgetOf(*this));
         widget->setGeometry(child->Left(), child->Top(), child->Width(), child->Height());
@@ -315,6 +343,10 @@ void TWinControl::Remove(TControl* control) {
     FControls.erase(std::remove(FControls.begin(), FControls.end(), control), FControls.end());
     if (auto* painted = dynamic_cast<TPaintedWidget*>(WidgetOf(*this))) painted->Forget(control);
     if (auto* child = dynamic_cast<TWinControl*>(control)) {
+        if (TForm* form =
+                dynamic_cast<TForm*>(this) ? static_cast<TForm*>(this) : ui::ParentForm(this))
+            form->ControlLeaving(child, true);
+        std::erase(FTabList, child);
         if (QWidget* widget = WidgetOf(*child)) {
             widget->hide();
             widget->setParent(nullptr);
@@ -343,6 +375,8 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
 void TWinControl::SetEnabled(bool enabled) {
     TControl::SetEnabled(enabled);
     if (QWidget* widget = WidgetOf(*this)) widget->setEnabled(enabled);
+    if (!enabled)
+        if (TForm* form = ui::ParentForm(this)) form->ControlLeaving(this, false);
 }
 
 void TWinControl::Invalidate() {
@@ -352,6 +386,8 @@ void TWinControl::Invalidate() {
 void TWinControl::VisibleChanged() {
     QWidget* widget = WidgetOf(*this);
     if (widget && (Parent() || !Visible())) widget->setVisible(Visible());
+    if (!Visible())
+        if (TForm* form = ui::ParentForm(this)) form->ControlLeaving(this, false);
 }
 
 void TWinControl::CaptionChanged() {
@@ -376,16 +412,6 @@ void TWinControl::DoEnter() {
 
 void TWinControl::DoExit() {
     if (OnExit) OnExit(this);
-}
-
-void TWinControl::SetFocus() {
-    if (QWidget* widget = WidgetOf(*this)) widget->setFocus(Qt::OtherFocusReason);
-}
-
-bool TWinControl::Focused() const {
-    // The control its window gives the keys (whether or not that window is active).
-    const QWidget* widget = FWidget->Widget.data();
-    return widget && (widget->hasFocus() || widget->window()->focusWidget() == widget);
 }
 
 void TWinControl::PaintWindow(TCanvas& canvas) {

@@ -155,10 +155,27 @@ public:
     void SetBounds(int left, int top, int width, int height) override;
     void SetEnabled(bool enabled) override;
     void Invalidate() override;
+
+    // Visible and enabled here and in every parent up to its form.
+    bool CanFocus() const;
+    // Makes the control its form's ActiveControl (the one the keys go to):
+    // OnExit of the control before, then OnEnter of this one, at once,
+    // whether or not the window is the active one. Nothing when the control
+    // cannot take the focus.
     void SetFocus();
     // The control that its form gives the keys to.
     bool Focused() const;
-    bool TabStop = true;
+    // Tab and Shift+Tab walk the windowed controls in tab order: each
+    // parent's children by TabOrder, each followed by its own children.
+    // A control takes the next place of its parent when attached; setting
+    // TabOrder moves it there (the others shift).
+    int TabOrder() const;
+    void SetTabOrder(int order);
+    bool TabStop = false;
+    // This control's windowed descendants in tab order.
+    void GetTabOrderList(std::vector<TWinControl*>& list) const;
+    // True when control is this one or lies inside it.
+    bool ContainsControl(const TControl* control) const;
 
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
@@ -198,6 +215,7 @@ private:
 
     std::unique_ptr<TWidgetHolder> FWidget;
     std::vector<TControl*> FControls;
+    std::vector<TWinControl*> FTabList;
 };
 
 class TCustomControl : public TWinControl {

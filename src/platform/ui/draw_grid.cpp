@@ -10,6 +10,7 @@ constexpr int kSizingMargin = 2;
 } // namespace
 
 TCustomDrawGrid::TCustomDrawGrid(TComponent* owner) : TCustomControl(owner) {
+    TabStop = true;
     SetBounds(0, 0, 320, 120);
     SetColor(clWindow);
     FColWidths.assign(5, FDefaultColWidth);

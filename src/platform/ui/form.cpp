@@ -90,7 +90,7 @@ void TForm::VisibleChanged() {
     if (Visible()) {
         widget->resize(Width(), Height());
         widget->show();
-        if (ActiveControl) ActiveControl->SetFocus();
+        EnterOnShow();
         if (OnShow) OnShow(this);
     } else {
         widget->hide();

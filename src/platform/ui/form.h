@@ -50,8 +50,15 @@ public:
 
     // Sends key events to the form's OnKeyDown before its focused control.
     bool KeyPreview = false;
-    // Takes the focus when the form is shown.
-    TWinControl* ActiveControl = nullptr;
+    // The control the keys go to. Set before the form shows, it takes the
+    // focus when the form is shown; without it, the first control in tab
+    // order does. A control that cannot take the focus is refused.
+    TWinControl* ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* control);
+    // Tab and Shift+Tab: the control after (before) current in tab order,
+    // round the form, that can take the focus (and has TabStop when asked).
+    TWinControl* FindNextControl(TWinControl* current, bool forward, bool checkTabStop) const;
+    void SelectNext(TWinControl* current, bool forward, bool checkTabStop);
 
     TCloseQueryEvent OnCloseQuery;
     TCloseEvent OnClose;
@@ -69,6 +76,14 @@ protected:
     void VisibleChanged() override;
 
 private:
+    friend class TWinControl;
+    // The focus moves: OnExit of the control before, OnEnter of this one
+    // (when the form shows); Qt's focus follows.
+    void FocusControl(TWinControl* control);
+    // The focused control, or one holding it, is freed, hidden or disabled:
+    // the focus goes back to the form (OnExit, unless freed).
+    void ControlLeaving(TWinControl* control, bool freed);
+    void EnterOnShow();
     // False when the form was freed inside the loop.
     bool RunModalLoop();
     void ScheduleModalStep();
@@ -84,10 +99,13 @@ private:
     struct TLoop;
     TLoop* FLoop = nullptr;
     std::vector<TActionList*> FActionLists;
+    TWinControl* FActiveControl = nullptr;
 };
 
 namespace ui {
 
+// The form a control lies in (its nearest parent that is a form), or null.
+TForm* ParentForm(const TControl* control);
 // The innermost form running a modal loop, or null.
 TForm* TopModalForm();
 // Every form that exists, in the order they were made.

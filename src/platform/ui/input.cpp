@@ -1,7 +1,6 @@
 #include "platform/ui/input.h"
 
 #include <QApplication>
-#include <QFocusEvent>
 #include <QWheelEvent>
 #include <QWindow>
 // Qt's entry points for input that arrives as the platform's does (through
@@ -98,18 +97,14 @@ void SimulateText(TWinControl& target, const WideString& text) {
                 c == 8 ? QString() : QString(QChar(c)));
 }
 
-void SimulateEnter(TWinControl& target) {
-    if (QWidget* widget = WidgetOf(target)) {
-        QFocusEvent event(QEvent::FocusIn, Qt::TabFocusReason);
-        QApplication::sendEvent(widget, &event);
-    }
-}
+void SimulateEnter(TWinControl& target) { target.SetFocus(); }
 
 void SimulateExit(TWinControl& target) {
-    if (QWidget* widget = WidgetOf(target)) {
-        QFocusEvent event(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(widget, &event);
-    }
+    if (!target.Focused()) return;
+    TForm* form = ui::ParentForm(&target);
+    SimulateKey(*form, VK_TAB);
+    // The only control that takes the focus: it leaves for none.
+    if (target.Focused()) form->SetActiveControl(nullptr);
 }
 
 void SimulateMouseDown(TControl& target, TMouseButton button, int x, int y, TShiftState shift) {

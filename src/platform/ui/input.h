@@ -18,7 +18,8 @@ void SimulateMouseUp(TControl& target, TMouseButton button, int x, int y, TShift
 void SimulateClick(TControl& target, int x, int y);
 // Press, release, the double click, release: a person's double click.
 void SimulateDoubleClick(TControl& target, int x, int y);
-// The control's window gets or loses the keys, as when a person tabs in or out.
+// The focus comes to the control (as a click or Tab brings it), or leaves
+// it by Tab (for none when it is the only control that takes the focus).
 void SimulateEnter(TWinControl& target);
 void SimulateExit(TWinControl& target);
 // The wheel turned by delta (120 a notch) over a point of a windowed control.

@@ -1,5 +1,6 @@
 #pragma once
 // The Qt side of windowed controls; included by this folder's sources only.
+#include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -36,6 +37,8 @@ std::unique_ptr<TWidgetHolder> MakeView(Args&&... args) {
 TWinControl* ControlOfWidget(const QWidget* widget);
 QWidget* WidgetOf(TWinControl& control);
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers);
+// The keys and the mouse buttons held at a mouse event.
+TShiftState MouseShiftOf(const QMouseEvent* event);
 // The virtual-key code of a Qt key (0 for a key without one).
 uint16_t VirtualKeyOf(int qtKey);
 // The Qt key of a virtual-key code (for simulated input).
@@ -59,7 +62,9 @@ protected:
 
 private:
     TControl* TargetAt(QPoint point);
+    static TPoint LocalPoint(const TControl& target, QMouseEvent* event);
     TControl* FCapture = nullptr;
+    bool FClicked = false;
 
 public:
     // A control that goes stops receiving the captured mouse.

@@ -42,6 +42,7 @@ TForm* FormOf(TControl* control) {
 // ---- TButton
 
 TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<QPushButton>()) {
+    TabStop = true;
     SetBounds(0, 0, 75, 25);
     QObject::connect(ViewOf<QPushButton>(*this), &QPushButton::clicked,
                      [this] { ui::Guarded(this, [this] { Click(); }); });
@@ -67,6 +68,7 @@ void TButton::Paint(TCanvas& canvas) {
 // ---- TCheckBox
 
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, MakeView<QCheckBox>()) {
+    TabStop = true;
     SetBounds(0, 0, 97, 17);
     QObject::connect(ViewOf<QCheckBox>(*this), &QCheckBox::clicked, [this](bool checked) {
         FChecked = checked;
@@ -90,24 +92,13 @@ void TCheckBox::Paint(TCanvas& canvas) {
 
 // ---- TEdit
 
-// Keys and focus of an edit's view: keys without a character go to KeyDown,
-// characters to KeyPress, which may refuse or replace them; focus changes to
-// DoEnter and DoExit.
+// Keys of an edit's view: keys without a character go to KeyDown,
+// characters to KeyPress, which may refuse or replace them.
 struct TEditView : QObject {
     explicit TEditView(TEdit& edit) : Edit(edit) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-            ui::Guarded(&Edit, [this] { Edit.DoEnter(); });
-            return false;
-        case QEvent::FocusOut:
-            ui::Guarded(&Edit, [this] { Edit.DoExit(); });
-            return false;
-        case QEvent::KeyPress:
-            return !Resending && Key(watched, *static_cast<QKeyEvent*>(event));
-        default:
-            return false;
-        }
+        return event->type() == QEvent::KeyPress && !Resending &&
+               Key(watched, *static_cast<QKeyEvent*>(event));
     }
     // True when the key is used up here.
     bool Key(QObject* watched, QKeyEvent& event) {
@@ -136,6 +127,7 @@ struct TEditView : QObject {
 };
 
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
+    TabStop = true;
     SetBounds(0, 0, 121, 21);
     SetColor(clWindow);
     auto* view = ViewOf<QLineEdit>(*this);
@@ -196,6 +188,7 @@ void TEdit::Paint(TCanvas& canvas) {
 // ---- TComboBox
 
 TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, MakeView<QComboBox>()) {
+    TabStop = true;
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
     auto* view = ViewOf<QComboBox>(*this);
@@ -330,10 +323,7 @@ void TGroupBox::PaintControl() {
 
 // ---- TUpDown
 
-TUpDown::TUpDown(TComponent* owner) : TCustomControl(owner) {
-    SetBounds(0, 0, 17, 21);
-    TabStop = false;
-}
+TUpDown::TUpDown(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 17, 21); }
 
 void TUpDown::SetPosition(int position) {
     FPosition = std::clamp(position, std::min(Min, Max), std::max(Min, Max));

@@ -3,11 +3,17 @@
 // codes and shortcuts, modal results, alignments and mouse buttons.
 #include <cstdint>
 
-// The keys held with a key or a click.
+// The keys held with a key or a click, the mouse buttons held (a press
+// carries its own button, a release no longer does) and the mark of a double
+// click's second press.
 struct TShiftState {
     bool Shift = false;
     bool Ctrl = false;
     bool Alt = false;
+    bool Left = false;
+    bool Right = false;
+    bool Middle = false;
+    bool Double = false;
     bool operator==(const TShiftState&) const = default;
 };
 

@@ -172,8 +172,9 @@ TEST(ControlEvents, EditKeysPassKeyPressAndKeyDownFirst) {
 }
 
 TEST(ControlEvents, EditReportsEnterAndExit) {
-    Fixture f;
     std::vector<std::string> seen;
+    Fixture f;
+    ui::SimulateExit(f.Edit); // the first control took the focus when the form showed
     f.Edit.OnEnter = [&](TObject*) { seen.push_back("enter"); };
     f.Edit.OnExit = [&](TObject*) { seen.push_back("exit"); };
     ui::SimulateEnter(f.Edit);

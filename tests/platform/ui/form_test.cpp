@@ -66,7 +66,7 @@ TEST(Form, ActiveControlTakesTheFocusWhenShown) {
     TCustomControl first(&form), second(&form);
     first.SetParent(&form);
     second.SetParent(&form);
-    form.ActiveControl = &second;
+    form.SetActiveControl(&second);
     testsupport::ModalScript script;
     script.Form([&](TForm& f) {
         EXPECT_TRUE(second.Focused());
