@@ -16,6 +16,11 @@
 #include "platform/ui/qt_view.h"
 #include "platform/ui/std_controls.h"
 
+// Qt's switch of its own accelerators ("&" in a button's text making a
+// shortcut), exported by its GUI library; its headers declare it for the
+// documentation only.
+void qt_set_sequence_auto_mnemonic(bool on);
+
 namespace {
 
 std::vector<TApplicationEvents*>& EventComponents() {
@@ -67,26 +72,98 @@ void FocusByPress(QWidget* widget) {
         control->SetFocus();
 }
 
-bool DispatchKey(TForm* form, QObject* watched, QKeyEvent* key) {
-    const uint16_t vk = VirtualKeyOf(key->key());
-    if (vk == 0) return false;
-    const TShiftState shift = ShiftOf(key->modifiers());
+// The character a key types: its text when that is one printable unit,
+// Backspace as 8; 0 for none (and for keys with Ctrl or Alt).
+char16_t TypedCharacter(const QKeyEvent& key, TShiftState shift) {
+    if (shift.Ctrl || shift.Alt) return 0;
+    if (key.key() == Qt::Key_Backspace) return 8;
+    const QString text = key.text();
+    return text.size() == 1 && text[0].isPrint() ? text[0].unicode() : 0;
+}
+
+// The character an accelerator key stands for: the one typed, else the
+// letter or digit pressed (with Alt nothing is typed).
+char16_t AcceleratorOf(uint16_t vk, char16_t typed) {
+    if (typed > u' ') return typed;
+    return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') ? vk : 0;
+}
+
+// Set while a changed character goes to the view: that event passes.
+bool resendingKey = false;
+
+// KeyDown, then KeyPress for a typed character, of the form (with
+// KeyPreview) and of the control; true when the view must not act on the
+// event (the key cleared, the character refused or replaced).
+bool KeyForControl(TForm* form, TWinControl* control, QWidget* view, QKeyEvent* event, uint16_t vk,
+                   TShiftState shift) {
+    const bool preview = form->KeyPreview && control != form;
+    uint16_t key = vk;
+    if (key != 0 && preview) form->KeyDown(key, shift);
+    if (key != 0) control->KeyDown(key, shift);
+    const bool keyGone = vk != 0 && key == 0;
+    const char16_t typed = TypedCharacter(*event, shift);
+    if (typed == 0) return keyGone;
+    char16_t c = typed;
+    if (preview) form->KeyPress(c);
+    if (c != 0) control->KeyPress(c);
+    if (c == 0) return true;
+    if (c == typed && !keyGone) return false;
+    // The character alone (the key was cleared), or another one.
+    QKeyEvent replaced(QEvent::KeyPress, c == 8 ? Qt::Key_Backspace : 0, event->modifiers(),
+                       c == 8 ? QString() : QString(QChar(c)));
+    resendingKey = true;
+    QApplication::sendEvent(view, &replaced);
+    resendingKey = false;
+    return true;
+}
+
+// A key pressed in a form: the shortcuts (the application's, the events
+// objects', the form's actions, its default and cancel buttons), Tab, the
+// accelerators, then the control's own keys. True when the view must not
+// act on it.
+bool DispatchKey(TForm* form, QWidget* view, QKeyEvent* event) {
+    const uint16_t vk = VirtualKeyOf(event->key(), event->modifiers());
+    const TShiftState shift = ShiftOf(event->modifiers());
+    TWinControl* control = ControlOfView(view);
     bool handled = false;
     ui::Guarded(form, [&] {
-        handled = Application->DispatchShortCut(form, vk, shift);
-        if (handled) return;
+        if (vk != 0 && Application->DispatchShortCut(form, vk, shift)) {
+            handled = true;
+            return;
+        }
         if (vk == VK_TAB && !shift.Ctrl && !shift.Alt) {
             form->SelectNext(form->ActiveControl(), !shift.Shift, true);
             handled = true;
             return;
         }
-        if (form->KeyPreview && form->OnKeyDown && watched != WidgetOf(*form)) {
-            uint16_t code = vk;
-            form->OnKeyDown(form, code, shift);
-            handled = code == 0;
+        const char16_t accelerator = AcceleratorOf(vk, TypedCharacter(*event, shift));
+        if (accelerator != 0 && !shift.Ctrl && (shift.Alt || !control->WantsChars()) &&
+            form->DialogChar(accelerator)) {
+            handled = true;
+            return;
         }
+        handled = KeyForControl(form, control, view, event, vk, shift);
     });
     return handled;
+}
+
+bool DispatchKeyUp(TForm* form, QWidget* view, QKeyEvent* event) {
+    uint16_t key = VirtualKeyOf(event->key(), event->modifiers());
+    if (key == 0) return false;
+    const TShiftState shift = ShiftOf(event->modifiers());
+    TWinControl* control = ControlOfView(view);
+    ui::Guarded(form, [&] {
+        if (form->KeyPreview && control != form) form->KeyUp(key, shift);
+        if (key != 0) control->KeyUp(key, shift);
+    });
+    return key == 0;
+}
+
+// The first widget a key goes to (the window's focus widget, else the
+// window); the parents it may go on to after it see it once, there.
+bool FirstKeyReceiver(QWidget* widget) {
+    QWidget* focus = widget->window()->focusWidget();
+    return widget == (focus ? focus : widget->window());
 }
 
 // Every key and click in one of our windows passes here first.
@@ -106,8 +183,11 @@ protected:
         // Under a modal form the other windows get no input.
         if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
         if (event->type() == QEvent::MouseButtonPress) FocusByPress(widget);
-        if (event->type() != QEvent::KeyPress) return false;
-        return DispatchKey(form, watched, static_cast<QKeyEvent*>(event));
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (!key || resendingKey || !FirstKeyReceiver(widget)) return false;
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        return event->type() == QEvent::KeyPress ? DispatchKey(form, widget, keyEvent)
+                                                 : DispatchKeyUp(form, widget, keyEvent);
     }
 };
 
@@ -146,6 +226,8 @@ void EnsureWidgetApplication() {
     static char* argv[] = {name, nullptr};
     auto* app = new QApplication(argc, argv); // lives as long as the process
     app->setQuitOnLastWindowClosed(false);
+    // Accelerators ("&" in captions) are ours: Qt's own would act a second time.
+    qt_set_sequence_auto_mnemonic(false);
     app->installEventFilter(new TInputFilter());
 }
 

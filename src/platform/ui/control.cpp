@@ -156,13 +156,6 @@ void TPaintedWidget::wheelEvent(QWheelEvent* event) {
     });
 }
 
-void TPaintedWidget::keyPressEvent(QKeyEvent* event) {
-    TWinControl* control = ControlOfWidget(this);
-    uint16_t key = VirtualKeyOf(event->key());
-    if (!control || key == 0) return QWidget::keyPressEvent(event);
-    ui::Guarded(control, [&] { control->KeyDown(key, ShiftOf(event->modifiers())); });
-}
-
 // ---- TControl
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
@@ -277,6 +270,8 @@ void TControl::Click() {
 void TControl::DblClick() {
     if (OnDblClick) OnDblClick(this);
 }
+
+bool TControl::DialogChar(char16_t) { return false; }
 
 // ---- TGraphicControl
 
@@ -398,6 +393,20 @@ void TWinControl::CaptionChanged() {
 
 void TWinControl::KeyDown(uint16_t& key, TShiftState shift) {
     if (OnKeyDown) OnKeyDown(this, key, shift);
+}
+
+void TWinControl::KeyUp(uint16_t& key, TShiftState shift) {
+    if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TWinControl::KeyPress(char16_t& key) {
+    if (OnKeyPress) OnKeyPress(this, key);
+}
+
+bool TWinControl::DialogChar(char16_t key) {
+    for (TControl* child : std::vector<TControl*>(FControls))
+        if (child->DialogChar(key)) return true;
+    return false;
 }
 
 bool TWinControl::MouseWheel(TShiftState shift, int delta, int x, int y) {

@@ -93,6 +93,11 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    // A dialog character (an accelerator key: Alt and a letter, or the
+    // letter alone while the focused control takes no characters): true
+    // when this control took it. None here; windowed controls offer it to
+    // their children in list order.
+    virtual bool DialogChar(char16_t key);
 
     virtual bool IsWindowed() const { return false; }
 
@@ -177,11 +182,22 @@ public:
     // True when control is this one or lies inside it.
     bool ContainsControl(const TControl* control) const;
 
+    // Keys for the control, after the shortcuts, Tab and the accelerators
+    // (and after the form's own with KeyPreview): KeyDown for every key,
+    // KeyPress for a typed character (Backspace as 8), KeyUp at its
+    // release. Each fires its event, which may change the key or clear it
+    // (0): a cleared key does nothing more in the control; a cleared
+    // character is not typed, another one is typed instead.
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
-    // A key for the control (after the shortcuts); fires OnKeyDown, which
-    // may clear the key.
+    TKeyPressEvent OnKeyPress;
     virtual void KeyDown(uint16_t& key, TShiftState shift);
+    virtual void KeyUp(uint16_t& key, TShiftState shift);
+    virtual void KeyPress(char16_t& key);
+    // False for controls that take no characters (buttons, check boxes):
+    // a letter alone pressed there is a dialog character.
+    virtual bool WantsChars() const { return true; }
+    bool DialogChar(char16_t key) override;
     // The wheel turned by delta (120 a notch, positive away from the user);
     // fires OnMouseWheel, which may set handled.
     virtual bool MouseWheel(TShiftState shift, int delta, int x, int y);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/accelerators.h"
+
 // ---- TLabel
 
 TLabel::TLabel(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 65, 17); }
@@ -54,6 +56,25 @@ void TLabel::AdjustSize() {
 void TLabel::CaptionChanged() {
     AdjustSize();
     Invalidate();
+}
+
+void TLabel::SetFocusControl(TWinControl* control) {
+    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
+    FFocusControl = control;
+    if (FFocusControl) FFocusControl->FreeNotification(this);
+}
+
+void TLabel::Notification(TComponent* component, TOperation operation) {
+    TGraphicControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FFocusControl) FFocusControl = nullptr;
+}
+
+bool TLabel::DialogChar(char16_t key) {
+    if (!FFocusControl || !Enabled() || !ShowAccelChar || !ui::IsAccel(key, Caption()) ||
+        !FFocusControl->CanFocus())
+        return false;
+    FFocusControl->SetFocus();
+    return true;
 }
 
 void TLabel::Paint(TCanvas& canvas) {

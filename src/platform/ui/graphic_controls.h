@@ -25,10 +25,16 @@ public:
     bool WordWrap() const { return FWordWrap; }
     void SetWordWrap(bool wordWrap);
     bool ShowAccelChar = true;
+    // The control that the label's accelerator gives the focus to (none
+    // once that control is freed).
+    TWinControl* FocusControl() const { return FFocusControl; }
+    void SetFocusControl(TWinControl* control);
+    bool DialogChar(char16_t key) override;
 
 protected:
     void Paint(TCanvas& canvas) override;
     void CaptionChanged() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     uint32_t TextFlags() const;
@@ -39,6 +45,7 @@ private:
     bool FTransparent = false;
     bool FAutoSize = true;
     bool FWordWrap = false;
+    TWinControl* FFocusControl = nullptr;
 };
 
 enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };

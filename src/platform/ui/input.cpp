@@ -83,10 +83,18 @@ namespace ui {
 void SimulateKey(TWinControl& target, uint16_t virtualKey, TShiftState shift) {
     QWidget* widget = FocusedForKeys(target);
     if (!widget) return;
+    Qt::KeyboardModifiers modifiers = ModifiersOf(shift);
+    const int key = QtKeyOf(virtualKey);
+    if (IsKeypadKey(virtualKey)) modifiers |= Qt::KeypadModifier;
+    // The character the key types, as a keyboard gives it with the key.
     QString text;
-    if (virtualKey >= 'A' && virtualKey <= 'Z' && !shift.Ctrl && !shift.Alt)
-        text = QChar(shift.Shift ? virtualKey : virtualKey + 32);
-    SendKey(widget, QtKeyOf(virtualKey), ModifiersOf(shift), text);
+    if (!shift.Ctrl && !shift.Alt) {
+        if (virtualKey >= 'A' && virtualKey <= 'Z')
+            text = QChar(shift.Shift ? virtualKey : virtualKey + 32);
+        else if (IsKeypadKey(virtualKey) || (virtualKey >= '0' && virtualKey <= '9'))
+            text = QChar(key);
+    }
+    SendKey(widget, key, modifiers, text);
 }
 
 void SimulateText(TWinControl& target, const WideString& text) {

@@ -17,7 +17,32 @@ constexpr std::array<std::pair<int, uint16_t>, 24> kKeys{{
     {Qt::Key_Minus, 0xBD},        {Qt::Key_Comma, 0xBC},       {Qt::Key_Period, 0xBE},
 }};
 
+// The keypad's own codes (with Num Lock on; off, its keys are the arrows and
+// the others of the main block).
+constexpr std::array<std::pair<int, uint16_t>, 6> kKeypadKeys{{
+    {Qt::Key_Asterisk, VK_MULTIPLY},
+    {Qt::Key_Plus, VK_ADD},
+    {Qt::Key_Minus, VK_SUBTRACT},
+    {Qt::Key_Period, VK_DECIMAL},
+    {Qt::Key_Comma, VK_DECIMAL},
+    {Qt::Key_Slash, VK_DIVIDE},
+}};
+
 } // namespace
+
+uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & Qt::KeypadModifier) {
+        if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+            return static_cast<uint16_t>(VK_NUMPAD0 + (qtKey - Qt::Key_0));
+        for (const auto& [qt, vk] : kKeypadKeys)
+            if (qt == qtKey) return vk;
+    }
+    return VirtualKeyOf(qtKey);
+}
+
+bool IsKeypadKey(uint16_t virtualKey) {
+    return virtualKey >= VK_NUMPAD0 && virtualKey <= VK_DIVIDE;
+}
 
 uint16_t VirtualKeyOf(int qtKey) {
     if ((qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) || (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9))
@@ -32,6 +57,10 @@ uint16_t VirtualKeyOf(int qtKey) {
 int QtKeyOf(uint16_t virtualKey) {
     if ((virtualKey >= 'A' && virtualKey <= 'Z') || (virtualKey >= '0' && virtualKey <= '9'))
         return virtualKey;
+    if (virtualKey >= VK_NUMPAD0 && virtualKey <= VK_NUMPAD0 + 9)
+        return Qt::Key_0 + (virtualKey - VK_NUMPAD0);
+    for (const auto& [qt, vk] : kKeypadKeys)
+        if (vk == virtualKey) return qt;
     if (virtualKey >= VK_F1 && virtualKey < VK_F1 + 24) return Qt::Key_F1 + (virtualKey - VK_F1);
     for (const auto& [qt, vk] : kKeys)
         if (vk == virtualKey) return qt;

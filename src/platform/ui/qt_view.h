@@ -1,5 +1,6 @@
 #pragma once
 // The Qt side of windowed controls; included by this folder's sources only.
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
@@ -39,10 +40,14 @@ QWidget* WidgetOf(TWinControl& control);
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers);
 // The keys and the mouse buttons held at a mouse event.
 TShiftState MouseShiftOf(const QMouseEvent* event);
-// The virtual-key code of a Qt key (0 for a key without one).
+// The virtual-key code of a Qt key (0 for a key without one); with the
+// keypad modifier, the keypad's own codes.
 uint16_t VirtualKeyOf(int qtKey);
-// The Qt key of a virtual-key code (for simulated input).
+uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
+// The Qt key of a virtual-key code (for simulated input); the keypad's
+// codes come with the keypad modifier.
 int QtKeyOf(uint16_t virtualKey);
+bool IsKeypadKey(uint16_t virtualKey);
 
 // The view of controls that paint themselves (forms, panels, grids): paints
 // through a canvas over a surface, routes the mouse to the control, or to
@@ -57,7 +62,9 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    // Keys reach the control through the layer's key path; they stop here.
+    void keyPressEvent(QKeyEvent* event) override { event->accept(); }
+    void keyReleaseEvent(QKeyEvent* event) override { event->accept(); }
     void wheelEvent(QWheelEvent* event) override;
 
 private:

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/rtl/utf.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_view.h"
@@ -54,6 +55,12 @@ void TButton::Click() {
     TWinControl::Click();
 }
 
+bool TButton::DialogChar(char16_t key) {
+    if (!ui::IsAccel(key, Caption()) || !CanFocus()) return TWinControl::DialogChar(key);
+    Click();
+    return true;
+}
+
 void TButton::CaptionChanged() { ViewOf<QPushButton>(*this)->setText(ToQ(Caption())); }
 
 void TButton::Paint(TCanvas& canvas) {
@@ -83,6 +90,13 @@ void TCheckBox::SetChecked(bool checked) {
     Click();
 }
 
+bool TCheckBox::DialogChar(char16_t key) {
+    if (!ui::IsAccel(key, Caption()) || !CanFocus()) return TWinControl::DialogChar(key);
+    SetFocus();
+    if (Focused()) SetChecked(!FChecked);
+    return true;
+}
+
 void TCheckBox::CaptionChanged() { ViewOf<QCheckBox>(*this)->setText(ToQ(Caption())); }
 
 void TCheckBox::Paint(TCanvas& canvas) {
@@ -92,40 +106,6 @@ void TCheckBox::Paint(TCanvas& canvas) {
 
 // ---- TEdit
 
-// Keys of an edit's view: keys without a character go to KeyDown,
-// characters to KeyPress, which may refuse or replace them.
-struct TEditView : QObject {
-    explicit TEditView(TEdit& edit) : Edit(edit) {}
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        return event->type() == QEvent::KeyPress && !Resending &&
-               Key(watched, *static_cast<QKeyEvent*>(event));
-    }
-    // True when the key is used up here.
-    bool Key(QObject* watched, QKeyEvent& event) {
-        const bool backspace = event.key() == Qt::Key_Backspace;
-        const QString text = event.text();
-        const bool hasChar = backspace || (text.size() == 1 && text[0].isPrint());
-        uint16_t vk = VirtualKeyOf(event.key());
-        const bool routed = vk != 0 && vk != VK_TAB && vk != VK_RETURN && vk != VK_ESCAPE;
-        if (routed) ui::Guarded(&Edit, [&] { Edit.KeyDown(vk, ShiftOf(event.modifiers())); });
-        if (!hasChar) return routed && vk == 0;
-        char16_t ch = backspace ? char16_t{8} : static_cast<char16_t>(text[0].unicode());
-        const char16_t typed = ch;
-        ui::Guarded(&Edit, [&] { Edit.KeyPress(ch); });
-        if (ch == 0) return true;
-        if (ch == typed) return false;
-        // Another character: the view takes that one instead.
-        QKeyEvent replaced(QEvent::KeyPress, ch == 8 ? Qt::Key_Backspace : 0, event.modifiers(),
-                           ch == 8 ? QString() : QString(QChar(ch)));
-        Resending = true;
-        QApplication::sendEvent(watched, &replaced);
-        Resending = false;
-        return true;
-    }
-    TEdit& Edit;
-    bool Resending = false;
-};
-
 TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
     TabStop = true;
     SetBounds(0, 0, 121, 21);
@@ -133,12 +113,9 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
     auto* view = ViewOf<QLineEdit>(*this);
     QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
-    FKeys = new TEditView(*this);
-    view->installEventFilter(FKeys);
 }
 
-// The filter goes first: nothing reaches this edit while its view is torn down.
-TEdit::~TEdit() { delete FKeys; }
+TEdit::~TEdit() = default;
 
 void TEdit::TextEdited(const WideString& text) {
     FText = text;
@@ -147,10 +124,6 @@ void TEdit::TextEdited(const WideString& text) {
 
 void TEdit::Change() {
     if (OnChange) OnChange(this);
-}
-
-void TEdit::KeyPress(char16_t& key) {
-    if (OnKeyPress) OnKeyPress(this, key);
 }
 
 int TEdit::SelStart() const {
@@ -308,6 +281,18 @@ void TComboBox::Paint(TCanvas& canvas) {
 // ---- TGroupBox
 
 TGroupBox::TGroupBox(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 185, 105); }
+
+bool TGroupBox::DialogChar(char16_t key) {
+    if (!ui::IsAccel(key, Caption()) || !CanFocus()) return TWinControl::DialogChar(key);
+    std::vector<TWinControl*> inside;
+    GetTabOrderList(inside);
+    for (TWinControl* control : inside)
+        if (control->TabStop && control->CanFocus()) {
+            control->SetFocus();
+            break;
+        }
+    return true;
+}
 
 void TGroupBox::PaintControl() {
     TCanvas& canvas = Canvas();

@@ -22,6 +22,9 @@ public:
     bool Default = false;
     bool Cancel = false;
     void Click() override;
+    bool WantsChars() const override { return false; }
+    // Its accelerator clicks it.
+    bool DialogChar(char16_t key) override;
 
 protected:
     void CaptionChanged() override;
@@ -34,6 +37,9 @@ public:
     WideString ClassName() const override { return u"TCheckBox"; }
     bool Checked() const { return FChecked; }
     void SetChecked(bool checked);
+    bool WantsChars() const override { return false; }
+    // Its accelerator gives it the focus and toggles it.
+    bool DialogChar(char16_t key) override;
 
 protected:
     void CaptionChanged() override;
@@ -43,8 +49,6 @@ private:
     friend struct TCheckBoxView;
     bool FChecked = false;
 };
-
-struct TEditView;
 
 class TEdit : public TWinControl {
 public:
@@ -64,13 +68,6 @@ public:
     int SelStart() const;
     void SetSelStart(int position);
     TNotifyEvent OnChange;
-    TKeyPressEvent OnKeyPress;
-
-    // A typed character (Backspace as 8) before the edit takes it: fires
-    // OnKeyPress; a key of 0 refuses the character, another replaces it.
-    // Keys without a character go to KeyDown first; clearing them there
-    // keeps the edit from acting on them (arrows, Delete, Home, End).
-    virtual void KeyPress(char16_t& key);
 
 protected:
     void Paint(TCanvas& canvas) override;
@@ -78,9 +75,7 @@ protected:
     virtual void Change();
 
 private:
-    friend struct TEditView;
     void TextEdited(const WideString& text);
-    TEditView* FKeys = nullptr; // the view's key and focus filter, gone before the view
     WideString FText;
     bool FReadOnly = false;
     int FMaxLength = 0;
@@ -132,6 +127,8 @@ class TGroupBox : public TCustomControl {
 public:
     explicit TGroupBox(TComponent* owner);
     WideString ClassName() const override { return u"TGroupBox"; }
+    // Its accelerator gives the focus to its first control.
+    bool DialogChar(char16_t key) override;
 
 protected:
     void PaintControl() override;

@@ -47,6 +47,12 @@ inline constexpr uint16_t VK_RIGHT = 39;
 inline constexpr uint16_t VK_DOWN = 40;
 inline constexpr uint16_t VK_INSERT = 45;
 inline constexpr uint16_t VK_DELETE = 46;
+inline constexpr uint16_t VK_NUMPAD0 = 96; // to VK_NUMPAD9 = 105
+inline constexpr uint16_t VK_MULTIPLY = 106;
+inline constexpr uint16_t VK_ADD = 107;
+inline constexpr uint16_t VK_SUBTRACT = 109;
+inline constexpr uint16_t VK_DECIMAL = 110;
+inline constexpr uint16_t VK_DIVIDE = 111;
 inline constexpr uint16_t VK_F1 = 112;
 inline constexpr uint16_t VK_F3 = 114;
 inline constexpr uint16_t VK_F5 = 116;

@@ -1,0 +1,22 @@
+#include "platform/ui/accelerators.h"
+
+#include <QChar>
+
+namespace ui {
+
+char16_t GetHotkey(const WideString& caption) {
+    char16_t hotkey = 0;
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&') continue;
+        ++i; // the marked character, or the second "&" of a literal one
+        if (caption[i] != u'&') hotkey = caption[i];
+    }
+    return hotkey;
+}
+
+bool IsAccel(char16_t key, const WideString& caption) {
+    const char16_t hotkey = GetHotkey(caption);
+    return hotkey != 0 && QChar(hotkey).toUpper() == QChar(key).toUpper();
+}
+
+} // namespace ui

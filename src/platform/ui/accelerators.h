@@ -1,0 +1,14 @@
+#pragma once
+// Accelerators in captions: "&" marks the character after it ("&OK": O),
+// "&&" stands for one "&" and marks nothing.
+#include "platform/rtl/string_types.h"
+
+namespace ui {
+
+// The character after the last single "&"; 0 when there is none (no "&",
+// only "&&", or a "&" that ends the caption).
+char16_t GetHotkey(const WideString& caption);
+// True when the key is the caption's accelerator, whatever the case.
+bool IsAccel(char16_t key, const WideString& caption);
+
+} // namespace ui

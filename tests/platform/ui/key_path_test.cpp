@@ -1,0 +1,142 @@
+// The keys a control gets as a person types them: KeyDown, KeyPress and
+// KeyUp for every windowed control, the keypad's codes, the form's preview,
+// and accelerators from "&" in captions.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/accelerators.h"
+#include "platform/ui/form.h"
+#include "platform/ui/graphic_controls.h"
+#include "platform/ui/input.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+struct KeyLog {
+    void Watch(TWinControl& control, const std::string& who) {
+        control.OnKeyDown = [this, who](TObject*, uint16_t& key, TShiftState) {
+            Seen.push_back(who + " down " + std::to_string(key));
+            if (key == ClearDown) key = 0;
+        };
+        control.OnKeyPress = [this, who](TObject*, char16_t& key) {
+            Seen.push_back(who + " press " + std::string(1, static_cast<char>(key)));
+        };
+        control.OnKeyUp = [this, who](TObject*, uint16_t& key, TShiftState) {
+            Seen.push_back(who + " up " + std::to_string(key));
+        };
+    }
+    uint16_t ClearDown = 0;
+    std::vector<std::string> Seen;
+};
+
+TEST(KeyPath, EveryWindowedControlGetsKeyDownKeyPressAndKeyUp) {
+    const std::vector<std::pair<const char*, std::function<std::unique_ptr<TWinControl>()>>> kinds{
+        {"edit", [] { return std::make_unique<TEdit>(nullptr); }},
+        {"button", [] { return std::make_unique<TButton>(nullptr); }},
+        {"check box", [] { return std::make_unique<TCheckBox>(nullptr); }},
+        {"combo box", [] { return std::make_unique<TComboBox>(nullptr); }},
+        {"custom control", [] { return std::make_unique<TCustomControl>(nullptr); }},
+    };
+    for (const auto& [name, make] : kinds) {
+        KeyLog log;
+        TForm form(nullptr);
+        std::unique_ptr<TWinControl> control = make();
+        control->SetParent(&form);
+        form.Show();
+        log.Watch(*control, "c");
+        ui::SimulateKey(*control, 'K');
+        EXPECT_EQ(log.Seen, (std::vector<std::string>{"c down 75", "c press k", "c up 75"}))
+            << name;
+    }
+}
+
+TEST(KeyPath, TheFormPreviewsKeysAndMayClearThem) {
+    KeyLog log;
+    TForm form(nullptr);
+    TEdit edit(nullptr);
+    edit.SetParent(&form);
+    form.Show();
+    log.Watch(form, "form");
+    log.Watch(edit, "edit");
+    ui::SimulateKey(edit, 'K'); // without KeyPreview the form sees nothing
+    EXPECT_EQ(log.Seen, (std::vector<std::string>{"edit down 75", "edit press k", "edit up 75"}));
+    EXPECT_EQ(edit.Text(), u"k");
+    log.Seen.clear();
+    form.KeyPreview = true;
+    log.ClearDown = 'K';
+    ui::SimulateKey(edit, 'K');
+    // Cleared by the form: the edit gets no KeyDown, the character is still typed.
+    EXPECT_EQ(log.Seen, (std::vector<std::string>{"form down 75", "form press k", "edit press k",
+                                                  "form up 75", "edit up 75"}));
+    EXPECT_EQ(edit.Text(), u"kk");
+}
+
+TEST(KeyPath, KeypadKeysHaveTheirOwnCodes) {
+    TForm form(nullptr);
+    TCustomControl box(nullptr);
+    box.SetParent(&form);
+    form.Show();
+    std::vector<uint16_t> downs;
+    box.OnKeyDown = [&](TObject*, uint16_t& key, TShiftState) { downs.push_back(key); };
+    const uint16_t keys[] = {VK_NUMPAD0, VK_NUMPAD0 + 7, VK_MULTIPLY, VK_ADD,   VK_SUBTRACT,
+                             VK_DECIMAL, VK_DIVIDE,      '7',         VK_RETURN};
+    for (uint16_t key : keys)
+        ui::SimulateKey(box, key);
+    EXPECT_EQ(downs, std::vector<uint16_t>(std::begin(keys), std::end(keys)));
+}
+
+TEST(Accelerators, TheCharacterAfterTheLastSingleAmpersand) {
+    const struct {
+        const char16_t* Caption;
+        char16_t Hotkey;
+    } cases[] = {{u"&OK", u'O'},  {u"Save && &Quit", u'Q'}, {u"&&", 0},
+                 {u"&", 0},       {u"Trailing&", 0},        {u"A&&B", 0},
+                 {u"&a&b", u'b'}, {u"No accelerator", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::GetHotkey(c.Caption), c.Hotkey) << static_cast<int>(c.Hotkey);
+    EXPECT_TRUE(ui::IsAccel(u'o', u"&OK"));
+    EXPECT_FALSE(ui::IsAccel(u'&', u"A&&B"));
+}
+
+TEST(Accelerators, AltAndTheLetterClickTheButtonOnceFromAnyControl) {
+    TForm form(nullptr);
+    TEdit edit(nullptr);
+    TButton ok(nullptr);
+    TCheckBox box(nullptr);
+    TLabel label(nullptr);
+    TEdit named(nullptr);
+    int clicks = 0;
+    ok.OnClick = [&](TObject*) { ++clicks; };
+    ok.SetCaption(u"&OK");
+    box.SetCaption(u"&Border");
+    label.SetCaption(u"&Name");
+    label.SetFocusControl(&named);
+    int top = 0;
+    for (TControl* control : std::initializer_list<TControl*>{&edit, &ok, &box, &label, &named}) {
+        control->SetParent(&form);
+        control->SetTop(top += 30);
+    }
+    form.Show();
+    ui::SimulateKey(form, 'O', TShiftState{.Alt = true});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(edit.Focused()) << "a click by accelerator leaves the focus";
+    ui::SimulateKey(edit, 'O'); // the edit takes characters: it types
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(edit.Text(), u"o");
+    ui::SimulateKey(form, 'B', TShiftState{.Alt = true});
+    EXPECT_TRUE(box.Focused());
+    EXPECT_TRUE(box.Checked());
+    ui::SimulateKey(box, 'O'); // a check box takes none: the letter alone is the accelerator
+    EXPECT_EQ(clicks, 2);
+    ui::SimulateKey(form, 'N', TShiftState{.Alt = true});
+    EXPECT_TRUE(named.Focused());
+    ok.SetEnabled(false);
+    ui::SimulateKey(form, 'O', TShiftState{.Alt = true});
+    EXPECT_EQ(clicks, 2) << "a disabled button takes no accelerator";
+}
+
+} // namespace
