@@ -8,14 +8,17 @@
 
 namespace {
 
-// "&&" becomes "&" and any other "&" goes; the accelerator is not underlined.
-WideString WithoutPrefixes(const WideString& text) {
+// "&&" becomes "&" and any other "&" goes, marking the character after it:
+// marked is the place in the result of the last one marked (npos for none).
+WideString WithoutPrefixes(const WideString& text, size_t& marked) {
     WideString out;
     out.reserve(text.size());
+    marked = WideString::npos;
     for (size_t i = 0; i < text.size(); ++i) {
         if (text[i] == u'&') {
             if (i + 1 == text.size()) break;
             ++i;
+            if (text[i] != u'&') marked = out.size();
         }
         out += text[i];
     }
@@ -97,11 +100,19 @@ void TCanvas::Changed() {
 
 int32_t TCanvas::LayoutText(const WideString& source, TRect& rect, uint32_t flags,
                             std::vector<TTextLine>& lines) {
-    WideString text = (flags & DT_NOPREFIX) ? source : WithoutPrefixes(source);
-    if (flags & DT_EXPANDTABS) text = WithTabsExpanded(text);
+    size_t marked = WideString::npos;
+    WideString text = (flags & DT_NOPREFIX) ? source : WithoutPrefixes(source, marked);
+    // The marked character's place once tabs are expanded and line ends dropped.
+    WideString beforeMark = marked == WideString::npos ? WideString() : text.substr(0, marked);
+    if (flags & DT_EXPANDTABS) {
+        text = WithTabsExpanded(text);
+        beforeMark = WithTabsExpanded(beforeMark);
+    }
     std::vector<WideString> paragraphs;
+    const auto lineEnd = [](char16_t c) { return c == u'\r' || c == u'\n'; };
     if (flags & DT_SINGLELINE) {
-        std::erase_if(text, [](char16_t c) { return c == u'\r' || c == u'\n'; });
+        std::erase_if(text, lineEnd);
+        std::erase_if(beforeMark, lineEnd);
         paragraphs.push_back(text);
     } else {
         paragraphs = SplitLines(text);
@@ -161,7 +172,27 @@ int32_t TCanvas::LayoutText(const WideString& source, TRect& rect, uint32_t flag
         if (flags & DT_RIGHT) x = rect.Right - widths[i];
         lines.push_back(TTextLine{rows[i], x, top + lineHeight * static_cast<int32_t>(i)});
     }
+    // The accelerator is underlined on a text of one line (not in a text
+    // broken into several).
+    if (marked != WideString::npos && rows.size() == 1 && beforeMark.size() < rows[0].size())
+        lines[0].Underlined = beforeMark.size();
     return result;
+}
+
+void TCanvas::Underline(const TTextLine& line, const TRect& clip, bool clipped) {
+    const int32_t height = TextHeight(u" ");
+    const int32_t x = line.X + TextWidth(line.Text.substr(0, line.Underlined));
+    const int32_t y = line.Y + height - std::max(1, height / 8);
+    TRect bar{x, y, x + TextWidth(line.Text.substr(line.Underlined, 1)), y + 1};
+    if (clipped) bar = IntersectRect(bar, clip);
+    if (bar.IsEmpty()) return;
+    const TColor color = Brush().Color();
+    const TBrushStyle style = Brush().Style();
+    Brush().SetColor(Font().Color());
+    Brush().SetStyle(TBrushStyle::bsSolid);
+    FillRect(bar);
+    Brush().SetColor(color);
+    Brush().SetStyle(style);
 }
 
 int32_t TCanvas::DrawText(const WideString& text, TRect& rect, uint32_t flags) {
@@ -169,15 +200,19 @@ int32_t TCanvas::DrawText(const WideString& text, TRect& rect, uint32_t flags) {
     const int32_t height = LayoutText(text, rect, flags, lines);
     const int reading = (flags & DT_RTLREADING) ? ETO_RTLREADING : 0;
     for (const TTextLine& line : lines) {
-        if (flags & DT_NOCLIP) {
+        const bool clipped = !(flags & DT_NOCLIP);
+        if (!clipped) {
             ExtTextOut(line.X, line.Y, reading, nullptr, line.Text);
-            continue;
+        } else {
+            const TRect cell =
+                TextCell(line.X, line.Y, TSize{TextWidth(line.Text), TextHeight(u" ")});
+            const TRect visible = IntersectRect(cell, rect);
+            const int opaque = FBrush.Style() != TBrushStyle::bsClear ? ETO_OPAQUE : 0;
+            if (!visible.IsEmpty())
+                ExtTextOut(line.X, line.Y, reading | ETO_CLIPPED | opaque, &visible, line.Text);
         }
-        const TRect cell = TextCell(line.X, line.Y, TSize{TextWidth(line.Text), TextHeight(u" ")});
-        const TRect visible = IntersectRect(cell, rect);
-        const int opaque = FBrush.Style() != TBrushStyle::bsClear ? ETO_OPAQUE : 0;
-        if (!visible.IsEmpty())
-            ExtTextOut(line.X, line.Y, reading | ETO_CLIPPED | opaque, &visible, line.Text);
+        if (line.Underlined != WideString::npos && !(flags & DT_HIDEPREFIX))
+            Underline(line, rect, clipped);
     }
     return height;
 }

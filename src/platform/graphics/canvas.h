@@ -114,7 +114,9 @@ public:
     int32_t TextHeight(const WideString& text) { return TextExtent(text).cy; }
     // Lays the text out in the rectangle by the DT_ flags and draws it;
     // with DT_CALCRECT only measures, setting the rectangle's right and
-    // bottom. Returns the height of the text.
+    // bottom. Returns the height of the text. Without DT_NOPREFIX, "&&"
+    // draws "&" and another "&" marks the next character, drawn underlined
+    // (on a text of one line, unless DT_HIDEPREFIX).
     virtual int32_t DrawText(const WideString& text, TRect& rect, uint32_t flags);
 
     // The graphic at its own size with its top left at (x, y).
@@ -139,6 +141,8 @@ protected:
         WideString Text;
         int32_t X = 0;
         int32_t Y = 0;
+        // The place of the accelerator ("&" before it) to underline; npos for none.
+        size_t Underlined = WideString::npos;
     };
     // DrawText's layout: the lines with their positions and the text's
     // height; with DT_CALCRECT the rectangle is set to the text's bounds.
@@ -146,6 +150,9 @@ protected:
                        std::vector<TTextLine>& lines);
 
 private:
+    // A one-pixel bar in the font's colour under the line's accelerator.
+    void Underline(const TTextLine& line, const TRect& clip, bool clipped);
+
     TFont FFont;
     TPen FPen;
     TBrush FBrush;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <vector>
 
 #include "platform/graphics/painter_canvas.h"
 
@@ -312,6 +314,56 @@ TEST(PainterCanvas, DrawTextReadsRightToLeftByItsOwnFlagOnly) {
     EXPECT_EQ(pixels(ETO_RTLREADING, u"!a", 0), pixels(0, u"!a", 0));
     EXPECT_EQ(pixels(0, u"!a", DT_RTLREADING), pixels(0, u"a!", 0));
     EXPECT_NE(pixels(0, u"!a", 0), pixels(0, u"a!", 0));
+}
+
+// The pixels of a text drawn black on white by DrawText.
+std::vector<uint32_t> DrawnText(const WideString& text, uint32_t flags) {
+    TSurface surface(80, 40);
+    surface.FillRect(surface.BoundsRect(), kWhite);
+    TPainterCanvas canvas(&surface);
+    canvas.Font().SetName(u"Courier New");
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    TRect r = Rect(2, 2, 78, 38);
+    canvas.DrawText(text, r, flags);
+    canvas.SetSurface(nullptr);
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 80; ++x)
+            pixels.push_back(surface.Pixel(x, y));
+    return pixels;
+}
+
+TEST(PainterCanvas, DrawTextUnderlinesTheAcceleratorOnly) {
+    TSurface measure(1, 1);
+    TPainterCanvas m(&measure);
+    m.Font().SetName(u"Courier New");
+    const int32_t w = m.TextWidth(u"a");
+    const std::vector<uint32_t> marked = DrawnText(u"a&bc", DT_SINGLELINE);
+    const std::vector<uint32_t> plain = DrawnText(u"abc", DT_SINGLELINE);
+    std::set<int32_t> rows;
+    int32_t changed = 0;
+    for (size_t i = 0; i < marked.size(); ++i)
+        if (marked[i] != plain[i]) {
+            const auto x = static_cast<int32_t>(i % 80);
+            rows.insert(static_cast<int32_t>(i / 80));
+            EXPECT_TRUE(x >= 2 + w && x < 2 + 2 * w) << "only under the b: " << x;
+            ++changed;
+        }
+    EXPECT_EQ(rows.size(), 1U) << "a bar of one row";
+    EXPECT_EQ(changed, w);
+    // Nothing underlined: hidden, a literal "&", a trailing "&", a text of several lines.
+    const struct {
+        const char16_t* Text;
+        uint32_t Flags;
+        const char16_t* Same;
+        uint32_t SameFlags;
+    } none[] = {{u"a&bc", DT_SINGLELINE | DT_HIDEPREFIX, u"abc", DT_SINGLELINE},
+                {u"a&&bc", DT_SINGLELINE, u"a&bc", DT_SINGLELINE | DT_NOPREFIX},
+                {u"ab&", DT_SINGLELINE, u"ab", DT_SINGLELINE},
+                {u"a&b\ncd", 0, u"ab\ncd", 0}};
+    for (const auto& c : none)
+        EXPECT_EQ(DrawnText(c.Text, c.Flags), DrawnText(c.Same, c.SameFlags))
+            << static_cast<int>(c.Flags);
 }
 
 } // namespace
