@@ -36,6 +36,7 @@ TKVButton* TKVDialog::MakeButton(TWinControl* parent, int left, int32_t message,
     auto* button = new TKVButton(parent);
     button->SetParent(parent);
     button->SetBounds(left, parent->ClientHeight() - 44, 100, 30);
+    button->SetAnchors(TAnchors{.Left = false, .Top = false, .Right = true, .Bottom = true});
     button->SetCaption(GetCommonMessage(message, text));
     button->ModalResult = result;
     return button;

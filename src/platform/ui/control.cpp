@@ -170,10 +170,20 @@ TControl::~TControl() {
 void TControl::SetParent(TWinControl* parent) {
     if (FParent) FParent->Remove(this);
     FParent = parent;
-    if (FParent) FParent->Insert(this);
+    if (!FParent) return;
+    FParent->Insert(this);
+    UpdateAnchorRules();
+    if (FAlign != TAlign::alNone) FParent->Realign();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+    ConstrainSize(width, height);
+    ApplyBounds(left, top, width, height);
+    UpdateAnchorRules();
+    if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+}
+
+void TControl::ApplyBounds(int left, int top, int width, int height) {
     if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
     if (FParent && !IsWindowed()) FParent->Invalidate(); // where it was
     FLeft = left;
@@ -188,7 +198,10 @@ void TControl::SetVisible(bool visible) {
     if (visible == FVisible) return;
     FVisible = visible;
     VisibleChanged();
-    if (FParent) FParent->Invalidate();
+    if (!FParent) return;
+    FParent->Invalidate();
+    if (FAlign != TAlign::alNone)
+        FParent->Realign(); // an aligned control takes its room or gives it
 }
 
 bool TControl::Showing() const {
@@ -356,8 +369,7 @@ void TWinControl::SetParent(TWinControl* parent) {
     if (!parent && widget) widget->hide();
 }
 
-void TWinControl::SetBounds(int left, int top, int width, int height) {
-    TControl::SetBounds(left, top, width, height);
+void TWinControl::BoundsChanged() {
     if (QWidget* widget = WidgetOf(*this)) {
         if (widget->isWindow()) {
             widget->move(Left(), Top());
@@ -365,6 +377,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
         } else
             widget->setGeometry(Left(), Top(), Width(), Height());
     }
+    if (Width() != FLaidOutWidth || Height() != FLaidOutHeight) Realign();
 }
 
 void TWinControl::SetEnabled(bool enabled) {

@@ -48,8 +48,17 @@ public:
     void SetTop(int top) { SetBounds(FLeft, top, FWidth, FHeight); }
     void SetWidth(int width) { SetBounds(FLeft, FTop, width, FHeight); }
     void SetHeight(int height) { SetBounds(FLeft, FTop, FWidth, height); }
+    // Within the constraints; the new place becomes the one the anchors keep.
     virtual void SetBounds(int left, int top, int width, int height);
     TRect BoundsRect() const { return Bounds(FLeft, FTop, FWidth, FHeight); }
+
+    // Layout, applied when the parent's size changes (layout.cpp).
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign align);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors anchors);
+    const TSizeConstraints& Constraints() const { return FConstraints; }
+    void SetConstraints(const TSizeConstraints& constraints);
     TRect ClientRect() const { return TRect{0, 0, FWidth, FHeight}; }
     int ClientWidth() const { return FWidth; }
     int ClientHeight() const { return FHeight; }
@@ -112,6 +121,14 @@ protected:
 
 private:
     friend class TWinControl;
+    // Sets the bounds without touching the anchors' rules (the layout's own moves).
+    void ApplyBounds(int left, int top, int width, int height);
+    void ConstrainSize(int& width, int& height) const;
+    // The distances the anchors keep, from the place and the parent's size now.
+    void UpdateAnchorRules();
+    // The bounds the anchors give in a parent of that client size.
+    TRect AnchoredBounds(int parentWidth, int parentHeight) const;
+
     TWinControl* FParent = nullptr;
     int FLeft = 0;
     int FTop = 0;
@@ -122,6 +139,13 @@ private:
     WideString FCaption;
     TColor FColor = clBtnFace;
     TFont FFont;
+    TAlign FAlign = TAlign::alNone;
+    TAnchors FAnchors;
+    TSizeConstraints FConstraints;
+    // The place and the parent's client size when they were last set.
+    TRect FAnchorPlace;
+    int FAnchorParentWidth = 0;
+    int FAnchorParentHeight = 0;
 };
 
 // A control painted on its parent's window; during Paint and OnPaint its
@@ -157,8 +181,9 @@ public:
     TControl* Controls(int index) const { return FControls.at(static_cast<size_t>(index)); }
 
     void SetParent(TWinControl* parent) override;
-    void SetBounds(int left, int top, int width, int height) override;
     void SetEnabled(bool enabled) override;
+    // Places the aligned children, then the anchored ones, in the client area.
+    void Realign();
     void Invalidate() override;
 
     // Visible and enabled here and in every parent up to its form.
@@ -220,6 +245,8 @@ protected:
     void PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) override;
     void VisibleChanged() override;
     void CaptionChanged() override;
+    // The view follows; a new size lays the children out again.
+    void BoundsChanged() override;
     // Paints this control and its graphic children (the view's paint event).
     void PaintWindow(TCanvas& canvas);
     friend struct TWidgetHolder;
@@ -232,6 +259,9 @@ private:
     std::unique_ptr<TWidgetHolder> FWidget;
     std::vector<TControl*> FControls;
     std::vector<TWinControl*> FTabList;
+    bool FRealigning = false;
+    int FLaidOutWidth = -1;
+    int FLaidOutHeight = -1;
 };
 
 class TCustomControl : public TWinControl {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -31,6 +32,17 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
+    }
+    // A person resizing the window: the form takes the size and lays its
+    // controls out again.
+    void resizeEvent(QResizeEvent* event) override {
+        TPaintedWidget::resizeEvent(event);
+        TWinControl* form = ControlOfWidget(this);
+        const QSize size = event->size();
+        if (form && (size.width() != form->Width() || size.height() != form->Height()))
+            ui::Guarded(form, [&] {
+                form->SetBounds(form->Left(), form->Top(), size.width(), size.height());
+            });
     }
 };
 

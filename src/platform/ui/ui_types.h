@@ -69,4 +69,27 @@ inline constexpr TModalResult mrYes = 6;
 inline constexpr TModalResult mrNo = 7;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Where a control lies in its parent: along an edge (alTop, alBottom,
+// alLeft, alRight: the whole side, in that order, each after those already
+// there), in what the others leave (alClient), or where it was put (alNone).
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// The parent's edges a control keeps its distance to when the parent's size
+// changes: left and right both, it stretches; neither, it keeps its centre
+// in proportion.
+struct TAnchors {
+    bool Left = true;
+    bool Top = true;
+    bool Right = false;
+    bool Bottom = false;
+    bool operator==(const TAnchors&) const = default;
+};
+// Bounds of a control's size; 0 is none.
+struct TSizeConstraints {
+    int MinWidth = 0;
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+    bool operator==(const TSizeConstraints&) const = default;
+};
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
