@@ -146,10 +146,19 @@ void TDisplayGrid::ChangeFontSize(int step) {
     LastCounter = 0;
 }
 
+// The rows a page (or a list drawn bottom-up) counts: those that show whole,
+// so that no rank falls between two pages; a speaker grid, which scrolls,
+// counts them all.
+int TDisplayGrid::CountedRows() const {
+    const TKVStringGrid& grid = *Grid;
+    const int rows = grid.RowCount() - grid.FixedRows();
+    return SpeakerShown ? rows : std::min(rows, grid.VisibleRowCount());
+}
+
 void TDisplayGrid::Refresh() {
     TMediator& m = Mediator();
     TKVStringGrid& grid = *Grid;
-    m.SetGridRowCount(GridType, grid.RowCount() - grid.FixedRows());
+    m.SetGridRowCount(GridType, CountedRows());
     const bool speaker = m.IsSpeakerGrid(GridType);
     if (speaker != SpeakerShown) {
         SpeakerShown = speaker;
@@ -169,9 +178,13 @@ void TDisplayGrid::Refresh() {
         LayoutColumns();
         return;
     }
+    // Every kind shows values of the classification (ranks, times, gaps), so
+    // its changes repaint the list grids as well as their own counter.
     const int counter = m.GetGridChangeCounter(GridType);
-    if (counter != LastCounter) {
+    const int ranking = m.GetGridChangeCounter(gkClassification);
+    if (counter != LastCounter || ranking != LastRankingCounter) {
         LastCounter = counter;
+        LastRankingCounter = ranking;
         grid.Invalidate();
     }
     if (grid.Visible() != m.IsGridVisible()) grid.SetVisible(m.IsGridVisible());

@@ -55,6 +55,7 @@ public:
 
     int GridType = 0;
     int LastCounter = 0;
+    int LastRankingCounter = 0; // the classification's counter as last seen
     int LastGeneration = 0;
     bool SpeakerShown = false;
     SmartPtr<TKVStringGrid> Grid;
@@ -83,6 +84,7 @@ public:
 
 private:
     TMediator& Mediator() const;
+    int CountedRows() const;
     void DrawLogo(TCanvas& canvas, const TRect& rect, const WideString& text);
 
     int FRowCount = 0;

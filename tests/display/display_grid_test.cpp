@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
+#include "display/grid_cells.h"
 #include "grid_board.h"
 #include "platform/graphics/recording_canvas.h"
+#include "platform/net/event_loop.h"
+#include "platform/rtl/utf.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
 #include "rankings/kv_classification.h"
@@ -88,6 +91,45 @@ TEST(DisplayGrid, RowsPerPageFollowTheGrid) {
     }
 }
 
+// What a grid counts as its rows (a page of the ranking or the start list, or
+// the list drawn bottom-up) is what shows whole: a grid taller than its
+// control never skips a rank from page to page.
+TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
+    GridBoard board(FourZones());
+    TMediator& m = board.M();
+    const struct {
+        int Kind;
+        int Rows; // title row included, 20 pixels each
+        int Height;
+        int Counted;
+    } cases[] = {
+        {gkClassification, 11, 240, 10}, {gkClassification, 13, 200, 9}, {gkStartList, 13, 200, 9},
+        {gkRunningTimes, 13, 200, 9},    {gkAtStart, 13, 190, 8},        {gkAtStart, 4, 200, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Kind) + " " + std::to_string(c.Rows));
+        TDisplayGrid grid;
+        Shape(grid, c.Kind);
+        grid.SetRowCount(c.Rows);
+        grid.GetGrid().SetHeight(c.Height);
+        grid.Refresh();
+        const int counted = c.Kind == gkRunningTimes ? m.RunningRowCount
+                            : c.Kind == gkAtStart    ? m.AtStartRowCount
+                                                     : m.RowsPerPage;
+        EXPECT_EQ(counted, c.Counted);
+    }
+    // Page 2 of 9 rows a page begins with the tenth of the ranking (the bib column).
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.SetRowCount(13);
+    grid.GetGrid().SetHeight(200);
+    grid.Refresh();
+    m.CurrentPage = 2;
+    ASSERT_GE(m.ShownClassification->GetCount(), 10);
+    EXPECT_EQ(GetGridCellText(m, gkClassification, 2, 1, TRect{}, nullptr),
+              rtl::Utf8ToUtf16(std::to_string(m.ShownClassification->GetItem(10))));
+}
+
 TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     GridBoard board(FourZones());
     TMediator& m = board.M();
@@ -143,6 +185,36 @@ TEST(DisplayGrid, CountersRelayOutAndRepaint) {
     ++board.M().GridCounters[gkClassification];
     grid.Refresh();
     EXPECT_EQ(grid.LastCounter, board.M().GridCounters[gkClassification]);
+}
+
+// The last-finished and at-start grids show ranks, times and gaps of the
+// classification: they repaint when it changes, not only when their own list does.
+TEST(DisplayGrid, ListGridsRepaintWhenTheClassificationChanges) {
+    GridBoard live(FourZones());
+    for (int kind : {gkLastFinished, gkAtStart}) {
+        SCOPED_TRACE(kind);
+        testsupport::TestBoard board;
+        TDisplayGrid grid;
+        Shape(grid, kind);
+        grid.SetParent(&board.Window);
+        grid.Show();
+        board.Window.Show();
+        int drawn = 0;
+        const TDrawCellEvent draw = grid.GetGrid().OnDrawCell;
+        grid.GetGrid().OnDrawCell = [&](TObject* sender, int col, int row, const TRect& rect,
+                                        TGridDrawState state) {
+            ++drawn;
+            draw(sender, col, row, rect, state);
+        };
+        grid.Refresh(); // lays the columns out
+        grid.Refresh(); // takes the counter
+        ASSERT_TRUE(net::PumpUntil([&] { return drawn > 0; }, 5000));
+        drawn = 0;
+        ++live.M().GridCounters[gkClassification];
+        grid.Refresh();
+        EXPECT_TRUE(net::PumpUntil([&] { return drawn > 0; }, 1000));
+        grid.SetParent(nullptr);
+    }
 }
 
 TEST(DisplayGrid, ColumnWidthsGoToGridsOfTheSameColumnCount) {
