@@ -29,7 +29,7 @@ void TKVDrawGrid::AdjustColsToClient() {
     if (FWidthTotal == 0 || FRememberedWidths.size() != count) return;
     for (int c = 0; c < ColCount(); ++c) {
         const int64_t width =
-            int64_t{ClientWidth()} * FRememberedWidths[static_cast<size_t>(c)] / FWidthTotal;
+            int64_t{CellsWidth()} * FRememberedWidths[static_cast<size_t>(c)] / FWidthTotal;
         SetColWidths(c, static_cast<int>(width));
     }
 }

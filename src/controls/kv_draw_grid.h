@@ -26,7 +26,8 @@ public:
     int ToAbsRow(int row) const { return row + FixedRows() - 1; }
 
     // The first call remembers the column widths; every call then gives each
-    // column client width x remembered width / sum of the remembered widths.
+    // column client width x remembered width / sum of the remembered widths,
+    // the client width less a vertical scroll bar that shows.
     // A change of the column count makes the next call remember again.
     void AdjustColsToClient();
 

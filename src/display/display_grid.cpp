@@ -172,6 +172,8 @@ void TDisplayGrid::Refresh() {
     } else if (grid.FixedRows() == 1 && grid.TopRow() != 1) {
         grid.SetTopRow(1);
     }
+    // A scroll bar that came or went changed the width the columns share.
+    if (grid.CellsWidth() != FLaidOutWidth) LayoutColumns();
     const int generation = m.GetClassificationGeneration();
     if (generation != LastGeneration) {
         LastGeneration = generation;
@@ -193,6 +195,7 @@ void TDisplayGrid::Refresh() {
 void TDisplayGrid::LayoutColumns() {
     TMediator& m = Mediator();
     TKVStringGrid& grid = *Grid;
+    FLaidOutWidth = grid.CellsWidth(); // the client width less a scroll bar that shows
     const int count = m.GetZoneCount();
     grid.SetColCount(count);
     if (count <= 0) return;
@@ -200,7 +203,7 @@ void TDisplayGrid::LayoutColumns() {
     for (int n = 1; n <= count; ++n)
         sum += std::max(0, m.GetZoneWidth(GridType, n));
     if (sum <= 0) return;
-    const int client = grid.ClientWidth();
+    const int client = FLaidOutWidth;
     int total = 0;
     for (int n = 1; n <= count; ++n) {
         grid.SetColWidths(n - 1, client * std::max(0, m.GetZoneWidth(GridType, n)) / sum);

@@ -37,7 +37,8 @@ public:
     void ChangeFontSize(int step) override;
     void Refresh() override;
 
-    // Column count and widths from the zones, in proportion to their widths.
+    // Column count and widths from the zones, in proportion to their widths,
+    // over the client width less a scroll bar that shows.
     void LayoutColumns();
     // Row heights that fill the client height; row 0 takes what is left.
     void LayoutRows();
@@ -88,4 +89,5 @@ private:
     void DrawLogo(TCanvas& canvas, const TRect& rect, const WideString& text);
 
     int FRowCount = 0;
+    int FLaidOutWidth = -1; // the width the columns were last laid out in
 };

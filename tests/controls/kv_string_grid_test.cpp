@@ -159,6 +159,7 @@ TEST(KVStringGrid, OneRowTitleBandTakesTheDarkShade) {
 TEST(KVDrawGrid, AdjustColsToClientKeepsTheFirstProportions) {
     TKVStringGrid grid(nullptr);
     grid.SetBounds(0, 0, 800, 100);
+    grid.SetRowCount(2); // no row hidden, so no scroll bar
     grid.SetColCount(3);
     grid.SetColWidths(0, 100);
     grid.SetColWidths(1, 200);
@@ -177,6 +178,12 @@ TEST(KVDrawGrid, AdjustColsToClientKeepsTheFirstProportions) {
     grid.AdjustColsToClient();
     EXPECT_EQ(grid.ColWidths(0), 300);
     EXPECT_EQ(grid.ColWidths(1), 100);
+    // A vertical scroll bar that shows takes its 16 pixels from the columns.
+    grid.SetScrollBars(TScrollStyle::ssVertical);
+    grid.SetRowCount(50);
+    grid.AdjustColsToClient();
+    EXPECT_EQ(grid.ColWidths(0), 288);
+    EXPECT_EQ(grid.ColWidths(1), 96);
 }
 
 // The grid of 3 columns of 50 and rows of 20 on a shown form, 40 pixels of

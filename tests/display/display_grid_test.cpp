@@ -143,6 +143,10 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     const int total = m.GetGridTotalRows(gkClassification);
     EXPECT_EQ(total, m.ShownClassification->GetCount() + 1);
     EXPECT_EQ(grid.GetGrid().RowCount(), total);
+    // The bar takes its width from the columns, laid out again beside it in
+    // the tick it appears (5, 5, 24, 10 of 384 pixels).
+    EXPECT_EQ(grid.GetGrid().CellsWidth(), 400 - 16);
+    EXPECT_EQ(Widths(grid), (std::vector<int>{44, 44, 209, 87}));
     const int half = grid.GetGrid().VisibleRowCount() / 2;
     grid.ScrollToRow(half + 3);
     EXPECT_EQ(grid.GetGrid().TopRow(), 3);
@@ -163,6 +167,7 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     grid.Refresh();
     EXPECT_FALSE(grid.SpeakerShown);
     EXPECT_EQ(grid.GetGrid().RowCount(), 11);
+    EXPECT_EQ(Widths(grid), (std::vector<int>{46, 46, 218, 90}));
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
     EXPECT_EQ(grid.GetGrid().ScrollBars(), TScrollStyle::ssNone);
     grid.ScrollToRow(20); // only while scrolling

@@ -6,6 +6,11 @@
 // for a selected cell) and handed to OnDrawCell; lines follow. With
 // goColSizing a column's right border in a fixed row drags its width, with
 // goRowSizing a row's bottom border in a fixed column its height.
+//
+// A scroll bar that ScrollBars allows shows while rows (or columns) overflow,
+// and takes its width from the cells (CellsWidth, CellsHeight): an arrow
+// button at each end steps one row, a press on the track turns a page, and
+// the thumb, as long as its share of the rows that show, drags.
 #include <cstdint>
 #include <vector>
 
@@ -93,6 +98,11 @@ public:
     // current row.
     void SetSelection(const TGridRect& selection);
 
+    // The client area left for cells: less a vertical (horizontal) scroll
+    // bar when it shows.
+    int CellsWidth() const;
+    int CellsHeight() const;
+
     // The cell's rectangle in the client area (empty when it does not show).
     TRect CellRect(int col, int row) const;
     // The cell under a client point ({-1, -1} for none).
@@ -116,9 +126,18 @@ protected:
     virtual void RowHeightsChanged() {}
 
 private:
-    // Client area left for cells (less the scroll bars).
-    int CellsWidth() const;
-    int CellsHeight() const;
+    // One scroll bar: its band, the arrow buttons at its ends, the track
+    // between them and the thumb on it.
+    struct TScrollBarParts {
+        TRect Band, Before, After, Track, Thumb;
+        int First = 0, Last = 0, Position = 0, Page = 1; // rows or columns
+    };
+    bool ShowsScrollBar(bool vertical) const;
+    TScrollBarParts ScrollBarParts(bool vertical) const;
+    void ScrollTo(bool vertical, int position);
+    // A press on a scroll bar: steps, turns a page or starts a thumb drag.
+    bool ScrollBarMouseDown(int x, int y);
+    void DragThumb(int x, int y);
     // Left (or top) of a column (row) that shows, -1 when it does not.
     int ColLeft(int col) const;
     int RowTop(int row) const;
@@ -151,4 +170,7 @@ private:
     int FSizingRow = -1;
     int FWheelRest = 0; // wheel turns of less than a notch
     int FSizingStart = 0;
+    bool FBarPress = false; // the mouse went down on a scroll bar
+    int FThumbDrag = 0;     // 1 vertical, 2 horizontal thumb dragged
+    int FThumbGrip = 0;     // where in the thumb it was taken
 };

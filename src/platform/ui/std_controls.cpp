@@ -12,6 +12,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
+#include "platform/ui/button_face.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_view.h"
 
@@ -340,7 +341,11 @@ void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
 
 void TUpDown::PaintControl() {
     TCanvas& canvas = Canvas();
-    canvas.Brush().SetColor(clBlack);
-    canvas.FrameRect(TRect{0, 0, Width(), Height() / 2});
-    canvas.FrameRect(TRect{0, Height() / 2, Width(), Height()});
+    const TRect up{0, 0, Width(), Height() / 2};
+    const TRect down{0, Height() / 2, Width(), Height()};
+    ui::DrawButtonFace(canvas, up);
+    ui::DrawButtonFace(canvas, down);
+    const TColor arrow = Enabled() ? clBtnText : clGrayText;
+    ui::DrawArrow(canvas, up, ui::TArrowDirection::adUp, arrow);
+    ui::DrawArrow(canvas, down, ui::TArrowDirection::adDown, arrow);
 }

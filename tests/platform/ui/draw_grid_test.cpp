@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/graphics/recording_canvas.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 
 namespace {
@@ -145,6 +147,79 @@ TEST(DrawGrid, ClicksSelectAndKeysScroll) {
     key = VK_HOME;
     grid.G.KeyDown(key, {});
     EXPECT_EQ(grid.G.Row(), 99);
+}
+
+// The scroll bars are usable ones. Both show here, 16 pixels wide: the
+// vertical one from (184, 0) to (200, 84), its arrows 16 pixels high and its
+// thumb on the track between them; the horizontal one below the cells.
+TEST(DrawGrid, ScrollBarsStepAtTheArrowsTurnPagesOnTheTrackAndDragTheThumb) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 100);
+    Grid grid(100);
+    grid.G.SetParent(&form);
+    form.Show();
+    int mouseEvents = 0;
+    grid.G.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mouseEvents; };
+    grid.G.OnMouseUp = [&](TObject*, TMouseButton, TShiftState, int, int) { ++mouseEvents; };
+    ASSERT_EQ(grid.G.CellsWidth(), 184);
+    ASSERT_EQ(grid.G.CellsHeight(), 84);
+    const int page = grid.G.VisibleRowCount();
+    const struct {
+        int X, Y;
+        int TopRow, LeftCol;
+    } presses[] = {
+        {192, 8, 1, 1},         // the up arrow at the top already
+        {192, 76, 2, 1},        // the down arrow
+        {192, 76, 3, 1},        // again
+        {192, 8, 2, 1},         // up
+        {192, 60, 2 + page, 1}, // the track below the thumb: a page
+        {192, 16, 2, 1},        // the track above it: back
+        {176, 92, 2, 2},        // the right arrow of the horizontal bar
+        {8, 92, 2, 1},          // its left arrow
+    };
+    for (const auto& p : presses) {
+        ui::SimulateClick(grid.G, p.X, p.Y);
+        EXPECT_EQ(grid.G.TopRow(), p.TopRow) << p.X << "," << p.Y;
+        EXPECT_EQ(grid.G.LeftCol(), p.LeftCol) << p.X << "," << p.Y;
+    }
+    EXPECT_EQ(grid.G.Row(), 1); // no cell was selected
+    EXPECT_EQ(mouseEvents, 0);
+
+    // The thumb, dragged to the end of the track and back, takes the rows along.
+    grid.G.SetTopRow(1);
+    const int last = [&] {
+        grid.G.SetTopRow(1000);
+        const int top = grid.G.TopRow();
+        grid.G.SetTopRow(1);
+        return top;
+    }();
+    ui::SimulateMouseDown(grid.G, TMouseButton::mbLeft, 192, 18); // the thumb, at the top
+    ui::SimulateMouseMove(grid.G, 192, 84);
+    EXPECT_EQ(grid.G.TopRow(), last);
+    ui::SimulateMouseMove(grid.G, 192, 40);
+    EXPECT_GT(grid.G.TopRow(), 1);
+    EXPECT_LT(grid.G.TopRow(), last);
+    ui::SimulateMouseMove(grid.G, 192, 0);
+    ui::SimulateMouseUp(grid.G, TMouseButton::mbLeft, 192, 0);
+    EXPECT_EQ(grid.G.TopRow(), 1);
+    ui::SimulateMouseMove(grid.G, 192, 84); // released: the thumb stays
+    EXPECT_EQ(grid.G.TopRow(), 1);
+    EXPECT_EQ(mouseEvents, 0);
+
+    // On screen: the arrows drawn in the button text colour on raised faces,
+    // the thumb a face at the top of a lighter track.
+    const auto shot = ui::GrabImage(form);
+    TCanvas& pixels = shot->Canvas();
+    EXPECT_EQ(pixels.Pixels(192, 8), ColorToRGB(clBtnText));      // the up arrow
+    EXPECT_EQ(pixels.Pixels(192, 76), ColorToRGB(clBtnText));     // the down arrow
+    EXPECT_EQ(pixels.Pixels(186, 2), ColorToRGB(clBtnFace));      // beside the arrow
+    EXPECT_EQ(pixels.Pixels(184, 2), ColorToRGB(clBtnHighlight)); // its light edge
+    EXPECT_EQ(pixels.Pixels(190, 20), ColorToRGB(clBtnFace));     // the thumb
+    const TColor track = pixels.Pixels(190, 50);
+    EXPECT_NE(track, ColorToRGB(clBtnFace));
+    EXPECT_EQ(pixels.Pixels(190, 60), track);
+    EXPECT_EQ(pixels.Pixels(176, 92), ColorToRGB(clBtnText)); // the right arrow
+    grid.G.SetParent(nullptr);
 }
 
 } // namespace

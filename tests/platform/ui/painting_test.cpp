@@ -244,6 +244,36 @@ TEST(Painting, WindowedControlsPaintToACanvasAfterTheGraphicOnes) {
     EXPECT_EQ(image->Height(), 20);
 }
 
+// The up-down's two buttons: raised faces, an arrow pointing up on the upper
+// one and down on the lower one, grey while the control is disabled.
+TEST(Painting, UpDownButtonsShowTheirArrows) {
+    Board board;
+    auto& buttons = board.Add<TUpDown>(10, 10, 16, 22);
+    for (const bool enabled : {true, false}) {
+        buttons.SetEnabled(enabled);
+        auto image = ui::GrabImage(board.Form);
+        const TColor arrow = ColorToRGB(enabled ? clBtnText : clGrayText);
+        const TColor face = ColorToRGB(clBtnFace);
+        const struct {
+            int X, Y;
+            TColor Expected;
+        } samples[] = {
+            {10, 10, ColorToRGB(clBtnHighlight)},
+            {25, 20, ColorToRGB(clBtnShadow)},
+            {18, 14, arrow},
+            {17, 14, face},
+            {16, 16, arrow},
+            {15, 16, face}, // up: its point on top
+            {18, 27, arrow},
+            {17, 27, face},
+            {16, 25, arrow},
+            {15, 25, face}, // down: at the bottom
+        };
+        for (const auto& s : samples)
+            EXPECT_EQ(At(*image, s.X, s.Y), s.Expected) << enabled << " " << s.X << "," << s.Y;
+    }
+}
+
 TEST(Painting, GrabSavesAPngThatReadsBackTheSamePixels) {
     Board board;
     MakeShape(board, TRect{0, 0, 10, 10}, 1, clRed, clNavy);
