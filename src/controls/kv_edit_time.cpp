@@ -15,6 +15,20 @@ std::string& Separators() {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigitOrSign(char c) { return IsDigit(c) || c == '-' || c == '+'; }
 
+// The first position from `from` on (0-based) that holds a digit; npos when none.
+size_t DigitFrom(const std::string& text, size_t from) {
+    for (size_t i = from; i < text.size(); ++i)
+        if (IsDigit(text[i])) return i;
+    return std::string::npos;
+}
+
+// The last position before `before` that holds a digit; npos when none.
+size_t DigitBefore(const std::string& text, size_t before) {
+    for (size_t i = std::min(before, text.size()); i > 0; --i)
+        if (IsDigit(text[i - 1])) return i - 1;
+    return std::string::npos;
+}
+
 // The format with the separators after its hours, minutes and seconds; the
 // letter at the very end of the format gets none and is the last field.
 std::string WithSeparators(const std::string& format, char& lastField) {
@@ -262,22 +276,39 @@ void TKVEditTime::KeyPress(char16_t& key) {
         PutChar(1, static_cast<char>(typed));
         SetSelStart(1);
     } else if (typed >= u'0' && typed <= u'9') {
-        size_t i = caret + 1;
-        if (i <= length && !IsDigit(CharAt(i))) i = caret + 2;
-        if (i <= length) PutChar(i, static_cast<char>(typed));
-        size_t j = i + 1;
-        if (j <= length && !IsDigit(CharAt(j))) j = i + 2;
-        SetSelStart(static_cast<int>(std::min(length + 1, j) - 1));
+        // The digit under the caret, over any separators; past the last
+        // digit nothing is left to overwrite. Only a digit is ever replaced,
+        // so the text stays a well-formed time.
+        const std::string text = TextA();
+        const size_t at = DigitFrom(text, caret);
+        if (at == std::string::npos) {
+            SetSelStart(static_cast<int>(length));
+            return;
+        }
+        PutChar(at + 1, static_cast<char>(typed));
+        const size_t next = DigitFrom(text, at + 1);
+        SetSelStart(static_cast<int>(next == std::string::npos ? length : next));
     } else if (typed == 8 && caret > 0) {
-        size_t i = caret;
-        if (!IsDigit(CharAt(i))) --i;
-        if (i < 1) {
+        const size_t at = DigitBefore(TextA(), caret);
+        if (at == std::string::npos) {
             SetSelStart(0);
             return;
         }
-        PutChar(i, '0');
-        SetSelStart(static_cast<int>(i - 1));
+        PutChar(at + 1, '0');
+        SetSelStart(static_cast<int>(at));
     }
+}
+
+// Where the person puts the caret it stays, in front of a digit: a click past
+// the last digit, on a separator or on the trailing blank takes it to the
+// next digit, or the last one, so that a digit typed there is kept.
+void TKVEditTime::CaretPlaced() {
+    const std::string text = TextA();
+    const auto caret = static_cast<size_t>(SelStart());
+    if (caret < text.size() && IsDigitOrSign(text[caret])) return;
+    size_t at = DigitFrom(text, caret);
+    if (at == std::string::npos) at = DigitBefore(text, caret);
+    if (at != std::string::npos) SetSelStart(static_cast<int>(at));
 }
 
 void TKVEditTime::KeyDown(uint16_t& key, TShiftState /*shift*/) {
@@ -290,6 +321,10 @@ void TKVEditTime::KeyDown(uint16_t& key, TShiftState /*shift*/) {
     } else if (key == VK_LEFT && caret > 0) {
         const size_t back = IsDigitOrSign(CharAt(caret)) ? 1 : 2;
         SetSelStart(static_cast<int>(caret > back ? caret - back : 0));
+    } else if (key == VK_HOME) {
+        const std::string text = TextA();
+        const auto first = std::find_if(text.begin(), text.end(), IsDigitOrSign);
+        SetSelStart(first == text.end() ? 0 : static_cast<int>(first - text.begin()));
     }
     key = 0; // every other key does nothing here
 }

@@ -2,10 +2,12 @@
 // TKVEditTime: a time or duration edited through a format of letters
 // (H hours, M minutes, S seconds, d c m tenths to thousandths, x microsecond
 // digits, + the sign; any other character stands as it is). The text keeps
-// its length: a typed digit overwrites the digit under the caret, which jumps
-// over the separators. With the keys, zero fields show as zeros; without,
-// leading zero fields are blank. Values are milliseconds (Value) or
-// microseconds (Value64).
+// its length and stays a well-formed time: a typed digit overwrites the
+// digit under the caret, which jumps over the separators; Home takes the
+// caret to the first digit, and a click puts it in front of the digit
+// clicked (the last one past the text). With the keys, zero fields show as
+// zeros; without, leading zero fields are blank. Values are milliseconds
+// (Value) or microseconds (Value64).
 #include <cstdint>
 #include <string>
 
@@ -50,6 +52,9 @@ public:
     void KeyPress(char16_t& key) override;
     void DoEnter() override;
     void DoExit() override;
+
+protected:
+    void CaretPlaced() override;
 
 private:
     std::string TextA() const;

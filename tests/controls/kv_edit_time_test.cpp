@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/rtl/utf.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
@@ -145,11 +149,69 @@ TEST(KVEditTime, ArrowsSkipSeparatorsAndOtherKeysDoNothing) {
     int keyDowns = 0;
     f.Edit.OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++keyDowns; };
     f.Edit.SetSelStart(3);
-    for (uint16_t key : {VK_DELETE, VK_HOME, VK_END})
+    for (uint16_t key : {VK_DELETE, VK_END})
         ui::SimulateKey(f.Edit, key);
     EXPECT_EQ(f.Edit.Text(), u"01h02:03.456");
     EXPECT_EQ(f.Edit.SelStart(), 3);
+    ui::SimulateKey(f.Edit, VK_HOME); // to the first digit
+    EXPECT_EQ(f.Edit.SelStart(), 0);
     EXPECT_EQ(keyDowns, 0);
+}
+
+// The caret goes where the operator puts it, and what is typed there is kept
+// while the text stays a complete, well-formed time: a click anywhere puts the
+// caret in front of a digit (the last one past the text), Home in front of the
+// first, and neither a digit nor Backspace ever lands on a separator or the
+// trailing blank.
+TEST(KVEditTime, TheCaretGoesWhereItIsPutAndTheTimeStaysWellFormed) {
+    for (const char* format : {"MSS ", "HHMMSSdcm", "+SSdcm"}) {
+        SCOPED_TRACE(format);
+        EditTimeFixture f(format);
+        f.Edit.SetBounds(0, 0, 160, 21);
+        ui::SimulateEnter(f.Edit);
+        f.Edit.SetValue64(format[0] == '+' ? -1500000 : 83456000);
+        const std::string text = rtl::Utf16ToUtf8(f.Edit.Text());
+        const auto wellFormed = [&] {
+            const std::string now = rtl::Utf16ToUtf8(f.Edit.Text());
+            return now.size() == text.size() &&
+                   TKVEditTime::TimeToString64(TKVEditTime::StringToTime64(now, format), format,
+                                               false) == now;
+        };
+        // Clicks across the whole field, the part past the text included.
+        std::vector<int> carets;
+        for (int x = 0; x < f.Edit.Width(); ++x) {
+            ui::SimulateClick(f.Edit, x, 10);
+            const int caret = f.Edit.SelStart();
+            ASSERT_LT(caret, static_cast<int>(text.size())) << x;
+            const char under = text[static_cast<size_t>(caret)];
+            EXPECT_TRUE((under >= '0' && under <= '9') || under == '-') << x << ": " << caret;
+            if (carets.empty() || carets.back() != caret) carets.push_back(caret);
+        }
+        EXPECT_TRUE(std::is_sorted(carets.begin(), carets.end()));
+        const size_t digits = static_cast<size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == '-'; }));
+        EXPECT_EQ(carets.size(), digits); // every digit can be clicked
+        // Past the text, a digit typed replaces the last digit.
+        ui::SimulateClick(f.Edit, f.Edit.Width() - 4, 10);
+        ui::SimulateText(f.Edit, u"7");
+        std::string expected = text;
+        expected[expected.find_last_of("0123456789")] = '7';
+        EXPECT_EQ(rtl::Utf16ToUtf8(f.Edit.Text()), expected);
+        // Home, then a digit: the first digit is replaced.
+        ui::SimulateKey(f.Edit, VK_HOME);
+        ui::SimulateText(f.Edit, u"0");
+        expected[expected.find_first_of("0123456789")] = '0';
+        EXPECT_EQ(rtl::Utf16ToUtf8(f.Edit.Text()), expected);
+        // Typing on past the last digit, and Backspace from the very end.
+        f.Edit.SetSelStart(static_cast<int>(text.size()) - 1);
+        ui::SimulateText(f.Edit, u"99");
+        EXPECT_TRUE(wellFormed()) << rtl::Utf16ToUtf8(f.Edit.Text());
+        f.Edit.SetSelStart(static_cast<int>(text.size()));
+        ui::SimulateKey(f.Edit, VK_BACK);
+        EXPECT_TRUE(wellFormed()) << rtl::Utf16ToUtf8(f.Edit.Text());
+        expected[expected.find_last_of("0123456789")] = '0';
+        EXPECT_EQ(rtl::Utf16ToUtf8(f.Edit.Text()), expected);
+    }
 }
 
 TEST(KVEditTime, SignKeyAndReadOnly) {

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <string>
 
@@ -114,6 +115,9 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
     auto* view = ViewOf<QLineEdit>(*this);
     QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
+    QObject::connect(view, &QLineEdit::cursorPositionChanged, [this] {
+        if (!FPlacingCaret) ui::Guarded(this, [this] { CaretPlaced(); });
+    });
 }
 
 TEdit::~TEdit() = default;
@@ -132,7 +136,10 @@ int TEdit::SelStart() const {
     return view->hasSelectedText() ? view->selectionStart() : view->cursorPosition();
 }
 
-void TEdit::SetSelStart(int position) { ViewOf<QLineEdit>(*this)->setCursorPosition(position); }
+void TEdit::SetSelStart(int position) {
+    const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
+    ViewOf<QLineEdit>(*this)->setCursorPosition(position);
+}
 
 void TEdit::SetText(const WideString& text) {
     WideString limited = FMaxLength > 0 && static_cast<int>(text.size()) > FMaxLength
@@ -140,7 +147,10 @@ void TEdit::SetText(const WideString& text) {
                              : text;
     if (limited == FText) return;
     FText = std::move(limited);
-    ViewOf<QLineEdit>(*this)->setText(ToQ(FText)); // emits no textEdited
+    {
+        const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
+        ViewOf<QLineEdit>(*this)->setText(ToQ(FText)); // emits no textEdited
+    }
     Change();
 }
 
@@ -151,6 +161,7 @@ void TEdit::SetReadOnly(bool readOnly) {
 
 void TEdit::SetMaxLength(int maxLength) {
     FMaxLength = std::max(0, maxLength);
+    const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
     ViewOf<QLineEdit>(*this)->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
 }
 

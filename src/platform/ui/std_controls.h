@@ -73,9 +73,13 @@ protected:
     void Paint(TCanvas& canvas) override;
     // The text changed, typed or set: fires OnChange.
     virtual void Change();
+    // The person put the caret somewhere (a click, a drag, a key the edit
+    // acted on); SetText and SetSelStart do not call it.
+    virtual void CaretPlaced() {}
 
 private:
     void TextEdited(const WideString& text);
+    bool FPlacingCaret = false; // the caret moves by code, not by the person
     WideString FText;
     bool FReadOnly = false;
     int FMaxLength = 0;
