@@ -48,7 +48,7 @@ void TDialogMainFormParameters::MakeEditorSide() {
     GBWindow = Captioned<TKVGroupBox>(this, this, u"Main Window", kRight + 8, 4, 435, 48);
     EditWidth = new TKVEditNum(this);
     EditHeight = new TKVEditNum(this);
-    int left = 8;
+    int left = 16;
     for (TKVEditNum* edit : {EditWidth, EditHeight}) {
         edit->SetParent(GBWindow);
         edit->SetBounds(left, 18, 60, 21);
@@ -65,7 +65,7 @@ void TDialogMainFormParameters::MakeEditorSide() {
     }
     EditColor = new TKVEditColor(this);
     EditColor->SetParent(GBWindow);
-    EditColor->SetBounds(188, 18, 100, 21);
+    EditColor->SetBounds(196, 18, 100, 21);
     GBWindow->Hide();
     MakeModuleList();
     HookEditorButtons();
@@ -76,7 +76,7 @@ void TDialogMainFormParameters::MakeModuleList() {
         Captioned<TKVGroupBox>(this, this, u"Display Module", kRight + 8, 56, 435, 440);
     Grid = new TKVStringGrid(this);
     Grid->SetParent(GBDisplayModule);
-    Grid->SetBounds(8, 16, 310, 416);
+    Grid->SetBounds(16, 16, 310, 416);
     Grid->SetColCount(3);
     Grid->SetFixedCols(0);
     Grid->SetRowCount(kListedModules + 1);
@@ -107,7 +107,7 @@ void TDialogMainFormParameters::MakeModuleList() {
                    {BtnFontAdd1, u"Font+1"}};
     int top = 16;
     for (const auto& b : buttons) {
-        b.Button = Captioned<TKVButton>(this, GBDisplayModule, b.Caption, 326, top, 100, 28);
+        b.Button = Captioned<TKVButton>(this, GBDisplayModule, b.Caption, 330, top, 90, 28);
         top += 34;
     }
     GBDisplayModule->Hide();

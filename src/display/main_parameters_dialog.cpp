@@ -94,7 +94,7 @@ TDialogMainFormParameters::TDialogMainFormParameters(TComponent* owner, TMainFor
 
 void TDialogMainFormParameters::MakeSettingsSide() {
     GBData = Captioned<TKVGroupBox>(this, this, u"Select your langage", 8, 4, 435, 48);
-    CBLangage = Place<TKVComboBox>(this, GBData, 12, 18, 200, 21);
+    CBLangage = Place<TKVComboBox>(this, GBData, 16, 18, 200, 21);
     CBLangage->SetStyle(TComboBoxStyle::csDropDownList);
     MakeDisplayGroup();
     MakeDirectoryGroup();
@@ -108,55 +108,55 @@ void TDialogMainFormParameters::MakeSettingsSide() {
 
 void TDialogMainFormParameters::MakeDisplayGroup() {
     GBDisplay = Captioned<TKVGroupBox>(this, this, u"Affichage", 8, 56, 435, 220);
-    Captioned<TKVLabel>(this, GBDisplay, u"X :", 8, 20, 20, 16);
-    EditX = NumberEdit(this, GBDisplay, 28, 16, -99999, 99999);
+    Captioned<TKVLabel>(this, GBDisplay, u"X :", 16, 20, 20, 16);
+    EditX = NumberEdit(this, GBDisplay, 36, 16, -99999, 99999);
     UpDownX = StepTen(this, GBDisplay, EditX);
-    Captioned<TKVLabel>(this, GBDisplay, u"Y :", 116, 20, 20, 16);
-    EditY = NumberEdit(this, GBDisplay, 136, 16, -99999, 99999);
+    Captioned<TKVLabel>(this, GBDisplay, u"Y :", 124, 20, 20, 16);
+    EditY = NumberEdit(this, GBDisplay, 144, 16, -99999, 99999);
     UpDownY = StepTen(this, GBDisplay, EditY);
-    CBBorder = Captioned<TKVCheckBox>(this, GBDisplay, u"Border", 230, 18, 90, 17);
-    LabelModelName = Place<TKVLabelInfo>(this, GBDisplay, 8, 42, 419, 22);
-    BtnLoad = Captioned<TKVButton>(this, GBDisplay, u"Charger", 8, 68, 80, 24);
-    BtnResize = Captioned<TKVButton>(this, GBDisplay, u"Resize", 92, 68, 80, 24);
-    BtnFontSizeUp = Captioned<TKVButton>(this, GBDisplay, u"Font+", 176, 68, 80, 24);
-    BtnFontSizeDown = Captioned<TKVButton>(this, GBDisplay, u"Font-", 260, 68, 80, 24);
-    BtnSave = Captioned<TKVButton>(this, GBDisplay, u"Enregistrer", 344, 68, 83, 24);
+    CBBorder = Captioned<TKVCheckBox>(this, GBDisplay, u"Border", 236, 18, 90, 17);
+    LabelModelName = Place<TKVLabelInfo>(this, GBDisplay, 16, 42, 403, 22);
+    BtnLoad = Captioned<TKVButton>(this, GBDisplay, u"Charger", 16, 68, 77, 24);
+    BtnResize = Captioned<TKVButton>(this, GBDisplay, u"Resize", 97, 68, 77, 24);
+    BtnFontSizeUp = Captioned<TKVButton>(this, GBDisplay, u"Font+", 178, 68, 77, 24);
+    BtnFontSizeDown = Captioned<TKVButton>(this, GBDisplay, u"Font-", 259, 68, 77, 24);
+    BtnSave = Captioned<TKVButton>(this, GBDisplay, u"Enregistrer", 340, 68, 79, 24);
     BtnSave->Hide();
     MakeLogosGroup();
 }
 
 void TDialogMainFormParameters::MakeLogosGroup() {
-    GBLogos = Captioned<TKVGroupBox>(this, GBDisplay, u"Pied de page / Logos", 8, 96, 419, 116);
+    GBLogos = Captioned<TKVGroupBox>(this, GBDisplay, u"Pied de page / Logos", 16, 96, 403, 116);
     for (size_t i = 0; i < 3; ++i) {
         const int top = 16 + 24 * static_cast<int>(i);
-        EditLogoUser[i] = Place<TUcEdit>(this, GBLogos, 8, top, 280, 21);
-        BtnLogo[i] = Captioned<TKVButton>(this, GBLogos, u"...", 292, top, 24, 21);
-        BtnDeleteLogo[i] = Captioned<TKVButton>(this, GBLogos, u"X", 320, top, 24, 21);
+        EditLogoUser[i] = Place<TUcEdit>(this, GBLogos, 16, top, 244, 21);
+        BtnLogo[i] = Captioned<TKVButton>(this, GBLogos, u"...", 264, top, 24, 21);
+        BtnDeleteLogo[i] = Captioned<TKVButton>(this, GBLogos, u"X", 292, top, 24, 21);
     }
-    EditTimeLogo = DurationEdit(this, GBLogos, 352, 16);
-    EditTextUser = Place<TUcEdit>(this, GBLogos, 8, 88, 403, 21);
+    EditTimeLogo = DurationEdit(this, GBLogos, 324, 16);
+    EditTextUser = Place<TUcEdit>(this, GBLogos, 16, 88, 371, 21);
 }
 
 void TDialogMainFormParameters::MakeDirectoryGroup() {
     GBDirectory = Captioned<TKVGroupBox>(this, this, u"Répertoire", 8, 280, 435, 72);
-    EditDirectory = Place<TUcEdit>(this, GBDirectory, 8, 16, 387, 21);
-    BtnDirectory = Captioned<TKVButton>(this, GBDirectory, u"...", 399, 16, 28, 21);
+    EditDirectory = Place<TUcEdit>(this, GBDirectory, 16, 16, 371, 21);
+    BtnDirectory = Captioned<TKVButton>(this, GBDirectory, u"...", 391, 16, 28, 21);
     LabelServer =
-        Captioned<TKVLabel>(this, GBDirectory, u"PC - Chronométrage (Server) :", 8, 46, 190, 16);
-    EditServer = Place<TUcEdit>(this, GBDirectory, 200, 42, 227, 21);
+        Captioned<TKVLabel>(this, GBDirectory, u"PC - Chronométrage (Server) :", 16, 46, 182, 16);
+    EditServer = Place<TUcEdit>(this, GBDirectory, 200, 42, 219, 21);
     EditServer->SetText(kLoopbackHost);
 }
 
 void TDialogMainFormParameters::MakeRankingGroup() {
     GBRanking = Captioned<TKVGroupBox>(this, this, u"Classement", 8, 356, 435, 96);
-    LabelRanking1 = Place<TKVLabel>(this, GBRanking, 8, 20, 280, 16);
-    LabelRanking2 = Place<TKVLabel>(this, GBRanking, 8, 44, 280, 16);
-    LabelRanking3 = Place<TKVLabel>(this, GBRanking, 8, 68, 280, 16);
-    EditRankingNbrPage = NumberEdit(this, GBRanking, 292, 16, 0, 99999);
+    LabelRanking1 = Place<TKVLabel>(this, GBRanking, 16, 20, 264, 16);
+    LabelRanking2 = Place<TKVLabel>(this, GBRanking, 16, 44, 264, 16);
+    LabelRanking3 = Place<TKVLabel>(this, GBRanking, 16, 68, 264, 16);
+    EditRankingNbrPage = NumberEdit(this, GBRanking, 284, 16, 0, 99999);
     EditRankingNbrPage->SetDisplayZero(false);
-    EditRankingTimePage1 = DurationEdit(this, GBRanking, 292, 40);
-    EditRankingTimePageX = DurationEdit(this, GBRanking, 292, 64);
-    CBScrollbar = Captioned<TKVCheckBox>(this, GBRanking, u"Speaker", 360, 18, 70, 17);
+    EditRankingTimePage1 = DurationEdit(this, GBRanking, 284, 40);
+    EditRankingTimePageX = DurationEdit(this, GBRanking, 284, 64);
+    CBScrollbar = Captioned<TKVCheckBox>(this, GBRanking, u"Speaker", 350, 18, 70, 17);
 }
 
 void TDialogMainFormParameters::FillSettings() {

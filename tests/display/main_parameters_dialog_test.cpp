@@ -332,6 +332,47 @@ TEST_F(SettingsDialog, CtrlAltEDoublesTheWidthOnceAndShowsTheEditor) {
         EXPECT_TRUE(shown->Visible());
 }
 
+// Every group's frame shows whole on screen: its four edges are drawn in the
+// frame's colour from corner to corner (the top one apart from the caption),
+// so no control lies on a frame line, none covers an edge, and no caption
+// crosses one.
+void ExpectWholeFrames(TWinControl& parent, TForm& dialog, TBitmap& shot) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        auto* child = dynamic_cast<TWinControl*>(parent.Controls(i));
+        if (!child || !child->Visible()) continue;
+        if (auto* group = dynamic_cast<TKVGroupBox*>(child)) {
+            const TPoint at = dialog.ScreenToClient(group->ClientToScreen(TPoint{0, 0}));
+            const TColor line = ColorToRGB(group->Color() == clBtnFace ? clBtnShadow : clBlack);
+            group->Canvas().Font().Assign(&group->Font());
+            const int captionEnd = 18 + group->Canvas().TextWidth(u" " + group->Caption() + u" ");
+            const int left = at.X + 8, right = at.X + group->Width() - 9;
+            const int top = at.Y + 7, bottom = at.Y + group->Height() - 1;
+            int off = 0;
+            for (int x = left + 6; x <= right - 6; ++x) {
+                off += shot.Canvas().Pixels(x, bottom) != line;
+                if (x > at.X + captionEnd) off += shot.Canvas().Pixels(x, top) != line;
+            }
+            for (int y = top + 6; y <= bottom - 6; ++y)
+                off += (shot.Canvas().Pixels(left, y) != line) +
+                       (shot.Canvas().Pixels(right, y) != line);
+            EXPECT_EQ(off, 0) << rtl::Utf16ToUtf8(group->Caption()) << " at " << at.X << ", "
+                              << at.Y;
+        }
+        ExpectWholeFrames(*child, dialog, shot);
+    }
+}
+
+TEST_F(SettingsDialog, EveryGroupFrameShowsWholeInBothModes) {
+    TDialogMainFormParameters& d = Make({});
+    d.Show();
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing);
+        if (editing) d.ActionEditExecute();
+        const auto shot = ui::GrabImage(d);
+        ExpectWholeFrames(d, d, *shot);
+    }
+}
+
 // The board as the dialog leaves it on closing: a module is added and the
 // user text changed, then the dialog closes in each of its ways.
 TEST_F(SettingsDialog, ClosingWritesTheModelToLumenoIniAndTheSettingsToUserIni) {
