@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "platform/rtl/utf.h"
 
@@ -14,20 +15,6 @@ std::string& Separators() {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsDigitOrSign(char c) { return IsDigit(c) || c == '-' || c == '+'; }
-
-// The first position from `from` on (0-based) that holds a digit; npos when none.
-size_t DigitFrom(const std::string& text, size_t from) {
-    for (size_t i = from; i < text.size(); ++i)
-        if (IsDigit(text[i])) return i;
-    return std::string::npos;
-}
-
-// The last position before `before` that holds a digit; npos when none.
-size_t DigitBefore(const std::string& text, size_t before) {
-    for (size_t i = std::min(before, text.size()); i > 0; --i)
-        if (IsDigit(text[i - 1])) return i - 1;
-    return std::string::npos;
-}
 
 // The format with the separators after its hours, minutes and seconds; the
 // letter at the very end of the format gets none and is the last field.
@@ -44,6 +31,29 @@ std::string WithSeparators(const std::string& format, char& lastField) {
             fmt.insert(p + 1, 1, Separators()[k]);
     }
     return fmt;
+}
+
+// The places of the text that hold a digit of a field: those of the field
+// letters in the format with its separators (the text has the same length).
+// In the blank form they may hold blanks; the separators and any other
+// character of the format never hold a digit.
+bool IsDigitSlot(const std::string& layout, size_t i) {
+    return i < layout.size() &&
+           std::string_view("HMSdcmx").find(layout[i]) != std::string_view::npos;
+}
+
+// The first digit place from `from` on (0-based); npos when none.
+size_t DigitSlotFrom(const std::string& layout, size_t from) {
+    for (size_t i = from; i < layout.size(); ++i)
+        if (IsDigitSlot(layout, i)) return i;
+    return std::string::npos;
+}
+
+// The last digit place before `before`; npos when none.
+size_t DigitSlotBefore(const std::string& layout, size_t before) {
+    for (size_t i = std::min(before, layout.size()); i > 0; --i)
+        if (IsDigitSlot(layout, i - 1)) return i - 1;
+    return std::string::npos;
 }
 
 // A field's text: leading blanks, an optional sign, then digits only;
@@ -216,6 +226,11 @@ int32_t TKVEditTime::MakeTime(int32_t hours, int32_t minutes, int32_t seconds,
 
 std::string TKVEditTime::TextA() const { return rtl::Utf16ToUtf8(Text()); }
 
+std::string TKVEditTime::Layout() const {
+    char lastField = 0;
+    return WithSeparators(FTimeFormat, lastField);
+}
+
 char TKVEditTime::CharAt(size_t position) const {
     const std::string text = TextA();
     return position >= 1 && position <= text.size() ? text[position - 1] : '\0';
@@ -277,19 +292,19 @@ void TKVEditTime::KeyPress(char16_t& key) {
         SetSelStart(1);
     } else if (typed >= u'0' && typed <= u'9') {
         // The digit under the caret, over any separators; past the last
-        // digit nothing is left to overwrite. Only a digit is ever replaced,
-        // so the text stays a well-formed time.
-        const std::string text = TextA();
-        const size_t at = DigitFrom(text, caret);
+        // digit nothing is left to overwrite. Only a digit's place is ever
+        // written, so the text stays a well-formed time.
+        const std::string layout = Layout();
+        const size_t at = DigitSlotFrom(layout, caret);
         if (at == std::string::npos) {
             SetSelStart(static_cast<int>(length));
             return;
         }
         PutChar(at + 1, static_cast<char>(typed));
-        const size_t next = DigitFrom(text, at + 1);
+        const size_t next = DigitSlotFrom(layout, at + 1);
         SetSelStart(static_cast<int>(next == std::string::npos ? length : next));
     } else if (typed == 8 && caret > 0) {
-        const size_t at = DigitBefore(TextA(), caret);
+        const size_t at = DigitSlotBefore(Layout(), caret);
         if (at == std::string::npos) {
             SetSelStart(0);
             return;
@@ -303,11 +318,11 @@ void TKVEditTime::KeyPress(char16_t& key) {
 // the last digit, on a separator or on the trailing blank takes it to the
 // next digit, or the last one, so that a digit typed there is kept.
 void TKVEditTime::CaretPlaced() {
-    const std::string text = TextA();
+    const std::string layout = Layout();
     const auto caret = static_cast<size_t>(SelStart());
-    if (caret < text.size() && IsDigitOrSign(text[caret])) return;
-    size_t at = DigitFrom(text, caret);
-    if (at == std::string::npos) at = DigitBefore(text, caret);
+    if (IsDigitSlot(layout, caret) || (caret < layout.size() && layout[caret] == '+')) return;
+    size_t at = DigitSlotFrom(layout, caret);
+    if (at == std::string::npos) at = DigitSlotBefore(layout, caret);
     if (at != std::string::npos) SetSelStart(static_cast<int>(at));
 }
 
@@ -322,9 +337,9 @@ void TKVEditTime::KeyDown(uint16_t& key, TShiftState /*shift*/) {
         const size_t back = IsDigitOrSign(CharAt(caret)) ? 1 : 2;
         SetSelStart(static_cast<int>(caret > back ? caret - back : 0));
     } else if (key == VK_HOME) {
-        const std::string text = TextA();
-        const auto first = std::find_if(text.begin(), text.end(), IsDigitOrSign);
-        SetSelStart(first == text.end() ? 0 : static_cast<int>(first - text.begin()));
+        const std::string layout = Layout();
+        const size_t first = !layout.empty() && layout[0] == '+' ? 0 : DigitSlotFrom(layout, 0);
+        SetSelStart(first == std::string::npos ? 0 : static_cast<int>(first));
     }
     key = 0; // every other key does nothing here
 }

@@ -58,6 +58,8 @@ protected:
 
 private:
     std::string TextA() const;
+    // The format with its separators: a letter where the text holds a digit.
+    std::string Layout() const;
     // Replaces the character at a position from 1 when the text has it.
     void PutChar(size_t position, char c);
     // The character at a position from 1, 0 beyond the text.
