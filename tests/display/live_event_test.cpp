@@ -2,6 +2,7 @@
 // when it reopens, what a new live directory does, and a locked event file.
 #include <gtest/gtest.h>
 
+#include "display/grid_titles.h"
 #include "display/ranking_choice.h"
 #include "event/db_time_infos.h"
 #include "live_board.h"
@@ -236,6 +237,7 @@ TEST(LiveEvent, OperatorChoiceThroughTheRankingDialog) {
     board.Load();
     TMediator& m = board.M();
     ASSERT_EQ(m.CurrentChoice, 2);
+    const WideString eventRanked = m.GetTextDataSourceValue(119);
     m.CurrentPage = 3;
     dialog->CodeOnShow = 3; // intermediate 1
     m.ShowRankingParametersDialog();
@@ -247,6 +249,14 @@ TEST(LiveEvent, OperatorChoiceThroughTheRankingDialog) {
     EXPECT_EQ(dialog->Caption, u"Classement (F5)");
     EXPECT_EQ(m.CurrentChoice, 3);
     EXPECT_EQ(m.CurrentPage, 1);
+    // The texts that name the classification shown follow the choice as the
+    // sources give them: the count of the ranked is the intermediate's; the
+    // ranking's label stays "Classement" and the time column's title "Temps"
+    // (an intermediate ranking ranks by time).
+    EXPECT_EQ(eventRanked, u"20");
+    EXPECT_EQ(m.GetTextDataSourceValue(119), u"21"); // one more passed the intermediate
+    EXPECT_EQ(m.GetTextDataSourceValue(91), u"Classement");
+    EXPECT_EQ(GetGridColumnTitle(m, gkClassification, 102), u"Temps");
     // The first entry hands the choice back to the timing program.
     dialog->CodeOnShow = 0;
     m.ShowRankingParametersDialog();
