@@ -212,14 +212,14 @@ TEST(KVEditTime, TheCaretGoesWhereItIsPutAndTheTimeStaysWellFormed) {
         expected[expected.find_last_of("0123456789")] = '0';
         EXPECT_EQ(rtl::Utf16ToUtf8(f.Edit.Text()), expected);
     }
-    // Keys that reach the edit in its blank form (before it was entered)
-    // write the fields' places, blank ones included, and never a separator's.
+    // Typing into the edit in its blank form (not entered yet): it is entered
+    // (zeros shown) and the digits go to the fields' places, never a separator's.
     EditTimeFixture f("MSS ");
     f.Edit.SetValue(10000);
     ASSERT_EQ(f.Edit.Text(), u"  10. ");
     f.Edit.SetSelStart(0);
     ui::SimulateText(f.Edit, u"045");
-    EXPECT_EQ(f.Edit.Text(), u"0 45. ");
+    EXPECT_EQ(f.Edit.Text(), u"0:45. ");
     EXPECT_EQ(f.Edit.GetValue(), 45000);
 }
 
