@@ -54,7 +54,7 @@ TSpread SpreadOf(std::vector<double> values) {
 std::string Line(const std::string& name, const std::string& time, const std::string& figure,
                  const std::string& spread, const std::string& goal, const std::string& verdict) {
     char text[512];
-    std::snprintf(text, sizeof text, "%-58s %10s  %-14s %-30s %-9s %s", name.c_str(), time.c_str(),
+    std::snprintf(text, sizeof text, "%-68s %10s  %-14s %-30s %-9s %s", name.c_str(), time.c_str(),
                   figure.c_str(), spread.c_str(), goal.c_str(), verdict.c_str());
     return text;
 }

@@ -185,11 +185,15 @@ void LoadAndResize(benchmark::State& state, TCase c) {
     std::filesystem::remove(path);
 }
 
+// The glue is a small difference of two large times: each repetition runs
+// two seconds of our road.
 BENCHMARK_CAPTURE(LoadAndResize, rgba_1920x1080_to_960x540, kLogo)
     ->UseManualTime()
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAndResize, rgb_4000x3000_to_1920x1080, kPhoto)
     ->UseManualTime()
+    ->MinTime(2.0)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

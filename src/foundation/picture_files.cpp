@@ -12,6 +12,18 @@
 
 namespace {
 
+// The memory of the last picture ResizeBitmap resampled, kept for the next
+// picture of the same size that LoadPictureFile draws: memory the process
+// has written already, where fresh memory comes from the system page by
+// page, each zeroed on its first write (for a 4000 x 3000 photograph 48 MB,
+// about 25 ms). One picture of at most kSparePixels is kept.
+constexpr int64_t kSparePixels = int64_t{1} << 24;
+
+TSurface& SparePicture() {
+    static TSurface spare;
+    return spare;
+}
+
 void LoadPng(TBitmap& bitmap, const WideString& path) {
     TPNGObject png;
     png.LoadFromFile(path);
@@ -20,7 +32,11 @@ void LoadPng(TBitmap& bitmap, const WideString& path) {
     // size no surface holds raises with the old picture still in place.
     // Drawing over white writes every pixel: no fill beneath.
     TBitmap loaded;
-    loaded.SetSizeUnset(png.GetWidth(), png.GetHeight());
+    TSurface& spare = SparePicture();
+    if (spare.Width() == png.GetWidth() && spare.Height() == png.GetHeight())
+        loaded.ExchangeSurface(spare);
+    else
+        loaded.SetSizeUnset(png.GetWidth(), png.GetHeight());
     png.DrawOverColor(loaded.Surface(), clWhite);
     bitmap.ExchangeSurface(loaded.Surface());
 }
@@ -82,4 +98,6 @@ void ResizeBitmap(TBitmap& bitmap, int32_t width, int32_t height) {
     TSurface result;
     target.ExchangeSurface(result);
     bitmap.ExchangeSurface(result);
+    if (!source.Empty() && int64_t{source.Width()} * source.Height() <= kSparePixels)
+        source.ExchangeSurface(SparePicture());
 }

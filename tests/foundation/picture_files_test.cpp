@@ -249,6 +249,41 @@ TEST(PictureRoad, TheLastChangeNoticeSeesTheNewSize) {
     }
 }
 
+// A picture drawn after a resize takes the memory of the picture the resize
+// let go when their sizes are the same, and draws every pixel of it.
+TEST(PictureRoad, APictureOfTheSizeJustResizedTakesItsMemory) {
+    TempDir dir;
+    std::vector<std::array<uint8_t, 4>> first(40), second(40), other(41);
+    for (size_t x = 0; x < 41; ++x) {
+        if (x < 40) first[x] = {uint8_t(x), 1, 2, 255};
+        if (x < 40) second[x] = {uint8_t(200 - x), uint8_t(x), 9, 255};
+        other[x] = {7, uint8_t(x), 3, 255};
+    }
+    testsupport::WriteBytes(dir.Path() / "first.png", RgbaPng(first, true));
+    testsupport::WriteBytes(dir.Path() / "second.png", RgbaPng(second, true));
+    testsupport::WriteBytes(dir.Path() / "other.png", RgbaPng(other, true));
+    struct TCase {
+        const char* name;
+        const std::vector<std::array<uint8_t, 4>>* pixels;
+        bool reused;
+    } cases[] = {{"second.png", &second, true}, {"other.png", &other, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TBitmap resized, next;
+        ASSERT_TRUE(LoadPictureFile(resized, dir.Wide("first.png")));
+        const uint32_t* memory = resized.Surface().Bits();
+        ResizeBitmap(resized, 20, 1);
+        ASSERT_TRUE(LoadPictureFile(next, dir.Wide(c.name)));
+        EXPECT_EQ(next.Surface().Bits() == memory, c.reused);
+        for (int x = 0; x < next.Width(); ++x) {
+            const auto& p = (*c.pixels)[size_t(x)];
+            EXPECT_EQ(next.Surface().Pixel(x, 0),
+                      0xFF000000u | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2])
+                << x;
+        }
+    }
+}
+
 // The road with copies and filled memory: the bitmap drawn into a raster
 // bitmap, resampled into a new one, drawn back. Resizing must give the same
 // bytes without the copies and the fill, an empty picture included.
