@@ -21,6 +21,13 @@ constexpr const char* kControlProperty = "lumenoControl";
 
 std::unique_ptr<TCanvas> MakeMeasureCanvas() { return std::make_unique<TPainterCanvas>(nullptr); }
 
+// A view becomes the control's: it finds its control, and takes the focus
+// only when the layer gives it (clicks and Tab go through the input filter).
+void AdoptView(TWinControl* control, QWidget* view) {
+    view->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(control)));
+    view->setFocusPolicy(Qt::NoFocus);
+}
+
 TMouseButton ButtonOf(Qt::MouseButton button) {
     if (button == Qt::RightButton) return TMouseButton::mbRight;
     if (button == Qt::MiddleButton) return TMouseButton::mbMiddle;
@@ -31,7 +38,8 @@ TMouseButton ButtonOf(Qt::MouseButton button) {
 
 // ---- TWidgetHolder and the painted widget
 
-TWidgetHolder::TWidgetHolder(QWidget* widget) : Widget(widget) {}
+TWidgetHolder::TWidgetHolder(QWidget* widget, std::function<QWidget*()> make)
+    : Widget(widget), Make(std::move(make)) {}
 
 TWidgetHolder::~TWidgetHolder() { delete Widget.data(); }
 
@@ -318,11 +326,48 @@ TWinControl::TWinControl(TComponent* owner) : TWinControl(owner, MakeView<TPaint
 
 TWinControl::TWinControl(TComponent* owner, std::unique_ptr<TWidgetHolder> widget)
     : TControl(owner), FWidget(std::move(widget)) {
-    FWidget->Widget->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
-    // The focus is ours: Qt moves it only when we say (clicks and Tab go
-    // through the layer's input filter).
-    FWidget->Widget->setFocusPolicy(Qt::NoFocus);
+    AdoptView(this, FWidget->Widget);
     FWidget->Widget->hide();
+}
+
+void TWinControl::RecreateWnd() {
+    QWidget* old = FWidget->Widget.data();
+    if (!old) return;
+    QWidget* view = FWidget->Make();
+    AdoptView(this, view);
+    view->setParent(old->parentWidget(), old->windowFlags());
+    view->setWindowModality(old->windowModality());
+    view->setWindowTitle(old->windowTitle());
+    for (TControl* child : FControls)
+        if (auto* windowed = dynamic_cast<TWinControl*>(child))
+            WidgetOf(*windowed)->setParent(view);
+    FWidget->Widget = view;
+    old->setProperty(kControlProperty, QVariant());
+    delete old;
+    BoundsChanged();
+    view->setEnabled(Enabled());
+    ViewCreated();
+    for (TControl* child : FControls)
+        if (auto* windowed = dynamic_cast<TWinControl*>(child)) {
+            WidgetOf(*windowed)->setVisible(windowed->Visible());
+            WidgetOf(*windowed)->raise();
+        }
+    // Its place among its siblings: below those after it in the list.
+    if (Parent()) {
+        bool after = false;
+        for (TControl* sibling : Parent()->FControls) {
+            after = after || sibling == this;
+            if (auto* windowed = dynamic_cast<TWinControl*>(sibling); after && windowed != this)
+                if (windowed) WidgetOf(*windowed)->raise();
+        }
+    }
+    if (Parent() || Visible()) view->setVisible(Visible());
+    // The focused control, this one or one inside, has its view's focus again.
+    TForm* form = dynamic_cast<TForm*>(this) ? static_cast<TForm*>(this) : ui::ParentForm(this);
+    if (TWinControl* active = form ? form->ActiveControl() : nullptr;
+        active && ContainsControl(active))
+        WidgetOf(*active)->setFocus(Qt::OtherFocusReason);
+    Invalidate();
 }
 
 TWinControl::~TWinControl() {

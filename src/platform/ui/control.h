@@ -236,6 +236,10 @@ public:
 
     // The view; only this folder's sources know its type.
     TWidgetHolder& Widget() { return *FWidget; }
+    // Makes the view anew (a new Qt widget of its kind) with everything the
+    // control holds: place, visibility, enabled state, texts, items, its
+    // windowed children and the focus.
+    void RecreateWnd();
 
 protected:
     // For controls whose view is a particular Qt widget (made in their .cpp).
@@ -247,6 +251,8 @@ protected:
     void CaptionChanged() override;
     // The view follows; a new size lays the children out again.
     void BoundsChanged() override;
+    // A new view: the control gives it its own state and hooks its signals.
+    virtual void ViewCreated() {}
     // Paints this control and its graphic children (the view's paint event).
     void PaintWindow(TCanvas& canvas);
     friend struct TWidgetHolder;

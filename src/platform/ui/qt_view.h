@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -13,11 +14,13 @@
 void EnsureWidgetApplication();
 
 struct TWidgetHolder {
-    explicit TWidgetHolder(QWidget* widget);
+    TWidgetHolder(QWidget* widget, std::function<QWidget*()> make);
     TWidgetHolder(const TWidgetHolder&) = delete;
     TWidgetHolder& operator=(const TWidgetHolder&) = delete;
     ~TWidgetHolder();
     QPointer<QWidget> Widget;
+    // Makes another view of the same kind (RecreateWnd).
+    std::function<QWidget*()> Make;
     static void Paint(TWinControl& control, TCanvas& canvas) { control.PaintWindow(canvas); }
 };
 
@@ -28,10 +31,9 @@ inline WideString FromQ(const QString& text) {
 }
 
 // A view for a control: the application first, then the widget.
-template <typename Widget, typename... Args>
-std::unique_ptr<TWidgetHolder> MakeView(Args&&... args) {
+template <typename Widget> std::unique_ptr<TWidgetHolder> MakeView() {
     EnsureWidgetApplication();
-    return std::make_unique<TWidgetHolder>(new Widget(std::forward<Args>(args)...));
+    return std::make_unique<TWidgetHolder>(new Widget(), [] { return new Widget(); });
 }
 
 // The control of a widget, null when the widget is none of ours.

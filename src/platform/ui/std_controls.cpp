@@ -47,7 +47,13 @@ TForm* FormOf(TControl* control) {
 TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<QPushButton>()) {
     TabStop = true;
     SetBounds(0, 0, 75, 25);
-    QObject::connect(ViewOf<QPushButton>(*this), &QPushButton::clicked,
+    TButton::ViewCreated();
+}
+
+void TButton::ViewCreated() {
+    auto* view = ViewOf<QPushButton>(*this);
+    view->setText(ToQ(Caption()));
+    QObject::connect(view, &QPushButton::clicked,
                      [this] { ui::Guarded(this, [this] { Click(); }); });
 }
 
@@ -79,7 +85,14 @@ void TButton::Paint(TCanvas& canvas) {
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, MakeView<QCheckBox>()) {
     TabStop = true;
     SetBounds(0, 0, 97, 17);
-    QObject::connect(ViewOf<QCheckBox>(*this), &QCheckBox::clicked, [this](bool checked) {
+    TCheckBox::ViewCreated();
+}
+
+void TCheckBox::ViewCreated() {
+    auto* view = ViewOf<QCheckBox>(*this);
+    view->setText(ToQ(Caption()));
+    view->setChecked(FChecked);
+    QObject::connect(view, &QCheckBox::clicked, [this](bool checked) {
         FChecked = checked;
         ui::Guarded(this, [this] { Click(); });
     });
@@ -112,7 +125,14 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
     TabStop = true;
     SetBounds(0, 0, 121, 21);
     SetColor(clWindow);
+    TEdit::ViewCreated();
+}
+
+void TEdit::ViewCreated() {
     auto* view = ViewOf<QLineEdit>(*this);
+    view->setText(ToQ(FText));
+    view->setReadOnly(FReadOnly);
+    view->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
     QObject::connect(view, &QLineEdit::cursorPositionChanged, [this] {
@@ -176,12 +196,23 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, MakeView<QComboBox>
     TabStop = true;
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
+    TComboBox::ViewCreated();
+}
+
+void TComboBox::ViewCreated() {
     auto* view = ViewOf<QComboBox>(*this);
-    view->setEditable(true);
-    view->setInsertPolicy(QComboBox::NoInsert);
+    {
+        const QSignalBlocker block(view);
+        view->setEditable(FStyle == TComboBoxStyle::csDropDown);
+        view->setInsertPolicy(QComboBox::NoInsert);
+        for (const WideString& item : FItems)
+            view->addItem(ToQ(item));
+    }
     QObject::connect(view, &QComboBox::activated, [this](int index) { Chosen(index); });
-    QObject::connect(view->lineEdit(), &QLineEdit::textEdited,
-                     [this](const QString& text) { Typed(FromQ(text)); });
+    if (view->lineEdit())
+        QObject::connect(view->lineEdit(), &QLineEdit::textEdited,
+                         [this](const QString& text) { Typed(FromQ(text)); });
+    Show();
 }
 
 void TComboBox::Show() {

@@ -29,6 +29,7 @@ public:
 protected:
     void CaptionChanged() override;
     void Paint(TCanvas& canvas) override;
+    void ViewCreated() override;
 };
 
 class TCheckBox : public TWinControl {
@@ -44,6 +45,7 @@ public:
 protected:
     void CaptionChanged() override;
     void Paint(TCanvas& canvas) override;
+    void ViewCreated() override;
 
 private:
     friend struct TCheckBoxView;
@@ -71,6 +73,7 @@ public:
 
 protected:
     void Paint(TCanvas& canvas) override;
+    void ViewCreated() override;
     // The text changed, typed or set: fires OnChange.
     virtual void Change();
     // The person put the caret somewhere (a click, a drag, a key the edit
@@ -113,6 +116,7 @@ public:
 
 protected:
     void Paint(TCanvas& canvas) override;
+    void ViewCreated() override;
 
 private:
     friend struct TComboView;
