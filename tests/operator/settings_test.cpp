@@ -1,4 +1,5 @@
-// The operator's settings: changed in the F1 window, shown on the board,
+// The operator's settings: changed in the F1 window (with the mouse, the
+// keyboard and Shift+Tab), shown on the board,
 // written to user.ini when the board ends with Esc, and found again at the
 // next start.
 #include "operator/board_session.h"
@@ -30,7 +31,7 @@ protected:
             {u"[Parameters]", u"ONLINE_DIRECTORY=" + (LiveDir() / "").u16string(),
              u"ADJUST_ONLINE_DIRECTORY=1", u"SERVER=127.0.0.1", u"VERSION=3", u"LANGUAGE=0",
              u"MODEL_NAME=DEFAULT_800_600", u"LEFT=0", u"TOP=0", u"USER_TEXT=Bonjour Tignes",
-             u"USER_LOGO1=", u"USER_LOGO2=", u"USER_LOGO3=", u"USER_LOGO_DURATION=10000",
+             u"USER_LOGO1=", u"USER_LOGO2=", u"USER_LOGO3=", u"USER_LOGO_DURATION=20000",
              u"BORDER=0", u"RANKING_MAX_PAGE=0", u"RANKING_PAGE1_DURATION=30000",
              u"RANKING_PAGE_DURATION=45000", u"MODE_SPEAKER=0"});
     }
@@ -44,6 +45,10 @@ TEST_F(Settings, ChangedWithF1ShownWrittenAtEscAndBackAtTheNextStart) {
     const TXWindow settings = WaitSettingsWindow();
     ClickIn(settings, kUserTextX, kUserTextY);
     X().Type("Bonjour Tignes");
+    X().Key("Shift+Tab"); // back to the logos' duration
+    for (int i = 0; i < 4; ++i)
+        X().Key("Left");
+    X().Type("020");
     TypeDuration(settings, kFirstPageY, "030");
     TypeDuration(settings, kNextPagesY, "045");
     X().Key("Escape");
