@@ -8,8 +8,9 @@
 #   lumeno_tests(<name> [TIMEOUT <seconds>] [LABELS <labels...>] DEPS <libs...>)
 #     builds every .cpp of the current folder into <name>_tests, linked with
 #     GoogleTest's main, and registers each test case with CTest, with the
-#     labels given. A case that runs longer than TIMEOUT (30 s unless given)
-#     fails, so a hang ends.
+#     labels given. A case that runs longer than TIMEOUT (30 s unless given;
+#     twice that in the sanitizer build, whose code runs two to three times
+#     slower) fails, so a hang ends.
 
 function(lumeno_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
@@ -34,6 +35,9 @@ function(lumeno_tests name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 30)
+  endif()
+  if(LUMENO_SANITIZE)
+    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
   endif()
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
