@@ -2,12 +2,15 @@
 #   lumeno_packages [EXTRA...]  installs the Debian packages of the build (and the extra ones)
 #                               that are missing: at once as root, through sudo when a person
 #                               can answer it, else it names them and the command and fails;
-#   lumeno_build DIR [TARGET...] configures DIR (Ninja, BUILD_TYPE, Debug by default) and builds
-#                               the targets, everything without any, with $jobs or every core.
+#   lumeno_build DIR [TARGET...] configures DIR (Ninja, BUILD_TYPE, Debug by default, and the
+#                               options in lumeno_configure_options) and builds the targets,
+#                               everything without any, with $jobs or every core.
 # What the code uses now; a library that needs another package adds it here.
 lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libgtest-dev
                        libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev pkg-config
                        libpixman-1-dev netbase xvfb libxtst-dev)
+
+lumeno_configure_options=()
 
 lumeno_packages() {
   local missing=() p
@@ -34,7 +37,8 @@ lumeno_packages() {
 lumeno_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} >/dev/null
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} \
+    "${lumeno_configure_options[@]}" >/dev/null
   local targets=()
   (($#)) && targets=(--target "$@")
   cmake --build "$dir" -j "${jobs:-$(nproc)}" "${targets[@]}"

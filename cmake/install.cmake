@@ -1,0 +1,55 @@
+# What cmake --install puts in place, and the Debian package made of the same
+# (cpack -G DEB):
+#   bin/                  lumeno; lumeno-start, which starts it in the user's
+#                         start directory; the tools make-race, feed-sim,
+#                         feed-probe and board-shot
+#   share/lumeno/models/  the built-in models
+#   share/lumeno/lang/    the language files, once the build writes them
+#   share/applications/, share/icons/hicolor/scalable/apps/
+#                         the desktop entry and the icon, which start lumeno-start
+# The programs and the models are installed by the folders that build them.
+
+set(LUMENO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/lumeno)
+# The launcher finds the data beside itself, so the installed tree may move
+# (cmake --install --prefix, DESTDIR).
+file(RELATIVE_PATH LUMENO_DATA_FROM_BIN ${CMAKE_INSTALL_FULL_BINDIR}
+     ${CMAKE_INSTALL_FULL_DATADIR}/lumeno)
+configure_file(${PROJECT_SOURCE_DIR}/data/desktop/lumeno-start.in ${CMAKE_BINARY_DIR}/lumeno-start
+               @ONLY)
+install(PROGRAMS ${CMAKE_BINARY_DIR}/lumeno-start TYPE BIN)
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/lumeno.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/lumeno.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+if(TARGET languages)
+  install(DIRECTORY ${LUMENO_LANGUAGES_DIR}/ DESTINATION ${LUMENO_DATA_DIR}/lang
+          FILES_MATCHING PATTERN "*.kvlg")
+endif()
+
+# The package takes the version the program shows in its splash box.
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/display/mediator.h version_line
+     REGEX "GetProgramVersion\\(\\) { return u\"[0-9.]+\"; }")
+string(REGEX MATCH "[0-9][0-9.]*" CPACK_PACKAGE_VERSION "${version_line}")
+if(NOT CPACK_PACKAGE_VERSION)
+  message(FATAL_ERROR "No program version found in src/display/mediator.h")
+endif()
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME lumeno)
+set(CPACK_PACKAGE_CONTACT "lumeno developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "live results display for ski races")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Runs beside the timing program: reads its databases from a shared folder and its live feed\n"
+    "over TCP port 5409, and shows the start list, the running times, the last finishers and\n"
+    "the rankings on one board.")
+string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# The libraries the programs link, as Debian names them (dpkg-shlibdeps), and
+# the fonts the board's Arial and Courier stand on.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_STRIP_FILES ON)
+# Installing and packaging take what is built: they never start a build of
+# every target (with the tests, hundreds) first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+include(CPack)
