@@ -2,6 +2,7 @@
 // classes and the chunk list, gamma, and the decoding edge cases.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <zlib.h>
 
@@ -100,8 +101,9 @@ TEST(PngChunks, AncillaryChunksAreKeptAndCHRMIsNot) {
 
 TEST(PngChunks, CompressedTextPastOneMebibyteOrNotInflatingIsEmpty) {
     auto textOf = [](const Bytes& packed) {
-        Bytes ztxt = {'K', 0, 0};
-        ztxt.insert(ztxt.end(), packed.begin(), packed.end());
+        Bytes ztxt(packed.size() + 3); // keyword "K", its end, the compression method
+        ztxt[0] = 'K';
+        std::copy(packed.begin(), packed.end(), ztxt.begin() + 3);
         TPNGObject png;
         Load(png, Build(Header(1, 1, 8, 0), {MakeChunk("zTXt", ztxt)}, {0, 0}));
         return static_cast<TChunkzTXt*>(png.Chunks().GetItem(1))->Text;

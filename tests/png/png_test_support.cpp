@@ -223,9 +223,8 @@ Bytes JoinIdat(const Bytes& file) {
 
 Bytes ReplaceIdat(const Bytes& file, const Bytes& data, size_t split) {
     const size_t pieces = std::max<size_t>(1, (data.size() + split - 1) / split);
-    Bytes out;
+    Bytes out(file.begin(), file.begin() + 8); // the signature
     out.reserve(file.size() + data.size() + 12 * pieces);
-    out.insert(out.end(), file.begin(), file.begin() + 8);
     bool written = false;
     for (const auto& c : ListChunks(file)) {
         if (c.type != "IDAT") {
