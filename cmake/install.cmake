@@ -21,8 +21,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/lumeno.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/lumeno.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+# The `languages` target writes them into LUMENO_LANG_DIR.
 if(TARGET languages)
-  install(DIRECTORY ${LUMENO_LANGUAGES_DIR}/ DESTINATION ${LUMENO_DATA_DIR}/lang
+  install(DIRECTORY ${LUMENO_LANG_DIR}/ DESTINATION ${LUMENO_DATA_DIR}/lang
           FILES_MATCHING PATTERN "*.kvlg")
 endif()
 
