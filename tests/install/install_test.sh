@@ -53,11 +53,15 @@ wait_for() {
 
 user_ini_says() { [[ -f $start/user.ini ]] && iconv -f UTF-16LE -t UTF-8 "$start/user.ini" | tr -d '\r' | grep -qx "$1"; }
 
-# Starts the board through the launcher, as the desktop entry does.
+# Starts the board through the launcher, as the desktop entry does, and waits
+# until the launcher has made way for lumeno.
 start_board() {
   "$prefix/bin/lumeno-start" >"$work/lumeno.log" 2>&1 &
   pid=$!
+  wait_for is_lumeno
 }
+
+is_lumeno() { [[ $(readlink "/proc/$pid/exe") == "$(readlink -f "$prefix/bin/lumeno")" ]]; }
 
 stop_board() {
   kill "$pid"
@@ -108,10 +112,11 @@ offscreen() {
   rm "$start/default1_800_600.dis"
   if ((languages)); then echo "another version" >"$start/en.kvlg"; fi
   start_board
-  wait_for test -f "$start/default1_800_600.dis"
   stop_board
   [[ $(cat "$start/default_800_600.dis") == "saved by the operator" ]] ||
     fail "the operator's default_800_600.dis was replaced"
+  cmp "$installed/models/default1_800_600.dis" "$start/default1_800_600.dis" ||
+    fail "the missing default1_800_600.dis did not come back"
   if ((languages)); then
     cmp "$installed/lang/en.kvlg" "$start/en.kvlg" || fail "en.kvlg of another version was kept"
   fi
