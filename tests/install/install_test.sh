@@ -88,6 +88,11 @@ offscreen() {
   prefix=$work/prefix
   cmake --install "$build" --prefix "$prefix" >/dev/null
   (cd "$prefix" && find . -type f -printf '%P\n') | check_files "the installation"
+  # The desktop entry starts the installed launcher and shows the installed icon.
+  local entry=$prefix/share/applications/lumeno.desktop
+  [[ -x $prefix/bin/$(sed -n 's/^Exec=//p' "$entry") ]] || fail "the desktop entry's Exec is not installed"
+  [[ -f $prefix/share/icons/hicolor/scalable/apps/$(sed -n 's/^Icon=//p' "$entry").svg ]] ||
+    fail "the desktop entry's Icon is not installed"
 
   export HOME=$work/home QT_QPA_PLATFORM=offscreen
   unset XDG_DATA_HOME
