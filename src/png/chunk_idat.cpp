@@ -1,7 +1,9 @@
 #include "png/chunk_idat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 #include <zlib.h>
 
 #include "png/chunk_ihdr.h"
@@ -13,8 +15,47 @@
 
 namespace {
 
-constexpr size_t kInputSize = 65535;
 constexpr size_t kBatchBytes = 128 * 1024;
+
+// What decoding needs beside the image: the inflater and the unfiltered
+// rows. One is kept between loads, as most images are small and asking for
+// this memory anew at each load would cost more than decoding them; a load
+// that finds it taken makes its own.
+struct TWorkspace {
+    TPngInflater Inflater;
+    std::vector<uint8_t> Rows;
+};
+
+struct TSpareWorkspace {
+    std::atomic<TWorkspace*> Workspace{nullptr};
+    TSpareWorkspace() = default;
+    TSpareWorkspace(const TSpareWorkspace&) = delete;
+    TSpareWorkspace& operator=(const TSpareWorkspace&) = delete;
+    ~TSpareWorkspace() { delete Workspace.load(); }
+};
+
+std::atomic<TWorkspace*>& Spare() {
+    static TSpareWorkspace spare;
+    return spare.Workspace;
+}
+
+class TWorkspaceLease {
+public:
+    TWorkspaceLease() : FWorkspace(Spare().exchange(nullptr)) {
+        if (FWorkspace == nullptr) FWorkspace = new TWorkspace;
+    }
+    TWorkspaceLease(const TWorkspaceLease&) = delete;
+    TWorkspaceLease& operator=(const TWorkspaceLease&) = delete;
+    ~TWorkspaceLease() {
+        FWorkspace->Inflater.Trim();
+        if (FWorkspace->Rows.size() > kBatchBytes * 2) FWorkspace->Rows = {};
+        delete Spare().exchange(FWorkspace);
+    }
+    TWorkspace* operator->() const { return FWorkspace; }
+
+private:
+    TWorkspace* FWorkspace;
+};
 
 } // namespace
 
@@ -45,76 +86,76 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     FStream = &stream;
     FCrc = update_crc(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(type), 4);
     FPixelStep = std::max<size_t>(1, PngPixelStep(FHeader->ColorType, FHeader->BitDepth));
+    FPosition = stream.Position();
+    FEndPos = FPosition + length;
+    FStreamEnded = FDraining = false;
 
-    FZ = std::make_unique<z_stream_s>();
-    if (inflateInit(FZ.get()) != Z_OK) RaiseError<EPNGOutMemory>(EPNGOutMemoryText);
-    class TEnd {
+    TWorkspaceLease workspace;
+    const size_t fullRow = PngRowBytes(FHeader->ColorType, FHeader->BitDepth, FHeader->Width);
+    FBatchRows = uint32_t(std::clamp<size_t>(kBatchBytes / (fullRow + 1), 1, FHeader->Height));
+    workspace->Rows.resize((FBatchRows + 1) * fullRow);
+    FScratch = workspace->Rows.data();
+    FInflater = &workspace->Inflater;
+    FInflater->Begin(*this, FBatchRows * (fullRow + 1));
+    class TForget { // the workspace goes back when the load ends
     public:
-        explicit TEnd(z_stream_s* z) : FZ(z) {}
-        TEnd(const TEnd&) = delete;
-        TEnd& operator=(const TEnd&) = delete;
-        ~TEnd() { inflateEnd(FZ); }
+        explicit TForget(TChunkIDAT& chunk) : FChunk(chunk) {}
+        TForget(const TForget&) = delete;
+        TForget& operator=(const TForget&) = delete;
+        ~TForget() {
+            FChunk.FInflater = nullptr;
+            FChunk.FScratch = nullptr;
+        }
 
     private:
-        z_stream_s* FZ;
-    } end{FZ.get()};
-    FInput.resize(kInputSize);
-    FPosition = stream.Position();
-    FStreamEnded = false;
-    FExtra = 0;
-    FEndPos = FPosition + length;
-
-    const size_t fullRow = PngRowBytes(FHeader->ColorType, FHeader->BitDepth, FHeader->Width);
-    FBatchCapacity = std::max<size_t>(1, kBatchBytes / (fullRow + 1));
-    FBatchCapacity = std::min<size_t>(FBatchCapacity, FHeader->Height);
-    FRows.assign((FBatchCapacity + 1) * (fullRow + 1), 0);
+        TChunkIDAT& FChunk;
+    } forget{*this};
 
     if (FHeader->InterlaceMethod == 1)
         DecodeInterlacedAdam7();
     else
         DecodeNonInterlaced();
     FinishChunk();
-    FRows = {};
-    FInput = {};
     return true;
+}
+
+size_t TChunkIDAT::Fill(uint8_t* buffer, size_t size, bool needed) {
+    if (FPosition >= FEndPos) {
+        if (!needed || FDraining) return 0;
+        while (FPosition >= FEndPos)
+            NextChunk();
+    }
+    const size_t part = size_t(std::min<int64_t>(FEndPos - FPosition, int64_t(size)));
+    ReadChunkBytes(*FStream, buffer, int64_t(part));
+    FCrc = update_crc(FCrc, buffer, part);
+    FPosition += int64_t(part);
+    return part;
 }
 
 // The rows are complete: the rest of this IDAT's data still goes through
 // inflate, so that a wrong zlib checksum there is found (output past the
 // image is dropped), and into the chunk's checksum before it is compared.
-void TChunkIDAT::FinishChunk() {
-    DrainInput();
-    while (FPosition < FEndPos) {
-        const size_t part = size_t(std::min<int64_t>(FEndPos - FPosition, kInputSize));
-        ReadChunkBytes(*FStream, FInput.data(), int64_t(part));
-        FCrc = update_crc(FCrc, FInput.data(), part);
-        FPosition += int64_t(part);
-        FZ->next_in = FInput.data();
-        FZ->avail_in = uInt(part);
-        DrainInput();
-    }
-    CheckChunkCRC(*FStream, FCrc);
-}
-
-// Output past the image is looked at up to kMaxExtra bytes: beyond, the
-// rest is only read into the checksum (inflating a huge chunk of data that
+// Output past the image is looked at up to kMaxExtra bytes: beyond, the rest
+// is only read into the checksum (inflating a huge chunk of data that
 // compresses 1000 to 1 would take hours).
-void TChunkIDAT::DrainInput() {
-    uint8_t scratch[4096];
-    while (!FStreamEnded && FZ->avail_in > 0) {
-        if (FExtra > kMaxExtra) {
-            FStreamEnded = true;
-            return;
-        }
-        FZ->next_out = scratch;
-        FZ->avail_out = sizeof(scratch);
-        const int rc = inflate(FZ.get(), Z_NO_FLUSH);
+void TChunkIDAT::FinishChunk() {
+    FDraining = true;
+    for (size_t extra = 0; !FStreamEnded && extra <= kMaxExtra;) {
+        const int rc = FInflater->Inflate(4096);
         if ((rc < 0 && rc != Z_BUF_ERROR) || rc == Z_NEED_DICT)
             RaiseError<EPNGZLIBError>(ZLIBErrorMessage(rc));
-        FExtra += sizeof(scratch) - FZ->avail_out;
+        extra += FInflater->Produced();
         if (rc == Z_STREAM_END) FStreamEnded = true;
-        if (rc == Z_BUF_ERROR) return;
+        if (rc == Z_BUF_ERROR) break;
     }
+    uint8_t part[4096];
+    while (FPosition < FEndPos) {
+        const size_t n = size_t(std::min<int64_t>(FEndPos - FPosition, int64_t(sizeof(part))));
+        ReadChunkBytes(*FStream, part, int64_t(n));
+        FCrc = update_crc(FCrc, part, n);
+        FPosition += int64_t(n);
+    }
+    CheckChunkCRC(*FStream, FCrc);
 }
 
 void TChunkIDAT::NextChunk() {
@@ -130,63 +171,52 @@ void TChunkIDAT::NextChunk() {
     FEndPos = FPosition + length;
 }
 
-void TChunkIDAT::IDATZlibRead(uint8_t* buffer, size_t count) {
-    z_stream_s& z = *FZ;
-    z.next_out = buffer;
-    z.avail_out = uInt(count);
-    while (z.avail_out > 0) {
-        if (z.avail_in == 0) {
-            while (FPosition >= FEndPos)
-                NextChunk();
-            const size_t part = size_t(std::min<int64_t>(FEndPos - FPosition, kInputSize));
-            ReadChunkBytes(*FStream, FInput.data(), int64_t(part));
-            FCrc = update_crc(FCrc, FInput.data(), part);
-            FPosition += int64_t(part);
-            z.next_in = FInput.data();
-            z.avail_in = uInt(part);
-        }
-        const int rc = inflate(&z, Z_NO_FLUSH);
-        if (rc < 0 || rc == Z_NEED_DICT) RaiseError<EPNGZLIBError>(ZLIBErrorMessage(rc));
-        if (rc == Z_STREAM_END) {
-            if (z.avail_out > 0) RaiseError<EPNGMissingMultipleIDAT>(EPNGMissingMultipleIDATText);
-            FStreamEnded = true;
-        }
-    }
+const uint8_t* TChunkIDAT::Inflate(size_t count) {
+    const int rc = FInflater->Inflate(count);
+    if (rc != Z_OK && rc != Z_STREAM_END) RaiseError<EPNGZLIBError>(ZLIBErrorMessage(rc));
+    if (rc == Z_STREAM_END) FStreamEnded = true;
+    if (FInflater->Produced() < count)
+        RaiseError<EPNGMissingMultipleIDAT>(EPNGMissingMultipleIDATText);
+    return FInflater->Data();
 }
 
 void TChunkIDAT::BeginRows(size_t rowSize, uint32_t rows) {
     FRowSize = rowSize;
     FRowsLeft = rows;
-    FBatchCount = FBatchIndex = 0;
-    std::memset(FRows.data(), 0, rowSize + 1);
+    std::memset(FScratch, 0, rowSize); // the row above the first
 }
 
-const uint8_t* TChunkIDAT::NextRow() {
+uint32_t TChunkIDAT::NextRows(uint8_t* out, ptrdiff_t outStride, const uint8_t* previous) {
+    const uint32_t n = std::min(FRowsLeft, FBatchRows);
     const size_t stride = FRowSize + 1;
-    if (FBatchIndex == FBatchCount) {
-        if (FRowsLeft == 0) return nullptr;
-        if (FBatchCount > 0) std::memcpy(FRows.data(), FRows.data() + FBatchCount * stride, stride);
-        const size_t n = std::min<size_t>(FRowsLeft, FBatchCapacity);
-        IDATZlibRead(FRows.data() + stride, n * stride);
-        FilterRows(FRows.data(), n, stride, FRowSize, FPixelStep);
-        FBatchCount = n;
-        FBatchIndex = 0;
-        FRowsLeft -= uint32_t(n);
-    }
-    uint8_t* row = FRows.data() + (FBatchIndex + 1) * stride;
-    ++FBatchIndex;
-    return row + 1;
+    const uint8_t* raw = Inflate(n * stride);
+    FilterRowsInto(raw, stride, n, previous, out, outStride, FRowSize, FPixelStep);
+    FRowsLeft -= n;
+    return n;
 }
 
 void TChunkIDAT::DecodeNonInterlaced() {
     const TChunkIHDR& h = *FHeader;
     const TRowFormat format = ChooseRowFormat(h.ColorType, h.BitDepth);
+    const size_t rowSize = PngRowBytes(h.ColorType, h.BitDepth, h.Width);
+    BeginRows(rowSize, h.Height);
+    if (format == TRowFormat::Palette148) {
+        // The bitmap's rows are the unfiltered rows: straight into them.
+        const ptrdiff_t up = -ptrdiff_t(h.BytesPerRow());
+        for (uint32_t y = 0; y < h.Height;)
+            y += NextRows(h.ImageRow(y), up, y == 0 ? FScratch : h.ImageRow(y - 1));
+        return;
+    }
     const uint8_t* gamma = FImage.GammaOrNull();
-    BeginRows(PngRowBytes(h.ColorType, h.BitDepth, h.Width), h.Height);
-    for (uint32_t y = 0; y < h.Height; ++y) {
-        const uint8_t* row = NextRow();
-        uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
-        CopyRow(format, h.BitDepth, gamma, row, h.Width, {h.ImageRow(y), alpha}, 0, 1);
+    uint8_t* const rows = FScratch + rowSize;
+    for (uint32_t y = 0; y < h.Height;) {
+        const uint32_t n = NextRows(rows, ptrdiff_t(rowSize), FScratch);
+        for (uint32_t k = 0; k < n; ++k, ++y) {
+            uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
+            CopyRow(format, h.BitDepth, gamma, rows + k * rowSize, h.Width, {h.ImageRow(y), alpha},
+                    0, 1);
+        }
+        std::memcpy(FScratch, rows + (n - 1) * rowSize, rowSize);
     }
 }
 
@@ -206,11 +236,15 @@ void TChunkIDAT::DecodeInterlacedAdam7() {
         const size_t rowSize = PngRowBytes(h.ColorType, h.BitDepth, columns);
         if (rowSize == 0) continue;
         BeginRows(rowSize, rows);
-        for (uint32_t y = kRowStart[pass]; y < h.Height; y += kRowStep[pass]) {
-            const uint8_t* row = NextRow();
-            uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
-            CopyRow(format, h.BitDepth, gamma, row, columns, {h.ImageRow(y), alpha},
-                    kColumnStart[pass], kColumnStep[pass]);
+        uint8_t* const batch = FScratch + rowSize;
+        for (uint32_t y = kRowStart[pass]; FRowsLeft > 0;) {
+            const uint32_t n = NextRows(batch, ptrdiff_t(rowSize), FScratch);
+            for (uint32_t k = 0; k < n; ++k, y += kRowStep[pass]) {
+                uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
+                CopyRow(format, h.BitDepth, gamma, batch + k * rowSize, columns,
+                        {h.ImageRow(y), alpha}, kColumnStart[pass], kColumnStep[pass]);
+            }
+            std::memcpy(FScratch, batch + (n - 1) * rowSize, rowSize);
         }
     }
 }

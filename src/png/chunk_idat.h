@@ -2,16 +2,15 @@
 // The image data chunk. Reading it decodes the image: the consecutive IDAT
 // chunks are one zlib stream, inflated several rows at a time, unfiltered
 // and converted into the header's bitmap and alpha plane.
+#include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 #include "png/chunk.h"
+#include "png/png_inflater.h"
 
 class TChunkIHDR;
-struct z_stream_s;
 
-class TChunkIDAT : public TChunk {
+class TChunkIDAT : public TChunk, private TPngInflater::TSource {
     PNG_CHUNK_CLASS(TChunkIDAT)
 public:
     explicit TChunkIDAT(TPNGObject& owner);
@@ -25,31 +24,31 @@ public:
 
 private:
     void PreparePalette();
-    // Fills count bytes of inflated data, reading the following IDAT chunks
-    // as needed; raises on bad data, a missing chunk or a stream that ends
-    // before count bytes.
-    void IDATZlibRead(uint8_t* buffer, size_t count);
+    // The inflater's input: the rest of this IDAT's data, then (when needed)
+    // the following IDAT chunks; while draining, this chunk's data only.
+    size_t Fill(uint8_t* buffer, size_t size, bool needed) override;
     void NextChunk();
+    // The next count bytes of the stream; raises on bad data, a missing
+    // chunk or a stream that ends before count bytes.
+    const uint8_t* Inflate(size_t count);
     void FinishChunk();
-    void DrainInput();
     void DecodeNonInterlaced();
     void DecodeInterlacedAdam7();
-    // Rows of one pass, inflated in batches and unfiltered one by one.
+    // Rows of one pass, a batch at a time: unfiltered into out (outStride
+    // apart) below previous; returns how many.
     void BeginRows(size_t rowSize, uint32_t rows);
-    const uint8_t* NextRow();
+    uint32_t NextRows(uint8_t* out, ptrdiff_t outStride, const uint8_t* previous);
 
     TStream* FStream = nullptr;
     TChunkIHDR* FHeader = nullptr;
-    std::unique_ptr<z_stream_s> FZ;
-    std::vector<uint8_t> FInput;
-    int64_t FPosition = 0; // the stream's position, kept here
-    int64_t FEndPos = 0;   // end of the current IDAT's data
+    TPngInflater* FInflater = nullptr; // while loading
+    uint8_t* FScratch = nullptr;       // while loading: unfiltered rows
+    int64_t FPosition = 0;             // the stream's position, kept here
+    int64_t FEndPos = 0;               // end of the current IDAT's data
     uint32_t FCrc = 0;
     bool FStreamEnded = false;
-    size_t FExtra = 0; // bytes inflated past the image
+    bool FDraining = false;
     static constexpr size_t kMaxExtra = size_t(1) << 20;
     size_t FRowSize = 0, FPixelStep = 1;
-    std::vector<uint8_t> FRows; // the previous row, then the batch
-    size_t FBatchCapacity = 0, FBatchCount = 0, FBatchIndex = 0;
-    uint32_t FRowsLeft = 0;
+    uint32_t FBatchRows = 0, FRowsLeft = 0;
 };

@@ -26,70 +26,72 @@ template <int F> inline uint8_t ScalarStep(uint8_t x, int a, int b, int c) {
     return uint8_t(x + Paeth(a, b, c));
 }
 
-template <int F> void ScalarRow(uint8_t* row, const uint8_t* above, size_t length, size_t step) {
+template <int F>
+void ScalarRow(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t length, size_t step) {
     if (step == 1) { // left and upper-left in registers, not read back from memory
         int a = 0, c = 0;
         for (size_t i = 0; i < length; ++i) {
             const int b = above[i];
-            a = row[i] = ScalarStep<F>(row[i], a, b, c);
+            a = out[i] = ScalarStep<F>(in[i], a, b, c);
             c = b;
         }
         return;
     }
     for (size_t i = 0; i < step && i < length; ++i)
-        row[i] = ScalarStep<F>(row[i], 0, above[i], 0);
+        out[i] = ScalarStep<F>(in[i], 0, above[i], 0);
     for (size_t i = step; i < length; ++i)
-        row[i] = ScalarStep<F>(row[i], row[i - step], above[i], above[i - step]);
+        out[i] = ScalarStep<F>(in[i], out[i - step], above[i], above[i - step]);
 }
 
 // The second row runs one pixel behind the first: two independent chains.
 // Bytes of 1-byte pixels travel in registers from step to step.
 template <int F1, int F2>
-void TwoRowsOfBytes(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length) {
+void TwoRowsOfBytes(const uint8_t* in1, uint8_t* first, const uint8_t* above, const uint8_t* in2,
+                    uint8_t* second, size_t length) {
     int a1 = 0, c1 = 0, a2 = 0, c2 = 0;
-    int up = first[0] = ScalarStep<F1>(first[0], 0, above[0], 0); // first[i - 1]
+    int up = first[0] = ScalarStep<F1>(in1[0], 0, above[0], 0); // first[i - 1]
     a1 = up;
     c1 = above[0];
     for (size_t i = 1; i < length; ++i) {
         const int b = above[i];
-        a1 = first[i] = ScalarStep<F1>(first[i], a1, b, c1);
+        a1 = first[i] = ScalarStep<F1>(in1[i], a1, b, c1);
         c1 = b;
-        a2 = second[i - 1] = ScalarStep<F2>(second[i - 1], a2, up, c2);
+        a2 = second[i - 1] = ScalarStep<F2>(in2[i - 1], a2, up, c2);
         c2 = up;
         up = a1;
     }
-    second[length - 1] = ScalarStep<F2>(second[length - 1], a2, up, c2);
+    second[length - 1] = ScalarStep<F2>(in2[length - 1], a2, up, c2);
 }
 
 template <size_t, int F1, int F2>
-void TwoRowsScalar(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length,
-                   size_t step) {
-    if (step == 1) return TwoRowsOfBytes<F1, F2>(first, above, second, length);
+void TwoRowsScalar(const uint8_t* in1, uint8_t* first, const uint8_t* above, const uint8_t* in2,
+                   uint8_t* second, size_t length, size_t step) {
+    if (step == 1) return TwoRowsOfBytes<F1, F2>(in1, first, above, in2, second, length);
     for (size_t i = 0; i < step; ++i)
-        first[i] = ScalarStep<F1>(first[i], 0, above[i], 0);
+        first[i] = ScalarStep<F1>(in1[i], 0, above[i], 0);
     for (size_t i = step; i < 2 * step && i < length; ++i) {
-        first[i] = ScalarStep<F1>(first[i], first[i - step], above[i], above[i - step]);
-        second[i - step] = ScalarStep<F2>(second[i - step], 0, first[i - step], 0);
+        first[i] = ScalarStep<F1>(in1[i], first[i - step], above[i], above[i - step]);
+        second[i - step] = ScalarStep<F2>(in2[i - step], 0, first[i - step], 0);
     }
     for (size_t i = 2 * step; i < length; ++i) {
-        first[i] = ScalarStep<F1>(first[i], first[i - step], above[i], above[i - step]);
+        first[i] = ScalarStep<F1>(in1[i], first[i - step], above[i], above[i - step]);
         const size_t j = i - step;
-        second[j] = ScalarStep<F2>(second[j], second[j - step], first[j], first[j - step]);
+        second[j] = ScalarStep<F2>(in2[j], second[j - step], first[j], first[j - step]);
     }
     for (size_t j = length > step ? length - step : 0; j < length; ++j)
-        second[j] = ScalarStep<F2>(second[j], j >= step ? second[j - step] : 0, first[j],
+        second[j] = ScalarStep<F2>(in2[j], j >= step ? second[j - step] : 0, first[j],
                                    j >= step ? first[j - step] : 0);
 }
 
-void UpRow(uint8_t* row, const uint8_t* above, size_t length) {
+void UpRow(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t length) {
     size_t i = 0;
     for (; i + 16 <= length; i += 16) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_add_epi8(a, b));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_add_epi8(a, b));
     }
     for (; i < length; ++i)
-        row[i] = uint8_t(row[i] + above[i]);
+        out[i] = uint8_t(in[i] + above[i]);
 }
 
 // ---- Whole pixels of 3, 4, 6 or 8 bytes in the 16-bit lanes of a register.
@@ -143,43 +145,45 @@ template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i 
 
 // Unfilters the pixel at i given the pixel above it; returns the result.
 template <size_t N, int F, bool Wide>
-inline __m128i Pixel(uint8_t* row, size_t i, __m128i b, __m128i& a, __m128i& c) {
-    const __m128i v = Step<F>(a, c, Lanes<N, Wide>(row + i), b);
+inline __m128i Pixel(const uint8_t* in, uint8_t* out, size_t i, __m128i b, __m128i& a, __m128i& c) {
+    const __m128i v = Step<F>(a, c, Lanes<N, Wide>(in + i), b);
     const __m128i packed = _mm_packus_epi16(v, v);
     const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(packed));
-    std::memcpy(row + i, &bytes, N);
+    std::memcpy(out + i, &bytes, N);
     return v;
 }
 
 constexpr size_t WideBytes(size_t n) { return n == 3 ? 4 : n == 6 ? 8 : n; }
 
-template <size_t N, int F> void SimdRow(uint8_t* row, const uint8_t* above, size_t length) {
+template <size_t N, int F>
+void SimdRow(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t length) {
     __m128i a = _mm_setzero_si128(), c = a;
     size_t i = 0;
     for (; i + WideBytes(N) <= length; i += N)
-        Pixel<N, F, true>(row, i, Lanes<N, true>(above + i), a, c);
+        Pixel<N, F, true>(in, out, i, Lanes<N, true>(above + i), a, c);
     for (; i + N <= length; i += N)
-        Pixel<N, F, false>(row, i, Lanes<N, false>(above + i), a, c);
+        Pixel<N, F, false>(in, out, i, Lanes<N, false>(above + i), a, c);
 }
 
 // The second row takes the pixel above from the first row's result in a
 // register: reading it back from memory would wait on that store.
 template <size_t N, int F1, int F2>
-void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
+void TwoRows(const uint8_t* in1, uint8_t* first, const uint8_t* above, const uint8_t* in2,
+             uint8_t* second, size_t length, size_t) {
     __m128i a1 = _mm_setzero_si128(), c1 = a1, a2 = a1, c2 = a1;
-    Pixel<N, F1, false>(first, 0, Lanes<N, false>(above), a1, c1);
+    Pixel<N, F1, false>(in1, first, 0, Lanes<N, false>(above), a1, c1);
     size_t i = N;
     for (; i + WideBytes(N) <= length; i += N) {
         const __m128i up = a1;
-        Pixel<N, F1, true>(first, i, Lanes<N, true>(above + i), a1, c1);
-        Pixel<N, F2, true>(second, i - N, up, a2, c2);
+        Pixel<N, F1, true>(in1, first, i, Lanes<N, true>(above + i), a1, c1);
+        Pixel<N, F2, true>(in2, second, i - N, up, a2, c2);
     }
     for (; i + N <= length; i += N) {
         const __m128i up = a1;
-        Pixel<N, F1, false>(first, i, Lanes<N, false>(above + i), a1, c1);
-        Pixel<N, F2, false>(second, i - N, up, a2, c2);
+        Pixel<N, F1, false>(in1, first, i, Lanes<N, false>(above + i), a1, c1);
+        Pixel<N, F2, false>(in2, second, i - N, up, a2, c2);
     }
-    Pixel<N, F2, false>(second, length - N, a1, a2, c2);
+    Pixel<N, F2, false>(in2, second, length - N, a1, a2, c2);
 }
 
 // Two rows of one filter, pixels of 3 or 4 bytes: both chains share one
@@ -187,16 +191,16 @@ void TwoRows(uint8_t* first, const uint8_t* above, uint8_t* second, size_t lengt
 // in the high half, so one step does the work of two. The pixel above the
 // second row's is the first row's previous result, the low half of a.
 template <size_t N, int F>
-void TwoRowsShared(uint8_t* first, const uint8_t* above, uint8_t* second, size_t length, size_t) {
+void TwoRowsShared(const uint8_t* in1, uint8_t* first, const uint8_t* above, const uint8_t* in2,
+                   uint8_t* second, size_t length, size_t) {
     const __m128i zero = _mm_setzero_si128();
     __m128i a = zero, c = zero;
-    Pixel<N, F, false>(first, 0, Lanes<N, false>(above), a, c);
+    Pixel<N, F, false>(in1, first, 0, Lanes<N, false>(above), a, c);
     a = _mm_unpacklo_epi64(a, zero); // the second row starts with a and c of 0
     c = _mm_unpacklo_epi64(c, zero);
     auto both = [&]<bool Wide>(size_t i) {
         const __m128i b = _mm_unpacklo_epi64(Lanes<N, Wide>(above + i), a);
-        const __m128i x =
-            _mm_unpacklo_epi64(Lanes<N, Wide>(first + i), Lanes<N, Wide>(second + i - N));
+        const __m128i x = _mm_unpacklo_epi64(Lanes<N, Wide>(in1 + i), Lanes<N, Wide>(in2 + i - N));
         const __m128i v = Step<F>(a, c, x, b);
         const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
         const auto high = uint32_t(bytes >> 32);
@@ -209,27 +213,25 @@ void TwoRowsShared(uint8_t* first, const uint8_t* above, uint8_t* second, size_t
     for (; i + N <= length; i += N)
         both.template operator()<false>(i);
     __m128i a2 = _mm_unpackhi_epi64(a, zero), c2 = _mm_unpackhi_epi64(c, zero);
-    Pixel<N, F, false>(second, length - N, a, a2, c2);
+    Pixel<N, F, false>(in2, second, length - N, a, a2, c2);
 }
 
 // ---- Choosing the routine.
 
-template <size_t N> void OneRow(uint8_t filter, uint8_t* row, const uint8_t* above, size_t length) {
+template <size_t N>
+void OneRow(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* above, size_t length) {
     switch (filter) {
     case 1:
-        return SimdRow<N, 1>(row, above, length);
-    case 2:
-        return UpRow(row, above, length);
+        return SimdRow<N, 1>(in, out, above, length);
     case 3:
-        return SimdRow<N, 3>(row, above, length);
-    case 4:
-        return SimdRow<N, 4>(row, above, length);
+        return SimdRow<N, 3>(in, out, above, length);
     default:
-        return;
+        return SimdRow<N, 4>(in, out, above, length);
     }
 }
 
-using TTwoRows = void (*)(uint8_t*, const uint8_t*, uint8_t*, size_t, size_t);
+using TTwoRows = void (*)(const uint8_t*, uint8_t*, const uint8_t*, const uint8_t*, uint8_t*,
+                          size_t, size_t);
 
 template <size_t N, int F1, bool Simd> TTwoRows PickSecond(int f2) {
     if constexpr (Simd && N <= 4) {
@@ -295,47 +297,63 @@ TTwoRows TwoRowRoutine(uint8_t f1, uint8_t f2, size_t length, size_t step) {
 
 } // namespace
 
-void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length,
-               size_t pixelStep) {
+void FilterRowInto(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* previous,
+                   size_t length, size_t pixelStep) {
+    if (filter == 0 || filter > 4) {
+        if (in != out) std::memcpy(out, in, length);
+        return;
+    }
+    if (filter == 2) return UpRow(in, out, previous, length);
     if (length % pixelStep == 0) switch (pixelStep) {
         case 3:
-            return OneRow<3>(filter, row, previous, length);
+            return OneRow<3>(filter, in, out, previous, length);
         case 4:
-            return OneRow<4>(filter, row, previous, length);
+            return OneRow<4>(filter, in, out, previous, length);
         case 6:
-            return OneRow<6>(filter, row, previous, length);
+            return OneRow<6>(filter, in, out, previous, length);
         case 8:
-            return OneRow<8>(filter, row, previous, length);
+            return OneRow<8>(filter, in, out, previous, length);
         default:
             break;
         }
     switch (filter) {
     case 1:
-        return ScalarRow<1>(row, previous, length, pixelStep);
-    case 2:
-        return UpRow(row, previous, length);
+        return ScalarRow<1>(in, out, previous, length, pixelStep);
     case 3:
-        return ScalarRow<3>(row, previous, length, pixelStep);
-    case 4:
-        return ScalarRow<4>(row, previous, length, pixelStep);
+        return ScalarRow<3>(in, out, previous, length, pixelStep);
     default:
-        return;
+        return ScalarRow<4>(in, out, previous, length, pixelStep);
     }
 }
 
-void FilterRows(uint8_t* rows, size_t count, size_t stride, size_t length, size_t pixelStep) {
-    size_t k = 1;
-    while (k <= count) {
-        uint8_t* row = rows + k * stride;
-        if (k + 1 <= count) {
-            uint8_t* next = row + stride;
+void FilterRow(uint8_t filter, uint8_t* row, const uint8_t* previous, size_t length,
+               size_t pixelStep) {
+    FilterRowInto(filter, row, row, previous, length, pixelStep);
+}
+
+void FilterRowsInto(const uint8_t* raw, size_t rawStride, size_t count, const uint8_t* previous,
+                    uint8_t* out, ptrdiff_t outStride, size_t length, size_t pixelStep) {
+    const uint8_t* above = previous;
+    size_t k = 0;
+    while (k < count) {
+        const uint8_t* row = raw + k * rawStride;
+        uint8_t* target = out + ptrdiff_t(k) * outStride;
+        if (k + 1 < count) {
+            const uint8_t* next = row + rawStride;
             if (TTwoRows two = TwoRowRoutine(row[0], next[0], length, pixelStep)) {
-                two(row + 1, row - stride + 1, next + 1, length, pixelStep);
+                two(row + 1, target, above, next + 1, target + outStride, length, pixelStep);
+                above = target + outStride;
                 k += 2;
                 continue;
             }
         }
-        FilterRow(row[0], row + 1, row - stride + 1, length, pixelStep);
+        FilterRowInto(row[0], row + 1, target, above, length, pixelStep);
+        above = target;
         ++k;
     }
+}
+
+void FilterRows(uint8_t* rows, size_t count, size_t stride, size_t length, size_t pixelStep) {
+    FilterRowsInto(rows + stride, stride, count, rows + 1, rows + stride + 1, ptrdiff_t(stride),
+                   length, pixelStep);
 }

@@ -1,0 +1,646 @@
+#include "png/png_inflater.h"
+
+#include <algorithm>
+#include <cstring>
+#include <zlib.h>
+
+#include "png/png_crc.h"
+
+namespace {
+
+constexpr size_t kHistory = 32768; // the farthest a match reaches back
+constexpr size_t kSlack = 64;      // past a batch: matches are copied in whole words
+constexpr size_t kInputSize = 65536;
+constexpr size_t kFastIn = 16;   // input one step of the fast loop may read
+constexpr size_t kFastOut = 264; // output one step may write: a literal and a match of 258
+
+constexpr unsigned kLitBits = 11, kDistBits = 8, kCodeBits = 7;
+// Root tables and, for longer codes, subtables of at most 2^(15 - root) entries.
+constexpr size_t kLitTableSize = (size_t(1) << kLitBits) + 288 * (size_t(1) << (15 - kLitBits));
+constexpr size_t kDistTableSize = (size_t(1) << kDistBits) + 32 * (size_t(1) << (15 - kDistBits));
+constexpr size_t kCodeTableSize = size_t(1) << kCodeBits;
+
+// A table entry, one word: bits 0-7 the bits it takes (its code and the extra
+// bits that follow), 8-11 the length of its code, 12-15 its kind, 16-31 its
+// value (a literal, a length or distance base, or a subtable's offset). A
+// subtable's entry in the root table holds the subtable's width in bits 0-7.
+enum : uint32_t { kLiteral = 0x8000, kSubtable = 0x4000, kEnd = 0x2000, kInvalid = 0x1000 };
+
+constexpr uint32_t Entry(uint32_t value, unsigned codeLength, unsigned extra, uint32_t kind) {
+    return value << 16 | kind | codeLength << 8 | (codeLength + extra);
+}
+inline unsigned Taken(uint32_t e) { return e & 0xFF; }
+inline unsigned CodeLength(uint32_t e) { return (e >> 8) & 0xF; }
+inline uint64_t Mask(unsigned bits) { return (uint64_t(1) << bits) - 1; }
+
+constexpr uint16_t kLengthBase[29] = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
+                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
+                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr uint8_t kLengthExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr uint16_t kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                                    33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                                    1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                    6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+enum class TCodeSet { CodeLengths, Literals, Distances };
+
+uint32_t SymbolEntry(TCodeSet set, unsigned symbol, unsigned length) {
+    switch (set) {
+    case TCodeSet::CodeLengths:
+        return Entry(symbol, length, 0, 0);
+    case TCodeSet::Literals:
+        if (symbol < 256) return Entry(symbol, length, 0, kLiteral);
+        if (symbol == 256) return Entry(0, length, 0, kEnd);
+        if (symbol < 286)
+            return Entry(kLengthBase[symbol - 257], length, kLengthExtra[symbol - 257], 0);
+        return Entry(0, length, 0, kInvalid); // 286 and 287 of the fixed code
+    case TCodeSet::Distances:
+        if (symbol < 30) return Entry(kDistBase[symbol], length, kDistExtra[symbol], 0);
+        return Entry(0, length, 0, kInvalid); // 30 and 31 of the fixed code
+    }
+    return 0;
+}
+
+unsigned Reversed(unsigned code, unsigned length) {
+    unsigned r = 0;
+    for (unsigned i = 0; i < length; ++i, code >>= 1)
+        r = r << 1 | (code & 1);
+    return r;
+}
+
+// Fills the decoding table of a code (root bits wide, then subtables, at
+// most capacity entries) from the code lengths of count symbols. False for
+// the sets zlib refuses: over-subscribed ones, and incomplete ones except a
+// single code of one bit (none at all for the code lengths' own code). A set
+// without any code decodes every entry as an invalid code of one bit, which
+// for the code lengths' own code is a length of 0, as in zlib.
+bool BuildTable(const uint8_t* lengths, unsigned count, TCodeSet set, unsigned rootBits,
+                uint32_t* table, size_t capacity) {
+    unsigned counts[16] = {};
+    for (unsigned s = 0; s < count; ++s)
+        ++counts[lengths[s]];
+    unsigned maxLength = 15;
+    while (maxLength > 0 && counts[maxLength] == 0)
+        --maxLength;
+    const size_t rootSize = size_t(1) << rootBits;
+    const uint32_t invalid =
+        set == TCodeSet::CodeLengths ? Entry(0, 1, 0, 0) : Entry(0, 1, 0, kInvalid);
+    if (maxLength == 0) {
+        std::fill(table, table + rootSize, invalid);
+        return true;
+    }
+    int left = 1;
+    for (unsigned length = 1; length <= 15; ++length) {
+        left = left * 2 - int(counts[length]);
+        if (left < 0) return false;
+    }
+    if (left > 0) {
+        if (set == TCodeSet::CodeLengths || maxLength != 1) return false;
+        std::fill(table, table + rootSize, invalid); // the half of the missing code
+    }
+
+    unsigned offsets[16];
+    offsets[1] = 0;
+    for (unsigned length = 1; length < 15; ++length)
+        offsets[length + 1] = offsets[length] + counts[length];
+    uint16_t sorted[288];
+    for (unsigned s = 0; s < count; ++s)
+        if (lengths[s] != 0) sorted[offsets[lengths[s]]++] = uint16_t(s);
+
+    unsigned remaining[16];
+    std::copy(counts, counts + 16, remaining);
+    unsigned code = 0, index = 0;
+    size_t next = rootSize, subStart = 0;
+    unsigned subPrefix = ~0u, subBits = 0;
+    for (unsigned length = 1; length <= maxLength; ++length, code <<= 1)
+        for (unsigned k = 0; k < counts[length]; ++k, ++code, --remaining[length]) {
+            const uint32_t entry = SymbolEntry(set, sorted[index++], length);
+            const unsigned reversed = Reversed(code, length);
+            if (length <= rootBits) {
+                for (size_t i = reversed; i < rootSize; i += size_t(1) << length)
+                    table[i] = entry;
+                continue;
+            }
+            const unsigned prefix = reversed & unsigned(rootSize - 1);
+            if (prefix != subPrefix) {
+                // A new subtable, wide enough for the codes that share the prefix.
+                unsigned bits = length - rootBits;
+                int room = 1 << bits;
+                while (bits + rootBits < maxLength) {
+                    room -= int(remaining[bits + rootBits]);
+                    if (room <= 0) break;
+                    ++bits;
+                    room <<= 1;
+                }
+                if (next + (size_t(1) << bits) > capacity) return false;
+                subPrefix = prefix;
+                subStart = next;
+                subBits = bits;
+                next += size_t(1) << bits;
+                table[prefix] = uint32_t(subStart) << 16 | kSubtable | rootBits << 8 | bits;
+            }
+            for (size_t i = reversed >> rootBits; i < (size_t(1) << subBits);
+                 i += size_t(1) << (length - rootBits))
+                table[subStart + i] = entry;
+        }
+    return true;
+}
+
+struct TFixedTables {
+    uint32_t Lit[size_t(1) << kLitBits];
+    uint32_t Dist[size_t(1) << kDistBits];
+    TFixedTables() {
+        uint8_t lengths[288];
+        std::fill(lengths, lengths + 144, 8);
+        std::fill(lengths + 144, lengths + 256, 9);
+        std::fill(lengths + 256, lengths + 280, 7);
+        std::fill(lengths + 280, lengths + 288, 8);
+        BuildTable(lengths, 288, TCodeSet::Literals, kLitBits, Lit, std::size(Lit));
+        std::fill(lengths, lengths + 32, 5);
+        BuildTable(lengths, 32, TCodeSet::Distances, kDistBits, Dist, std::size(Dist));
+    }
+};
+
+const TFixedTables& Fixed() {
+    static const TFixedTables tables;
+    return tables;
+}
+
+inline uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// Copies a match of length bytes from distance back, in whole words: it may
+// write up to 15 bytes past its end.
+inline void CopyMatch(uint8_t* out, size_t distance, size_t length) {
+    const uint8_t* from = out - distance;
+    uint8_t* const stop = out + length;
+    if (distance >= 16) {
+        do {
+            std::memcpy(out, from, 16);
+            out += 16;
+            from += 16;
+        } while (out < stop);
+    } else if (distance >= 8) {
+        do {
+            std::memcpy(out, from, 8);
+            out += 8;
+            from += 8;
+        } while (out < stop);
+    } else if (distance == 1) {
+        const uint64_t v = 0x0101010101010101ull * *from;
+        do {
+            std::memcpy(out, &v, 8);
+            out += 8;
+        } while (out < stop);
+    } else {
+        // A period of 2 to 7 bytes: the first bytes one by one, then words
+        // from a whole number of periods of at least 8 bytes back.
+        const size_t period = distance * ((7 + distance) / distance);
+        size_t i = 0;
+        for (; i < period && i < length; ++i)
+            out[i] = from[i];
+        for (; i < length; i += 8)
+            std::memcpy(out + i, out + i - period, 8);
+    }
+}
+
+} // namespace
+
+struct TPngInflater::TState {
+    enum class TMode { Header, Block, Stored, Huffman, Trailer, Done };
+
+    TSource* Source = nullptr;
+    std::unique_ptr<uint8_t[]> Window; // history, then the batch, then slack
+    size_t Capacity = 0;
+    size_t Out = kHistory;                 // where the next batch starts
+    const uint8_t* HistoryStart = nullptr; // the first byte a match may reach
+    std::unique_ptr<uint8_t[]> Input;
+    const uint8_t* In = nullptr;
+    const uint8_t* InEnd = nullptr;
+    bool Dry = false; // the source has nothing more without moving on
+    // Bits taken from the input, the next one lowest; above Count all zero
+    // outside the fast loop.
+    uint64_t Bits = 0;
+    unsigned Count = 0;
+    TMode Mode = TMode::Header;
+    int Failure = Z_OK;
+    bool Last = false;
+    size_t StoredLeft = 0;
+    size_t CopyLength = 0, CopyDistance = 0;
+    uint32_t Adler = 1;
+    const uint8_t* AdlerFrom = nullptr;
+    const uint32_t* Lit = nullptr;
+    const uint32_t* Dist = nullptr;
+    uint32_t LitTable[kLitTableSize];
+    uint32_t DistTable[kDistTableSize];
+    uint32_t CodeTable[kCodeTableSize];
+    uint8_t Lengths[286 + 30];
+
+    void Slide();
+    int Run(uint8_t*& out, uint8_t* end);
+    int ReadHeader();
+    int ReadBlockHeader();
+    int ReadDynamicTables();
+    int ReadTrailer(const uint8_t* out);
+    bool CopyStored(uint8_t*& out, uint8_t* end);
+    int DecodeHuffman(uint8_t*& out, uint8_t* end);
+    int FastLoop(uint8_t*& out, uint8_t* end);
+
+    // The careful way, for the edges of the input and output.
+    void ReadAhead();
+    bool Pull();
+    void TopUp() {
+        while (Count <= 56 && In < InEnd) {
+            Bits |= uint64_t(*In++) << Count;
+            Count += 8;
+        }
+    }
+    bool Need(unsigned n) {
+        while (Count < n) {
+            if (In == InEnd && !Pull()) return false;
+            Bits |= uint64_t(*In++) << Count;
+            Count += 8;
+        }
+        return true;
+    }
+    uint32_t Take(unsigned n) {
+        const auto v = uint32_t(Bits & Mask(n));
+        Bits >>= n;
+        Count -= n;
+        return v;
+    }
+    bool DecodeSlow(const uint32_t* table, unsigned rootBits, uint32_t& entry);
+};
+
+TPngInflater::TPngInflater() = default;
+TPngInflater::~TPngInflater() = default;
+
+void TPngInflater::Begin(TSource& source, size_t capacity) {
+    capacity = std::max<size_t>(capacity, 4096);
+    if (!S) S = std::make_unique<TState>();
+    TState& s = *S;
+    if (!s.Window || s.Capacity < capacity) {
+        s.Window.reset();
+        s.Window.reset(new uint8_t[kHistory + capacity + kSlack]);
+        s.Capacity = capacity;
+    }
+    if (!s.Input) s.Input.reset(new uint8_t[kInputSize]);
+    s.Source = &source;
+    s.Out = kHistory;
+    s.HistoryStart = s.Window.get() + kHistory;
+    s.In = s.InEnd = s.Input.get();
+    s.Dry = false;
+    s.Bits = 0;
+    s.Count = 0;
+    s.Mode = TState::TMode::Header;
+    s.Failure = Z_OK;
+    s.Last = false;
+    s.StoredLeft = s.CopyLength = s.CopyDistance = 0;
+    s.Adler = 1;
+    s.Lit = s.Dist = nullptr;
+    FData = nullptr;
+    FProduced = 0;
+}
+
+void TPngInflater::Trim() {
+    if (S && S->Capacity > kKeptCapacity) {
+        S->Window.reset();
+        S->Capacity = 0;
+    }
+}
+
+int TPngInflater::Inflate(size_t count) {
+    TState& s = *S;
+    count = std::min(count, s.Capacity);
+    if (s.Out + count > kHistory + s.Capacity) s.Slide();
+    uint8_t* const start = s.Window.get() + s.Out;
+    uint8_t* out = start;
+    s.AdlerFrom = start;
+    const int rc = s.Failure != Z_OK ? s.Failure : s.Run(out, start + count);
+    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR) s.Failure = rc;
+    s.Adler = PngAdler32(s.Adler, s.AdlerFrom, size_t(out - s.AdlerFrom));
+    s.Out += size_t(out - start);
+    FData = start;
+    FProduced = size_t(out - start);
+    return rc;
+}
+
+// Moves the last 32 KiB of output to the front of the window.
+void TPngInflater::TState::Slide() {
+    uint8_t* const window = Window.get();
+    const size_t keep = std::min<size_t>(size_t(window + Out - HistoryStart), kHistory);
+    std::memmove(window + kHistory - keep, window + Out - keep, keep);
+    HistoryStart = window + kHistory - keep;
+    Out = kHistory;
+}
+
+int TPngInflater::TState::Run(uint8_t*& out, uint8_t* end) {
+    for (;;) {
+        if (CopyLength > 0) { // a match cut short by the end of the last batch
+            const size_t n = std::min(CopyLength, size_t(end - out));
+            const uint8_t* from = out - CopyDistance;
+            for (size_t i = 0; i < n; ++i)
+                out[i] = from[i];
+            out += n;
+            CopyLength -= n;
+        }
+        if (out == end) return Z_OK;
+        int rc = Z_OK;
+        switch (Mode) {
+        case TMode::Header:
+            rc = ReadHeader();
+            break;
+        case TMode::Block:
+            if (Last)
+                Mode = TMode::Trailer;
+            else
+                rc = ReadBlockHeader();
+            break;
+        case TMode::Stored:
+            if (!CopyStored(out, end)) rc = Z_BUF_ERROR;
+            break;
+        case TMode::Huffman:
+            rc = DecodeHuffman(out, end);
+            break;
+        case TMode::Trailer:
+            rc = ReadTrailer(out);
+            break;
+        case TMode::Done:
+            rc = Z_STREAM_END;
+            break;
+        }
+        if (rc != Z_OK) return rc;
+    }
+}
+
+// Reads ahead within what the source gives without moving on, so that the
+// fast loop has its margin.
+void TPngInflater::TState::ReadAhead() {
+    if (Dry || size_t(InEnd - In) >= kFastIn) return;
+    const size_t left = size_t(InEnd - In);
+    uint8_t* const input = Input.get();
+    std::memmove(input, In, left);
+    const size_t got = Source->Fill(input + left, kInputSize - left, false);
+    In = input;
+    InEnd = input + left + got;
+    Dry = got == 0;
+}
+
+// The input is used up and the decoder needs more: the source may move on.
+bool TPngInflater::TState::Pull() {
+    const size_t got = Source->Fill(Input.get(), kInputSize, true);
+    In = Input.get();
+    InEnd = In + got;
+    Dry = false;
+    return got > 0;
+}
+
+int TPngInflater::TState::ReadHeader() {
+    if (!Need(16)) return Z_BUF_ERROR;
+    const uint32_t method = Take(8), flags = Take(8);
+    if ((method * 256 + flags) % 31 != 0 || (method & 15) != 8 || (method >> 4) > 7)
+        return Z_DATA_ERROR;
+    if ((flags & 0x20) != 0) { // a preset dictionary: its identifier, then zlib stops
+        if (!Need(32)) return Z_BUF_ERROR;
+        Take(32);
+        return Z_NEED_DICT;
+    }
+    Mode = TMode::Block;
+    return Z_OK;
+}
+
+int TPngInflater::TState::ReadBlockHeader() {
+    if (!Need(3)) return Z_BUF_ERROR;
+    Last = Take(1) != 0;
+    switch (Take(2)) {
+    case 0: {
+        Take(Count & 7);
+        if (!Need(32)) return Z_BUF_ERROR;
+        const uint32_t length = Take(16), check = Take(16);
+        if (length != (~check & 0xFFFF)) return Z_DATA_ERROR;
+        StoredLeft = length;
+        Mode = TMode::Stored;
+        return Z_OK;
+    }
+    case 1:
+        Lit = Fixed().Lit;
+        Dist = Fixed().Dist;
+        Mode = TMode::Huffman;
+        return Z_OK;
+    case 2:
+        return ReadDynamicTables();
+    default:
+        return Z_DATA_ERROR;
+    }
+}
+
+int TPngInflater::TState::ReadDynamicTables() {
+    if (!Need(14)) return Z_BUF_ERROR;
+    const unsigned literals = Take(5) + 257, distances = Take(5) + 1, codes = Take(4) + 4;
+    if (literals > 286 || distances > 30) return Z_DATA_ERROR;
+    static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
+                                           11, 4,  12, 3, 13, 2, 14, 1, 15};
+    uint8_t codeLengths[19] = {};
+    for (unsigned i = 0; i < codes; ++i) {
+        if (!Need(3)) return Z_BUF_ERROR;
+        codeLengths[kOrder[i]] = uint8_t(Take(3));
+    }
+    if (!BuildTable(codeLengths, 19, TCodeSet::CodeLengths, kCodeBits, CodeTable, kCodeTableSize))
+        return Z_DATA_ERROR;
+    const unsigned total = literals + distances;
+    for (unsigned have = 0; have < total;) {
+        uint32_t e = 0;
+        if (!DecodeSlow(CodeTable, kCodeBits, e)) return Z_BUF_ERROR;
+        const unsigned symbol = e >> 16;
+        if (symbol < 16) {
+            Lengths[have++] = uint8_t(symbol);
+            continue;
+        }
+        // A run: of the last length (16), or of zeros (17, 18).
+        static constexpr unsigned kExtra[3] = {2, 3, 7}, kLeast[3] = {3, 3, 11};
+        if (!Need(kExtra[symbol - 16])) return Z_BUF_ERROR;
+        const unsigned run = kLeast[symbol - 16] + Take(kExtra[symbol - 16]);
+        if (symbol == 16 && have == 0) return Z_DATA_ERROR;
+        if (have + run > total) return Z_DATA_ERROR;
+        const uint8_t value = symbol == 16 ? Lengths[have - 1] : 0;
+        std::memset(Lengths + have, value, run);
+        have += run;
+    }
+    if (Lengths[256] == 0) return Z_DATA_ERROR; // no end of block
+    if (!BuildTable(Lengths, literals, TCodeSet::Literals, kLitBits, LitTable, kLitTableSize) ||
+        !BuildTable(Lengths + literals, distances, TCodeSet::Distances, kDistBits, DistTable,
+                    kDistTableSize))
+        return Z_DATA_ERROR;
+    Lit = LitTable;
+    Dist = DistTable;
+    Mode = TMode::Huffman;
+    return Z_OK;
+}
+
+int TPngInflater::TState::ReadTrailer(const uint8_t* out) {
+    Adler = PngAdler32(Adler, AdlerFrom, size_t(out - AdlerFrom));
+    AdlerFrom = out;
+    Take(Count & 7);
+    if (!Need(32)) return Z_BUF_ERROR;
+    if (ByteSwap(Take(32)) != Adler) return Z_DATA_ERROR;
+    Mode = TMode::Done;
+    return Z_STREAM_END;
+}
+
+bool TPngInflater::TState::CopyStored(uint8_t*& out, uint8_t* end) {
+    while (StoredLeft > 0 && out < end) {
+        if (Count >= 8) { // whole bytes already taken from the input
+            *out++ = uint8_t(Take(8));
+            --StoredLeft;
+            continue;
+        }
+        if (In == InEnd && !Pull()) return false;
+        const size_t n = std::min({StoredLeft, size_t(end - out), size_t(InEnd - In)});
+        std::memcpy(out, In, n);
+        out += n;
+        In += n;
+        StoredLeft -= n;
+    }
+    if (StoredLeft == 0) Mode = TMode::Block;
+    return true;
+}
+
+// Decodes one symbol of a table, taking the bits of its code only; false
+// when the input ended first. The code is known once its length is within
+// the bits at hand, whatever the bits that are missing.
+bool TPngInflater::TState::DecodeSlow(const uint32_t* table, unsigned rootBits, uint32_t& entry) {
+    for (;;) {
+        TopUp();
+        uint32_t e = table[Bits & Mask(rootBits)];
+        if ((e & kSubtable) != 0) e = table[(e >> 16) + ((Bits >> rootBits) & Mask(Taken(e)))];
+        if (CodeLength(e) <= Count) {
+            Take(CodeLength(e));
+            entry = e;
+            return true;
+        }
+        if (!Pull()) return false; // TopUp left the input empty
+    }
+}
+
+int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
+    while (Mode == TMode::Huffman && out < end) {
+        ReadAhead();
+        if (size_t(InEnd - In) >= kFastIn && size_t(end - out) >= kFastOut) {
+            if (const int rc = FastLoop(out, end); rc != Z_OK) return rc;
+            continue;
+        }
+        uint32_t e = 0;
+        if (!DecodeSlow(Lit, kLitBits, e)) return Z_BUF_ERROR;
+        if ((e & kLiteral) != 0) {
+            *out++ = uint8_t(e >> 16);
+            continue;
+        }
+        if ((e & kEnd) != 0) {
+            Mode = TMode::Block;
+            break;
+        }
+        if ((e & kInvalid) != 0) return Z_DATA_ERROR;
+        if (!Need(Taken(e) - CodeLength(e))) return Z_BUF_ERROR;
+        const size_t length = (e >> 16) + Take(Taken(e) - CodeLength(e));
+        uint32_t d = 0;
+        if (!DecodeSlow(Dist, kDistBits, d)) return Z_BUF_ERROR;
+        if ((d & kInvalid) != 0) return Z_DATA_ERROR;
+        if (!Need(Taken(d) - CodeLength(d))) return Z_BUF_ERROR;
+        const size_t distance = (d >> 16) + Take(Taken(d) - CodeLength(d));
+        if (distance > size_t(out - HistoryStart)) return Z_DATA_ERROR;
+        CopyLength = length;
+        CopyDistance = distance;
+        const size_t n = std::min(CopyLength, size_t(end - out));
+        const uint8_t* from = out - distance;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = from[i];
+        out += n;
+        CopyLength -= n;
+    }
+    return Z_OK;
+}
+
+// The symbols of a block while at least kFastIn bytes of input and kFastOut
+// of output are left: the bit buffer filled a word at a time, two literals
+// decoded a step, matches copied in words.
+int TPngInflater::TState::FastLoop(uint8_t*& outRef, uint8_t* end) {
+    uint64_t bits = Bits;
+    unsigned count = Count;
+    const uint8_t* in = In;
+    const uint8_t* const inLimit = InEnd - kFastIn;
+    uint8_t* out = outRef;
+    uint8_t* const outLimit = end - kFastOut;
+    const uint8_t* const history = HistoryStart;
+    const uint32_t* const lit = Lit;
+    const uint32_t* const dist = Dist;
+    int rc = Z_OK;
+    // Fills the bit buffer to 56 bits or more from the next eight bytes; the
+    // bits past the count are the next input's, so the next fill or the
+    // careful way, adding the same bits, keeps them as they are.
+    auto refill = [&] {
+        bits |= Load64(in) << count;
+        in += (63 - count) >> 3;
+        count |= 56;
+    };
+    auto literal = [&](uint32_t e) {
+        if ((e & kSubtable) != 0) e = lit[(e >> 16) + ((bits >> kLitBits) & Mask(Taken(e)))];
+        return e;
+    };
+    while (in <= inLimit && out <= outLimit) {
+        refill();
+        uint32_t e = literal(lit[bits & Mask(kLitBits)]);
+        if ((e & kLiteral) != 0) {
+            bits >>= Taken(e);
+            count -= Taken(e);
+            *out++ = uint8_t(e >> 16);
+            e = literal(lit[bits & Mask(kLitBits)]);
+            if ((e & kLiteral) != 0) {
+                bits >>= Taken(e);
+                count -= Taken(e);
+                *out++ = uint8_t(e >> 16);
+                continue;
+            }
+        }
+        if ((e & (kEnd | kInvalid)) != 0) {
+            if ((e & kInvalid) != 0) {
+                rc = Z_DATA_ERROR;
+                break;
+            }
+            bits >>= Taken(e);
+            count -= Taken(e);
+            Mode = TMode::Block;
+            break;
+        }
+        uint64_t saved = bits;
+        bits >>= Taken(e);
+        count -= Taken(e);
+        const size_t length = (e >> 16) + ((saved & Mask(Taken(e))) >> CodeLength(e));
+        if (count < 28) refill();
+        uint32_t d = dist[bits & Mask(kDistBits)];
+        if ((d & kSubtable) != 0) d = dist[(d >> 16) + ((bits >> kDistBits) & Mask(Taken(d)))];
+        if ((d & kInvalid) != 0) {
+            rc = Z_DATA_ERROR;
+            break;
+        }
+        saved = bits;
+        bits >>= Taken(d);
+        count -= Taken(d);
+        const size_t distance = (d >> 16) + ((saved & Mask(Taken(d))) >> CodeLength(d));
+        if (distance > size_t(out - history)) {
+            rc = Z_DATA_ERROR;
+            break;
+        }
+        CopyMatch(out, distance, length);
+        out += length;
+    }
+    Bits = bits & Mask(count);
+    Count = count;
+    In = in;
+    outRef = out;
+    return rc;
+}
