@@ -1,8 +1,8 @@
-// The PNG reader's inflater on any bytes, against zlib's inflate driven the
-// way the reader drove it: the same result code, the same data, and the same
-// number of input pieces (IDAT chunks) read when the result comes. The first
-// two bytes choose the size of the pieces and of the output batches; the
-// rest is the stream.
+// The PNG reader's inflater on any bytes, against zlib's inflate given a new
+// piece of input (an IDAT chunk) only when it cannot go on without: the same
+// result code, the same data, and the same number of pieces read when the
+// result comes. The first two bytes choose the size of the pieces and of the
+// output batches; the rest is the stream.
 //
 // Seeds: streams deflated by zlib with each strategy (stored, fixed and
 // dynamic blocks, runs, Huffman codes only).
@@ -34,17 +34,18 @@ TOutcome WithZlib(const TPieces& pieces, size_t batch) {
         z.next_out = reinterpret_cast<Bytef*>(buffer.data());
         z.avail_out = uInt(batch);
         int rc = Z_OK;
-        while (z.avail_out > 0 && rc == Z_OK) {
-            if (z.avail_in == 0) {
-                if (result.pieces == pieces.size()) {
-                    rc = Z_BUF_ERROR;
-                    break;
-                }
-                const std::string& piece = pieces[result.pieces++];
-                z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
-                z.avail_in = uInt(piece.size());
-            }
+        while (z.avail_out > 0) {
             rc = inflate(&z, Z_NO_FLUSH);
+            const bool wantsInput = rc == Z_BUF_ERROR || (rc == Z_OK && z.avail_in == 0);
+            if (!wantsInput || z.avail_out == 0) break;
+            if (result.pieces == pieces.size()) {
+                rc = Z_BUF_ERROR;
+                break;
+            }
+            const std::string& piece = pieces[result.pieces++];
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(piece.data()));
+            z.avail_in = uInt(piece.size());
+            rc = Z_OK;
         }
         result.data.append(buffer.data(), batch - z.avail_out);
         if (rc != Z_OK) {

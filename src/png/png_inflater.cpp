@@ -11,8 +11,8 @@ namespace {
 constexpr size_t kHistory = 32768; // the farthest a match reaches back
 constexpr size_t kSlack = 64;      // past a batch: matches are copied in whole words
 constexpr size_t kInputSize = 65536;
-constexpr size_t kFastIn = 16;   // input one step of the fast loop may read
-constexpr size_t kFastOut = 264; // output one step may write: a literal and a match of 258
+constexpr size_t kFastIn = 16; // input one step of the fast loop may read
+constexpr size_t kFastOut = 2; // output one step needs: two literals (a longer match is cut)
 
 constexpr unsigned kLitBits = 11, kDistBits = 8, kCodeBits = 7;
 // Root tables and, for longer codes, subtables of at most 2^(15 - root) entries.
@@ -63,11 +63,21 @@ uint32_t SymbolEntry(TCodeSet set, unsigned symbol, unsigned length) {
     return 0;
 }
 
+struct TByteReversal {
+    uint8_t Bytes[256];
+    constexpr TByteReversal() : Bytes() {
+        for (unsigned b = 0; b < 256; ++b)
+            for (unsigned i = 0; i < 8; ++i)
+                Bytes[b] |= uint8_t(((b >> i) & 1) << (7 - i));
+    }
+};
+constexpr TByteReversal kReversal;
+
+// The length lowest bits of code in reverse order (length at most 16).
 unsigned Reversed(unsigned code, unsigned length) {
-    unsigned r = 0;
-    for (unsigned i = 0; i < length; ++i, code >>= 1)
-        r = r << 1 | (code & 1);
-    return r;
+    const unsigned r =
+        unsigned(kReversal.Bytes[code & 0xFF]) << 8 | kReversal.Bytes[(code >> 8) & 0xFF];
+    return r >> (16 - length);
 }
 
 // Fills the decoding table of a code (root bits wide, then subtables, at
@@ -96,10 +106,7 @@ bool BuildTable(const uint8_t* lengths, unsigned count, TCodeSet set, unsigned r
         left = left * 2 - int(counts[length]);
         if (left < 0) return false;
     }
-    if (left > 0) {
-        if (set == TCodeSet::CodeLengths || maxLength != 1) return false;
-        std::fill(table, table + rootSize, invalid); // the half of the missing code
-    }
+    if (left > 0 && (set == TCodeSet::CodeLengths || maxLength != 1)) return false;
 
     unsigned offsets[16];
     offsets[1] = 0;
@@ -109,30 +116,35 @@ bool BuildTable(const uint8_t* lengths, unsigned count, TCodeSet set, unsigned r
     for (unsigned s = 0; s < count; ++s)
         if (lengths[s] != 0) sorted[offsets[lengths[s]]++] = uint16_t(s);
 
-    unsigned remaining[16];
-    std::copy(counts, counts + 16, remaining);
+    // Codes up to the root's length: the table doubles at each length, which
+    // repeats the entries of the shorter codes, and takes each code of that
+    // length at its one place. What no code covers (the other half of a
+    // single code of one bit) stays invalid.
+    table[0] = invalid;
     unsigned code = 0, index = 0;
+    unsigned length = 1;
+    for (size_t size = 1; length <= rootBits; ++length, code <<= 1) {
+        std::memcpy(table + size, table, size * sizeof(uint32_t));
+        size *= 2;
+        for (unsigned k = 0; k < counts[length]; ++k, ++code)
+            table[Reversed(code, length)] = SymbolEntry(set, sorted[index++], length);
+    }
+    // Longer codes: subtables under the root entry of their first bits.
     size_t next = rootSize, subStart = 0;
     unsigned subPrefix = ~0u, subBits = 0;
-    for (unsigned length = 1; length <= maxLength; ++length, code <<= 1)
-        for (unsigned k = 0; k < counts[length]; ++k, ++code, --remaining[length]) {
+    for (; length <= maxLength; ++length, code <<= 1)
+        for (unsigned k = 0; k < counts[length]; ++k, ++code) {
             const uint32_t entry = SymbolEntry(set, sorted[index++], length);
             const unsigned reversed = Reversed(code, length);
-            if (length <= rootBits) {
-                for (size_t i = reversed; i < rootSize; i += size_t(1) << length)
-                    table[i] = entry;
-                continue;
-            }
             const unsigned prefix = reversed & unsigned(rootSize - 1);
             if (prefix != subPrefix) {
-                // A new subtable, wide enough for the codes that share the prefix.
+                // A new subtable, wide enough for the codes that share the
+                // prefix: those left of this length and the longer ones.
                 unsigned bits = length - rootBits;
-                int room = 1 << bits;
-                while (bits + rootBits < maxLength) {
-                    room -= int(remaining[bits + rootBits]);
-                    if (room <= 0) break;
+                int room = (1 << bits) - int(counts[length] - k);
+                while (room > 0 && bits + rootBits < maxLength) {
                     ++bits;
-                    room <<= 1;
+                    room = room * 2 - int(counts[bits + rootBits]);
                 }
                 if (next + (size_t(1) << bits) > capacity) return false;
                 subPrefix = prefix;
@@ -567,7 +579,7 @@ int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
 
 // The symbols of a block while at least kFastIn bytes of input and kFastOut
 // of output are left: the bit buffer filled a word at a time, two literals
-// decoded a step, matches copied in words.
+// decoded a step, matches copied in words (past their end into the slack).
 int TPngInflater::TState::FastLoop(uint8_t*& outRef, uint8_t* end) {
     uint64_t bits = Bits;
     unsigned count = Count;
@@ -633,6 +645,16 @@ int TPngInflater::TState::FastLoop(uint8_t*& outRef, uint8_t* end) {
         const size_t distance = (d >> 16) + ((saved & Mask(Taken(d))) >> CodeLength(d));
         if (distance > size_t(out - history)) {
             rc = Z_DATA_ERROR;
+            break;
+        }
+        if (length > size_t(end - out)) { // the batch ends inside the match
+            const uint8_t* from = out - distance;
+            const size_t n = size_t(end - out);
+            for (size_t i = 0; i < n; ++i)
+                out[i] = from[i];
+            out = end;
+            CopyLength = length - n;
+            CopyDistance = distance;
             break;
         }
         CopyMatch(out, distance, length);

@@ -6,14 +6,14 @@
 // before each batch, so the caller reads a batch in place. The input is
 // pulled from a source in two ways: ahead, within what the source can give
 // without moving on (the rest of the current chunk), and when the decoder
-// cannot go on without more bits. So the source moves to the next chunk at
-// the very point where zlib's inflate would return for more input.
+// cannot go on without more bits. So the source moves to the next chunk only
+// where zlib's inflate, given no more input, would stop for more.
 //
-// Results are zlib's codes, as zlib's inflate would give them for the same
-// stream: the same data, Z_DATA_ERROR wherever it finds the stream invalid
-// (header, block type, stored lengths, code sets, codes, distances too far
-// back, the Adler-32), Z_NEED_DICT for a preset dictionary, and the same
-// input read before each result.
+// Results are zlib's codes, as zlib's inflate gives them for the same stream
+// fed the same way: the same data, Z_DATA_ERROR wherever it finds the stream
+// invalid (header, block type, stored lengths, code sets, codes, distances
+// too far back, the Adler-32), Z_NEED_DICT for a preset dictionary, and the
+// same input read before each result.
 #include <cstddef>
 #include <cstdint>
 #include <memory>

@@ -43,8 +43,8 @@ std::vector<Bytes> CutInPieces(const Bytes& stream, size_t piece) {
     return pieces;
 }
 
-// As the PNG reader drove zlib: batches of output, a new piece whenever
-// inflate comes back wanting input while the batch is not full.
+// zlib driven as the reader reads the stream: batches of output, and a new
+// piece only when inflate cannot go on without more input.
 TInflateOutcome WithZlib(const std::vector<Bytes>& pieces, size_t batch) {
     TInflateOutcome result;
     z_stream z{};
@@ -54,17 +54,18 @@ TInflateOutcome WithZlib(const std::vector<Bytes>& pieces, size_t batch) {
         z.next_out = buffer.data();
         z.avail_out = uInt(batch);
         int rc = Z_OK;
-        while (z.avail_out > 0 && rc == Z_OK) {
-            if (z.avail_in == 0) {
-                if (result.pieces == pieces.size()) {
-                    rc = Z_BUF_ERROR;
-                    break;
-                }
-                const Bytes& piece = pieces[result.pieces++];
-                z.next_in = const_cast<Bytef*>(piece.data());
-                z.avail_in = uInt(piece.size());
-            }
+        while (z.avail_out > 0) {
             rc = inflate(&z, Z_NO_FLUSH);
+            const bool wantsInput = rc == Z_BUF_ERROR || (rc == Z_OK && z.avail_in == 0);
+            if (!wantsInput || z.avail_out == 0) break;
+            if (result.pieces == pieces.size()) {
+                rc = Z_BUF_ERROR;
+                break;
+            }
+            const Bytes& piece = pieces[result.pieces++];
+            z.next_in = const_cast<Bytef*>(piece.data());
+            z.avail_in = uInt(piece.size());
+            rc = Z_OK;
         }
         result.data.insert(result.data.end(), buffer.begin(),
                            buffer.begin() + long(batch - z.avail_out));
@@ -331,6 +332,12 @@ std::vector<TNamedStream> NamedStreams() {
         FixedSymbol(w, 256);
         cases.push_back({"a distance too far back", w.Stream({}), Z_DATA_ERROR});
     }
+    // Found by fuzzing: five literals, then a match too far back whose bits
+    // end the tenth byte; the eleventh is never needed.
+    cases.push_back(
+        {"a distance too far back ending a piece",
+         {0x78, 0xDA, 0x4B, 0x2D, 0x66, 0xCA, 0x0C, 0x00, 0xEA, 0x19, 0x26, 0x7A, 0x00, 0x56, 0xD4},
+         Z_DATA_ERROR});
     {
         TBitWriter w;
         w.Put(1, 1).Put(1, 2);
