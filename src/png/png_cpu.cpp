@@ -16,6 +16,11 @@ bool PngUseShuffle() {
     return has && Allowed().load(std::memory_order_relaxed);
 }
 
+bool PngUseBitInstructions() {
+    static const bool has = __builtin_cpu_supports("bmi2");
+    return has && Allowed().load(std::memory_order_relaxed);
+}
+
 TPngShuffleSwitch::TPngShuffleSwitch(bool allowed) : FFormer(Allowed().exchange(allowed)) {}
 
 TPngShuffleSwitch::~TPngShuffleSwitch() { Allowed().store(FFormer); }

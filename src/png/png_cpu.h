@@ -1,11 +1,13 @@
 #pragma once
-// Whether the row copies and the opaque drawing use the processor's byte
-// shuffle (SSSE3): only where the processor has it and it is allowed. Without
-// it they take plain code that gives the same bytes.
+// Whether the row copies, the Adler-32 and the opaque drawing use the
+// processor's byte shuffle (SSSE3): only where the processor has it and it is
+// allowed. Without it they take plain code that gives the same bytes.
 bool PngUseShuffle();
+// Whether the inflater's fast loop uses BMI2's shifts and masks, likewise.
+bool PngUseBitInstructions();
 
-// Allows or forbids the byte shuffle while it lives, then restores the former
-// choice: tests check the plain code on processors that have the shuffle.
+// Allows or forbids both while it lives, then restores the former choice:
+// tests check the plain code on processors that have them.
 class TPngShuffleSwitch {
 public:
     explicit TPngShuffleSwitch(bool allowed);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <zlib.h>
 
+#include "png/png_cpu.h"
 #include "png/png_crc.h"
 
 namespace {
@@ -12,7 +13,7 @@ constexpr size_t kHistory = 32768; // the farthest a match reaches back
 constexpr size_t kSlack = 64;      // past a batch: matches are copied in whole words
 constexpr size_t kInputSize = 65536;
 constexpr size_t kFastIn = 16; // input one step of the fast loop may read
-constexpr size_t kFastOut = 2; // output one step needs: two literals (a longer match is cut)
+constexpr size_t kFastOut = 3; // output one step needs: three literals (a longer match is cut)
 
 constexpr unsigned kLitBits = 11, kDistBits = 8, kCodeBits = 7;
 // Root tables and, for longer codes, subtables of at most 2^(15 - root) entries.
@@ -46,21 +47,19 @@ constexpr uint8_t kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5, 
 
 enum class TCodeSet { CodeLengths, Literals, Distances };
 
-uint32_t SymbolEntry(TCodeSet set, unsigned symbol, unsigned length) {
-    switch (set) {
-    case TCodeSet::CodeLengths:
+template <TCodeSet Set> uint32_t SymbolEntry(unsigned symbol, unsigned length) {
+    if constexpr (Set == TCodeSet::CodeLengths) {
         return Entry(symbol, length, 0, 0);
-    case TCodeSet::Literals:
+    } else if constexpr (Set == TCodeSet::Literals) {
         if (symbol < 256) return Entry(symbol, length, 0, kLiteral);
         if (symbol == 256) return Entry(0, length, 0, kEnd);
         if (symbol < 286)
             return Entry(kLengthBase[symbol - 257], length, kLengthExtra[symbol - 257], 0);
         return Entry(0, length, 0, kInvalid); // 286 and 287 of the fixed code
-    case TCodeSet::Distances:
+    } else {
         if (symbol < 30) return Entry(kDistBase[symbol], length, kDistExtra[symbol], 0);
         return Entry(0, length, 0, kInvalid); // 30 and 31 of the fixed code
     }
-    return 0;
 }
 
 struct TByteReversal {
@@ -80,23 +79,26 @@ unsigned Reversed(unsigned code, unsigned length) {
     return r >> (16 - length);
 }
 
-// Fills the decoding table of a code (root bits wide, then subtables, at
-// most capacity entries) from the code lengths of count symbols. False for
+// Fills the decoding table of a code (a root of rootBits, at most the given
+// bits and no more than the longest code, then subtables; at most capacity
+// entries) from the code lengths of count symbols. False for
 // the sets zlib refuses: over-subscribed ones, and incomplete ones except a
 // single code of one bit (none at all for the code lengths' own code). A set
 // without any code decodes every entry as an invalid code of one bit, which
 // for the code lengths' own code is a length of 0, as in zlib.
-bool BuildTable(const uint8_t* lengths, unsigned count, TCodeSet set, unsigned rootBits,
-                uint32_t* table, size_t capacity) {
+template <TCodeSet Set>
+bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint32_t* table,
+                size_t capacity) {
     unsigned counts[16] = {};
     for (unsigned s = 0; s < count; ++s)
         ++counts[lengths[s]];
     unsigned maxLength = 15;
     while (maxLength > 0 && counts[maxLength] == 0)
         --maxLength;
+    rootBits = std::clamp(maxLength, 1u, rootBits);
     const size_t rootSize = size_t(1) << rootBits;
     const uint32_t invalid =
-        set == TCodeSet::CodeLengths ? Entry(0, 1, 0, 0) : Entry(0, 1, 0, kInvalid);
+        Set == TCodeSet::CodeLengths ? Entry(0, 1, 0, 0) : Entry(0, 1, 0, kInvalid);
     if (maxLength == 0) {
         std::fill(table, table + rootSize, invalid);
         return true;
@@ -106,7 +108,7 @@ bool BuildTable(const uint8_t* lengths, unsigned count, TCodeSet set, unsigned r
         left = left * 2 - int(counts[length]);
         if (left < 0) return false;
     }
-    if (left > 0 && (set == TCodeSet::CodeLengths || maxLength != 1)) return false;
+    if (left > 0 && (Set == TCodeSet::CodeLengths || maxLength != 1)) return false;
 
     unsigned offsets[16];
     offsets[1] = 0;
@@ -127,14 +129,14 @@ bool BuildTable(const uint8_t* lengths, unsigned count, TCodeSet set, unsigned r
         std::memcpy(table + size, table, size * sizeof(uint32_t));
         size *= 2;
         for (unsigned k = 0; k < counts[length]; ++k, ++code)
-            table[Reversed(code, length)] = SymbolEntry(set, sorted[index++], length);
+            table[Reversed(code, length)] = SymbolEntry<Set>(sorted[index++], length);
     }
     // Longer codes: subtables under the root entry of their first bits.
     size_t next = rootSize, subStart = 0;
     unsigned subPrefix = ~0u, subBits = 0;
     for (; length <= maxLength; ++length, code <<= 1)
         for (unsigned k = 0; k < counts[length]; ++k, ++code) {
-            const uint32_t entry = SymbolEntry(set, sorted[index++], length);
+            const uint32_t entry = SymbolEntry<Set>(sorted[index++], length);
             const unsigned reversed = Reversed(code, length);
             const unsigned prefix = reversed & unsigned(rootSize - 1);
             if (prefix != subPrefix) {
@@ -163,15 +165,16 @@ bool BuildTable(const uint8_t* lengths, unsigned count, TCodeSet set, unsigned r
 struct TFixedTables {
     uint32_t Lit[size_t(1) << kLitBits];
     uint32_t Dist[size_t(1) << kDistBits];
+    unsigned LitBits = kLitBits, DistBits = kDistBits;
     TFixedTables() {
         uint8_t lengths[288];
         std::fill(lengths, lengths + 144, 8);
         std::fill(lengths + 144, lengths + 256, 9);
         std::fill(lengths + 256, lengths + 280, 7);
         std::fill(lengths + 280, lengths + 288, 8);
-        BuildTable(lengths, 288, TCodeSet::Literals, kLitBits, Lit, std::size(Lit));
+        BuildTable<TCodeSet::Literals>(lengths, 288, LitBits, Lit, std::size(Lit));
         std::fill(lengths, lengths + 32, 5);
-        BuildTable(lengths, 32, TCodeSet::Distances, kDistBits, Dist, std::size(Dist));
+        BuildTable<TCodeSet::Distances>(lengths, 32, DistBits, Dist, std::size(Dist));
     }
 };
 
@@ -248,6 +251,7 @@ struct TPngInflater::TState {
     const uint8_t* AdlerFrom = nullptr;
     const uint32_t* Lit = nullptr;
     const uint32_t* Dist = nullptr;
+    unsigned LitBits = 0, DistBits = 0, CodeBits = 0; // the tables' root bits
     uint32_t LitTable[kLitTableSize];
     uint32_t DistTable[kDistTableSize];
     uint32_t CodeTable[kCodeTableSize];
@@ -262,6 +266,9 @@ struct TPngInflater::TState {
     bool CopyStored(uint8_t*& out, uint8_t* end);
     int DecodeHuffman(uint8_t*& out, uint8_t* end);
     int FastLoop(uint8_t*& out, uint8_t* end);
+    __attribute__((always_inline)) inline int FastLoopBody(uint8_t*& out, uint8_t* end);
+    int FastLoopPlain(uint8_t*& out, uint8_t* end);
+    __attribute__((target("bmi2"))) int FastLoopBmi2(uint8_t*& out, uint8_t* end);
 
     // The careful way, for the edges of the input and output.
     void ReadAhead();
@@ -442,6 +449,8 @@ int TPngInflater::TState::ReadBlockHeader() {
     case 1:
         Lit = Fixed().Lit;
         Dist = Fixed().Dist;
+        LitBits = Fixed().LitBits;
+        DistBits = Fixed().DistBits;
         Mode = TMode::Huffman;
         return Z_OK;
     case 2:
@@ -462,12 +471,13 @@ int TPngInflater::TState::ReadDynamicTables() {
         if (!Need(3)) return Z_BUF_ERROR;
         codeLengths[kOrder[i]] = uint8_t(Take(3));
     }
-    if (!BuildTable(codeLengths, 19, TCodeSet::CodeLengths, kCodeBits, CodeTable, kCodeTableSize))
+    CodeBits = kCodeBits;
+    if (!BuildTable<TCodeSet::CodeLengths>(codeLengths, 19, CodeBits, CodeTable, kCodeTableSize))
         return Z_DATA_ERROR;
     const unsigned total = literals + distances;
     for (unsigned have = 0; have < total;) {
         uint32_t e = 0;
-        if (!DecodeSlow(CodeTable, kCodeBits, e)) return Z_BUF_ERROR;
+        if (!DecodeSlow(CodeTable, CodeBits, e)) return Z_BUF_ERROR;
         const unsigned symbol = e >> 16;
         if (symbol < 16) {
             Lengths[have++] = uint8_t(symbol);
@@ -484,9 +494,11 @@ int TPngInflater::TState::ReadDynamicTables() {
         have += run;
     }
     if (Lengths[256] == 0) return Z_DATA_ERROR; // no end of block
-    if (!BuildTable(Lengths, literals, TCodeSet::Literals, kLitBits, LitTable, kLitTableSize) ||
-        !BuildTable(Lengths + literals, distances, TCodeSet::Distances, kDistBits, DistTable,
-                    kDistTableSize))
+    LitBits = kLitBits;
+    DistBits = kDistBits;
+    if (!BuildTable<TCodeSet::Literals>(Lengths, literals, LitBits, LitTable, kLitTableSize) ||
+        !BuildTable<TCodeSet::Distances>(Lengths + literals, distances, DistBits, DistTable,
+                                         kDistTableSize))
         return Z_DATA_ERROR;
     Lit = LitTable;
     Dist = DistTable;
@@ -547,7 +559,7 @@ int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
             continue;
         }
         uint32_t e = 0;
-        if (!DecodeSlow(Lit, kLitBits, e)) return Z_BUF_ERROR;
+        if (!DecodeSlow(Lit, LitBits, e)) return Z_BUF_ERROR;
         if ((e & kLiteral) != 0) {
             *out++ = uint8_t(e >> 16);
             continue;
@@ -560,7 +572,7 @@ int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
         if (!Need(Taken(e) - CodeLength(e))) return Z_BUF_ERROR;
         const size_t length = (e >> 16) + Take(Taken(e) - CodeLength(e));
         uint32_t d = 0;
-        if (!DecodeSlow(Dist, kDistBits, d)) return Z_BUF_ERROR;
+        if (!DecodeSlow(Dist, DistBits, d)) return Z_BUF_ERROR;
         if ((d & kInvalid) != 0) return Z_DATA_ERROR;
         if (!Need(Taken(d) - CodeLength(d))) return Z_BUF_ERROR;
         const size_t distance = (d >> 16) + Take(Taken(d) - CodeLength(d));
@@ -577,10 +589,25 @@ int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
     return Z_OK;
 }
 
+int TPngInflater::TState::FastLoop(uint8_t*& out, uint8_t* end) {
+    return PngUseBitInstructions() ? FastLoopBmi2(out, end) : FastLoopPlain(out, end);
+}
+
+int TPngInflater::TState::FastLoopPlain(uint8_t*& out, uint8_t* end) {
+    return FastLoopBody(out, end);
+}
+
+// The same with BMI2's shifts and masks, which take their count from any
+// register and need no copies.
+int TPngInflater::TState::FastLoopBmi2(uint8_t*& out, uint8_t* end) {
+    return FastLoopBody(out, end);
+}
+
 // The symbols of a block while at least kFastIn bytes of input and kFastOut
-// of output are left: the bit buffer filled a word at a time, two literals
-// decoded a step, matches copied in words (past their end into the slack).
-int TPngInflater::TState::FastLoop(uint8_t*& outRef, uint8_t* end) {
+// of output are left: the bit buffer filled a word at a time, up to three
+// literals decoded a step, matches copied in words (past their end into the
+// slack).
+inline int TPngInflater::TState::FastLoopBody(uint8_t*& outRef, uint8_t* end) {
     uint64_t bits = Bits;
     unsigned count = Count;
     const uint8_t* in = In;
@@ -590,6 +617,8 @@ int TPngInflater::TState::FastLoop(uint8_t*& outRef, uint8_t* end) {
     const uint8_t* const history = HistoryStart;
     const uint32_t* const lit = Lit;
     const uint32_t* const dist = Dist;
+    const unsigned litBits = LitBits, distBits = DistBits;
+    const uint64_t litMask = Mask(litBits), distMask = Mask(distBits);
     int rc = Z_OK;
     // Fills the bit buffer to 56 bits or more from the next eight bytes; the
     // bits past the count are the next input's, so the next fill or the
@@ -600,22 +629,28 @@ int TPngInflater::TState::FastLoop(uint8_t*& outRef, uint8_t* end) {
         count |= 56;
     };
     auto literal = [&](uint32_t e) {
-        if ((e & kSubtable) != 0) e = lit[(e >> 16) + ((bits >> kLitBits) & Mask(Taken(e)))];
+        if ((e & kSubtable) != 0) e = lit[(e >> 16) + ((bits >> litBits) & Mask(Taken(e)))];
         return e;
     };
     while (in <= inLimit && out <= outLimit) {
         refill();
-        uint32_t e = literal(lit[bits & Mask(kLitBits)]);
+        uint32_t e = literal(lit[bits & litMask]);
         if ((e & kLiteral) != 0) {
             bits >>= Taken(e);
             count -= Taken(e);
             *out++ = uint8_t(e >> 16);
-            e = literal(lit[bits & Mask(kLitBits)]);
+            e = literal(lit[bits & litMask]);
             if ((e & kLiteral) != 0) {
                 bits >>= Taken(e);
                 count -= Taken(e);
                 *out++ = uint8_t(e >> 16);
-                continue;
+                e = literal(lit[bits & litMask]);
+                if ((e & kLiteral) != 0) {
+                    bits >>= Taken(e);
+                    count -= Taken(e);
+                    *out++ = uint8_t(e >> 16);
+                    continue;
+                }
             }
         }
         if ((e & (kEnd | kInvalid)) != 0) {
@@ -633,8 +668,8 @@ int TPngInflater::TState::FastLoop(uint8_t*& outRef, uint8_t* end) {
         count -= Taken(e);
         const size_t length = (e >> 16) + ((saved & Mask(Taken(e))) >> CodeLength(e));
         if (count < 28) refill();
-        uint32_t d = dist[bits & Mask(kDistBits)];
-        if ((d & kSubtable) != 0) d = dist[(d >> 16) + ((bits >> kDistBits) & Mask(Taken(d)))];
+        uint32_t d = dist[bits & distMask];
+        if ((d & kSubtable) != 0) d = dist[(d >> 16) + ((bits >> distBits) & Mask(Taken(d)))];
         if ((d & kInvalid) != 0) {
             rc = Z_DATA_ERROR;
             break;

@@ -121,11 +121,14 @@ TInflateOutcome WithInflater(const std::vector<Bytes>& pieces, size_t batch) {
 }
 
 // Compares for pieces of several sizes and batches of several sizes (pieces
-// and batches of one byte on short streams only).
+// and batches of one byte on short streams only), every other one with the
+// processor's newer instructions forbidden.
 void ExpectAsZlib(const Bytes& stream, const std::string& name) {
+    int run = 0;
     for (size_t piece : {size_t(1), size_t(13), size_t(8192), stream.size() + 1})
         for (size_t batch : {size_t(1), size_t(259), size_t(4096), size_t(100000)}) {
             if ((piece == 1 || batch == 1) && stream.size() > 10000) continue;
+            const TPngShuffleSwitch use(++run % 2 == 0);
             const auto pieces = CutInPieces(stream, piece);
             ASSERT_EQ(WithInflater(pieces, batch), WithZlib(pieces, batch))
                 << name << ", pieces of " << piece << ", batches of " << batch;
@@ -451,6 +454,7 @@ TEST(PngInflater, DamagedCopiesOfValidStreamsGiveZlibsResult) {
                 stream[at] = uint8_t(random());
         }
         if (random() % 4 == 0) stream.resize(2 + random() % (stream.size() - 2));
+        const TPngShuffleSwitch use(round % 2 == 0);
         for (size_t piece : {size_t(5), stream.size()}) {
             const auto pieces = CutInPieces(stream, piece);
             ASSERT_EQ(WithInflater(pieces, 777), WithZlib(pieces, 777))
