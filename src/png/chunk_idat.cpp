@@ -96,7 +96,7 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     workspace->Rows.resize((FBatchRows + 1) * fullRow);
     FScratch = workspace->Rows.data();
     FInflater = &workspace->Inflater;
-    FInflater->Begin(*this, FBatchRows * (fullRow + 1));
+    FInflater->Begin(*this, 2 * FBatchRows * (fullRow + 1)); // two batches between slides
     class TForget { // the workspace goes back when the load ends
     public:
         explicit TForget(TChunkIDAT& chunk) : FChunk(chunk) {}
@@ -186,13 +186,33 @@ void TChunkIDAT::BeginRows(size_t rowSize, uint32_t rows) {
     std::memset(FScratch, 0, rowSize); // the row above the first
 }
 
-uint32_t TChunkIDAT::NextRows(uint8_t* out, ptrdiff_t outStride, const uint8_t* previous) {
+uint32_t TChunkIDAT::NextRowsInto(uint8_t* out, ptrdiff_t outStride, const uint8_t* previous) {
     const uint32_t n = std::min(FRowsLeft, FBatchRows);
     const size_t stride = FRowSize + 1;
     const uint8_t* raw = Inflate(n * stride);
     FilterRowsInto(raw, stride, n, previous, out, outStride, FRowSize, FPixelStep);
     FRowsLeft -= n;
     return n;
+}
+
+const uint8_t* TChunkIDAT::NextRows(uint32_t& count, size_t& stride) {
+    count = std::min(FRowsLeft, FBatchRows);
+    FRowsLeft -= count;
+    const size_t rawStride = FRowSize + 1;
+    const uint8_t* raw = Inflate(count * rawStride);
+    bool filtered = false;
+    for (uint32_t k = 0; k < count; ++k)
+        filtered |= uint8_t(raw[k * rawStride] - 1) < 4; // filters 1 to 4
+    const uint8_t* rows = raw + 1;
+    stride = rawStride;
+    if (filtered) {
+        rows = FScratch + FRowSize;
+        stride = FRowSize;
+        FilterRowsInto(raw, rawStride, count, FScratch, FScratch + FRowSize, ptrdiff_t(FRowSize),
+                       FRowSize, FPixelStep);
+    }
+    std::memcpy(FScratch, rows + (count - 1) * stride, FRowSize); // above the next batch
+    return rows;
 }
 
 void TChunkIDAT::DecodeNonInterlaced() {
@@ -204,19 +224,19 @@ void TChunkIDAT::DecodeNonInterlaced() {
         // The bitmap's rows are the unfiltered rows: straight into them.
         const ptrdiff_t up = -ptrdiff_t(h.BytesPerRow());
         for (uint32_t y = 0; y < h.Height;)
-            y += NextRows(h.ImageRow(y), up, y == 0 ? FScratch : h.ImageRow(y - 1));
+            y += NextRowsInto(h.ImageRow(y), up, y == 0 ? FScratch : h.ImageRow(y - 1));
         return;
     }
     const uint8_t* gamma = FImage.GammaOrNull();
-    uint8_t* const rows = FScratch + rowSize;
     for (uint32_t y = 0; y < h.Height;) {
-        const uint32_t n = NextRows(rows, ptrdiff_t(rowSize), FScratch);
+        uint32_t n = 0;
+        size_t stride = 0;
+        const uint8_t* rows = NextRows(n, stride);
         for (uint32_t k = 0; k < n; ++k, ++y) {
             uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
-            CopyRow(format, h.BitDepth, gamma, rows + k * rowSize, h.Width, {h.ImageRow(y), alpha},
+            CopyRow(format, h.BitDepth, gamma, rows + k * stride, h.Width, {h.ImageRow(y), alpha},
                     0, 1);
         }
-        std::memcpy(FScratch, rows + (n - 1) * rowSize, rowSize);
     }
 }
 
@@ -236,15 +256,15 @@ void TChunkIDAT::DecodeInterlacedAdam7() {
         const size_t rowSize = PngRowBytes(h.ColorType, h.BitDepth, columns);
         if (rowSize == 0) continue;
         BeginRows(rowSize, rows);
-        uint8_t* const batch = FScratch + rowSize;
         for (uint32_t y = kRowStart[pass]; FRowsLeft > 0;) {
-            const uint32_t n = NextRows(batch, ptrdiff_t(rowSize), FScratch);
+            uint32_t n = 0;
+            size_t stride = 0;
+            const uint8_t* batch = NextRows(n, stride);
             for (uint32_t k = 0; k < n; ++k, y += kRowStep[pass]) {
                 uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
-                CopyRow(format, h.BitDepth, gamma, batch + k * rowSize, columns,
+                CopyRow(format, h.BitDepth, gamma, batch + k * stride, columns,
                         {h.ImageRow(y), alpha}, kColumnStart[pass], kColumnStep[pass]);
             }
-            std::memcpy(FScratch, batch + (n - 1) * rowSize, rowSize);
         }
     }
 }

@@ -34,10 +34,13 @@ private:
     void FinishChunk();
     void DecodeNonInterlaced();
     void DecodeInterlacedAdam7();
-    // Rows of one pass, a batch at a time: unfiltered into out (outStride
-    // apart) below previous; returns how many.
+    // Rows of one pass, a batch at a time. NextRowsInto unfilters them into
+    // out (outStride apart) below previous and returns how many; NextRows
+    // gives count rows stride apart, where they were inflated when none has
+    // a filter, else unfiltered into the scratch rows after the row above.
     void BeginRows(size_t rowSize, uint32_t rows);
-    uint32_t NextRows(uint8_t* out, ptrdiff_t outStride, const uint8_t* previous);
+    uint32_t NextRowsInto(uint8_t* out, ptrdiff_t outStride, const uint8_t* previous);
+    const uint8_t* NextRows(uint32_t& count, size_t& stride);
 
     TStream* FStream = nullptr;
     TChunkIHDR* FHeader = nullptr;

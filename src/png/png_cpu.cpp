@@ -21,6 +21,11 @@ bool PngUseBitInstructions() {
     return has && Allowed().load(std::memory_order_relaxed);
 }
 
+bool PngUseCarrylessMultiply() {
+    static const bool has = __builtin_cpu_supports("pclmul");
+    return has && Allowed().load(std::memory_order_relaxed);
+}
+
 TPngShuffleSwitch::TPngShuffleSwitch(bool allowed) : FFormer(Allowed().exchange(allowed)) {}
 
 TPngShuffleSwitch::~TPngShuffleSwitch() { Allowed().store(FFormer); }

@@ -3,8 +3,10 @@
 // processor's byte shuffle (SSSE3): only where the processor has it and it is
 // allowed. Without it they take plain code that gives the same bytes.
 bool PngUseShuffle();
-// Whether the inflater's fast loop uses BMI2's shifts and masks, likewise.
+// Whether the inflater's fast loop uses BMI2's shifts and masks, and the
+// checksum the carry-less multiplication (PCLMULQDQ), likewise.
 bool PngUseBitInstructions();
+bool PngUseCarrylessMultiply();
 
 // Allows or forbids both while it lives, then restores the former choice:
 // tests check the plain code on processors that have them.

@@ -2,13 +2,16 @@
 
 #include <algorithm>
 #include <tmmintrin.h>
+#include <wmmintrin.h>
 #include <zlib.h>
 
 #include "png/png_cpu.h"
 
+namespace {
+
 // zlib's crc32 is the same polynomial with the running value complemented on
 // entry and exit; it works on slices and is far faster than a byte table.
-uint32_t update_crc(uint32_t crc, const uint8_t* buffer, size_t length) {
+uint32_t CrcPlain(uint32_t crc, const uint8_t* buffer, size_t length) {
     uLong value = ~crc & 0xFFFFFFFFu;
     while (length > 0) {
         const uInt part = length > 0x40000000u ? 0x40000000u : uInt(length);
@@ -19,7 +22,62 @@ uint32_t update_crc(uint32_t crc, const uint8_t* buffer, size_t length) {
     return ~uint32_t(value);
 }
 
-namespace {
+// Folding with carry-less multiplication. A 128-bit register holds a
+// polynomial with its bit k the coefficient of x^(127 - k) (the bit order of
+// the data), so that sixteen bytes of data load as they stand; a 64-bit half
+// holds one of degree 63 the same way. Multiplying two halves gives x times
+// their product in that order. The running value, kept congruent to the data
+// so far modulo the CRC polynomial P, moves 512 or 128 bits on by multiplying
+// its two halves by x^n mod P for the right n, and takes in the next bytes by
+// xor; what is left is sixteen bytes whose own CRC is the answer.
+struct TFoldConstants {
+    uint64_t By512[2], By128[2]; // for the half of higher degree, then the lower
+    TFoldConstants() : By512{Power(575), Power(511)}, By128{Power(191), Power(127)} {}
+    // x^n mod P, reversed into a 64-bit half.
+    static uint64_t Power(int n) {
+        uint64_t v = 1;
+        for (int i = 0; i < n; ++i) {
+            v <<= 1;
+            if ((v >> 32) & 1) v ^= 0x104C11DB7u;
+        }
+        uint64_t r = 0;
+        for (int d = 0; d < 64; ++d)
+            r |= ((v >> d) & 1) << (63 - d);
+        return r;
+    }
+};
+
+__attribute__((target("pclmul"))) inline __m128i Fold(__m128i value, __m128i by) {
+    return _mm_xor_si128(_mm_clmulepi64_si128(value, by, 0x00),
+                         _mm_clmulepi64_si128(value, by, 0x11));
+}
+
+__attribute__((target("pclmul"))) uint32_t CrcFolded(uint32_t crc, const uint8_t* data,
+                                                     size_t length) {
+    static const TFoldConstants k;
+    const __m128i by512 = _mm_set_epi64x(int64_t(k.By512[1]), int64_t(k.By512[0]));
+    const __m128i by128 = _mm_set_epi64x(int64_t(k.By128[1]), int64_t(k.By128[0]));
+    auto load = [](const uint8_t* p) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    };
+    __m128i x0 = _mm_xor_si128(load(data), _mm_cvtsi32_si128(int(crc)));
+    __m128i x1 = load(data + 16), x2 = load(data + 32), x3 = load(data + 48);
+    size_t at = 64;
+    for (; at + 64 <= length; at += 64) {
+        x0 = _mm_xor_si128(Fold(x0, by512), load(data + at));
+        x1 = _mm_xor_si128(Fold(x1, by512), load(data + at + 16));
+        x2 = _mm_xor_si128(Fold(x2, by512), load(data + at + 32));
+        x3 = _mm_xor_si128(Fold(x3, by512), load(data + at + 48));
+    }
+    __m128i x = _mm_xor_si128(Fold(x0, by128), x1);
+    x = _mm_xor_si128(Fold(x, by128), x2);
+    x = _mm_xor_si128(Fold(x, by128), x3);
+    for (; at + 16 <= length; at += 16)
+        x = _mm_xor_si128(Fold(x, by128), load(data + at));
+    uint8_t rest[16];
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), x);
+    return CrcPlain(CrcPlain(0, rest, 16), data + at, length - at);
+}
 
 constexpr uint32_t kAdlerBase = 65521;
 // The most bytes whose sums fit 32 bits before they are reduced.
@@ -75,6 +133,11 @@ __attribute__((target("ssse3"))) uint32_t AdlerShuffle(uint32_t adler, const uin
 }
 
 } // namespace
+
+uint32_t update_crc(uint32_t crc, const uint8_t* buffer, size_t length) {
+    if (length >= 64 && PngUseCarrylessMultiply()) return CrcFolded(crc, buffer, length);
+    return CrcPlain(crc, buffer, length);
+}
 
 uint32_t PngAdler32(uint32_t adler, const uint8_t* data, size_t length) {
     if (PngUseShuffle()) return AdlerShuffle(adler, data, length);

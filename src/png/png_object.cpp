@@ -16,6 +16,15 @@ namespace {
 
 constexpr uint8_t kSignature[8] = {0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A};
 
+struct TIdentityTable {
+    uint8_t Bytes[256];
+    constexpr TIdentityTable() : Bytes() {
+        for (int i = 0; i < 256; ++i)
+            Bytes[i] = uint8_t(i);
+    }
+};
+constexpr TIdentityTable kIdentity;
+
 // Registers the class with the picture framework at start-up and removes it
 // at shut-down.
 struct TPngFormat {
@@ -36,8 +45,8 @@ TPNGObject::~TPNGObject() { ClearChunks(); }
 
 void TPNGObject::ClearChunks() {
     FChunks.Clear();
-    for (int i = 0; i < 256; ++i)
-        FGamma[i] = FInverseGamma[i] = uint8_t(i);
+    std::memcpy(FGamma, kIdentity.Bytes, 256);
+    std::memcpy(FInverseGamma, kIdentity.Bytes, 256);
     FGammaIdentity = true;
 }
 

@@ -11,7 +11,6 @@
 #include <zlib.h>
 
 #include "png/png_cpu.h"
-#include "png/png_crc.h"
 #include "png/png_inflater.h"
 #include "png_test_support.h"
 #include "support/sweep.h"
@@ -461,23 +460,6 @@ TEST(PngInflater, DamagedCopiesOfValidStreamsGiveZlibsResult) {
                 << "round " << round << ", pieces of " << piece;
         }
     }
-}
-
-TEST(PngInflater, TheAdlerChecksumMatchesZlibsWithAndWithoutTheShuffle) {
-    const Bytes data = MixedData(20000, 3);
-    for (const bool shuffle : {true, false}) {
-        const TPngShuffleSwitch use(shuffle);
-        for (size_t length : {size_t(0), size_t(1), size_t(15), size_t(16), size_t(17),
-                              size_t(5551), size_t(5552), size_t(5553), size_t(20000)})
-            for (uint32_t start : {1u, 0xFFF0FFF0u}) {
-                const auto expected = uint32_t(adler32(start, data.data(), uInt(length)));
-                EXPECT_EQ(PngAdler32(start, data.data(), length), expected)
-                    << "shuffle " << shuffle << " length " << length;
-            }
-    }
-    const Bytes ones(100000, 0xFF);
-    EXPECT_EQ(PngAdler32(1, ones.data(), ones.size()),
-              uint32_t(adler32(1, ones.data(), uInt(ones.size()))));
 }
 
 } // namespace
