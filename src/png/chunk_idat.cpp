@@ -96,7 +96,7 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     workspace->Rows.resize((FBatchRows + 1) * fullRow);
     FScratch = workspace->Rows.data();
     FInflater = &workspace->Inflater;
-    FInflater->Begin(*this, 2 * FBatchRows * (fullRow + 1)); // two batches between slides
+    FInflater->Begin(*this, FBatchRows * (fullRow + 1));
     class TForget { // the workspace goes back when the load ends
     public:
         explicit TForget(TChunkIDAT& chunk) : FChunk(chunk) {}

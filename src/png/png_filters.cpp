@@ -241,8 +241,6 @@ template <size_t N, int F1, bool Simd> TTwoRows PickSecond(int f2) {
         switch (f2) {
         case 1:
             return TwoRows<N, F1, 1>;
-        case 2:
-            return TwoRows<N, F1, 2>;
         case 3:
             return TwoRows<N, F1, 3>;
         default:
@@ -252,8 +250,6 @@ template <size_t N, int F1, bool Simd> TTwoRows PickSecond(int f2) {
         switch (f2) {
         case 1:
             return TwoRowsScalar<N, F1, 1>;
-        case 2:
-            return TwoRowsScalar<N, F1, 2>;
         case 3:
             return TwoRowsScalar<N, F1, 3>;
         default:
@@ -266,8 +262,6 @@ template <size_t N, bool Simd = true> TTwoRows Pick(int f1, int f2) {
     switch (f1) {
     case 1:
         return PickSecond<N, 1, Simd>(f2);
-    case 2:
-        return PickSecond<N, 2, Simd>(f2);
     case 3:
         return PickSecond<N, 3, Simd>(f2);
     default:
@@ -275,9 +269,12 @@ template <size_t N, bool Simd = true> TTwoRows Pick(int f1, int f2) {
     }
 }
 
-// The two-row routine for filters 1 to 4, or nullptr.
+// The two-row routine for filters 1, 3 and 4, or nullptr: an Up row, whose
+// bytes do not wait on each other, goes sixteen bytes at a time on its own.
 TTwoRows TwoRowRoutine(uint8_t f1, uint8_t f2, size_t length, size_t step) {
-    if (f1 < 1 || f1 > 4 || f2 < 1 || f2 > 4 || length == 0 || length % step != 0) return nullptr;
+    if (f1 < 1 || f1 > 4 || f2 < 1 || f2 > 4 || f1 == 2 || f2 == 2 || length == 0 ||
+        length % step != 0)
+        return nullptr;
     switch (step) {
     case 1:
     case 2:

@@ -215,7 +215,8 @@ inline void CopyMatch(uint8_t* out, size_t distance, size_t length) {
     } else {
         // A period of 2 to 7 bytes: the first bytes one by one, then words
         // from a whole number of periods of at least 8 bytes back.
-        const size_t period = distance * ((7 + distance) / distance);
+        static constexpr uint8_t kPeriod[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+        const size_t period = kPeriod[distance];
         size_t i = 0;
         for (; i < period && i < length; ++i)
             out[i] = from[i];
