@@ -1,5 +1,6 @@
 #include "png/png_filters.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <emmintrin.h>
@@ -216,6 +217,143 @@ void TwoRowsShared(const uint8_t* in1, uint8_t* first, const uint8_t* above, con
     Pixel<N, F, false>(in2, second, length - N, a, a2, c2);
 }
 
+// ---- Eight rows of 1-byte pixels at once, each one byte behind the row
+// above it. Lane r of a register of eight 16-bit lanes carries row r, and
+// step t makes byte t - r of each row: a row's byte above is what the lane
+// below made the step before, its upper-left the byte above of the step
+// before. So one dependent step makes eight bytes instead of one. The rows'
+// bytes come in and go out eight steps at a time through 8 x 8 byte
+// transpositions; rows loaded from eight bytes after one another at one
+// byte less each give their bytes by step.
+
+// v[i] holds 8 bytes in its low half; afterwards v[i] holds byte i of each.
+inline void Transpose8(__m128i v[8]) {
+    const __m128i a0 = _mm_unpacklo_epi8(v[0], v[1]), a1 = _mm_unpacklo_epi8(v[2], v[3]);
+    const __m128i a2 = _mm_unpacklo_epi8(v[4], v[5]), a3 = _mm_unpacklo_epi8(v[6], v[7]);
+    const __m128i b0 = _mm_unpacklo_epi16(a0, a1), b1 = _mm_unpackhi_epi16(a0, a1);
+    const __m128i b2 = _mm_unpacklo_epi16(a2, a3), b3 = _mm_unpackhi_epi16(a2, a3);
+    const __m128i c[4] = {_mm_unpacklo_epi32(b0, b2), _mm_unpackhi_epi32(b0, b2),
+                          _mm_unpacklo_epi32(b1, b3), _mm_unpackhi_epi32(b1, b3)};
+    for (int i = 0; i < 4; ++i) {
+        v[2 * i] = c[i];
+        v[2 * i + 1] = _mm_srli_si128(c[i], 8);
+    }
+}
+
+// The rows of one group: their bytes, their results and their filters.
+struct TEightRows {
+    const uint8_t* In[8];
+    uint8_t* Out[8];
+    const uint8_t* Above;
+    size_t Length;
+    __m128i Sub, Up, Average, Paeth; // lanes of rows with that filter
+    bool AllPaeth;
+};
+
+// One step: x the filtered bytes, the lanes' last results in a and their
+// bytes above of the last step in c.
+inline __m128i GroupStep(const TEightRows& g, size_t t, __m128i x, __m128i& a, __m128i& c) {
+    __m128i b = _mm_slli_si128(a, 2);
+    if (t < g.Length) b = _mm_insert_epi16(b, g.Above[t], 0);
+    if (g.AllPaeth) return Step<4>(a, c, x, b);
+    __m128i left = a, upperLeft = c, paeth = a;
+    Step<4>(paeth, upperLeft, x, b); // c becomes b
+    const __m128i average = _mm_srli_epi16(_mm_add_epi16(left, b), 1);
+    const __m128i pred =
+        _mm_or_si128(_mm_or_si128(_mm_and_si128(g.Sub, left), _mm_and_si128(g.Up, b)),
+                     _mm_and_si128(g.Average, average));
+    a = _mm_or_si128(_mm_and_si128(g.Paeth, paeth),
+                     _mm_andnot_si128(g.Paeth, _mm_and_si128(_mm_add_epi16(x, pred), kLow)));
+    c = b;
+    return a;
+}
+
+// Steps t to t + 7. An edge block (rows not yet begun or already done) reads
+// and writes byte by byte within the rows, and its lanes before their row's
+// start give 0, the left and upper-left of a row's first byte.
+template <bool Edge> inline void GroupBlock(const TEightRows& g, size_t t, __m128i& a, __m128i& c) {
+    __m128i v[8];
+    for (size_t r = 0; r < 8; ++r) {
+        if constexpr (Edge) {
+            uint8_t bytes[8] = {};
+            for (size_t s = 0; s < 8; ++s)
+                if (t + s >= r && t + s - r < g.Length) bytes[s] = g.In[r][t + s - r];
+            v[r] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(bytes));
+        } else {
+            v[r] = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(g.In[r] + t - r));
+        }
+    }
+    Transpose8(v);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lane = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+    for (size_t s = 0; s < 8; ++s) {
+        __m128i y = GroupStep(g, t + s, _mm_unpacklo_epi8(v[s], zero), a, c);
+        if constexpr (Edge) { // rows not begun: lane r > t + s
+            const __m128i begun =
+                _mm_cmpgt_epi16(_mm_set1_epi16(int16_t(std::min<size_t>(t + s, 7) + 1)), lane);
+            y = a = _mm_and_si128(y, begun);
+        }
+        v[s] = _mm_packus_epi16(y, y);
+    }
+    Transpose8(v);
+    for (size_t r = 0; r < 8; ++r) {
+        if constexpr (Edge) {
+            uint8_t bytes[8];
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), v[r]);
+            for (size_t s = 0; s < 8; ++s)
+                if (t + s >= r && t + s - r < g.Length) g.Out[r][t + s - r] = bytes[s];
+        } else {
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(g.Out[r] + t - r), v[r]);
+        }
+    }
+}
+
+// Whether the rows from row on go eight at a time: 1-byte pixels, eight
+// rows left, and most of them with filters whose bytes wait on each other
+// (rows without a filter are copies, Up rows go sixteen bytes a step).
+bool GroupOfEight(const uint8_t* row, size_t rawStride, size_t rows, size_t length,
+                  size_t pixelStep) {
+    if (pixelStep != 1 || length < 8 || rows < 8) return false;
+    int chained = 0;
+    for (size_t q = 0; q < 8; ++q) {
+        const uint8_t filter = row[q * rawStride];
+        chained += filter == 1 || filter == 3 || filter == 4;
+    }
+    return chained >= 4;
+}
+
+// Eight rows of 1-byte pixels from raw (filter byte, then length bytes,
+// rawStride apart) into out (outStride apart) below above.
+void EightRowsOfBytes(const uint8_t* raw, size_t rawStride, const uint8_t* above, uint8_t* out,
+                      ptrdiff_t outStride, size_t length) {
+    TEightRows g{};
+    g.Above = above;
+    g.Length = length;
+    int16_t masks[4][8] = {};
+    g.AllPaeth = true;
+    for (size_t r = 0; r < 8; ++r) {
+        g.In[r] = raw + r * rawStride + 1;
+        g.Out[r] = out + ptrdiff_t(r) * outStride;
+        const uint8_t filter = raw[r * rawStride];
+        if (filter >= 1 && filter <= 4) masks[filter - 1][r] = -1;
+        g.AllPaeth = g.AllPaeth && filter == 4;
+    }
+    auto lanes = [](const int16_t* m) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(m));
+    };
+    g.Sub = lanes(masks[0]);
+    g.Up = lanes(masks[1]);
+    g.Average = lanes(masks[2]);
+    g.Paeth = lanes(masks[3]);
+    __m128i a = _mm_setzero_si128(), c = a;
+    GroupBlock<true>(g, 0, a, c);
+    size_t t = 8;
+    for (; t + 8 <= length; t += 8)
+        GroupBlock<false>(g, t, a, c);
+    for (; t < length + 7; t += 8)
+        GroupBlock<true>(g, t, a, c);
+}
+
 // ---- Choosing the routine.
 
 template <size_t N>
@@ -335,6 +473,12 @@ void FilterRowsInto(const uint8_t* raw, size_t rawStride, size_t count, const ui
     while (k < count) {
         const uint8_t* row = raw + k * rawStride;
         uint8_t* target = out + ptrdiff_t(k) * outStride;
+        if (GroupOfEight(row, rawStride, count - k, length, pixelStep)) {
+            EightRowsOfBytes(row, rawStride, above, target, outStride, length);
+            above = target + 7 * outStride;
+            k += 8;
+            continue;
+        }
         if (k + 1 < count) {
             const uint8_t* next = row + rawStride;
             if (TTwoRows two = TwoRowRoutine(row[0], next[0], length, pixelStep)) {

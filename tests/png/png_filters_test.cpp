@@ -1,6 +1,8 @@
 // Rows unfiltered in pairs (the second one pixel behind the first) give the
 // same bytes as rows unfiltered one by one, for every pair of filter bytes
-// (0 to 5), every pixel size and every width up to 17 and some wide ones.
+// (0 to 5), every pixel size and every width up to 17 and some wide ones; so
+// do rows of 1-byte pixels unfiltered eight at a time, one byte behind each
+// other, with any filters.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -50,6 +52,28 @@ TEST(PngFilters, PairsOfRowsEqualRowsOneByOne) {
                     ASSERT_EQ(rows, expected) << "step " << step << " pixels " << pixels
                                               << " filters " << int(f1) << ", " << int(f2);
                 }
+}
+
+TEST(PngFilters, RowsOfBytesEightAtATimeEqualRowsOneByOne) {
+    std::mt19937 random(9);
+    std::vector<size_t> widths{64, 1001};
+    for (size_t w = 1; w <= 20; ++w)
+        widths.push_back(w);
+    for (size_t length : widths)
+        for (size_t count : {8, 9, 16, 23})
+            for (int mix = 0; mix < 3; ++mix) { // all Paeth, Paeth and Up, any
+                const size_t stride = length + 1;
+                std::vector<uint8_t> rows(stride * (count + 1));
+                for (auto& b : rows)
+                    b = uint8_t(random());
+                for (size_t k = 1; k <= count; ++k)
+                    rows[k * stride] = mix == 0 ? 4 : mix == 1 ? 2 + 2 * (k % 2) : random() % 6;
+                std::vector<uint8_t> expected = rows;
+                Reference(expected, count, stride, length, 1);
+                FilterRows(rows.data(), count, stride, length, 1);
+                ASSERT_EQ(rows, expected)
+                    << "width " << length << " rows " << count << " mix " << mix;
+            }
 }
 
 } // namespace
