@@ -3,8 +3,14 @@
 // connection: every 5 s of fake time (50 ticks of 100 ms) the next 100 lines
 // are sent and reach the link outside the timing. Each iteration is one
 // tick; a tick reads up to the next time (T line), so the lines are taken a
-// few a tick. Counters: the tick's p50, p99 and maximum in microseconds.
-// Goal: p99 under 1 ms.
+// few a tick. The at-start lines are as long as a big race's: the next
+// competitors in start order, as many as one frame of the link holds (some
+// 400 of the 500 a 5,000-competitor race has near the start). Every 5 s the
+// timing program writes a competitor to the event database, outside the
+// timing, so that each of the mediator's polls of the event data (every
+// 20.5 s) reloads the competitors and builds the ranking again.
+// Counters: the tick's p50, p99 and maximum in microseconds, and the reloads.
+// Goals: p99 under 1 ms, the slowest tick under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,8 +20,10 @@
 
 #include "display/mediator.h"
 #include "event/start_directory.h"
+#include "fixtures/timing_write.h"
 #include "goals.h"
 #include "netlink/async_socket_layers.h"
+#include "netlink/kv_custom_communication.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
@@ -25,9 +33,11 @@
 
 namespace {
 
-// The live heat's feed, two lines a tick: at-start, start, intermediate,
-// finish and finished lines of each competitor in start order, a SYNC now
-// and then.
+// The live heat's feed in start order, seven lines a competitor: the
+// at-start line, the on-course line (the 20 started last, with their start
+// references), the intermediate time, the time infos, the time, the
+// last-finished line (the 10 finished last, with their finish times) and a
+// SYNC.
 class FeedPlan {
 public:
     explicit FeedPlan(const TKVDbStartList& list) {
@@ -42,35 +52,58 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxAtStart = 500;
+
+    int Bib(size_t at) const { return FBibs[at % FBibs.size()]; }
+    static int StartOf(size_t at) { return 48000000 + static_cast<int>(at) * 1000; }
+    std::string At(size_t at) const { return std::to_string(Bib(at)); }
+
+    // The bibs after this one in start order, while the line and its line
+    // feed fit one frame of the link.
+    std::string AtStartLine() const {
+        std::string line = "S";
+        for (size_t k = 1; k <= kMaxAtStart; ++k) {
+            const std::string next = ";" + At(FAt + k);
+            if (line.size() + next.size() + 1 > size_t(TKVCustomCommunication::kFrameSize)) break;
+            line += next;
+        }
+        return line;
+    }
+    // Pairs of bib and time for the count competitors up to this one.
+    std::string Pairs(const char* type, size_t count, int offset) const {
+        std::string line = type;
+        for (size_t k = 0; k < count && k <= FAt; ++k)
+            line += ";" + At(FAt - k) + ";" + std::to_string(StartOf(FAt - k) + offset);
+        return line;
+    }
+
     std::string Next() {
-        const int bib = FBibs[FAt % FBibs.size()];
-        const std::string b = std::to_string(bib);
-        const int start = 48000000 + static_cast<int>(FAt) * 1000;
+        const int bib = Bib(FAt);
+        const std::string b = std::to_string(bib), start = std::to_string(StartOf(FAt));
         std::string line;
         switch (FStep++ % 7) {
         case 0:
-            line = "S;" + b + ";" + std::to_string(FBibs[(FAt + 1) % FBibs.size()]);
+            line = AtStartLine();
             break;
         case 1:
-            line = "R;" + b + ";" + std::to_string(start);
+            line = Pairs("R", 20, 0);
             break;
         case 2:
-            line = "T;" + b + ";" + std::to_string(start) + ";" + std::to_string(25000 + bib % 500);
+            line = "T;" + b + ";" + start + ";" + std::to_string(25000 + bib % 500);
             break;
         case 3:
             line = "I;" + b + ";0;0;0;" + std::to_string(25000 + bib % 500) + ";" +
                    std::to_string(45000 + bib % 700);
             break;
         case 4:
-            line = "T;" + b + ";" + std::to_string(start) + ";" +
-                   std::to_string(25000 + bib % 500) + ";" +
+            line = "T;" + b + ";" + start + ";" + std::to_string(25000 + bib % 500) + ";" +
                    std::to_string(62000 + (bib * 37) % 5000);
             break;
         case 5:
-            line = "F;" + b + ";" + std::to_string(start + 62000);
+            line = Pairs("F", 10, 62000);
             break;
         default:
-            line = "SYNC;" + std::to_string(start + 63000);
+            line = "SYNC;" + std::to_string(StartOf(FAt) + 63000);
             ++FAt;
             break;
         }
@@ -84,6 +117,7 @@ private:
 
 constexpr int kTicksPerBatch = 50;
 constexpr int kLinesPerBatch = 100;
+constexpr int kTicksPerWrite = 50;
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -93,6 +127,7 @@ double Percentile(std::vector<double> values, double p) {
 
 void BM_MediatorTickLargeRace(benchmark::State& state) {
     benchsupport::GoalAtMost(state, "p99_us", 1000);
+    benchsupport::GoalAtMost(state, "max_us", 5000);
     // The program's application first, as lumeno makes it: the benchmarks of
     // this executable run in any order, and a board needs the widget one.
     Application->Initialize();
@@ -126,8 +161,16 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         FeedPlan plan(*m.HeatStartList);
         std::vector<double> ticks;
         using Clock = std::chrono::steady_clock;
-        int tick = 0;
+        const int generation = m.GetClassificationGeneration();
+        int tick = 0, writes = 0;
         for (auto _ : state) {
+            if (tick % kTicksPerWrite == 0) {
+                const int bib = m.HeatStartList->GetNum(1 + writes % m.HeatStartList->Count());
+                fixtures::TimingWrite(start.MainFile(),
+                                      "UPDATE TCOMPETITORS SET C_CLUB = 'Club " +
+                                          std::to_string(++writes) +
+                                          "' WHERE C_NUM = " + std::to_string(bib));
+            }
             if (tick++ % kTicksPerBatch == 0) {
                 const std::string lines = plan.NextLines(kLinesPerBatch);
                 const size_t queued = link.QueuedBytes() + lines.size();
@@ -145,6 +188,7 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
             ticks.push_back(took.count() * 1e6);
         }
         state.counters["bytes_left"] = static_cast<double>(link.QueuedBytes());
+        state.counters["reloads"] = m.GetClassificationGeneration() - generation;
         state.counters["ranked"] = m.ShownClassification->GetCount();
         state.counters["updates"] = m.GridCounters[gkClassification];
         state.counters["p50_us"] = Percentile(ticks, 0.50);
