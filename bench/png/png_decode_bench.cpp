@@ -1,9 +1,13 @@
 // Decoding the same PNG bytes with our reader and with libpng (rows one by
 // one, 16-bit stripped, packed pixels widened, BGR order: the nearest it has
-// to our layout), single thread, in turns in the same run. Images of 4000 x 3000
-// photo-like pixels encoded by libpng, and a 400 x 150 logo.
-// Goals (our time / libpng's): RGB8, RGBA8 and Adam7 at most 0.6; palette,
-// grey, 16-bit and gAMA at most 0.8; the logo at most 1.0.
+// to our layout), single thread, in turns in the same run. Photo-like pixels
+// encoded by libpng: every colour type of 4000 x 3000 with libpng's own filter
+// choice (mostly Paeth; none on the palette image), Adam7, gAMA; each of the
+// five filters forced on every row of a 2000 x 1500 photo; small images (the
+// size of logos and icons): RGBA of 400 x 150, 256 x 256 (also with its data
+// in IDATs of 1 KiB), 64 x 64 and 16 x 16, palette, grey and RGB of 256 x 256.
+// Goal (our time / libpng's): at most 0.6 for every one. InflateOnly is zlib's
+// inflate alone on the image data, for the record.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -35,6 +39,8 @@ struct TKind {
     bool interlace;
     uint32_t gamma;
     uint32_t width, height;
+    int filter = -1;     // forced on every row, or libpng's own choice
+    size_t idatSize = 0; // the image data cut into IDATs of this size
 };
 
 // Photo-like samples: smooth random shapes at three scales (value noise,
@@ -105,7 +111,9 @@ Bytes Encode(const TKind& k) {
         for (int i = 0; i < 256; ++i)
             image.palette.insert(image.palette.end(),
                                  {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)});
-    pngtest::TEncodeOptions options; // libpng's own filter choice
+    pngtest::TEncodeOptions options;
+    options.filter = k.filter;
+    options.idatSize = k.idatSize;
     options.interlace = k.interlace;
     options.gamma = k.gamma;
     options.level = 6;
@@ -114,10 +122,26 @@ Bytes Encode(const TKind& k) {
 
 const Bytes& Image(const std::string& name) {
     static const std::map<std::string, TKind> kinds = {
-        {"RGB8", {2, 8, false, 0, 4000, 3000}},      {"RGBA8", {6, 8, false, 0, 4000, 3000}},
-        {"Palette", {3, 8, false, 0, 4000, 3000}},   {"Grey", {0, 8, false, 0, 4000, 3000}},
-        {"RGB16", {2, 16, false, 0, 4000, 3000}},    {"Adam7", {2, 8, true, 0, 4000, 3000}},
-        {"Gamma", {2, 8, false, 45455, 4000, 3000}}, {"Logo", {6, 8, false, 0, 400, 150}}};
+        {"RGB8", {2, 8, false, 0, 4000, 3000}},
+        {"RGBA8", {6, 8, false, 0, 4000, 3000}},
+        {"Palette", {3, 8, false, 0, 4000, 3000}},
+        {"Grey", {0, 8, false, 0, 4000, 3000}},
+        {"RGB16", {2, 16, false, 0, 4000, 3000}},
+        {"Adam7", {2, 8, true, 0, 4000, 3000}},
+        {"Gamma", {2, 8, false, 45455, 4000, 3000}},
+        {"None", {2, 8, false, 0, 2000, 1500, 0}},
+        {"Sub", {2, 8, false, 0, 2000, 1500, 1}},
+        {"Up", {2, 8, false, 0, 2000, 1500, 2}},
+        {"Average", {2, 8, false, 0, 2000, 1500, 3}},
+        {"Paeth", {2, 8, false, 0, 2000, 1500, 4}},
+        {"Logo", {6, 8, false, 0, 400, 150}},
+        {"Logo256", {6, 8, false, 0, 256, 256}},
+        {"Logo256Split", {6, 8, false, 0, 256, 256, -1, 1024}},
+        {"Icon64", {6, 8, false, 0, 64, 64}},
+        {"Icon16", {6, 8, false, 0, 16, 16}},
+        {"Palette256", {3, 8, false, 0, 256, 256}},
+        {"Grey256", {0, 8, false, 0, 256, 256}},
+        {"RGB256", {2, 8, false, 0, 256, 256}}};
     static std::map<std::string, Bytes> cache;
     auto it = cache.find(name);
     if (it == cache.end()) it = cache.emplace(name, Encode(kinds.at(name))).first;
@@ -231,11 +255,23 @@ BENCHMARK_CAPTURE(InflateOnly, Grey, "Grey")->Unit(benchmark::kMillisecond);
 PNG_BENCH(RGB8, 0.6);
 PNG_BENCH(RGBA8, 0.6);
 PNG_BENCH(Adam7, 0.6);
-PNG_BENCH(Palette, 0.8);
-PNG_BENCH(Grey, 0.8);
-PNG_BENCH(RGB16, 0.8);
-PNG_BENCH(Gamma, 0.8);
-PNG_BENCH(Logo, 1.0);
+PNG_BENCH(Palette, 0.6);
+PNG_BENCH(Grey, 0.6);
+PNG_BENCH(RGB16, 0.6);
+PNG_BENCH(Gamma, 0.6);
+PNG_BENCH(None, 0.6);
+PNG_BENCH(Sub, 0.6);
+PNG_BENCH(Up, 0.6);
+PNG_BENCH(Average, 0.6);
+PNG_BENCH(Paeth, 0.6);
+PNG_BENCH(Logo, 0.6);
+PNG_BENCH(Logo256, 0.6);
+PNG_BENCH(Logo256Split, 0.6);
+PNG_BENCH(Icon64, 0.6);
+PNG_BENCH(Icon16, 0.6);
+PNG_BENCH(Palette256, 0.6);
+PNG_BENCH(Grey256, 0.6);
+PNG_BENCH(RGB256, 0.6);
 #undef PNG_BENCH
 
 } // namespace
