@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <emmintrin.h>
 #include <zlib.h>
 
 #include "png/png_cpu.h"
@@ -12,8 +13,9 @@ namespace {
 constexpr size_t kHistory = 32768; // the farthest a match reaches back
 constexpr size_t kSlack = 64;      // past a batch: matches are copied in whole words
 constexpr size_t kInputSize = 65536;
-constexpr size_t kFastIn = 16; // input one step of the fast loop may read
-constexpr size_t kFastOut = 3; // output one step needs: three literals (a longer match is cut)
+constexpr size_t kInputPad = 32; // zeros after the input, which the tail loop may read
+constexpr size_t kFastIn = 16;   // input one step of the fast loop may read
+constexpr size_t kFastOut = 3;   // output one step needs: three literals (a longer match is cut)
 
 constexpr unsigned kLitBits = 11, kDistBits = 8, kCodeBits = 7;
 // Root tables and, for longer codes, subtables of at most 2^(15 - root) entries.
@@ -79,9 +81,25 @@ unsigned Reversed(unsigned code, unsigned length) {
     return r >> (16 - length);
 }
 
+// Calls each(symbol) for the symbols of one code length in increasing order,
+// sixteen lengths a step: lengths must be readable up to the next multiple
+// of 16 past count.
+template <class Each>
+void ForEachOfLength(const uint8_t* lengths, unsigned count, unsigned length, Each each) {
+    const __m128i wanted = _mm_set1_epi8(char(length));
+    for (unsigned base = 0; base < count; base += 16) {
+        const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + base));
+        auto bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
+        if (count - base < 16) bits &= (1u << (count - base)) - 1;
+        for (; bits != 0; bits &= bits - 1)
+            each(base + unsigned(__builtin_ctz(bits)));
+    }
+}
+
 // Fills the decoding table of a code (a root of rootBits, at most the given
 // bits and no more than the longest code, then subtables; at most capacity
-// entries) from the code lengths of count symbols. False for
+// entries) from the code lengths of count symbols (readable up to the next
+// multiple of 16). False for
 // the sets zlib refuses: over-subscribed ones, and incomplete ones except a
 // single code of one bit (none at all for the code lengths' own code). A set
 // without any code decodes every entry as an invalid code of one bit, which
@@ -89,9 +107,22 @@ unsigned Reversed(unsigned code, unsigned length) {
 template <TCodeSet Set>
 bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint32_t* table,
                 size_t capacity) {
-    unsigned counts[16] = {};
-    for (unsigned s = 0; s < count; ++s)
-        ++counts[lengths[s]];
+    // Four counts side by side: a single one would wait on its own last store
+    // at every symbol.
+    unsigned partial[4][16] = {};
+    unsigned s = 0;
+    for (; s + 4 <= count; s += 4) {
+        ++partial[0][lengths[s]];
+        ++partial[1][lengths[s + 1]];
+        ++partial[2][lengths[s + 2]];
+        ++partial[3][lengths[s + 3]];
+    }
+    for (; s < count; ++s)
+        ++partial[0][lengths[s]];
+    unsigned counts[16];
+    for (unsigned length = 0; length < 16; ++length)
+        counts[length] =
+            partial[0][length] + partial[1][length] + partial[2][length] + partial[3][length];
     unsigned maxLength = 15;
     while (maxLength > 0 && counts[maxLength] == 0)
         --maxLength;
@@ -110,34 +141,29 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
     }
     if (left > 0 && (Set == TCodeSet::CodeLengths || maxLength != 1)) return false;
 
-    unsigned offsets[16];
-    offsets[1] = 0;
-    for (unsigned length = 1; length < 15; ++length)
-        offsets[length + 1] = offsets[length] + counts[length];
-    uint16_t sorted[288];
-    for (unsigned s = 0; s < count; ++s)
-        if (lengths[s] != 0) sorted[offsets[lengths[s]]++] = uint16_t(s);
-
     // Codes up to the root's length: the table doubles at each length, which
     // repeats the entries of the shorter codes, and takes each code of that
     // length at its one place. What no code covers (the other half of a
     // single code of one bit) stays invalid.
     table[0] = invalid;
-    unsigned code = 0, index = 0;
-    unsigned length = 1;
+    unsigned code = 0, length = 1;
     for (size_t size = 1; length <= rootBits; ++length, code <<= 1) {
         std::memcpy(table + size, table, size * sizeof(uint32_t));
         size *= 2;
-        for (unsigned k = 0; k < counts[length]; ++k, ++code)
-            table[Reversed(code, length)] = SymbolEntry<Set>(sorted[index++], length);
+        if (counts[length] == 0) continue;
+        ForEachOfLength(lengths, count, length, [&](unsigned symbol) {
+            table[Reversed(code++, length)] = SymbolEntry<Set>(symbol, length);
+        });
     }
     // Longer codes: subtables under the root entry of their first bits.
     size_t next = rootSize, subStart = 0;
     unsigned subPrefix = ~0u, subBits = 0;
-    for (; length <= maxLength; ++length, code <<= 1)
-        for (unsigned k = 0; k < counts[length]; ++k, ++code) {
-            const uint32_t entry = SymbolEntry<Set>(sorted[index++], length);
-            const unsigned reversed = Reversed(code, length);
+    bool fits = true;
+    for (; length <= maxLength; ++length, code <<= 1) {
+        unsigned k = 0; // codes of this length placed
+        ForEachOfLength(lengths, count, length, [&](unsigned symbol) {
+            const uint32_t entry = SymbolEntry<Set>(symbol, length);
+            const unsigned reversed = Reversed(code++, length);
             const unsigned prefix = reversed & unsigned(rootSize - 1);
             if (prefix != subPrefix) {
                 // A new subtable, wide enough for the codes that share the
@@ -148,7 +174,8 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
                     ++bits;
                     room = room * 2 - int(counts[bits + rootBits]);
                 }
-                if (next + (size_t(1) << bits) > capacity) return false;
+                fits = fits && next + (size_t(1) << bits) <= capacity;
+                if (!fits) return;
                 subPrefix = prefix;
                 subStart = next;
                 subBits = bits;
@@ -158,7 +185,10 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
             for (size_t i = reversed >> rootBits; i < (size_t(1) << subBits);
                  i += size_t(1) << (length - rootBits))
                 table[subStart + i] = entry;
-        }
+            ++k;
+        });
+        if (!fits) return false;
+    }
     return true;
 }
 
@@ -256,7 +286,7 @@ struct TPngInflater::TState {
     uint32_t LitTable[kLitTableSize];
     uint32_t DistTable[kDistTableSize];
     uint32_t CodeTable[kCodeTableSize];
-    uint8_t Lengths[286 + 30];
+    uint8_t Lengths[320]; // 286 + 30, and room to read sixteen at a time
 
     void Slide();
     int Run(uint8_t*& out, uint8_t* end);
@@ -266,9 +296,11 @@ struct TPngInflater::TState {
     int ReadTrailer(const uint8_t* out);
     bool CopyStored(uint8_t*& out, uint8_t* end);
     int DecodeHuffman(uint8_t*& out, uint8_t* end);
-    int FastLoop(uint8_t*& out, uint8_t* end);
+    template <bool Tail> int FastLoop(uint8_t*& out, uint8_t* end);
+    template <bool Tail>
     __attribute__((always_inline)) inline int FastLoopBody(uint8_t*& out, uint8_t* end);
-    int FastLoopPlain(uint8_t*& out, uint8_t* end);
+    template <bool Tail> int FastLoopPlain(uint8_t*& out, uint8_t* end);
+    template <bool Tail>
     __attribute__((target("bmi2"))) int FastLoopBmi2(uint8_t*& out, uint8_t* end);
 
     // The careful way, for the edges of the input and output.
@@ -309,11 +341,12 @@ void TPngInflater::Begin(TSource& source, size_t capacity) {
         s.Window.reset(new uint8_t[kHistory + capacity + kSlack]);
         s.Capacity = capacity;
     }
-    if (!s.Input) s.Input.reset(new uint8_t[kInputSize]);
+    if (!s.Input) s.Input.reset(new uint8_t[kInputSize + kInputPad]);
     s.Source = &source;
     s.Out = kHistory;
     s.HistoryStart = s.Window.get() + kHistory;
     s.In = s.InEnd = s.Input.get();
+    std::memset(s.Input.get(), 0, kInputPad);
     s.Dry = false;
     s.Bits = 0;
     s.Count = 0;
@@ -408,6 +441,7 @@ void TPngInflater::TState::ReadAhead() {
     const size_t got = Source->Fill(input + left, kInputSize - left, false);
     In = input;
     InEnd = input + left + got;
+    std::memset(input + left + got, 0, kInputPad);
     Dry = got == 0;
 }
 
@@ -416,6 +450,7 @@ bool TPngInflater::TState::Pull() {
     const size_t got = Source->Fill(Input.get(), kInputSize, true);
     In = Input.get();
     InEnd = In + got;
+    std::memset(Input.get() + got, 0, kInputPad);
     Dry = false;
     return got > 0;
 }
@@ -467,7 +502,7 @@ int TPngInflater::TState::ReadDynamicTables() {
     if (literals > 286 || distances > 30) return Z_DATA_ERROR;
     static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
-    uint8_t codeLengths[19] = {};
+    uint8_t codeLengths[32] = {}; // 19, and room to read sixteen at a time
     for (unsigned i = 0; i < codes; ++i) {
         if (!Need(3)) return Z_BUF_ERROR;
         codeLengths[kOrder[i]] = uint8_t(Take(3));
@@ -555,9 +590,16 @@ bool TPngInflater::TState::DecodeSlow(const uint32_t* table, unsigned rootBits, 
 int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
     while (Mode == TMode::Huffman && out < end) {
         ReadAhead();
-        if (size_t(InEnd - In) >= kFastIn && size_t(end - out) >= kFastOut) {
-            if (const int rc = FastLoop(out, end); rc != Z_OK) return rc;
-            continue;
+        if (size_t(end - out) >= kFastOut) {
+            if (size_t(InEnd - In) >= kFastIn) {
+                if (const int rc = FastLoop<false>(out, end); rc != Z_OK) return rc;
+                continue;
+            }
+            // The last bytes of what the source holds: the tail loop, then
+            // one symbol the careful way where it could not take one.
+            const uint8_t* before = out;
+            if (const int rc = FastLoop<true>(out, end); rc != Z_OK) return rc;
+            if (out != before || Mode != TMode::Huffman) continue;
         }
         uint32_t e = 0;
         if (!DecodeSlow(Lit, LitBits, e)) return Z_BUF_ERROR;
@@ -590,29 +632,33 @@ int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
     return Z_OK;
 }
 
-int TPngInflater::TState::FastLoop(uint8_t*& out, uint8_t* end) {
-    return PngUseBitInstructions() ? FastLoopBmi2(out, end) : FastLoopPlain(out, end);
+template <bool Tail> int TPngInflater::TState::FastLoop(uint8_t*& out, uint8_t* end) {
+    return PngUseBitInstructions() ? FastLoopBmi2<Tail>(out, end) : FastLoopPlain<Tail>(out, end);
 }
 
-int TPngInflater::TState::FastLoopPlain(uint8_t*& out, uint8_t* end) {
-    return FastLoopBody(out, end);
+template <bool Tail> int TPngInflater::TState::FastLoopPlain(uint8_t*& out, uint8_t* end) {
+    return FastLoopBody<Tail>(out, end);
 }
 
 // The same with BMI2's shifts and masks, which take their count from any
 // register and need no copies.
-int TPngInflater::TState::FastLoopBmi2(uint8_t*& out, uint8_t* end) {
-    return FastLoopBody(out, end);
+template <bool Tail> int TPngInflater::TState::FastLoopBmi2(uint8_t*& out, uint8_t* end) {
+    return FastLoopBody<Tail>(out, end);
 }
 
 // The symbols of a block while at least kFastIn bytes of input and kFastOut
 // of output are left: the bit buffer filled a word at a time, up to three
 // literals decoded a step, matches copied in words (past their end into the
-// slack).
-inline int TPngInflater::TState::FastLoopBody(uint8_t*& outRef, uint8_t* end) {
+// slack). The tail loop goes on over the last bytes of the input, whose zero
+// padding it may read: a step that took more bits than the input holds is
+// undone (its output is written again later), and the careful way goes on
+// from there.
+template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& outRef, uint8_t* end) {
     uint64_t bits = Bits;
     unsigned count = Count;
     const uint8_t* in = In;
-    const uint8_t* const inLimit = InEnd - kFastIn;
+    const uint8_t* const inEnd = InEnd;
+    const uint8_t* const inLimit = inEnd - kFastIn;
     uint8_t* out = outRef;
     uint8_t* const outLimit = end - kFastOut;
     const uint8_t* const history = HistoryStart;
@@ -633,7 +679,27 @@ inline int TPngInflater::TState::FastLoopBody(uint8_t*& outRef, uint8_t* end) {
         if ((e & kSubtable) != 0) e = lit[(e >> 16) + ((bits >> litBits) & Mask(Taken(e)))];
         return e;
     };
-    while (in <= inLimit && out <= outLimit) {
+    struct {
+        uint64_t Bits;
+        unsigned Count;
+        const uint8_t* In;
+        uint8_t* Out;
+    } step{};
+    // Undoes the step when it took bits past the input's end.
+    auto undone = [&] {
+        if (!Tail || int64_t(in - inEnd) * 8 <= int64_t(count)) return false;
+        bits = step.Bits;
+        count = step.Count;
+        in = step.In;
+        out = step.Out;
+        return true;
+    };
+    auto more = [&] {
+        if constexpr (Tail) return int64_t(inEnd - in) * 8 + int64_t(count) > 0;
+        return in <= inLimit;
+    };
+    while (out <= outLimit && more()) {
+        if constexpr (Tail) step = {bits, count, in, out};
         refill();
         uint32_t e = literal(lit[bits & litMask]);
         if ((e & kLiteral) != 0) {
@@ -650,18 +716,19 @@ inline int TPngInflater::TState::FastLoopBody(uint8_t*& outRef, uint8_t* end) {
                     bits >>= Taken(e);
                     count -= Taken(e);
                     *out++ = uint8_t(e >> 16);
+                    if (undone()) break;
                     continue;
                 }
             }
         }
         if ((e & (kEnd | kInvalid)) != 0) {
-            if ((e & kInvalid) != 0) {
+            bits >>= CodeLength(e);
+            count -= CodeLength(e);
+            if (undone()) break;
+            if ((e & kInvalid) != 0)
                 rc = Z_DATA_ERROR;
-                break;
-            }
-            bits >>= Taken(e);
-            count -= Taken(e);
-            Mode = TMode::Block;
+            else
+                Mode = TMode::Block;
             break;
         }
         uint64_t saved = bits;
@@ -671,19 +738,17 @@ inline int TPngInflater::TState::FastLoopBody(uint8_t*& outRef, uint8_t* end) {
         if (count < 28) refill();
         uint32_t d = dist[bits & distMask];
         if ((d & kSubtable) != 0) d = dist[(d >> 16) + ((bits >> distBits) & Mask(Taken(d)))];
-        if ((d & kInvalid) != 0) {
-            rc = Z_DATA_ERROR;
-            break;
-        }
         saved = bits;
         bits >>= Taken(d);
         count -= Taken(d);
         const size_t distance = (d >> 16) + ((saved & Mask(Taken(d))) >> CodeLength(d));
-        if (distance > size_t(out - history)) {
+        if ((d & kInvalid) != 0 || distance > size_t(out - history)) {
+            if (undone()) break;
             rc = Z_DATA_ERROR;
             break;
         }
         if (length > size_t(end - out)) { // the batch ends inside the match
+            if (undone()) break;
             const uint8_t* from = out - distance;
             const size_t n = size_t(end - out);
             for (size_t i = 0; i < n; ++i)
@@ -695,6 +760,11 @@ inline int TPngInflater::TState::FastLoopBody(uint8_t*& outRef, uint8_t* end) {
         }
         CopyMatch(out, distance, length);
         out += length;
+        if (undone()) break;
+    }
+    if (Tail && in > inEnd) { // the padding read is not input
+        count -= unsigned(in - inEnd) * 8;
+        in = inEnd;
     }
     Bits = bits & Mask(count);
     Count = count;
