@@ -138,7 +138,7 @@ std::vector<std::string> FuzzSeeds() {
         for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_RLE, Z_HUFFMAN_ONLY}) {
             ++choice;
             seeds.push_back(std::string{char(choice), char(choice * 3)} +
-                            Deflate(text.substr(0, size_t(200 * choice)), level, strategy));
+                            Deflate(text.substr(0, 200 * size_t(choice)), level, strategy));
         }
     return seeds;
 }
