@@ -295,6 +295,15 @@ struct TPngInflater::TState {
     int ReadDynamicTables();
     int ReadTrailer(const uint8_t* out);
     bool CopyStored(uint8_t*& out, uint8_t* end);
+    // Copies what the batch holds of the match under way, byte by byte.
+    void CopyPending(uint8_t*& out, uint8_t* end) {
+        const size_t n = std::min(CopyLength, size_t(end - out));
+        const uint8_t* from = out - CopyDistance;
+        for (size_t i = 0; i < n; ++i)
+            out[i] = from[i];
+        out += n;
+        CopyLength -= n;
+    }
     int DecodeHuffman(uint8_t*& out, uint8_t* end);
     template <bool Tail> int FastLoop(uint8_t*& out, uint8_t* end);
     template <bool Tail>
@@ -394,14 +403,7 @@ void TPngInflater::TState::Slide() {
 
 int TPngInflater::TState::Run(uint8_t*& out, uint8_t* end) {
     for (;;) {
-        if (CopyLength > 0) { // a match cut short by the end of the last batch
-            const size_t n = std::min(CopyLength, size_t(end - out));
-            const uint8_t* from = out - CopyDistance;
-            for (size_t i = 0; i < n; ++i)
-                out[i] = from[i];
-            out += n;
-            CopyLength -= n;
-        }
+        CopyPending(out, end); // a match cut short by the end of the last batch
         if (out == end) return Z_OK;
         int rc = Z_OK;
         switch (Mode) {
@@ -622,12 +624,7 @@ int TPngInflater::TState::DecodeHuffman(uint8_t*& out, uint8_t* end) {
         if (distance > size_t(out - HistoryStart)) return Z_DATA_ERROR;
         CopyLength = length;
         CopyDistance = distance;
-        const size_t n = std::min(CopyLength, size_t(end - out));
-        const uint8_t* from = out - distance;
-        for (size_t i = 0; i < n; ++i)
-            out[i] = from[i];
-        out += n;
-        CopyLength -= n;
+        CopyPending(out, end);
     }
     return Z_OK;
 }
@@ -749,13 +746,9 @@ template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& out
         }
         if (length > size_t(end - out)) { // the batch ends inside the match
             if (undone()) break;
-            const uint8_t* from = out - distance;
-            const size_t n = size_t(end - out);
-            for (size_t i = 0; i < n; ++i)
-                out[i] = from[i];
-            out = end;
-            CopyLength = length - n;
+            CopyLength = length;
             CopyDistance = distance;
+            CopyPending(out, end);
             break;
         }
         CopyMatch(out, distance, length);

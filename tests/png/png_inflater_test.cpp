@@ -10,113 +10,21 @@
 #include <random>
 #include <zlib.h>
 
+#include "inflate_compare.h"
 #include "png/png_cpu.h"
-#include "png/png_inflater.h"
 #include "png_test_support.h"
 #include "support/sweep.h"
+#include "zlib_streams.h"
 
 namespace pngtest {
 namespace {
 
-// What inflating a stream gave: the code that ended it (Z_BUF_ERROR when
-// the input ran out, Z_OK when the output cap was reached), the data when it
-// was not an error, and how many pieces were read.
-struct TInflateOutcome {
-    int code = Z_OK;
-    Bytes data;
-    size_t pieces = 0;
-    bool operator==(const TInflateOutcome&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const TInflateOutcome& o) {
-    return out << "code " << o.code << ", " << o.data.size() << " bytes, " << o.pieces << " pieces";
-}
-
-constexpr size_t kOutputCap = size_t(4) << 20;
+using inflatecompare::TOutcome;
+using inflatecompare::WithInflater;
+using inflatecompare::WithZlib;
 
 std::vector<Bytes> CutInPieces(const Bytes& stream, size_t piece) {
-    std::vector<Bytes> pieces;
-    for (size_t at = 0; at < stream.size(); at += piece)
-        pieces.emplace_back(stream.begin() + long(at),
-                            stream.begin() + long(std::min(stream.size(), at + piece)));
-    return pieces;
-}
-
-// zlib driven as the reader reads the stream: batches of output, and a new
-// piece only when inflate cannot go on without more input.
-TInflateOutcome WithZlib(const std::vector<Bytes>& pieces, size_t batch) {
-    TInflateOutcome result;
-    z_stream z{};
-    inflateInit(&z);
-    Bytes buffer(batch);
-    while (result.data.size() < kOutputCap) {
-        z.next_out = buffer.data();
-        z.avail_out = uInt(batch);
-        int rc = Z_OK;
-        while (z.avail_out > 0) {
-            rc = inflate(&z, Z_NO_FLUSH);
-            const bool wantsInput = rc == Z_BUF_ERROR || (rc == Z_OK && z.avail_in == 0);
-            if (!wantsInput || z.avail_out == 0) break;
-            if (result.pieces == pieces.size()) {
-                rc = Z_BUF_ERROR;
-                break;
-            }
-            const Bytes& piece = pieces[result.pieces++];
-            z.next_in = const_cast<Bytef*>(piece.data());
-            z.avail_in = uInt(piece.size());
-            rc = Z_OK;
-        }
-        result.data.insert(result.data.end(), buffer.begin(),
-                           buffer.begin() + long(batch - z.avail_out));
-        if (rc != Z_OK) {
-            result.code = rc;
-            break;
-        }
-    }
-    inflateEnd(&z);
-    if (result.code != Z_OK && result.code != Z_STREAM_END) result.data.clear();
-    return result;
-}
-
-class TPieceSource : public TPngInflater::TSource {
-public:
-    explicit TPieceSource(const std::vector<Bytes>& pieces) : FPieces(pieces) {}
-    size_t Fill(uint8_t* buffer, size_t size, bool needed) override {
-        if (FAt == FCurrent.size()) {
-            if (!needed || Used == FPieces.size()) return 0;
-            FCurrent = FPieces[Used++];
-            FAt = 0;
-        }
-        const size_t n = std::min(size, FCurrent.size() - FAt);
-        std::memcpy(buffer, FCurrent.data() + FAt, n);
-        FAt += n;
-        return n;
-    }
-    size_t Used = 0;
-
-private:
-    const std::vector<Bytes>& FPieces;
-    Bytes FCurrent;
-    size_t FAt = 0;
-};
-
-TInflateOutcome WithInflater(const std::vector<Bytes>& pieces, size_t batch) {
-    TInflateOutcome result;
-    TPieceSource source(pieces);
-    TPngInflater inflater;
-    inflater.Begin(source, batch);
-    while (result.data.size() < kOutputCap) {
-        const int rc = inflater.Inflate(batch);
-        result.data.insert(result.data.end(), inflater.Data(),
-                           inflater.Data() + inflater.Produced());
-        if (rc != Z_OK) {
-            result.code = rc;
-            break;
-        }
-    }
-    result.pieces = source.Used;
-    if (result.code != Z_OK && result.code != Z_STREAM_END) result.data.clear();
-    return result;
+    return inflatecompare::CutInPieces(stream.data(), stream.size(), piece);
 }
 
 // Compares for pieces of several sizes and batches of several sizes (pieces
@@ -132,21 +40,6 @@ void ExpectAsZlib(const Bytes& stream, const std::string& name) {
             ASSERT_EQ(WithInflater(pieces, batch), WithZlib(pieces, batch))
                 << name << ", pieces of " << piece << ", batches of " << batch;
         }
-}
-
-Bytes DeflateWith(const Bytes& data, int level, int strategy, const Bytes& dictionary = {}) {
-    z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, 15, 8, strategy);
-    if (!dictionary.empty()) deflateSetDictionary(&z, dictionary.data(), uInt(dictionary.size()));
-    Bytes out(deflateBound(&z, uLong(data.size())) + 64);
-    z.next_in = const_cast<Bytef*>(data.data());
-    z.avail_in = uInt(data.size());
-    z.next_out = out.data();
-    z.avail_out = uInt(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
 }
 
 // Data with runs of every short period, long repeats, text-like and random
@@ -192,7 +85,7 @@ TEST(PngInflater, ValidStreamsOfEveryKindInflateAsZlib) {
         for (int level : {0, 1, 6, 9})
             for (int strategy : {Z_DEFAULT_STRATEGY, Z_FIXED, Z_HUFFMAN_ONLY, Z_RLE}) {
                 if (level == 0 && strategy != Z_DEFAULT_STRATEGY) continue;
-                const Bytes stream = DeflateWith(MixedData(size, uint32_t(size)), level, strategy);
+                const Bytes stream = Deflate(MixedData(size, uint32_t(size)), level, {}, strategy);
                 ExpectAsZlib(stream, "size " + std::to_string(size) + " level " +
                                          std::to_string(level) + " strategy " +
                                          std::to_string(strategy));
@@ -439,11 +332,11 @@ TEST(PngInflater, DamagedCopiesOfValidStreamsGiveZlibsResult) {
     const int rounds = testsupport::SweepCount(3000, 300);
     for (int round = 0; round < rounds; ++round) {
         const int level = int(random() % 10), strategy = int(random() % 4);
-        Bytes stream = DeflateWith(MixedData(1 + random() % 3000, random()), level,
-                                   strategy == 0   ? Z_DEFAULT_STRATEGY
-                                   : strategy == 1 ? Z_FIXED
-                                   : strategy == 2 ? Z_RLE
-                                                   : Z_HUFFMAN_ONLY);
+        Bytes stream = Deflate(MixedData(1 + random() % 3000, random()), level, {},
+                               strategy == 0   ? Z_DEFAULT_STRATEGY
+                               : strategy == 1 ? Z_FIXED
+                               : strategy == 2 ? Z_RLE
+                                               : Z_HUFFMAN_ONLY);
         const int changes = 1 + int(random() % 3);
         for (int i = 0; i < changes; ++i) {
             const size_t at = 2 + random() % (stream.size() - 2); // past the header

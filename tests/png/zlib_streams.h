@@ -9,10 +9,11 @@
 namespace pngtest {
 
 // A zlib stream of the data at the level, with a preset dictionary when one
-// is given.
-inline Bytes Deflate(const Bytes& data, int level = 6, const Bytes& dictionary = {}) {
+// is given, made with the strategy.
+inline Bytes Deflate(const Bytes& data, int level = 6, const Bytes& dictionary = {},
+                     int strategy = Z_DEFAULT_STRATEGY) {
     z_stream z{};
-    deflateInit(&z, level);
+    deflateInit2(&z, level, Z_DEFLATED, 15, 8, strategy);
     if (!dictionary.empty()) deflateSetDictionary(&z, dictionary.data(), uInt(dictionary.size()));
     Bytes out(deflateBound(&z, uLong(data.size())) + 64);
     z.next_in = const_cast<Bytef*>(data.data());
