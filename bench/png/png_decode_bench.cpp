@@ -6,8 +6,10 @@
 // five filters forced on every row of a 2000 x 1500 photo; small images (the
 // size of logos and icons): RGBA of 400 x 150, 256 x 256 (also with its data
 // in IDATs of 1 KiB), 64 x 64 and 16 x 16, palette, grey and RGB of 256 x 256.
-// Goal (our time / libpng's): at most 0.6 for every one. InflateOnly is zlib's
-// inflate alone on the image data, for the record.
+// Goal (our time / libpng's): at most 0.6 for every one. An image under 65,536
+// pixels is decoded several times a step (counter decodes_a_step; the time is
+// the step's). InflateOnly is zlib's inflate alone on the image data, for the
+// record.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,7 +122,7 @@ Bytes Encode(const TKind& k) {
     return pngtest::EncodeWithLibpng(image, options);
 }
 
-const Bytes& Image(const std::string& name) {
+const TKind& Kind(const std::string& name) {
     static const std::map<std::string, TKind> kinds = {
         {"RGB8", {2, 8, false, 0, 4000, 3000}},
         {"RGBA8", {6, 8, false, 0, 4000, 3000}},
@@ -142,9 +144,13 @@ const Bytes& Image(const std::string& name) {
         {"Palette256", {3, 8, false, 0, 256, 256}},
         {"Grey256", {0, 8, false, 0, 256, 256}},
         {"RGB256", {2, 8, false, 0, 256, 256}}};
+    return kinds.at(name);
+}
+
+const Bytes& Image(const std::string& name) {
     static std::map<std::string, Bytes> cache;
     auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(name, Encode(kinds.at(name))).first;
+    if (it == cache.end()) it = cache.emplace(name, Encode(Kind(name))).first;
     if (const char* dir = std::getenv("PNG_BENCH_DUMP")) {
         std::FILE* f = std::fopen((std::string(dir) + "/" + name + ".png").c_str(), "wb");
         if (f) std::fwrite(it->second.data(), 1, it->second.size(), f), std::fclose(f);
@@ -199,12 +205,31 @@ void DecodeWithLibpng(const Bytes& file) {
     benchmark::DoNotOptimize(image.data());
 }
 
+// How many times a step decodes the image: a small one several times, so
+// that a step lasts some hundreds of microseconds and the clock's own cost (a
+// system call on either side of each step, the same for both readers) weighs
+// on neither.
+int DecodesAStep(const TKind& kind) {
+    const uint64_t pixels = uint64_t(kind.width) * kind.height;
+    return int(std::clamp<uint64_t>(65536 / pixels, 1, 64));
+}
+
 // Our reader and libpng in turns on the same bytes; the goal is on the ratio.
 void Decode(benchmark::State& state, const std::string& name, double goal) {
     benchsupport::GoalAtMost(state, "ratio", goal);
     const Bytes& file = Image(name);
+    const int decodes = DecodesAStep(Kind(name));
+    state.counters["decodes_a_step"] = decodes;
     benchsupport::RunAgainstPeer(
-        state, [&] { DecodeOurs(file); }, [&] { DecodeWithLibpng(file); });
+        state,
+        [&] {
+            for (int k = 0; k < decodes; ++k)
+                DecodeOurs(file);
+        },
+        [&] {
+            for (int k = 0; k < decodes; ++k)
+                DecodeWithLibpng(file);
+        });
 }
 
 // The floor: inflating the image data alone, into a reused buffer.
