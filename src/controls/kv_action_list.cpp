@@ -5,8 +5,8 @@ TKVActionList::TKVActionList(TComponent* owner) : TUcActionList(owner) {}
 TUcAction* TKVActionList::AddAction(const WideString& caption, TShortCut shortCut,
                                     TNotifyEvent onExecute) {
     auto* action = new TUcAction(Owner() ? Owner() : this);
-    action->Caption = caption;
-    action->ShortCut = shortCut;
+    action->SetCaption(caption);
+    action->SetShortCut(shortCut);
     action->OnExecute = std::move(onExecute);
     action->SetActionList(this);
     return action;
@@ -14,6 +14,6 @@ TUcAction* TKVActionList::AddAction(const WideString& caption, TShortCut shortCu
 
 TAction* TKVActionList::FindShortCut(TShortCut shortCut) const {
     for (int i = 0; i < ActionCount(); ++i)
-        if (Actions(i)->ShortCut == shortCut) return Actions(i);
+        if (Actions(i)->ShortCut() == shortCut) return Actions(i);
     return nullptr;
 }

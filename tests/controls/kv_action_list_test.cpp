@@ -24,7 +24,7 @@ TEST(KVActionList, KeysOfTheFormReachTheActionsItAdds) {
 
     EXPECT_EQ(list.ActionCount(), 2);
     EXPECT_EQ(quit->Owner(), &form);
-    EXPECT_EQ(quit->Caption, u"Quitter");
+    EXPECT_EQ(quit->Caption(), u"Quitter");
     EXPECT_EQ(list.FindShortCut(VK_ESCAPE), quit);
     EXPECT_EQ(list.FindShortCut(VK_F1), nullptr);
 }

@@ -1,6 +1,9 @@
 #include "platform/ui/accelerators.h"
 
 #include <QChar>
+#include <QString>
+
+#include "platform/ui/qt_view.h"
 
 namespace ui {
 
@@ -17,6 +20,23 @@ char16_t GetHotkey(const WideString& caption) {
 bool IsAccel(char16_t key, const WideString& caption) {
     const char16_t hotkey = GetHotkey(caption);
     return hotkey != 0 && QChar(hotkey).toUpper() == QChar(key).toUpper();
+}
+
+WideString StripHotkey(const WideString& caption) {
+    WideString text;
+    text.reserve(caption.size());
+    for (size_t i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 == caption.size()) break; // a final "&" marks nothing
+            ++i;                                // the marked character, or the second "&"
+        }
+        text += caption[i];
+    }
+    return text;
+}
+
+bool SameCaption(const WideString& a, const WideString& b) {
+    return QString::compare(ToQ(StripHotkey(a)), ToQ(StripHotkey(b)), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace ui

@@ -10,5 +10,9 @@ namespace ui {
 char16_t GetHotkey(const WideString& caption);
 // True when the key is the caption's accelerator, whatever the case.
 bool IsAccel(char16_t key, const WideString& caption);
+// The caption as it shows: each single "&" removed, each "&&" made one "&".
+WideString StripHotkey(const WideString& caption);
+// Both stripped, compared without regard to case ("&Ouvrir" and "ouvrir").
+bool SameCaption(const WideString& a, const WideString& b);
 
 } // namespace ui

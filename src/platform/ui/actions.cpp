@@ -1,27 +1,114 @@
 #include "platform/ui/actions.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "platform/ui/action_links.h"
+#include "platform/ui/control.h"
 #include "platform/ui/form.h"
 
 TAction::TAction(TComponent* owner) : TComponent(owner) {
     if (auto* list = dynamic_cast<TActionList*>(owner)) SetActionList(list);
 }
 
-TAction::~TAction() { SetActionList(nullptr); }
+TAction::~TAction() {
+    SetActionList(nullptr);
+    // The clients stay as they are, without action.
+    for (TActionLink* link : std::exchange(FLinks, {}))
+        link->FAction = nullptr;
+}
 
 void TAction::SetActionList(TActionList* list) {
-    if (FList)
-        FList->FActions.erase(std::remove(FList->FActions.begin(), FList->FActions.end(), this),
-                              FList->FActions.end());
+    if (FList) std::erase(FList->FActions, this);
     FList = list;
     if (FList) FList->FActions.push_back(this);
 }
 
+void TAction::RegisterChanges(TActionLink* link) {
+    if (std::find(FLinks.begin(), FLinks.end(), link) == FLinks.end()) FLinks.push_back(link);
+}
+
+void TAction::UnRegisterChanges(TActionLink* link) { std::erase(FLinks, link); }
+
+template <typename Value, typename Setter>
+void TAction::Propagate(Value& field, const Value& value, Setter toLink) {
+    if (field == value) return;
+    // A client may go, or drop the action, while it takes the value.
+    for (TActionLink* link : std::vector<TActionLink*>(FLinks))
+        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) toLink(*link, value);
+    field = value;
+}
+
+void TAction::SetCaption(const WideString& caption) {
+    Propagate(FCaption, caption, [](TActionLink& l, const WideString& v) { l.SetCaption(v); });
+}
+
+void TAction::SetHint(const WideString& hint) {
+    Propagate(FHint, hint, [](TActionLink& l, const WideString& v) { l.SetHint(v); });
+}
+
+void TAction::SetShortCut(TShortCut shortCut) {
+    Propagate(FShortCut, shortCut, [](TActionLink& l, TShortCut v) { l.SetShortCut(v); });
+}
+
+void TAction::SetEnabled(bool enabled) {
+    Propagate(FEnabled, enabled, [](TActionLink& l, bool v) { l.SetEnabled(v); });
+}
+
+void TAction::SetChecked(bool checked) {
+    Propagate(FChecked, checked, [](TActionLink& l, bool v) { l.SetChecked(v); });
+}
+
+void TAction::SetVisible(bool visible) {
+    Propagate(FVisible, visible, [](TActionLink& l, bool v) { l.SetVisible(v); });
+}
+
+void TAction::SetImageIndex(int index) {
+    Propagate(FImageIndex, index, [](TActionLink& l, int v) { l.SetImageIndex(v); });
+}
+
 bool TAction::Execute() {
-    if (!Enabled || !OnExecute) return false;
+    if (!FEnabled || !OnExecute) return false;
     OnExecute(this);
     return true;
+}
+
+bool TAction::Update() {
+    if (!OnUpdate) return false;
+    OnUpdate(this);
+    return true;
+}
+
+bool TAction::DoHint(WideString& hint) {
+    bool canShow = true;
+    if (OnHint) OnHint(hint, canShow);
+    return canShow;
+}
+
+void TAction::Assign(const TPersistent* source) {
+    if (const auto* control = dynamic_cast<const TControl*>(source)) {
+        SetCaption(control->Caption());
+        SetHint(control->Hint);
+        SetEnabled(control->Enabled());
+        SetVisible(control->Visible());
+        return;
+    }
+    TComponent::Assign(source);
+}
+
+void TAction::AssignTo(TPersistent* dest) const {
+    auto* action = dynamic_cast<TAction*>(dest);
+    if (!action) return TComponent::AssignTo(dest);
+    action->SetCaption(FCaption);
+    action->SetHint(FHint);
+    action->SetShortCut(FShortCut);
+    action->SetEnabled(FEnabled);
+    action->SetChecked(FChecked);
+    action->SetVisible(FVisible);
+    action->SetImageIndex(FImageIndex);
+    action->OnExecute = OnExecute;
+    action->OnUpdate = OnUpdate;
+    action->OnHint = OnHint;
 }
 
 TActionList::TActionList(TComponent* owner) : TComponent(owner) {
@@ -46,6 +133,6 @@ void TActionList::FormGone(TForm* form) {
 bool TActionList::IsShortCut(TShortCut shortCut) {
     if (shortCut == 0) return false;
     for (TAction* action : std::vector<TAction*>(FActions))
-        if (action->ShortCut == shortCut && action->Enabled) return action->Execute();
+        if (action->ShortCut() == shortCut && action->Enabled()) return action->Execute();
     return false;
 }

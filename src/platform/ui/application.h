@@ -45,6 +45,8 @@ public:
     TForm* MainForm = nullptr;
     TShortCutEvent OnShortCut;
     TExceptionEvent OnException;
+    // A hint shows the shortcut of the control's action after it: "Ouvrir (Ctrl+O)".
+    bool HintShortCuts = true;
 
     // What a handler let escape into the event loop: OnException, or the
     // exception display (a message box, and a line on stderr).

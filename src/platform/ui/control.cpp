@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/graphics/painter_canvas.h"
+#include "platform/ui/action_links.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/offset_canvas.h"
@@ -285,7 +286,10 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
 }
 
 void TControl::Click() {
-    if (OnClick) OnClick(this);
+    if (OnClick)
+        OnClick(this);
+    else if (FActionLink)
+        FActionLink->Execute();
 }
 
 void TControl::DblClick() {

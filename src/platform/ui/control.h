@@ -17,6 +17,8 @@
 #include "platform/rtl/component.h"
 #include "platform/ui/ui_types.h"
 
+class TAction;
+class TActionLink;
 class TWinControl;
 struct TWidgetHolder;
 
@@ -80,6 +82,23 @@ public:
     const TFont& Font() const { return FFont; }
     WideString Hint;
     int Tag = 0;
+    // Whether the hint shows when the mouse rests on the control: its own
+    // setting, or with ParentShowHint (the default) its parent's.
+    bool ShowHint() const;
+    void SetShowHint(bool showHint);
+    bool ParentShowHint = true;
+
+    // The action the control uses (control_actions.cpp): setting one gives
+    // the control its caption, hint and states, and the link keeps them
+    // following the action's (action_links.h). A click runs the action
+    // unless OnClick is set. Null removes the link; the control keeps its
+    // texts.
+    TAction* Action() const;
+    void SetAction(TAction* action);
+    TActionLink* ActionLink() const { return FActionLink.get(); }
+    // Asks the linked action's OnUpdate (the idle time does, for the
+    // controls that show).
+    void InitiateAction();
 
     // A point of the control in screen coordinates, and back.
     TPoint ClientToScreen(TPoint point) const;
@@ -111,6 +130,11 @@ public:
     virtual bool IsWindowed() const { return false; }
 
 protected:
+    // The action's values for the control; checkDefaults keeps those the
+    // control was given (a caption other than empty or its name...).
+    virtual void ActionChange(TAction* action, bool checkDefaults);
+    // The link the control's kind takes.
+    virtual std::unique_ptr<TActionLink> CreateActionLink();
     // Draws the control itself in its own coordinates.
     virtual void Paint(TCanvas& canvas);
     virtual void PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip);
@@ -130,6 +154,8 @@ private:
     TRect AnchoredBounds(int parentWidth, int parentHeight) const;
 
     TWinControl* FParent = nullptr;
+    std::unique_ptr<TActionLink> FActionLink;
+    bool FShowHint = false;
     int FLeft = 0;
     int FTop = 0;
     int FWidth = 0;

@@ -1,5 +1,6 @@
 #include "unicode/controls/uc_control_text.h"
 
+#include "platform/ui/action_links.h"
 #include "platform/ui/std_controls.h"
 
 WideString UcControl_GetText(const TControl& control) {
@@ -22,9 +23,15 @@ WideString UcControl_GetHint(const TControl& control) { return control.Hint; }
 
 void UcControl_SetHint(TControl& control, const WideString& hint) { control.Hint = hint; }
 
-bool UcControl_IsCaptionStored(const TControl&) { return true; }
+bool UcControl_IsCaptionStored(const TControl& control) {
+    const TActionLink* link = control.ActionLink();
+    return !link || !link->IsCaptionLinked();
+}
 
-bool UcControl_IsHintStored(const TControl&) { return true; }
+bool UcControl_IsHintStored(const TControl& control) {
+    const TActionLink* link = control.ActionLink();
+    return !link || !link->IsHintLinked();
+}
 
 WideString WideGetHint(const TControl* control) {
     for (const TControl* c = control; c; c = c->Parent())

@@ -19,8 +19,8 @@ void UcControl_SetText(TControl& control, const WideString& text);
 WideString UcControl_GetHint(const TControl& control);
 // Sets the hint, with no notification.
 void UcControl_SetHint(TControl& control, const WideString& hint);
-// Whether a form stores the caption (hint): not when an action link supplies
-// it. The platform's controls carry no action link, so both are stored.
+// Whether a form stores the caption (hint): not while an action link
+// supplies it (the control shows the action's).
 bool UcControl_IsCaptionStored(const TControl& control);
 bool UcControl_IsHintStored(const TControl& control);
 

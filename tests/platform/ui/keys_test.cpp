@@ -25,7 +25,7 @@ struct BoardForm {
                     {"Edit", ShortCut('E', TShiftState{false, true, true})}};
         for (const auto& key : keys) {
             auto* action = new TAction(&List);
-            action->ShortCut = key.Key;
+            action->SetShortCut(key.Key);
             action->OnExecute = [this, name = std::string(key.Name)](TObject*) {
                 Ran.push_back(name);
             };
@@ -69,7 +69,7 @@ TEST(Keys, NoneReachesTheMainFormUnderAModalDialog) {
     TForm dialog(nullptr);
     TActionList dialogActions(&dialog);
     TAction escape(&dialogActions);
-    escape.ShortCut = VK_ESCAPE;
+    escape.SetShortCut(VK_ESCAPE);
     escape.OnExecute = [&](TObject*) { dialog.SetModalResult(mrCancel); };
     testsupport::ModalScript script;
     script.Form([&](TForm&) {
@@ -118,12 +118,12 @@ TEST(Keys, ACancelledKeyStaysCancelledPastAKeyDispatchedInsideItsHandler) {
 
 TEST(Keys, DisabledActionsAndFreedListsTakeNoKey) {
     BoardForm board;
-    board.List.Actions(0)->Enabled = false; // Esc
+    board.List.Actions(0)->SetEnabled(false); // Esc
     ui::SimulateKey(board.Form, VK_ESCAPE);
     EXPECT_TRUE(board.Ran.empty());
     auto* extra = new TActionList(&board.Form);
     auto* help = new TAction(extra); // freed with its list
-    help->ShortCut = VK_F12;
+    help->SetShortCut(VK_F12);
     int helps = 0;
     help->OnExecute = [&](TObject*) { ++helps; };
     ui::SimulateKey(board.Form, VK_F12);

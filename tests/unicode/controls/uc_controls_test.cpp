@@ -13,7 +13,7 @@ TEST(UcControls, WideTextsAndActionsGoThroughThePlatformControls) {
     form.SetCaption(u"Paramètres – 設定");
     TUcActionList list(&form);
     auto* action = new TUcAction(&list);
-    action->ShortCut = VK_F5;
+    action->SetShortCut(VK_F5);
     int runs = 0;
     action->OnExecute = [&](TObject*) { ++runs; };
     TUcEdit edit(&form);
