@@ -1,8 +1,9 @@
 #pragma once
-// ModalScript: answers the modal forms, message boxes and common dialogs of
-// a test in order. Each modal takes the next step: a function given the form
-// (it may close it, or leave it open for the form's own timers), a result
-// that closes it, or a function that answers a dialog. A modal without a step
+// ModalScript: answers the modal forms, message boxes, common dialogs and
+// popup menus of a test in order. Each modal takes the next step: a function
+// given the form (it may close it, or leave it open for the form's own
+// timers), a result that closes it, a function that answers a dialog, or
+// one given the open popup menu (Choose: the item of that caption). A modal without a step
 // fails the test and is closed; a form left open by its step is closed with a
 // failure after 10 s; steps left over fail the test. Nothing waits forever.
 //
@@ -15,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "platform/rtl/utf.h"
 #include "platform/ui/form.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/modal_hook.h"
 #include "platform/ui/timer.h"
 
@@ -31,15 +34,24 @@ public:
     ModalScript& operator=(const ModalScript&) = delete;
 
     ModalScript& Form(std::function<void(TForm&)> step) {
-        FSteps.push_back(Step{std::move(step), nullptr});
+        FSteps.push_back(Step{std::move(step), nullptr, nullptr});
         return *this;
     }
     ModalScript& Result(TModalResult result) {
         return Form([result](TForm& form) { form.SetModalResult(result); });
     }
     ModalScript& Dialog(std::function<void(TCommonDialog&)> step) {
-        FSteps.push_back(Step{nullptr, std::move(step)});
+        FSteps.push_back(Step{nullptr, std::move(step), nullptr});
         return *this;
+    }
+    ModalScript& Menu(std::function<void(TPopupMenu&)> step) {
+        FSteps.push_back(Step{nullptr, nullptr, std::move(step)});
+        return *this;
+    }
+    ModalScript& Choose(const WideString& caption) {
+        return Menu([caption](TPopupMenu& menu) {
+            EXPECT_TRUE(menu.ChooseItem(caption)) << "no item " << rtl::Utf16ToUtf8(caption);
+        });
     }
     size_t Remaining() const { return FSteps.size(); }
     int Taken() const { return FTaken; }
@@ -48,17 +60,26 @@ private:
     struct Step {
         std::function<void(TForm&)> OnForm;
         std::function<void(TCommonDialog&)> OnDialog;
+        std::function<void(TPopupMenu&)> OnMenu;
+        bool Answers(const TModalRequest& request) const {
+            return request.Form ? bool(OnForm) : request.Menu ? bool(OnMenu) : bool(OnDialog);
+        }
     };
 
+    static const char* KindOf(const TModalRequest& request) {
+        return request.Form ? "form" : request.Menu ? "popup menu" : "dialog";
+    }
+
     void Take(TModalRequest& request) {
-        if (FSteps.empty() || (request.Form ? !FSteps.front().OnForm : !FSteps.front().OnDialog)) {
-            ADD_FAILURE() << "unexpected modal " << (request.Form ? "form" : "dialog");
+        if (FSteps.empty() || !FSteps.front().Answers(request)) {
+            ADD_FAILURE() << "unexpected modal " << KindOf(request);
             if (request.Form) request.Form->CancelModal();
             return;
         }
         Step step = std::move(FSteps.front());
         FSteps.pop_front();
         ++FTaken;
+        if (request.Menu) return step.OnMenu(*request.Menu);
         if (!request.Form) return step.OnDialog(*request.Dialog);
         TForm& form = *request.Form;
         step.OnForm(form);
@@ -95,7 +116,8 @@ class UnscriptedModalsFail : public ::testing::Environment {
 public:
     void SetUp() override {
         ui::SetModalHook([](TModalRequest& request) {
-            ADD_FAILURE() << "a modal " << (request.Form ? "form" : "dialog")
+            ADD_FAILURE() << "a modal "
+                          << (request.Form ? "form" : request.Menu ? "popup menu" : "dialog")
                           << " without a script";
             if (request.Form) request.Form->CancelModal();
         });

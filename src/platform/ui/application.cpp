@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -12,6 +13,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_view.h"
 #include "platform/ui/std_controls.h"
@@ -166,6 +168,30 @@ bool FirstKeyReceiver(QWidget* widget) {
     return widget == (focus ? focus : widget->window());
 }
 
+// The control under a point of a widget: the topmost graphic child there,
+// else the widget's own control.
+TControl* ControlAt(QWidget* widget, QPoint point) {
+    TWinControl* control = ControlOfView(widget);
+    if (!control) return nullptr;
+    if (ControlOfWidget(widget) == control)
+        for (int i = control->ControlCount() - 1; i >= 0; --i) {
+            TControl* child = control->Controls(i);
+            if (!child->IsWindowed() && child->Visible() &&
+                child->BoundsRect().Contains(TPoint{point.x(), point.y()}))
+                return child;
+        }
+    return control;
+}
+
+// The mouse over a control: its hint; a press or a key hides the hint.
+void FollowHints(QWidget* widget, QEvent* event) {
+    if (event->type() != QEvent::MouseMove) return Application->CancelHint();
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint global = mouse->globalPosition().toPoint();
+    Application->HintMouseMessage(ControlAt(widget, mouse->position().toPoint()),
+                                  TPoint{global.x(), global.y()});
+}
+
 // Every key and click in one of our windows passes here first.
 class TInputFilter : public QObject {
 protected:
@@ -178,10 +204,14 @@ protected:
             return false;
         }
         if (!IsInput(event->type())) return false;
+        // A window of its own kind (an open menu) takes its input itself.
+        if (!dynamic_cast<TForm*>(ControlOfWidget(widget->window()))) return false;
         TForm* form = FormOfWidget(widget);
         if (!form) return false;
         // Under a modal form the other windows get no input.
         if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
+        ui::ScheduleIdle();
+        if (event->type() != QEvent::KeyRelease) ui::Guarded(form, [&] { FollowHints(widget, event); });
         if (event->type() == QEvent::MouseButtonPress) FocusByPress(widget);
         const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
         if (!key || resendingKey || !FirstKeyReceiver(widget)) return false;
@@ -296,6 +326,10 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     if (TForm* modal = ui::TopModalForm()) form = modal;
     if (!form) return false;
     const TShortCut shortCut = ShortCut(key, shift);
+    // The popup menus of the focused control and its parents, the form's menu.
+    for (TControl* c = form->ActiveControl(); c; c = c->Parent())
+        if (c->PopupMenu() && c->PopupMenu()->IsShortCut(shortCut)) return true;
+    if (form->Menu() && form->Menu()->IsShortCut(shortCut)) return true;
     for (TActionList* list : std::vector<TActionList*>(form->ActionLists()))
         if (list->IsShortCut(shortCut)) return true;
     // Return and Esc click the form's default and cancel buttons.
@@ -339,7 +373,32 @@ TForm* TScreen::ActiveForm() const {
     return FormOfWidget(QApplication::activeWindow());
 }
 
+void TApplication::Idle() {
+    SetHint(GetLongHint(GetHint(FMouseControl)));
+    for (TForm* form : std::vector<TForm*>(ui::Forms()))
+        if (const auto& live = ui::Forms();
+            std::find(live.begin(), live.end(), form) != live.end() && form->Showing())
+            form->UpdateActions();
+    bool done = true;
+    if (OnIdle) OnIdle(this, done);
+    for (TApplicationEvents* events : std::vector<TApplicationEvents*>(EventComponents())) {
+        const auto& live = EventComponents();
+        if (std::find(live.begin(), live.end(), events) != live.end() && events->OnIdle)
+            events->OnIdle(events, done);
+    }
+}
+
 namespace ui {
+
+void ScheduleIdle() {
+    static bool pending = false;
+    if (pending) return;
+    pending = true;
+    QTimer::singleShot(0, [] {
+        pending = false;
+        Guarded(Application, [] { Application->Idle(); });
+    });
+}
 
 void Guarded(TObject* sender, const std::function<void()>& handler) {
     try {

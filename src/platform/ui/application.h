@@ -9,9 +9,11 @@
 // forms are dropped then), then to the focused control.
 #include <exception>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/component.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/ui_types.h"
 
 class TForm;
@@ -22,6 +24,10 @@ struct TWMKey {
 };
 using TShortCutEvent = std::function<void(TWMKey& message, bool& handled)>;
 using TExceptionEvent = std::function<void(TObject* sender, const std::exception& error)>;
+// May change what shows, or refuse it.
+using TShowHintEvent = std::function<void(WideString& hintStr, bool& canShow, THintInfo& info)>;
+// done: nothing more to do until the next input.
+using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
 
 class TApplication : public TComponent {
 public:
@@ -48,6 +54,35 @@ public:
     // A hint shows the shortcut of the control's action after it: "Ouvrir (Ctrl+O)".
     bool HintShortCuts = true;
 
+    // Hints (application_hints.cpp). The application's hint is the long part
+    // of the hint under the mouse (set at idle time) or of the menu item
+    // selected; OnHint fires at each change.
+    const WideString& Hint() const { return FHint; }
+    void SetHint(const WideString& hint);
+    TNotifyEvent OnHint;
+    // The hint window shows the short part when the mouse has rested
+    // HintPause ms on a control whose ShowHint is on, for HintHidePause ms.
+    bool ShowHint = true;
+    int HintPause = 500;
+    int HintHidePause = 2500;
+    THintWindowClass HintWindowClass = &THintWindow::Create;
+    TShowHintEvent OnShowHint;
+    // The mouse moved over a control (the input path tells it).
+    void HintMouseMessage(TControl* control, TPoint screenPoint);
+    // The control under the mouse, or null.
+    TControl* MouseControl() const { return FMouseControl; }
+    // Shows the hint of the control under the mouse now.
+    void ActivateHint(TPoint screenPoint);
+    void CancelHint();
+    // The hint window showing, or last shown (null before the first).
+    THintWindow* HintWindow() const { return FHintWindow.get(); }
+
+    // Runs once after each round of input: the application's hint from the
+    // control under the mouse, the actions of the visible forms
+    // (UpdateActions), then OnIdle and every TApplicationEvents's.
+    void Idle();
+    TIdleEvent OnIdle;
+
     // What a handler let escape into the event loop: OnException, or the
     // exception display (a message box, and a line on stderr).
     void HandleException(TObject* sender, const std::exception& error);
@@ -56,8 +91,18 @@ public:
     // true when a shortcut took it.
     bool DispatchShortCut(TForm* form, uint16_t key, TShiftState shift);
 
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
 private:
+    void SetMouseControl(TControl* control);
+
     bool FTerminated = false;
+    WideString FHint;
+    TControl* FMouseControl = nullptr;
+    TPoint FHintCursor;
+    std::unique_ptr<THintWindow> FHintWindow;
+    THintWindowClass FHintWindowClass = nullptr;
 };
 
 class TApplicationEvents : public TComponent {
@@ -68,6 +113,7 @@ public:
     ~TApplicationEvents() override;
     WideString ClassName() const override { return u"TApplicationEvents"; }
     TShortCutEvent OnShortCut;
+    TIdleEvent OnIdle;
     // Called from a handler: the event being dispatched reaches no further
     // events object (the form's actions and controls still see a key that
     // stays unhandled).
@@ -94,5 +140,8 @@ namespace ui {
 // Runs a handler called from the event loop; what it throws goes to
 // Application->HandleException instead of crossing Qt.
 void Guarded(TObject* sender, const std::function<void()>& handler);
+// Asks for one Idle at the next round of the event loop (the input path
+// does after each key and mouse event).
+void ScheduleIdle();
 
 } // namespace ui

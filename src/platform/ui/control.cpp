@@ -13,6 +13,7 @@
 #include "platform/ui/action_links.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/offset_canvas.h"
 #include "platform/ui/qt_view.h"
 
@@ -283,6 +284,11 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 void TControl::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+    // The context menu of a right click, at the mouse.
+    if (button != TMouseButton::mbRight || !FPopupMenu || !FPopupMenu->AutoPopup) return;
+    FPopupMenu->SetPopupComponent(this);
+    const TPoint at = ClientToScreen(TPoint{x, y});
+    FPopupMenu->Popup(at.X, at.Y);
 }
 
 void TControl::Click() {

@@ -19,7 +19,9 @@
 
 class TAction;
 class TActionLink;
+class TPopupMenu;
 class TWinControl;
+struct THintInfo;
 struct TWidgetHolder;
 
 using TMouseEvent =
@@ -99,6 +101,14 @@ public:
     // Asks the linked action's OnUpdate (the idle time does, for the
     // controls that show).
     void InitiateAction();
+    // The hint about to show for the control (the application asks): false
+    // refuses it. Here the action's link may change it, and adds its
+    // shortcut.
+    virtual bool HintShow(THintInfo& info);
+    // The menu a right click on the control pops up at the mouse, when its
+    // AutoPopup is on (control_actions.cpp).
+    TPopupMenu* PopupMenu() const { return FPopupMenu; }
+    void SetPopupMenu(TPopupMenu* menu);
 
     // A point of the control in screen coordinates, and back.
     TPoint ClientToScreen(TPoint point) const;
@@ -133,6 +143,7 @@ protected:
     // The action's values for the control; checkDefaults keeps those the
     // control was given (a caption other than empty or its name...).
     virtual void ActionChange(TAction* action, bool checkDefaults);
+    void Notification(TComponent* component, TOperation operation) override;
     // The link the control's kind takes.
     virtual std::unique_ptr<TActionLink> CreateActionLink();
     // Draws the control itself in its own coordinates.
@@ -155,6 +166,7 @@ private:
 
     TWinControl* FParent = nullptr;
     std::unique_ptr<TActionLink> FActionLink;
+    TPopupMenu* FPopupMenu = nullptr;
     bool FShowHint = false;
     int FLeft = 0;
     int FTop = 0;

@@ -1,7 +1,9 @@
-// What a control takes from its action; whether it shows its hint.
+// What a control takes from its action; its hint; its popup menu.
 #include "platform/ui/action_links.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/control.h"
+#include "platform/ui/hints.h"
+#include "platform/ui/menus.h"
 
 TAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
@@ -38,4 +40,19 @@ bool TControl::ShowHint() const {
 void TControl::SetShowHint(bool showHint) {
     FShowHint = showHint;
     ParentShowHint = false;
+}
+
+bool TControl::HintShow(THintInfo& info) {
+    return !FActionLink || FActionLink->DoShowHint(info.HintStr);
+}
+
+void TControl::SetPopupMenu(TPopupMenu* menu) {
+    if (FPopupMenu) FPopupMenu->RemoveFreeNotification(this);
+    FPopupMenu = menu;
+    if (FPopupMenu) FPopupMenu->FreeNotification(this);
+}
+
+void TControl::Notification(TComponent* component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FPopupMenu) FPopupMenu = nullptr;
 }

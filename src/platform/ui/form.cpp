@@ -11,6 +11,7 @@
 #include "platform/graphics/graphics_errors.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
+#include "platform/ui/menus.h"
 #include "platform/ui/modal_hook.h"
 #include "platform/ui/qt_view.h"
 
@@ -216,4 +217,32 @@ void TForm::EndModalState() {
     // after the window, or every other window stays blocked.
     Hide();
     WidgetOf(*this)->setWindowModality(Qt::NonModal);
+}
+
+void TForm::SetMenu(TMainMenu* menu) {
+    if (FMenu) FMenu->RemoveFreeNotification(this);
+    FMenu = menu;
+    if (FMenu) FMenu->FreeNotification(this);
+}
+
+void TForm::Notification(TComponent* component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FMenu) FMenu = nullptr;
+}
+
+namespace {
+
+void UpdateControlActions(TControl& control) {
+    if (!control.Visible()) return;
+    control.InitiateAction();
+    if (auto* windowed = dynamic_cast<TWinControl*>(&control))
+        for (int i = 0; i < windowed->ControlCount(); ++i)
+            UpdateControlActions(*windowed->Controls(i));
+}
+
+} // namespace
+
+void TForm::UpdateActions() {
+    for (int i = 0; i < ControlCount(); ++i)
+        UpdateControlActions(*Controls(i));
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/control.h"
 
 class TActionList;
+class TMainMenu;
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
@@ -67,6 +68,14 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnDestroy;
 
+    // The form's menu: its items' shortcuts reach the form's keys (before
+    // the action lists).
+    TMainMenu* Menu() const { return FMenu; }
+    void SetMenu(TMainMenu* menu);
+    // At idle time, while the form shows: each control that shows asks its
+    // action's OnUpdate.
+    virtual void UpdateActions();
+
     // The action lists that the form's keys reach.
     const std::vector<TActionList*>& ActionLists() const { return FActionLists; }
     void AddActionList(TActionList* list);
@@ -74,6 +83,7 @@ public:
 
 protected:
     void VisibleChanged() override;
+    void Notification(TComponent* component, TOperation operation) override;
 
 private:
     friend class TWinControl;
@@ -100,6 +110,7 @@ private:
     TLoop* FLoop = nullptr;
     std::vector<TActionList*> FActionLists;
     TWinControl* FActiveControl = nullptr;
+    TMainMenu* FMenu = nullptr;
 };
 
 namespace ui {

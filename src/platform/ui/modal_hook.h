@@ -3,17 +3,20 @@
 // box and common dialog asks it for its input instead of waiting for a
 // person. A form asks when it is shown and again after each refused close
 // (a step may leave it open for its own timers to close); a common dialog
-// asks once and takes the answer the step leaves in it.
+// asks once and takes the answer the step leaves in it; a popup menu asks
+// once, and runs the item the step chose (none: the menu was left).
 #include <functional>
 
 #include "platform/rtl/scoped_handler.h"
 
 class TForm;
 class TCommonDialog;
+class TPopupMenu;
 
 struct TModalRequest {
     TForm* Form = nullptr;           // a modal form or message box
     TCommonDialog* Dialog = nullptr; // or a common dialog
+    TPopupMenu* Menu = nullptr;      // or a popup menu, showing: the step may choose an item
 };
 
 // Returns nothing: the step acts on the form or fills the dialog's answer.

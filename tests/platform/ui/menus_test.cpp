@@ -1,0 +1,246 @@
+// Menus: a popup opened by a right click and answered by the script, items
+// freed while their menu is open, shortcuts through the key path, how an
+// item draws itself.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/modal_script.h"
+#include "platform/graphics/colors.h"
+#include "platform/graphics/recording_canvas.h"
+#include "platform/ui/actions.h"
+#include "platform/ui/application.h"
+#include "platform/ui/form.h"
+#include "platform/ui/graphic_controls.h"
+#include "platform/ui/input.h"
+#include "platform/ui/menu_window.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+constexpr TShiftState kMenuCtrl{false, true, false};
+
+// A form with a list's popup menu: insert, a line, delete (with its hint),
+// and a sub-menu of two sorts.
+struct OptionsMenu {
+    OptionsMenu() {
+        Form.SetBounds(0, 0, 300, 200);
+        Box.SetParent(&Form);
+        Box.SetBounds(20, 20, 200, 100);
+        Box.SetPopupMenu(&Menu);
+        for (const char16_t* caption : {u"&Insérer une ligne", u"-", u"&Supprimer une ligne"})
+            Add(Menu.Items(), caption);
+        Items[2]->SetHint(u"Supprimer|Supprime la ligne choisie");
+        TMenuItem* sort = Add(Menu.Items(), u"&Trier");
+        Add(sort, u"Par &dossard");
+        Add(sort, u"Par &nom");
+    }
+    TMenuItem* Add(TMenuItem* parent, const char16_t* caption) {
+        auto* item = new TMenuItem(&Form);
+        item->SetCaption(caption);
+        item->OnClick = [this, caption](TObject*) { Ran.push_back(caption); };
+        parent->Add(item);
+        Items.push_back(item);
+        return item;
+    }
+    void RightClick() {
+        ui::SimulateMouseDown(Box, TMouseButton::mbRight, 30, 40);
+        ui::SimulateMouseUp(Box, TMouseButton::mbRight, 30, 40);
+    }
+    TForm Form{nullptr};
+    TPaintBox Box{nullptr};
+    TPopupMenu Menu{&Form};
+    std::vector<TMenuItem*> Items;
+    std::vector<WideString> Ran;
+};
+
+TEST(Menus, ARightClickInAModalFormOpensThePopupThatTheScriptAnswers) {
+    OptionsMenu f;
+    testsupport::ModalScript script;
+    script
+        .Form([&](TForm& form) {
+            f.RightClick();
+            form.SetModalResult(mrOk);
+        })
+        .Menu([&](TPopupMenu& menu) {
+            ASSERT_TRUE(menu.IsOpen());
+            auto* window = dynamic_cast<TMenuWindow*>(menu.Window());
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(window->Shown().size(), 4u) << "the three items and the sub-menu";
+            const TPoint corner = window->ClientToScreen(TPoint{0, 0});
+            EXPECT_EQ(corner, f.Box.ClientToScreen(TPoint{30, 40})) << "opens at the mouse";
+            // The mouse over an item selects it: its long hint is the application's.
+            const TRect third = window->ItemRect(2);
+            ui::SimulateMouseMove(*window, 10, third.Top + 2);
+            EXPECT_EQ(window->Selected(), 2);
+            EXPECT_EQ(Application->Hint(), u"Supprime la ligne choisie");
+            EXPECT_FALSE(menu.ChooseItem(u"Trier")) << "a sub-menu is not a command";
+            EXPECT_FALSE(menu.ChooseItem(u"Effacer la liste"));
+            EXPECT_TRUE(menu.ChooseItem(u"supprimer UNE ligne"));
+            EXPECT_FALSE(menu.ChooseItem(u"Insérer une ligne")) << "the menu is closing";
+        });
+    EXPECT_EQ(f.Form.ShowModal(), mrOk);
+    EXPECT_EQ(f.Ran, std::vector<WideString>{u"&Supprimer une ligne"});
+    EXPECT_EQ(f.Menu.PopupComponent(), &f.Box);
+    EXPECT_FALSE(f.Menu.IsOpen());
+    EXPECT_EQ(Application->Hint(), u"");
+
+    // An item of a sub-menu; a menu left without a choice runs nothing.
+    script.Choose(u"Par nom").Menu([](TPopupMenu&) {});
+    f.Menu.Popup(10, 10);
+    f.Menu.Popup(10, 10);
+    EXPECT_EQ(f.Ran.back(), u"Par &nom");
+    EXPECT_EQ(f.Ran.size(), 2u);
+}
+
+TEST(Menus, AnItemFreedWhileItsMenuIsOpenIsNeverRun) {
+    const struct {
+        const char* Name;
+        std::function<void(OptionsMenu&, TPopupMenu&)> Step;
+        std::vector<WideString> Ran;
+    } cases[] = {
+        {"freed, then asked for",
+         [](OptionsMenu& f, TPopupMenu& menu) {
+             delete f.Items[2];
+             EXPECT_EQ(dynamic_cast<TMenuWindow*>(menu.Window())->Shown().size(), 3u);
+             EXPECT_FALSE(menu.ChooseItem(u"Supprimer une ligne"));
+             EXPECT_TRUE(menu.ChooseItem(u"Insérer une ligne"));
+         },
+         {u"&Insérer une ligne"}},
+        {"chosen, then freed",
+         [](OptionsMenu& f, TPopupMenu& menu) {
+             EXPECT_TRUE(menu.ChooseItem(u"Supprimer une ligne"));
+             delete f.Items[2];
+         },
+         {}},
+        {"its sub-menu freed with it",
+         [](OptionsMenu& f, TPopupMenu& menu) {
+             EXPECT_TRUE(menu.ChooseItem(u"Par dossard"));
+             delete f.Items[3];
+         },
+         {}},
+        {"the whole menu freed", [](OptionsMenu& f, TPopupMenu&) { f.Menu.Items()->Clear(); }, {}},
+    };
+    for (const auto& c : cases) {
+        OptionsMenu f;
+        f.Form.Show();
+        testsupport::ModalScript script;
+        script.Menu([&](TPopupMenu& menu) { c.Step(f, menu); });
+        f.RightClick();
+        EXPECT_EQ(f.Ran, c.Ran) << c.Name;
+        EXPECT_FALSE(f.Menu.IsOpen()) << c.Name;
+    }
+    // A menu freed while it is open ends its run; the click that opened it returns.
+    OptionsMenu f;
+    f.Form.Show();
+    auto menu = std::make_unique<TPopupMenu>(nullptr);
+    menu->Items()->Add(new TMenuItem(menu.get()));
+    menu->Items()->Items(0)->SetCaption(u"Seul");
+    f.Box.SetPopupMenu(menu.get());
+    testsupport::ModalScript script;
+    script.Menu([&](TPopupMenu&) { menu.reset(); });
+    f.RightClick();
+    EXPECT_EQ(f.Box.PopupMenu(), nullptr);
+}
+
+TEST(Menus, ShortcutsOfTheFormsMenuAndOfTheFocusedControlsPopupRunOnce) {
+    TForm form(nullptr);
+    TEdit edit(&form);
+    edit.SetParent(&form);
+    TMainMenu mainMenu(&form);
+    TPopupMenu popup(&form);
+    form.SetMenu(&mainMenu);
+    edit.SetPopupMenu(&popup);
+    std::vector<std::string> ran;
+    TActionList actions(&form);
+    TAction open(&actions);
+    open.SetCaption(u"Ouvrir");
+    open.SetShortCut(ShortCut('O', kMenuCtrl));
+    open.OnExecute = [&](TObject*) { ran.push_back("open"); };
+    auto* file = new TMenuItem(&form);
+    file->SetCaption(u"&Fichier");
+    mainMenu.Items()->Add(file);
+    auto* openItem = new TMenuItem(&form);
+    openItem->SetAction(&open);
+    file->Add(openItem);
+    auto* copy = new TMenuItem(&form);
+    copy->SetCaption(u"Copier");
+    copy->SetShortCut(ShortCut('C', kMenuCtrl));
+    copy->OnClick = [&](TObject*) { ran.push_back("copy"); };
+    popup.Items()->Add(copy);
+    form.Show();
+
+    EXPECT_EQ(openItem->Caption(), u"Ouvrir");
+    EXPECT_EQ(openItem->ShortCut(), ShortCut('O', kMenuCtrl));
+    ui::SimulateKey(edit, 'O', kMenuCtrl);
+    ui::SimulateKey(edit, 'C', kMenuCtrl);
+    EXPECT_EQ(ran, (std::vector<std::string>{"open", "copy"})) << "each key runs one command once";
+    copy->SetEnabled(false);
+    ui::SimulateKey(edit, 'C', kMenuCtrl);
+    EXPECT_EQ(ran.size(), 2u);
+    open.SetCaption(u"Ouvrir un modèle");
+    EXPECT_EQ(openItem->Caption(), u"Ouvrir un modèle");
+    EXPECT_EQ(mainMenu.Items()->Find(u"fichier"), file);
+    EXPECT_EQ(file->Find(u"Ouvrir un MODÈLE"), openItem);
+    EXPECT_EQ(file->Find(u"Fermer"), nullptr);
+}
+
+TEST(Menus, AnItemDrawsItsCaptionShortcutAndStates) {
+    TPopupMenu menu(nullptr);
+    auto* item = new TMenuItem(&menu);
+    menu.Items()->Add(item);
+    item->SetCaption(u"&Ouvrir");
+    item->SetShortCut(ShortCut('O', kMenuCtrl));
+    TRecordingCanvas canvas(FixedTextMetric(6, 13));
+    int width = 0;
+    int height = 0;
+    item->MeasureItem(canvas, width, height);
+    EXPECT_EQ(width, 19 + 1 + 2 + 36 + 1 + 16 + 36 + 10);
+    EXPECT_EQ(height, 19);
+    const TRect rect{0, 0, 150, 19};
+    item->AdvancedDrawItem(canvas, rect, TOwnerDrawState{}, false);
+    std::vector<AnsiString> expected{
+        "FillRect (0,0,150,19) brush=clMenu",
+        "DrawText (22,3,149,16) \"&Ouvrir\" flags=60 font=MS Sans Serif,8,clMenuText brush=clear",
+        "DrawText (22,3,139,16) \"Ctrl+O\" flags=822 font=MS Sans Serif,8,clMenuText brush=clear",
+    };
+    EXPECT_EQ(canvas.Lines(), expected);
+
+    // Selected, default and checked; disabled and embossed; owner-drawn.
+    canvas.Clear();
+    item->SetDefault(true);
+    item->SetChecked(true);
+    item->AdvancedDrawItem(canvas, rect, TOwnerDrawState{.Selected = true}, false);
+    EXPECT_EQ(canvas.Lines().front(), "FillRect (0,0,150,19) brush=clHighlight");
+    EXPECT_NE(canvas.Lines()[1].find("Polyline"), AnsiString::npos) << "the check mark";
+    EXPECT_NE(canvas.Lines()[3].find("font=MS Sans Serif,8,b,clHighlightText"), AnsiString::npos)
+        << canvas.Lines()[3];
+    canvas.Clear();
+    item->SetDefault(false);
+    item->SetChecked(false);
+    item->SetEnabled(false);
+    item->AdvancedDrawItem(canvas, rect, TOwnerDrawState{}, false);
+    expected = {
+        "FillRect (0,0,150,19) brush=clMenu",
+        "DrawText (23,4,150,17) \"&Ouvrir\" flags=60 font=MS Sans Serif,8,clBtnHighlight brush=clear",
+        "DrawText (22,3,149,16) \"&Ouvrir\" flags=60 font=MS Sans Serif,8,clBtnShadow brush=clear",
+        "DrawText (23,4,140,17) \"Ctrl+O\" flags=822 font=MS Sans Serif,8,clBtnHighlight brush=clear",
+        "DrawText (22,3,139,16) \"Ctrl+O\" flags=822 font=MS Sans Serif,8,clBtnShadow brush=clear",
+    };
+    EXPECT_EQ(canvas.Lines(), expected) << "embossed: a light copy a pixel down and right";
+    canvas.Clear();
+    int drawn = 0;
+    item->OnAdvancedDrawItem = [&](TObject*, TCanvas&, const TRect&, TOwnerDrawState) { ++drawn; };
+    item->AdvancedDrawItem(canvas, rect, TOwnerDrawState{}, false);
+    EXPECT_EQ(drawn, 0) << "only an owner-drawn menu asks its items' events";
+    menu.OwnerDraw = true;
+    item->AdvancedDrawItem(canvas, rect, TOwnerDrawState{}, false);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(canvas.Lines().size(), 5u) << "the owner's drawing only";
+}
+
+} // namespace
