@@ -75,7 +75,7 @@ public:
     void ActivateHint(TPoint screenPoint);
     void CancelHint();
     // The hint window showing, or last shown (null before the first).
-    THintWindow* HintWindow() const { return FHintWindow.get(); }
+    THintWindow* HintWindow() const { return FHintWindow; }
 
     // Runs once after each round of input: the application's hint from the
     // control under the mouse, the actions of the visible forms
@@ -101,7 +101,9 @@ private:
     WideString FHint;
     TControl* FMouseControl = nullptr;
     TPoint FHintCursor;
-    std::unique_ptr<THintWindow> FHintWindow;
+    // Lives as long as the process, as the Qt application does: Qt's own
+    // objects are gone by the time the application's destructor runs.
+    THintWindow* FHintWindow = nullptr;
     THintWindowClass FHintWindowClass = nullptr;
 };
 

@@ -80,7 +80,8 @@ void TApplication::ActivateHint(TPoint screenPoint) {
     if (canShow && OnShowHint) OnShowHint(info.HintStr, canShow, info);
     if (!canShow || info.HintStr.empty() || !info.HintWindowClass) return CancelHint();
     if (!FHintWindow || FHintWindowClass != info.HintWindowClass) {
-        FHintWindow.reset(info.HintWindowClass());
+        delete FHintWindow;
+        FHintWindow = info.HintWindowClass();
         FHintWindowClass = info.HintWindowClass;
     }
     TRect rect = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
