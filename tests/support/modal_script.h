@@ -117,7 +117,9 @@ public:
     void SetUp() override {
         ui::SetModalHook([](TModalRequest& request) {
             ADD_FAILURE() << "a modal "
-                          << (request.Form ? "form" : request.Menu ? "popup menu" : "dialog")
+                          << (request.Form   ? "form"
+                              : request.Menu ? "popup menu"
+                                             : "dialog")
                           << " without a script";
             if (request.Form) request.Form->CancelModal();
         });

@@ -211,7 +211,8 @@ protected:
         // Under a modal form the other windows get no input.
         if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
         ui::ScheduleIdle();
-        if (event->type() != QEvent::KeyRelease) ui::Guarded(form, [&] { FollowHints(widget, event); });
+        if (event->type() != QEvent::KeyRelease)
+            ui::Guarded(form, [&] { FollowHints(widget, event); });
         if (event->type() == QEvent::MouseButtonPress) FocusByPress(widget);
         const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
         if (!key || resendingKey || !FirstKeyReceiver(widget)) return false;

@@ -27,7 +27,8 @@ protected:
         event->accept();
         auto* window = dynamic_cast<TMenuWindow*>(ControlOfWidget(this));
         uint16_t key = VirtualKeyOf(event->key(), event->modifiers());
-        if (key == 0 && event->text().size() == 1) key = QChar(event->text()[0]).toUpper().unicode();
+        if (key == 0 && event->text().size() == 1)
+            key = QChar(event->text()[0]).toUpper().unicode();
         if (window && key != 0)
             ui::Guarded(window, [&] { window->KeyDown(key, ShiftOf(event->modifiers())); });
     }

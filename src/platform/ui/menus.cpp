@@ -225,7 +225,6 @@ void TMenu::DoChange(TMenuItem*, bool) {
 }
 
 void TMenu::ItemGone(TMenuItem* item) {
-    if (FRun && FRun->Chosen == item)
-        FRun->Chosen = nullptr;
+    if (FRun && FRun->Chosen == item) FRun->Chosen = nullptr;
     if (FWindow) FWindow->ItemsChanged(item);
 }

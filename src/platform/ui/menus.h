@@ -37,8 +37,8 @@ struct TOwnerDrawState {
 class TMenuItem;
 using TMenuDrawItemEvent =
     std::function<void(TObject* sender, TCanvas& canvas, const TRect& rect, bool selected)>;
-using TAdvancedMenuDrawItemEvent = std::function<void(TObject* sender, TCanvas& canvas,
-                                                      const TRect& rect, TOwnerDrawState state)>;
+using TAdvancedMenuDrawItemEvent =
+    std::function<void(TObject* sender, TCanvas& canvas, const TRect& rect, TOwnerDrawState state)>;
 using TMenuMeasureItemEvent =
     std::function<void(TObject* sender, TCanvas& canvas, int& width, int& height)>;
 

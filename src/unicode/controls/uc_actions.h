@@ -81,19 +81,3 @@ std::unique_ptr<TActionLink> UcControl_GetActionLinkClass(TControl& control);
 // (unless checking defaults and the control has one other than its name)
 // and its hint (unless checking defaults and the control has one).
 void UcControl_BeforeInherited_ActionChange(TControl& control, TAction& action, bool checkDefaults);
-
-// The wiring every wide control repeats over its platform class: the wide
-// link, and the wide texts taken before the platform's action change.
-template <class Base> class TUcActionClient : public Base {
-public:
-    using Base::Base;
-
-protected:
-    void ActionChange(TAction* action, bool checkDefaults) override {
-        UcControl_BeforeInherited_ActionChange(*this, *action, checkDefaults);
-        Base::ActionChange(action, checkDefaults);
-    }
-    std::unique_ptr<TActionLink> CreateActionLink() override {
-        return UcControl_GetActionLinkClass(*this);
-    }
-};

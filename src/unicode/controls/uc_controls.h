@@ -1,45 +1,73 @@
 #pragma once
 // The wide controls: the platform's controls already keep wide texts, so
 // these first cuts are the platform classes under the names the forms use,
-// with the wide action wiring (TUcActionClient).
+// with the wide action wiring (TUcWideControl).
 #include "platform/ui/draw_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/graphic_controls.h"
 #include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_actions.h"
+#include "unicode/controls/uc_application.h"
+#include "unicode/controls/uc_hint_window.h"
 #include "unicode/controls/uc_list_control.h"
 
-// A form with a wide caption; base of the dialogs.
-class TUcForm : public TUcActionClient<TForm> {
+// The wiring every wide control repeats over its platform class: the wide
+// action link, the wide texts taken before the platform's action change,
+// and the wide hint window for its hint.
+template <class Base> class TUcWideControl : public Base {
 public:
-    using TUcActionClient<TForm>::TUcActionClient;
+    using Base::Base;
+    bool HintShow(THintInfo& info) override {
+        ProcessCMHintShowMsg(info);
+        return Base::HintShow(info);
+    }
+
+protected:
+    void ActionChange(TAction* action, bool checkDefaults) override {
+        UcControl_BeforeInherited_ActionChange(*this, *action, checkDefaults);
+        Base::ActionChange(action, checkDefaults);
+    }
+    std::unique_ptr<TActionLink> CreateActionLink() override {
+        return UcControl_GetActionLinkClass(*this);
+    }
+};
+
+// A form with a wide caption; base of the dialogs.
+class TUcForm : public TUcWideControl<TForm> {
+public:
+    using TUcWideControl<TForm>::TUcWideControl;
     WideString ClassName() const override { return u"TUcForm"; }
+    // The platform's, then the application's idle work.
+    void UpdateActions() override {
+        TUcWideControl<TForm>::UpdateActions();
+        UcApplication->DoIdle();
+    }
 };
 
 // A label with a wide caption, alignment, transparency, font and colour.
-class TUcLabel : public TUcActionClient<TLabel> {
+class TUcLabel : public TUcWideControl<TLabel> {
 public:
-    using TUcActionClient<TLabel>::TUcActionClient;
+    using TUcWideControl<TLabel>::TUcWideControl;
     WideString ClassName() const override { return u"TUcLabel"; }
 };
 
 // A push button with a wide caption.
-class TUcButton : public TUcActionClient<TButton> {
+class TUcButton : public TUcWideControl<TButton> {
 public:
-    using TUcActionClient<TButton>::TUcActionClient;
+    using TUcWideControl<TButton>::TUcWideControl;
     WideString ClassName() const override { return u"TUcButton"; }
 };
 
-class TUcEdit : public TUcActionClient<TEdit> {
+class TUcEdit : public TUcWideControl<TEdit> {
 public:
-    using TUcActionClient<TEdit>::TUcActionClient;
+    using TUcWideControl<TEdit>::TUcWideControl;
     WideString ClassName() const override { return u"TUcEdit"; }
 };
 
 // A combo box with wide items, each with an object beside it.
-class TUcComboBox : public TUcActionClient<TComboBox>, public IWideCustomListControl {
+class TUcComboBox : public TUcWideControl<TComboBox>, public IWideCustomListControl {
 public:
-    using TUcActionClient<TComboBox>::TUcActionClient;
+    using TUcWideControl<TComboBox>::TUcWideControl;
     WideString ClassName() const override { return u"TUcComboBox"; }
     using TComboBox::AddItem;
     void AddItem(const WideString& item, TObject* object) override {
@@ -47,8 +75,8 @@ public:
     }
 };
 
-class TUcCustomDrawGrid : public TUcActionClient<TCustomDrawGrid> {
+class TUcCustomDrawGrid : public TUcWideControl<TCustomDrawGrid> {
 public:
-    using TUcActionClient<TCustomDrawGrid>::TUcActionClient;
+    using TUcWideControl<TCustomDrawGrid>::TUcWideControl;
     WideString ClassName() const override { return u"TUcCustomDrawGrid"; }
 };

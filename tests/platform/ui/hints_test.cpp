@@ -95,7 +95,7 @@ TEST(Hints, WhatShowsForEachKindOfHint) {
     } cases[] = {
         {u"Ouvrir|Ouvre un modèle", true, true, u"Ouvrir (Ctrl+O)"},
         {u"Открыть", false, true, u"Открыть"},
-        {u"|", false, false, u""},        // nothing before the bar: nothing shows
+        {u"|", false, false, u""}, // nothing before the bar: nothing shows
         {u"|Seulement long", false, false, u""},
         {u"", false, false, u""},
     };

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "support/modal_script.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/ui/actions.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/menu_window.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
+#include "support/modal_script.h"
 
 namespace {
 
@@ -226,9 +226,11 @@ TEST(Menus, AnItemDrawsItsCaptionShortcutAndStates) {
     item->AdvancedDrawItem(canvas, rect, TOwnerDrawState{}, false);
     expected = {
         "FillRect (0,0,150,19) brush=clMenu",
-        "DrawText (23,4,150,17) \"&Ouvrir\" flags=60 font=MS Sans Serif,8,clBtnHighlight brush=clear",
+        "DrawText (23,4,150,17) \"&Ouvrir\" flags=60 font=MS Sans Serif,8,clBtnHighlight "
+        "brush=clear",
         "DrawText (22,3,149,16) \"&Ouvrir\" flags=60 font=MS Sans Serif,8,clBtnShadow brush=clear",
-        "DrawText (23,4,140,17) \"Ctrl+O\" flags=822 font=MS Sans Serif,8,clBtnHighlight brush=clear",
+        "DrawText (23,4,140,17) \"Ctrl+O\" flags=822 font=MS Sans Serif,8,clBtnHighlight "
+        "brush=clear",
         "DrawText (22,3,139,16) \"Ctrl+O\" flags=822 font=MS Sans Serif,8,clBtnShadow brush=clear",
     };
     EXPECT_EQ(canvas.Lines(), expected) << "embossed: a light copy a pixel down and right";

@@ -1,0 +1,94 @@
+// Wide menu items linked to wide actions; a shortcut through the key path;
+// the helpers that make and read items.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/input.h"
+#include "unicode/controls/uc_controls.h"
+#include "unicode/controls/uc_menus.h"
+
+namespace {
+
+TEST(UcMenus, AnItemFollowsTheActionsCaptionWhateverItsHotKeyButNotOneSetByHand) {
+    TUcAction action(nullptr);
+    action.SetCaption(u"Ouvrir");
+    action.SetHint(u"Ouvrir|Ouvre un modèle");
+    TUcPopupMenu menu(nullptr);
+    std::vector<TMenuItem*> items{new TUcMenuItem(&menu), new TUcMenuItem(&menu),
+                                  new TMenuItem(&menu)};
+    for (TMenuItem* item : items) {
+        menu.Items()->Add(item);
+        item->SetAction(&action);
+    }
+    auto& marked = static_cast<TUcMenuItem&>(*items[0]);
+    auto& byHand = static_cast<TUcMenuItem&>(*items[1]);
+    TMenuItem& plain = *items[2];
+    EXPECT_EQ(marked.Caption(), u"Ouvrir");
+    EXPECT_EQ(WideGetMenuItemHint(marked), u"Ouvrir|Ouvre un modèle");
+    marked.SetCaption(u"&Ouvrir");
+    plain.SetCaption(u"&Ouvrir");
+    byHand.SetCaption(u"Charger");
+    EXPECT_FALSE(marked.IsCaptionStored()) << "still the action's caption";
+    EXPECT_TRUE(byHand.IsCaptionStored());
+    EXPECT_FALSE(marked.IsHintStored());
+
+    action.SetCaption(u"Открыть файл");
+    action.SetHint(u"Открыть|Файл");
+    EXPECT_EQ(WideGetMenuItemCaption(marked), u"Открыть файл");
+    EXPECT_EQ(byHand.Caption(), u"Charger");
+    EXPECT_EQ(plain.Caption(), u"&Ouvrir") << "the platform's link compares exactly";
+    EXPECT_EQ(marked.Hint(), u"Открыть|Файл");
+    EXPECT_EQ(menu.Items()->Find(u"открыть ФАЙЛ"), &marked);
+}
+
+TEST(UcMenus, AShortcutRunsItsActionOnceThroughTheKeyPath) {
+    TUcForm form(nullptr);
+    TUcEdit edit(&form);
+    edit.SetParent(&form);
+    TUcActionList actions(&form);
+    auto* open = new TUcAction(&actions);
+    open->SetCaption(u"Ouvrir");
+    open->SetShortCut(ShortCut('O', TShiftState{false, true, false}));
+    int runs = 0;
+    open->OnExecute = [&](TObject*) { ++runs; };
+    TUcPopupMenu popup(&form);
+    edit.SetPopupMenu(&popup);
+    auto* item = new TUcMenuItem(&form);
+    popup.Items()->Add(item);
+    item->SetAction(open);
+    form.Show();
+    ui::SimulateKey(edit, 'O', TShiftState{false, true, false});
+    EXPECT_EQ(runs, 1) << "the menu item's shortcut and the action list's are one command";
+
+    // An action freed while linked leaves the item as it is, running nothing.
+    delete open;
+    EXPECT_EQ(item->Action(), nullptr);
+    EXPECT_EQ(item->Caption(), u"Ouvrir");
+    item->Click();
+    ui::SimulateKey(edit, 'O', TShiftState{false, true, false});
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(item->IsCaptionStored());
+}
+
+TEST(UcMenus, NewItemsAndSubMenus) {
+    int clicks = 0;
+    std::unique_ptr<TUcMenuItem> sort(WideNewSubMenu(
+        u"&Trier", 0, u"MenuSort",
+        {WideNewItem(
+             u"Par &dossard", 0, true, true, [&](TObject*) { ++clicks; }, 0, u"ByBib"),
+         WideNewItem(u"Par &nom", ShortCut('N', TShiftState{false, true, false}), false, false,
+                     nullptr, 0, u"ByName")}));
+    ASSERT_EQ(sort->Count(), 2);
+    EXPECT_EQ(sort->Name(), u"MenuSort");
+    EXPECT_TRUE(sort->Items(0)->Checked());
+    EXPECT_FALSE(sort->Items(1)->Enabled());
+    EXPECT_EQ(sort->Find(u"par dossard"), sort->Items(0));
+    EXPECT_EQ(sort->Find(u"Par d"), nullptr);
+    sort->Items(0)->Click();
+    sort->Items(1)->Click(); // disabled
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
