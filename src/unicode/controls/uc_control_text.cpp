@@ -1,6 +1,7 @@
 #include "unicode/controls/uc_control_text.h"
 
 #include "platform/ui/action_links.h"
+#include "platform/ui/hints.h"
 #include "platform/ui/std_controls.h"
 
 WideString UcControl_GetText(const TControl& control) {
@@ -33,18 +34,8 @@ bool UcControl_IsHintStored(const TControl& control) {
     return !link || !link->IsHintLinked();
 }
 
-WideString WideGetHint(const TControl* control) {
-    for (const TControl* c = control; c; c = c->Parent())
-        if (!c->Hint.empty()) return c->Hint;
-    return WideString();
-}
+WideString WideGetHint(const TControl* control) { return GetHint(control); }
 
-WideString WideGetShortHint(const WideString& hint) {
-    const size_t bar = hint.find(u'|');
-    return bar == WideString::npos ? hint : hint.substr(0, bar);
-}
+WideString WideGetShortHint(const WideString& hint) { return GetShortHint(hint); }
 
-WideString WideGetLongHint(const WideString& hint) {
-    const size_t bar = hint.find(u'|');
-    return bar == WideString::npos ? hint : hint.substr(bar + 1);
-}
+WideString WideGetLongHint(const WideString& hint) { return GetLongHint(hint); }

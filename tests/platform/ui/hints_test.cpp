@@ -108,7 +108,9 @@ TEST(Hints, WhatShowsForEachKindOfHint) {
         }
         f.Button.Hint = c.Hint;
         EXPECT_EQ(f.HoverButton(), c.Shows) << rtl::Utf16ToUtf8(c.Hint);
-        if (c.Shows) EXPECT_EQ(Application->HintWindow()->Caption(), c.Shown);
+        if (c.Shows) {
+            EXPECT_EQ(Application->HintWindow()->Caption(), c.Shown);
+        }
         f.Button.SetAction(nullptr);
     }
     // Without the application's shortcuts in hints, and an action that refuses.
