@@ -17,6 +17,8 @@ public:
     // The items under parentItem; a sub-menu's window has the window it
     // opened from.
     TMenuWindow(TMenu* menu, TMenuItem* parentItem, TMenuWindow* opener);
+    TMenuWindow(const TMenuWindow&) = delete;
+    TMenuWindow& operator=(const TMenuWindow&) = delete;
     ~TMenuWindow() override;
     WideString ClassName() const override { return u"TMenuWindow"; }
 

@@ -68,6 +68,8 @@ private:
 class TMenuItem : public TComponent {
 public:
     explicit TMenuItem(TComponent* owner);
+    TMenuItem(const TMenuItem&) = delete;
+    TMenuItem& operator=(const TMenuItem&) = delete;
     ~TMenuItem() override;
     WideString ClassName() const override { return u"TMenuItem"; }
 
@@ -164,6 +166,8 @@ private:
 class TMenu : public TComponent {
 public:
     explicit TMenu(TComponent* owner);
+    TMenu(const TMenu&) = delete;
+    TMenu& operator=(const TMenu&) = delete;
     ~TMenu() override;
     WideString ClassName() const override { return u"TMenu"; }
 
@@ -211,6 +215,8 @@ enum class TPopupAlignment { paLeft, paRight, paCenter };
 class TPopupMenu : public TMenu {
 public:
     explicit TPopupMenu(TComponent* owner);
+    TPopupMenu(const TPopupMenu&) = delete;
+    TPopupMenu& operator=(const TPopupMenu&) = delete;
     ~TPopupMenu() override;
     WideString ClassName() const override { return u"TPopupMenu"; }
 

@@ -14,6 +14,8 @@ class TUcAppIdleEventControl;
 class TUcApplication : public TComponent {
 public:
     TUcApplication();
+    TUcApplication(const TUcApplication&) = delete;
+    TUcApplication& operator=(const TUcApplication&) = delete;
     ~TUcApplication() override;
     WideString ClassName() const override { return u"TUcApplication"; }
 
