@@ -65,7 +65,7 @@ WideString KeyName(uint16_t key) {
 }
 
 WideString ShortCutToText(TShortCut shortCut) {
-    const WideString name = KeyName(shortCut & 0xFF);
+    WideString name = KeyName(shortCut & 0xFF);
     if (name.empty()) return name;
     WideString text;
     if (shortCut & scShift) text += u"Maj+";

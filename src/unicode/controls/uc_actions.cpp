@@ -37,13 +37,11 @@ void UcAction_AfterInherited_Assign(TAction& action, const TPersistent* source) 
 }
 
 bool TUcControlActionLink::IsCaptionLinked() const {
-    return TActionLink::IsCaptionLinked() &&
-           UcAction_GetCaption(*Action()) == UcControl_GetText(*Client());
+    return Action() != nullptr && UcAction_GetCaption(*Action()) == UcControl_GetText(*Client());
 }
 
 bool TUcControlActionLink::IsHintLinked() const {
-    return TActionLink::IsHintLinked() &&
-           UcAction_GetHint(*Action()) == UcControl_GetHint(*Client());
+    return Action() != nullptr && UcAction_GetHint(*Action()) == UcControl_GetHint(*Client());
 }
 
 void TUcControlActionLink::SetCaption(const WideString& value) {

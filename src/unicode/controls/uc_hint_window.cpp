@@ -39,12 +39,11 @@ void ProcessCMHintShowMsg(THintInfo& info) {
 WideString WideHintOfRecord(const THintInfo& info) {
     const WideString& shown = info.HintStr;
     if (shown.empty()) return shown;
-    const WideString hint = WideGetShortHint(WideGetHint(info.HintControl));
+    WideString hint = WideGetShortHint(WideGetHint(info.HintControl));
     if (hint == shown) return hint;
     const TAction* action = info.HintControl ? info.HintControl->Action() : nullptr;
     if (Application->HintShortCuts && action && action->ShortCut() != 0) {
-        const WideString withShortCut =
-            hint + u" (" + WideShortCutToText(action->ShortCut()) + u")";
+        WideString withShortCut = hint + u" (" + WideShortCutToText(action->ShortCut()) + u")";
         if (withShortCut == shown) return withShortCut;
     }
     return shown;

@@ -5,12 +5,12 @@
 #include "unicode/controls/uc_hotkeys.h"
 
 bool TUcMenuActionLink::IsCaptionLinked() const {
-    return TActionLink::IsCaptionLinked() &&
+    return Action() != nullptr &&
            WideSameCaption(UcAction_GetCaption(*Action()), Client()->Caption());
 }
 
 bool TUcMenuActionLink::IsHintLinked() const {
-    return TActionLink::IsHintLinked() && UcAction_GetHint(*Action()) == Client()->Hint();
+    return Action() != nullptr && UcAction_GetHint(*Action()) == Client()->Hint();
 }
 
 bool TUcMenuItem::IsCaptionStored() const {
