@@ -28,13 +28,35 @@ void BringLoopbackUp() {
     if (!done) throw std::runtime_error("the loopback of the namespace stays down");
 }
 
-// As root, the test process and all it starts get a network of their own.
+void WriteFile(const char* path, const std::string& text) {
+    std::ofstream out(path);
+    out << text;
+    if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + path);
+}
+
+// Another user gets a network of its own inside a user namespace of its own,
+// where it stays itself (its user and group map to themselves).
+bool EnterOwnUserAndNetwork() {
+    const uid_t user = ::geteuid();
+    const gid_t group = ::getegid();
+    if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) != 0) return false;
+    WriteFile("/proc/self/setgroups", "deny");
+    WriteFile("/proc/self/uid_map", std::to_string(user) + " " + std::to_string(user) + " 1");
+    WriteFile("/proc/self/gid_map", std::to_string(group) + " " + std::to_string(group) + " 1");
+    return true;
+}
+
+// The test process and all it starts get a network of their own. As another
+// user, where the system allows no user namespace, they share the machine's.
 void EnterPrivateNetwork() {
     static bool entered = false;
-    if (entered || ::geteuid() != 0) return;
-    if (::unshare(CLONE_NEWNET) != 0)
+    if (entered) return;
+    if (::geteuid() != 0) {
+        if (!EnterOwnUserAndNetwork()) return;
+    } else if (::unshare(CLONE_NEWNET) != 0) {
         throw std::runtime_error("no private network namespace: " +
                                  std::string(std::strerror(errno)));
+    }
     BringLoopbackUp();
     entered = true;
 }
@@ -94,7 +116,8 @@ void BoardSession::SetUp() {
         << ReadText(FDir.Path() / "make-race.log");
     for (const char* model : {"default_800_600.dis", "default1_800_600.dis"})
         std::filesystem::copy_file(std::filesystem::path(MODELS_DIR) / model, FStart / model);
-    FX = std::make_unique<TXServer>(FChildren, FDir.Path() / "xvfb.log");
+    FDisplay.emplace();
+    FX = std::make_unique<TXServer>(FChildren, FDisplay->Number(), FDir.Path() / "xvfb.log");
     const std::filesystem::path simLog = FDir.Path() / "feed-sim.log";
     FChildren.Start({{FEED_SIM_PATH, "--loop", feed.string()}, {}, simLog, {}, -1});
     WaitUntil([&] { return ReadText(simLog).find("listening") != std::string::npos; },
@@ -184,6 +207,13 @@ TXWindow BoardSession::CloseStartupSettings() {
     WaitUntil([&] { return !SettingsWindow(); }, "the settings window closed by Esc");
     // Without a window manager the keys go to the window under the pointer.
     FX->MoveTo(board.Rect.Left + board.Rect.Width / 2, board.Rect.Top + board.Rect.Height - 20);
+    return board;
+}
+
+TXWindow BoardSession::StartOnTheLeader() {
+    StartBoard();
+    const TXWindow board = CloseStartupSettings();
+    WaitUntil([&] { return LeaderOnTop(board); }, "the classification, the leader on top");
     return board;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "operator/child_group.h"
+#include "operator/display_number.h"
 #include "operator/x_server.h"
 #include "support/temp_dir.h"
 
@@ -84,6 +85,9 @@ protected:
     // The start-up settings window, closed with Esc as a person does: the
     // pointer over it, then the key; then the pointer goes over the board.
     TXWindow CloseStartupSettings();
+    // The board started and its start-up settings closed, once the
+    // classification shows the leader on top.
+    TXWindow StartOnTheLeader();
 
     TXServer& X() { return *FX; }
     const std::filesystem::path& StartDir() const { return FStart; }
@@ -94,6 +98,8 @@ private:
     testsupport::TempDir FDir;
     std::filesystem::path FStart;
     std::filesystem::path FLive;
+    // Held until the programs have gone.
+    std::optional<TDisplayNumber> FDisplay;
     TChildGroup FChildren;
     std::unique_ptr<TXServer> FX;
     pid_t FBoard = 0;

@@ -8,9 +8,7 @@ namespace {
 TEST_F(BoardSession, StartupSettingsClosedWithEscThenPageDownAndUpTurnPages) {
     // The pages stay until a key turns them.
     WriteUserIni({"RANKING_PAGE1_DURATION=3600000", "RANKING_PAGE_DURATION=3600000"});
-    StartBoard();
-    const TXWindow board = CloseStartupSettings();
-    ASSERT_TRUE(WaitUntil([&] { return LeaderOnTop(board); }, "the first page"));
+    const TXWindow board = StartOnTheLeader();
     X().Key("Next");
     ASSERT_TRUE(WaitUntil([&] { return OtherOnTop(board); }, "Page Down turning the page"));
     X().Key("Prior");

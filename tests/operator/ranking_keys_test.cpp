@@ -11,9 +11,7 @@ constexpr int kOkX = 226, kOkY = 111;
 
 TEST_F(BoardSession, F5ChoosesAnotherClassification) {
     WriteUserIni({"RANKING_PAGE1_DURATION=3600000", "RANKING_PAGE_DURATION=3600000"});
-    StartBoard();
-    const TXWindow board = CloseStartupSettings();
-    ASSERT_TRUE(WaitUntil([&] { return LeaderOnTop(board); }, "the classification"));
+    const TXWindow board = StartOnTheLeader();
     const TShot leader = GrabIn(board, kFirstRowBib);
     X().Key("F5");
     const TXWindow choice = WaitDialog();
@@ -29,9 +27,7 @@ TEST_F(BoardSession, F5ChoosesAnotherClassification) {
 
 TEST_F(BoardSession, F3FindsABibInSpeakerMode) {
     WriteUserIni({"MODE_SPEAKER=1", "RANKING_PAGE1_DURATION=3600000"});
-    StartBoard();
-    const TXWindow board = CloseStartupSettings();
-    ASSERT_TRUE(WaitUntil([&] { return LeaderOnTop(board); }, "the leader on top"));
+    const TXWindow board = StartOnTheLeader();
     X().Key("F3");
     const TXWindow ask = WaitDialog();
     WorkOn(ask);

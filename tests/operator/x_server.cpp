@@ -110,14 +110,15 @@ std::string TXServer::Program() {
     return {};
 }
 
-TXServer::TXServer(TChildGroup& children, const std::filesystem::path& log)
+TXServer::TXServer(TChildGroup& children, int display, const std::filesystem::path& log)
     : FX(std::make_unique<TConnection>()) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
     TChildSpec spec;
-    spec.Argv = {Program(),   "-displayfd", std::to_string(pipe[1]),
-                 "-screen",   "0",          "1920x1080x24",
-                 "-nolisten", "tcp",        "-noreset"};
+    spec.Argv = {Program(), ":" + std::to_string(display), "-screen", "0", "1920x1080x24",
+                 "-nolisten", "tcp", "-noreset",
+                 // The server names its display on the pipe once it takes connections.
+                 "-displayfd", std::to_string(pipe[1])};
     spec.Log = log;
     spec.PassFd = pipe[1];
     try {
@@ -204,6 +205,16 @@ void TXServer::RequestClose(const TXWindow& window) {
     event.xclient.data.l[0] = static_cast<long>(XInternAtom(FX->X, "WM_DELETE_WINDOW", False));
     event.xclient.data.l[1] = CurrentTime;
     XSendEvent(FX->X, window.Id, False, NoEventMask, &event);
+    XSync(FX->X, False);
+}
+
+void TXServer::MoveWindow(const TXWindow& window, int x, int y) {
+    XMoveWindow(FX->X, window.Id, x, y);
+    XSync(FX->X, False);
+}
+
+void TXServer::ResizeWindow(const TXWindow& window, int width, int height) {
+    XResizeWindow(FX->X, window.Id, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(FX->X, False);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// An X server of the test's own: Xvfb on a display number it finds free
-// (-displayfd), 1920 x 1080 in true colour, without a window manager. The
+// An X server of the test's own: Xvfb on the display number given, 1920 x
+// 1080 in true colour, without a window manager. The
 // test works it as a person does: keys and the mouse go in through the XTest
 // extension, as a keyboard's and a mouse's would, and what the screen shows
 // comes back as screenshots of regions.
@@ -43,8 +43,9 @@ struct TXWindow {
 
 class TXServer {
 public:
-    // Starts the server and connects; raises std::runtime_error when either fails.
-    TXServer(TChildGroup& children, const std::filesystem::path& log);
+    // Starts the server on that display and connects; raises
+    // std::runtime_error when either fails.
+    TXServer(TChildGroup& children, int display, const std::filesystem::path& log);
     TXServer(const TXServer&) = delete;
     TXServer& operator=(const TXServer&) = delete;
     ~TXServer();
@@ -69,6 +70,10 @@ public:
     // What a window manager sends when the window's close button is
     // clicked: the window's own protocol message WM_DELETE_WINDOW.
     void RequestClose(const TXWindow& window);
+    // What a window manager does when a person drags the window by its
+    // title or by its corner: the window is moved, or sized.
+    void MoveWindow(const TXWindow& window, int x, int y);
+    void ResizeWindow(const TXWindow& window, int width, int height);
     TShot Grab(const TScreenRect& rect);
 
     // Returns at the server's next event or after a short interval: the
