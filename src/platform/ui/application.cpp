@@ -90,6 +90,24 @@ char16_t AcceleratorOf(uint16_t vk, char16_t typed) {
     return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') ? vk : 0;
 }
 
+// Once the keyboard moves the focus (Tab, Alt), the focused control shows
+// it: Qt's styles draw the focus of a button or a check box only in a
+// window that has seen the keyboard do so.
+void ShowFocusCues(TForm& form) {
+    if (QWidget* window = WidgetOf(form)) window->setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// A key that a list took while it was down: Qt's list chooses on Return and
+// closes on Esc when the key is announced (its shortcut check), so the key
+// itself comes after the list has gone. Known by its code and its time.
+struct TListKey {
+    int Key = 0;
+    uint64_t Time = 0;
+};
+TListKey listKey;
+// Set while such a key goes round: it clicks no button.
+bool keyTakenByList = false;
+
 // Set while a changed character goes to the view: that event passes.
 bool resendingKey = false;
 
@@ -134,11 +152,13 @@ bool DispatchKey(TForm* form, QWidget* view, QKeyEvent* event) {
             return;
         }
         if (vk == VK_TAB && !shift.Ctrl && !shift.Alt) {
+            ShowFocusCues(*form);
             form->SelectNext(form->ActiveControl(), !shift.Shift, true);
             handled = true;
             return;
         }
         const char16_t accelerator = AcceleratorOf(vk, TypedCharacter(*event, shift));
+        if (shift.Alt) ShowFocusCues(*form);
         if (accelerator != 0 && !shift.Ctrl && (shift.Alt || !control->WantsChars()) &&
             form->DialogChar(accelerator)) {
             handled = true;
@@ -203,6 +223,14 @@ protected:
                 FocusByPress(widget);
             return false;
         }
+        if (event->type() == QEvent::ShortcutOverride) {
+            const auto* announced = static_cast<QKeyEvent*>(event);
+            const int key = announced->key();
+            if (QApplication::activePopupWidget() &&
+                (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape))
+                listKey = TListKey{key, announced->timestamp()};
+            return false;
+        }
         if (!IsInput(event->type())) return false;
         // A window of its own kind (an open menu) takes its input itself.
         if (!dynamic_cast<TForm*>(ControlOfWidget(widget->window()))) return false;
@@ -217,8 +245,11 @@ protected:
         const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
         if (!key || resendingKey || !FirstKeyReceiver(widget)) return false;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        return event->type() == QEvent::KeyPress ? DispatchKey(form, widget, keyEvent)
-                                                 : DispatchKeyUp(form, widget, keyEvent);
+        if (event->type() == QEvent::KeyRelease) return DispatchKeyUp(form, widget, keyEvent);
+        keyTakenByList = listKey.Key == keyEvent->key() && listKey.Time == keyEvent->timestamp();
+        const bool handled = DispatchKey(form, widget, keyEvent);
+        keyTakenByList = false;
+        return handled;
     }
 };
 
@@ -233,6 +264,16 @@ TButton* FindDialogButton(TWinControl& parent, bool isDefault) {
             if (TButton* found = FindDialogButton(*windowed, isDefault)) return found;
     }
     return nullptr;
+}
+
+// The button that Return or Esc clicks: for Return the focused button, else
+// the form's default one; for Esc its cancel button. None for a key that a
+// list took.
+TButton* DialogButton(TForm& form, uint16_t key) {
+    if (keyTakenByList) return nullptr;
+    if (auto* button = dynamic_cast<TButton*>(form.ActiveControl()); button && key == VK_RETURN)
+        return button;
+    return FindDialogButton(form, key == VK_RETURN);
 }
 
 TApplication theApplication;
@@ -333,9 +374,8 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     if (form->Menu() && form->Menu()->IsShortCut(shortCut)) return true;
     for (TActionList* list : std::vector<TActionList*>(form->ActionLists()))
         if (list->IsShortCut(shortCut)) return true;
-    // Return and Esc click the form's default and cancel buttons.
     if ((key == VK_RETURN || key == VK_ESCAPE) && shift == TShiftState{})
-        if (TButton* button = FindDialogButton(*form, key == VK_RETURN)) {
+        if (TButton* button = DialogButton(*form, key)) {
             button->Click();
             return true;
         }

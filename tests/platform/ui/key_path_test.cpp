@@ -139,4 +139,42 @@ TEST(Accelerators, AltAndTheLetterClickTheButtonOnceFromAnyControl) {
     EXPECT_EQ(clicks, 2) << "a disabled button takes no accelerator";
 }
 
+// Return clicks the focused button, else the default one; Esc the cancel
+// button.
+TEST(DialogKeys, ReturnClicksTheFocusedButtonElseTheDefaultOne) {
+    TForm form(nullptr);
+    TEdit edit(nullptr);
+    TCheckBox box(nullptr);
+    TButton ok(nullptr), cancel(nullptr);
+    std::vector<std::string> seen;
+    ok.Default = true;
+    cancel.Cancel = true;
+    ok.OnClick = [&](TObject*) { seen.push_back("ok"); };
+    cancel.OnClick = [&](TObject*) { seen.push_back("cancel"); };
+    int top = 0;
+    for (TWinControl* control : std::initializer_list<TWinControl*>{&edit, &box, &ok, &cancel}) {
+        control->SetParent(&form);
+        control->SetTop(top += 30);
+    }
+    form.Show();
+    const struct {
+        TWinControl* Focused;
+        uint16_t Key;
+        const char* Clicked;
+    } cases[] = {
+        {&edit, VK_RETURN, "ok"}, {&box, VK_RETURN, "ok"},      {&cancel, VK_RETURN, "cancel"},
+        {&ok, VK_RETURN, "ok"},   {&edit, VK_ESCAPE, "cancel"}, {&ok, VK_ESCAPE, "cancel"},
+    };
+    for (const auto& c : cases) {
+        seen.clear();
+        ui::SimulateKey(*c.Focused, c.Key);
+        EXPECT_EQ(seen, std::vector<std::string>{c.Clicked}) << c.Clicked << " " << c.Key;
+    }
+    seen.clear();
+    cancel.SetFocus();
+    cancel.SetEnabled(false); // the focus goes back to the form
+    ui::SimulateKey(form, VK_RETURN);
+    EXPECT_EQ(seen, std::vector<std::string>{"ok"});
+}
+
 } // namespace

@@ -1,0 +1,59 @@
+// Keys in the dialogs as a person uses them: Tab shows where the focus went
+// and Return clicks the focused button; Return in a list that is down
+// chooses from it and leaves the window open.
+#include "operator/board_session.h"
+
+namespace operatortest {
+namespace {
+
+// The frame Qt's style draws round a focused button.
+bool IsFocusFrame(uint32_t pixel) { return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 60; }
+
+// The Ok buttons of the F5 and the settings windows; the settings window's
+// language list.
+constexpr TScreenRect kChoiceOk{176, 96, 100, 30};
+constexpr TScreenRect kSettingsOk{327, 460, 100, 30};
+constexpr int kLanguageX = 120, kLanguageY = 32;
+
+TEST_F(BoardSession, TabShowsTheFocusOnAButtonAndReturnClicksIt) {
+    StartOnTheLeader();
+    X().Key("F5");
+    const TXWindow choice = WaitDialog();
+    WorkOn(choice);
+    EXPECT_EQ(CountIn(choice, kChoiceOk, IsFocusFrame), 0) << "the focus is in the list";
+    X().Key("Tab"); // past the filter box, which is disabled
+    EXPECT_TRUE(WaitUntil([&] { return CountIn(choice, kChoiceOk, IsFocusFrame) > 0; },
+                          "the focus shown on Ok"));
+    X().Key("Return"); // Ok is not the default button: Return clicks it as it has the focus
+    WaitDialogGone("the F5 window closed by Return on its Ok button");
+}
+
+TEST_F(BoardSession, ReturnInAListThatIsDownChoosesAndLeavesTheSettingsOpen) {
+    const TXWindow board = StartOnTheLeader();
+    X().Key("F1");
+    const TXWindow settings = WaitSettingsWindow();
+    // The list: the one window that is neither the board nor the settings.
+    const auto listShows = [&] {
+        for (const TXWindow& window : X().Windows())
+            if (window.Id != board.Id && window.Id != settings.Id) {
+                std::cerr << "list " << window.Id << " '" << window.Title << "' "
+                          << window.Rect.Left << "," << window.Rect.Top << " " << window.Rect.Width
+                          << "x" << window.Rect.Height << "\n";
+                return true;
+            }
+        return false;
+    };
+    ClickIn(settings, kLanguageX, kLanguageY);
+    ASSERT_TRUE(WaitUntil(listShows, "the language list down"));
+    X().Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !listShows(); }, "the list closed"));
+    // Still open, the settings take the next key: Shift+Tab goes round to Ok.
+    X().Key("Shift+Tab");
+    EXPECT_TRUE(WaitUntil([&] { return CountIn(settings, kSettingsOk, IsFocusFrame) > 0; },
+                          "the settings still open, the focus on their Ok"));
+    X().Key("Return");
+    EXPECT_TRUE(WaitUntil([&] { return !SettingsWindow(); }, "the settings closed by Return"));
+}
+
+} // namespace
+} // namespace operatortest
