@@ -427,7 +427,8 @@ void TWinControl::SetParent(TWinControl* parent) {
 void TWinControl::BoundsChanged() {
     if (QWidget* widget = WidgetOf(*this)) {
         if (widget->isWindow()) {
-            widget->move(Left(), Top());
+            // Moved only to a new place: a window keeps the one a person gave it.
+            if (widget->pos() != QPoint(Left(), Top())) widget->move(Left(), Top());
             widget->resize(Width(), Height());
         } else
             widget->setGeometry(Left(), Top(), Width(), Height());

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QMoveEvent>
 #include <QResizeEvent>
 #include <QTimer>
 #include <algorithm>
@@ -33,6 +34,16 @@ protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
+    }
+    // A person moving the window: the form takes the place (so that a resize
+    // keeps it, and Left and Top tell where the window is).
+    void moveEvent(QMoveEvent* event) override {
+        TPaintedWidget::moveEvent(event);
+        TWinControl* form = ControlOfWidget(this);
+        if (form && (pos().x() != form->Left() || pos().y() != form->Top()))
+            ui::Guarded(form, [&] {
+                form->SetBounds(pos().x(), pos().y(), form->Width(), form->Height());
+            });
     }
     // A person resizing the window: the form takes the size and lays its
     // controls out again.
@@ -85,6 +96,9 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     QWidget* widget = WidgetOf(*this);
     const bool shown = widget->isVisible();
     widget->setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    // The window keeps its place, its frame's corner (Qt would keep the
+    // inside's, moving the frame).
+    widget->move(Left(), Top());
     if (shown) widget->show(); // changing the flags hides a window
 }
 
