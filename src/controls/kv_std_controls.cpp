@@ -5,8 +5,6 @@
 
 TKVCheckBox::TKVCheckBox(TComponent* owner) : TCheckBox(owner) { SetKVFont(Font()); }
 
-TKVButton::TKVButton(TComponent* owner) : TButton(owner) { SetKVFont(Font()); }
-
 TKVGroupBox::TKVGroupBox(TComponent* owner) : TGroupBox(owner) { SetKVFont(Font()); }
 
 void TKVGroupBox::PaintControl() {

@@ -1,8 +1,9 @@
 #pragma once
-// The platform's check box, button, group box, label and up-down with the
-// library's look: TKVCheckBox, TKVButton, TKVGroupBox (a rounded frame with
-// its caption in the caption colour), TKVLabel, and TKVUpDown, which steps
-// the TKVCustomEdit it is bound to by its Increment.
+// The platform's check box, group box, label and up-down with the library's
+// look: TKVCheckBox, TKVGroupBox (a rounded frame with its caption in the
+// caption colour), TKVLabel, and TKVUpDown, which steps the TKVCustomEdit it
+// is bound to by its Increment. The button is in kv_button.h.
+#include "controls/kv_button.h"
 #include "controls/kv_edit.h"
 
 class TKVCheckBox : public TCheckBox, public TKVBinding {
@@ -10,13 +11,6 @@ public:
     explicit TKVCheckBox(TComponent* owner);
     WideString ClassName() const override { return u"TKVCheckBox"; }
     TAlignment Alignment = TAlignment::taRightJustify;
-    bool AutoLoadMessage = false;
-};
-
-class TKVButton : public TButton {
-public:
-    explicit TKVButton(TComponent* owner);
-    WideString ClassName() const override { return u"TKVButton"; }
     bool AutoLoadMessage = false;
 };
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "dialogs/kv_dialog_msg.h"
+#include "dialogs/kv_dialog_res.h"
 #include "platform/ui/application.h"
+#include "png/png_object.h"
 #include "racedb/kv_message.h"
 
 TKVDialog::TKVDialog(TComponent* owner, bool fitWidth, bool fitHeight)
@@ -37,15 +39,25 @@ TKVButton* TKVDialog::MakeButton(TWinControl* parent, int left, int32_t message,
     button->SetParent(parent);
     button->SetBounds(left, parent->ClientHeight() - 44, 100, 30);
     button->SetAnchors(TAnchors{.Left = false, .Top = false, .Right = true, .Bottom = true});
+    button->AutoLoadMessage = false;
     button->SetCaption(GetCommonMessage(message, text));
     button->ModalResult = result;
     return button;
+}
+
+void TKVDialog::SetGlyphs() {
+    TPNGObject ok;
+    TPNGObject cancel;
+    CopyDialogGlyphs(&ok, &cancel);
+    if (FBtnOk) FBtnOk->SetPngImage(&ok);
+    if (FBtnCancel) FBtnCancel->SetPngImage(&cancel);
 }
 
 void TKVDialog::CreateButtonOk(TWinControl* parent, bool isDefault, bool escCloses) {
     if (!parent) return;
     FBtnOk = MakeButton(parent, parent->ClientWidth() - 124, 1, u"Ok", mrOk);
     FBtnOk->Default = isDefault;
+    SetGlyphs();
     FEscCloses = escCloses;
     FEscResult = mrOk;
 }
@@ -58,6 +70,7 @@ void TKVDialog::CreateButtonsOkCancel(TWinControl* parent, bool isDefault, bool 
     // The Cancel button's result is 3; Esc gives 2.
     FBtnCancel = MakeButton(parent, parent->ClientWidth() - 124, 2, u"Annuler", mrAbort);
     FBtnCancel->SetName(u"DefaultBtnCancel");
+    SetGlyphs();
     FEscCloses = escCloses;
     FEscResult = mrCancel;
 }

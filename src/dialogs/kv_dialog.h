@@ -58,6 +58,8 @@ public:
 private:
     TKVButton* MakeButton(TWinControl* parent, int left, int32_t message, const char16_t* text,
                           TModalResult result);
+    // The tick on OK and the no-entry sign on Cancel.
+    void SetGlyphs();
 
     SmartPtr<TApplicationEvents> FAppEvents;
     TKVButton* FBtnOk = nullptr;

@@ -4,10 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "dialogs/kv_dialog_res.h"
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
+#include "png/png_object.h"
 #include "racedb/kv_message.h"
 
 TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
@@ -41,6 +43,11 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     BtnCancel->SetBounds(149, 55, 80, 22);
     BtnCancel->SetCaption(GetCommonMessage(2, u"Annuler"));
     BtnCancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
+    TPNGObject ok;
+    TPNGObject cancel;
+    CopyDialogGlyphs(&ok, &cancel);
+    BtnOk->SetPngImage(&ok);
+    BtnCancel->SetPngImage(&cancel);
     SetActiveControl(EditNum);
     FApplicationEvents = new TApplicationEvents(this);
     FApplicationEvents->OnShortCut = [this](TWMKey& message, bool& handled) {

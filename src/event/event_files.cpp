@@ -61,14 +61,14 @@ bool TParameters::OpenEvent(bool create, int number, bool silent) {
     mEventNumber = number;
     ResetCache();
     try {
-        return OpenEventContent();
+        return OpenEventContent(mainFile);
     } catch (...) {
         CloseEvent();
         throw;
     }
 }
 
-bool TParameters::OpenEventContent() {
+bool TParameters::OpenEventContent(const WideString& mainFile) {
     double version = 0;
     try {
         BindEventParameters();
@@ -80,14 +80,22 @@ bool TParameters::OpenEventContent() {
         CloseEvent();
         return false;
     }
-    if (version < 2 && !GetPrompts().ShowQuestionAttention(GetMessageText(
-                           "MainForm", "OpenEvent_ConvertMessage", kConvertQuestion))) {
+    if (version < 2 && !AgreesToConvert(mainFile)) {
         CloseEvent();
         return false;
     }
     OpenEventTables();
     UpgradeEvent(version);
     return true;
+}
+
+bool TParameters::AgreesToConvert(const WideString& mainFile) {
+    const auto known = mConvertAnswers.find(mainFile);
+    if (known != mConvertAnswers.end()) return known->second;
+    const bool yes = GetPrompts().ShowQuestionAttention(
+        GetMessageText("MainForm", "OpenEvent_ConvertMessage", kConvertQuestion));
+    mConvertAnswers[mainFile] = yes;
+    return yes;
 }
 
 void TParameters::BindEventParameters() {

@@ -13,6 +13,7 @@
 // and not kept. With no event open the event getters answer their defaults
 // without touching the files.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -191,7 +192,10 @@ private:
     // Binds, creates or converts the competitors and teams tables.
     void OpenEventTables();
     // Steps after both files opened: tables, conversion question, upgrade.
-    bool OpenEventContent();
+    bool OpenEventContent(const WideString& mainFile);
+    // The user's answer to converting the event of that file, asked once a
+    // run: the board reopens the live event every few seconds.
+    bool AgreesToConvert(const WideString& mainFile);
     // The parameters, editing and format tables of the open files.
     void BindEventParameters();
     // A new event's keys and the defaults of DefaultEvent.ini.
@@ -237,6 +241,8 @@ private:
     std::unique_ptr<TKVDbEditingParameters> mEditingParameters;
     std::unique_ptr<TKVDbEditingFormat> mEditingFormat;
     TKVCategory mCategories;
+    // The answers to the conversion question, by the event's main file.
+    std::map<WideString, bool> mConvertAnswers;
 };
 
 // The process-wide instance, made at the first call and registered as the

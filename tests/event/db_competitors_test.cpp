@@ -274,8 +274,18 @@ TEST(DbCompetitorsConvertQuestion, AnEventBelow2IsConvertedOnlyWhenTheUserAgrees
     EXPECT_FALSE(event.Parameters->IsEventOpen());
     EXPECT_EQ(fixtures::DumpDatabase(event.Start.MainFile()), before);
     {
+        // The answer holds for the run: the board reopens the live event
+        // every ten seconds and must not ask again each time.
+        testsupport::PromptScript user;
+        EXPECT_FALSE(event.Open());
+        EXPECT_FALSE(event.Open());
+    }
+    EXPECT_EQ(fixtures::DumpDatabase(event.Start.MainFile()), before);
+    event.Parameters = std::make_unique<TParameters>(); // the next run asks again
+    {
         testsupport::PromptScript user;
         user.ExpectQuestionAttention(kConvertQuestion, true);
+        EXPECT_TRUE(event.Open());
         EXPECT_TRUE(event.Open());
     }
     EXPECT_EQ(CompetitorRows(event.Start.MainFile()), ExpectedRows(fixtures::StandardRace()));

@@ -176,7 +176,10 @@ TEST(EventUpgrade, ATableThatCannotBeWrittenKeepsItsRowsAndTheVersion) {
     const std::vector<std::string> converted = Records(file, "TTIMERECORDS_HEAT1_START");
     EXPECT_NE(converted, Records(file, "TTIMERECORDS_HEAT1_INTER1"));
 
-    ASSERT_TRUE(OpenAnswering(event, true));
+    {
+        testsupport::PromptScript user; // the answer given holds for the run
+        ASSERT_TRUE(event.Open());
+    }
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"), converted);
     fixtures::Race today = fixtures::StandardRace();

@@ -3,13 +3,19 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <algorithm>
 #include <string>
 
+#include "platform/graphics/painter_canvas.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
@@ -44,7 +50,34 @@ TForm* FormOf(TControl* control) {
 
 // ---- TButton
 
-TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<QPushButton>()) {
+// The platform's push button, then what the control draws over its face:
+// the face is rendered into a surface that the control's canvas then draws on.
+struct TButtonView : QPushButton {
+    void paintEvent(QPaintEvent*) override {
+        auto* button = static_cast<TButton*>(ControlOfWidget(this));
+        if (!button || width() <= 0 || height() <= 0) return;
+        TSurface surface(width(), height());
+        // Round corners show what lies behind the button.
+        const TWinControl* behind = button->Parent();
+        surface.FillRect(surface.BoundsRect(),
+                         ColorToPixel(behind ? behind->Color() : button->Color()));
+        QImage face(reinterpret_cast<uchar*>(surface.Bits()), surface.Width(), surface.Height(),
+                    surface.Width() * 4, QImage::Format_RGB32);
+        {
+            QPainter painter(&face);
+            QStyleOptionButton option;
+            initStyleOption(&option);
+            style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
+        }
+        {
+            TPainterCanvas canvas(&surface);
+            ui::Guarded(button, [&] { button->PaintOver(canvas); });
+        }
+        QPainter(this).drawImage(0, 0, face);
+    }
+};
+
+TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<TButtonView>()) {
     TabStop = true;
     SetBounds(0, 0, 75, 25);
     TButton::ViewCreated();
@@ -71,6 +104,24 @@ bool TButton::DialogChar(char16_t key) {
 
 void TButton::CaptionChanged() { ViewOf<QPushButton>(*this)->setText(ToQ(Caption())); }
 
+bool TButton::Down() const {
+    return static_cast<const QPushButton*>(WidgetOf(const_cast<TButton&>(*this)))->isDown();
+}
+
+void TButton::PaintOver(TCanvas&) {}
+
+void TButton::ReserveGlyph(int width, int height) {
+    auto* view = ViewOf<QPushButton>(*this);
+    if (width <= 0 || height <= 0) {
+        view->setIcon(QIcon());
+        return;
+    }
+    QPixmap room(width, height);
+    room.fill(Qt::transparent);
+    view->setIconSize(QSize(width, height));
+    view->setIcon(QIcon(room));
+}
+
 void TButton::Paint(TCanvas& canvas) {
     canvas.Font().Assign(&Font());
     canvas.Brush().SetColor(Color());
@@ -78,6 +129,7 @@ void TButton::Paint(TCanvas& canvas) {
     TRect rect = ClientRect();
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     canvas.DrawText(Caption(), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    PaintOver(canvas);
 }
 
 // ---- TCheckBox

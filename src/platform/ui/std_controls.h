@@ -25,11 +25,20 @@ public:
     bool WantsChars() const override { return false; }
     // Its accelerator clicks it.
     bool DialogChar(char16_t key) override;
+    // Held down by the mouse or the space bar.
+    bool Down() const;
+    // The caption moves aside, as beside a glyph of that size (what
+    // PaintOver draws); 0 x 0 takes the room back.
+    void ReserveGlyph(int width, int height);
 
 protected:
     void CaptionChanged() override;
     void Paint(TCanvas& canvas) override;
     void ViewCreated() override;
+    // Draws over the button's face (a glyph), on the screen as on any
+    // canvas it is painted to; nothing here.
+    virtual void PaintOver(TCanvas& canvas);
+    friend struct TButtonView;
 };
 
 class TCheckBox : public TWinControl {

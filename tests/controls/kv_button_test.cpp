@@ -1,0 +1,103 @@
+// The button's PNG picture: where it goes and how it looks, on the screen
+// (the platform button's face with the picture over it) and on any canvas.
+#include "controls/kv_button.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/surface.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grab.h"
+#include "png/png_object.h"
+
+namespace {
+
+constexpr uint32_t kBlue = 0x0000FF;
+
+// A square of one colour, opaque.
+std::unique_ptr<TPNGObject> Square(int side, uint32_t rgb) {
+    TBitmap colors;
+    colors.SetPixelFormat(TPixelFormat::pf24bit);
+    colors.SetSize(side, side);
+    colors.Surface().FillRect(colors.Surface().BoundsRect(), rgb);
+    return CreatePNG(colors, nullptr, false);
+}
+
+TEST(KVButtonPng, ThePictureSitsFiveFromTheLeftOrCentred) {
+    const struct {
+        const char16_t* Caption;
+        int Width, Height, Side;
+        TRect Expected;
+    } cases[] = {
+        {u"Ok", 100, 30, 21, TRect{5, 4, 26, 25}},
+        {u"", 100, 30, 16, TRect{42, 7, 58, 23}},
+        {u"Annuler", 80, 22, 21, TRect{5, 0, 26, 21}},
+        {u"", 10, 10, 21, TRect{-5, -5, 16, 16}}, // larger than the button
+    };
+    for (const auto& c : cases) {
+        TKVButton button(nullptr);
+        button.SetBounds(0, 0, c.Width, c.Height);
+        button.SetCaption(c.Caption);
+        button.SetPngImage(Square(c.Side, kBlue).get());
+        EXPECT_EQ(button.PngRect(), c.Expected) << c.Width << " " << c.Side;
+    }
+}
+
+TEST(KVButtonPng, NullEmptiesThePictureAndTheButtonKeepsItsOwnCopy) {
+    TKVButton button(nullptr);
+    EXPECT_TRUE(button.PngImage().Empty());
+    auto image = Square(16, kBlue);
+    button.SetPngImage(image.get());
+    image.reset();
+    EXPECT_EQ(button.PngImage().Width(), 16);
+    button.SetPngImage(nullptr);
+    EXPECT_TRUE(button.PngImage().Empty());
+    EXPECT_EQ(button.PngOptions(), PngOption(pngBlendOnDisabled));
+}
+
+// Enabled, the picture is drawn as it is; disabled, half transparent over
+// the face, and grey too with that option.
+TEST(KVButtonPng, DisabledButtonsFadeThePictureOnScreenAndOnACanvas) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 360, 60);
+    const struct {
+        bool Enabled;
+        TPngOptions Options;
+    } cases[] = {{true, PngOption(pngBlendOnDisabled)},
+                 {false, PngOption(pngBlendOnDisabled)},
+                 {false, PngOption(pngBlendOnDisabled) | PngOption(pngGrayscaleOnDisabled)}};
+    std::vector<TKVButton*> buttons;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        auto* button = new TKVButton(&form);
+        button->SetParent(&form);
+        button->SetBounds(10 + 110 * static_cast<int>(i), 10, 100, 30);
+        button->SetCaption(u"Ok");
+        button->SetPngImage(Square(16, kBlue).get());
+        button->SetPngOptions(cases[i].Options);
+        button->SetEnabled(cases[i].Enabled);
+        buttons.push_back(button);
+    }
+    form.Show();
+    const std::unique_ptr<TBitmap> screen = ui::GrabImage(form);
+    TBitmap canvasCopy;
+    canvasCopy.SetSize(360, 60);
+    form.PaintTo(canvasCopy.Canvas(), 0, 0);
+    for (const TBitmap* picture : {screen.get(), &canvasCopy}) {
+        std::vector<uint32_t> centres;
+        for (const TKVButton* button : buttons) {
+            const TRect r = button->PngRect();
+            centres.push_back(
+                picture->Surface().Pixel(button->Left() + r.Left + 8, button->Top() + r.Top + 8) &
+                0xFFFFFF);
+        }
+        EXPECT_EQ(centres[0], kBlue) << "enabled: the picture itself";
+        const uint32_t faded = centres[1];
+        EXPECT_LT(faded & 0xFF, 0xFF) << "disabled: blended with the face";
+        EXPECT_GT(faded & 0xFF, 0x80);
+        EXPECT_GT((faded >> 16) & 0xFF, 0x40);
+        const uint32_t grey = centres[2];
+        EXPECT_NEAR((grey >> 16) & 0xFF, grey & 0xFF, 8) << "grey: red and blue alike";
+    }
+}
+
+} // namespace
