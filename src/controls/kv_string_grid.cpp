@@ -1,10 +1,16 @@
 #include "controls/kv_string_grid.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
+#include "foundation/text_utils.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/image_list.h"
 
 namespace {
+
+constexpr char16_t kImageMarker[] = u"+BITMAP";
 
 std::array<int, 3> ColorParts(TColor color) {
     const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
@@ -158,10 +164,86 @@ void TKVStringGrid::ShadeSelection(TCanvas& canvas, const TRect& r, bool focused
     canvas.Font().SetColor(focused ? clCaptionText : clInactiveCaptionText);
 }
 
-void TKVStringGrid::DrawCellText(TCanvas& canvas, const TRect& r, const WideString& text,
-                                 TKVGridColType colType) {
-    if (text.empty()) {
+void TKVStringGrid::SetImageList(TImageList* list) {
+    FImageList = list;
+    Invalidate();
+}
+
+int TKVStringGrid::CountLines(const WideString& text) { return CountWideLines(text); }
+
+WideString TKVStringGrid::GetLine(const WideString& text, int n) {
+    if (n < 1) return {};
+    size_t start = 0;
+    for (int line = 1; line < n; ++line) {
+        const size_t end = text.find(u"\r\n", start);
+        if (end == WideString::npos) return {};
+        start = end + 2;
+    }
+    return text.substr(start, text.find(u"\r\n", start) - start);
+}
+
+WideString TKVStringGrid::Cut(const WideString& text, int n) {
+    return text.substr(0, static_cast<size_t>(std::max(n, 0)));
+}
+
+int TKVStringGrid::TakeImageSuffix(WideString& text) {
+    const size_t at = text.find(kImageMarker);
+    if (at == WideString::npos) return -1;
+    const WideString number = text.substr(at + std::char_traits<char16_t>::length(kImageMarker));
+    text = Cut(text, static_cast<int>(at));
+    // Decimal digits with an optional sign, within 32 bits.
+    size_t i = number.size() > 0 && (number[0] == u'-' || number[0] == u'+') ? 1 : 0;
+    if (i == number.size() || number.size() - i > 10) return -1;
+    int64_t value = 0;
+    for (; i < number.size(); ++i) {
+        if (number[i] < u'0' || number[i] > u'9') return -1;
+        value = value * 10 + (number[i] - u'0');
+    }
+    if (number[0] == u'-') value = -value;
+    return value < INT32_MIN || value > INT32_MAX ? -1 : static_cast<int>(value);
+}
+
+int TKVStringGrid::ImageWidth() const { return FImageList ? FImageList->Width() : 0; }
+
+int TKVStringGrid::ImageHeight() const { return FImageList ? FImageList->Height() : 0; }
+
+void TKVStringGrid::DrawImage(TCanvas& canvas, int index, int x, int y) {
+    if (!FImageList || index < 0 || index >= FImageList->Count()) return;
+    FImageList->Draw(&canvas, x, y, index, true);
+}
+
+void TKVStringGrid::DrawCellLines(TCanvas& canvas, const TRect& r, const WideString& text,
+                                  TKVGridColType colType) {
+    const int n = CountLines(text);
+    if (n == 0) {
         if (canvas.Brush().Style() != TBrushStyle::bsClear) canvas.FillRect(r);
+        return;
+    }
+    const int height = r.Bottom - r.Top;
+    const int h = CanvasTextHeight();
+    for (int i = 1; i <= n; ++i) {
+        const int top = r.Top + (i - 1) * height / n;
+        const int bottom = i == n ? r.Bottom : top + height / n;
+        const WideString line = GetLine(text, i);
+        int x = r.Left + kMargin;
+        if (colType == 5) x = r.Left + (r.Right - r.Left - CanvasTextWidth(line)) / 2;
+        canvas.TextRect(TRect{r.Left, top, r.Right, bottom}, x, top + (bottom - top - h) / 2, line);
+    }
+}
+
+void TKVStringGrid::DrawCellText(TCanvas& canvas, const TRect& r, const WideString& shown,
+                                 TKVGridColType colType) {
+    WideString text = shown;
+    const int image = colType == 6 ? TakeImageSuffix(text) : -1;
+    if (text.empty() && image < 0) {
+        if (canvas.Brush().Style() != TBrushStyle::bsClear) canvas.FillRect(r);
+        return;
+    }
+    if (colType >= 4 && colType <= 6) {
+        DrawCellLines(canvas, r, text, colType);
+        if (colType == 6)
+            DrawImage(canvas, image, r.Right - ImageWidth() - kMargin,
+                      r.Top + (r.Bottom - r.Top - ImageHeight()) / 2);
         return;
     }
     const int h = CanvasTextHeight();

@@ -6,14 +6,19 @@
 // the text left, centred or right. An owner that draws a data cell itself
 // does so in OnDrawCell and calls StopDrawingCell.
 //
-// This cut draws the column types 0 to 2; the other types draw like type 0.
+// This cut draws the column types 0 to 2 and 4 to 6; the others draw like
+// type 0.
 #include <array>
 #include <cstdint>
 #include <functional>
 
 #include "controls/kv_draw_grid.h"
 
-// How a cell's text is drawn: 0 left, 1 centred, 2 right.
+class TImageList;
+
+// How a cell's text is drawn: 0 left, 1 centred, 2 right; 4 several lines
+// (CR LF between them) each left in its band of the cell, 5 each centred,
+// 6 as 4 with the image a "+BITMAP" suffix names at the right.
 using TKVGridColType = uint8_t;
 
 using TKVGetCellEvent = std::function<void(TObject* sender, int col, int row, WideString& text,
@@ -37,6 +42,19 @@ public:
     void SetLinesColor(TColor color);
     // Columns 1 to 20; other numbers are ignored.
     void SetColType(int col, TKVGridColType colType);
+    // The images of the image types (not owned; none by default).
+    TImageList* ImageList() const { return FImageList; }
+    void SetImageList(TImageList* list);
+
+    // 0 for an empty text, else 1 + the CR LF pairs.
+    static int CountLines(const WideString& text);
+    // Line n from 1; "" when there is none.
+    static WideString GetLine(const WideString& text, int n);
+    // The first n characters.
+    static WideString Cut(const WideString& text, int n);
+    // Takes a "+BITMAP" suffix off the text: the number after it, -1 when
+    // that is no number or there is no suffix.
+    static int TakeImageSuffix(WideString& text);
 
     // Valid while a cell is drawn: the cell needs nothing more.
     void StopDrawingCell() { FStop = true; }
@@ -63,8 +81,16 @@ private:
     void ShadeSelection(TCanvas& canvas, const TRect& rect, bool focused);
     void DrawCellText(TCanvas& canvas, const TRect& rect, const WideString& text,
                       TKVGridColType colType);
+    // Types 4 to 6: each line in its band of the cell.
+    void DrawCellLines(TCanvas& canvas, const TRect& rect, const WideString& text,
+                       TKVGridColType colType);
+    // An image of the list, when it has one of that index.
+    void DrawImage(TCanvas& canvas, int index, int x, int y);
+    int ImageWidth() const;
+    int ImageHeight() const;
 
     bool FStop = false;
+    TImageList* FImageList = nullptr;
     bool FFixedFlat = false;
     TColor FLinesColor = clBtnFace;
     std::array<TKVGridColType, 20> FColTypes{};

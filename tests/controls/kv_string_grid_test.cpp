@@ -1,5 +1,8 @@
 #include "controls/kv_string_grid.h"
 
+#include "controls/kv_image_list.h"
+#include "platform/graphics/bitmap.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/rtl/utf.h"
@@ -286,6 +289,100 @@ TEST(KVStringGrid, SelectionBarInTheCaptionColours) {
             << c.name;
         EXPECT_FALSE(HasLineWith(lines, "\"r1c2\" font=Microsoft Sans Serif,8,clCaptionText"))
             << c.name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(KVStringGrid, TextHelpersAndTheImageSuffix) {
+    EXPECT_EQ(TKVStringGrid::CountLines(u""), 0);
+    EXPECT_EQ(TKVStringGrid::CountLines(u"a\r\nb\r\n"), 3);
+    EXPECT_EQ(TKVStringGrid::GetLine(u"a\r\nbc\r\n", 2), u"bc");
+    EXPECT_EQ(TKVStringGrid::GetLine(u"a\r\nbc\r\n", 3), u"");
+    EXPECT_EQ(TKVStringGrid::GetLine(u"a\r\nbc", 4), u"");
+    EXPECT_EQ(TKVStringGrid::GetLine(u"a", 0), u"");
+    EXPECT_EQ(TKVStringGrid::Cut(u"abcdef", 3), u"abc");
+    EXPECT_EQ(TKVStringGrid::Cut(u"ab", -1), u"");
+    const struct {
+        const char16_t* Text;
+        int Index;
+        const char16_t* Left;
+    } cases[] = {
+        {u"N.C.+BITMAP2", 2, u"N.C."},
+        {u"a\r\nb+BITMAP0", 0, u"a\r\nb"},
+        {u"+BITMAP14", 14, u""},
+        {u"x+BITMAP", -1, u"x"},
+        {u"x+BITMAPz", -1, u"x"},
+        {u"x+BITMAP-3", -3, u"x"},
+        {u"x+BITMAP99999999999", -1, u"x"},
+        {u"x+BITMAP2147483648", -1, u"x"},
+        {u"no suffix", -1, u"no suffix"},
+    };
+    for (const auto& c : cases) {
+        WideString text = c.Text;
+        EXPECT_EQ(TKVStringGrid::TakeImageSuffix(text), c.Index) << rtl::Utf16ToUtf8(c.Text);
+        EXPECT_EQ(text, c.Left) << rtl::Utf16ToUtf8(c.Text);
+    }
+}
+
+// Cells of 100 x 40 under a title row of 20, no lines: each line of a text
+// in its band, and for type 6 the image of the suffix at the right.
+TEST(KVStringGrid, LinesInBandsAndTheSuffixImage) {
+    TKVImageList images(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        TBitmap square;
+        square.SetSize(16, 16);
+        images.AddPicture(square);
+    }
+    const struct {
+        const char* Name;
+        TKVGridColType Type;
+        const char16_t* Text;
+        std::vector<std::string> Lines;
+        bool Image;
+    } cases[] = {
+        {"type 6 with image 2",
+         6,
+         u"Coupe\r\nSlalom+BITMAP2",
+         {"TextRect (0,20,100,40) 4,25 \"Coupe\"", "TextRect (0,40,100,60) 4,45 \"Slalom\"",
+          "Draw TPNGObject (80,32,96,48)"},
+         true},
+        {"type 6, index past the list", 6, u"Coupe+BITMAP3", {"TextRect (0,20,100,60) 4,35"}, false},
+        {"type 6, no number", 6, u"Coupe+BITMAPx", {"\"Coupe\""}, false},
+        {"type 6, the image alone", 6, u"+BITMAP0", {"Draw TPNGObject (80,32,96,48)"}, true},
+        {"type 4 keeps the suffix as text",
+         4,
+         u"a\r\nb+BITMAP2",
+         {"TextRect (0,20,100,40) 4,25 \"a\"", "TextRect (0,40,100,60) 4,45 \"b+BITMAP2\""},
+         false},
+        {"type 5 centres each line",
+         5,
+         u"ab\r\ncdef",
+         {"TextRect (0,20,100,40) 44,25 \"ab\"", "TextRect (0,40,100,60) 38,45 \"cdef\""},
+         false},
+        {"three lines share the height", 6, u"a\r\nb\r\nc",
+         {"TextRect (0,20,100,33) 4,21 \"a\"", "TextRect (0,33,100,46) 4,34 \"b\"",
+          "TextRect (0,46,100,60) 4,48 \"c\""},
+         false},
+    };
+    for (const auto& c : cases) {
+        Grid grid;
+        grid.G.SetOptions(0);
+        grid.G.SetColCount(1);
+        grid.G.SetRowCount(2);
+        grid.G.SetColWidths(0, 100);
+        grid.G.SetRowHeights(1, 40);
+        grid.G.SetImageList(&images);
+        grid.G.OnGetCell = [&](TObject*, int, int, WideString& text, TKVGridColType& type) {
+            text = c.Text;
+            type = c.Type;
+        };
+        const auto lines = grid.Paint();
+        for (const auto& wanted : c.Lines)
+            EXPECT_TRUE(HasLineWith(lines, wanted)) << c.Name << ": " << wanted;
+        EXPECT_EQ(HasLineWith(lines, "Draw TPNGObject"), c.Image) << c.Name;
     }
 }
 
