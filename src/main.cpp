@@ -4,6 +4,7 @@
 #include <exception>
 #include <memory>
 
+#include "dialogs/kv_dialog_prompts.h"
 #include "display/main_form.h"
 #include "display/main_parameters_dialog.h"
 #include "display/settings_dialog_hook.h"
@@ -13,6 +14,9 @@
 int main() {
     try {
         Application->Initialize();
+        // The data layer's questions are asked in the library's dialogs.
+        TKVDialogPrompts dialogs;
+        TScopedPrompts useDialogs(&dialogs);
         // F1 and every start open the settings dialog on the board.
         TScopedSettingsDialog settings(ShowMainParametersDialog);
         auto form = std::make_unique<TMainForm>(nullptr);

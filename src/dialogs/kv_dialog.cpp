@@ -9,17 +9,20 @@
 #include "racedb/kv_message.h"
 
 TKVDialog::TKVDialog(TComponent* owner, bool fitWidth, bool fitHeight)
-    : TUcForm(owner), FAppEvents(new TApplicationEvents(nullptr)) {
+    : TUcForm(owner), FAppEvents(new TApplicationEvents(nullptr)), FFitWidth(fitWidth),
+      FFitHeight(fitHeight) {
     SetBorderStyle(TFormBorderStyle::bsDialog);
     Font().SetName(u"MS Sans Serif");
     Font().SetHeight(-11);
     FAppEvents->OnShortCut = [this](TWMKey& message, bool& handled) {
         OnApplicationShortCut(message, handled);
     };
-    int width = 380;
-    int height = 305;
-    if (fitWidth) width = FitWidth(Screen->Width());
-    if (fitHeight) height = FitHeight(Screen->Height());
+    SetDesignSize(380, 305);
+}
+
+void TKVDialog::SetDesignSize(int width, int height) {
+    if (FFitWidth) width = FitWidth(Screen->Width());
+    if (FFitHeight) height = FitHeight(Screen->Height());
     SetBounds((Screen->Width() - width) / 2, (Screen->Height() - height) / 2, width, height);
 }
 

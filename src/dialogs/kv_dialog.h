@@ -55,6 +55,12 @@ public:
     static int FitWidth(int screenWidth);
     static int FitHeight(int screenHeight);
 
+protected:
+    // The derived form's own size; the flags given at construction then
+    // bound it by the screen as they bound the base's, and the form is
+    // centred on the screen.
+    void SetDesignSize(int width, int height);
+
 private:
     TKVButton* MakeButton(TWinControl* parent, int left, int32_t message, const char16_t* text,
                           TModalResult result);
@@ -67,4 +73,6 @@ private:
     bool FEscCloses = false;
     int32_t FEscResult = 0;
     bool FShortCutsDisabled = false;
+    bool FFitWidth;
+    bool FFitHeight;
 };

@@ -202,6 +202,11 @@ int TDbCompetitors::GetIndexField() const {
     return mParameters->IsTeamEvent(mParameters->GetDiscipline()) ? 0 : 1;
 }
 
+bool TDbCompetitors::IsIdentifyingField(int field) const {
+    constexpr int kNationalCodeField = 7;
+    return field == kNationalCodeField || TKVDbCompetitors::IsIdentifyingField(field);
+}
+
 bool TDbCompetitors::IsFieldAvailable(int field) const {
     if (field == 11) return mSeriesUsed;
     if (field == 18 || field == 20) return false;

@@ -36,6 +36,8 @@ public:
     int GetTransponder1Field() const override { return 2; }
     int GetTransponder2Field() const override { return 3; }
     int GetCodeField() const override { return 6; }
+    // The base's, and the national code.
+    bool IsIdentifyingField(int field) const override;
     int GetSexField() const override { return 8; }
     int GetYearField() const override { return 9; }
     int GetCategoryField() const override { return 10; }

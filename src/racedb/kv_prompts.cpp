@@ -61,3 +61,9 @@ bool TKVHeadlessPrompts::EditCompetitorsFilter(TKVCompetitorsFilter&, TKVDbCompe
     TracePrompt(TTraceLevel::Information, u"EditCompetitorsFilter", u"cancelled");
     return false;
 }
+
+bool TKVHeadlessPrompts::SelectCompetitorsField(const WideString& prompt, TKVDbCompetitors&,
+                                                const TKVFieldChoiceOptions&, int&) {
+    TracePrompt(TTraceLevel::Information, u"SelectCompetitorsField", prompt);
+    return false;
+}

@@ -25,6 +25,18 @@ enum class TKVPromptKind : uint8_t {
     Choice,
     SelectFromList,
     CompetitorsFilter,
+    CompetitorsField,
+};
+
+// What the list of a competitor field choice holds: the table's index field
+// (the bib) and its "last name first name" pseudo-field when asked, only the
+// fields of a kind other than text when asked, and the identifying fields
+// other than the index field marked as recommended when asked.
+struct TKVFieldChoiceOptions {
+    bool WithIndexField = false;
+    bool WithNameField = false;
+    bool OnlyNonText = false;
+    bool MarkRecommended = false;
 };
 
 class TKVPrompts {
@@ -53,6 +65,11 @@ public:
     // shown when asked.
     virtual bool EditCompetitorsFilter(TKVCompetitorsFilter& filter, TKVDbCompetitors& table,
                                        bool showTitle) = 0;
+    // One field of the table, after a first entry "none" (0); field comes in
+    // as the one preselected. True and the field on OK, field unchanged on
+    // cancel.
+    virtual bool SelectCompetitorsField(const WideString& prompt, TKVDbCompetitors& table,
+                                        const TKVFieldChoiceOptions& options, int& field) = 0;
 };
 
 // The prompts installed now; the headless default when none is.
@@ -79,4 +96,6 @@ public:
                        const TKVList2<int>& dates, int preselected) override;
     bool EditCompetitorsFilter(TKVCompetitorsFilter& filter, TKVDbCompetitors& table,
                                bool showTitle) override;
+    bool SelectCompetitorsField(const WideString& prompt, TKVDbCompetitors& table,
+                                const TKVFieldChoiceOptions& options, int& field) override;
 };

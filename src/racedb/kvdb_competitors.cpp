@@ -165,6 +165,12 @@ void TKVDbCompetitors::GetCaptions(TKVCompetitorValues& captions, bool withIndex
     if (withFullName && IsFieldActive(fullName)) captions[fullName] = GetCaption(fullName);
 }
 
+bool TKVDbCompetitors::IsIdentifyingField(int field) const {
+    if (field == 0) return false;
+    return field == GetIndexField() || field == GetTransponder1Field() ||
+           field == GetTransponder2Field() || field == GetCodeField();
+}
+
 bool TKVDbCompetitors::NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle) {
     return GetPrompts().EditCompetitorsFilter(filter, *this, showTitle);
 }

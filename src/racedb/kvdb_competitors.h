@@ -161,6 +161,10 @@ public:
     virtual int GetIntValueEx(int idx, int field);
     virtual bool GetBoolValueEx(int idx, int field);
 
+    // A field that tells competitors apart: the index field, the
+    // transponders and the code (0 is none).
+    virtual bool IsIdentifyingField(int field) const;
+
     // Active fields' captions; the bib's and the full name's only when asked.
     virtual void GetCaptions(TKVCompetitorValues& captions, bool withIndexField, bool withFullName);
 

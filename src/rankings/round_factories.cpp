@@ -85,12 +85,14 @@ std::unique_ptr<TExternQualifClassification> TParameters::CreateExternQualifClas
         event = SelectEvent(
             GetMessageText("CommonParallel", "QualifyingEvent", u"Epreuve de qualification"));
         if (event == 0) return nullptr;
-        std::map<int, WideString> fields;
-        mCompetitors->GetCaptions(fields, true, true);
         field = kCodeField;
-        if (!GetPrompts().InputChoice(
+        const TKVFieldChoiceOptions everyField{.WithIndexField = true,
+                                               .WithNameField = true,
+                                               .OnlyNonText = false,
+                                               .MarkRecommended = true};
+        if (!GetPrompts().SelectCompetitorsField(
                 GetCommonMessage(356, u"Quel champs permet de reconnaitre les concurrents ?"),
-                fields, field))
+                *mCompetitors, everyField, field))
             return nullptr;
         // Both answers or neither: a lone event number would keep the
         // question from coming back while the field stays unknown.

@@ -114,6 +114,20 @@ TEST(DbCompetitorsCreate, ATeamEventsTableHasNoIndexAndItsTeamsTableGetsItsCapti
     EXPECT_EQ(event.Setting("TEAMS_INFO_ACTIVE9"), "0");
 }
 
+// The fields that tell competitors apart: bib (not in a team event), both
+// transponders, code and national code.
+TEST(DbCompetitorsFields, IdentifyingFields) {
+    EventTables single(fixtures::StandardRace());
+    ASSERT_TRUE(single.Open());
+    EventTables team(fixtures::TeamRace());
+    ASSERT_TRUE(team.Open());
+    for (int field = 0; field <= 39; ++field) {
+        const bool identifying = field >= 1 && field <= 7 && field != 4 && field != 5;
+        EXPECT_EQ(single.Competitors().IsIdentifyingField(field), identifying) << field;
+        EXPECT_EQ(team.Competitors().IsIdentifyingField(field), identifying && field != 1) << field;
+    }
+}
+
 struct CompetitorLayoutCase {
     const char* Name;
     fixtures::CompetitorLayout Layout;

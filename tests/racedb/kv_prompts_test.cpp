@@ -28,6 +28,9 @@ TEST(KVPromptsTest, TheHeadlessDefaultAsksNothingAnswersNoAndTraces) {
     EXPECT_FALSE(prompts.InputChoice(u"Type : ", {{0, u"TEXT"}}, value));
     EXPECT_EQ(value, 7);
     EXPECT_EQ(prompts.SelectFromList(u"Epreuves", TKVWideStringList(), TKVIntList(), 1), 0);
+    int field = 6;
+    EXPECT_FALSE(prompts.SelectCompetitorsField(u"Champ ?", SomeTable(), {}, field));
+    EXPECT_EQ(field, 6);
     EXPECT_EQ(log.Texts(), (std::vector<WideString>{
                                u"TKVPrompts Information (ShowQuestion) : Créer ?",
                                u"TKVPrompts Information (ShowQuestionAttention) : Convertir ?",
@@ -36,6 +39,7 @@ TEST(KVPromptsTest, TheHeadlessDefaultAsksNothingAnswersNoAndTraces) {
                                u"TKVPrompts Error (ShowError) : erreur",
                                u"TKVPrompts Information (InputChoice) : Type : ",
                                u"TKVPrompts Information (SelectFromList) : Epreuves",
+                               u"TKVPrompts Information (SelectCompetitorsField) : Champ ?",
                            }));
 }
 

@@ -156,15 +156,20 @@ TEST(RoundFactories, AsksOnceThenStored) {
     }
     {
         testsupport::PromptScript cancelField;
-        cancelField.ExpectSelect(kEventCaption, 2).ExpectChoice(kFieldPrompt, std::nullopt);
+        cancelField.ExpectSelect(kEventCaption, 2).ExpectField(kFieldPrompt, std::nullopt);
         EXPECT_EQ(event.Parameters->CreateExternQualifClassification(), nullptr);
     }
     EXPECT_EQ(event.Setting("PARALLEL_EVENT_QUALIF"), "");
     {
         testsupport::PromptScript answer;
-        answer.ExpectSelect(kEventCaption, 2).ExpectChoice(kFieldPrompt, 6);
+        answer.ExpectSelect(kEventCaption, 2).ExpectField(kFieldPrompt, 6);
         auto join = event.Parameters->CreateExternQualifClassification();
         ASSERT_NE(join, nullptr);
+        // Every field, the recommended ones marked, the code preselected.
+        const TKVFieldChoiceOptions& options = answer.LastFieldChoice().Options;
+        EXPECT_TRUE(options.WithIndexField && options.WithNameField && options.MarkRecommended);
+        EXPECT_FALSE(options.OnlyNonText);
+        EXPECT_EQ(answer.LastFieldChoice().Preselected, 6);
         EXPECT_EQ(join->MapToQualif(kKeyOfQualifBib1), 1);
     }
     EXPECT_EQ(event.Setting("PARALLEL_EVENT_QUALIF"), "2");
@@ -183,10 +188,10 @@ TEST(RoundFactories, AsksOnceThenStored) {
 class LockingPrompts : public testsupport::PromptScript {
 public:
     explicit LockingPrompts(const std::filesystem::path& file) : FLocker(file.string()) {}
-    bool InputChoice(const WideString& prompt, const std::map<int, WideString>& items,
-                     int& value) override {
+    bool SelectCompetitorsField(const WideString& prompt, TKVDbCompetitors& table,
+                                const TKVFieldChoiceOptions& options, int& field) override {
         FLocker.Exec("BEGIN EXCLUSIVE");
-        return PromptScript::InputChoice(prompt, items, value);
+        return PromptScript::SelectCompetitorsField(prompt, table, options, field);
     }
     void Release() { FLocker.Exec("COMMIT"); }
 
@@ -201,14 +206,14 @@ TEST(RoundFactories, FailedStoreAsksAgain) {
     {
         testsupport::TraceCapture log;
         LockingPrompts locked(event.Start.MainFile());
-        locked.ExpectSelect(kEventCaption, 2).ExpectChoice(kFieldPrompt, 6);
+        locked.ExpectSelect(kEventCaption, 2).ExpectField(kFieldPrompt, 6);
         EXPECT_NE(event.Parameters->CreateExternQualifClassification(), nullptr);
         locked.Release();
     }
     EXPECT_EQ(event.Setting("PARALLEL_EVENT_QUALIF"), "");
     EXPECT_EQ(event.Setting("PARALLEL_QUALIF_FIELD"), "");
     testsupport::PromptScript again;
-    again.ExpectSelect(kEventCaption, 2).ExpectChoice(kFieldPrompt, 6);
+    again.ExpectSelect(kEventCaption, 2).ExpectField(kFieldPrompt, 6);
     EXPECT_NE(event.Parameters->CreateExternQualifClassification(), nullptr);
     EXPECT_EQ(event.Setting("PARALLEL_QUALIF_FIELD"), "6");
 }

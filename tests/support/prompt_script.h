@@ -49,6 +49,10 @@ public:
     PromptScript& ExpectSelect(const WideString& caption, int item) {
         return Add(TKVPromptKind::SelectFromList, caption, item);
     }
+    // The chosen field, or cancel when empty.
+    PromptScript& ExpectField(const WideString& prompt, std::optional<int> field) {
+        return Add(TKVPromptKind::CompetitorsField, prompt, field);
+    }
     // The edit changes the filter and answers OK (true) or cancel.
     PromptScript& ExpectFilter(TFilterEdit edit) {
         Add(TKVPromptKind::CompetitorsFilter, u"", 0);
@@ -65,6 +69,12 @@ public:
         int Preselected = 0;
     };
     const Selection& LastSelection() const { return FSelection; }
+    // What the last field choice was asked with.
+    struct FieldChoice {
+        TKVFieldChoiceOptions Options;
+        int Preselected = 0;
+    };
+    const FieldChoice& LastFieldChoice() const { return FFieldChoice; }
 
     bool ShowQuestion(const WideString& text) override {
         return Next(TKVPromptKind::Question, text).value_or(0) != 0;
@@ -93,6 +103,14 @@ public:
             FSelection.Dates.push_back(dates.Get(i));
         FSelection.Preselected = preselected;
         return Next(TKVPromptKind::SelectFromList, caption).value_or(0);
+    }
+    bool SelectCompetitorsField(const WideString& prompt, TKVDbCompetitors&,
+                                const TKVFieldChoiceOptions& options, int& field) override {
+        FFieldChoice = {options, field};
+        const std::optional<int> answer = Next(TKVPromptKind::CompetitorsField, prompt);
+        if (!answer) return false;
+        field = *answer;
+        return true;
     }
     bool EditCompetitorsFilter(TKVCompetitorsFilter& filter, TKVDbCompetitors&, bool) override {
         TFilterEdit edit = FSteps.empty() ? nullptr : FSteps.front().Edit;
@@ -135,6 +153,7 @@ private:
     std::deque<Step> FSteps;
     std::vector<WideString> FAsked;
     Selection FSelection;
+    FieldChoice FFieldChoice;
     TScopedPrompts FGuard;
 };
 
