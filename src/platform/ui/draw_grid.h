@@ -45,8 +45,6 @@ enum TGridOption : uint32_t {
     goThumbTracking = 1 << 9,
 };
 
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-
 using TDrawCellEvent =
     std::function<void(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state)>;
 using TSelectCellEvent = std::function<void(TObject* sender, int col, int row, bool& canSelect)>;

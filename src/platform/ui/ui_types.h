@@ -92,4 +92,8 @@ struct TSizeConstraints {
     int MaxHeight = 0;
     bool operator==(const TSizeConstraints&) const = default;
 };
+// The scroll bars a control shows when its content overflows.
+enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
+// A windowed control's frame: none or a single line.
+enum class TBorderStyle { bsNone, bsSingle };
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };

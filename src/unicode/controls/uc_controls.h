@@ -5,6 +5,7 @@
 #include "platform/ui/draw_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/graphic_controls.h"
+#include "platform/ui/memo.h"
 #include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_application.h"
@@ -62,6 +63,13 @@ class TUcEdit : public TUcWideControl<TEdit> {
 public:
     using TUcWideControl<TEdit>::TUcWideControl;
     WideString ClassName() const override { return u"TUcEdit"; }
+};
+
+// A memo of wide lines.
+class TUcMemo : public TMemo {
+public:
+    using TMemo::TMemo;
+    WideString ClassName() const override { return u"TUcMemo"; }
 };
 
 // A combo box with wide items, each with an object beside it.

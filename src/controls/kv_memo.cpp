@@ -1,0 +1,12 @@
+#include "controls/kv_memo.h"
+
+TKVMemo::TKVMemo(TComponent* owner) : TUcMemo(owner) {
+    SetKVFont(Font());
+    SetWordWrap(true);
+    SetScrollBars(TScrollStyle::ssNone);
+}
+
+void TKVMemo::SetEnabled(bool enabled) {
+    TUcMemo::SetEnabled(enabled);
+    SetColor(enabled ? clWindow : clBtnFace);
+}
