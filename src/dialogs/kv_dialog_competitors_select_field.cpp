@@ -25,7 +25,7 @@ TKVDialogCompetitorsSelectField::TKVDialogCompetitorsSelectField(
     CreateButtonsOkCancel(this, false, true);
     FillFields(competitors, withIndexField, withNameField, onlyNonText, markRecommended);
     ComboBox->SetValue(preselected);
-    ActiveControl = ComboBox;
+    SetActiveControl(ComboBox);
 }
 
 void TKVDialogCompetitorsSelectField::FillFields(TKVDbCompetitors& competitors, bool withIndexField,

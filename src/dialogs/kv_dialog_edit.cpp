@@ -1,37 +1,57 @@
 #include "dialogs/kv_dialog_edit.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "dialogs/kv_dialog_res.h"
-#include "foundation/number_text.h"
-#include "foundation/text_utils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
 #include "png/png_object.h"
 #include "racedb/kv_message.h"
 
+namespace {
+
+constexpr int kEditBoxWidth = 242;
+constexpr int kEditBoxHeight = 91;
+constexpr int kEditMargin = 8;
+constexpr int kEditorTop = 26;
+// The prompt's view: three lines of text and its frame.
+constexpr int kPromptViewTop = 4;
+constexpr int kPromptViewHeight = 48;
+
+} // namespace
+
+template <typename T> T* TKVDialogEdit::MakeEditor(int width) {
+    auto* editor = new T(this);
+    editor->SetParent(this);
+    editor->SetBounds(kEditMargin, kEditorTop, width, 21);
+    editor->SetVisible(false);
+    return editor;
+}
+
 TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     SetBorderStyle(TFormBorderStyle::bsNone);
-    SetBounds(0, 0, 242, 91);
+    SetBounds(0, 0, kEditBoxWidth, kEditBoxHeight);
     SetColor(clInfoBk);
     Label = new TUcLabel(this);
     Label->SetParent(this);
-    Label->SetBounds(8, 7, 220, 13);
+    Label->SetBounds(kEditMargin, 7, 220, 13);
     Label->SetTransparent(true);
     Shape = new TShape(this);
     Shape->SetParent(this);
     Shape->SetBounds(204, 24, 25, 25);
     Shape->Brush().SetColor(clRed);
     Shape->SetVisible(false);
-    EditNum = new TUcEdit(this);
-    EditNum->SetParent(this);
-    EditNum->SetBounds(8, 26, 222, 21);
-    CB = new TKVComboBox(this);
-    CB->SetParent(this);
-    CB->SetBounds(8, 26, 222, 21);
-    CB->SetVisible(false);
+    Memo = MakeEditor<TKVMemo>(220);
+    EditNum = MakeEditor<TKVEditNum>(222);
+    EditNum->SetMinimum(-9999999);
+    EditNum->SetMaximum(9999999);
+    EditNum->SetDisplayZero(false);
+    EditDate = MakeEditor<TKVEditDate>(222);
+    EditTime = MakeEditor<TKVEditTime>(222);
+    EditTime->SetTimeFormat("HHMMSSdcm");
+    EditAlpha = MakeEditor<TUcEdit>(222);
+    CB = MakeEditor<TKVComboBox>(222);
     BtnOk = new TKVButton(this);
     BtnOk->SetParent(this);
     BtnOk->SetBounds(69, 55, 76, 22);
@@ -48,7 +68,14 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     CopyDialogGlyphs(&ok, &cancel);
     BtnOk->SetPngImage(&ok);
     BtnCancel->SetPngImage(&cancel);
-    SetActiveControl(EditNum);
+    PromptView = new TUcMemo(this);
+    PromptView->SetParent(this);
+    PromptView->SetVisible(false);
+    PromptView->SetReadOnly(true);
+    PromptView->SetBorderStyle(TBorderStyle::bsNone);
+    PromptView->SetScrollBars(TScrollStyle::ssVertical);
+    PromptView->SetColor(clInfoBk);
+    PromptView->TabStop = false;
     FApplicationEvents = new TApplicationEvents(this);
     FApplicationEvents->OnShortCut = [this](TWMKey& message, bool& handled) {
         ApplicationEventsShortCut(message, handled);
@@ -56,24 +83,20 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     FTimer = new TTimer(this);
     FTimer->SetInterval(400);
     FTimer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
+    OnShow = [this](TObject* sender) { UcFormShow(sender); };
 }
 
 TKVDialogEdit::~TKVDialogEdit() = default;
 
 void TKVDialogEdit::SetNumber(int32_t value, int32_t decimals, int32_t minimum, int32_t maximum) {
-    FDecimals = std::clamp(decimals, 0, 9);
-    FMinimum = std::min(minimum, maximum);
-    FMaximum = std::max(minimum, maximum);
-    value = std::clamp(value, FMinimum, FMaximum);
-    // As the number editor shows it: 0 is an empty field.
-    EditNum->SetText(value == 0 ? WideString() : Utf8ToWide(FormatFixed(value, FDecimals)));
+    EditNum->SetVisible(true);
+    EditNum->SetDecimal(decimals);
+    EditNum->SetMinimum(minimum);
+    EditNum->SetMaximum(maximum);
+    EditNum->SetValue(value);
 }
 
-int32_t TKVDialogEdit::Number() const {
-    const double number = ParseDecimal(WideToUtf8(EditNum->Text()));
-    const double scaled = number * std::pow(10.0, FDecimals);
-    return std::clamp(RoundToInt(scaled), FMinimum, FMaximum);
-}
+int32_t TKVDialogEdit::Number() const { return EditNum->GetValue(); }
 
 void TKVDialogEdit::SetBlink() {
     FBlink = true;
@@ -81,9 +104,7 @@ void TKVDialogEdit::SetBlink() {
 }
 
 void TKVDialogEdit::SetChoices(const std::map<int32_t, WideString>& items, int32_t preselected) {
-    EditNum->SetVisible(false);
     CB->SetVisible(true);
-    SetActiveControl(CB);
     CB->ClearItems();
     for (const auto& [itemValue, text] : items)
         CB->SetItem(itemValue, text);
@@ -97,19 +118,24 @@ void TKVDialogEdit::SetChoices(const std::map<int32_t, WideString>& items, int32
 int32_t TKVDialogEdit::Choice() const { return CB->GetValue(); }
 
 void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
-    int width = std::max(250, Label->Canvas().TextWidth(prompt) + 24);
+    const int promptWidth = Label->Canvas().TextWidth(prompt);
+    int width = std::max(250, promptWidth + 24);
     if (CB->Visible())
         for (const WideString& item : CB->Items())
             width = std::max(width, Label->Canvas().TextWidth(item) + 50);
+    width = std::min(width, Screen->Width());
     Label->SetCaption(prompt);
     // The controls on the right keep their distance to the right edge.
     const int grow = width - Width();
     for (TControl* control : {static_cast<TControl*>(Shape), static_cast<TControl*>(BtnOk),
                               static_cast<TControl*>(BtnCancel)})
         control->SetLeft(control->Left() + grow);
-    EditNum->SetWidth(EditNum->Width() + grow);
-    CB->SetWidth(CB->Width() + grow);
+    for (TControl* editor : {static_cast<TControl*>(Memo), static_cast<TControl*>(EditNum),
+                             static_cast<TControl*>(EditDate), static_cast<TControl*>(EditTime),
+                             static_cast<TControl*>(EditAlpha), static_cast<TControl*>(CB)})
+        editor->SetWidth(editor->Width() + grow);
     SetWidth(width);
+    if (promptWidth > width - 2 * kEditMargin) ShowPromptView(prompt);
     if (left != 0 || top != 0)
         SetBounds(left, top, Width(), Height());
     else
@@ -117,12 +143,33 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
                   Height());
 }
 
+void TKVDialogEdit::ShowPromptView(const WideString& prompt) {
+    const int below = kPromptViewTop + kPromptViewHeight - (kEditorTop - 4);
+    for (int i = 0; i < ControlCount(); ++i)
+        if (Controls(i) != Label && Controls(i) != PromptView)
+            Controls(i)->SetTop(Controls(i)->Top() + below);
+    Label->SetVisible(false);
+    PromptView->SetBounds(kEditMargin, kPromptViewTop, Width() - 2 * kEditMargin,
+                          kPromptViewHeight);
+    PromptView->SetText(prompt);
+    PromptView->SetVisible(true);
+    SetHeight(std::min(Height() + below, Screen->Height()));
+}
+
+void TKVDialogEdit::UcFormShow(TObject*) {
+    for (TWinControl* editor :
+         {static_cast<TWinControl*>(EditAlpha), static_cast<TWinControl*>(EditNum),
+          static_cast<TWinControl*>(EditTime), static_cast<TWinControl*>(EditDate),
+          static_cast<TWinControl*>(CB)})
+        if (editor->Visible()) editor->SetFocus();
+}
+
 void TKVDialogEdit::TimerTimer(TObject*) {
     if (FBlink) Shape->SetVisible(!Shape->Visible());
 }
 
 void TKVDialogEdit::ApplicationEventsShortCut(TWMKey& message, bool&) {
-    if (message.CharCode == VK_RETURN) SetModalResult(mrOk);
+    if (message.CharCode == VK_RETURN && !Memo->Visible()) SetModalResult(mrOk);
     if (message.CharCode == VK_ESCAPE) SetModalResult(mrCancel);
     // The box answers its keys alone: the other events objects do not see them.
     FApplicationEvents->CancelDispatch();

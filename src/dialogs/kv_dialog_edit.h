@@ -3,8 +3,13 @@
 // one-line prompt, placed at a screen point or centred, with an optional
 // blinking red square beside the editor. InputNumber and InputInteger show it
 // with its number editor: the value is an integer with implied decimals
-// (12,5 with 1 decimal is 125), clamped to the bounds when read. InputChoice
-// shows it with its list of numbered texts instead.
+// (12,5 with 1 decimal is 125), shown red while typed out of its bounds and
+// clamped when read. InputChoice shows it with its list of numbered texts
+// instead. The box also carries a memo, a date, a time and a text editor,
+// hidden, for boxes that ask for those.
+//
+// The box is never wider than the screen: a prompt that does not fit then
+// shows in a view of three wrapped lines that scrolls, and the box grows.
 //
 // Each function returns true and writes the value when the box ended with
 // OK (the button or Enter); Esc or Cancel return false and leave it as it was.
@@ -12,6 +17,10 @@
 #include <map>
 
 #include "controls/kv_combo_box.h"
+#include "controls/kv_edit_date.h"
+#include "controls/kv_edit_num.h"
+#include "controls/kv_edit_time.h"
+#include "controls/kv_memo.h"
 #include "controls/kv_std_controls.h"
 #include "unicode/controls/uc_controls.h"
 
@@ -29,40 +38,49 @@ public:
 
     TUcLabel* Label;
     TShape* Shape;
-    TUcEdit* EditNum;
-    TKVComboBox* CB;
+    TKVMemo* Memo;
     TKVButton* BtnOk;
     TKVButton* BtnCancel;
+    TKVEditNum* EditNum;
+    TKVEditDate* EditDate;
+    TKVEditTime* EditTime;
+    TUcEdit* EditAlpha;
+    TKVComboBox* CB;
+    // The prompt, wrapped and scrolling, when the screen is too narrow for it.
+    TUcMemo* PromptView;
 
-    // The number editor's settings and value (implied decimals).
+    // Shows the number editor with its settings, then the value.
     void SetNumber(int32_t value, int32_t decimals, int32_t minimum, int32_t maximum);
-    // The editor's text read as a number, clamped to the bounds.
+    // The editor's value, clamped to the bounds.
     int32_t Number() const;
     // Turns the blinking marker on and narrows the editor beside it.
     void SetBlink();
     bool Blinking() const { return FBlink; }
-    // Shows the list instead of the number editor: the texts in ascending
-    // order of their values, the preselected value's chosen (none for 0, the
-    // first item for a value not in the list).
+    // Shows the list: the texts in ascending order of their values, the
+    // preselected value's chosen (none for 0, the first item for a value not
+    // in the list).
     void SetChoices(const std::map<int32_t, WideString>& items, int32_t preselected);
     // The chosen item's value, 0 when none is chosen.
     int32_t Choice() const;
-    // Width from the prompt (and the list's texts), then centred (0, 0) or
-    // placed at the point.
+    // Width from the prompt (and the list's texts) within the screen's, then
+    // centred (0, 0) or placed at the point.
     void Place(const WideString& prompt, int32_t left, int32_t top);
 
+    // The visible editor takes the keys.
+    void UcFormShow(TObject* sender);
     // Every 400 ms: the marker shows and hides while blinking.
     void TimerTimer(TObject* sender);
 
 private:
     void ApplicationEventsShortCut(TWMKey& message, bool& handled);
+    // Makes one of the editors at the editors' place, hidden.
+    template <typename T> T* MakeEditor(int width);
+    // The prompt in the scrolling view; the rest of the box moves down.
+    void ShowPromptView(const WideString& prompt);
 
     TApplicationEvents* FApplicationEvents;
     TTimer* FTimer;
     bool FBlink = false;
-    int32_t FDecimals = 0;
-    int32_t FMinimum = -9999999;
-    int32_t FMaximum = 9999999;
 };
 
 bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,

@@ -1,5 +1,6 @@
 #include "dialogs/kv_dialog_msg.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "foundation/text_utils.h"
@@ -89,8 +90,18 @@ TKVDialogMsg::TKVDialogMsg(TComponent* owner, bool focusNo, uint32_t closeTick)
     StaticText->SetParent(this);
     StaticText->SetAutoSize(false);
     StaticText->SetAlignment(TAlignment::taCenter);
+    StaticText->SetWordWrap(true);
     StaticText->Font().SetName(u"Microsoft Sans Serif");
     StaticText->Font().SetHeight(-11);
+    ScrollText = new TUcMemo(this);
+    ScrollText->SetParent(this);
+    ScrollText->SetVisible(false);
+    ScrollText->SetReadOnly(true);
+    ScrollText->SetBorderStyle(TBorderStyle::bsNone);
+    ScrollText->SetScrollBars(TScrollStyle::ssVertical);
+    ScrollText->SetAlignment(TAlignment::taCenter);
+    ScrollText->SetColor(clBtnFace);
+    ScrollText->TabStop = false;
     Button0 = MakeButton(this, 140, u"Ok", mrOk);
     Button1 = MakeButton(this, 88, u"Oui", mrYes);
     Button2 = MakeButton(this, 197, u"Non", mrNo);
@@ -105,12 +116,21 @@ TKVDialogMsg::TKVDialogMsg(TComponent* owner, bool focusNo, uint32_t closeTick)
 
 void TKVDialogMsg::Prepare(TKVMsgKind kind, const WideString& text) {
     FKind = kind;
-    const int32_t lines = CountWideLines(text);
-    const int height = lines > 3 ? lines * 13 + 89 : kDesignHeight;
+    const int64_t lines = CountWideLines(text);
+    const int height = static_cast<int>(
+        std::min<int64_t>(lines > 3 ? lines * 13 + 89 : kDesignHeight, Screen->Height()));
     SetBounds((Screen->Width() - kWidth) / 2, (Screen->Height() - height) / 2, kWidth, height);
     Panel1->SetBounds(0, 0, kWidth, kBandHeight);
     const int textTop = kBandHeight + kSpacer;
-    StaticText->SetBounds(0, textTop, kWidth, height - kButtonRow - textTop);
+    const TRect textArea = Bounds(0, textTop, kWidth, std::max(0, height - kButtonRow - textTop));
+    StaticText->SetBounds(textArea.Left, textArea.Top, textArea.Right - textArea.Left,
+                          textArea.Bottom - textArea.Top);
+    ScrollText->SetBounds(textArea.Left, textArea.Top, textArea.Right - textArea.Left,
+                          textArea.Bottom - textArea.Top);
+    const bool fits = TextFits(text, textArea.Bottom - textArea.Top);
+    StaticText->SetVisible(fits);
+    ScrollText->SetVisible(!fits);
+    ScrollText->SetText(fits ? WideString() : text);
     for (TButton* button : {Button0, Button1, Button2, Button3, Button4}) {
         button->SetTop(height - kButtonRow + 1);
         button->SetVisible(false);
@@ -129,6 +149,16 @@ void TKVDialogMsg::Prepare(TKVMsgKind kind, const WideString& text) {
         Button0->SetVisible(true);
     }
     Image->Invalidate();
+}
+
+bool TKVDialogMsg::TextFits(const WideString& text, int height) {
+    TCanvas& canvas = StaticText->Canvas();
+    canvas.Font().Assign(&StaticText->Font());
+    // Measuring widens the rectangle for a word longer than a line.
+    TRect rect{0, 0, kWidth, 0};
+    const int needed =
+        canvas.DrawText(text, rect, DT_CALCRECT | DT_WORDBREAK | DT_CENTER | DT_NOPREFIX);
+    return needed <= height && rect.Right - rect.Left <= kWidth;
 }
 
 void TKVDialogMsg::FormShow() {

@@ -1,7 +1,9 @@
 #pragma once
 // TKVDialogMsg: the library's modal message box: the application's title as
 // caption, a white band with a picture and a heading, the text centred under
-// it and a row of buttons. The box grows 13 px a line past three lines.
+// it (long lines wrapped) and a row of buttons. The box grows 13 px a line
+// past three lines, never past the screen's height: a text that does not fit
+// then shows in a view that scrolls.
 // ShowQuestion, ShowQuestionAttention, ShowInformation, ShowWarning and
 // ShowError build one, show it modally and delete it; the two questions are
 // true only when "Oui" ended the box (any other way answers no).
@@ -23,6 +25,8 @@ public:
     TKVMsgKind Kind() const { return FKind; }
 
     TUcLabel* StaticText;
+    // The text when it does not fit the box: it scrolls.
+    TUcMemo* ScrollText;
     TCustomControl* Panel1;
     TPaintBox* Image; // the kind's picture
     TUcLabel* Label;  // the heading
@@ -37,6 +41,8 @@ public:
 
 private:
     void FormShow();
+    // Whether the text, wrapped in the box's width, fits in that height.
+    bool TextFits(const WideString& text, int height);
     void PaintImage();
 
     TKVMsgKind FKind = TKVMsgKind::Information;

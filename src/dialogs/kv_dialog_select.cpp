@@ -66,7 +66,7 @@ TKVDialogSelect::TKVDialogSelect(TComponent* owner, bool fitHeight)
     PanelButtons->SetBounds(0, ClientHeight() - kButtonsHeight, ClientWidth(), kButtonsHeight);
     PanelButtons->TabStop = false;
     CreateButtonsOkCancel(PanelButtons, false, true);
-    ActiveControl = Grid;
+    SetActiveControl(Grid);
 }
 
 void TKVDialogSelect::SetItems(const TKVList2<WideString>& titles, const TKVList2<int>& dates) {

@@ -3,8 +3,12 @@
 #include <string>
 
 #include "dialogs/kv_dialog_edit.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "png/png_object.h"
 #include "support/modal_script.h"
 
 namespace {
@@ -98,6 +102,83 @@ TEST(InputNumber, WidthFollowsThePromptAndThePointPlacesTheBox) {
         int32_t value = 0;
         EXPECT_TRUE(InputInteger(value, c.Prompt, 1, c.Left, c.Top, c.Blink));
     }
+}
+
+} // namespace
+
+namespace {
+
+// The one editor a function shows takes the keys; the others stay hidden
+// at the editors' place.
+TEST(InputBox, OneEditorShowsAndTakesTheKeys) {
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        TKVDialogEdit& box = DialogEdit(form);
+        EXPECT_TRUE(box.EditNum->Visible());
+        EXPECT_TRUE(box.EditNum->Focused());
+        EXPECT_EQ(box.ActiveControl, box.EditNum);
+        for (TControl* hidden : std::initializer_list<TControl*>{
+                 box.Memo, box.EditDate, box.EditTime, box.EditAlpha, box.CB})
+            EXPECT_FALSE(hidden->Visible()) << rtl::Utf16ToUtf8(hidden->ClassName());
+        EXPECT_EQ(box.Memo->ClassName(), u"TKVMemo");
+        EXPECT_EQ(box.EditDate->ClassName(), u"TKVEditDate");
+        EXPECT_EQ(box.EditTime->TimeFormat(), "HHMMSSdcm");
+        EXPECT_EQ(box.EditNum->ClassName(), u"TKVEditNum");
+        EXPECT_FALSE(box.EditNum->DisplayZero());
+        EXPECT_EQ(box.EditDate->Top(), box.EditNum->Top());
+        EXPECT_FALSE(box.BtnOk->PngImage().Empty());
+        EXPECT_FALSE(box.BtnCancel->PngImage().Empty());
+        ui::SimulateKey(*box.EditNum, VK_ESCAPE);
+    });
+    int32_t value = 0;
+    EXPECT_FALSE(InputInteger(value, u"N° :", 4));
+}
+
+// Typed past a bound the number shows red, on the screen too; what is read
+// is the bound.
+TEST(InputBox, ANumberOutOfItsBoundsShowsRed) {
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        TKVDialogEdit& box = DialogEdit(form);
+        const auto redPixels = [&box] {
+            const std::unique_ptr<TBitmap> grab = ui::GrabImage(*box.EditNum);
+            int red = 0;
+            for (int y = 0; y < grab->Height(); ++y)
+                for (int x = 0; x < grab->Width(); ++x) {
+                    const uint32_t p = grab->Surface().Pixel(x, y);
+                    red += ((p >> 16) & 0xFF) > 150 && ((p >> 8) & 0xFF) < 90 && (p & 0xFF) < 90;
+                }
+            return red;
+        };
+        ui::SimulateText(*box.EditNum, u"9");
+        EXPECT_EQ(box.EditNum->Font().Color(), clWindowText);
+        EXPECT_EQ(redPixels(), 0);
+        ui::SimulateText(*box.EditNum, u"999");
+        EXPECT_EQ(box.EditNum->Font().Color(), static_cast<TColor>(255));
+        EXPECT_GT(redPixels(), 5);
+        ui::SimulateKey(*box.EditNum, VK_RETURN);
+    });
+    int32_t value = 0;
+    EXPECT_TRUE(InputNumber(value, u"Largeur :", 0, 0, 0, 2048));
+    EXPECT_EQ(value, 2048);
+}
+
+// Enter is the memo's new line while it shows; Esc still ends the box.
+TEST(InputBox, EnterStaysInAVisibleMemo) {
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        TKVDialogEdit& box = DialogEdit(form);
+        box.EditNum->SetVisible(false);
+        box.Memo->SetVisible(true);
+        box.Memo->SetFocus();
+        ui::SimulateText(*box.Memo, u"a");
+        ui::SimulateKey(*box.Memo, VK_RETURN);
+        EXPECT_EQ(box.ModalResult(), mrNone);
+        EXPECT_EQ(box.Memo->Text(), u"a\r\n");
+        ui::SimulateKey(*box.Memo, VK_ESCAPE);
+    });
+    int32_t value = 0;
+    EXPECT_FALSE(InputInteger(value, u"Texte :", 1));
 }
 
 } // namespace

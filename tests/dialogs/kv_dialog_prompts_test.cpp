@@ -5,28 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
+#include "dialog_grabs.h"
 #include "dialogs/kv_dialog_competitors_select_field.h"
 #include "dialogs/kv_dialog_select.h"
 #include "event/event_tables.h"
 #include "fixtures/event_directory.h"
-#include "platform/rtl/utf.h"
-#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "rankings/extern_qualif_classification.h"
 #include "support/modal_script.h"
 
 namespace {
 
-// Keeps a picture of the dialog beside the test's output; its path is in
-// the test's report.
-void KeepGrab(TForm& dialog, const std::string& name) {
-    std::filesystem::create_directories(LUMENO_DIALOG_GRAB_DIR);
-    const std::string path = std::string(LUMENO_DIALOG_GRAB_DIR) + "/" + name;
-    EXPECT_TRUE(ui::SaveGrabAsPng(dialog, rtl::Utf8ToUtf16(path)));
-    testing::Test::RecordProperty("grab", path);
-}
+using testsupport::KeepGrab;
 
 void ChooseRow(TKVDialogSelect& dialog, int row) {
     const TRect cell = dialog.Grid->CellRect(1, row);

@@ -11,6 +11,7 @@
 
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "support/canvas_lines.h"
 #include "support/modal_script.h"

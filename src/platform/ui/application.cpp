@@ -14,6 +14,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/memo.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_view.h"
 #include "platform/ui/std_controls.h"
@@ -253,6 +254,15 @@ protected:
     }
 };
 
+// The memo whose view (or a part of it) has the form's keys wants Return.
+bool MemoTakesReturn(TForm& form) {
+    QWidget* window = WidgetOf(form);
+    for (QWidget* w = window ? window->focusWidget() : nullptr; w && w != window;
+         w = w->parentWidget())
+        if (auto* memo = dynamic_cast<TMemo*>(ControlOfWidget(w))) return memo->WantReturns;
+    return false;
+}
+
 TButton* FindDialogButton(TWinControl& parent, bool isDefault) {
     for (int i = 0; i < parent.ControlCount(); ++i) {
         TControl* control = parent.Controls(i);
@@ -374,6 +384,9 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     if (form->Menu() && form->Menu()->IsShortCut(shortCut)) return true;
     for (TActionList* list : std::vector<TActionList*>(form->ActionLists()))
         if (list->IsShortCut(shortCut)) return true;
+    // Return and Esc click the form's default and cancel buttons (Return
+    // stays with a memo that has the keys: it makes a new line there).
+    if (key == VK_RETURN && MemoTakesReturn(*form)) return false;
     if ((key == VK_RETURN || key == VK_ESCAPE) && shift == TShiftState{})
         if (TButton* button = DialogButton(*form, key)) {
             button->Click();

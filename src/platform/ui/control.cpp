@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdint>
@@ -51,6 +52,17 @@ TWinControl* ControlOfWidget(const QWidget* widget) {
 }
 
 QWidget* WidgetOf(TWinControl& control) { return control.Widget().Widget.data(); }
+
+void ShowColors(QWidget& widget, TColor face, TColor text) {
+    const auto qt = [](TColor color) {
+        const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
+        return QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF);
+    };
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Base, qt(face));
+    palette.setColor(QPalette::Text, qt(text));
+    widget.setPalette(palette);
+}
 
 TShiftState ShiftOf(Qt::KeyboardModifiers modifiers) {
     return TShiftState{(modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,

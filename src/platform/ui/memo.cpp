@@ -1,6 +1,5 @@
 #include "platform/ui/memo.h"
 
-#include <QPalette>
 #include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCursor>
@@ -132,12 +131,7 @@ void TMemo::SetBorderStyle(TBorderStyle borderStyle) {
 int TMemo::ScrollTop() const { return ViewOf(*this)->verticalScrollBar()->value(); }
 
 void TMemo::Invalidate() {
-    // The view's face takes the control's colour.
-    QTextEdit* view = ViewOf(*this);
-    const auto rgb = static_cast<uint32_t>(ColorToRGB(Color()));
-    QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, QColor(rgb & 0xFF, (rgb >> 8) & 0xFF, (rgb >> 16) & 0xFF));
-    view->setPalette(palette);
+    ShowColors(*ViewOf(*this), Color(), Font().Color());
     TWinControl::Invalidate();
 }
 

@@ -27,6 +27,9 @@ public:
     void SetBorderStyle(TBorderStyle borderStyle);
     // How far the text is scrolled down, in pixels.
     int ScrollTop() const;
+    // Return makes a new line here instead of clicking the form's default
+    // button.
+    bool WantReturns = true;
     TNotifyEvent OnChange;
 
     void Invalidate() override;

@@ -36,6 +36,9 @@ template <typename Widget> std::unique_ptr<TWidgetHolder> MakeView() {
     return std::make_unique<TWidgetHolder>(new Widget(), [] { return new Widget(); });
 }
 
+// A text widget's face and text in the control's colours.
+void ShowColors(QWidget& widget, TColor face, TColor text);
+
 // The control of a widget, null when the widget is none of ours.
 TWinControl* ControlOfWidget(const QWidget* widget);
 QWidget* WidgetOf(TWinControl& control);

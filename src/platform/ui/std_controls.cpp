@@ -237,6 +237,11 @@ void TEdit::SetMaxLength(int maxLength) {
     ViewOf<QLineEdit>(*this)->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
 }
 
+void TEdit::Invalidate() {
+    ShowColors(*ViewOf<QLineEdit>(*this), Color(), Font().Color());
+    TWinControl::Invalidate();
+}
+
 void TEdit::Paint(TCanvas& canvas) {
     canvas.Font().Assign(&Font());
     PaintPlain(canvas, *this, FText, 3);

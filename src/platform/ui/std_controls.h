@@ -79,6 +79,8 @@ public:
     int SelStart() const;
     void SetSelStart(int position);
     TNotifyEvent OnChange;
+    // The view shows the control's colour and its font's colour.
+    void Invalidate() override;
 
 protected:
     void Paint(TCanvas& canvas) override;

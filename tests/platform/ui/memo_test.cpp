@@ -74,3 +74,25 @@ TEST(Memo, PaintsItsTextAlignedOnAnyCanvas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Memo, ReturnMakesANewLineInsteadOfClickingTheDefaultButton) {
+    ShownMemo shown;
+    auto* button = new TButton(&shown.Form);
+    button->SetParent(&shown.Form);
+    button->SetBounds(10, 150, 75, 25);
+    button->Default = true;
+    int clicks = 0;
+    button->OnClick = [&clicks](TObject*) { ++clicks; };
+    shown.Memo->SetFocus();
+    ui::SimulateKey(*shown.Memo, VK_RETURN);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(shown.Memo->Text(), u"\r\n");
+    shown.Memo->WantReturns = false;
+    ui::SimulateKey(*shown.Memo, VK_RETURN);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(shown.Memo->Text(), u"\r\n");
+}
+
+} // namespace
