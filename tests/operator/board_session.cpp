@@ -106,13 +106,10 @@ void BoardSession::SetUp() {
     std::filesystem::create_directories(live);
     std::filesystem::create_directories(FStart);
     const std::filesystem::path feed = FDir.Path() / "race.feed";
-    ASSERT_EQ(RunToEnd({{MAKE_RACE_PATH, live.string(), "--sum-heats", "--feed", feed.string()},
-                        {},
-                        FDir.Path() / "make-race.log",
-                        {},
-                        -1},
-                       kPatience),
-              0)
+    std::vector<std::string> makeRace{MAKE_RACE_PATH, live.string(), "--sum-heats", "--feed",
+                                      feed.string()};
+    makeRace.insert(makeRace.end(), MakeRaceOptions.begin(), MakeRaceOptions.end());
+    ASSERT_EQ(RunToEnd({makeRace, {}, FDir.Path() / "make-race.log", {}, -1}, kPatience), 0)
         << ReadText(FDir.Path() / "make-race.log");
     for (const char* model : {"default_800_600.dis", "default1_800_600.dis"})
         std::filesystem::copy_file(std::filesystem::path(MODELS_DIR) / model, FStart / model);

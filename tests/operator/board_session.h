@@ -89,6 +89,9 @@ protected:
     // classification shows the leader on top.
     TXWindow StartOnTheLeader();
 
+    // More options of make-race for the case's race, set before SetUp.
+    std::vector<std::string> MakeRaceOptions;
+
     TXServer& X() { return *FX; }
     const std::filesystem::path& StartDir() const { return FStart; }
     const std::filesystem::path& LiveDir() const { return FLive; }
