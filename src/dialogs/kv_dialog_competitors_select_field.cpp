@@ -13,11 +13,13 @@ TKVDialogCompetitorsSelectField::TKVDialogCompetitorsSelectField(
     SetCaption(u"");
     Panel1 = new TCustomControl(this);
     Panel1->SetParent(this);
-    Panel1->SetBounds(0, 0, ClientWidth(), 8);
+    Panel1->SetHeight(8);
+    Panel1->SetAlign(TAlign::alTop);
     Panel1->TabStop = false;
     GroupBox1 = new TKVGroupBox(this);
     GroupBox1->SetParent(this);
-    GroupBox1->SetBounds(0, 8, ClientWidth(), 81);
+    GroupBox1->SetHeight(81);
+    GroupBox1->SetAlign(TAlign::alTop);
     GroupBox1->SetCaption(prompt.empty() ? GetCommonMessage(341, u"Sélection du champ") : prompt);
     ComboBox = new TKVComboBox(this);
     ComboBox->SetParent(GroupBox1);

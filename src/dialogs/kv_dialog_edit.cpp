@@ -25,6 +25,7 @@ template <typename T> T* TKVDialogEdit::MakeEditor(int width) {
     auto* editor = new T(this);
     editor->SetParent(this);
     editor->SetBounds(kEditMargin, kEditorTop, width, 21);
+    editor->SetAnchors(TAnchors{.Left = true, .Top = true, .Right = true, .Bottom = false});
     editor->SetVisible(false);
     return editor;
 }
@@ -41,8 +42,10 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     Shape->SetParent(this);
     Shape->SetBounds(204, 24, 25, 25);
     Shape->Brush().SetColor(clRed);
+    Shape->SetAnchors(TAnchors{.Left = false, .Top = true, .Right = true, .Bottom = false});
     Shape->SetVisible(false);
     Memo = MakeEditor<TKVMemo>(220);
+    Memo->SetAnchors(TAnchors{.Left = true, .Top = true, .Right = true, .Bottom = true});
     EditNum = MakeEditor<TKVEditNum>(222);
     EditNum->SetMinimum(-9999999);
     EditNum->SetMaximum(9999999);
@@ -55,12 +58,14 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     BtnOk = new TKVButton(this);
     BtnOk->SetParent(this);
     BtnOk->SetBounds(69, 55, 76, 22);
+    BtnOk->SetAnchors(TAnchors{.Left = false, .Top = false, .Right = true, .Bottom = true});
     BtnOk->SetCaption(GetCommonMessage(1, u"Ok"));
     BtnOk->Default = true;
     BtnOk->OnClick = [this](TObject*) { SetModalResult(mrOk); };
     BtnCancel = new TKVButton(this);
     BtnCancel->SetParent(this);
     BtnCancel->SetBounds(149, 55, 80, 22);
+    BtnCancel->SetAnchors(TAnchors{.Left = false, .Top = false, .Right = true, .Bottom = true});
     BtnCancel->SetCaption(GetCommonMessage(2, u"Annuler"));
     BtnCancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
     TPNGObject ok;
@@ -125,15 +130,8 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
             width = std::max(width, Label->Canvas().TextWidth(item) + 50);
     width = std::min(width, Screen->Width());
     Label->SetCaption(prompt);
-    // The controls on the right keep their distance to the right edge.
-    const int grow = width - Width();
-    for (TControl* control : {static_cast<TControl*>(Shape), static_cast<TControl*>(BtnOk),
-                              static_cast<TControl*>(BtnCancel)})
-        control->SetLeft(control->Left() + grow);
-    for (TControl* editor : {static_cast<TControl*>(Memo), static_cast<TControl*>(EditNum),
-                             static_cast<TControl*>(EditDate), static_cast<TControl*>(EditTime),
-                             static_cast<TControl*>(EditAlpha), static_cast<TControl*>(CB)})
-        editor->SetWidth(editor->Width() + grow);
+    // The anchors keep the marker and the buttons at the right edge and
+    // stretch the editors.
     SetWidth(width);
     if (promptWidth > width - 2 * kEditMargin) ShowPromptView(prompt);
     if (left != 0 || top != 0)
@@ -145,15 +143,19 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
 
 void TKVDialogEdit::ShowPromptView(const WideString& prompt) {
     const int below = kPromptViewTop + kPromptViewHeight - (kEditorTop - 4);
-    for (int i = 0; i < ControlCount(); ++i)
-        if (Controls(i) != Label && Controls(i) != PromptView)
-            Controls(i)->SetTop(Controls(i)->Top() + below);
+    // The buttons follow the bottom edge; what hangs from the top moves down.
+    const TRect memo = Memo->BoundsRect();
+    SetHeight(std::min(Height() + below, Screen->Height()));
+    for (TControl* control : {static_cast<TControl*>(Shape), static_cast<TControl*>(EditNum),
+                              static_cast<TControl*>(EditDate), static_cast<TControl*>(EditTime),
+                              static_cast<TControl*>(EditAlpha), static_cast<TControl*>(CB)})
+        control->SetTop(control->Top() + below);
+    Memo->SetBounds(memo.Left, memo.Top + below, memo.Right - memo.Left, memo.Bottom - memo.Top);
     Label->SetVisible(false);
     PromptView->SetBounds(kEditMargin, kPromptViewTop, Width() - 2 * kEditMargin,
                           kPromptViewHeight);
     PromptView->SetText(prompt);
     PromptView->SetVisible(true);
-    SetHeight(std::min(Height() + below, Screen->Height()));
 }
 
 void TKVDialogEdit::UcFormShow(TObject*) {

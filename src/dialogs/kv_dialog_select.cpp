@@ -30,11 +30,16 @@ TKVDialogSelect::TKVDialogSelect(TComponent* owner, bool fitHeight)
     }
     SubPanel = new TCustomControl(this);
     SubPanel->SetParent(this);
-    SubPanel->SetBounds(0, 0, ClientWidth(), ClientHeight() - kButtonsHeight);
+    SubPanel->SetAlign(TAlign::alClient);
     SubPanel->TabStop = false;
+    PanelButtons = new TCustomControl(this);
+    PanelButtons->SetParent(this);
+    PanelButtons->SetHeight(kButtonsHeight);
+    PanelButtons->SetAlign(TAlign::alBottom);
+    PanelButtons->TabStop = false;
     Grid = new TKVStringGrid(this);
     Grid->SetParent(SubPanel);
-    Grid->SetBounds(0, 0, SubPanel->ClientWidth(), SubPanel->ClientHeight());
+    Grid->SetAlign(TAlign::alClient);
     Grid->SetFixedCols(0);
     Grid->SetLeftCol(0);
     Grid->SetColCount(3);
@@ -61,10 +66,6 @@ TKVDialogSelect::TKVDialogSelect(TComponent* owner, bool fitHeight)
         GridDblClickCell(sender, col, row);
     };
     Grid->OnDblClickTitle = [this](TObject* sender, int col) { GridDblClickTitle(sender, col); };
-    PanelButtons = new TCustomControl(this);
-    PanelButtons->SetParent(this);
-    PanelButtons->SetBounds(0, ClientHeight() - kButtonsHeight, ClientWidth(), kButtonsHeight);
-    PanelButtons->TabStop = false;
     CreateButtonsOkCancel(PanelButtons, false, true);
     SetActiveControl(Grid);
 }

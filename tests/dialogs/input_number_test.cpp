@@ -116,7 +116,7 @@ TEST(InputBox, OneEditorShowsAndTakesTheKeys) {
         TKVDialogEdit& box = DialogEdit(form);
         EXPECT_TRUE(box.EditNum->Visible());
         EXPECT_TRUE(box.EditNum->Focused());
-        EXPECT_EQ(box.ActiveControl, box.EditNum);
+        EXPECT_EQ(box.ActiveControl(), box.EditNum);
         for (TControl* hidden : std::initializer_list<TControl*>{
                  box.Memo, box.EditDate, box.EditTime, box.EditAlpha, box.CB})
             EXPECT_FALSE(hidden->Visible()) << rtl::Utf16ToUtf8(hidden->ClassName());

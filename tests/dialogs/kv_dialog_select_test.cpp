@@ -249,3 +249,21 @@ TEST(SelectFromList, EmptyListsAndNoDates) {
 }
 
 } // namespace
+
+namespace {
+
+// Resized, the grid fills what the button band leaves and the buttons keep
+// to the bottom-right corner.
+TEST(SelectFromList, AResizedDialogKeepsItsLayout) {
+    TKVDialogSelect dialog(nullptr, false);
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{520, 491}, {700, 600}}) {
+        dialog.SetBounds(0, 0, width, height);
+        EXPECT_EQ(dialog.Grid->BoundsRect(), Bounds(0, 0, width, height - 54)) << width;
+        EXPECT_EQ(dialog.BtnCancel()->Left() + dialog.BtnCancel()->Width(), width - 24) << width;
+        EXPECT_EQ(dialog.PanelButtons->BoundsRect(), Bounds(0, height - 54, width, 54)) << width;
+        EXPECT_EQ(dialog.BtnCancel()->Top() + dialog.BtnCancel()->Height(), 54 - 14) << width;
+        EXPECT_EQ(dialog.BtnOk()->Left(), width - 232) << width;
+    }
+}
+
+} // namespace

@@ -254,13 +254,10 @@ protected:
     }
 };
 
-// The memo whose view (or a part of it) has the form's keys wants Return.
-bool MemoTakesReturn(TForm& form) {
-    QWidget* window = WidgetOf(form);
-    for (QWidget* w = window ? window->focusWidget() : nullptr; w && w != window;
-         w = w->parentWidget())
-        if (auto* memo = dynamic_cast<TMemo*>(ControlOfWidget(w))) return memo->WantReturns;
-    return false;
+// A memo that has the form's keys wants Return.
+bool MemoTakesReturn(const TForm& form) {
+    const auto* memo = dynamic_cast<const TMemo*>(form.ActiveControl());
+    return memo && memo->WantReturns;
 }
 
 TButton* FindDialogButton(TWinControl& parent, bool isDefault) {

@@ -7,6 +7,7 @@
 #include "platform/graphics/recording_canvas.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
+#include "platform/ui/std_controls.h"
 
 namespace {
 
