@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "dialog_grabs.h"
 #include "dialogs/kv_dialog_competitors_select_field.h"
 #include "dialogs/kv_dialog_select.h"
 #include "event/event_tables.h"
 #include "fixtures/event_directory.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/input.h"
 #include "rankings/extern_qualif_classification.h"
 #include "support/modal_script.h"
@@ -91,6 +94,37 @@ TEST(DialogPrompts, AParallelRaceAsksItsQualifyingEventAndFieldAndKeepsThem) {
     for (int field : {2, 3, 6, 7})
         EXPECT_TRUE(marked(field)) << field;
     EXPECT_FALSE(marked(1)) << "the bib";
+}
+
+// Two hundred event places whose files are no databases: every place shows
+// empty, and one is still chosen.
+TEST(DialogPrompts, TwoHundredFilesThatAreNoDatabasesListAsEmptyPlaces) {
+    testsupport::StartDirectory start;
+    start.WriteIni("Ski.ini", {u"[Parameters]", u"EVENT_DIRECTORY=" + start.Wide() + u"Events",
+                               u"SOFTWARE_VERSION=2.22"});
+    std::filesystem::create_directory(start.Events());
+    for (int number = 1; number <= 200; ++number)
+        fixtures::WriteNonDatabase(start.Events() /
+                                   rtl::Utf16ToUtf8(TParameters::GetEventFileName(number, 1)));
+    TParameters parameters;
+    TKVDialogPrompts dialogs;
+    TScopedPrompts useDialogs(&dialogs);
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        auto& dialog = dynamic_cast<TKVDialogSelect&>(form);
+        EXPECT_EQ(dialog.Grid->RowCount(), 201);
+        for (int row = 1; row <= 200; ++row) {
+            WideString title;
+            TKVGridColType type = 0;
+            dialog.GridGetCell(dialog.Grid, 2, row, title, type);
+            EXPECT_EQ(title, u"N.C.+BITMAP2") << row;
+        }
+        // The last place, reached with End, then Up.
+        ui::SimulateKey(*dialog.Grid, VK_END);
+        ui::SimulateKey(*dialog.Grid, VK_UP);
+        ui::SimulateKey(*dialog.Grid, VK_RETURN);
+    });
+    EXPECT_EQ(parameters.SelectEvent(), 199);
 }
 
 } // namespace
