@@ -1,9 +1,9 @@
 #include "platform/ui/memo.h"
 
 #include <QScrollBar>
-#include <QTextBlockFormat>
-#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextOption>
 
 #include "platform/ui/application.h"
 #include "platform/ui/qt_view.h"
@@ -46,13 +46,22 @@ struct TMemoView : QTextEdit {
 };
 
 TMemo::TMemo(TComponent* owner) : TWinControl(owner, MakeView<TMemoView>()) {
+    TabStop = true;
     SetBounds(0, 0, 185, 89);
     SetColor(clWindow);
+    TMemo::ViewCreated();
+}
+
+void TMemo::ViewCreated() {
     QTextEdit* view = ViewOf(*this);
+    view->setReadOnly(FReadOnly);
+    SetWordWrap(FWordWrap);
+    SetScrollBars(FScrollBars);
+    SetBorderStyle(FBorderStyle);
+    ShowText();
+    ShowColors(*view, Color(), Font().Color());
     QObject::connect(view, &QTextEdit::textChanged,
                      [this, view] { TextEdited(FromView(view->toPlainText())); });
-    SetScrollBars(FScrollBars);
-    SetWordWrap(FWordWrap);
 }
 
 void TMemo::TextEdited(const WideString& text) {
@@ -74,10 +83,8 @@ void TMemo::SetText(const WideString& text) {
 
 void TMemo::ShowText() {
     QTextEdit* view = ViewOf(*this);
-    {
-        const QSignalBlocker quiet(view);
-        view->setPlainText(ToView(FText));
-    }
+    const QSignalBlocker quiet(view);
+    view->setPlainText(ToView(FText));
     SetAlignment(FAlignment);
 }
 
@@ -104,13 +111,11 @@ void TMemo::SetAlignment(TAlignment alignment) {
     Qt::Alignment align = Qt::AlignLeft;
     if (alignment == TAlignment::taCenter) align = Qt::AlignHCenter;
     if (alignment == TAlignment::taRightJustify) align = Qt::AlignRight;
-    QTextEdit* view = ViewOf(*this);
-    const QSignalBlocker quiet(view);
-    QTextCursor all(view->document());
-    all.select(QTextCursor::Document);
-    QTextBlockFormat format;
-    format.setAlignment(align);
-    all.mergeBlockFormat(format);
+    // Every line, those typed later too.
+    QTextDocument* document = ViewOf(*this)->document();
+    QTextOption option = document->defaultTextOption();
+    option.setAlignment(align);
+    document->setDefaultTextOption(option);
 }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {

@@ -36,6 +36,7 @@ public:
 
 protected:
     void Paint(TCanvas& canvas) override;
+    void ViewCreated() override;
     // The text changed, typed or set: fires OnChange.
     virtual void Change();
 

@@ -86,6 +86,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<TButtonView>()
 void TButton::ViewCreated() {
     auto* view = ViewOf<QPushButton>(*this);
     view->setText(ToQ(Caption()));
+    ShowGlyphRoom();
     QObject::connect(view, &QPushButton::clicked,
                      [this] { ui::Guarded(this, [this] { Click(); }); });
 }
@@ -111,14 +112,20 @@ bool TButton::Down() const {
 void TButton::PaintOver(TCanvas&) {}
 
 void TButton::ReserveGlyph(int width, int height) {
+    FGlyphWidth = std::max(0, width);
+    FGlyphHeight = std::max(0, height);
+    ShowGlyphRoom();
+}
+
+void TButton::ShowGlyphRoom() {
     auto* view = ViewOf<QPushButton>(*this);
-    if (width <= 0 || height <= 0) {
+    if (FGlyphWidth == 0 || FGlyphHeight == 0) {
         view->setIcon(QIcon());
         return;
     }
-    QPixmap room(width, height);
+    QPixmap room(FGlyphWidth, FGlyphHeight);
     room.fill(Qt::transparent);
-    view->setIconSize(QSize(width, height));
+    view->setIconSize(QSize(FGlyphWidth, FGlyphHeight));
     view->setIcon(QIcon(room));
 }
 
@@ -185,6 +192,7 @@ void TEdit::ViewCreated() {
     view->setText(ToQ(FText));
     view->setReadOnly(FReadOnly);
     view->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    ShowColors(*view, Color(), Font().Color());
     QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
     QObject::connect(view, &QLineEdit::cursorPositionChanged, [this] {

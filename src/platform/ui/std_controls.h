@@ -39,6 +39,12 @@ protected:
     // canvas it is painted to; nothing here.
     virtual void PaintOver(TCanvas& canvas);
     friend struct TButtonView;
+
+private:
+    // Shows the reserved room on the view.
+    void ShowGlyphRoom();
+    int FGlyphWidth = 0;
+    int FGlyphHeight = 0;
 };
 
 class TCheckBox : public TWinControl {

@@ -86,6 +86,9 @@ TEST(Memo, ReturnMakesANewLineInsteadOfClickingTheDefaultButton) {
     button->Default = true;
     int clicks = 0;
     button->OnClick = [&clicks](TObject*) { ++clicks; };
+    // Emptied in code first: the first key still reaches the text.
+    shown.Memo->SetText(u"x");
+    shown.Memo->SetText(u"");
     shown.Memo->SetFocus();
     ui::SimulateKey(*shown.Memo, VK_RETURN);
     EXPECT_EQ(clicks, 0);
@@ -94,6 +97,30 @@ TEST(Memo, ReturnMakesANewLineInsteadOfClickingTheDefaultButton) {
     ui::SimulateKey(*shown.Memo, VK_RETURN);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(shown.Memo->Text(), u"\r\n");
+}
+
+} // namespace
+
+namespace {
+
+// A new view takes the memo's text and settings, and typing reaches the memo again.
+TEST(Memo, ANewViewKeepsTheTextAndTheSettings) {
+    ShownMemo shown;
+    TMemo& memo = *shown.Memo;
+    memo.SetText(u"un\r\ndeux");
+    memo.SetWordWrap(false);
+    memo.RecreateWnd();
+    EXPECT_EQ(memo.Text(), u"un\r\ndeux");
+    EXPECT_FALSE(memo.WordWrap());
+    memo.SetFocus();
+    ui::SimulateKey(memo, VK_END, TShiftState{.Ctrl = true});
+    ui::SimulateText(memo, u"!");
+    EXPECT_EQ(memo.Text(), u"un\r\ndeux!");
+    memo.SetReadOnly(true);
+    memo.RecreateWnd();
+    memo.SetFocus();
+    ui::SimulateText(memo, u"?");
+    EXPECT_EQ(memo.Text(), u"un\r\ndeux!");
 }
 
 } // namespace
