@@ -33,6 +33,9 @@ WideString ThroughAnsi(const WideString& text) {
 
 } // namespace
 
+// Out of line: the database's class is complete only here.
+TKVMessage::TKVMessage() = default;
+
 TKVMessage::~TKVMessage() { Close(); }
 
 void TKVMessage::Open(const WideString& path, bool maintenance) {

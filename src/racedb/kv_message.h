@@ -22,7 +22,7 @@ class TKVDb;
 
 class TKVMessage {
 public:
-    TKVMessage() = default;
+    TKVMessage();
     TKVMessage(const TKVMessage&) = delete;
     TKVMessage& operator=(const TKVMessage&) = delete;
     virtual ~TKVMessage();
