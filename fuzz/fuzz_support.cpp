@@ -24,9 +24,16 @@ void Fail(const char* file, int line, const char* condition) {
 
 namespace {
 
-std::string MakeWorkDirectory() {
+// $TMPDIR, else memory where there is some: the database targets write and
+// sync their files at every input.
+std::string BaseDirectory() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/lumeno-fuzz-XXXXXX";
+    if (base && *base) return base;
+    return ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+}
+
+std::string MakeWorkDirectory() {
+    std::string pattern = BaseDirectory() + "/lumeno-fuzz-XXXXXX";
     if (!::mkdtemp(pattern.data())) Fail(__FILE__, __LINE__, "mkdtemp");
     static const std::string removed = pattern;
     std::atexit([] {

@@ -29,7 +29,8 @@ namespace fuzz {
     ((condition) ? static_cast<void>(0) : ::fuzz::Fail(__FILE__, __LINE__, #condition))
 
 // A directory of this process for the files a target reads and writes, made at
-// the first call under $TMPDIR (or /tmp) and removed when the process ends.
+// the first call under $TMPDIR (or /dev/shm, or /tmp) and removed when the
+// process ends.
 const std::string& WorkDirectory();
 // The path of a file inside WorkDirectory(), as wide text.
 WideString WorkFile(const char* name);

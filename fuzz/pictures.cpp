@@ -5,7 +5,9 @@
 // was; a loaded picture has a size within the pixel budget. What was loaded
 // survives its own writer: a bitmap written and read again has the same
 // pixels and writes the same bytes, an icon the same colours and mask, and a
-// JPEG writes back the very bytes it read.
+// JPEG writes back the very bytes it read. (A bitmap of 16 bits a pixel is
+// written with five or six bits a colour: there, what was written reads back
+// and writes the same bytes.)
 //
 // Seeds: small pictures of every pixel format, RLE and bit-field BMPs, DIB
 // and PNG icons and a JPEG, made here.
@@ -61,8 +63,12 @@ void CheckBitmap(const std::string& file) {
     FUZZ_CHECK(Load(again, written));
     FUZZ_CHECK(again.Width() == bitmap.Width() && again.Height() == bitmap.Height());
     FUZZ_CHECK(again.PixelFormat() == bitmap.PixelFormat());
-    FUZZ_CHECK(Pixels(again.Surface()) == Pixels(bitmap.Surface()));
     FUZZ_CHECK(Saved(again) == written);
+    // 16 bits a pixel are written with five or six bits a colour whatever
+    // masks the file had: the first writing may round, the next ones keep.
+    const bool rounds = bitmap.PixelFormat() == TPixelFormat::pf15bit ||
+                        bitmap.PixelFormat() == TPixelFormat::pf16bit;
+    if (!rounds) FUZZ_CHECK(Pixels(again.Surface()) == Pixels(bitmap.Surface()));
 }
 
 void CheckIcon(const std::string& file) {
