@@ -1,5 +1,6 @@
 #include "platform/graphics/bmp_codec.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/graphics/dib.h"
@@ -108,6 +109,18 @@ void DecodeRle(const TReader& in, size_t offset, const TDibLayout& layout, bool 
     }
 }
 
+// An index past a short colour table reads as black: the table then gains
+// black, so that the bitmap writes back the pixels it shows (the writer
+// takes the nearest entry of the table).
+void AddBlackForIndexesPastTheTable(TSurface& surface, size_t maximum) {
+    std::vector<uint32_t>& table = surface.ColorTable();
+    if (table.empty() || table.size() >= maximum) return;
+    if (std::find(table.begin(), table.end(), 0u) != table.end()) return;
+    const uint32_t* pixels = surface.Bits();
+    const uint32_t* end = pixels + static_cast<size_t>(surface.Width()) * surface.Height();
+    if (std::find(pixels, end, 0xFF000000u) != end) table.push_back(0);
+}
+
 } // namespace
 
 int BitsOfPixelFormat(TPixelFormat format) {
@@ -197,14 +210,15 @@ void ReadBmp(const uint8_t* data, size_t size, TSurface& surface, TPixelFormat& 
     format = FormatOf(layout);
     if (rle) {
         DecodeRle(in, pixelOffset, layout, compression == BI_RLE4, surface);
-        return;
+    } else {
+        const auto rowBytes = static_cast<size_t>(DibRowBytes(layout.Width, bits));
+        const uint8_t* pixels = in.At(pixelOffset, rowBytes * layout.Height);
+        for (int32_t y = 0; y < layout.Height; ++y) {
+            const int32_t stored = layout.BottomUp ? layout.Height - 1 - y : y;
+            DecodeDibRow(layout, pixels + stored * rowBytes, surface.ScanLine(y));
+        }
     }
-    const auto rowBytes = static_cast<size_t>(DibRowBytes(layout.Width, bits));
-    const uint8_t* pixels = in.At(pixelOffset, rowBytes * layout.Height);
-    for (int32_t y = 0; y < layout.Height; ++y) {
-        const int32_t stored = layout.BottomUp ? layout.Height - 1 - y : y;
-        DecodeDibRow(layout, pixels + stored * rowBytes, surface.ScanLine(y));
-    }
+    if (bits <= 8) AddBlackForIndexesPastTheTable(surface, size_t{1} << bits);
 }
 
 AnsiString WriteBmp(const TSurface& surface, TPixelFormat format) {

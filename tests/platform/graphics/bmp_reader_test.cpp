@@ -74,6 +74,30 @@ TEST(BmpReader, ReadsTopDownFiles) {
     EXPECT_EQ(BitmapRow(b, 1), (std::vector<uint32_t>{G}));
 }
 
+// An index past a short colour table reads black; written and read again,
+// the bitmap keeps that black (the table gains it, as the writer takes the
+// nearest entry). Without it, the black came back as the table's nearest
+// colour. Plain and RLE rows alike.
+TEST(BmpReader, IndexesPastAShortTableReadBlackAndWriteBackBlack) {
+    const TBmpFile files[] = {{3, 1, 8, 0, {0xFF0000, 0x00FF00}, {0, 5, 1, 0}},
+                              {3, 1, 8, 1, {0xFF0000, 0x00FF00}, {1, 0, 1, 7, 1, 1, 0, 1}}};
+    for (const TBmpFile& f : files) {
+        TBitmap b;
+        LoadBitmapBytes(b, f.Bytes());
+        ASSERT_EQ(BitmapRow(b, 0), (std::vector<uint32_t>{R, K, G})) << f.Compression;
+        TMemoryStream written;
+        b.SaveToStream(written);
+        written.SetPosition(0);
+        TBitmap again;
+        again.LoadFromStream(written);
+        EXPECT_EQ(BitmapRow(again, 0), (std::vector<uint32_t>{R, K, G})) << f.Compression;
+    }
+    // A table that holds black, or a file without such an index, is kept as it is.
+    TBitmap b;
+    LoadBitmapBytes(b, TBmpFile{2, 1, 8, 0, {0xFF0000, 0x00FF00}, {0, 1, 0, 0}}.Bytes());
+    EXPECT_EQ(b.Surface().ColorTable().size(), 2u);
+}
+
 TEST(BmpReader, RefusesFilesThatDoNotAgreeWithTheirSizes) {
     const TBmpFile good{2, 2, 24, 0, {}, std::vector<uint8_t>(16, 0x40)};
     struct TCase {
