@@ -39,17 +39,9 @@ int BindOddValue(sqlite3_stmt* statement, int index, TFuzzInput& input) {
                                    std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::quiet_NaN(),
                                    2147483648.5};
-    static const char* const numberLike[] = {" 12",
-                                             "12abc",
-                                             "0x10",
-                                             "1e5",
-                                             "-",
-                                             "+7",
-                                             "99999999999999999999",
-                                             "3,5",
-                                             "",
-                                             "\xEF\xBB\xBF"
-                                             "1"};
+    static const char* const numberLike[] = {
+        " 12", "12abc",           "0x10", "1e5", "-", "+7", "99999999999999999999", "3,5",
+        "",    "\xEF\xBB\xBF\x31"}; // "1" after a byte-order mark
     switch (input.Byte() % kOddKindCount) {
     case kText: {
         const std::string text = input.Bytes(32);

@@ -1,0 +1,279 @@
+// The live feed on any bytes, as the board takes it: a mediator on the
+// standard race, connected over loopback to a peer of this target that sends
+// the bytes (in pieces of the size the input's first byte gives) and then
+// closes; the board's ticks read the frames and parse them.
+//
+// The link frames the bytes as it says: lines ended by a line feed, NUL
+// bytes left out, a line that outgrows a frame (2048 bytes) dropped whole,
+// the unfinished end of a closed connection dropped. The ticks read every
+// line, each tick at least one, in order: the mediator ends in the same
+// state (lists at the start, on course and finished, start references,
+// finish times, the heat's time infos and the order of the rankings) as a
+// second mediator on the same race given those lines one by one.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "display/mediator.h"
+#include "event/db_time_infos.h"
+#include "event/parameters.h"
+#include "fixtures/race.h"
+#include "fixtures/race_writer.h"
+#include "foundation/file_utils.h"
+#include "fuzz_target.h"
+#include "netlink/async_socket_layers.h"
+#include "platform/net/event_loop.h"
+#include "platform/rtl/clock.h"
+#include "rankings/kv_classification.h"
+#include "support/ini_bytes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kFrameSize = 2048;
+
+fs::path StartDirectory() { return fs::path(fuzz::WorkDirectory()) / "start"; }
+WideString LiveDirectory() { return (StartDirectory() / "Events").u16string(); }
+
+// The process's set-up: the standard race whose event ranking adds both
+// heats, in the live directory of a start directory of the fuzzer's own.
+void SetUp() {
+    static const bool done = [] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const fs::path events = StartDirectory() / "Events";
+        fs::create_directories(events);
+        fuzz::WriteFileBytes(
+            StartDirectory() / "Ski.ini",
+            testsupport::IniBytes({u"[Parameters]", u"EVENT_DIRECTORY=" + events.u16string(),
+                                   u"SOFTWARE_VERSION=2.22", u"REGULATION=0"}));
+        fixtures::Race race = fixtures::StandardRace();
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+        fixtures::WriteRace(events, race);
+        return true;
+    }();
+    (void)done;
+}
+
+// The lines the link delivers from the bytes of one connection.
+std::vector<std::string> ExpectedLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (const char c : bytes) {
+        if (c == '\0') continue;
+        line += c;
+        if (c != '\n') continue;
+        if (line.size() <= kFrameSize) lines.push_back(line);
+        line.clear();
+    }
+    return lines;
+}
+
+// What the feed changes in a mediator, copied out of it.
+struct TSnapshot {
+    TKVList2<int> AtStart, Running, Finished;
+    std::unordered_map<int, int> StartReferences, FinishTimes;
+    std::vector<std::string> Infos;
+    std::vector<int> Shown, Heat;
+    bool operator==(const TSnapshot&) const = default;
+};
+
+std::vector<int> Order(const TKVClassification* ranking) {
+    std::vector<int> bibs;
+    for (int place = 1; ranking && place <= ranking->GetCount(); ++place)
+        bibs.push_back(ranking->GetItem(place));
+    return bibs;
+}
+
+TSnapshot Take(const TMediator& m) {
+    TSnapshot s{m.AtStartList,
+                m.PendingRunningList,
+                m.PendingFinishedList,
+                m.StartReferences,
+                m.FinishTimes,
+                {},
+                Order(m.ShownClassification.get()),
+                Order(m.HeatClassification.get())};
+    if (!m.HeatTimeInfos) return s;
+    TKVList2<int> bibs;
+    m.HeatTimeInfos->ListBibs(bibs);
+    for (int i = 1; i <= bibs.Count(); ++i) {
+        std::string row = std::to_string(bibs[i]);
+        for (int type = 1; type <= m.HeatTimeInfos->GetInfoCount(); ++type)
+            row += ";" + m.HeatTimeInfos->GetValueText(bibs[i], type);
+        s.Infos.push_back(row);
+    }
+    return s;
+}
+
+// A mediator of its own on the race, at the race's live moment.
+class TBoard {
+public:
+    TBoard() {
+        TSystemTime time;
+        time.Year = 2026;
+        time.Month = 2;
+        time.Day = 14;
+        time.Hour = 13;
+        time.Minute = 22;
+        time.Second = 30;
+        FClock.SetLocalTime(time);
+        FClock.SetTick(5000);
+        Mediator = std::make_unique<TMediator>();
+    }
+    ~TBoard() {
+        Mediator.reset();
+        ReleaseParametersInstance();
+    }
+    TBoard(const TBoard&) = delete;
+    TBoard& operator=(const TBoard&) = delete;
+
+    void Tick(uint32_t ms = 100) {
+        FClock.Advance(ms);
+        Mediator->MediatorTick(GetTickCount());
+    }
+    TKVClientSocketEngine& Engine() { return *Mediator->FeedSocket.Engine(); }
+    TSocketState State() { return Engine().Socket()->State(); }
+
+private:
+    rtl::TFakeClock FClock;
+    rtl::TScopedClock FUseClock{FClock};
+
+public:
+    std::unique_ptr<TMediator> Mediator;
+};
+
+// A listening socket on 127.0.0.1 for one input.
+class TPeer {
+public:
+    TPeer() {
+        FListener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(FListener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
+            ::listen(FListener, 4) != 0 ||
+            ::getsockname(FListener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            fuzz::Fail(__FILE__, __LINE__, "listen");
+        Port = ntohs(address.sin_port);
+    }
+    ~TPeer() {
+        Close();
+        ::close(FListener);
+    }
+    TPeer(const TPeer&) = delete;
+    TPeer& operator=(const TPeer&) = delete;
+
+    bool Accept() {
+        pollfd waiting{FListener, POLLIN, 0};
+        if (::poll(&waiting, 1, 5000) != 1) return false;
+        FConnection = ::accept(FListener, nullptr, nullptr);
+        return FConnection >= 0;
+    }
+    void Send(const char* bytes, size_t count) {
+        while (count > 0) {
+            const ssize_t sent = ::send(FConnection, bytes, count, MSG_NOSIGNAL);
+            if (sent <= 0) fuzz::Fail(__FILE__, __LINE__, "send");
+            bytes += sent;
+            count -= size_t(sent);
+        }
+    }
+    void Close() {
+        if (FConnection >= 0) ::close(FConnection);
+        FConnection = -1;
+    }
+
+    uint16_t Port = 0;
+
+private:
+    int FListener = -1;
+    int FConnection = -1;
+};
+
+// The bytes through a real connection and the board's ticks.
+TSnapshot ThroughTheLink(const std::string& bytes, size_t piece, size_t lines) {
+    TPeer peer;
+    TBoard board;
+    TMediator& m = *board.Mediator;
+    m.SetFeedPort(peer.Port);
+    m.SetEventDirectoryAndServer(LiveDirectory(), "127.0.0.1");
+    board.Tick();
+    FUZZ_CHECK(m.EventLoaded);
+    board.Tick(TMediator::kFeedHostSettle);
+    FUZZ_CHECK(peer.Accept());
+    FUZZ_CHECK(net::PumpUntil([&] { return board.State() == wsConnected; }, 5000));
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+        const size_t count = std::min(piece, bytes.size() - at);
+        peer.Send(bytes.data() + at, count);
+        FUZZ_CHECK(
+            net::PumpUntil([&] { return board.Engine().QueuedBytes() >= at + count; }, 5000));
+    }
+    peer.Close();
+    FUZZ_CHECK(net::PumpUntil([&] { return board.State() == wsClosed; }, 5000));
+    // Every tick reads a line at least, until the queue is empty.
+    size_t ticks = 0;
+    while (board.Engine().QueuedBytes() > 0 || board.Engine().HasEndedBytes()) {
+        FUZZ_CHECK(++ticks <= lines + 1);
+        board.Tick();
+    }
+    return Take(m);
+}
+
+TSnapshot LineByLine(const std::vector<std::string>& lines) {
+    TBoard board;
+    TMediator& m = *board.Mediator;
+    m.SetEventDirectoryAndServer(LiveDirectory(), "");
+    board.Tick();
+    FUZZ_CHECK(m.EventLoaded);
+    for (std::string line : lines) {
+        bool stop = false;
+        m.ParseFeedLine(line, stop);
+    }
+    return Take(m);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    SetUp();
+    const TScopedStartDirectory start(StartDirectory().u16string() + u"/");
+    const size_t piece = data[0] == 0 ? size : data[0];
+    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
+    const std::vector<std::string> lines = ExpectedLines(bytes);
+    const TSnapshot linked = ThroughTheLink(bytes, piece, lines.size());
+    FUZZ_CHECK(linked == LineByLine(lines));
+    return 0;
+}
+
+std::vector<std::string> FuzzSeeds() {
+    // The live heat's opening as the timing PC sends it, then lines of every
+    // kind, a damaged one, one too long for a frame and an unfinished end.
+    const std::string race = "SYNC;48150000\n"
+                             "S;45;3;8;9;20;21;60\n"
+                             "R;30;48000000\n"
+                             "F;43;47000000;29;47500000;24;48000000\n"
+                             "T;30;48000000;21000;67544\n"
+                             "I;3;0;63000\r\n"
+                             "P;1;8;0;64300\n"
+                             "T;45;48060000;22000;71470\n";
+    const std::string odd = std::string("T;0;1;2;3\nS;17;x;19\n") + '\0' + "T;9;1;2;" + '\0' +
+                            "64023\n" + std::string(3000, 'R') + "\nSTART_I\nT;60;0;0;69974";
+    return {
+        std::string(1, '\0') + race,
+        std::string(1, '\x07') + race,
+        std::string(1, '\x01') + race + "START_P\nS\n",
+        std::string(1, '\0') + odd,
+    };
+}
