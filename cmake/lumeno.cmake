@@ -5,12 +5,16 @@
 #     of their own in the same folder), into the static library <name>;
 #     headers are included by their path under src/ ("platform/rtl/streams.h").
 #
-#   lumeno_tests(<name> [TIMEOUT <seconds>] [LABELS <labels...>] DEPS <libs...>)
+#   lumeno_tests(<name> [TIMEOUT <seconds>] [WHOLE] [LABELS <labels...>] DEPS <libs...>)
 #     builds every .cpp of the current folder into <name>_tests, linked with
 #     GoogleTest's main, and registers each test case with CTest, with the
 #     labels given. A case that runs longer than TIMEOUT (30 s unless given;
 #     twice that in the sanitizer build, whose code runs two to three times
-#     slower) fails, so a hang ends.
+#     slower) fails, so a hang ends. With WHOLE the executable also runs once
+#     whole, every case in one process (the CTest test <name>_tests.whole, 10
+#     minutes at most): a case that fails or crashes only after others ran
+#     (state left behind, memory used after it was freed) shows there, where
+#     one process a case hides it.
 
 function(lumeno_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
@@ -32,7 +36,7 @@ function(lumeno_library name)
 endfunction()
 
 function(lumeno_tests name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "TIMEOUT" "DEPS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 30)
   endif()
@@ -61,6 +65,12 @@ function(lumeno_tests name)
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
                LABELS "${ARG_LABELS}"
     DISCOVERY_TIMEOUT 60)
+  if(ARG_WHOLE)
+    add_test(NAME ${name}_tests.whole COMMAND ${name}_tests)
+    # Long: started early, so the other tests run beside it.
+    set_tests_properties(${name}_tests.whole PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+                         TIMEOUT 600 COST 5000 LABELS "${ARG_LABELS}")
+  endif()
 endfunction()
 
 # Adds each listed subfolder that exists yet, so folders can fill one by one;
