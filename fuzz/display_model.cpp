@@ -114,7 +114,7 @@ namespace {
 
 // The lines of a readable model of the repository.
 std::vector<std::u16string> ModelLines(const char* name) {
-    std::ifstream in(fs::path(LUMENO_MODELS_DIR) / name);
+    std::ifstream in(fs::path(LUMENO_MODEL_TEXTS_DIR) / name);
     std::vector<std::u16string> lines;
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
