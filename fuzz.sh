@@ -58,7 +58,12 @@ run_target() {
   mkdir -p "$dir/corpus" "$dir/tmp" "$dir/artifacts"
   "$build/fuzz/fuzz_${name}_replay" --write-seeds "$dir/corpus" >/dev/null
   local status=0
-  (cd "$dir" && TMPDIR=$dir/tmp "$OLDPWD/$build/fuzz/fuzz_$name" corpus \
+  # The leak check at exit leaves out fontconfig's caches (tests/lsan.supp), as
+  # ./test's sanitizer build does, and skips the thread-local blocks of the
+  # libraries Qt loads at run time, which this compiler's checker misreads.
+  (cd "$dir" && TMPDIR=$dir/tmp ASAN_OPTIONS=intercept_tls_get_addr=0 \
+     LSAN_OPTIONS=suppressions=$OLDPWD/tests/lsan.supp:print_suppressions=0 \
+     "$OLDPWD/$build/fuzz/fuzz_$name" corpus \
      -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
      -print_final_stats=1 -artifact_prefix="$dir/artifacts/" >"$dir/log" 2>&1) || status=$?
   echo "$status" >"$dir/status"

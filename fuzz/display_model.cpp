@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "display/display_model.h"
-#include "display/mediator.h"
 #include "display/module_factory.h"
 #include "display/test_board.h"
 #include "foundation/file_utils.h"
@@ -50,13 +49,15 @@ size_t TempFiles() {
 }
 
 // The process's set-up: windows offscreen, the mediator's settings files in
-// a start directory of the fuzzer's own, a step that closes every box.
+// a start directory of the fuzzer's own. The mediator stays from one input
+// to the next: a model changes nothing in it but the grids' row counts.
 void SetUp() {
     static const bool done = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         fs::create_directories(fs::path(fuzz::WorkDirectory()) / "start");
         return true;
     }();
+    static const TScopedStartDirectory start(UTF8ToWideString(fuzz::WorkDirectory() + "/start/"));
     (void)done;
 }
 
@@ -83,7 +84,6 @@ void CheckModel(const WideString& model, size_t lines, bool tolerant) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     SetUp();
-    const TScopedStartDirectory start(UTF8ToWideString(fuzz::WorkDirectory() + "/start/"));
     const ui::TScopedModalHook boxes([](TModalRequest& request) {
         ++gBoxes;
         if (request.Form) request.Form->SetModalResult(mrOk);
@@ -106,7 +106,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(gBoxes <= (tolerant ? 1 : 0));
     }
     FUZZ_CHECK(TempFiles() == tempFiles);
-    ReleaseMediatorInstance();
     return 0;
 }
 
