@@ -19,6 +19,7 @@
 #include "fixtures/race.h"
 #include "fixtures/race_writer.h"
 #include "foundation/file_utils.h"
+#include "fuzz_race.h"
 #include "fuzz_target.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
@@ -62,10 +63,7 @@ TParameters& OpenRace() {
     static const std::unique_ptr<TParameters> parameters = [] {
         const fs::path events = StartDirectory() / "Events";
         fs::create_directories(events);
-        fuzz::WriteFileBytes(
-            StartDirectory() / "Ski.ini",
-            testsupport::IniBytes({u"[Parameters]", u"EVENT_DIRECTORY=" + events.u16string(),
-                                   u"SOFTWARE_VERSION=2.22", u"REGULATION=11"}));
+        fuzz::WriteSkiIni(StartDirectory(), events, 11);
         fixtures::WriteRace(events, fixtures::StandardRace());
         auto made = std::make_unique<TParameters>();
         if (!made->OpenEvent(false, 1, true)) fuzz::Fail(__FILE__, __LINE__, "OpenEvent");

@@ -26,15 +26,14 @@
 #include "display/mediator.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
-#include "fixtures/race.h"
 #include "fixtures/race_writer.h"
 #include "foundation/file_utils.h"
+#include "fuzz_race.h"
 #include "fuzz_target.h"
 #include "netlink/async_socket_layers.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "rankings/kv_classification.h"
-#include "support/ini_bytes.h"
 
 namespace {
 
@@ -52,14 +51,8 @@ void SetUp() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         const fs::path events = StartDirectory() / "Events";
         fs::create_directories(events);
-        fuzz::WriteFileBytes(
-            StartDirectory() / "Ski.ini",
-            testsupport::IniBytes({u"[Parameters]", u"EVENT_DIRECTORY=" + events.u16string(),
-                                   u"SOFTWARE_VERSION=2.22", u"REGULATION=0"}));
-        fixtures::Race race = fixtures::StandardRace();
-        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
-        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
-        fixtures::WriteRace(events, race);
+        fuzz::WriteSkiIni(StartDirectory(), events, 0);
+        fixtures::WriteRace(events, fuzz::LiveRace());
         return true;
     }();
     (void)done;
@@ -120,14 +113,7 @@ TSnapshot Take(const TMediator& m) {
 class TBoard {
 public:
     TBoard() {
-        TSystemTime time;
-        time.Year = 2026;
-        time.Month = 2;
-        time.Day = 14;
-        time.Hour = 13;
-        time.Minute = 22;
-        time.Second = 30;
-        FClock.SetLocalTime(time);
+        FClock.SetLocalTime(fuzz::LiveMoment());
         FClock.SetTick(5000);
         Mediator = std::make_unique<TMediator>();
     }

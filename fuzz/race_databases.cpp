@@ -24,16 +24,15 @@
 #include "display/mediator.h"
 #include "display/ranking_choice.h"
 #include "event/parameters.h"
-#include "fixtures/race.h"
 #include "fixtures/race_writer.h"
 #include "foundation/file_utils.h"
 #include "fuzz_input.h"
+#include "fuzz_race.h"
 #include "fuzz_sqlite.h"
 #include "fuzz_target.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/clock.h"
 #include "rankings/kv_classification.h"
-#include "support/ini_bytes.h"
 
 namespace {
 
@@ -110,10 +109,7 @@ void SetUp() {
     static const bool done = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         fs::create_directories(Template());
-        fixtures::Race race = fixtures::StandardRace();
-        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
-        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
-        fixtures::WriteRace(Template(), race);
+        fixtures::WriteRace(Template(), fuzz::LiveRace());
         SetRankingChoiceFactory([] { return std::make_unique<TInputChoice>(); });
         return true;
     }();
@@ -123,10 +119,7 @@ void SetUp() {
 void FreshRace() {
     fs::remove_all(StartDirectory());
     fs::create_directories(LiveDirectory());
-    fuzz::WriteFileBytes(
-        StartDirectory() / "Ski.ini",
-        testsupport::IniBytes({u"[Parameters]", u"EVENT_DIRECTORY=" + LiveDirectory().u16string(),
-                               u"SOFTWARE_VERSION=2.22", u"REGULATION=0"}));
+    fuzz::WriteSkiIni(StartDirectory(), LiveDirectory(), 0);
     for (const char* file : kFiles)
         fs::copy_file(Template() / file, LiveDirectory() / file);
 }

@@ -19,6 +19,7 @@
 #include "fixtures/database_dump.h"
 #include "foundation/file_utils.h"
 #include "fuzz_input.h"
+#include "fuzz_race.h"
 #include "fuzz_target.h"
 #include "racedb/ini_file.h"
 #include "support/ini_bytes.h"
@@ -87,10 +88,7 @@ std::string Dump(const fs::path& events) {
 void CheckDefaultEvent(const std::string& bytes) {
     const fs::path start = FreshStart();
     const fs::path events = start / "Events";
-    fuzz::WriteFileBytes(
-        start / "Ski.ini",
-        testsupport::IniBytes({u"[Parameters]", u"EVENT_DIRECTORY=" + events.u16string(),
-                               u"SOFTWARE_VERSION=2.22", u"REGULATION=0"}));
+    fuzz::WriteSkiIni(start, events, 0);
     fuzz::WriteFileBytes(start / "DefaultEvent.ini", bytes);
     const TScopedStartDirectory guard(WideDirectory(start));
     TParameters parameters;
