@@ -159,7 +159,7 @@ bool TKVClientSocket::ReadFrame(AnsiString& frame) {
         if (count == 0) {
             if (!engine->AtConnectionEnd()) return false;
             engine->SkipConnectionEnd();
-            FrameLength = 0;
+            DropPartialFrame();
             continue;
         }
         size_t used = 0;

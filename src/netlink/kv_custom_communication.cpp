@@ -64,9 +64,7 @@ bool TKVCustomCommunication::AddChars(const char* chars, size_t count, size_t& u
     // that would overflow it, as AddChar does.
     while (used < take) {
         if (FrameLength == kFrameSize) {
-            FrameLength = 0;
-            ++DroppedFrames;
-            ++used;
+            DropFullFrame(chars[used++]);
             continue;
         }
         const size_t run = std::min(take - used, static_cast<size_t>(kFrameSize - FrameLength));
@@ -86,12 +84,24 @@ bool TKVCustomCommunication::TakeWholeLine(const char* chars, size_t count, Ansi
     if (!end || std::memchr(chars, 0, static_cast<size_t>(end - chars))) return false;
     used = static_cast<size_t>(end - chars) + 1;
     frame.assign(chars, used);
+    MarkFrameTaken();
     return true;
 }
 
 void TKVCustomCommunication::TakeFrame(AnsiString& frame) {
     frame.assign(FrameBuffer.get(), static_cast<size_t>(FrameLength));
     FrameLength = 0;
+    MarkFrameTaken();
+}
+
+void TKVCustomCommunication::DropFullFrame(char c) {
+    const int32_t before = EndSequence.Count - 1;
+    const bool ends = EndSequence.Count != 0 && c == EndSequence.Chars[before] &&
+                      std::memcmp(FrameBuffer.get() + FrameLength - before, EndSequence.Chars,
+                                  static_cast<size_t>(before)) == 0;
+    FrameLength = 0;
+    ++DroppedFrames;
+    TailPending = !ends;
 }
 
 bool TKVCustomCommunication::IsStartChar(char c) const {

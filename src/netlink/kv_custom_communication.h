@@ -5,9 +5,11 @@
 // frames of a format: start characters (a frame must begin with one), an end
 // sequence (a frame ends with it) and a fixed length, each optional. NUL
 // bytes never enter a frame; a frame that outgrows 2048 bytes is dropped
-// with the character that overflowed it, and counted, so that a reader can
-// tell the rest of that line, which comes as a frame of its own, from a
-// line. Every operation answers with a bool.
+// with the character that overflowed it, and counted. The rest of its line
+// then comes as a frame of its own, marked as a tail (IsTailFrame), so that
+// a reader can tell it from a line; a frame dropped at the character that
+// completes its end sequence leaves no rest, and the next frame is a line.
+// Every operation answers with a bool.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -38,6 +40,9 @@ public:
 
     // Frames dropped so far for outgrowing kFrameSize.
     uint32_t GetDroppedFrameCount() const { return DroppedFrames; }
+    // The frame last handed over is the rest of a line whose front was
+    // dropped for outgrowing kFrameSize.
+    bool IsTailFrame() const { return TailFrame; }
 
 protected:
     struct TCharSet {
@@ -50,8 +55,7 @@ protected:
     bool AddChar(char c) {
         if (c == 0) return false;
         if (FrameLength == kFrameSize) {
-            FrameLength = 0;
-            ++DroppedFrames;
+            DropFullFrame(c);
             return false;
         }
         FrameBuffer[FrameLength++] = c;
@@ -70,6 +74,11 @@ protected:
     bool TakeWholeLine(const char* chars, size_t count, AnsiString& frame, size_t& used);
     // Hands the complete frame over and starts the next.
     void TakeFrame(AnsiString& frame);
+    // Drops the partial frame at the end of a connection: what follows is a line.
+    void DropPartialFrame() {
+        FrameLength = 0;
+        TailPending = false;
+    }
 
     std::unique_ptr<char[]> FrameBuffer;
     int32_t FrameLength = 0;
@@ -81,4 +90,15 @@ protected:
 private:
     bool IsStartChar(char c) const;
     bool EndsFrame() const;
+    // Drops the full frame with c, the character that overflows it; the rest
+    // of its line is a tail unless c completes the end sequence.
+    void DropFullFrame(char c);
+    // A frame is handed over: it is a tail when the line's front was dropped.
+    void MarkFrameTaken() {
+        TailFrame = TailPending;
+        TailPending = false;
+    }
+
+    bool TailPending = false;
+    bool TailFrame = false;
 };

@@ -131,6 +131,48 @@ TEST(KVCustomCommunication, ClosedLinkLeavesTheTextAndWritesNothing) {
 
 } // namespace
 
+// The rest of a line whose front outgrew a frame comes as a frame marked as
+// a tail; a line dropped at its own line feed leaves no rest, so the next
+// line is no tail (it used to be taken for one).
+TEST(KVCustomCommunication, TheRestOfADroppedLineIsATailUnlessTheLineEndedThere) {
+    struct TTailCase {
+        const char* Name;
+        size_t Length;    // of the long line, before its line feed
+        size_t TailBytes; // 0: no tail comes
+    };
+    const TTailCase cases[] = {
+        {"a frame whole", 2047, 0},
+        {"ended at its line feed", 2048, 0},
+        {"one more", 2049, 1},
+        {"ended at its line feed twice", 4097, 0},
+        {"five thousand", 5000, 5001 - 2 * 2049},
+    };
+    for (const TTailCase& c : cases)
+        for (const bool spans : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.Name << (spans ? ", spans" : ", characters"));
+            TTestLink link;
+            link.SetFrameFormat("", "\n", 0);
+            link.Receive(std::string(c.Length, 'x') + "\n");
+            std::vector<bool> tails;
+            std::vector<std::string> frames;
+            for (const std::string& line : {std::string(), std::string("ok\n")}) {
+                link.Receive(line);
+                for (const std::string& frame : spans ? link.SpanFrames() : link.Frames()) {
+                    frames.push_back(frame);
+                    tails.push_back(link.IsTailFrame());
+                }
+            }
+            std::vector<std::string> expected;
+            if (c.Length < 2048) expected.push_back(std::string(c.Length, 'x') + "\n");
+            if (c.TailBytes != 0) expected.push_back(std::string(c.TailBytes - 1, 'x') + "\n");
+            expected.push_back("ok\n");
+            EXPECT_EQ(frames, expected);
+            std::vector<bool> expectedTails(expected.size(), false);
+            if (c.TailBytes != 0) expectedTails[0] = true;
+            EXPECT_EQ(tails, expectedTails);
+        }
+}
+
 TEST(KVCustomCommunication, DroppedFramesAreCounted) {
     // Character by character and span by span: a 5,000-byte line is dropped
     // twice (at 2,048 and 4,096 bytes) before its tail ends it.
