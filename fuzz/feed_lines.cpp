@@ -1,11 +1,13 @@
 // The live feed on any bytes, as the board takes it: a mediator on the
 // standard race, connected over loopback to a peer of this target that sends
 // the bytes (in pieces of the size the input's first byte gives) and then
-// closes; the board's ticks read the frames and parse them.
+// closes, then waits for the board to connect again and sends the next bytes
+// (the byte 0xFF of the input ends a connection); the board's ticks read the
+// frames and parse them.
 //
-// The link frames the bytes as it says: lines ended by a line feed, NUL
-// bytes left out, a line that outgrows a frame (2048 bytes) dropped whole,
-// the unfinished end of a closed connection dropped. The ticks read every
+// The link frames each connection's bytes as it says: lines ended by a line
+// feed, NUL bytes left out, a line that outgrows a frame (2048 bytes)
+// dropped whole, the unfinished end of a closed connection dropped. The ticks read every
 // line, each tick at least one, in order: the mediator ends in the same
 // state (lists at the start, on course and finished, start references,
 // finish times, the heat's time infos and the order of the rankings) as a
@@ -40,6 +42,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kFrameSize = 2048;
+// The input's byte that ends a connection: the peer closes, the board
+// connects again and the next bytes come over the new connection.
+constexpr uint8_t kNextConnection = 0xFF;
 
 fs::path StartDirectory() { return fs::path(fuzz::WorkDirectory()) / "start"; }
 WideString LiveDirectory() { return (StartDirectory() / "Events").u16string(); }
@@ -161,6 +166,11 @@ public:
     TPeer(const TPeer&) = delete;
     TPeer& operator=(const TPeer&) = delete;
 
+    // A connection waits to be accepted.
+    bool Waiting() const {
+        pollfd waiting{FListener, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) == 1;
+    }
     bool Accept() {
         pollfd waiting{FListener, POLLIN, 0};
         if (::poll(&waiting, 1, 5000) != 1) return false;
@@ -187,8 +197,20 @@ private:
     int FConnection = -1;
 };
 
-// The bytes through a real connection and the board's ticks.
-TSnapshot ThroughTheLink(const std::string& bytes, size_t piece, size_t lines) {
+// Waits (with a bound) for the board's next connection and takes it.
+void Connect(TBoard& board, TPeer& peer) {
+    // The board retries after 2 s, 4, 8, then every 10 s of its clock.
+    for (int ticks = 0; !peer.Waiting(); ++ticks) {
+        FUZZ_CHECK(ticks < 300);
+        board.Tick();
+    }
+    FUZZ_CHECK(peer.Accept());
+    FUZZ_CHECK(net::PumpUntil([&] { return board.State() == wsConnected; }, 5000));
+}
+
+// The bytes of each connection through a real connection, sent in pieces
+// and closed, and the board's ticks until it has read them.
+TSnapshot ThroughTheLink(const std::vector<std::string>& connections, size_t piece) {
     TPeer peer;
     TBoard board;
     TMediator& m = *board.Mediator;
@@ -197,21 +219,23 @@ TSnapshot ThroughTheLink(const std::string& bytes, size_t piece, size_t lines) {
     board.Tick();
     FUZZ_CHECK(m.EventLoaded);
     board.Tick(TMediator::kFeedHostSettle);
-    FUZZ_CHECK(peer.Accept());
-    FUZZ_CHECK(net::PumpUntil([&] { return board.State() == wsConnected; }, 5000));
-    for (size_t at = 0; at < bytes.size(); at += piece) {
-        const size_t count = std::min(piece, bytes.size() - at);
-        peer.Send(bytes.data() + at, count);
-        FUZZ_CHECK(
-            net::PumpUntil([&] { return board.Engine().QueuedBytes() >= at + count; }, 5000));
-    }
-    peer.Close();
-    FUZZ_CHECK(net::PumpUntil([&] { return board.State() == wsClosed; }, 5000));
-    // Every tick reads a line at least, until the queue is empty.
-    size_t ticks = 0;
-    while (board.Engine().QueuedBytes() > 0 || board.Engine().HasEndedBytes()) {
-        FUZZ_CHECK(++ticks <= lines + 1);
-        board.Tick();
+    for (const std::string& bytes : connections) {
+        Connect(board, peer);
+        for (size_t at = 0; at < bytes.size(); at += piece) {
+            const size_t count = std::min(piece, bytes.size() - at);
+            peer.Send(bytes.data() + at, count);
+            FUZZ_CHECK(
+                net::PumpUntil([&] { return board.Engine().QueuedBytes() >= at + count; }, 5000));
+        }
+        peer.Close();
+        FUZZ_CHECK(net::PumpUntil([&] { return board.State() == wsClosed; }, 5000));
+        // Every tick reads a line at least, until the queue is empty.
+        const size_t lines = ExpectedLines(bytes).size();
+        size_t ticks = 0;
+        while (board.Engine().QueuedBytes() > 0 || board.Engine().HasEndedBytes()) {
+            FUZZ_CHECK(++ticks <= lines + 1);
+            board.Tick();
+        }
     }
     return Take(m);
 }
@@ -236,9 +260,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SetUp();
     const TScopedStartDirectory start(StartDirectory().u16string() + u"/");
     const size_t piece = data[0] == 0 ? size : data[0];
-    const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const std::vector<std::string> lines = ExpectedLines(bytes);
-    const TSnapshot linked = ThroughTheLink(bytes, piece, lines.size());
+    std::vector<std::string> connections(1);
+    std::vector<std::string> lines;
+    for (size_t i = 1; i < size; ++i) {
+        if (data[i] == kNextConnection)
+            connections.emplace_back();
+        else
+            connections.back() += char(data[i]);
+    }
+    for (const std::string& bytes : connections)
+        for (const std::string& line : ExpectedLines(bytes))
+            lines.push_back(line);
+    const TSnapshot linked = ThroughTheLink(connections, piece);
     FUZZ_CHECK(linked == LineByLine(lines));
     return 0;
 }
@@ -256,10 +289,16 @@ std::vector<std::string> FuzzSeeds() {
                              "T;45;48060000;22000;71470\n";
     const std::string odd = std::string("T;0;1;2;3\nS;17;x;19\n") + '\0' + "T;9;1;2;" + '\0' +
                             "64023\n" + std::string(3000, 'R') + "\nSTART_I\nT;60;0;0;69974";
+    // Three connections: the second ends in the middle of a line, the third
+    // begins with a line too long for a frame.
+    const std::string next(1, char(kNextConnection));
+    const std::string reconnected = race.substr(0, 40) + next + race.substr(40, 50) + "T;3;0" +
+                                    next + std::string(2500, 'x') + "\nS;17\n";
     return {
         std::string(1, '\0') + race,
         std::string(1, '\x07') + race,
         std::string(1, '\x01') + race + "START_P\nS\n",
         std::string(1, '\0') + odd,
+        std::string(1, '\x10') + reconnected,
     };
 }
