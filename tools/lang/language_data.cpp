@@ -74,7 +74,7 @@ std::vector<std::string> CheckLanguages(const std::filesystem::path& root) {
         problems.emplace_back("write the list anew: lang-tables list . > data/lang/texts.txt");
     for (const auto& [code, table] : data.Tables)
         if (code != "fr") {
-            const std::vector<std::string> found = CheckTable(data.List, table, code + ".txt");
+            const std::vector<std::string> found = CheckTable(asked, table, code + ".txt");
             problems.insert(problems.end(), found.begin(), found.end());
         }
     return problems;

@@ -16,6 +16,8 @@ namespace lang {
 struct TTextKey {
     std::string Section;
     std::string Name;
+
+    bool operator==(const TTextKey&) const = default;
 };
 
 // By section, then by name: numbers first by value, then other names as text.

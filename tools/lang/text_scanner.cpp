@@ -160,14 +160,16 @@ public:
           FConstants(CollectConstants(tokens)) {}
 
     void Run(std::span<const TTextForm> forms) {
+        std::vector<const TTextForm*> here;
+        for (const TTextForm& form : forms)
+            if (Matches(form.Files, FPath)) here.push_back(&form);
         for (size_t i = 0; i + 1 < FTokens.size(); ++i) {
             const bool call = FTokens[i].Kind == TKind::Name && FTokens[i + 1].IsPunct("(");
             const bool braces = FTokens[i].IsPunct("{");
             if (!call && !braces) continue;
-            for (const TTextForm& form : forms) {
-                if (!Matches(form.Files, FPath)) continue;
-                if (call && FTokens[i].Text == form.Callee) Call(form, i);
-                if (braces && std::string_view(form.Callee) == "{") Braces(form, i);
+            for (const TTextForm* form : here) {
+                if (call && FTokens[i].Text == form->Callee) Call(*form, i);
+                if (braces && std::string_view(form->Callee) == "{") Braces(*form, i);
             }
         }
     }
