@@ -41,23 +41,49 @@ TKVMessage::~TKVMessage() { Close(); }
 void TKVMessage::Open(const WideString& path, bool maintenance) {
     Close();
     FMaintenance = maintenance;
+    const WideString file = FindFileIgnoringCase(path);
+    const bool existed = IsExistingFile(file);
     mpDb = SmartPtr<TKVDb>(new TKVDb());
-    if (!mpDb->Open(FindFileIgnoringCase(path), true)) {
+    if (!mpDb->Open(file, true)) {
         mpDb = SmartPtr<TKVDb>();
+        TraceText(u"TKVMessage Error (Open) : " + file +
+                  u" cannot be opened or made: every text keeps its default");
         return;
     }
-    CreateTable();
+    if (!existed)
+        TraceText(u"TKVMessage Warning (Open) : " + file +
+                  u" did not exist and was made empty: every text keeps its default");
+    // A file that can be read neither now nor later (not a database, or
+    // locked past the retry budget) is let go at once: kept, it would make
+    // every text asked wait on it again.
+    if (!CreateTable(file) || (existed && !CheckTexts(file))) mpDb = SmartPtr<TKVDb>();
 }
 
-// A file that cannot take the table (read only, or locked past the retry
-// budget) stays open without it: every text then gives its default.
-void TKVMessage::CreateTable() {
+// False, traced, when the table can be neither found nor made.
+bool TKVMessage::CreateTable(const WideString& file) {
     try {
         RetryWhileBusy([this] {
             if (!mpDb->IsTableCreate(kTable)) mpDb->Execute(kCreateTable);
         });
+        return true;
     } catch (const TKVDbException& failure) {
-        TraceText(u"TKVMessage Error (Open) : " + failure.GetMessage());
+        TraceText(u"TKVMessage Error (Open) : " + file + u" : " + failure.GetMessage());
+        return false;
+    }
+}
+
+// Traces a file that holds no text; false when it cannot be read.
+bool TKVMessage::CheckTexts(const WideString& file) {
+    try {
+        const AnsiString anyText =
+            AnsiString("SELECT 1 FROM ") + kTable + " WHERE C_VALUE <> '' LIMIT 1";
+        if (mpDb->ExecuteSimpleQuery(anyText).empty())
+            TraceText(u"TKVMessage Warning (Open) : " + file +
+                      u" holds no texts: every text keeps its default");
+        return true;
+    } catch (const TKVDbException& failure) {
+        TraceText(u"TKVMessage Error (Open) : " + file + u" : " + failure.GetMessage());
+        return false;
     }
 }
 

@@ -12,6 +12,9 @@
 //
 // A store without a database, and any failed read, answer the default; a
 // failed read is not remembered, so the next request asks the file again.
+// Open traces a file it had to make, one without texts, and one it cannot
+// read (not a database, or locked past the retry budget); the last is let go,
+// so that no text waits on it.
 #include <cstdint>
 #include <unordered_map>
 
@@ -28,7 +31,8 @@ public:
     virtual ~TKVMessage();
 
     // Opens (creating it when missing, with its table TMESSAGE) the language
-    // file; on failure the store has no database and answers the defaults.
+    // file; on failure, traced, the store has no database and answers the
+    // defaults.
     void Open(const WideString& path, bool maintenance);
     // Lets the language database go and forgets the texts found.
     void Close();
@@ -36,7 +40,8 @@ public:
                        const WideString& defaultText);
 
 private:
-    void CreateTable();
+    bool CreateTable(const WideString& file);
+    bool CheckTexts(const WideString& file);
     WideString AskSecondDb(const AnsiString& select);
     bool ReadDefaultFile(const AnsiString& select, WideString& stored);
     WideString Maintain(const AnsiString& section, const AnsiString& name,

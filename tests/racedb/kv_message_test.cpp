@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "foundation/kv_message.h"
 #include "platform/rtl/clock.h"
 #include "racedb/kvdb.h"
@@ -74,8 +76,11 @@ TEST_F(KVMessageTest, MaintenanceWritesTheDefaultsAndMarksWhatItFound) {
     EXPECT_EQ(Store.GetText("S", "missing", u"Manquant l'été"), u"*** Manquant l'été");
 }
 
-TEST_F(KVMessageTest, AFileLockedByAnotherProgramGivesUpWithinTheBound) {
-    { testsupport::TimingProgram(Dir.Narrow("fr.kvlg")).Exec("CREATE TABLE OTHER(X)"); }
+TEST_F(KVMessageTest, AFileLockedByAnotherProgramGivesUpWithinTheBoundAndIsLetGo) {
+    {
+        testsupport::TimingProgram maker(Dir.Narrow("fr.kvlg"));
+        maker.Exec("CREATE TABLE OTHER(X)");
+    }
     testsupport::TimingProgram other(Dir.Narrow("fr.kvlg"));
     other.Exec("BEGIN EXCLUSIVE");
     rtl::TFakeClock clock;
@@ -84,10 +89,61 @@ TEST_F(KVMessageTest, AFileLockedByAnotherProgramGivesUpWithinTheBound) {
     testsupport::TraceCapture log;
     OpenStore();
     EXPECT_EQ(clock.TickCount64(), 20u);
-    EXPECT_EQ(log.Texts().back(), u"TKVMessage Error (Open) : The database file is locked");
+    EXPECT_EQ(log.Texts().back(), u"TKVMessage Error (Open) : " + Dir.Wide("fr.kvlg") +
+                                      u" : The database file is locked");
     EXPECT_EQ(Store.GetText("Common", "001", u"Ok"), u"Ok");
+    other.Exec("CREATE TABLE TMESSAGE (C_SECTION, C_NAME, C_VALUE)");
+    other.Exec("INSERT INTO TMESSAGE VALUES('Common','001','OK')");
     other.Exec("COMMIT");
+    // Let go: no text waits on the file, and the French stays until the next Open.
     EXPECT_EQ(Store.GetText("Common", "001", u"Ok"), u"Ok");
+    OpenStore();
+    EXPECT_EQ(Store.GetText("Common", "001", u"Ok"), u"OK");
+}
+
+// A language file that gives no texts leaves every French default and says
+// why in the trace; a file that is no database is left as it was.
+TEST_F(KVMessageTest, AFileWithoutTextsKeepsTheFrenchAndIsTraced) {
+    const std::u16string file = Dir.Wide("fr.kvlg");
+    const struct {
+        const char* Name;
+        const char* Bytes; // the file's content, or null for none
+        bool Rows;         // a TMESSAGE made, without texts
+        std::u16string Path;
+        std::u16string Trace;
+    } cases[] = {
+        {"missing", nullptr, false, file,
+         u"TKVMessage Warning (Open) : " + file +
+             u" did not exist and was made empty: every text keeps its default"},
+        {"empty", "", false, file,
+         u"TKVMessage Warning (Open) : " + file + u" holds no texts: every text keeps its default"},
+        {"a table of empty texts", nullptr, true, file,
+         u"TKVMessage Warning (Open) : " + file + u" holds no texts: every text keeps its default"},
+        {"not a database", "This is no SQLite file, only forty-odd bytes of text.", false, file,
+         u"TKVMessage Error (Open) : " + file + u" : SQL Error N.C"},
+        {"a folder", nullptr, false, Dir.Wide(""),
+         u"TKVMessage Error (Open) : " + Dir.Wide("") +
+             u" cannot be opened or made: every text keeps its default"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(Dir.Path() / "fr.kvlg");
+        if (c.Bytes) testsupport::WriteBytes(Dir.Path() / "fr.kvlg", c.Bytes);
+        if (c.Rows) {
+            testsupport::TimingProgram maker(Dir.Narrow("fr.kvlg"));
+            maker.Exec("CREATE TABLE TMESSAGE (C_SECTION, C_NAME, C_VALUE)");
+            maker.Exec("INSERT INTO TMESSAGE VALUES('Common','001','')");
+        }
+        testsupport::TraceCapture log;
+        Store.Open(c.Path, false);
+        EXPECT_EQ(Store.GetText("Common", "646", u"Classement"), u"Classement");
+        ASSERT_FALSE(log.Texts().empty());
+        EXPECT_EQ(log.Texts().back(), c.Trace);
+        if (c.Bytes && *c.Bytes) {
+            EXPECT_EQ(testsupport::ReadBytes(Dir.Path() / "fr.kvlg"), c.Bytes);
+        }
+        Store.Close();
+    }
 }
 
 TEST(KVMessageInstanceTest, TheProcessWideStoreIsMadeOnFirstUseAndDeletedAtShutDown) {
