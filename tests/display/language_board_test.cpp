@@ -1,0 +1,122 @@
+// The board in English and in German: the main window on the standard race
+// with the built-in model and the language files as the build writes them.
+// Every label and title the program words comes from the chosen language
+// (the competitor fields and intermediate names are the event's own, as the
+// timing program wrote them); a picture of each board is kept in
+// language-boards/ of the build tree, its path printed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "display/display_grid.h"
+#include "display/display_text.h"
+#include "display/grid_titles.h"
+#include "foundation/text_utils.h"
+#include "main_window_support.h"
+#include "platform/ui/grab.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using TTexts = std::vector<std::string>;
+
+class LanguageBoard : public testsupport::MainWindowFixture {
+protected:
+    void SetUp() override {
+        TSystemTime now;
+        now.Year = 2026;
+        now.Month = 2;
+        now.Day = 14;
+        now.Hour = 13;
+        now.Minute = 22;
+        now.Second = 30;
+        Clock.SetLocalTime(now);
+        Clock.SetTick(5000);
+        fs::copy_file(fs::path(LUMENO_MODELS_DIR) / "default_800_600.dis",
+                      Start.File("default_800_600.dis"));
+        for (const auto& entry : fs::directory_iterator(LUMENO_LANG_DIR))
+            fs::copy_file(entry.path(), Start.File(entry.path().filename().string()));
+    }
+
+    // The labels of the ranking, running and finish grids (text sources 91, 95, 101).
+    TTexts Labels() {
+        TTexts labels;
+        TKVList2<TDisplayModule*>& modules = Form->GetModules();
+        for (int i = 1; i <= modules.Count(); ++i) {
+            auto* text = dynamic_cast<TDisplayText*>(modules.Get(i));
+            const int source = text ? text->GetDisplayType() : 0;
+            if (source == 91 || source == 95 || source == 101)
+                labels.push_back(WideToUtf8(text->GetLabel().Caption()));
+        }
+        return labels;
+    }
+    // The column titles of each grid, as the grid paints them.
+    std::vector<TTexts> GridTitles() {
+        std::vector<TTexts> grids;
+        TKVList2<TDisplayModule*>& modules = Form->GetModules();
+        for (int i = 1; i <= modules.Count(); ++i) {
+            auto* grid = dynamic_cast<TDisplayGrid*>(modules.Get(i));
+            if (!grid) continue;
+            grids.emplace_back();
+            for (int column = 1; column <= Mediator().GetZoneCount(); ++column)
+                grids.back().push_back(
+                    WideToUtf8(GetGridColumnTitleText(Mediator(), grid->GridType, column)));
+        }
+        return grids;
+    }
+};
+
+TEST_F(LanguageBoard, InEnglishAndInGerman) {
+    const struct {
+        const char* Code;
+        std::u16string Language;
+        TTexts Labels;
+        TTexts Titles;
+    } cases[] = {
+        {"en",
+         u"LANGUAGE=1",
+         {"Ranking", "On course", "Finish"},
+         {"Rank", "Dos.", "Nom et prénom", "Catégorie", "[Rank]", "Mi-parcours", "Split 2", "Time",
+          "Gap"}},
+        {"de",
+         u"LANGUAGE=20",
+         {"Rangliste", "Auf der Strecke", "Ziel"},
+         {"Pl.", "Dos.", "Nom et prénom", "Catégorie", "[Pl.]", "Mi-parcours", "Zw.-Zeit 2", "Zeit",
+          "Rückstand"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Code);
+        fixtures::Race race = fixtures::StandardRace();
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+        WriteLiveRace(race, {c.Language});
+        const fs::path file = Start.File(std::string(c.Code) + ".kvlg");
+        const std::string bytes = testsupport::ReadBytes(file);
+        Open();
+        EXPECT_EQ(TMainForm::ListLanguages().size(), 14u);
+        ASSERT_TRUE(TickUntil([&] { return Mediator().EventLoaded; }, 1000));
+        // A second of the board, for its ranking's rows.
+        for (int tick = 0; tick < 10; ++tick) {
+            Clock.Advance(100);
+            Form->TimerTimer(nullptr);
+        }
+
+        EXPECT_EQ(Labels(), c.Labels);
+        for (const TTexts& titles : GridTitles())
+            EXPECT_EQ(titles, c.Titles);
+        const fs::path picture =
+            fs::path(LUMENO_LANGUAGE_BOARDS_DIR) / ("board-" + std::string(c.Code) + ".png");
+        fs::create_directories(picture.parent_path());
+        Form->Show();
+        ASSERT_TRUE(ui::SaveGrabAsPng(*Form, picture.u16string()));
+        std::cout << "The board in " << c.Code << ": " << picture.string() << "\n";
+        Close();
+        // The display reads its language file and never writes it.
+        EXPECT_EQ(testsupport::ReadBytes(file), bytes);
+    }
+}
+
+} // namespace
