@@ -15,6 +15,7 @@
 #include "display/display_text.h"
 #include "display/grid_titles.h"
 #include "foundation/text_utils.h"
+#include "live_board.h"
 #include "main_window_support.h"
 #include "platform/ui/grab.h"
 
@@ -26,14 +27,7 @@ using TTexts = std::vector<std::string>;
 class LanguageBoard : public testsupport::MainWindowFixture {
 protected:
     void SetUp() override {
-        TSystemTime now;
-        now.Year = 2026;
-        now.Month = 2;
-        now.Day = 14;
-        now.Hour = 13;
-        now.Minute = 22;
-        now.Second = 30;
-        Clock.SetLocalTime(now);
+        Clock.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
         Clock.SetTick(5000);
         fs::copy_file(fs::path(LUMENO_MODELS_DIR) / "default_800_600.dis",
                       Start.File("default_800_600.dis"));
