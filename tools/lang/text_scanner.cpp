@@ -152,12 +152,18 @@ bool IsPlainName(const std::string& name) {
     });
 }
 
+// True when the source is the home of one of the helpers.
+bool IsHelperHome(std::span<const TTextForm> forms, const std::string& path) {
+    return std::any_of(forms.begin(), forms.end(),
+                       [&](const TTextForm& form) { return !form.Store && path == form.Home; });
+}
+
 class TSourceScan {
 public:
-    TSourceScan(const std::string& path, const TTokens& tokens,
+    TSourceScan(const std::string& path, const TTokens& tokens, bool helperHome,
                 const std::vector<std::string>& dialogSections, TTextScan& out)
-        : FPath(path), FTokens(tokens), FDialogSections(dialogSections), FOut(out),
-          FConstants(CollectConstants(tokens)) {}
+        : FPath(path), FTokens(tokens), FHelperHome(helperHome), FDialogSections(dialogSections),
+          FOut(out), FConstants(CollectConstants(tokens)) {}
 
     void Run(std::span<const TTextForm> forms) {
         std::vector<const TTextForm*> here;
@@ -174,21 +180,13 @@ public:
         }
     }
 
-    // True when the source is the home of one of the helpers.
-    static bool IsHelperHome(std::span<const TTextForm> forms, const std::string& path) {
-        return std::any_of(forms.begin(), forms.end(),
-                           [&](const TTextForm& form) { return !form.Store && path == form.Home; });
-    }
-
-    bool HelperHome = false;
-
 private:
     void Call(const TTextForm& form, size_t callee) {
         if (IsDeclaration(FTokens, callee)) return;
         std::vector<TRange> args;
         if (!SplitList(FTokens, callee + 1, args) || !Fits(form, args)) return;
         if (Read(form, args, FTokens[callee].Line)) return;
-        if (FPath == form.Home || (form.Store && HelperHome)) return;
+        if (FPath == form.Home || (form.Store && FHelperHome)) return;
         Problem(FTokens[callee].Line,
                 std::string(form.Callee) +
                     " asks the translation store with a section, name or French text that is not "
@@ -245,6 +243,7 @@ private:
 
     const std::string& FPath;
     const TTokens& FTokens;
+    bool FHelperHome; // the home of a helper, whose computed store calls carry its texts
     const std::vector<std::string>& FDialogSections;
     TTextScan& FOut;
     TConstants FConstants;
@@ -290,9 +289,9 @@ TTextScan TTextScanner::Scan() const {
     }
     TTextScan scan;
     for (const TSource& source : FSources) {
-        TSourceScan one(source.Path, source.Tokens, sectionsOf[source.Path], scan);
-        one.HelperHome = TSourceScan::IsHelperHome(FForms, source.Path);
-        one.Run(FForms);
+        TSourceScan(source.Path, source.Tokens, IsHelperHome(FForms, source.Path),
+                    sectionsOf[source.Path], scan)
+            .Run(FForms);
     }
     return scan;
 }
