@@ -2,6 +2,10 @@
 // rows of 8 columns (the ranking and the start list of the standard race),
 // ten texts and two logos, loaded from a display model and painted offscreen
 // through the Qt backend onto a bitmap. Goal: under 8 ms a board.
+//
+// A board of 800 x 600 whose ranking grid is 4000 x 3000 (a model made for
+// a far larger screen), repainted through the window's own paint path (a
+// grab of the window, which also copies the picture out). Goal: under 8 ms.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -16,6 +20,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
+#include "platform/ui/grab.h"
 #include "support/ini_bytes.h"
 
 namespace {
@@ -97,14 +102,29 @@ std::vector<std::u16string> BoardModel() {
     return lines;
 }
 
-std::string ModelBytes() {
+// One grid of 4000 x 3000 in a window of 800 x 600.
+std::vector<std::u16string> LargeGridModel() {
+    return {u"[Parameters]",    u"WIDTH=800",      u"HEIGHT=600",
+            u"COLOR=clBlack",   u"MODULE_COUNT=1", u"MODULE_1=11",
+            u"[Module1]",       u"TYPE=0",         u"LEFT=0",
+            u"TOP=0",           u"WIDTH=4000",     u"HEIGHT=3000",
+            u"ROW_COUNT=100",   u"ROW_HEIGHT=30",  u"FIXED_ROWS=1",
+            u"FIXED_HEIGHT=30", u"COLOR1=clWhite", u"COLOR2=$00E0E0E0",
+            u"VERT_LINE=1",     u"HORZ_LINE=1"};
+}
+
+std::string ModelBytes(const std::vector<std::u16string>& model) {
     std::string bytes = "\xFF\xFE";
-    for (const std::u16string& line : BoardModel())
+    for (const std::u16string& line : model)
         bytes += testsupport::IniBytes({line}).substr(2);
     return bytes;
 }
 
-void BM_GridBoard(benchmark::State& state) {
+// Runs the benchmark's loop on the race's board loaded from the model, the
+// live event loaded and every module refreshed once.
+template <typename Paint>
+void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, int modules,
+             Paint paint) {
     benchsupport::GoalAtMost(state, "time", 8);
     // The program's application first, as lumeno makes it: the benchmarks of
     // this executable run in any order, and a board needs the widget one.
@@ -116,23 +136,36 @@ void BM_GridBoard(benchmark::State& state) {
     mediator.MediatorTick(GetTickCount());
     {
         testsupport::TestBoard board;
-        testsupport::WriteBytes(start.File("plain.ini"), ModelBytes());
+        testsupport::WriteBytes(start.File("plain.ini"), ModelBytes(model));
         ScrambleFileCopy(start.Wide() + u"plain.ini", start.Wide() + u"lumeno.ini",
                          kDisplayModelKey);
-        if (!LoadDisplay(board, start.Wide() + u"lumeno.ini", false) ||
-            board.Modules.Count() != 14) {
+        if (LoadDisplay(board, start.Wide() + u"lumeno.ini", false) &&
+            board.Modules.Count() == modules) {
+            for (int i = 1; i <= board.Modules.Count(); ++i)
+                board.Modules.Get(i)->Refresh();
+            for (auto _ : state)
+                paint(board);
+        } else {
             state.SkipWithError("the board model did not load");
-            return;
         }
-        for (int i = 1; i <= board.Modules.Count(); ++i)
-            board.Modules.Get(i)->Refresh();
-        TBitmap picture;
-        picture.SetSize(1920, 1080);
-        for (auto _ : state)
-            board.Window.PaintTo(picture.Canvas(), 0, 0);
     }
     ReleaseMediatorInstance();
 }
+
+void BM_GridBoard(benchmark::State& state) {
+    TBitmap picture;
+    picture.SetSize(1920, 1080);
+    OnBoard(state, BoardModel(), 14,
+            [&](testsupport::TestBoard& board) { board.Window.PaintTo(picture.Canvas(), 0, 0); });
+}
 BENCHMARK(BM_GridBoard)->Unit(benchmark::kMillisecond);
+
+void BM_LargeGridRepaint(benchmark::State& state) {
+    int width = 0;
+    OnBoard(state, LargeGridModel(), 1,
+            [&](testsupport::TestBoard& board) { width = ui::GrabImage(board.Window)->Width(); });
+    state.counters["window_width"] = width;
+}
+BENCHMARK(BM_LargeGridRepaint)->Unit(benchmark::kMillisecond);
 
 } // namespace

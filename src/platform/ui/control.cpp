@@ -82,25 +82,33 @@ TPaintedWidget::TPaintedWidget() {
     setMouseTracking(true);
 }
 
-void TPaintedWidget::paintEvent(QPaintEvent*) {
+// Paints only the exposed part of the widget that can show (Qt's paint
+// region is already clipped by the parents and the window), into a surface
+// of that size: a control far larger than its window costs what its
+// visible part costs.
+void TPaintedWidget::paintEvent(QPaintEvent* event) {
     TWinControl* control = ControlOfWidget(this);
-    if (!control || width() <= 0 || height() <= 0) return;
-    // A widget larger than any screen (a window sized far past it) paints
-    // only a screen-sized top-left part, instead of failing to make its
-    // surface inside the event.
+    const QRect area = event->rect() & rect();
+    if (!control || area.isEmpty()) return;
+    // An exposed area larger than any screen (a window sized far past it)
+    // paints only a screen-sized top-left part, instead of failing to make
+    // its surface inside the event.
     constexpr int32_t kMaxPaintSide = 16384;
     constexpr int64_t kMaxPaintPixels = int64_t{1} << 26;
-    const int32_t surfaceWidth = std::min(width(), kMaxPaintSide);
+    const int32_t surfaceWidth = std::min(area.width(), kMaxPaintSide);
     const auto surfaceHeight = static_cast<int32_t>(
-        std::min<int64_t>({height(), kMaxPaintSide, kMaxPaintPixels / surfaceWidth}));
+        std::min<int64_t>({area.height(), kMaxPaintSide, kMaxPaintPixels / surfaceWidth}));
     TSurface surface(surfaceWidth, surfaceHeight);
     TPainterCanvas canvas(&surface);
-    ui::Guarded(control, [&] { TWidgetHolder::Paint(*control, canvas); });
+    {
+        TOffsetCanvas exposed(canvas, TPoint{-area.x(), -area.y()}, surface.BoundsRect());
+        ui::Guarded(control, [&] { TWidgetHolder::Paint(*control, exposed); });
+    }
     canvas.SetSurface(nullptr); // ends the canvas's painter before the pixels are read
     const QImage image(reinterpret_cast<const uchar*>(surface.Bits()), surface.Width(),
                        surface.Height(), surface.Width() * 4, QImage::Format_RGB32);
     QPainter painter(this);
-    painter.drawImage(0, 0, image);
+    painter.drawImage(area.topLeft(), image);
 }
 
 TControl* TPaintedWidget::TargetAt(QPoint point) {
@@ -508,10 +516,13 @@ void TWinControl::PaintWindow(TCanvas& canvas) {
     TOffsetCanvas self(canvas, TPoint{0, 0}, ClientRect());
     self.Font().Assign(&Font());
     Paint(self);
-    for (TControl* child : FControls)
-        if (!child->IsWindowed() && child->Visible())
-            child->PaintTree(canvas, TPoint{child->Left(), child->Top()},
-                             IntersectRect(child->BoundsRect(), ClientRect()));
+    // Graphic children outside the area being painted cost nothing.
+    const TRect visible = self.ClipRect();
+    for (TControl* child : FControls) {
+        if (child->IsWindowed() || !child->Visible()) continue;
+        const TRect shown = IntersectRect(child->BoundsRect(), visible);
+        if (!shown.IsEmpty()) child->PaintTree(canvas, TPoint{child->Left(), child->Top()}, shown);
+    }
 }
 
 void TWinControl::PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) {

@@ -414,12 +414,25 @@ void TCustomDrawGrid::PaintControl() {
     const int width = CellsWidth();
     const int height = CellsHeight();
     const TGridRect selection = Selection();
+    // Only the cells that meet the area being painted are drawn (with their
+    // lines): a grid far larger than its window costs its visible part.
+    const TRect exposed = canvas.ClipRect();
+    const int bottom = std::min(height, exposed.Bottom);
+    const int right = std::min(width, exposed.Right);
     int y = 0;
-    for (int r = FirstRow(); r < RowCount() && y < height; r = NextRow(r)) {
+    for (int r = FirstRow(); r < RowCount() && y < bottom; r = NextRow(r)) {
         const int rowHeight = FRowHeights[static_cast<size_t>(r)];
+        if (y + rowHeight + FGridLineWidth <= exposed.Top) {
+            y += rowHeight + FGridLineWidth;
+            continue;
+        }
         int x = 0;
-        for (int c = FirstCol(); c < ColCount() && x < width; c = NextCol(c)) {
+        for (int c = FirstCol(); c < ColCount() && x < right; c = NextCol(c)) {
             const TRect rect{x, y, x + FColWidths[static_cast<size_t>(c)], y + rowHeight};
+            if (rect.Right + FGridLineWidth <= exposed.Left) {
+                x = rect.Right + FGridLineWidth;
+                continue;
+            }
             TGridDrawState state;
             state.Fixed = r < FFixedRows || c < FFixedCols;
             state.Selected = !state.Fixed && c >= selection.Left && c <= selection.Right &&

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/font_engine.h"
 #include "platform/graphics/recording_canvas.h"
@@ -291,3 +292,70 @@ TEST(Painting, GrabSavesAPngThatReadsBackTheSamePixels) {
 }
 
 } // namespace
+
+// Windowed controls that note the area each of their paints may draw on.
+template <typename Control> class ClipProbe : public Control {
+public:
+    using Control::Control;
+    std::vector<TRect> Clips;
+
+protected:
+    void PaintControl() override {
+        Clips.push_back(this->Canvas().ClipRect());
+        Control::PaintControl();
+    }
+};
+
+// A control far larger than its window paints only the part that shows: a
+// grid of 4000 x 3000 in a form of 800 x 600 draws the cells of that part
+// (64 x 24 cells with lines of 1: 65 x 25 pixels apart), each where it
+// shows; the grab of one graphic control repaints only its own rectangle.
+TEST(Painting, AControlLargerThanItsWindowPaintsOnlyWhatShows) {
+    const struct {
+        int Left, Top;
+        TRect Exposed; // in the grid's coordinates
+    } cases[] = {
+        {0, 0, TRect{0, 0, 800, 600}},
+        {-1000, -500, TRect{1000, 500, 1800, 1100}},
+        {300, 200, TRect{0, 0, 500, 400}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Left);
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 800, 600);
+        auto* grid = new ClipProbe<TCustomDrawGrid>(&form);
+        grid->SetBounds(c.Left, c.Top, 4000, 3000);
+        grid->SetParent(&form);
+        grid->SetColCount(70);
+        grid->SetRowCount(130);
+        grid->SetFixedCols(0);
+        grid->SetFixedRows(0);
+        int cells = 0;
+        grid->OnDrawCell = [&](TObject*, int col, int row, const TRect& rect, TGridDrawState) {
+            grid->Canvas().Brush().SetColor((col + row) % 2 ? clRed : clBlue);
+            grid->Canvas().FillRect(rect);
+            ++cells;
+        };
+        auto image = ui::GrabImage(form);
+        ASSERT_EQ(grid->Clips.size(), 1u);
+        EXPECT_EQ(grid->Clips[0], c.Exposed);
+        const int cols = (c.Exposed.Right - 1) / 65 - c.Exposed.Left / 65 + 1;
+        const int rows = (c.Exposed.Bottom - 1) / 25 - c.Exposed.Top / 25 + 1;
+        EXPECT_EQ(cells, cols * rows);
+        for (int y = std::max(0, c.Top); y < 600; y += 37)
+            for (int x = std::max(0, c.Left); x < 800; x += 41) {
+                const int gx = x - c.Left, gy = y - c.Top;
+                const TColor cell = (gx / 65 + gy / 25) % 2 ? clRed : clBlue;
+                const TColor expected = gx % 65 == 64 || gy % 25 == 24 ? clSilver : cell;
+                ASSERT_EQ(At(*image, x, y), expected) << x << "," << y;
+            }
+    }
+    Board board;
+    auto& parent = board.Add<ClipProbe<TCustomControl>>(0, 0, 200, 100);
+    auto* shape = new TShape(&board.Form);
+    shape->SetBounds(30, 20, 40, 10);
+    shape->SetParent(&parent);
+    ui::GrabImage(*shape);
+    ASSERT_FALSE(parent.Clips.empty());
+    EXPECT_EQ(parent.Clips.back(), (TRect{30, 20, 70, 30}));
+}
