@@ -24,6 +24,7 @@
 #include "goals.h"
 #include "netlink/async_socket_layers.h"
 #include "netlink/kv_custom_communication.h"
+#include "percentile.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
@@ -119,12 +120,6 @@ constexpr int kTicksPerBatch = 50;
 constexpr int kLinesPerBatch = 100;
 constexpr int kTicksPerWrite = 50;
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    return values[static_cast<size_t>(p * static_cast<double>(values.size() - 1))];
-}
-
 void BM_MediatorTickLargeRace(benchmark::State& state) {
     benchsupport::GoalAtMost(state, "p99_us", 1000);
     benchsupport::GoalAtMost(state, "max_us", 5000);
@@ -191,9 +186,9 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         state.counters["reloads"] = m.GetClassificationGeneration() - generation;
         state.counters["ranked"] = m.ShownClassification->GetCount();
         state.counters["updates"] = m.GridCounters[gkClassification];
-        state.counters["p50_us"] = Percentile(ticks, 0.50);
-        state.counters["p99_us"] = Percentile(ticks, 0.99);
-        state.counters["max_us"] = Percentile(ticks, 1.0);
+        state.counters["p50_us"] = benchsupport::Percentile(ticks, 0.50);
+        state.counters["p99_us"] = benchsupport::Percentile(ticks, 0.99);
+        state.counters["max_us"] = benchsupport::Percentile(ticks, 1.0);
     }
     ReleaseParametersInstance();
 }

@@ -54,10 +54,14 @@ void TMediator::KeepFeed(uint32_t now) {
     if (FeedSocket.Open()) ++FeedConnections;
 }
 
+// Reads until a time line, within the tick's share: a peer that sends
+// other lines as fast as it can never holds the one thread.
 void TMediator::ReadFeed() {
     AnsiString frame;
     bool stop = false;
-    while (!stop && FeedSocket.ReadFrame(frame)) {
+    const uint64_t start = GetTickCount64();
+    for (int lines = 0; !stop && lines < kFeedLinesPerTick; ++lines) {
+        if (GetTickCount64() - start >= kFeedMsPerTick || !FeedSocket.ReadFrame(frame)) return;
         const uint32_t dropped = FeedSocket.GetDroppedFrameCount();
         if (dropped != DroppedFramesSeen) {
             // The tail of a line too long for the link: no line of its own.

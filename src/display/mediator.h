@@ -72,6 +72,10 @@ public:
     static constexpr uint32_t kFeedFirstRetry = 2000;
     static constexpr uint32_t kFeedLongestRetry = 10000;
     static constexpr int kFeedPort = 5409;
+    // The feed's share of one tick: at most this many lines and this many ms
+    // of the clock; the rest waits, in order, for the next tick.
+    static constexpr int kFeedLinesPerTick = 1000;
+    static constexpr uint32_t kFeedMsPerTick = 5;
 
     TMediator();
     TMediator(const TMediator&) = delete;

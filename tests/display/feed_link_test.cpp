@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "event/db_time_infos.h"
 #include "live_board.h"
@@ -76,6 +77,57 @@ TEST(FeedLink, ReadingStopsAfterATime) {
     EXPECT_EQ(m.AtStartList.Count(), 0);
     board.Tick();
     EXPECT_EQ(m.AtStartList.Count(), 1);
+}
+
+// A clock that moves a step at every reading.
+class SteppingClock : public rtl::TFakeClock {
+public:
+    explicit SteppingClock(int64_t step) : FStep(step) {}
+    uint64_t TickCount64() override {
+        Advance(FStep);
+        return TFakeClock::TickCount64();
+    }
+
+private:
+    int64_t FStep;
+};
+
+// A peer that sends other lines than times without a pause: each tick reads
+// its share (lines, then time of the clock), the rest waits, in order.
+TEST(FeedLink, AFloodIsReadAShareATickWithoutLossOrReordering) {
+    const struct {
+        int64_t ClockStep; // ms the clock moves at each reading
+        int Lines;
+        std::vector<int> PerTick;
+    } cases[] = {
+        {0,
+         2 * TMediator::kFeedLinesPerTick + 500,
+         {TMediator::kFeedLinesPerTick, TMediator::kFeedLinesPerTick, 500, 0}},
+        // The share's start and the check before each line read the clock.
+        {1, 10, {TMediator::kFeedMsPerTick - 1, TMediator::kFeedMsPerTick - 1, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ClockStep);
+        LiveBoard board;
+        LoopbackPeer peer;
+        board.Connect(peer);
+        TMediator& m = board.M();
+        std::string flood;
+        for (int i = 1; i <= c.Lines; ++i)
+            flood += "S;" + std::to_string(i) + "\n";
+        board.Send(peer, flood);
+        SteppingClock clock(c.ClockStep);
+        rtl::TScopedClock useClock(clock);
+        int read = 0;
+        for (const int expected : c.PerTick) {
+            const int before = m.GridCounters[gkAtStart];
+            board.Tick();
+            EXPECT_EQ(m.GridCounters[gkAtStart] - before, expected);
+            read += expected;
+            ASSERT_EQ(m.AtStartList.Count(), 1);
+            EXPECT_EQ(m.AtStartList[1], read); // the last line read is the read-th sent
+        }
+    }
 }
 
 TEST(FeedLink, ReconnectsAfterEachRestartOfTheServer) {
