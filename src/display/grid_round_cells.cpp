@@ -1,5 +1,6 @@
 #include "display/grid_round_cells.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -69,12 +70,13 @@ WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCan
     const TKVManageSkicross* skicross =
         !parallel && mediator.IsSkicross ? mediator.SkicrossManager.get() : nullptr;
     if (!parallel && !skicross) return u"";
-    const int perBlock = parallel ? parallel->GetLaneCount() : skicross->GetPerHeat();
-    const int blocks = parallel ? parallel->GetDuelCount() : skicross->GetHeatCount();
-    const int position = (mediator.CurrentPage - 1) * mediator.RowsPerPage + row;
+    // In 64 bits: a damaged heat size or round must not overflow.
+    const int64_t perBlock = parallel ? parallel->GetLaneCount() : skicross->GetPerHeat();
+    const int64_t blocks = parallel ? parallel->GetDuelCount() : skicross->GetHeatCount();
+    const int64_t position = int64_t{mediator.CurrentPage - 1} * mediator.RowsPerPage + row;
     if (position < 1 || perBlock < 1) return u"";
-    const int block = (position - 1) / (perBlock + 2) + 1;
-    const int line = (position - 1) % (perBlock + 2);
+    const int block = static_cast<int>((position - 1) / (perBlock + 2) + 1);
+    const int64_t line = (position - 1) % (perBlock + 2);
     if (block > blocks) return u"";
     if (line == 0) {
         if (canvas) {
@@ -85,8 +87,8 @@ WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCan
     }
     int bib = 0;
     if (line <= perBlock)
-        bib = parallel ? parallel->GetCompetitorAt(block, line)
-                       : skicross->GetCompetitorAt(block, line);
+        bib = parallel ? parallel->GetCompetitorAt(block, static_cast<int>(line))
+                       : skicross->GetCompetitorAt(block, static_cast<int>(line));
     if (bib == 0) return u"";
     bool handled = false;
     WideString text = PaintCompetitorCell(mediator, code, bib, canvas, handled);

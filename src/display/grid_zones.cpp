@@ -75,7 +75,8 @@ int TMediator::ZoneValue(const char* key, int column) const {
 }
 
 int TMediator::GetZoneCount() const {
-    return TimingParams ? TimingParams->GetIntValue("LUMENO_ZONE_COUNT", 0) : 0;
+    if (!TimingParams) return 0;
+    return std::clamp(TimingParams->GetIntValue("LUMENO_ZONE_COUNT", 0), 0, kMaxZoneCount);
 }
 
 int TMediator::GetZoneCode(int /*kind*/, int column) const {

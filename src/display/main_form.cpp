@@ -21,6 +21,7 @@
 #include "platform/ui/timer.h"
 #include "racedb/ini_file.h"
 #include "racedb/kv_message.h"
+#include "racedb/kvdb_retry.h"
 
 namespace {
 
@@ -201,6 +202,8 @@ void TMainForm::ShowParameters() {
 void TMainForm::TimerTimer(TObject*) {
     if (FTickBusy) return;
     FTickBusy = true;
+    // The modules' reads share the tick's waits on locked files.
+    TKVDbWaitBudget waits(TMediator::kWaitsPerTick);
     try {
         const uint32_t now = GetTickCount();
         const bool ticked = FTickStep ? FTickStep(now) : GetMediatorInstance()->MediatorTick(now);

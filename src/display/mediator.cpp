@@ -8,6 +8,7 @@
 #include "foundation/day_numbers.h"
 #include "foundation/file_utils.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/trace.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
@@ -71,7 +72,15 @@ void TMediator::SetEventDirectoryAndServer(const WideString& directory, const An
 bool TMediator::ReadLiveEvent(int& event) {
     if (OnlineParameters->GetWideValue("SOFTWARE") != kTimingSoftware) return false;
     event = OnlineParameters->GetIntValue("EVENT", 0);
-    CurrentHeat = OnlineParameters->GetIntValue("HEAT", 0);
+    const int heat = OnlineParameters->GetIntValue("HEAT", 0);
+    // A heat past the event's tables (100 heats) is a damaged value: it
+    // names no tables, and the event ranking would count the heats before it.
+    if (heat < 0 || heat > TParameters::kMaxHeatCount) {
+        TraceText(MakeTraceText(u"TMediator", TTraceLevel::Error, u"OpenOnlineEvent",
+                                u"HEAT out of range"));
+        return false;
+    }
+    CurrentHeat = heat;
     return event != 0;
 }
 

@@ -76,6 +76,16 @@ public:
     // of the clock; the rest waits, in order, for the next tick.
     static constexpr int kFeedLinesPerTick = 1000;
     static constexpr uint32_t kFeedMsPerTick = 5;
+    // Waits on locked or unreadable files one tick may take (a busy wait or
+    // a pause between tries); the rest of its checks give up at once.
+    static constexpr int kWaitsPerTick = 1;
+    // Grid columns a layout may have: the event's own layout has at most
+    // 109 (100 intermediates); a larger stored count is a damaged one.
+    static constexpr int kMaxZoneCount = 128;
+    // Rows of a parallel or ski-cross round: a round's start list never gets
+    // more than 65,536 lines (with a title and an empty row a duel, 131,072
+    // rows); a larger count comes from a damaged round or heat size.
+    static constexpr int kMaxRoundRows = 1 << 18;
 
     TMediator();
     TMediator(const TMediator&) = delete;

@@ -9,6 +9,7 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_start_list.h"
 #include "rankings/kv_classification.h"
 
@@ -33,6 +34,9 @@ void TraceTickFailure(const WideString& what) {
 } // namespace
 
 bool TMediator::MediatorTick(uint32_t now) {
+    // A locked or damaged file costs the tick one wait at most; the check
+    // that gave up runs again at its next turn.
+    TKVDbWaitBudget waits(kWaitsPerTick);
     try {
         Tick(now);
         return true;
@@ -66,6 +70,12 @@ void TMediator::Tick(uint32_t now) {
 bool TMediator::CheckLiveDatabase(uint32_t now) {
     if (!DbCheckDeadline.IsDue(now)) return false;
     DbCheckDeadline.Next(now, kDbCheckPeriod);
+    if (OnlineDb->IsReplaced()) {
+        // The timing program made a new live database: it is read afresh,
+        // opened now and loaded at the next check.
+        OnlineDb->Close();
+        OnlineParameters->UseCache(true, true);
+    }
     if (!OnlineDb->IsOpen() || OnlineParameters->UpdateCache() || OpenPending) {
         OpenOnlineEvent();
         return true;

@@ -22,13 +22,16 @@ constexpr uint32_t kLoadPauseMs = 80;
 AnsiString Number(int n) { return std::to_string(n); }
 
 // Loads a new table: its UpdateCache answers false while nothing could be
-// read. Tries again every 80 ms within the data layer's bound, then raises,
-// so that an unreadable table never holds the one thread for good.
+// read. Tries again every 80 ms within the data layer's bound and the pass's
+// waits, then raises, so that an unreadable table never holds the one
+// thread for good: the board's tick pauses once and tries again at its next
+// check.
 template <typename Table> void LoadTable(Table& table, const AnsiString& name) {
     const uint64_t start = GetTickCount64();
     const uint32_t bound = GetRetryBound();
     for (uint32_t tries = 1; !table.UpdateCache(); ++tries) {
-        if (GetTickCount64() - start >= bound || tries > bound / kLoadPauseMs) {
+        if (GetTickCount64() - start >= bound || tries > bound / kLoadPauseMs ||
+            !TKVDbWaitBudget::TakeWait()) {
             TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, u"LoadTable",
                                     WideString(name.begin(), name.end())));
             throw TKVDbException(WideString(name.begin(), name.end()),

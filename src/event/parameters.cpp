@@ -1,5 +1,6 @@
 #include "event/parameters.h"
 
+#include <algorithm>
 #include <limits>
 #include <string>
 
@@ -122,7 +123,7 @@ uint8_t TParameters::GetSpeedAccuracy() {
     return static_cast<uint8_t>(CachedEvent(mSpeedAccuracy, "SPEED_ACCURACY"));
 }
 
-int TParameters::GetHeatCount() { return EventValue("HEAT_NUMBER"); }
+int TParameters::GetHeatCount() { return std::clamp(EventValue("HEAT_NUMBER"), 0, kMaxHeatCount); }
 
 int TParameters::GetEsfBaseTime(int n) {
     return EventValue("HEADER_ESF_BASE_TIME" + std::to_string(n));
@@ -160,7 +161,8 @@ int TParameters::GetNoPointsValue() {
 }
 
 int TParameters::GetInterCount() {
-    return IsEventOpen() ? CachedEvent(mInterCount, "INTER_NUMBER") : 0;
+    return IsEventOpen() ? std::clamp(CachedEvent(mInterCount, "INTER_NUMBER"), 0, kMaxInterCount)
+                         : 0;
 }
 
 int TParameters::GetLevel() { return IsEventOpen() ? CachedEvent(mLevel, "LEVEL") : 0; }

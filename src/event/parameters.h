@@ -148,6 +148,8 @@ public:
     void ResetCache();
     uint8_t GetTimeAccuracy();
     uint8_t GetSpeedAccuracy();
+    // HEAT_NUMBER and INTER_NUMBER within 0 .. kMaxHeatCount and
+    // kMaxInterCount: every loop over them stays within the tables' limits.
     int GetHeatCount();
     int GetRegulation();
     static WideString GetRegulationName(int regulation);

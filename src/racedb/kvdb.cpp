@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/file_utils.h"
 #include "foundation/int_text.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kvdb_query.h"
+#include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/sqlite_statement.h"
 #include "unicode/text/wide_conversions.h"
@@ -29,6 +33,28 @@ constexpr char kCommit[] = "COMMIT TRANSACTION T1";
 constexpr char kRollback[] = "ROLLBACK TRANSACTION T1";
 
 void TraceEngine(const WideString& text) { TraceText(u"SQLite | " + text); }
+
+uint64_t gStatements = 0;
+
+int CountStatement(unsigned /*event*/, void* /*context*/, void* /*statement*/, void* /*sql*/) {
+    ++gStatements;
+    return 0;
+}
+
+// SQLite's busy wait: up to kBusyTimeoutMs on a file another program holds,
+// in growing steps, counted as one wait of the pass in progress (and refused
+// at once when that pass has spent its waits).
+int BusyWait(void* /*context*/, int count) {
+    constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    constexpr int kLast = static_cast<int>(std::size(kSteps)) - 1;
+    if (count == 0 && !TKVDbWaitBudget::TakeWait()) return 0;
+    int waited = 0;
+    for (int i = 0; i < count && waited < kBusyTimeoutMs; ++i)
+        waited += kSteps[std::min(i, kLast)];
+    if (waited >= kBusyTimeoutMs) return 0;
+    sqlite3_sleep(std::min(kSteps[std::min(count, kLast)], kBusyTimeoutMs - waited));
+    return 1;
+}
 
 // The stored counters are decimal integers; anything else reads as 0.
 int ReadInteger(const AnsiString& text) { return StrToIntDef(text, 0); }
@@ -102,7 +128,14 @@ bool TKVDb::Open(const WideString& fileName, bool create) {
     }
     // Before anything else, so that even the first tables of a new file
     // wait on a file that the timing program has locked.
-    sqlite3_busy_timeout(FHandle, kBusyTimeoutMs);
+    sqlite3_busy_handler(FHandle, BusyWait, nullptr);
+    sqlite3_trace_v2(FHandle, SQLITE_TRACE_STMT, CountStatement, nullptr);
+    struct stat info {};
+    FPath = path;
+    if (::stat(path.c_str(), &info) == 0) {
+        FDevice = info.st_dev;
+        FInode = info.st_ino;
+    }
     if (made.Made && !CreateCounterTables()) {
         Close();
         RemoveNewFile(fileName, made);
@@ -136,6 +169,14 @@ bool TKVDb::Close() {
 }
 
 bool TKVDb::IsOpen() const { return FEngine == kEngineSQLite && FHandle; }
+
+bool TKVDb::IsReplaced() const {
+    struct stat info {};
+    if (!IsOpen() || ::stat(FPath.c_str(), &info) != 0) return false;
+    return info.st_dev != FDevice || info.st_ino != FInode;
+}
+
+uint64_t TKVDb::GetStatementCount() { return gStatements; }
 
 bool TKVDb::IsTableCreate(const AnsiString& name) {
     if (!IsOpen()) return false;

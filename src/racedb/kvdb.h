@@ -62,6 +62,12 @@ public:
     bool Open(const WideString& fileName, bool create);
     bool Close();
     bool IsOpen() const;
+    // The open file's name now leads to another file (renamed over it, or
+    // deleted and made again): the connection still reads the old one.
+    // False while the name leads nowhere.
+    bool IsReplaced() const;
+    // Statements run by every connection so far: what a pass of work costs.
+    static uint64_t GetStatementCount();
     uint8_t GetEngine() const { return FEngine; }
     bool IsInTransaction() const { return FInTransaction; }
     bool IsTableCreate(const AnsiString& name);
@@ -98,4 +104,8 @@ private:
     uint8_t FEngine;
     bool FInTransaction = false;
     sqlite3* FHandle = nullptr;
+    AnsiString FPath;
+    // The open file (device and inode), to tell when its name leads elsewhere.
+    uint64_t FDevice = 0;
+    uint64_t FInode = 0;
 };

@@ -399,9 +399,11 @@ Result TKVDbCompetitors::RetryRead(int tries, bool pauseAfterLast, const char16_
         try {
             return read();
         } catch (const TKVDbException& failure) {
-            const bool busy = IsBusyOrLocked(failure);
-            if (busy && (done < tries || pauseAfterLast)) Sleep(kReadPauseMs);
-            if (busy && done < tries) continue;
+            // A pause the pass may no longer take ends the tries.
+            const bool pause = IsBusyOrLocked(failure) && (done < tries || pauseAfterLast) &&
+                               TKVDbWaitBudget::TakeWait();
+            if (pause) Sleep(kReadPauseMs);
+            if (pause && done < tries) continue;
             TraceText(u"TKVDbCompetitors Warning (" + WideString(operation) + u") : " +
                       failure.GetMessage() + u" - " + UTF8ToWideString(FTableName));
             return fallback;

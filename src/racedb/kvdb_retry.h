@@ -22,6 +22,31 @@ uint32_t SetRetryBound(uint32_t milliseconds);
 // Sets the budget for the life of the guard.
 using TScopedRetryBound = rtl::TScopedHandler<uint32_t, &SetRetryBound>;
 
+// The waits on locked or unreadable files of one pass of the one thread
+// (the board's tick): SQLite's busy wait of a statement or a pause between
+// two tries is one wait. While a budget is current, the waits past its
+// allowance are refused: the statement fails at once, the retry gives up,
+// and the caller leaves the work to its next pass. A budget made while
+// another is current joins it. Without a budget every wait is allowed (the
+// retries keep their time bound).
+class TKVDbWaitBudget {
+public:
+    explicit TKVDbWaitBudget(int waits);
+    ~TKVDbWaitBudget();
+    TKVDbWaitBudget(const TKVDbWaitBudget&) = delete;
+    TKVDbWaitBudget& operator=(const TKVDbWaitBudget&) = delete;
+
+    // Asked before each wait: true (and counted) when it may start.
+    static bool TakeWait();
+    // The waits taken by the process so far.
+    static uint64_t GetWaitCount();
+
+private:
+    TKVDbWaitBudget* FPrevious;
+    bool FInstalled;
+    int FLeft;
+};
+
 // The state of one retried operation, from its first try.
 class TKVDbRetry {
 public:

@@ -59,6 +59,9 @@ void TEventClassification::AddUsedHeat(int heat, std::unique_ptr<TKVDbTimeInfos>
 }
 
 void TEventClassification::Init(int heatCount, TParameters& parameters) {
+    // The event's tables hold at most kMaxHeatCount heats: a damaged count
+    // must not look for billions of them.
+    heatCount = std::min(heatCount, TParameters::kMaxHeatCount);
     TKVDbParameters* event = parameters.GetEventParameters();
     const auto useHeat = [event](int heat) {
         return event != nullptr &&

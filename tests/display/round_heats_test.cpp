@@ -41,6 +41,14 @@ TEST(RoundHeats, RowsOfARound) {
         {"parallel round of 8 duels", fixtures::ParallelRace, 1, 32},
         {"parallel round of 4 duels", fixtures::ParallelRace, 2, 16},
         {"ski-cross round of 4 heats of 4", fixtures::SkiCrossRace, 1, 24},
+        // A damaged heat size: no more rows than a round's start list can hold.
+        {"ski-cross heats of 2147483647",
+         [] {
+             fixtures::Race race = fixtures::SkiCrossRace();
+             race.Parameters.Set("SKICROSS_NUMBER_BY_SERIE", 2147483647);
+             return race;
+         },
+         1, TMediator::kMaxRoundRows},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
