@@ -6,6 +6,7 @@
 // Chunk classes are described by a TChunkClassInfo (name, parent, factory):
 // the registry maps chunk types to classes, and TPNGList finds and adds
 // chunks by class.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +23,8 @@ struct TChunkClassInfo {
     TChunk* (*Create)(TPNGObject& owner);
 };
 using TChunkClass = const TChunkClassInfo*;
+// A gamma table: a value for each of the 256 sample levels.
+using TGammaTable = std::array<uint8_t, 256>;
 
 #define PNG_CHUNK_CLASS(Class)                                                                     \
 public:                                                                                            \

@@ -65,6 +65,12 @@ const TChunkClassInfo TChunkIDAT::ClassInfo = {
 TChunkIDAT::TChunkIDAT(TPNGObject& owner) : TChunk(owner) {}
 TChunkIDAT::~TChunkIDAT() = default;
 
+void TChunkIDAT::Assign(const TChunk& source) {
+    TChunk::Assign(source);
+    if (const auto* data = dynamic_cast<const TChunkIDAT*>(&source))
+        FReadInverse = data->FReadInverse;
+}
+
 void TChunkIDAT::PreparePalette() {
     const uint8_t type = FHeader->ColorType;
     if (type != COLOR_GRAYSCALE && type != COLOR_GRAYSCALEALPHA) return;
@@ -83,6 +89,7 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     if (FHeader == nullptr || FHeader->ImageData() == nullptr)
         RaiseError<EPNGHeaderNotPresent>(EPNGHeaderNotPresentText);
     if (FHeader->Indexed()) PreparePalette();
+    FReadInverse = FImage.InverseGammaTable();
     FStream = &stream;
     FCrc = update_crc(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(type), 4);
     FPixelStep = std::max<size_t>(1, PngPixelStep(FHeader->ColorType, FHeader->BitDepth));

@@ -4,6 +4,7 @@
 // and converted into the header's bitmap and alpha plane.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "png/chunk.h"
 #include "png/png_inflater.h"
@@ -18,8 +19,11 @@ public:
     TChunkIDAT& operator=(const TChunkIDAT&) = delete;
     ~TChunkIDAT() override;
 
+    void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
-    // Encodes the image anew into as many IDAT chunks as it takes.
+    // Encodes the image anew into as many IDAT chunks as it takes, colours
+    // through the inverse of the gamma they were read with (a gAMA acts on
+    // the chunks after it only), or of the image's gamma.
     bool SaveToStream(TStream& stream) override;
 
 private:
@@ -54,4 +58,5 @@ private:
     static constexpr size_t kMaxExtra = size_t(1) << 20;
     size_t FRowSize = 0, FPixelStep = 1;
     uint32_t FBatchRows = 0, FRowsLeft = 0;
+    std::optional<TGammaTable> FReadInverse;
 };

@@ -28,13 +28,13 @@ bool TChunkIHDR::SaveToStream(TStream& stream) {
 }
 
 bool TChunkIDAT::SaveToStream(TStream& stream) {
-    EncodeImageData(FImage, stream);
+    EncodeImageData(FImage, stream, FReadInverse ? FReadInverse->data() : FImage.InverseGamma());
     return true;
 }
 
 bool TChunkPLTE::SaveToStream(TStream& stream) {
     const TChunkIHDR* header = GetHeader();
-    const uint8_t* inverse = FImage.InverseGamma();
+    const uint8_t* inverse = FReadInverse ? FReadInverse->data() : FImage.InverseGamma();
     FBytes.assign(size_t(FEntryCount) * 3, 0);
     for (uint32_t i = 0; header && i < FEntryCount && i < 256; ++i) {
         const TRGBQuad& q = header->BitmapInfo().bmiColors[i];

@@ -33,6 +33,7 @@ bool TChunkPLTE::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     TChunkIHDR* header = GetHeader();
     if (header == nullptr) return true;
     const uint8_t* gamma = FImage.Gamma();
+    FReadInverse = FImage.InverseGammaTable();
     TRGBQuad* colors = header->BitmapInfo().bmiColors;
     for (uint32_t i = 0; i < FEntryCount; ++i) {
         colors[i].rgbRed = gamma[FBytes[i * 3]];
@@ -54,6 +55,7 @@ void TChunkPLTE::Assign(const TChunk& source) {
     if (palette == nullptr) RaiseError<EPngError>(EPNGCannotAssignChunkText);
     TChunk::Assign(source);
     FEntryCount = palette->FEntryCount;
+    FReadInverse = palette->FReadInverse;
 }
 
 // ---- gAMA

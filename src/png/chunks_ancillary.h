@@ -2,6 +2,7 @@
 // The chunk classes besides the header and the image data: end marker,
 // palette, gamma, transparency, modification time and texts.
 #include <cstdint>
+#include <optional>
 
 #include "platform/graphics/colors.h"
 #include "png/chunk.h"
@@ -19,7 +20,9 @@ public:
     using TChunk::TChunk;
     void Assign(const TChunk& source) override;
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
-    // The colour table's entries through the inverse gamma.
+    // The colour table's entries through the inverse of the gamma the
+    // palette was read with (a gAMA acts on the chunks after it only), or of
+    // the image's gamma for a palette made otherwise.
     bool SaveToStream(TStream& stream) override;
     // The colour-table entry as (blue, green, red, 0) in a 32-bit value's
     // bytes; raises EPngError past the palette's entries.
@@ -29,6 +32,7 @@ public:
 
 private:
     uint32_t FEntryCount = 0;
+    std::optional<TGammaTable> FReadInverse;
 };
 
 // The gamma value (times 100000); reading it sets the owner's gamma tables.

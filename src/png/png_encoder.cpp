@@ -218,7 +218,7 @@ uint8_t ChooseFilter(uint8_t filters, const uint8_t* row, const uint8_t* previou
     return best;
 }
 
-void EncodeImageData(const TPNGObject& image, TStream& stream) {
+void EncodeImageData(const TPNGObject& image, TStream& stream, const uint8_t* inverse) {
     const TChunkIHDR& header = *image.GetHeader();
     if (!header.ImageData()) return;
     const unsigned bits = PixelBits(header);
@@ -236,7 +236,6 @@ void EncodeImageData(const TPNGObject& image, TStream& stream) {
         writer.Write(f == 0 ? current.data() : out[f], length);
         std::swap(current, previous);
     };
-    const uint8_t* inverse = const_cast<TPNGObject&>(image).InverseGamma();
     if (image.InterlaceMethod() == imNone) {
         for (uint32_t y = 0; y < header.Height; ++y) {
             EncodeRow(header, inverse, y, current.data());

@@ -11,8 +11,9 @@
 
 class TPNGObject;
 
-// Writes every IDAT chunk of the image's data.
-void EncodeImageData(const TPNGObject& image, TStream& stream);
+// Writes every IDAT chunk of the image's data, colours through the inverse
+// gamma table given.
+void EncodeImageData(const TPNGObject& image, TStream& stream, const uint8_t* inverse);
 
 // Writes one chunk: length, type, data and the checksum.
 void WriteChunk(TStream& stream, const char* type, const uint8_t* data, size_t length);

@@ -50,6 +50,12 @@ void TPNGObject::ClearChunks() {
     FGammaIdentity = true;
 }
 
+TGammaTable TPNGObject::InverseGammaTable() const {
+    TGammaTable table;
+    std::memcpy(table.data(), FInverseGamma, table.size());
+    return table;
+}
+
 void TPNGObject::GammaChanged() {
     FGammaIdentity = true;
     for (int i = 0; i < 256; ++i)

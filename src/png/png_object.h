@@ -122,6 +122,9 @@ public:
     // The gamma tables; after changing Gamma, GammaChanged must be called.
     uint8_t* Gamma() { return FGamma; }
     uint8_t* InverseGamma() { return FInverseGamma; }
+    // A copy of the inverse table now in force: a chunk read now keeps it,
+    // so that saving takes it back through the gamma it was read with.
+    TGammaTable InverseGammaTable() const;
     void GammaChanged();
     // The gamma table, or nullptr while it is the identity.
     const uint8_t* GammaOrNull() const { return FGammaIdentity ? nullptr : FGamma; }

@@ -162,6 +162,36 @@ TEST(PngWrite, AFailedSaveLeavesTheOldFile) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+// A gAMA chunk acts on the chunks read after it only: a palette or image data
+// read before it took no gamma, and saving them must not put one on them.
+// Saved and loaded again, the image has the pixels it loaded.
+TEST(PngWrite, AGammaAfterThePaletteOrTheDataSavesThePixelsItLoaded) {
+    const struct {
+        const char* Name;
+        int ColorType;
+        const char* After; // the chunk the gAMA follows
+    } cases[] = {
+        {"palette, gAMA after PLTE", 3, "PLTE"},
+        {"palette, gAMA after IDAT", 3, "IDAT"},
+        {"RGB, gAMA after IDAT", 2, "IDAT"},
+        {"palette, gAMA after IHDR", 3, "IHDR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const Bytes plain = EncodeWithLibpng(NoiseImage(c.ColorType, 8, 23, 11, 7), {});
+        const std::vector<TChunkRef> chunks = ListChunks(plain);
+        size_t after = 0;
+        for (size_t i = 0; i < chunks.size(); ++i)
+            if (chunks[i].type == c.After) after = i;
+        const Bytes file = InsertChunk(plain, after + 1, MakeChunk("gAMA", {0, 1, 0x86, 0xA0}));
+        TPNGObject first;
+        Load(first, file);
+        TPNGObject second;
+        Load(second, Save(first));
+        EXPECT_EQ(FirstDifference(Pixels(second), Pixels(first)), -1);
+    }
+}
+
 class WriteMatrix : public testing::TestWithParam<TFormat> {};
 
 TEST_P(WriteMatrix, LoadSaveLoadKeepsThePixelsAndLibpngReadsThem) {
