@@ -1,6 +1,7 @@
 #include "display/display_model.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,12 +15,14 @@
 #include "foundation/file_utils.h"
 #include "foundation/scramblers.h"
 #include "foundation/tracer.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/temp_files.h"
 #include "platform/rtl/trace.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/control.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
-#include "unicode/text/wide_platform_files.h"
+#include "unicode/text/wide_file_utils.h"
 
 namespace {
 
@@ -29,14 +32,17 @@ void Trace(const WideString& operation, const WideString& message) {
     TraceText(MakeTraceText(u"DisplayModel", TTraceLevel::Error, operation, message));
 }
 
+// The working files' names: "lumeno-<pid>-<n>.tmp".
+constexpr const char16_t* kWorkingPrefix = u"lumeno";
+// Names tried for a model kept aside: the time of day, then "-2", "-3"...
+constexpr int kAsideTries = 100;
+
 // A new empty file of its own in the temporary directory, deleted with the
-// guard.
+// guard; named by the process, so that a later start removes it when a kill
+// left it there.
 class TWorkingFile {
 public:
-    TWorkingFile() {
-        char16_t name[260] = {};
-        if (Uc_GetTempFileNameW(GetTempDirectory().c_str(), u"dis", 0, name) != 0) FName = name;
-    }
+    TWorkingFile() : FName(rtl::CreateWorkingFile(GetTempDirectory(), kWorkingPrefix)) {}
     ~TWorkingFile() {
         if (!FName.empty()) DeleteFileSafe(FName);
     }
@@ -179,4 +185,27 @@ bool SaveDisplay(TDisplayHost& host, const WideString& fileName) {
         return false;
     }
     return true;
+}
+
+void RemoveStaleWorkingCopies() {
+    rtl::RemoveStaleWorkingFiles(GetTempDirectory(), kWorkingPrefix);
+}
+
+WideString KeepUnreadableModel(const WideString& fileName) {
+    TSystemTime now;
+    GetLocalTime(now);
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, ".unreadable-%04u%02u%02u-%02u%02u%02u", now.Year, now.Month,
+                  now.Day, now.Hour, now.Minute, now.Second);
+    const WideString aside = fileName + rtl::Utf8ToUtf16(stamp);
+    for (int n = 1; n <= kAsideTries; ++n) {
+        const WideString name = n == 1 ? aside : aside + u"-" + rtl::Utf8ToUtf16(std::to_string(n));
+        if (WideRenameFile(fileName, name)) {
+            Trace(u"KeepUnreadableModel", fileName + u" did not load; kept as " + name);
+            return name;
+        }
+        if (!IsExistingFile(name)) break;
+    }
+    Trace(u"KeepUnreadableModel", fileName + u" did not load and could not be kept aside");
+    return {};
 }

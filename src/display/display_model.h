@@ -5,7 +5,8 @@
 //
 // Each load and save works on a fresh private working file in the system's
 // temporary directory, removed on every path, so a file left by a crash or
-// by another board on the machine never mixes into a model. A save replaces
+// by another board on the machine never mixes into a model; a start removes
+// those a killed board left. A save replaces
 // its target only with a complete scrambled copy: a failed save leaves the
 // old model whole, is traced and answers false.
 #include "platform/rtl/string_types.h"
@@ -23,3 +24,12 @@ inline constexpr const char16_t* kDisplayModelKey = u"\x0E\x05\x0B";
 bool LoadDisplay(TDisplayHost& host, const WideString& fileName, bool tolerant);
 // Writes the board as a model; false (traced) when the file was not replaced.
 bool SaveDisplay(TDisplayHost& host, const WideString& fileName);
+
+// Removes the working files that a killed board left in the temporary
+// directory (those of processes that no longer run); for the start.
+void RemoveStaleWorkingCopies();
+// Renames a model that exists but did not load to
+// "<name>.unreadable-<yyyymmdd>-<hhmmss>" (or the first free "-<n>" after it),
+// before anything can write over it, and traces it; the new name, "" when it
+// could not be renamed (also traced).
+WideString KeepUnreadableModel(const WideString& fileName);

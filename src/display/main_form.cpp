@@ -17,6 +17,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/temp_files.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
 #include "racedb/ini_file.h"
@@ -50,6 +51,10 @@ const TLanguage* FindLanguage(int code) {
 } // namespace
 
 TMainForm::TMainForm(TComponent* owner) : TUcForm(owner), FHostInstalled(this) {
+    // What a killed board left: files being replaced beside user.ini and the
+    // models, working copies of the models.
+    rtl::RemoveStaleReplacements(GetStartDirectory());
+    RemoveStaleWorkingCopies();
     MakeActions();
     Timer = new TTimer(this);
     Timer->SetEnabled(false);
@@ -121,7 +126,11 @@ void TMainForm::ShowSplash() {
 
 void TMainForm::LoadStartModel() {
     const WideString start = GetStartDirectory();
-    LoadDisplay(start + u"lumeno.ini", false);
+    const WideString current = start + u"lumeno.ini";
+    // The fallback model is saved over lumeno.ini when the settings close:
+    // a model that exists but does not load goes aside first.
+    if (!::LoadDisplay(*this, current, false) && IsExistingFile(current))
+        KeepUnreadableModel(current);
     if (FModules.Count() > 0) return;
     const struct {
         const char16_t* File;

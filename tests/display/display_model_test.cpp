@@ -41,26 +41,6 @@ std::vector<std::u16string> ModelLines(const std::string& name) {
     return lines;
 }
 
-// The system's temporary directory for one test: every working file goes
-// there, so what is left behind can be seen.
-class ScopedTempDirectory {
-public:
-    explicit ScopedTempDirectory(const fs::path& path) {
-        if (const char* old = std::getenv("TMPDIR")) FOld = old, FHad = true;
-        ::setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~ScopedTempDirectory() {
-        if (FHad)
-            ::setenv("TMPDIR", FOld.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-
-private:
-    std::string FOld;
-    bool FHad = false;
-};
-
 class DisplayModelTest : public ::testing::Test {
 protected:
     DisplayModelTest()
@@ -104,7 +84,7 @@ protected:
     testsupport::TempDir Start;
     TScopedStartDirectory UseStart;
     testsupport::TempDir Temp;
-    ScopedTempDirectory UseTemp;
+    testsupport::ScopedTempDirectory UseTemp;
     TScopedTextSourceReader Reader;
 };
 

@@ -157,7 +157,9 @@ TEST_F(MainWindow, VersionBelowThreeDropsTheCurrentModel) {
     for (const std::u16string version : {u"VERSION=2", u"VERSION=3"}) {
         SCOPED_TRACE(std::string(version.begin(), version.end()));
         WriteUserIni({version});
-        testsupport::WriteBytes(Start.Path() / "lumeno.ini", "old model");
+        std::filesystem::copy_file(std::filesystem::path(LUMENO_MODELS_DIR) / "default_800_600.dis",
+                                   Start.Path() / "lumeno.ini",
+                                   std::filesystem::copy_options::overwrite_existing);
         Open();
         Close();
         EXPECT_EQ(std::filesystem::exists(Start.Path() / "lumeno.ini"), version == u"VERSION=3");

@@ -42,4 +42,27 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// The system's temporary directory (TMPDIR) for the life of the guard: every
+// temporary file of the code under test goes there, so what it leaves can be
+// seen.
+class ScopedTempDirectory {
+public:
+    explicit ScopedTempDirectory(const std::filesystem::path& path) {
+        if (const char* old = std::getenv("TMPDIR")) FOld = old, FHad = true;
+        ::setenv("TMPDIR", path.c_str(), 1);
+    }
+    ~ScopedTempDirectory() {
+        if (FHad)
+            ::setenv("TMPDIR", FOld.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
+    }
+    ScopedTempDirectory(const ScopedTempDirectory&) = delete;
+    ScopedTempDirectory& operator=(const ScopedTempDirectory&) = delete;
+
+private:
+    std::string FOld;
+    bool FHad = false;
+};
+
 } // namespace testsupport

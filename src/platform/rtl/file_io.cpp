@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/temp_files.h"
 #include "platform/rtl/utf.h"
 
 namespace rtl {
@@ -75,7 +76,7 @@ TFileHandle TFileHandle::OpenForReading(const WideString& fileName) {
 
 TAtomicFile::TAtomicFile(const WideString& destination) : FDestination(destination) {
     const AnsiString path = ToOsPath(destination);
-    FTempPath = path + ".tmp-XXXXXX";
+    FTempPath = ReplacementPattern(path);
     const int fd = ::mkstemp(FTempPath.data());
     if (fd < 0) throw EFCreateError::ForFile(destination);
     FHandle = TFileHandle(fd);

@@ -34,7 +34,8 @@ private:
 };
 
 // A new content for a file, written to a temporary file in the same folder
-// and renamed over the destination by Commit. Without Commit (an exception,
+// ("<name>.tmp-<pid>-XXXXXX", temp_files.h) and renamed over the destination
+// by Commit. Without Commit (an exception,
 // a return), the destructor removes the temporary file and the destination
 // is untouched. The new file keeps the permissions of the one it replaces.
 class TAtomicFile {
