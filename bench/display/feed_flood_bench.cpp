@@ -24,11 +24,13 @@
 
 #include "display/mediator.h"
 #include "event/start_directory.h"
+#include "goals.h"
 #include "netlink/async_socket_layers.h"
 #include "peer.h"
 #include "percentile.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
+#include "platform/ui/application.h"
 #include "platform/ui/timer.h"
 #include "racedb/kvdb_start_list.h"
 
@@ -118,11 +120,15 @@ std::string FloodLines(const TKVDbStartList& list) {
 }
 
 void BM_FeedFloodStall(benchmark::State& state) {
+    benchsupport::GoalAtMost(state, "max_stall_ms", 50);
+    // The program's application first, as lumeno makes it: the benchmarks of
+    // this executable run in any order, and the timers need the widget one.
+    Application->Initialize();
     testsupport::StartDirectory start;
     start.WriteRace(fixtures::LargeRace(5000));
     {
         TMediator m;
-        TTimer tick(nullptr); // makes the application before the event loop is used
+        TTimer tick(nullptr);
         tick.SetInterval(100);
         std::vector<double> ticks;
         std::vector<double> tickCpu;
