@@ -161,7 +161,12 @@ TEST_F(MainWindowModels, AStartRemovesTheFilesAKilledBoardLeft) {
     ASSERT_FALSE(replacements.empty());
     for (const std::string& name : replacements)
         EXPECT_NE(name.find(".tmp-" + self + "-"), std::string::npos) << name;
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+    // The model's working copies are gone (Qt may have made its runtime folder there).
+    std::vector<std::string> working;
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+        if (entry.path().filename().string().rfind("lumeno-", 0) == 0)
+            working.push_back(entry.path().filename().string());
+    EXPECT_EQ(working, std::vector<std::string>{kept[1].filename().string()});
 }
 
 } // namespace
