@@ -199,7 +199,7 @@ WideString KeepUnreadableModel(const WideString& fileName) {
                   now.Day, now.Hour, now.Minute, now.Second);
     const WideString aside = fileName + rtl::Utf8ToUtf16(stamp);
     for (int n = 1; n <= kAsideTries; ++n) {
-        const WideString name = n == 1 ? aside : aside + u"-" + rtl::Utf8ToUtf16(std::to_string(n));
+        WideString name = n == 1 ? aside : aside + u"-" + rtl::Utf8ToUtf16(std::to_string(n));
         if (WideRenameFile(fileName, name)) {
             Trace(u"KeepUnreadableModel", fileName + u" did not load; kept as " + name);
             return name;

@@ -93,7 +93,7 @@ WideString CreateWorkingFile(const WideString& directory, const WideString& pref
     static unsigned counter = 0;
     const WideString head = prefix + u"-" + Utf8ToUtf16(std::to_string(::getpid())) + u"-";
     for (int tries = 0; tries < kWorkingFileTries; ++tries) {
-        const WideString name = directory + head + Utf8ToUtf16(std::to_string(++counter)) + u".tmp";
+        WideString name = directory + head + Utf8ToUtf16(std::to_string(++counter)) + u".tmp";
         const int fd = ::open(ToOsPath(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);
