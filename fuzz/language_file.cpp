@@ -119,6 +119,7 @@ std::vector<std::string> FuzzSeeds() {
                              Row(2, 3, Byte(2) + std::string(4, '\x07')) +
                              Row(3, 4, Byte(6) + "\x02a");
     std::vector<std::string> seeds;
+    seeds.reserve(std::size(kShapes) + 2);
     for (int shape = 0; shape < int(std::size(kShapes)); ++shape)
         seeds.push_back(Byte(shape) + rows + Byte(fuzz::kFileWhole));
     // Duplicate keys in a table without one; a file cut in its middle.

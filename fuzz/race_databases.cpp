@@ -152,13 +152,13 @@ void Change(sqlite3* const (&files)[3], fuzz::TFuzzInput& input) {
     const std::vector<std::string> tables =
         Column(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
     if (tables.empty()) return;
-    const std::string table = tables[input.Byte() % tables.size()];
+    const std::string& table = tables[input.Byte() % tables.size()];
     const std::vector<std::string> columns =
         Column(db, "SELECT name FROM pragma_table_info('" + table + "')");
     if (columns.empty()) return;
     switch (change) {
     case kSetCell: {
-        const std::string column = columns[input.Byte() % columns.size()];
+        const std::string& column = columns[input.Byte() % columns.size()];
         const std::string row = std::to_string(input.Byte());
         fuzz::ExecWithOddValues(db,
                                 "UPDATE " + table + " SET " + column +

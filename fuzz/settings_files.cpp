@@ -56,7 +56,7 @@ void CheckUserIni(const std::string& bytes) {
 
 // A fresh start directory, answered by GetStartDirectory while the guard lives.
 fs::path FreshStart() {
-    const fs::path start = fs::path(fuzz::WorkDirectory()) / "start";
+    fs::path start = fs::path(fuzz::WorkDirectory()) / "start";
     fs::remove_all(start);
     fs::remove(fs::path(fuzz::WorkDirectory()) / "user.ini");
     fs::create_directory(start);
