@@ -99,6 +99,7 @@ TKVEditTime::TKVEditTime(TComponent* owner) : TKVCustomEdit(owner) {
     Font().SetName(u"Courier");
     Font().SetHeight(-11);
     SetWidth(120);
+    AutoSelect = false; // digits land on the places of the time, from the first
     SetMaxLength(12);
 }
 

@@ -35,12 +35,7 @@ TEST_F(BoardSession, ReturnInAListThatIsDownChoosesAndLeavesTheSettingsOpen) {
     // The list: the one window that is neither the board nor the settings.
     const auto listShows = [&] {
         for (const TXWindow& window : X().Windows())
-            if (window.Id != board.Id && window.Id != settings.Id) {
-                std::cerr << "list " << window.Id << " '" << window.Title << "' "
-                          << window.Rect.Left << "," << window.Rect.Top << " " << window.Rect.Width
-                          << "x" << window.Rect.Height << "\n";
-                return true;
-            }
+            if (window.Id != board.Id && window.Id != settings.Id) return true;
         return false;
     };
     ClickIn(settings, kLanguageX, kLanguageY);

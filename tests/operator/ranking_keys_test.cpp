@@ -35,6 +35,14 @@ TEST_F(BoardSession, F3FindsABibInSpeakerMode) {
     X().Key("Return");
     WaitDialogGone("the bib box closed by Return");
     EXPECT_TRUE(WaitUntil([&] { return OtherOnTop(board); }, "the grid scrolled to the bib"));
+    // The box offers the last bib, selected: the next one typed replaces it.
+    WorkOn(board);
+    X().Key("F3");
+    WorkOn(WaitDialog());
+    X().Type("15"); // among the first five all race long
+    X().Key("Return");
+    WaitDialogGone("the bib box closed by Return");
+    EXPECT_TRUE(WaitUntil([&] { return LeaderOnTop(board); }, "the grid back at the top"));
 }
 
 } // namespace

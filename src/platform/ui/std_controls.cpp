@@ -221,6 +221,17 @@ void TEdit::SetSelStart(int position) {
     ViewOf<QLineEdit>(*this)->setCursorPosition(position);
 }
 
+void TEdit::SelectAll() {
+    const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
+    ViewOf<QLineEdit>(*this)->selectAll();
+}
+
+void TEdit::DoEnter() {
+    // A click that enters the edit then places the caret where it was clicked.
+    if (AutoSelect) SelectAll();
+    TWinControl::DoEnter();
+}
+
 void TEdit::SetText(const WideString& text) {
     WideString limited = FMaxLength > 0 && static_cast<int>(text.size()) > FMaxLength
                              ? text.substr(0, static_cast<size_t>(FMaxLength))

@@ -84,6 +84,10 @@ public:
     // The caret (the start of the selection), 0-based.
     int SelStart() const;
     void SetSelStart(int position);
+    void SelectAll();
+    // Entered by the keyboard or by code (not by a click), the edit selects
+    // its text, so that what is typed replaces it.
+    bool AutoSelect = true;
     TNotifyEvent OnChange;
     // The view shows the control's colour and its font's colour.
     void Invalidate() override;
@@ -91,6 +95,7 @@ public:
 protected:
     void Paint(TCanvas& canvas) override;
     void ViewCreated() override;
+    void DoEnter() override;
     // The text changed, typed or set: fires OnChange.
     virtual void Change();
     // The person put the caret somewhere (a click, a drag, a key the edit

@@ -100,6 +100,28 @@ TEST(Focus, ChildrenFollowTheirParentInTheTabOrder) {
     EXPECT_EQ(order, (std::vector<TWinControl*>{&first, &inner, &last, &first}));
 }
 
+// An edit entered by the keyboard or by code selects its text, so what is
+// typed replaces it (a value offered to be changed); one entered by a click
+// takes the caret where it was clicked; one without AutoSelect keeps its caret.
+TEST(Focus, AnEditEnteredByTabOrByCodeSelectsItsTextOneClickedTakesTheCaret) {
+    FocusForm f(4);
+    for (char name : {'a', 'b', 'c', 'd'})
+        f[name].SetText(u"12");
+    f['d'].AutoSelect = false;
+    f.Form.Show();
+    ui::SimulateText(f['a'], u"7"); // entered as the form showed
+    ui::SimulateKey(f.Form, VK_TAB);
+    ui::SimulateText(f['b'], u"5");
+    ui::SimulateClick(f['c'], 45, 10); // past the text's end
+    ui::SimulateText(f['c'], u"3");
+    f['d'].SetFocus();
+    ui::SimulateText(f['d'], u"9");
+    EXPECT_EQ(f['a'].Text(), u"7");
+    EXPECT_EQ(f['b'].Text(), u"5");
+    EXPECT_EQ(f['c'].Text(), u"123");
+    EXPECT_EQ(f['d'].Text(), u"129");
+}
+
 TEST(Focus, AFocusedControlFreedHiddenOrDisabledGivesTheFocusBackToTheForm) {
     for (const char* how : {"freed", "hidden", "disabled"}) {
         FocusForm f(3);

@@ -36,6 +36,7 @@ struct RecreatedBoard {
         Ok.OnClick = [this](TObject*) { ++Clicks; };
         Form.Show();
         Edit.SetFocus();
+        Edit.SetSelStart(3); // the caret after the text, which entering selected
     }
     TForm Form{nullptr};
     TCustomControl Panel{nullptr};
