@@ -48,6 +48,16 @@ TEST_F(Windows, ADialogMovedThenResizedStaysWithItsOkAtTheBottomRight) {
     EXPECT_TRUE(At(choice, resized.Rect));
 }
 
+// A dialog minimized would leave the board blocked behind it with nothing
+// on the screen to answer: its frame offers no minimize, as on Windows.
+TEST_F(Windows, ADialogCannotBeMinimizedTheBoardCan) {
+    WriteUserIni({"BORDER=1"});
+    const TXWindow board = StartOnTheLeader();
+    EXPECT_TRUE(X().Minimizable(board));
+    X().Key("F5");
+    EXPECT_FALSE(X().Minimizable(WaitDialog()));
+}
+
 TEST_F(Windows, TheBoardMovedIsWrittenWhereItWasPut) {
     StartBoard();
     const TXWindow board = CloseStartupSettings();

@@ -218,6 +218,27 @@ void TXServer::ResizeWindow(const TXWindow& window, int width, int height) {
     XSync(FX->X, False);
 }
 
+bool TXServer::Minimizable(const TXWindow& window) {
+    // The Motif hints: flags, functions, decorations...; the functions
+    // count when the flags' first bit says so, as the ones left out when
+    // their own first bit (all) is set.
+    constexpr unsigned long kFunctionsGiven = 1, kAll = 1, kMinimize = 8;
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom hints = XInternAtom(FX->X, "_MOTIF_WM_HINTS", False);
+    if (XGetWindowProperty(FX->X, window.Id, hints, 0, 5, False, hints, &type, &format, &count,
+                           &after, &data) != Success ||
+        !data)
+        return true;
+    const auto* fields = reinterpret_cast<const unsigned long*>(data);
+    const bool given = count >= 2 && (fields[0] & kFunctionsGiven) != 0;
+    const unsigned long functions = given ? fields[1] : kAll;
+    XFree(data);
+    return ((functions & kAll) != 0) != ((functions & kMinimize) != 0);
+}
+
 TShot TXServer::Grab(const TScreenRect& rect) {
     XImage* image =
         XGetImage(FX->X, FX->Root(), rect.Left, rect.Top, static_cast<unsigned>(rect.Width),

@@ -74,6 +74,9 @@ public:
     // title or by its corner: the window is moved, or sized.
     void MoveWindow(const TXWindow& window, int x, int y);
     void ResizeWindow(const TXWindow& window, int width, int height);
+    // Whether the window lets a window manager minimize it (its Motif
+    // hints: a window that says nothing lets it).
+    bool Minimizable(const TXWindow& window);
     TShot Grab(const TScreenRect& rect);
 
     // Returns at the server's next event or after a short interval: the

@@ -95,7 +95,17 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     FBorderStyle = style;
     QWidget* widget = WidgetOf(*this);
     const bool shown = widget->isVisible();
-    widget->setWindowFlag(Qt::FramelessWindowHint, style == TFormBorderStyle::bsNone);
+    const Qt::WindowFlags frame = Qt::FramelessWindowHint | Qt::CustomizeWindowHint |
+                                  Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                                  Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags = widget->windowFlags() & ~frame;
+    if (style == TFormBorderStyle::bsNone) flags |= Qt::FramelessWindowHint;
+    // A dialog's frame offers its title and close button only: minimized
+    // while modal, it would leave the other windows blocked behind nothing.
+    if (style == TFormBorderStyle::bsDialog)
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                 Qt::WindowCloseButtonHint;
+    widget->setWindowFlags(flags);
     // The window keeps its place, its frame's corner (Qt would keep the
     // inside's, moving the frame).
     widget->move(Left(), Top());
