@@ -148,14 +148,19 @@ void TKVClientSocket::SetConnection(const AnsiString& host, int32_t port, uint8_
 
 // Frames come from the engine's queue span by span; at the end of an ended
 // connection the unfinished frame is dropped, so none spans two connections.
+// A read takes at most the bytes queued when it began: taking them lets the
+// engine read more from the socket, and a peer that sends without an end of
+// line must not keep one read going; the partial frame waits for the next.
 bool TKVClientSocket::ReadFrame(AnsiString& frame) {
     TKVClientSocketEngine* engine = Engine();
     if (!engine) return TKVCustomCommunication::ReadFrame(frame);
     if (!IsOpen() && !engine->HasEndedBytes()) return false;
     frame.clear();
+    size_t left = engine->QueuedBytes();
     for (;;) {
         size_t count = 0;
         const char* bytes = engine->PeekBytes(count);
+        count = std::min(count, left);
         if (count == 0) {
             if (!engine->AtConnectionEnd()) return false;
             engine->SkipConnectionEnd();
@@ -169,6 +174,7 @@ bool TKVClientSocket::ReadFrame(AnsiString& frame) {
         }
         const bool complete = AddChars(bytes, count, used);
         engine->TakeBytes(used);
+        left -= used;
         if (complete) {
             TakeFrame(frame);
             return true;

@@ -51,6 +51,8 @@ public:
     void SkipConnectionEnd();
 
     size_t QueuedBytes() const { return FQueue.Count(); }
+    // The bytes taken from the queue since the engine was made.
+    uint64_t TakenBytes() const { return FQueue.TotalRead(); }
     TAsyncSocket* Socket() const { return FSocket.get(); }
 
 private:

@@ -281,4 +281,26 @@ TEST(KVClientSocket, ASlowReaderHoldsTheSenderBackWithABoundedQueue) {
     EXPECT_EQ(at, bytes.size());
 }
 
+// A peer that sends bytes without an end of line as fast as TCP allows: a
+// read takes at most the bytes queued when it began, and the frame it was
+// building goes on at the next read, so no call holds the one thread for as
+// long as the peer sends.
+TEST(KVClientSocket, AReadTakesAtMostTheBytesQueuedWhenItBegan) {
+    // A line of 8,192 dropped frames (each a full frame and the character
+    // that overflows it): its end of line then ends an empty tail.
+    const size_t length = 8192 * size_t{TKVCustomCommunication::kFrameSize + 1};
+    testsupport::LoopbackPeer peer;
+    peer.Accept().Send(std::string(length, 'x') + "\nA;1\n");
+    FeedLink link;
+    ASSERT_TRUE(link.OpenTo(peer.Port()));
+    TKVClientSocketEngine& engine = *link.Engine();
+    ASSERT_TRUE(net::PumpUntil(
+        [&] { return engine.QueuedBytes() == TKVClientSocketEngine::kQueueCapacity; }, 10000));
+    const uint64_t before = engine.TakenBytes();
+    AnsiString frame;
+    EXPECT_FALSE(link.ReadFrame(frame)); // the peer still waits to send
+    EXPECT_EQ(engine.TakenBytes() - before, TKVClientSocketEngine::kQueueCapacity);
+    EXPECT_EQ(link.Read(2, 60000), (Lines{"\n", "A;1\n"})); // the tail, then the next line
+}
+
 } // namespace
