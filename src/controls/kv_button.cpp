@@ -16,9 +16,9 @@ void TKVButton::SetPngImage(const TPNGObject* image) {
     FPngImage = std::move(copy);
     // The platform lays the caption out beside half the picture's width.
     if (FPngImage->Empty())
-        ReserveGlyph(0, 0);
+        ReserveGlyph(0);
     else
-        ReserveGlyph(FPngImage->Width() / 2, FPngImage->Height());
+        ReserveGlyph(FPngImage->Width() / 2);
     Invalidate();
 }
 

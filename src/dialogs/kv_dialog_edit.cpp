@@ -34,6 +34,11 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     SetBorderStyle(TFormBorderStyle::bsNone);
     SetBounds(0, 0, kEditBoxWidth, kEditBoxHeight);
     SetColor(clInfoBk);
+    // First, so that the label and the marker paint over it.
+    Panel1 = new TPaintBox(this);
+    Panel1->SetParent(this);
+    Panel1->SetAlign(TAlign::alClient);
+    Panel1->OnPaint = [this](TObject*) { PaintFace(); };
     Label = new TUcLabel(this);
     Label->SetParent(this);
     Label->SetBounds(kEditMargin, 7, 220, 13);
@@ -156,6 +161,21 @@ void TKVDialogEdit::ShowPromptView(const WideString& prompt) {
                           kPromptViewHeight);
     PromptView->SetText(prompt);
     PromptView->SetVisible(true);
+}
+
+void TKVDialogEdit::PaintFace() {
+    TCanvas& canvas = Panel1->Canvas();
+    const int right = Panel1->Width() - 1;
+    const int bottom = Panel1->Height() - 1;
+    canvas.Brush().SetColor(clInfoBk);
+    canvas.FillRect(Panel1->ClientRect());
+    // A single line round the box, then a raised bevel inside it.
+    canvas.Brush().SetColor(clWindowFrame);
+    canvas.FrameRect(Panel1->ClientRect());
+    canvas.Pen().SetColor(clBtnHighlight);
+    canvas.Polyline({{1, bottom - 1}, {1, 1}, {right - 1, 1}});
+    canvas.Pen().SetColor(clBtnShadow);
+    canvas.Polyline({{1, bottom - 1}, {right - 1, bottom - 1}, {right - 1, 0}});
 }
 
 void TKVDialogEdit::UcFormShow(TObject*) {

@@ -36,6 +36,9 @@ public:
     ~TKVDialogEdit() override;
     WideString ClassName() const override { return u"TKVDialogEdit"; }
 
+    // The face of the box: the tool-tip colour in a single line and a
+    // raised bevel.
+    TPaintBox* Panel1;
     TUcLabel* Label;
     TShape* Shape;
     TKVMemo* Memo;
@@ -77,6 +80,7 @@ private:
     template <typename T> T* MakeEditor(int width);
     // The prompt in the scrolling view; the rest of the box moves down.
     void ShowPromptView(const WideString& prompt);
+    void PaintFace();
 
     TApplicationEvents* FApplicationEvents;
     TTimer* FTimer;

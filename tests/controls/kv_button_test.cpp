@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/surface.h"
 #include "platform/ui/form.h"
@@ -41,6 +45,61 @@ TEST(KVButtonPng, ThePictureSitsFiveFromTheLeftOrCentred) {
         button.SetPngImage(Square(c.Side, kBlue).get());
         EXPECT_EQ(button.PngRect(), c.Expected) << c.Width << " " << c.Side;
     }
+}
+
+// The caption stands beside the picture, the picture's half-width room, a
+// gap and the caption centred together, even on the input box's small
+// buttons; without a picture it is centred. On the screen and on a canvas.
+TEST(KVButtonPng, TheCaptionStandsClearOfThePicture) {
+    const struct {
+        const char16_t* Caption;
+        int Width, Height, Side;
+    } cases[] = {{u"Annuler", 80, 22, 21},
+                 {u"Ok", 76, 22, 21},
+                 {u"Annuler", 100, 30, 21},
+                 {u"Annuler", 100, 30, 0}};
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 460, 50);
+    std::vector<TKVButton*> buttons;
+    for (const auto& c : cases) {
+        auto* button = new TKVButton(&form);
+        button->SetParent(&form);
+        button->SetBounds(10 + 110 * static_cast<int>(buttons.size()), 10, c.Width, c.Height);
+        button->SetCaption(c.Caption);
+        if (c.Side > 0) button->SetPngImage(Square(c.Side, kBlue).get());
+        buttons.push_back(button);
+    }
+    form.Show();
+    const std::unique_ptr<TBitmap> screen = ui::GrabImage(form);
+    TBitmap canvasCopy;
+    canvasCopy.SetSize(460, 50);
+    form.PaintTo(canvasCopy.Canvas(), 0, 0);
+    for (const TBitmap* picture : {screen.get(), &canvasCopy})
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const TKVButton& button = *buttons[i];
+            // The columns of the caption's dark pixels, inside the frame.
+            int first = button.Width(), last = -1;
+            for (int y = 4; y < button.Height() - 4; ++y)
+                for (int x = 3; x < button.Width() - 3; ++x) {
+                    const uint32_t p =
+                        picture->Surface().Pixel(button.Left() + x, button.Top() + y);
+                    if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) {
+                        first = std::min(first, x);
+                        last = std::max(last, x);
+                    }
+                }
+            const std::string name = (picture == screen.get() ? "screen " : "canvas ") +
+                                     std::to_string(cases[i].Width) + " " +
+                                     std::to_string(cases[i].Side);
+            // Whole: as wide as the caption is in the button's font.
+            TBitmap measure;
+            measure.Canvas().Font().Assign(&buttons[i]->Font());
+            EXPECT_GE(last - first + 1, measure.Canvas().TextWidth(cases[i].Caption) - 3) << name;
+            if (cases[i].Side > 0)
+                EXPECT_GE(first, button.PngRect().Right) << name;
+            else
+                EXPECT_NEAR(first, button.Width() - 1 - last, 3) << name << ": centred";
+        }
 }
 
 TEST(KVButtonPng, NullEmptiesThePictureAndTheButtonKeepsItsOwnCopy) {

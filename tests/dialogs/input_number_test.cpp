@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
+#include "dialog_grabs.h"
 #include "dialogs/kv_dialog_edit.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/surface.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grab.h"
@@ -161,6 +165,36 @@ TEST(InputBox, ANumberOutOfItsBoundsShowsRed) {
     int32_t value = 0;
     EXPECT_TRUE(InputNumber(value, u"Largeur :", 0, 0, 0, 2048));
     EXPECT_EQ(value, 2048);
+}
+
+// The box's face: a single line round it and a raised bevel inside, round
+// the whole box, also when a long prompt made it taller.
+TEST(InputBox, TheFaceIsFramedAndBevelled) {
+    for (const WideString& prompt : {WideString(u"N° de dossard :"), WideString(3000, u'N')}) {
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            TKVDialogEdit& box = DialogEdit(form);
+            const std::unique_ptr<TBitmap> grab = ui::GrabImage(box);
+            const auto at = [&grab](int x, int y) {
+                return grab->Surface().Pixel(x, y) & 0xFFFFFF;
+            };
+            const int right = box.Width() - 1, bottom = box.Height() - 1;
+            for (const auto& [x, y, color] :
+                 std::vector<std::tuple<int, int, TColor>>{{0, 0, clWindowFrame},
+                                                           {right, bottom, clWindowFrame},
+                                                           {right, 5, clWindowFrame},
+                                                           {1, 1, clBtnHighlight},
+                                                           {1, bottom / 2, clBtnHighlight},
+                                                           {right - 1, bottom - 1, clBtnShadow},
+                                                           {right / 2, bottom - 1, clBtnShadow},
+                                                           {3, bottom / 2, clInfoBk}})
+                EXPECT_EQ(at(x, y), ColorToPixel(color) & 0xFFFFFF) << x << "," << y;
+            if (prompt.size() < 100) testsupport::KeepGrab(box, "input_box.png");
+            box.BtnOk->Click();
+        });
+        int32_t value = 0;
+        EXPECT_TRUE(InputInteger(value, prompt, 1));
+    }
 }
 
 // Enter is the memo's new line while it shows; Esc still ends the box.

@@ -3,11 +3,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -52,6 +50,9 @@ TForm* FormOf(TControl* control) {
 
 // The platform's push button, then what the control draws over its face:
 // the face is rendered into a surface that the control's canvas then draws on.
+// With room kept for a glyph the control writes its caption itself, in its
+// own font, beside that room (the style's icon layout would put it under a
+// wide glyph on a small button).
 struct TButtonView : QPushButton {
     void paintEvent(QPaintEvent*) override {
         auto* button = static_cast<TButton*>(ControlOfWidget(this));
@@ -63,15 +64,20 @@ struct TButtonView : QPushButton {
                          ColorToPixel(behind ? behind->Color() : button->Color()));
         QImage face(reinterpret_cast<uchar*>(surface.Bits()), surface.Width(), surface.Height(),
                     surface.Width() * 4, QImage::Format_RGB32);
+        const bool beside = button->FGlyphWidth > 0;
         {
             QPainter painter(&face);
             QStyleOptionButton option;
             initStyleOption(&option);
+            if (beside) option.text.clear();
             style()->drawControl(QStyle::CE_PushButton, &option, &painter, this);
         }
         {
             TPainterCanvas canvas(&surface);
-            ui::Guarded(button, [&] { button->PaintOver(canvas); });
+            ui::Guarded(button, [&] {
+                if (beside) button->PaintCaption(canvas, isDown() ? 1 : 0);
+                button->PaintOver(canvas);
+            });
         }
         QPainter(this).drawImage(0, 0, face);
     }
@@ -86,7 +92,6 @@ TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<TButtonView>()
 void TButton::ViewCreated() {
     auto* view = ViewOf<QPushButton>(*this);
     view->setText(ToQ(Caption()));
-    ShowGlyphRoom();
     QObject::connect(view, &QPushButton::clicked,
                      [this] { ui::Guarded(this, [this] { Click(); }); });
 }
@@ -111,32 +116,34 @@ bool TButton::Down() const {
 
 void TButton::PaintOver(TCanvas&) {}
 
-void TButton::ReserveGlyph(int width, int height) {
+void TButton::ReserveGlyph(int width) {
     FGlyphWidth = std::max(0, width);
-    FGlyphHeight = std::max(0, height);
-    ShowGlyphRoom();
+    Invalidate();
 }
 
-void TButton::ShowGlyphRoom() {
-    auto* view = ViewOf<QPushButton>(*this);
-    if (FGlyphWidth == 0 || FGlyphHeight == 0) {
-        view->setIcon(QIcon());
-        return;
-    }
-    QPixmap room(FGlyphWidth, FGlyphHeight);
-    room.fill(Qt::transparent);
-    view->setIconSize(QSize(FGlyphWidth, FGlyphHeight));
-    view->setIcon(QIcon(room));
+int TButton::CaptionLeft(int textWidth) const {
+    if (FGlyphWidth == 0) return (ClientWidth() - textWidth) / 2;
+    return (ClientWidth() - (FGlyphWidth + kGlyphGap + textWidth)) / 2 + FGlyphWidth + kGlyphGap;
 }
 
 void TButton::Paint(TCanvas& canvas) {
-    canvas.Font().Assign(&Font());
     canvas.Brush().SetColor(Color());
     canvas.Rectangle(ClientRect());
-    TRect rect = ClientRect();
-    canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    canvas.DrawText(Caption(), rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    PaintCaption(canvas, 0);
     PaintOver(canvas);
+}
+
+void TButton::PaintCaption(TCanvas& canvas, int shift) {
+    canvas.Font().Assign(&Font());
+    if (!Enabled()) canvas.Font().SetColor(clGrayText);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    TRect measured{0, 0, 0, 0};
+    canvas.DrawText(Caption(), measured, DT_CALCRECT | DT_SINGLELINE);
+    TRect rect = ClientRect();
+    rect.Left = CaptionLeft(measured.Right - measured.Left) + shift;
+    rect.Top += shift;
+    rect.Bottom += shift;
+    canvas.DrawText(Caption(), rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 }
 
 // ---- TCheckBox

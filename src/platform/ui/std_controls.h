@@ -27,9 +27,13 @@ public:
     bool DialogChar(char16_t key) override;
     // Held down by the mouse or the space bar.
     bool Down() const;
-    // The caption moves aside, as beside a glyph of that size (what
-    // PaintOver draws); 0 x 0 takes the room back.
-    void ReserveGlyph(int width, int height);
+    // The caption moves aside, as beside a glyph that wide (PaintOver draws
+    // the picture): the room, a gap of 4 and the caption centred together;
+    // 0 takes the room back (the caption centred).
+    void ReserveGlyph(int width);
+    // Where a caption that wide starts.
+    int CaptionLeft(int textWidth) const;
+    static constexpr int kGlyphGap = 4;
 
 protected:
     void CaptionChanged() override;
@@ -38,13 +42,13 @@ protected:
     // Draws over the button's face (a glyph), on the screen as on any
     // canvas it is painted to; nothing here.
     virtual void PaintOver(TCanvas& canvas);
+    // The caption in the control's font at CaptionLeft, moved by shift
+    // pixels right and down (1 while held down).
+    void PaintCaption(TCanvas& canvas, int shift);
     friend struct TButtonView;
 
 private:
-    // Shows the reserved room on the view.
-    void ShowGlyphRoom();
     int FGlyphWidth = 0;
-    int FGlyphHeight = 0;
 };
 
 class TCheckBox : public TWinControl {
