@@ -27,6 +27,26 @@ std::unique_ptr<TPNGObject> Square(int side, uint32_t rgb) {
     return CreatePNG(colors, nullptr, false);
 }
 
+// A button with a caption on the form, the index-th from the left.
+TKVButton* AddButton(TForm& form, int index, const char16_t* caption, int width, int height) {
+    auto* button = new TKVButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(10 + 110 * index, 10, width, height);
+    button->SetCaption(caption);
+    return button;
+}
+
+// The form shown, as the screen shows it and as it paints on a canvas.
+std::vector<std::unique_ptr<TBitmap>> ScreenAndCanvas(TForm& form) {
+    form.Show();
+    std::vector<std::unique_ptr<TBitmap>> pictures;
+    pictures.push_back(ui::GrabImage(form));
+    pictures.push_back(std::make_unique<TBitmap>());
+    pictures.back()->SetSize(form.ClientWidth(), form.ClientHeight());
+    form.PaintTo(pictures.back()->Canvas(), 0, 0);
+    return pictures;
+}
+
 TEST(KVButtonPng, ThePictureSitsFiveFromTheLeftOrCentred) {
     const struct {
         const char16_t* Caption;
@@ -62,19 +82,12 @@ TEST(KVButtonPng, TheCaptionStandsClearOfThePicture) {
     form.SetBounds(0, 0, 460, 50);
     std::vector<TKVButton*> buttons;
     for (const auto& c : cases) {
-        auto* button = new TKVButton(&form);
-        button->SetParent(&form);
-        button->SetBounds(10 + 110 * static_cast<int>(buttons.size()), 10, c.Width, c.Height);
-        button->SetCaption(c.Caption);
-        if (c.Side > 0) button->SetPngImage(Square(c.Side, kBlue).get());
-        buttons.push_back(button);
+        buttons.push_back(
+            AddButton(form, static_cast<int>(buttons.size()), c.Caption, c.Width, c.Height));
+        if (c.Side > 0) buttons.back()->SetPngImage(Square(c.Side, kBlue).get());
     }
-    form.Show();
-    const std::unique_ptr<TBitmap> screen = ui::GrabImage(form);
-    TBitmap canvasCopy;
-    canvasCopy.SetSize(460, 50);
-    form.PaintTo(canvasCopy.Canvas(), 0, 0);
-    for (const TBitmap* picture : {screen.get(), &canvasCopy})
+    const auto pictures = ScreenAndCanvas(form);
+    for (const auto& picture : pictures)
         for (size_t i = 0; i < buttons.size(); ++i) {
             const TKVButton& button = *buttons[i];
             // The columns of the caption's dark pixels, inside the frame.
@@ -88,7 +101,7 @@ TEST(KVButtonPng, TheCaptionStandsClearOfThePicture) {
                         last = std::max(last, x);
                     }
                 }
-            const std::string name = (picture == screen.get() ? "screen " : "canvas ") +
+            const std::string name = (picture == pictures.front() ? "screen " : "canvas ") +
                                      std::to_string(cases[i].Width) + " " +
                                      std::to_string(cases[i].Side);
             // Whole: as wide as the caption is in the button's font.
@@ -127,21 +140,13 @@ TEST(KVButtonPng, DisabledButtonsFadeThePictureOnScreenAndOnACanvas) {
                  {false, PngOption(pngBlendOnDisabled) | PngOption(pngGrayscaleOnDisabled)}};
     std::vector<TKVButton*> buttons;
     for (size_t i = 0; i < std::size(cases); ++i) {
-        auto* button = new TKVButton(&form);
-        button->SetParent(&form);
-        button->SetBounds(10 + 110 * static_cast<int>(i), 10, 100, 30);
-        button->SetCaption(u"Ok");
+        TKVButton* button = AddButton(form, static_cast<int>(i), u"Ok", 100, 30);
         button->SetPngImage(Square(16, kBlue).get());
         button->SetPngOptions(cases[i].Options);
         button->SetEnabled(cases[i].Enabled);
         buttons.push_back(button);
     }
-    form.Show();
-    const std::unique_ptr<TBitmap> screen = ui::GrabImage(form);
-    TBitmap canvasCopy;
-    canvasCopy.SetSize(360, 60);
-    form.PaintTo(canvasCopy.Canvas(), 0, 0);
-    for (const TBitmap* picture : {screen.get(), &canvasCopy}) {
+    for (const auto& picture : ScreenAndCanvas(form)) {
         std::vector<uint32_t> centres;
         for (const TKVButton* button : buttons) {
             const TRect r = button->PngRect();
