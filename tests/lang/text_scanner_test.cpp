@@ -127,4 +127,20 @@ TEST(TextScanner, ADialogsTextsTakeItsSectionAndTheBaseTextsGoToEveryDialog) {
                       "TShapeDialog LabelShape Forme :", "problem src/d/lost_dialog.cpp:1"}));
 }
 
+// A table that took another shape, or a helper whose sources moved, would
+// carry its texts past the scanner: a helper that reads none is reported.
+TEST(TextScanner, AHelperThatReadsNoTextIsReported) {
+    TTextScanner scanner(kForms, kSections);
+    scanner.AddSource("src/a/labels.cpp", "constexpr T k[] = {{95, 677, u\"En course\", true}};");
+    scanner.AddSource("src/a/one.cpp", "x = Caption(\"AlpinDis1\", u\"Descente\");");
+    scanner.AddSource("src/x.cpp", "GetCommonMessage(1, u\"Ok\");");
+    lang::TTextScan scan = scanner.Scan();
+    lang::ReportHelpersWithoutTexts(kForms, scan);
+    ASSERT_EQ(scan.Problems.size(), 2u);
+    EXPECT_EQ(scan.Problems[0].substr(0, scan.Problems[0].find(" there")),
+              "src/a/labels.cpp: { reads no text");
+    EXPECT_EQ(scan.Problems[1].substr(0, scan.Problems[1].find(" there")),
+              "src/d/*_dialog.cpp: AddLabel reads no text");
+}
+
 } // namespace

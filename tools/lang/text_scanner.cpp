@@ -231,7 +231,7 @@ private:
                 Problem(line, "the section \"" + section + "\" or name \"" + key +
                                   "\" holds a blank, a control character or a quote");
             else
-                FOut.Uses.push_back({section, key, french.Text, Where(line)});
+                FOut.Uses.push_back({section, key, french.Text, Where(line), &form});
         }
         return true;
     }
@@ -296,6 +296,17 @@ TTextScan TTextScanner::Scan() const {
     return scan;
 }
 
+void ReportHelpersWithoutTexts(std::span<const TTextForm> forms, TTextScan& scan) {
+    for (const TTextForm& form : forms) {
+        if (form.Store || std::any_of(scan.Uses.begin(), scan.Uses.end(),
+                                      [&](const TTextUse& use) { return use.Form == &form; }))
+            continue;
+        scan.Problems.push_back(std::string(form.Files) + ": " + form.Callee +
+                                " reads no text there: mend its line in tools/lang/text_forms.cpp "
+                                "to the sources as they are, or remove it");
+    }
+}
+
 TTextScan ScanProgramSources(const std::filesystem::path& root) {
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "src")) {
@@ -310,7 +321,9 @@ TTextScan ScanProgramSources(const std::filesystem::path& root) {
         scanner.AddSource(file.lexically_relative(root).generic_string(),
                           std::string(std::istreambuf_iterator<char>(in), {}));
     }
-    return scanner.Scan();
+    TTextScan scan = scanner.Scan();
+    ReportHelpersWithoutTexts(TextForms(), scan);
+    return scan;
 }
 
 } // namespace lang

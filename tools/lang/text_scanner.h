@@ -19,8 +19,9 @@ namespace lang {
 struct TTextUse {
     std::string Section;
     std::string Name;
-    std::string French; // UTF-8
-    std::string Where;  // path:line
+    std::string French;              // UTF-8
+    std::string Where;               // path:line
+    const TTextForm* Form = nullptr; // the form that read it
 };
 
 struct TTextScan {
@@ -48,7 +49,12 @@ private:
     std::vector<TSource> FSources;
 };
 
-// Every .cpp and .h under root/src, in path order.
+// A problem for each helper among the forms that read no text: its sources
+// moved or took another shape, so the texts it carries would go unseen.
+void ReportHelpersWithoutTexts(std::span<const TTextForm> forms, TTextScan& scan);
+
+// Every .cpp and .h under root/src, in path order, with the helpers that read
+// no text reported.
 TTextScan ScanProgramSources(const std::filesystem::path& root);
 
 } // namespace lang
