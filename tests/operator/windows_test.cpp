@@ -58,6 +58,16 @@ TEST_F(Windows, ADialogCannotBeMinimizedTheBoardCan) {
     EXPECT_FALSE(X().Minimizable(WaitDialog()));
 }
 
+// A window manager that minimizes a dialog anyway: the dialog comes back,
+// as the board it blocks would otherwise wait behind nothing.
+TEST_F(Windows, AModalDialogMinimizedComesBack) {
+    StartOnTheLeader();
+    X().Key("F5");
+    const TXWindow choice = WaitDialog();
+    X().Minimize(choice); // hidden at once
+    EXPECT_EQ(WaitDialog().Id, choice.Id);
+}
+
 TEST_F(Windows, TheBoardMovedIsWrittenWhereItWasPut) {
     StartBoard();
     const TXWindow board = CloseStartupSettings();

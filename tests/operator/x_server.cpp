@@ -218,6 +218,16 @@ void TXServer::ResizeWindow(const TXWindow& window, int width, int height) {
     XSync(FX->X, False);
 }
 
+void TXServer::Minimize(const TXWindow& window) {
+    constexpr long kIconicState = 3;
+    const Atom state = XInternAtom(FX->X, "WM_STATE", False);
+    const long value[2] = {kIconicState, 0};
+    XUnmapWindow(FX->X, window.Id);
+    XChangeProperty(FX->X, window.Id, state, state, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(value), 2);
+    XSync(FX->X, False);
+}
+
 bool TXServer::Minimizable(const TXWindow& window) {
     // The Motif hints: flags, functions, decorations...; the functions
     // count when the flags' first bit says so, as the ones left out when

@@ -74,6 +74,9 @@ public:
     // title or by its corner: the window is moved, or sized.
     void MoveWindow(const TXWindow& window, int x, int y);
     void ResizeWindow(const TXWindow& window, int width, int height);
+    // What a window manager does when a person minimizes a window: the
+    // window hidden, its state iconic.
+    void Minimize(const TXWindow& window);
     // Whether the window lets a window manager minimize it (its Motif
     // hints: a window that says nothing lets it).
     bool Minimizable(const TXWindow& window);

@@ -35,6 +35,23 @@ protected:
         event->ignore();
         if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
     }
+    // A modal form that a window manager minimizes comes back at once (a
+    // dialog offers no minimize, but a window manager may ignore that): the
+    // windows it blocks would wait behind nothing on the screen.
+    void changeEvent(QEvent* event) override {
+        TPaintedWidget::changeEvent(event);
+        if (event->type() != QEvent::WindowStateChange || !isMinimized()) return;
+        const auto& modal = ModalStack();
+        if (std::find(modal.begin(), modal.end(), ControlOfWidget(this)) == modal.end()) return;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                showNormal();
+                raise();
+                activateWindow();
+            },
+            Qt::QueuedConnection);
+    }
     // A person moving the window: the form takes the place (so that a resize
     // keeps it, and Left and Top tell where the window is).
     void moveEvent(QMoveEvent* event) override {
