@@ -22,7 +22,6 @@ void TMediator::RestartFeed() {
 void TMediator::DrainFeed() {
     AnsiString frame;
     while (FeedSocket.ReadFrame(frame)) {}
-    DroppedFramesSeen = FeedSocket.GetDroppedFrameCount();
 }
 
 void TMediator::KeepFeed(uint32_t now) {
@@ -62,12 +61,7 @@ void TMediator::ReadFeed() {
     const uint64_t start = GetTickCount64();
     for (int lines = 0; !stop && lines < kFeedLinesPerTick; ++lines) {
         if (GetTickCount64() - start >= kFeedMsPerTick || !FeedSocket.ReadFrame(frame)) return;
-        const uint32_t dropped = FeedSocket.GetDroppedFrameCount();
-        if (dropped != DroppedFramesSeen) {
-            // The tail of a line too long for the link: no line of its own.
-            DroppedFramesSeen = dropped;
-            continue;
-        }
-        ParseFeedLine(frame, stop);
+        // The tail of a line too long for the link is no line of its own.
+        if (!FeedSocket.IsTailFrame()) ParseFeedLine(frame, stop);
     }
 }

@@ -224,9 +224,6 @@ public:
     // last opening failed for a reason other than what the live database
     // says (the event file locked or missing).
     bool OpenPending = false;
-    // Frames the link has dropped as too long, as last seen: the frame that
-    // completes a dropped one is its tail and is dropped too.
-    uint32_t DroppedFramesSeen = 0;
 
     // The feed connection's state.
     int FeedPort = kFeedPort;

@@ -48,6 +48,25 @@ TEST(FeedLink, OverlongLineAndItsTailChangeNothing) {
     EXPECT_EQ(m.GridCounters[gkAtStart], atStart + 2);
 }
 
+// The line after an overlong one is read, whether the overlong line's rest
+// came as a tail or the line was dropped at its own line feed (which leaves
+// no tail: the next line used to be taken for one and lost).
+TEST(FeedLink, TheLineAfterAnOverlongOneIsRead) {
+    LiveBoard board;
+    LoopbackPeer peer;
+    board.Connect(peer);
+    TMediator& m = board.M();
+    // Bytes of the overlong line before its line feed.
+    for (const size_t length : {2048u, 2049u, 4096u, 4097u, 5000u}) {
+        SCOPED_TRACE(length);
+        const int bib = static_cast<int>(length);
+        board.Send(peer, std::string(length, 'x') + "\nS;" + std::to_string(bib) + "\n");
+        board.Tick();
+        ASSERT_EQ(m.AtStartList.Count(), 1);
+        EXPECT_EQ(m.AtStartList[1], bib);
+    }
+}
+
 TEST(FeedLink, NulBytesInALineAreDropped) {
     LiveBoard board;
     LoopbackPeer peer;
