@@ -6,9 +6,11 @@
 // choice of the F5 dialog, every text source and grid cell of the board
 // read.
 //
-// Whatever the files hold, the board never writes the live database, and
-// every ranking is a ranking: each competitor at one place, places counted
-// from 1, ranks that never fall and never pass their place.
+// Whatever the files hold, the board never writes the live database, a
+// choice fails with the data layer's error at most (a table that cannot be
+// read), the board reads after it, and every ranking is a ranking: each
+// competitor at one place, places counted from 1, ranks that never fall and
+// never pass their place.
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -32,6 +34,7 @@
 #include "fuzz_target.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/clock.h"
+#include "racedb/kvdb.h"
 #include "rankings/kv_classification.h"
 
 namespace {
@@ -231,6 +234,15 @@ void ReadBoard(TMediator& m) {
     }
 }
 
+// The F5 dialog's choice, as its key's handler makes it: a table that
+// cannot be read raises the data layer's error, which the program shows in
+// a box, and the board goes on (any other exception is a finding).
+void Choose(TMediator& m) {
+    try {
+        m.ReloadClassification();
+    } catch (const TKVDbException&) {}
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -250,13 +262,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         m.MediatorTick(GetTickCount());
         for (const int code : {gChoice.Code, 0, 1, 2, 3, 4}) {
             gChoice.Code = code;
-            m.ReloadClassification();
+            Choose(m);
             CheckRanking(m.ShownClassification.get());
             CheckRanking(m.HeatClassification.get());
             ReadBoard(m);
         }
         clock.Advance(TMediator::kReloadPeriod);
         m.MediatorTick(GetTickCount());
+        ReadBoard(m);
         m.ReleaseEventTables();
     }
     ReleaseParametersInstance();
