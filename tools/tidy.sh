@@ -28,7 +28,7 @@ fi
 build=${1:-build-asan}
 db=$build/compile_commands.json
 if [[ ! -f $db ]]; then
-  echo "tidy: no $db; configure a clang build there first (see README, Test)" >&2
+  echo "tidy: no $db; configure a clang build there first (see docs/developing.md, Test)" >&2
   exit 2
 fi
 base_file=tools/tidy-base
