@@ -4,7 +4,7 @@
 #                         start directory; the tools make-race, feed-sim,
 #                         feed-probe and board-shot
 #   share/lumeno/models/  the built-in models
-#   share/lumeno/lang/    the language files, once the build writes them
+#   share/lumeno/lang/    the language files
 #   share/applications/, share/icons/hicolor/scalable/apps/
 #                         the desktop entry and the icon, which start lumeno-start
 # The programs and the models are installed by the folders that build them.
@@ -22,10 +22,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/lumeno.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/data/desktop/lumeno.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 # The `languages` target writes them into LUMENO_LANG_DIR.
-if(TARGET languages)
-  install(DIRECTORY ${LUMENO_LANG_DIR}/ DESTINATION ${LUMENO_DATA_DIR}/lang
-          FILES_MATCHING PATTERN "*.kvlg")
-endif()
+install(DIRECTORY ${LUMENO_LANG_DIR}/ DESTINATION ${LUMENO_DATA_DIR}/lang
+        FILES_MATCHING PATTERN "*.kvlg")
 
 # The package takes the version the program shows in its splash box.
 file(STRINGS ${PROJECT_SOURCE_DIR}/src/display/mediator.h version_line
@@ -45,10 +43,13 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The libraries the programs link, as Debian names them (dpkg-shlibdeps), and
-# the fonts the board's Arial and Courier stand on.
+# The libraries the programs link, as Debian names them (dpkg-shlibdeps); the
+# fonts the board's Arial and Courier stand on, and the sans-serif face the
+# platform's own buttons and edits take (where Liberation is the only font,
+# they come out in Liberation Mono). Chinese texts need a font of their own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-cjk)
 set(CPACK_STRIP_FILES ON)
 # Installing and packaging take what is built: they never start a build of
 # every target (with the tests, hundreds) first.

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# install_test.sh offscreen|package BUILD LANGUAGES OUT
+# install_test.sh offscreen|package BUILD OUT
 #
 # offscreen: installs BUILD into a temporary prefix and runs what a user runs,
 #   from there only: lumeno-start makes the start directory with the installed
@@ -8,11 +8,11 @@
 #   and board-shot draws the board on it with the installed model into
 #   OUT/board.png.
 # package: makes the Debian package of BUILD (cpack) and checks its files, its
-#   name and version, and that it depends on Debian's library packages.
-# Both check the files against installed-files.txt; LANGUAGES 0 leaves the
-# language files out while the build writes none.
+#   name and version, and that it depends on Debian's library and font
+#   packages.
+# Both check the files against installed-files.txt.
 set -euo pipefail
-mode=$1 build=$2 languages=$3 out=${4:-}
+mode=$1 build=$2 out=${3:-}
 here=$(dirname "$(readlink -f "$0")")
 work=$(mktemp -d)
 pid=
@@ -27,10 +27,7 @@ fail() {
   exit 1
 }
 
-expected_files() {
-  grep -v '^#' "$here/installed-files.txt" |
-    if ((languages)); then cat; else grep -v '^share/lumeno/lang/'; fi
-}
+expected_files() { grep -v '^#' "$here/installed-files.txt"; }
 
 # Compares a list of files (standard input, relative to the prefix) with the expected one.
 check_files() {
@@ -100,14 +97,13 @@ offscreen() {
   start=$HOME/.local/share/lumeno
   local installed=$prefix/share/lumeno
 
-  # First start: the start directory is made with the models (and languages),
+  # First start: the start directory is made with the models and languages,
   # and lumeno settles its settings version there.
   start_board
   wait_for user_ini_says VERSION=3
   stop_board
   local file
   for file in "$installed"/models/*.dis "$installed"/lang/*.kvlg; do
-    [[ -f $file ]] || continue
     cmp "$file" "$start/${file##*/}" || fail "${file##*/} not copied into the start directory"
   done
 
@@ -115,16 +111,14 @@ offscreen() {
   # missing one comes back, and so does a language file of another version.
   echo "saved by the operator" >"$start/default_800_600.dis"
   rm "$start/default1_800_600.dis"
-  if ((languages)); then echo "another version" >"$start/en.kvlg"; fi
+  echo "another version" >"$start/en.kvlg"
   start_board
   stop_board
   [[ $(cat "$start/default_800_600.dis") == "saved by the operator" ]] ||
     fail "the operator's default_800_600.dis was replaced"
   cmp "$installed/models/default1_800_600.dis" "$start/default1_800_600.dis" ||
     fail "the missing default1_800_600.dis did not come back"
-  if ((languages)); then
-    cmp "$installed/lang/en.kvlg" "$start/en.kvlg" || fail "en.kvlg of another version was kept"
-  fi
+  cmp "$installed/lang/en.kvlg" "$start/en.kvlg" || fail "en.kvlg of another version was kept"
   cp "$installed/models/default_800_600.dis" "$start/"
 
   # The tools answer from the prefix.
@@ -175,9 +169,12 @@ package() {
     dpkg-query -W "$name" >/dev/null 2>&1 || fail "depends on $name, which Debian does not know here"
   done
   for name in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 zlib1g \
-              fonts-liberation; do
+              fonts-liberation fonts-dejavu-core; do
     grep -qxF "$name" <<<"$names" || fail "no dependency on $name: $depends"
   done
+  # Chinese texts need a font with its characters, which the board can do without.
+  [[ $(dpkg-deb -f "$deb" Suggests) == *fonts-noto-cjk* ]] ||
+    fail "suggests no Chinese font: $(dpkg-deb -f "$deb" Suggests)"
 }
 
 "$mode"
