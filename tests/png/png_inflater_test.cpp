@@ -6,6 +6,7 @@
 // streams; pieces and output batches of many sizes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <zlib.h>
@@ -108,11 +109,14 @@ public:
     }
     // The zlib header, the blocks written, then the Adler-32 of data.
     Bytes Stream(const Bytes& data, uint32_t adlerChange = 0) const {
-        Bytes out = {0x78, 0x9C};
-        out.insert(out.end(), FBytes.begin(), FBytes.end());
+        // Sized first: g++ 12 at -O3 misreads an insert after a two-byte start.
+        Bytes out(2 + FBytes.size() + 4);
+        out[0] = 0x78;
+        out[1] = 0x9C;
+        std::copy(FBytes.begin(), FBytes.end(), out.begin() + 2);
         const uint32_t adler = uint32_t(adler32(1, data.data(), uInt(data.size()))) ^ adlerChange;
-        for (int i = 3; i >= 0; --i)
-            out.push_back(uint8_t(adler >> (8 * i)));
+        for (size_t i = 0; i < 4; ++i)
+            out[out.size() - 4 + i] = uint8_t(adler >> (8 * (3 - i)));
         return out;
     }
 
