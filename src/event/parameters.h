@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "event/field_profiles.h"
 #include "event/kv_category.h"
@@ -127,7 +128,9 @@ public:
     // null for other disciplines, without a qualifying event, when the
     // operator cancels, or when the qualifying event is this one or one
     // being joined already. A parallel event without one asks the operator
-    // (through the prompts) and stores both answers in one transaction.
+    // (through the prompts) and stores both answers in one transaction; a
+    // question cancelled is not asked again for that event in this run (the
+    // board builds the ranking again at every write of the timing program).
     std::unique_ptr<TExternQualifClassification> CreateExternQualifClassification();
     // The largest heat and intermediate counts that the upgrade and the grid
     // layout accept; a larger stored count is taken for a damaged one.
@@ -245,6 +248,9 @@ private:
     TKVCategory mCategories;
     // The answers to the conversion question, by the event's main file.
     std::map<WideString, bool> mConvertAnswers;
+    // The events whose qualifying event the operator declined to give this
+    // run, by the event's main file.
+    std::set<WideString> mDeclinedQualif;
 };
 
 // The process-wide instance, made at the first call and registered as the

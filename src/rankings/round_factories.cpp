@@ -82,6 +82,10 @@ std::unique_ptr<TExternQualifClassification> TParameters::CreateExternQualifClas
     int field = p.GetIntValue(fieldKey, 0);
     if (event == 0 && !parallel) return nullptr;
     if (event == 0) {
+        const WideString eventFile = GetEventDirectory() + GetEventFileName(GetEventNumber(), 1);
+        if (mDeclinedQualif.contains(eventFile)) return nullptr;
+        // Until both answers are given, a cancel holds for the run.
+        mDeclinedQualif.insert(eventFile);
         event = SelectEvent(
             GetMessageText("CommonParallel", "QualifyingEvent", u"Epreuve de qualification"));
         if (event == 0) return nullptr;
@@ -94,6 +98,7 @@ std::unique_ptr<TExternQualifClassification> TParameters::CreateExternQualifClas
                 GetCommonMessage(356, u"Quel champs permet de reconnaitre les concurrents ?"),
                 *mCompetitors, everyField, field))
             return nullptr;
+        mDeclinedQualif.erase(eventFile);
         // Both answers or neither: a lone event number would keep the
         // question from coming back while the field stays unknown.
         TKVDbTransactionGuard transaction;

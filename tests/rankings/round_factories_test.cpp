@@ -154,12 +154,17 @@ TEST(RoundFactories, AsksOnceThenStored) {
         cancel.ExpectSelect(kEventCaption, 0);
         EXPECT_EQ(event.Parameters->CreateExternQualifClassification(), nullptr);
     }
+    // A cancel holds for the run (see below): the next runs ask again.
+    event.Parameters = std::make_unique<TParameters>();
+    ASSERT_TRUE(event.Open());
     {
         testsupport::PromptScript cancelField;
         cancelField.ExpectSelect(kEventCaption, 2).ExpectField(kFieldPrompt, std::nullopt);
         EXPECT_EQ(event.Parameters->CreateExternQualifClassification(), nullptr);
     }
     EXPECT_EQ(event.Setting("PARALLEL_EVENT_QUALIF"), "");
+    event.Parameters = std::make_unique<TParameters>();
+    ASSERT_TRUE(event.Open());
     {
         testsupport::PromptScript answer;
         answer.ExpectSelect(kEventCaption, 2).ExpectField(kFieldPrompt, 6);
@@ -181,6 +186,37 @@ TEST(RoundFactories, AsksOnceThenStored) {
     auto unmatched = event.Parameters->CreateExternQualifClassification();
     ASSERT_NE(unmatched, nullptr);
     EXPECT_EQ(unmatched->GetCount(), 0);
+}
+
+// The board builds the event's ranking again at each write of the timing
+// program: a question the operator cancelled stays cancelled for the run,
+// for that event only, or it would come back over the board at every finish.
+TEST(RoundFactories, ACancelHoldsForTheRunOfThatEvent) {
+    for (const int chosenEvent : {0, 2}) {
+        RoundEvent event(WithoutQualifyingEvent());
+        ASSERT_TRUE(event.Open());
+        {
+            testsupport::PromptScript cancel;
+            cancel.ExpectSelect(kEventCaption, chosenEvent);
+            if (chosenEvent != 0) cancel.ExpectField(kFieldPrompt, std::nullopt);
+            EXPECT_EQ(event.Parameters->CreateExternQualifClassification(), nullptr);
+        }
+        {
+            testsupport::PromptScript nothingAsked;
+            EXPECT_EQ(event.Parameters->CreateExternQualifClassification(), nullptr);
+            ASSERT_TRUE(event.Open());
+            EXPECT_EQ(event.Parameters->CreateExternQualifClassification(), nullptr);
+        }
+        EXPECT_EQ(event.Setting("PARALLEL_EVENT_QUALIF"), "");
+        // Another event of the same run is asked about.
+        fixtures::Race other = WithoutQualifyingEvent();
+        other.EventNumber = 3;
+        fixtures::WriteRace(event.Start.Events(), other);
+        ASSERT_TRUE(event.Parameters->OpenEvent(false, 3, false));
+        testsupport::PromptScript asked;
+        asked.ExpectSelect(kEventCaption, 2).ExpectField(kFieldPrompt, 6);
+        EXPECT_NE(event.Parameters->CreateExternQualifClassification(), nullptr);
+    }
 }
 
 // The timing program holds the file while the answers are stored: neither
