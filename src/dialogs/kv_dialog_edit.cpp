@@ -139,8 +139,11 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
     // stretch the editors.
     SetWidth(width);
     if (promptWidth > width - 2 * kEditMargin) ShowPromptView(prompt);
+    // A point near the screen's edge (a dialog moved down there) would put
+    // the editor and the buttons out of sight: the box is moved inside.
     if (left != 0 || top != 0)
-        SetBounds(left, top, Width(), Height());
+        SetBounds(std::clamp(left, 0, std::max(0, Screen->Width() - Width())),
+                  std::clamp(top, 0, std::max(0, Screen->Height() - Height())), Width(), Height());
     else
         SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
                   Height());

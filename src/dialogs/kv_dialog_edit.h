@@ -66,7 +66,7 @@ public:
     // The chosen item's value, 0 when none is chosen.
     int32_t Choice() const;
     // Width from the prompt (and the list's texts) within the screen's, then
-    // centred (0, 0) or placed at the point.
+    // centred (0, 0) or placed at the point, kept inside the screen.
     void Place(const WideString& prompt, int32_t left, int32_t top);
 
     // The visible editor takes the keys.

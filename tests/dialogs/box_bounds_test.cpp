@@ -94,4 +94,32 @@ TEST(BoxBounds, APromptWiderThanTheScreenScrollsAndTheBoxStaysUsable) {
     EXPECT_EQ(value, 12);
 }
 
+// The box placed at a point (beside what it asks about) by a dialog near the
+// screen's edge, or at a point off the screen: it is moved inside the
+// screen, where its editor and buttons can be seen; a point inside keeps it.
+TEST(BoxBounds, AnInputBoxAtAPointStaysOnTheScreen) {
+    const int right = Screen->Width();
+    const int bottom = Screen->Height();
+    const struct {
+        int32_t Left, Top;
+        int ExpectedLeft, ExpectedTop;
+    } cases[] = {{right - 10, bottom - 10, right - 250, bottom - 91},
+                 {-400, -5000, 0, 0},
+                 {30, bottom + 200, 30, bottom - 91},
+                 {30, 40, 30, 40}};
+    for (const auto& c : cases) {
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            auto& box = dynamic_cast<TKVDialogEdit&>(form);
+            ExpectWithinScreen(box);
+            EXPECT_EQ(box.Left(), c.ExpectedLeft) << c.Left << ", " << c.Top;
+            EXPECT_EQ(box.Top(), c.ExpectedTop) << c.Left << ", " << c.Top;
+            ui::SimulateKey(*box.EditNum, VK_RETURN);
+        });
+        int32_t value = 0;
+        EXPECT_TRUE(InputInteger(value, u"N° :", 7, c.Left, c.Top));
+        EXPECT_EQ(value, 7);
+    }
+}
+
 } // namespace
