@@ -50,11 +50,11 @@ TEST(UcScrollBox, AFramesHintShowsItsShortPartAndGivesTheApplicationTheLongOne) 
     form.SetBounds(0, 0, 300, 200);
     TUcFrame frame(&form);
     frame.SetParent(&form);
-    frame.SetBounds(10, 10, 200, 100);
+    frame.SetBounds(20, 40, 200, 100);
     frame.Hint = u"Départ|Les concurrents au départ";
     frame.SetShowHint(true);
     form.Show();
-    ui::SimulateMouseMove(frame, 5, 5);
+    ui::SimulateMouseMove(frame, 7, 9);
     ASSERT_TRUE(net::PumpUntil(
         [] { return Application->HintWindow() && Application->HintWindow()->Active(); }, 5000));
     EXPECT_NE(dynamic_cast<TUcCustomHintWindow*>(Application->HintWindow()), nullptr);
