@@ -1,59 +1,162 @@
 #include "rankings/entry_positions.h"
 
-int TRankedEntries::PlaceOf(int entry) const {
+#include <algorithm>
+
+const TRankedEntries::TSlot* TRankedEntries::Find(int entry) const {
+    const TSlot* slot = nullptr;
     if (entry > 0 && entry < kDense) {
         const auto index = static_cast<std::size_t>(entry);
-        return index < mDensePlaces.size() ? mDensePlaces[index] : 0;
+        if (index < mDenseSlots.size()) slot = &mDenseSlots[index];
+    } else {
+        const auto found = mOtherSlots.find(entry);
+        if (found != mOtherSlots.end()) slot = &found->second;
     }
-    const auto found = mOtherPlaces.find(entry);
-    return found == mOtherPlaces.end() ? 0 : found->second;
+    return slot != nullptr && slot->Block >= 0 ? slot : nullptr;
 }
 
-void TRankedEntries::SetPlace(int entry, int place) {
-    if (entry > 0 && entry < kDense) {
-        const auto index = static_cast<std::size_t>(entry);
-        if (index >= mDensePlaces.size()) {
-            if (place == 0) return;
-            mDensePlaces.resize(index + 1 + index / 2 < kDense ? index + 1 + index / 2 : kDense);
-        }
-        mDensePlaces[index] = place;
-        return;
-    }
-    if (place == 0)
-        mOtherPlaces.erase(entry);
+TRankedEntries::TSlot& TRankedEntries::SlotOf(int entry) {
+    if (entry <= 0 || entry >= kDense) return mOtherSlots[entry];
+    const auto index = static_cast<std::size_t>(entry);
+    if (index >= mDenseSlots.size())
+        mDenseSlots.resize(std::min<std::size_t>(index + 1 + index / 2, kDense));
+    return mDenseSlots[index];
+}
+
+void TRankedEntries::Forget(int entry) {
+    if (entry <= 0 || entry >= kDense)
+        mOtherSlots.erase(entry);
     else
-        mOtherPlaces[entry] = place;
+        mDenseSlots[static_cast<std::size_t>(entry)] = TSlot{};
 }
 
-void TRankedEntries::RecordFrom(int place) {
-    for (int p = place; p <= Count(); ++p)
-        SetPlace(mEntries[static_cast<std::size_t>(p - 1)], p);
+int TRankedEntries::PlaceOf(int entry) const {
+    const TSlot* slot = Find(entry);
+    if (slot == nullptr) return 0;
+    const auto index =
+        static_cast<std::size_t>(mBlocks[static_cast<std::size_t>(slot->Block)].Index);
+    return mStarts[index] + slot->Offset + 1;
+}
+
+std::size_t TRankedEntries::BlockIndexOf(int place) const {
+    // The last block that starts before the place (blocks are never empty).
+    const auto after = std::upper_bound(mStarts.begin(), mStarts.end(), place - 1);
+    return static_cast<std::size_t>(after - mStarts.begin()) - 1;
+}
+
+int TRankedEntries::At(int place) const {
+    if (place < 1 || place > mCount) return 0;
+    const std::size_t index = BlockIndexOf(place);
+    const auto& entries = mBlocks[static_cast<std::size_t>(mOrder[index])].Entries;
+    return entries[static_cast<std::size_t>(place - 1 - mStarts[index])];
 }
 
 void TRankedEntries::Insert(int place, int entry) {
-    mEntries.insert(mEntries.begin() + (place - 1), entry);
-    RecordFrom(place);
+    if (mOrder.empty()) NewBlock(0, 0);
+    const std::size_t index = BlockIndexOf(place);
+    const int block = mOrder[index];
+    auto& entries = mBlocks[static_cast<std::size_t>(block)].Entries;
+    const auto offset = static_cast<std::size_t>(place - 1 - mStarts[index]);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), entry);
+    RecordOffsets(block, offset);
+    MoveStarts(index + 1, 1);
+    ++mCount;
+    if (entries.size() > 2 * kBlock) SplitBlock(index);
+    if (mOrder.size() > 4 * static_cast<std::size_t>(mCount / kBlock + 1)) Assign(Entries());
 }
 
 void TRankedEntries::Remove(int place) {
-    SetPlace(mEntries[static_cast<std::size_t>(place - 1)], 0);
-    mEntries.erase(mEntries.begin() + (place - 1));
-    RecordFrom(place);
+    const std::size_t index = BlockIndexOf(place);
+    const int block = mOrder[index];
+    auto& entries = mBlocks[static_cast<std::size_t>(block)].Entries;
+    const auto offset = static_cast<std::size_t>(place - 1 - mStarts[index]);
+    Forget(entries[offset]);
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(offset));
+    RecordOffsets(block, offset);
+    MoveStarts(index + 1, -1);
+    --mCount;
+    if (entries.empty()) DropBlock(index);
+    if (mOrder.size() > 4 * static_cast<std::size_t>(mCount / kBlock + 1)) Assign(Entries());
 }
 
-void TRankedEntries::Append(int entry) {
-    mEntries.push_back(entry);
-    SetPlace(entry, Count());
+int TRankedEntries::NewBlock(std::size_t index, int start) {
+    int block = static_cast<int>(mBlocks.size());
+    if (mFreeBlocks.empty()) {
+        mBlocks.emplace_back();
+    } else {
+        block = mFreeBlocks.back();
+        mFreeBlocks.pop_back();
+    }
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    mOrder.insert(mOrder.begin() + at, block);
+    mStarts.insert(mStarts.begin() + at, start);
+    Reindex(index);
+    return block;
+}
+
+void TRankedEntries::SplitBlock(std::size_t index) {
+    const int second = NewBlock(index + 1, mStarts[index] + kBlock);
+    auto& first = mBlocks[static_cast<std::size_t>(mOrder[index])].Entries;
+    mBlocks[static_cast<std::size_t>(second)].Entries.assign(first.begin() + kBlock, first.end());
+    first.resize(kBlock);
+    RecordOffsets(second, 0);
+}
+
+void TRankedEntries::DropBlock(std::size_t index) {
+    const int block = mOrder[index];
+    mBlocks[static_cast<std::size_t>(block)].Entries = {};
+    mFreeBlocks.push_back(block);
+    const auto at = static_cast<std::ptrdiff_t>(index);
+    mOrder.erase(mOrder.begin() + at);
+    mStarts.erase(mStarts.begin() + at);
+    Reindex(index);
+}
+
+void TRankedEntries::Reindex(std::size_t from) {
+    for (std::size_t index = from; index < mOrder.size(); ++index)
+        mBlocks[static_cast<std::size_t>(mOrder[index])].Index = static_cast<int>(index);
+}
+
+void TRankedEntries::RecordOffsets(int block, std::size_t from) {
+    const auto& entries = mBlocks[static_cast<std::size_t>(block)].Entries;
+    for (std::size_t offset = from; offset < entries.size(); ++offset)
+        SlotOf(entries[offset]) = TSlot{block, static_cast<int>(offset)};
+}
+
+void TRankedEntries::MoveStarts(std::size_t from, int by) {
+    for (std::size_t index = from; index < mStarts.size(); ++index)
+        mStarts[index] += by;
 }
 
 void TRankedEntries::Assign(const std::vector<int>& entries) {
     Clear();
-    mEntries = entries;
-    RecordFrom(1);
+    for (std::size_t from = 0; from < entries.size(); from += kBlock) {
+        const std::size_t to = std::min(from + kBlock, entries.size());
+        const int block = NewBlock(mOrder.size(), static_cast<int>(from));
+        mBlocks[static_cast<std::size_t>(block)].Entries.assign(
+            entries.begin() + static_cast<std::ptrdiff_t>(from),
+            entries.begin() + static_cast<std::ptrdiff_t>(to));
+        RecordOffsets(block, 0);
+    }
+    mCount = static_cast<int>(entries.size());
 }
 
 void TRankedEntries::Clear() {
-    for (const int entry : mEntries)
-        SetPlace(entry, 0);
-    mEntries.clear();
+    for (const int block : mOrder)
+        for (const int entry : mBlocks[static_cast<std::size_t>(block)].Entries)
+            Forget(entry);
+    mBlocks.clear();
+    mFreeBlocks.clear();
+    mOrder.clear();
+    mStarts.clear();
+    mCount = 0;
+}
+
+std::vector<int> TRankedEntries::Entries() const {
+    std::vector<int> entries;
+    entries.reserve(static_cast<std::size_t>(mCount));
+    for (const int block : mOrder) {
+        const auto& held = mBlocks[static_cast<std::size_t>(block)].Entries;
+        entries.insert(entries.end(), held.begin(), held.end());
+    }
+    return entries;
 }

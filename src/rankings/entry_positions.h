@@ -1,38 +1,66 @@
 #pragma once
 // TRankedEntries: an ordered list of distinct entries (bibs or row keys) that
-// knows the 1-based place of each one in a single look-up. Places of the
-// usual entries (1 to 2^20) live in a flat array, so rewriting the places
-// after an insertion costs one memory write per moved entry; other entries
-// go through a hash map.
+// knows the 1-based place of each one. The list is cut into blocks of a few
+// hundred entries, each block knowing the count of places before it, and
+// each entry its block and its offset in it: a place is a look-up, an entry
+// at a place a halving over the blocks, and an insertion or a removal moves
+// the entries after it in its block only, then counts the blocks after it
+// one place on or back. Entries from 1 to 2^20 find their block through a
+// flat array, others through a hash map.
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
 
 class TRankedEntries {
 public:
-    int Count() const { return static_cast<int>(mEntries.size()); }
+    int Count() const { return mCount; }
     // 0 outside 1..Count.
-    int At(int place) const {
-        return place >= 1 && place <= Count() ? mEntries[static_cast<std::size_t>(place - 1)] : 0;
-    }
+    int At(int place) const;
     // 0 when absent.
     int PlaceOf(int entry) const;
-    bool Contains(int entry) const { return PlaceOf(entry) != 0; }
+    bool Contains(int entry) const { return Find(entry) != nullptr; }
     // place from 1 to Count + 1; the entry must not be present.
     void Insert(int place, int entry);
     void Remove(int place);
-    void Append(int entry);
+    void Append(int entry) { Insert(mCount + 1, entry); }
     // The entries in order; each must be distinct.
     void Assign(const std::vector<int>& entries);
     void Clear();
-    const std::vector<int>& Entries() const { return mEntries; }
+    // The entries in order.
+    std::vector<int> Entries() const;
 
 private:
+    // A block is cut in two when it passes 2 * kBlock entries and dropped
+    // when empty; the list is cut again into blocks of kBlock when it holds
+    // more than four blocks for each kBlock entries.
+    static constexpr int kBlock = 256;
     static constexpr int kDense = 1 << 20;
-    void SetPlace(int entry, int place);
-    void RecordFrom(int place);
+    struct TSlot {
+        int Block = -1; // its id; -1 absent
+        int Offset = 0;
+    };
+    struct TBlock {
+        std::vector<int> Entries;
+        int Index = 0; // in mOrder
+    };
 
-    std::vector<int> mEntries;
-    std::vector<int> mDensePlaces; // index entry; 0 absent
-    std::unordered_map<int, int> mOtherPlaces;
+    const TSlot* Find(int entry) const;
+    TSlot& SlotOf(int entry);
+    void Forget(int entry);
+    // The index in mOrder of the block holding the place (1 to Count + 1).
+    std::size_t BlockIndexOf(int place) const;
+    int NewBlock(std::size_t index, int start);
+    void SplitBlock(std::size_t index);
+    void DropBlock(std::size_t index);
+    void Reindex(std::size_t from);
+    void RecordOffsets(int block, std::size_t from);
+    void MoveStarts(std::size_t from, int by);
+
+    int mCount = 0;
+    std::vector<TBlock> mBlocks; // by id
+    std::vector<int> mFreeBlocks;
+    std::vector<int> mOrder;  // block ids in place order
+    std::vector<int> mStarts; // places before each block of mOrder
+    std::vector<TSlot> mDenseSlots;
+    std::unordered_map<int, TSlot> mOtherSlots;
 };
