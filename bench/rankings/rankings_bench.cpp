@@ -1,9 +1,10 @@
 // A race day's heat ranking: 5,000 bibs in the time infos' memory copy,
-// about 4,000 of them timed. Goals:
-// - Update after a time line <= 50 us (a binary search of comparisons, one
-//   move of the places after the entry);
-// - Build <= 5 ms whatever the order of the input (random, in rank order,
-//   reversed): each entry's values are read once, then sorted;
+// about 4,000 of them timed, and a mass start of 50,000. Goals:
+// - Update after a time line <= 5 us at either size (a binary search of
+//   comparisons, the entries after it moved within its block only);
+// - Build <= 5 ms at 5,000 and <= 10 ms at 50,000 whatever the order of the
+//   input (random, in rank order, reversed): each entry's values are read
+//   once, then sorted;
 // - 200 GetRank <= 20 us, also inside a run of 1,000 tied bibs;
 // - 200 GetGroupRank at places 4,801 to 5,000 <= 1 ms after a change,
 //   <= 50 us otherwise.
@@ -26,12 +27,14 @@
 namespace {
 
 constexpr int kRaceBibs = 5000;
+constexpr int kMassStartBibs = 50000;
 
 enum class Order { Random, RankOrder, Reversed, AllTimed, TieRun };
 
-// The heat's time infos in memory, the times laid out by `order`.
+// The heat's time infos in memory for bibs 1 to `bibs`, the times laid out
+// by `order`.
 struct THeat {
-    explicit THeat(Order order) : Infos(0, "TTIMEINFOS_HEAT1", 1, 3) {
+    explicit THeat(Order order, int bibs = kRaceBibs) : Infos(0, "TTIMEINFOS_HEAT1", 1, 3) {
         Db.Open(Dir.Wide("race.kvdb"), true);
         Infos.SetDb(&Db);
         Infos.Create();
@@ -39,10 +42,10 @@ struct THeat {
         Infos.SetStorageMode(TKVDbCustomTimeInfos::kMemoryOnly);
         Infos.SetTimePrecision(4);
         std::mt19937 random(5000);
-        for (int bib = 1; bib <= kRaceBibs; ++bib) {
+        for (int bib = 1; bib <= bibs; ++bib) {
             const bool timed = order == Order::AllTimed || order == Order::TieRun || bib % 5 != 0;
             Infos.SetStatus(bib, timed || bib % 3 ? 0 : 2);
-            Infos.SetTime(bib, timed ? TimeOf(order, bib, random) : 0);
+            Infos.SetTime(bib, timed ? TimeOf(order, bib, bibs, random) : 0);
             Infos.SetPenalty(bib, bib % 11 == 0 ? 1000 : 0);
             Infos.SetInter(bib, 1, 30000 + bib);
         }
@@ -50,12 +53,12 @@ struct THeat {
         Ranking.Build();
     }
 
-    static int TimeOf(Order order, int bib, std::mt19937& random) {
+    static int TimeOf(Order order, int bib, int bibs, std::mt19937& random) {
         switch (order) {
         case Order::RankOrder:
             return 60000 + bib * 10;
         case Order::Reversed:
-            return 60000 + (kRaceBibs - bib) * 10;
+            return 60000 + (bibs - bib) * 10;
         case Order::TieRun:
             return bib > 2000 && bib <= 3000 ? 90000 : 60000 + bib * 10;
         case Order::Random:
@@ -73,11 +76,12 @@ struct THeat {
 
 // With the filter on (a third of the bibs) or off.
 void BM_UpdateAfterATimeLine(benchmark::State& state) {
-    benchsupport::GoalAtMost(state, "time", 50);
-    THeat heat(Order::Random);
+    benchsupport::GoalAtMost(state, "time", 5);
+    const int bibs = static_cast<int>(state.range(1));
+    THeat heat(Order::Random, bibs);
     if (state.range(0) != 0) {
         TKVList2<int> third;
-        for (int bib = 3; bib <= kRaceBibs; bib += 3)
+        for (int bib = 3; bib <= bibs; bib += 3)
             third.Add(bib);
         heat.Ranking.SetFilter(third);
     }
@@ -87,7 +91,7 @@ void BM_UpdateAfterATimeLine(benchmark::State& state) {
         // A time line gives a timed bib a new finish time.
         int bib = 0;
         while (bib % 5 == 0)
-            bib = 1 + static_cast<int>(random() % kRaceBibs);
+            bib = 1 + static_cast<int>(random() % static_cast<unsigned>(bibs));
         heat.Infos.SetTime(bib, 60000 + static_cast<int>(random() % 60000));
         heat.Ranking.Update(bib);
         moves += heat.Ranking.GetCount();
@@ -96,23 +100,23 @@ void BM_UpdateAfterATimeLine(benchmark::State& state) {
     benchmark::DoNotOptimize(moves);
 }
 BENCHMARK(BM_UpdateAfterATimeLine)
-    ->ArgName("filtered")
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgNames({"filtered", "bibs"})
+    ->ArgsProduct({{0, 1}, {kRaceBibs, kMassStartBibs}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_Build(benchmark::State& state) {
-    benchsupport::GoalAtMost(state, "time", 5);
-    THeat heat(static_cast<Order>(state.range(0)));
+    const int bibs = static_cast<int>(state.range(1));
+    benchsupport::GoalAtMost(state, "time", bibs > kRaceBibs ? 10 : 5);
+    THeat heat(static_cast<Order>(state.range(0)), bibs);
     for (auto _ : state)
         heat.Ranking.Build();
     state.counters["ranked"] = heat.Ranking.GetCount();
 }
 BENCHMARK(BM_Build)
-    ->ArgName("random0_rank1_reversed2")
-    ->Arg(static_cast<int>(Order::Random))
-    ->Arg(static_cast<int>(Order::RankOrder))
-    ->Arg(static_cast<int>(Order::Reversed))
+    ->ArgNames({"random0_rank1_reversed2", "bibs"})
+    ->ArgsProduct({{static_cast<int>(Order::Random), static_cast<int>(Order::RankOrder),
+                    static_cast<int>(Order::Reversed)},
+                   {kRaceBibs, kMassStartBibs}})
     ->Unit(benchmark::kMillisecond);
 
 // 200 ranks read per frame: anywhere, or inside the 1,000 tied bibs.

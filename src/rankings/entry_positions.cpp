@@ -14,7 +14,7 @@ const TRankedEntries::TSlot* TRankedEntries::Find(int entry) const {
     return slot != nullptr && slot->Block >= 0 ? slot : nullptr;
 }
 
-TRankedEntries::TSlot& TRankedEntries::SlotOf(int entry) {
+TRankedEntries::TSlot& TRankedEntries::OtherSlotOf(int entry) {
     if (entry <= 0 || entry >= kDense) return mOtherSlots[entry];
     const auto index = static_cast<std::size_t>(entry);
     if (index >= mDenseSlots.size())
@@ -46,8 +46,7 @@ std::size_t TRankedEntries::BlockIndexOf(int place) const {
 int TRankedEntries::At(int place) const {
     if (place < 1 || place > mCount) return 0;
     const std::size_t index = BlockIndexOf(place);
-    const auto& entries = mBlocks[static_cast<std::size_t>(mOrder[index])].Entries;
-    return entries[static_cast<std::size_t>(place - 1 - mStarts[index])];
+    return BlockAt(index)[static_cast<std::size_t>(place - 1 - mStarts[index])];
 }
 
 void TRankedEntries::Insert(int place, int entry) {

@@ -7,6 +7,7 @@
 // the entries after it in its block only, then counts the blocks after it
 // one place on or back. Entries from 1 to 2^20 find their block through a
 // flat array, others through a hash map.
+#include <algorithm>
 #include <cstddef>
 #include <unordered_map>
 #include <vector>
@@ -28,12 +29,31 @@ public:
     void Clear();
     // The entries in order.
     std::vector<int> Entries() const;
+    // The first place whose entry meets `test`, Count + 1 when none; along
+    // the list the test turns from false to true once. It halves over the
+    // blocks, then within one.
+    template <class Test> int FirstPlaceWhere(const Test& test) const {
+        std::size_t low = 0;
+        std::size_t high = mOrder.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (test(BlockAt(middle).back()))
+                high = middle;
+            else
+                low = middle + 1;
+        }
+        if (low == mOrder.size()) return mCount + 1;
+        const auto& entries = BlockAt(low);
+        const auto found = std::partition_point(entries.begin(), entries.end(),
+                                                [&test](int entry) { return !test(entry); });
+        return mStarts[low] + static_cast<int>(found - entries.begin()) + 1;
+    }
 
 private:
     // A block is cut in two when it passes 2 * kBlock entries and dropped
     // when empty; the list is cut again into blocks of kBlock when it holds
     // more than four blocks for each kBlock entries.
-    static constexpr int kBlock = 256;
+    static constexpr int kBlock = 128;
     static constexpr int kDense = 1 << 20;
     struct TSlot {
         int Block = -1; // its id; -1 absent
@@ -44,8 +64,15 @@ private:
         int Index = 0; // in mOrder
     };
 
+    const std::vector<int>& BlockAt(std::size_t index) const {
+        return mBlocks[static_cast<std::size_t>(mOrder[index])].Entries;
+    }
     const TSlot* Find(int entry) const;
-    TSlot& SlotOf(int entry);
+    TSlot& SlotOf(int entry) {
+        const auto index = static_cast<std::size_t>(entry);
+        return entry > 0 && index < mDenseSlots.size() ? mDenseSlots[index] : OtherSlotOf(entry);
+    }
+    TSlot& OtherSlotOf(int entry);
     void Forget(int entry);
     // The index in mOrder of the block holding the place (1 to Count + 1).
     std::size_t BlockIndexOf(int place) const;

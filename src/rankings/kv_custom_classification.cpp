@@ -1,7 +1,7 @@
 #include "rankings/kv_custom_classification.h"
 
 #include <algorithm>
-#include <numeric>
+#include <array>
 #include <unordered_map>
 
 struct TKVCustomClassification::TGroupCache {
@@ -36,21 +36,32 @@ void TKVCustomClassification::SortRanked(std::vector<int>& entries) const {
         std::sort(entries.begin(), entries.end(), [this](int a, int b) { return IsBefore(a, b); });
         return;
     }
-    // Each entry's values are read once; the sort compares the keys.
+    // Each entry's values are read once. The sort moves the first words of
+    // each key with the entry's index, which decide nearly every comparison;
+    // the rest of a key is read only when they are equal.
     const size_t width = static_cast<size_t>(length);
     std::vector<int64_t> keys(entries.size() * width);
-    for (size_t i = 0; i < entries.size(); ++i)
-        FillSortKey(entries[i], &keys[i * width]);
-    std::vector<uint32_t> order(entries.size());
-    std::iota(order.begin(), order.end(), 0U);
-    std::sort(order.begin(), order.end(), [&keys, width](uint32_t a, uint32_t b) {
-        const int64_t* ka = &keys[a * width];
-        const int64_t* kb = &keys[b * width];
-        return std::lexicographical_compare(ka, ka + width, kb, kb + width);
+    struct TItem {
+        std::array<int64_t, 3> Head{};
+        uint32_t Index = 0;
+    };
+    const size_t head = std::min(width, size_t{3});
+    std::vector<TItem> items(entries.size());
+    for (size_t i = 0; i < entries.size(); ++i) {
+        int64_t* key = &keys[i * width];
+        FillSortKey(entries[i], key);
+        std::copy(key, key + head, items[i].Head.begin());
+        items[i].Index = static_cast<uint32_t>(i);
+    }
+    std::sort(items.begin(), items.end(), [&keys, width, head](const TItem& a, const TItem& b) {
+        if (a.Head != b.Head) return a.Head < b.Head;
+        const int64_t* ka = &keys[a.Index * width];
+        const int64_t* kb = &keys[b.Index * width];
+        return std::lexicographical_compare(ka + head, ka + width, kb + head, kb + width);
     });
     std::vector<int> sorted(entries.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        sorted[i] = entries[order[i]];
+    for (size_t i = 0; i < items.size(); ++i)
+        sorted[i] = entries[items[i].Index];
     entries.swap(sorted);
 }
 
@@ -84,16 +95,7 @@ void TKVCustomClassification::Build() {
 int TKVCustomClassification::PlaceToInsert(int entry) const {
     // The items are in order, so "comes before item p" turns from false to
     // true once: the first such place is found by halving.
-    int low = 1;
-    int high = mItems.Count() + 1;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (IsBefore(entry, mItems.At(middle)))
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    return low;
+    return mItems.FirstPlaceWhere([this, entry](int item) { return IsBefore(entry, item); });
 }
 
 void TKVCustomClassification::Update(int entry) {
@@ -114,16 +116,9 @@ void TKVCustomClassification::UpdateView(int entry) {
     if (viewPlace != 0) mView.Remove(viewPlace);
     const int place = mItems.PlaceOf(entry);
     if (place == 0) return;
-    int low = 1;
-    int high = mView.Count() + 1;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (mItems.PlaceOf(mView.At(middle)) > place)
-            high = middle;
-        else
-            low = middle + 1;
-    }
-    mView.Insert(low, entry);
+    mView.Insert(
+        mView.FirstPlaceWhere([this, place](int viewed) { return mItems.PlaceOf(viewed) > place; }),
+        entry);
 }
 
 void TKVCustomClassification::ApplyShift(int entry) {

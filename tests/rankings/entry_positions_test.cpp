@@ -1,4 +1,5 @@
-// The ranked entries against a plain vector: insertions crowding one spot
+// The ranked entries against a plain vector (places, entries at places, the
+// halving search): insertions crowding one spot
 // (blocks cut in two), random moves, removals down to a few entries (blocks
 // dropped, the list cut again), then a fresh Assign. Entries include those
 // outside the flat range (0, negatives, above 2^20).
@@ -60,6 +61,11 @@ struct Model {
         }
         for (const int entry : Gone)
             ASSERT_EQ(List.PlaceOf(entry), 0) << entry;
+        for (const int before : {0, 1, List.Count() / 3, List.Count() - 1, List.Count()}) {
+            const auto after = [this, before](int entry) { return List.PlaceOf(entry) > before; };
+            ASSERT_EQ(List.FirstPlaceWhere(after), std::clamp(before, 0, List.Count()) + 1)
+                << before;
+        }
         EXPECT_EQ(List.At(0), 0);
         EXPECT_EQ(List.At(List.Count() + 1), 0);
     }
