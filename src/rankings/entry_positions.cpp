@@ -63,6 +63,19 @@ void TRankedEntries::Insert(int place, int entry) {
     if (mOrder.size() > 4 * static_cast<std::size_t>(mCount / kBlock + 1)) Assign(Entries());
 }
 
+void TRankedEntries::Append(int entry) {
+    if (mOrder.empty() || BlockAt(mOrder.size() - 1).size() >= 2 * kBlock) {
+        Insert(mCount + 1, entry);
+        return;
+    }
+    // The last block has room: no block moves.
+    const int block = mOrder.back();
+    auto& entries = mBlocks[static_cast<std::size_t>(block)].Entries;
+    entries.push_back(entry);
+    RecordOffsets(block, entries.size() - 1);
+    ++mCount;
+}
+
 void TRankedEntries::Remove(int place) {
     const std::size_t index = BlockIndexOf(place);
     const int block = mOrder[index];

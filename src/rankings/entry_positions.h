@@ -23,7 +23,7 @@ public:
     // place from 1 to Count + 1; the entry must not be present.
     void Insert(int place, int entry);
     void Remove(int place);
-    void Append(int entry) { Insert(mCount + 1, entry); }
+    void Append(int entry);
     // The entries in order; each must be distinct.
     void Assign(const std::vector<int>& entries);
     void Clear();

@@ -10,6 +10,7 @@
 #include "event/parameters.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_start_list.h"
+#include "rankings/entry_positions.h"
 #include "rankings/heat_classification.h"
 
 namespace {
@@ -134,14 +135,17 @@ int TEventClassification::HeatPenalty(int position, int bib) const {
 
 void TEventClassification::FillItems(TKVList2<int>& list) {
     list.Clear();
-    std::unordered_set<int> present;
+    TRankedEntries present;
     TKVList2<int> candidates;
     for (const THeat& heat : mHeats) {
         if (heat.Ranking == nullptr) continue;
         candidates.Clear();
         heat.Ranking->FillItems(candidates);
-        for (int i = 1; i <= candidates.Count(); ++i)
-            if (present.insert(candidates[i]).second) list.Add(candidates[i]);
+        for (int i = 1; i <= candidates.Count(); ++i) {
+            if (present.Contains(candidates[i])) continue;
+            present.Append(candidates[i]);
+            list.Add(candidates[i]);
+        }
     }
 }
 

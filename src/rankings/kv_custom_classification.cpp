@@ -54,7 +54,8 @@ void TKVCustomClassification::SortRanked(std::vector<int>& entries) const {
         items[i].Index = static_cast<uint32_t>(i);
     }
     std::sort(items.begin(), items.end(), [&keys, width, head](const TItem& a, const TItem& b) {
-        if (a.Head != b.Head) return a.Head < b.Head;
+        for (size_t k = 0; k < head; ++k)
+            if (a.Head[k] != b.Head[k]) return a.Head[k] < b.Head[k];
         const int64_t* ka = &keys[a.Index * width];
         const int64_t* kb = &keys[b.Index * width];
         return std::lexicographical_compare(ka + head, ka + width, kb + head, kb + width);

@@ -43,6 +43,12 @@ struct Model {
         ASSERT_EQ(List.At(place), entry);
     }
 
+    void Append(int entry) {
+        List.Append(entry);
+        Entries.push_back(entry);
+        ASSERT_EQ(List.PlaceOf(entry), List.Count());
+    }
+
     void Remove(int place) {
         const int entry = Entries[static_cast<size_t>(place - 1)];
         List.Remove(place);
@@ -75,9 +81,13 @@ TEST(RankedEntries, FollowsAPlainListThroughCutsAndDrops) {
     Model model;
     for (const int odd : {0, INT_MIN, INT_MAX, 1 << 20})
         model.Insert(1, odd);
-    // Crowding one spot cuts the block there again and again.
+    // Crowding one spot cuts the block there again and again; appending
+    // fills the last block and cuts it.
     for (int i = 0; i < 3000; ++i) {
-        model.Insert(std::min(model.List.Count() + 1, 700), model.NewEntry());
+        if (i % 3 == 0)
+            model.Append(model.NewEntry());
+        else
+            model.Insert(std::min(model.List.Count() + 1, 700), model.NewEntry());
         if (i % 97 == 0) model.Check();
     }
     // Moves, as Update makes them: out at one place, in at another.
