@@ -53,7 +53,7 @@ private:
     // A block is cut in two when it passes 2 * kBlock entries and dropped
     // when empty; the list is cut again into blocks of kBlock when it holds
     // more than four blocks for each kBlock entries.
-    static constexpr int kBlock = 128;
+    static constexpr int kBlock = 64;
     static constexpr int kDense = 1 << 20;
     struct TSlot {
         int Block = -1; // its id; -1 absent

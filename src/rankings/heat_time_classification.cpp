@@ -84,8 +84,9 @@ void THeatTimeClassification::FillSortKey(int bib, int64_t* key) const {
 int64_t THeatTimeClassification::Value(int bib) const {
     const TKVDbTimeInfos* source = GetSource();
     if (source == nullptr || bib == 0) return 0;
-    if (source->GetStatus(bib) > 0 || source->GetTime(bib) <= 0) return 0;
-    return Total(bib);
+    if (source->GetStatus(bib) > 0) return 0;
+    const int time = source->GetTime(bib);
+    return time <= 0 ? 0 : int64_t{time} + source->GetPenalty(bib);
 }
 
 int64_t THeatTimeClassification::GetGap(int bib, bool& atInter) const {
