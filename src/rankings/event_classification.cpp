@@ -26,6 +26,17 @@ int ClampToInt(int64_t value) {
 
 } // namespace
 
+struct TEventClassification::THeatResults {
+    THeatResults() = default;
+    THeatResults(const THeatResults&) = delete;
+    THeatResults& operator=(const THeatResults&) = delete;
+
+    std::array<THeatResult, kInlineHeats> Inline{};
+    std::vector<THeatResult> Many;
+    THeatResult* Data = Inline.data();
+    int Count = 0;
+};
+
 TEventClassification::TEventClassification() = default;
 
 TEventClassification::~TEventClassification() = default;
@@ -149,22 +160,25 @@ void TEventClassification::FillItems(TKVList2<int>& list) {
     }
 }
 
-void TEventClassification::Compute(int bib, TCombination& out, bool withPositions,
-                                   bool includeCurrent) const {
+void TEventClassification::GatherResults(int bib, bool includeCurrent,
+                                         THeatResults& results) const {
     const int used = GetUsedCount();
-    std::array<THeatResult, kInlineHeats> inlineResults;
-    std::vector<THeatResult> manyResults;
-    THeatResult* results = inlineResults.data();
     if (used > kInlineHeats) {
-        manyResults.resize(static_cast<size_t>(used));
-        results = manyResults.data();
+        results.Many.resize(static_cast<size_t>(used));
+        results.Data = results.Many.data();
     }
-    int count = 0;
+    results.Count = 0;
     for (int position = 1; position <= used; ++position) {
         if (!includeCurrent && position == mCurrentPosition) continue;
-        results[count++] = {HeatResult(position, bib), position};
+        results.Data[results.Count++] = {HeatResult(position, bib), position};
     }
-    CombineHeatResults(mType, IsLargerBetter(), results, count, withPositions, out);
+}
+
+void TEventClassification::Compute(int bib, TCombination& out, bool withPositions,
+                                   bool includeCurrent) const {
+    THeatResults results;
+    GatherResults(bib, includeCurrent, results);
+    CombineHeatResults(mType, IsLargerBetter(), results.Data, results.Count, withPositions, out);
 }
 
 int64_t TEventClassification::CombinedValue(int bib) const {
@@ -173,9 +187,10 @@ int64_t TEventClassification::CombinedValue(int bib) const {
     return combined.Value;
 }
 
-TEventClassification::TOrderKey TEventClassification::ComputeOrderKey(int bib) const {
+TEventClassification::TOrderKey
+TEventClassification::OrderKeyOf(const THeatResults& results) const {
     TCombination combined;
-    Compute(bib, combined, false, true);
+    CombineHeatResults(mType, IsLargerBetter(), results.Data, results.Count, false, combined);
     TOrderKey key;
     key.Known = true;
     switch (mType) {
@@ -196,17 +211,21 @@ TEventClassification::TOrderKey TEventClassification::ComputeOrderKey(int bib) c
     return key;
 }
 
+TEventClassification::TOrderKey& TEventClassification::OrderKeySlot(int bib) const {
+    if (bib < 0 || bib >= kNearBibs) return mFarOrderKeys[bib];
+    if (static_cast<size_t>(bib) >= mOrderKeys.size())
+        mOrderKeys.resize(static_cast<size_t>(bib) + 1);
+    return mOrderKeys[static_cast<size_t>(bib)];
+}
+
 const TEventClassification::TOrderKey& TEventClassification::OrderKey(int bib) const {
-    TOrderKey* slot = nullptr;
-    if (bib >= 0 && bib < kNearBibs) {
-        if (static_cast<size_t>(bib) >= mOrderKeys.size())
-            mOrderKeys.resize(static_cast<size_t>(bib) + 1);
-        slot = &mOrderKeys[static_cast<size_t>(bib)];
-    } else {
-        slot = &mFarOrderKeys[bib];
+    TOrderKey& slot = OrderKeySlot(bib);
+    if (!slot.Known) {
+        THeatResults results;
+        GatherResults(bib, true, results);
+        slot = OrderKeyOf(results);
     }
-    if (!slot->Known) *slot = ComputeOrderKey(bib);
-    return *slot;
+    return slot;
 }
 
 void TEventClassification::ForgetOrderKeys() {
@@ -245,8 +264,14 @@ bool TEventClassification::IsRanked(int bib) const {
         const THeatClassification* ranking = GetHeatClassification(1);
         return ranking != nullptr && ranking->IsRanked(bib);
     }
-    const auto has = [this, bib](int position) {
-        return position <= GetUsedCount() && HeatResult(position, bib) != 0;
+    THeatResults results;
+    GatherResults(bib, true, results);
+    // The results read here give the order key too, when it is not held:
+    // Build then reads each bib's results once.
+    TOrderKey& key = OrderKeySlot(bib);
+    if (!key.Known) key = OrderKeyOf(results);
+    const auto has = [&results](int position) {
+        return position <= results.Count && results.Data[position - 1].Value != 0;
     };
     int present = 0;
     for (int position = 1; position <= used; ++position)

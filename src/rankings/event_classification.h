@@ -110,10 +110,15 @@ private:
         TKVDbTimeInfos* Infos = nullptr;
         THeatClassification* Ranking = nullptr;
     };
+    // A bib's result in each used heat (the live one included or not), in
+    // position order.
+    struct THeatResults;
+    void GatherResults(int bib, bool includeCurrent, THeatResults& results) const;
     // The count class and the signed value that Compare orders by, computed
     // once until the bib is updated or the ranking built again.
     const TOrderKey& OrderKey(int bib) const;
-    TOrderKey ComputeOrderKey(int bib) const;
+    TOrderKey& OrderKeySlot(int bib) const;
+    TOrderKey OrderKeyOf(const THeatResults& results) const;
     void ForgetOrderKeys();
     int PositionOf(int heat) const;
     static bool HasStartedIn(const TKVDbTimeInfos* infos, int bib);
