@@ -26,10 +26,12 @@ int ClampToInt(int64_t value) {
 
 } // namespace
 
+// Not copied: Data points into the object itself (or at Many).
 struct TEventClassification::THeatResults {
     THeatResults() = default;
     THeatResults(const THeatResults&) = delete;
     THeatResults& operator=(const THeatResults&) = delete;
+    ~THeatResults() = default;
 
     std::array<THeatResult, kInlineHeats> Inline{};
     std::vector<THeatResult> Many;
