@@ -323,7 +323,7 @@ int TEventClassification::GetSortKeyLength() const {
 // Count class (larger first), signed value (smaller first), the higher bib first.
 void TEventClassification::FillSortKey(int bib, int64_t* key) const {
     const TOrderKey& order = OrderKey(bib);
-    key[0] = -order.CountClass;
+    key[0] = -int64_t{order.CountClass};
     key[1] = order.Value;
     key[2] = -static_cast<int64_t>(bib);
 }

@@ -98,10 +98,11 @@ protected:
     int64_t CombinedValue(int bib) const;
 
 private:
+    // 16 bytes: Update's halving reads one per comparison, at random bibs.
     struct TOrderKey {
-        bool Known = false;
-        int64_t CountClass = 0;
         int64_t Value = 0;
+        int CountClass = 0;
+        bool Known = false;
     };
     struct THeat {
         int Number = 0;
