@@ -11,7 +11,9 @@ void THeatTimeClassification::LoadInterCount() {
 int THeatTimeClassification::Inters() const { return std::clamp(mInterCount, 0, 9); }
 
 int64_t THeatTimeClassification::Result(int bib) const {
-    return GetSource()->GetTime(bib) != 0 ? Total(bib) : 0;
+    const TKVDbTimeInfos* source = GetSource();
+    const int time = source->GetTime(bib);
+    return time != 0 ? int64_t{time} + source->GetPenalty(bib) : 0;
 }
 
 bool THeatTimeClassification::IsRanked(int bib) const {
