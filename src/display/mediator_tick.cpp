@@ -54,6 +54,7 @@ void TMediator::Tick(uint32_t now) {
         if (CheckLiveDatabase(now)) return;
         if (EventLoaded) {
             if (PollEventData(now)) return;
+            if (StepCompetitorReload()) return;
             PollRoundResults(now);
         }
     } catch (const TKVDbException& failure) {
@@ -92,10 +93,20 @@ bool TMediator::PollEventData(uint32_t now) {
         parameters.ResetCache();
         changed = true;
     }
-    if (CompetitorTable && CompetitorTable->UpdateCache()) changed = true;
+    // The competitors are read in slices over the next ticks (a whole read of
+    // thousands of rows would stop the board for tens of ms); the board shows
+    // the copy it has until the new one is complete.
+    if (CompetitorTable) CompetitorTable->StartCacheReload();
     if (TimingParams && TimingParams->UpdateCache()) changed = true;
     if (HeatStartList) HeatStartList->UpdateCache();
     if (!changed) return false;
+    ReloadClassification();
+    return true;
+}
+
+bool TMediator::StepCompetitorReload() {
+    if (!CompetitorTable || !CompetitorTable->IsCacheReloading()) return false;
+    if (!CompetitorTable->StepCacheReload()) return false;
     ReloadClassification();
     return true;
 }

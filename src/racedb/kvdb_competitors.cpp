@@ -96,6 +96,7 @@ void TKVDbCompetitors::UseCache(bool on, bool preload) {
 }
 
 void TKVDbCompetitors::ResetCaches() {
+    StopReload();
     FUpdateValue = -1;
     FRowCount = -1;
     ClearCaches();
@@ -122,6 +123,7 @@ bool TKVDbCompetitors::UpdateCache() {
     try {
         const int updateValue = GetUpdateValue(FTableName);
         if (updateValue == FUpdateValue) return false;
+        StopReload();
         if (FPreload)
             LoadAllRows();
         else {
@@ -134,24 +136,6 @@ bool TKVDbCompetitors::UpdateCache() {
     }
     OnCacheUpdated();
     return true;
-}
-
-void TKVDbCompetitors::LoadAllRows() {
-    FQuery.ExecuteEx("SELECT * FROM " + QuoteSqlName(FTableName));
-    FRowCount = FQuery.GetRowCount();
-    ClearCaches();
-    FRowCache.reserve(static_cast<size_t>(FRowCount));
-    const int bibColumn = ColumnPosition(GetIndexField());
-    const int columns = FQuery.GetColumnCount();
-    for (int row = 1; row <= FRowCount; ++row) {
-        const int idx = StrToIntDef(FQuery.GetField(row, 1), 0);
-        const int bib = bibColumn ? StrToIntDef(FQuery.GetField(row, bibColumn), 0) : 0;
-        if (bib != 0) FBibCache[bib] = idx;
-        TRow& cells = FRowCache[idx];
-        cells.clear();
-        for (int column = 1; column <= columns; ++column)
-            cells.push_back(FQuery.GetWideField(row, column));
-    }
 }
 
 void TKVDbCompetitors::GetCaptions(TKVCompetitorValues& captions, bool withIndexField,

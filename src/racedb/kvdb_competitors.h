@@ -13,11 +13,16 @@
 // writers cause a reload. Bib, transponder, row and count look-ups cost one
 // hash look-up once cached.
 //
+// The board's tick reloads in slices instead (StartCacheReload,
+// StepCacheReload): a new copy is read beside the caches, a share of rows a
+// call, and replaces them at once when complete.
+//
 // The Ex operations let TKVDbException pass; their public forms (GetValue,
 // GetIdxList...) retry a read that met the timing program's lock a few
 // times, 75 ms apart, and then answer a neutral value.
 #include <cstdint>
 #include <map>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -133,6 +138,29 @@ public:
     // True when the caches were rebuilt for a new change counter.
     virtual bool UpdateCache();
 
+    // The reload in slices (kvdb_competitors_reload.cpp), for a caller that
+    // must never stop long; the first load stays whole. With the preloaded
+    // cache on, StartCacheReload begins a new copy when the table's counter
+    // moved (true when it began one; nothing while one runs). Each
+    // StepCacheReload reads the next rows in key order, at most the share's
+    // rows and, between two reads, its milliseconds of the clock, then the
+    // counter: when it moved the copy starts again (after kMaxReloadRestarts
+    // the next step reads the table whole), and a complete copy replaces the
+    // caches in one go: true then, as from UpdateCache. No read transaction
+    // is held between steps, so the timing program's writes never wait on
+    // it. A locked file keeps the copy and its place for the next step; any
+    // other failure drops the reload, and the next start begins it again.
+    static constexpr int kReloadRowsPerStep = 200;
+    static constexpr int kReloadRowsPerRead = 50; // a step stops between two reads
+    static constexpr uint32_t kReloadMsPerStep = 2;
+    static constexpr int kMaxReloadRestarts = 3;
+    bool StartCacheReload();
+    bool StepCacheReload();
+    bool IsCacheReloading() const { return FReload.Active; }
+    void SetReloadShare(int rows, uint32_t ms);
+    // Rows the last step read.
+    int GetReloadRowsRead() const { return FReloadRowsRead; }
+
     // Reads (kvdb_competitors_reads.cpp); the Ex forms throw TKVDbException.
     virtual bool Exists(int idx);
     virtual int GetIdxFromNumEx(int bib);
@@ -235,6 +263,20 @@ protected:
 
 private:
     using TRow = std::vector<WideString>;
+    using TRowCache = std::unordered_map<int, TRow>;
+    using TBibCache = std::unordered_map<int, int>;
+    // A copy of the rows being read beside the caches.
+    struct TReload {
+        bool Active = false;
+        bool Whole = false;  // the restarts are spent: read the rest at once
+        int UpdateValue = 0; // the counter the copy stands for
+        int Restarts = 0;
+        bool Started = false; // LastRowid holds the last row read
+        int64_t LastRowid = 0;
+        int RowCount = 0;
+        TRowCache Rows;
+        TBibCache Bibs;
+    };
 
     AnsiString CreateTableSql() const;
     // The transaction of Create (the table, its index and the hook), tried
@@ -244,6 +286,14 @@ private:
     void ClearCaches();
     void ResetCaches();
     void LoadAllRows();
+    // One row of a read (C_IDX at cells[first]) into a copy.
+    void StoreRow(const std::vector<std::string_view>& cells, size_t first, TRowCache& rows,
+                  TBibCache& bibs);
+    void ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount);
+    bool ReadReloadSlice(int limit);
+    bool ReadReloadShare();
+    void RestartReload(int updateValue);
+    void StopReload();
 
     bool IsField(int field) const { return field >= 1 && field <= FFieldCount; }
     // The field's place in a row (C_IDX is 1); 0 for a field without column.
@@ -291,10 +341,14 @@ private:
     int FUpdateValue = -1;
     bool FPreload = false;
     int FRowCount = -1;
-    std::unordered_map<int, TRow> FRowCache;
-    std::unordered_map<int, int> FBibCache;
+    TRowCache FRowCache;
+    TBibCache FBibCache;
     std::unordered_map<AnsiString, int> FTransponderCache;
     TKVDbQuery FQuery;
     std::vector<int> FColumnPositions; // by field id, filled on first use
     bool FConverting = false;          // ConvertTable is re-inserting the rows
+    TReload FReload;
+    int FReloadRows = kReloadRowsPerStep;
+    uint32_t FReloadMs = kReloadMsPerStep;
+    int FReloadRowsRead = 0;
 };

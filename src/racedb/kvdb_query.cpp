@@ -47,6 +47,27 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
     if (!racedb::IsStepEnd(code)) mpDb->RaiseResult(sql, code);
 }
 
+int TKVDbQuery::ReadRowsEx(const AnsiString& sql, const TRowReader& reader) {
+    if (!mpDb || !mpDb->IsOpen()) {
+        TraceText(u"TKVDbQuery Error : ReadRowsEx - no open database");
+        return 0;
+    }
+    racedb::TSqliteStatement statement;
+    const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
+    if (prepared != SQLITE_OK) mpDb->RaiseResult(sql, prepared);
+    std::vector<std::string_view> cells(static_cast<size_t>(statement.ColumnCount()));
+    int rows = 0;
+    int code = statement.Step();
+    for (; code == SQLITE_ROW; code = statement.Step()) {
+        for (size_t column = 0; column < cells.size(); ++column)
+            cells[column] = statement.ColumnView(static_cast<int>(column));
+        reader(cells);
+        ++rows;
+    }
+    if (!racedb::IsStepEnd(code)) mpDb->RaiseResult(sql, code);
+    return rows;
+}
+
 AnsiString TKVDbQuery::GetField(int row, int column) const {
     if (row < 1 || row > FRowCount) {
         TraceText(u"TKVDbQuery Warning : GetField - incorrect row");

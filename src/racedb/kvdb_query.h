@@ -7,6 +7,8 @@
 // concatenation: every "'" doubled; the caller writes the enclosing quotes.
 // QuoteSqlName gives a table or index name for SQL: a plain name that is no
 // keyword as it is, any other in double quotes, so that no name is read as SQL.
+#include <functional>
+#include <string_view>
 #include <vector>
 
 #include "foundation/kv_list.h"
@@ -27,6 +29,12 @@ public:
     // collected into FColumnNames when asked. A failed statement throws
     // TKVDbException and keeps the rows read before the failure.
     void ExecuteEx(const AnsiString& sql, bool withNames = false);
+    // Runs the statement and hands each row's raw texts to the reader, which
+    // must copy what it keeps: nothing is held here, the result stays as it
+    // was. A failed statement throws TKVDbException after the rows read.
+    // Returns the count of rows read.
+    using TRowReader = std::function<void(const std::vector<std::string_view>& cells)>;
+    int ReadRowsEx(const AnsiString& sql, const TRowReader& reader);
     int GetRowCount() const { return FRowCount; }
     int GetColumnCount() const { return FColumnCount; }
     // The raw text; "" with a warning trace when out of range.

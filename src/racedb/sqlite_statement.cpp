@@ -13,11 +13,13 @@ int TSqliteStatement::Step() { return FStatement ? sqlite3_step(FStatement) : SQ
 
 int TSqliteStatement::ColumnCount() const { return sqlite3_column_count(FStatement); }
 
-AnsiString TSqliteStatement::ColumnText(int column) const {
+AnsiString TSqliteStatement::ColumnText(int column) const { return AnsiString(ColumnView(column)); }
+
+std::string_view TSqliteStatement::ColumnView(int column) const {
     const auto* text = sqlite3_column_text(FStatement, column);
     if (!text) return {};
     const int size = sqlite3_column_bytes(FStatement, column);
-    return AnsiString(reinterpret_cast<const char*>(text), static_cast<size_t>(size));
+    return {reinterpret_cast<const char*>(text), static_cast<size_t>(size)};
 }
 
 AnsiString TSqliteStatement::ColumnName(int column) const {

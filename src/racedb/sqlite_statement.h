@@ -3,6 +3,8 @@
 // race database: TKVDb and TKVDbQuery read results through it.
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include "platform/rtl/string_types.h"
 
 namespace racedb {
@@ -23,6 +25,8 @@ public:
     int ColumnCount() const;
     // The column's raw bytes in the current row; NULL reads as "".
     AnsiString ColumnText(int column) const;
+    // The same bytes without a copy, valid until the next step.
+    std::string_view ColumnView(int column) const;
     AnsiString ColumnName(int column) const;
 
 private:
