@@ -254,8 +254,9 @@ private:
     // Tick steps.
     bool CheckLiveDatabase(uint32_t now);
     bool PollEventData(uint32_t now);
-    // The next slice of a competitors' reload the poll began; true when the
-    // new copy replaced the old one and the classification was built again.
+    // The next slice of a competitors' reload the poll began, or a share of
+    // the copy it replaced freed; true when the new copy replaced the old one
+    // and the classification was built again.
     bool StepCompetitorReload();
     void PollRoundResults(uint32_t now);
     void UpdateLists();

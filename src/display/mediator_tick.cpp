@@ -105,8 +105,7 @@ bool TMediator::PollEventData(uint32_t now) {
 }
 
 bool TMediator::StepCompetitorReload() {
-    if (!CompetitorTable || !CompetitorTable->IsCacheReloading()) return false;
-    if (!CompetitorTable->StepCacheReload()) return false;
+    if (!CompetitorTable || !CompetitorTable->StepCacheReload()) return false;
     ReloadClassification();
     return true;
 }

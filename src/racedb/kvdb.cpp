@@ -117,8 +117,10 @@ bool TKVDb::Open(const WideString& fileName, bool create) {
         made = CreateNewFile(path);
     }
     // Never SQLITE_OPEN_CREATE: a file is made only above, where it is known
-    // to be ours.
-    const int code = sqlite3_open_v2(path.c_str(), &FHandle, SQLITE_OPEN_READWRITE, nullptr);
+    // to be ours. The program has one thread: a connection without SQLite's
+    // mutex, which otherwise costs a lock and an unlock on every cell read.
+    const int code = sqlite3_open_v2(path.c_str(), &FHandle,
+                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         TraceEngine(u"TKVDb Error (no exception) : unable to create or open database");
         sqlite3_close(FHandle);

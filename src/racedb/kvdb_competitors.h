@@ -146,11 +146,12 @@ public:
     // rows and, between two reads, its milliseconds of the clock, then the
     // counter: when it moved the copy starts again (after kMaxReloadRestarts
     // the next step reads the table whole), and a complete copy replaces the
-    // caches in one go: true then, as from UpdateCache. No read transaction
+    // caches in one go: true then, as from UpdateCache (the replaced copy is
+    // freed over the next steps, so call it every tick). No read transaction
     // is held between steps, so the timing program's writes never wait on
     // it. A locked file keeps the copy and its place for the next step; any
     // other failure drops the reload, and the next start begins it again.
-    static constexpr int kReloadRowsPerStep = 200;
+    static constexpr int kReloadRowsPerStep = 150;
     static constexpr int kReloadRowsPerRead = 50; // a step stops between two reads
     static constexpr uint32_t kReloadMsPerStep = 2;
     static constexpr int kMaxReloadRestarts = 3;
@@ -262,7 +263,23 @@ protected:
     void NoteDeleteAll();
 
 private:
-    using TRow = std::vector<WideString>;
+    // A row's cells end to end in one text: a row costs a few allocations,
+    // not one a cell, to read, copy and free.
+    class TRow {
+    public:
+        void Reserve(size_t cells, size_t chars);
+        void Add(const WideString& cell);
+        // The UTF-8 text of a cell, decoded.
+        void AddUtf8(std::string_view cell);
+        size_t size() const { return FEnds.size(); }
+        bool empty() const { return FEnds.empty(); }
+        // Cell 0 is C_IDX.
+        WideString Cell(size_t cell) const;
+
+    private:
+        WideString FText;
+        std::vector<uint32_t> FEnds;
+    };
     using TRowCache = std::unordered_map<int, TRow>;
     using TBibCache = std::unordered_map<int, int>;
     // A copy of the rows being read beside the caches.
@@ -290,7 +307,7 @@ private:
     void StoreRow(const std::vector<std::string_view>& cells, size_t first, TRowCache& rows,
                   TBibCache& bibs);
     void ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount);
-    bool ReadReloadSlice(int limit);
+    void FreeRetiredRows(int count);
     bool ReadReloadShare();
     void RestartReload(int updateValue);
     void StopReload();
@@ -351,4 +368,7 @@ private:
     int FReloadRows = kReloadRowsPerStep;
     uint32_t FReloadMs = kReloadMsPerStep;
     int FReloadRowsRead = 0;
+    // The copy a reload replaced, freed a share a step: freeing thousands of
+    // rows at once would cost the swap's tick as much as reading them.
+    TRowCache FRetiredRows;
 };

@@ -358,13 +358,13 @@ const TKVDbCompetitors::TRow& TKVDbCompetitors::CachedRow(int idx) {
     TRow row;
     if (FQuery.GetRowCount() > 0)
         for (int column = 1; column <= FQuery.GetColumnCount(); ++column)
-            row.push_back(FQuery.GetWideField(1, column));
+            row.Add(FQuery.GetWideField(1, column));
     return FRowCache[idx] = std::move(row);
 }
 
 WideString TKVDbCompetitors::CachedValue(const TRow& row, int field) {
     const size_t position = static_cast<size_t>(ColumnPosition(field));
-    return position != 0 && position <= row.size() ? row[position - 1] : WideString();
+    return position != 0 && position <= row.size() ? row.Cell(position - 1) : WideString();
 }
 
 WideString TKVDbCompetitors::ReadColumn(int idx, int field) {

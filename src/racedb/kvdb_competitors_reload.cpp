@@ -13,17 +13,36 @@
 
 namespace {
 
-// Most cells are plain ASCII: widened byte by byte, without the decoder.
-WideString WideFromUtf8(std::string_view text) {
-    const bool ascii = std::all_of(text.begin(), text.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) return WideString(text.begin(), text.end());
-    return UTF8ToWideString(AnsiString(text));
-}
-
 int IntOf(std::string_view text) { return StrToIntDef(AnsiString(text), 0); }
 
 } // namespace
+
+void TKVDbCompetitors::TRow::Reserve(size_t cells, size_t chars) {
+    FEnds.reserve(cells);
+    FText.reserve(chars);
+}
+
+void TKVDbCompetitors::TRow::Add(const WideString& cell) {
+    FText += cell;
+    FEnds.push_back(static_cast<uint32_t>(FText.size()));
+}
+
+// Most cells are plain ASCII: widened byte by byte, without the decoder.
+void TKVDbCompetitors::TRow::AddUtf8(std::string_view cell) {
+    const bool ascii = std::all_of(cell.begin(), cell.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (ascii) {
+        FText.append(cell.begin(), cell.end());
+        FEnds.push_back(static_cast<uint32_t>(FText.size()));
+    } else {
+        Add(UTF8ToWideString(AnsiString(cell)));
+    }
+}
+
+WideString TKVDbCompetitors::TRow::Cell(size_t cell) const {
+    const size_t begin = cell == 0 ? 0 : FEnds[cell - 1];
+    return FText.substr(begin, FEnds[cell] - begin);
+}
 
 void TKVDbCompetitors::StoreRow(const std::vector<std::string_view>& cells, size_t first,
                                 TRowCache& rows, TBibCache& bibs) {
@@ -34,18 +53,32 @@ void TKVDbCompetitors::StoreRow(const std::vector<std::string_view>& cells, size
         const int bib = at < cells.size() ? IntOf(cells[at]) : 0;
         if (bib != 0) bibs[bib] = idx;
     }
-    TRow& row = rows[idx];
-    row.clear();
-    row.reserve(cells.size() - first);
+    size_t chars = 0;
     for (size_t column = first; column < cells.size(); ++column)
-        row.push_back(WideFromUtf8(cells[column]));
+        chars += cells[column].size();
+    TRow& row = rows[idx] = TRow();
+    row.Reserve(cells.size() - first, chars);
+    for (size_t column = first; column < cells.size(); ++column)
+        row.AddUtf8(cells[column]);
 }
 
 void TKVDbCompetitors::ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount) {
+    FreeRetiredRows(-1);
+    FRetiredRows.swap(FRowCache);
     ClearCaches();
     FRowCache.swap(rows);
     FBibCache.swap(bibs);
     FRowCount = rowCount;
+}
+
+// count -1: all.
+void TKVDbCompetitors::FreeRetiredRows(int count) {
+    if (count < 0 || static_cast<size_t>(count) >= FRetiredRows.size()) {
+        TRowCache().swap(FRetiredRows);
+        return;
+    }
+    for (int freed = 0; freed < count; ++freed)
+        FRetiredRows.erase(FRetiredRows.begin());
 }
 
 // Reads into a copy first: a failure leaves the caches as they were.
@@ -55,12 +88,13 @@ void TKVDbCompetitors::LoadAllRows() {
     const size_t expected = static_cast<size_t>(std::max(FRowCount, 0));
     rows.reserve(expected);
     bibs.reserve(expected);
-    const int count =
-        FQuery.ReadRowsEx("SELECT * FROM " + QuoteSqlName(FTableName),
-                          [&](const std::vector<std::string_view>& cells) {
-                              if (!cells.empty()) StoreRow(cells, 0, rows, bibs);
-                          });
+    const int count = FQuery.ReadRowsEx("SELECT * FROM " + QuoteSqlName(FTableName),
+                                        [&](const std::vector<std::string_view>& cells) {
+                                            if (!cells.empty()) StoreRow(cells, 0, rows, bibs);
+                                            return true;
+                                        });
     ReplaceCaches(rows, bibs, count);
+    FreeRetiredRows(-1);
 }
 
 void TKVDbCompetitors::SetReloadShare(int rows, uint32_t ms) {
@@ -96,34 +130,32 @@ bool TKVDbCompetitors::StartCacheReload() {
 }
 
 // The rows after the last one read, in key order (the order of a whole
-// read); true when the table has no more.
-bool TKVDbCompetitors::ReadReloadSlice(int limit) {
+// read), within the share: one statement, stopped between two reads of
+// kReloadRowsPerRead rows once the share's milliseconds have passed. True
+// when the table has no more.
+bool TKVDbCompetitors::ReadReloadShare() {
     AnsiString sql = "SELECT rowid, * FROM " + QuoteSqlName(FTableName);
     if (FReload.Started) sql += " WHERE rowid > " + std::to_string(FReload.LastRowid);
-    sql += " ORDER BY rowid LIMIT " + std::to_string(limit);
-    const int read = FQuery.ReadRowsEx(sql, [&](const std::vector<std::string_view>& cells) {
-        if (cells.size() < 2) return;
+    sql += " ORDER BY rowid LIMIT " + std::to_string(FReloadRows);
+    const uint64_t begin = GetTickCount64();
+    bool stopped = false;
+    FQuery.ReadRowsEx(sql, [&](const std::vector<std::string_view>& cells) {
+        if (cells.size() < 2) return true;
         FReload.LastRowid = std::strtoll(AnsiString(cells[0]).c_str(), nullptr, 10);
         FReload.Started = true;
         StoreRow(cells, 1, FReload.Rows, FReload.Bibs);
+        ++FReload.RowCount;
+        ++FReloadRowsRead;
+        stopped = FReloadRowsRead % kReloadRowsPerRead == 0 && FReloadRowsRead < FReloadRows &&
+                  GetTickCount64() - begin >= FReloadMs;
+        return !stopped;
     });
-    FReload.RowCount += read;
-    FReloadRowsRead += read;
-    return read < limit;
-}
-
-// Reads within the share; true when the table has no more rows.
-bool TKVDbCompetitors::ReadReloadShare() {
-    const uint64_t begin = GetTickCount64();
-    while (FReloadRowsRead < FReloadRows) {
-        if (ReadReloadSlice(std::min(kReloadRowsPerRead, FReloadRows - FReloadRowsRead))) return true;
-        if (GetTickCount64() - begin >= FReloadMs) break;
-    }
-    return false;
+    return !stopped && FReloadRowsRead < FReloadRows;
 }
 
 bool TKVDbCompetitors::StepCacheReload() {
     FReloadRowsRead = 0;
+    FreeRetiredRows(FReloadRows);
     if (!FReload.Active || IsInTransaction()) return false;
     try {
         if (FReload.Whole) {

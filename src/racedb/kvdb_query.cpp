@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <string>
 
@@ -55,14 +56,16 @@ int TKVDbQuery::ReadRowsEx(const AnsiString& sql, const TRowReader& reader) {
     racedb::TSqliteStatement statement;
     const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
     if (prepared != SQLITE_OK) mpDb->RaiseResult(sql, prepared);
-    std::vector<std::string_view> cells(static_cast<size_t>(statement.ColumnCount()));
+    const size_t columns = static_cast<size_t>(statement.ColumnCount());
+    std::vector<std::string_view> cells(columns);
+    std::vector<std::array<char, 24>> numbers(columns);
     int rows = 0;
     int code = statement.Step();
     for (; code == SQLITE_ROW; code = statement.Step()) {
-        for (size_t column = 0; column < cells.size(); ++column)
-            cells[column] = statement.ColumnView(static_cast<int>(column));
-        reader(cells);
+        for (size_t column = 0; column < columns; ++column)
+            cells[column] = statement.ColumnTextInto(static_cast<int>(column), numbers[column]);
         ++rows;
+        if (!reader(cells)) return rows;
     }
     if (!racedb::IsStepEnd(code)) mpDb->RaiseResult(sql, code);
     return rows;

@@ -30,10 +30,10 @@ public:
     // TKVDbException and keeps the rows read before the failure.
     void ExecuteEx(const AnsiString& sql, bool withNames = false);
     // Runs the statement and hands each row's raw texts to the reader, which
-    // must copy what it keeps: nothing is held here, the result stays as it
-    // was. A failed statement throws TKVDbException after the rows read.
-    // Returns the count of rows read.
-    using TRowReader = std::function<void(const std::vector<std::string_view>& cells)>;
+    // must copy what it keeps and answers false to read no more: nothing is
+    // held here, the result stays as it was. A failed statement throws
+    // TKVDbException after the rows read. Returns the count of rows read.
+    using TRowReader = std::function<bool(const std::vector<std::string_view>& cells)>;
     int ReadRowsEx(const AnsiString& sql, const TRowReader& reader);
     int GetRowCount() const { return FRowCount; }
     int GetColumnCount() const { return FColumnCount; }

@@ -1,5 +1,7 @@
 #include "racedb/sqlite_statement.h"
 
+#include <charconv>
+
 namespace racedb {
 
 int TSqliteStatement::Prepare(sqlite3* handle, const AnsiString& sql) {
@@ -20,6 +22,13 @@ std::string_view TSqliteStatement::ColumnView(int column) const {
     if (!text) return {};
     const int size = sqlite3_column_bytes(FStatement, column);
     return {reinterpret_cast<const char*>(text), static_cast<size_t>(size)};
+}
+
+std::string_view TSqliteStatement::ColumnTextInto(int column, std::array<char, 24>& buffer) const {
+    if (sqlite3_column_type(FStatement, column) != SQLITE_INTEGER) return ColumnView(column);
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                       sqlite3_column_int64(FStatement, column));
+    return {buffer.data(), static_cast<size_t>(written.ptr - buffer.data())};
 }
 
 AnsiString TSqliteStatement::ColumnName(int column) const {

@@ -3,6 +3,7 @@
 // race database: TKVDb and TKVDbQuery read results through it.
 #include <sqlite3.h>
 
+#include <array>
 #include <string_view>
 
 #include "platform/rtl/string_types.h"
@@ -28,6 +29,10 @@ public:
     // The same bytes without a copy, valid until the next step.
     std::string_view ColumnView(int column) const;
     AnsiString ColumnName(int column) const;
+    // The column's bytes in the current row as ColumnText gives them, an
+    // integer written into the caller's buffer rather than converted by
+    // SQLite, which allocates for it; valid until the next step.
+    std::string_view ColumnTextInto(int column, std::array<char, 24>& buffer) const;
 
 private:
     sqlite3_stmt* FStatement = nullptr;

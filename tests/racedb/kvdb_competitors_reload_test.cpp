@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "racedb/competitor_sql.h"
 #include "platform/rtl/clock.h"
+#include "racedb/competitor_sql.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/test_competitors.h"
@@ -43,11 +43,13 @@ protected:
         ASSERT_TRUE(Table.Create());
         // Bibs 3 apart, names beyond ASCII, and rows 8 and 16 sharing bib
         // 24: the row read later holds it.
+        Db.BeginTransactionEx();
         for (int idx = 1; idx <= kRows; ++idx)
             AddRow(Db, Table, idx,
                    {{fNum, IntWideText(idx == 16 ? 24 : idx * 3)},
                     {fLast, u"Bérard " + IntWideText(idx)},
                     {fFirst, idx % 2 ? u"Zoé" : u"Paul"}});
+        Db.CommitTransactionEx();
         Table.UseCache(true, true);
         Table.SetReloadShare(kShare, 1000);
         Timing = std::make_unique<TimingProgram>(Dir.Narrow("race.kvdb"));
@@ -136,12 +138,14 @@ TEST_F(CompetitorsReloadTest, WritesBetweenSlicesGiveTheDatabaseState) {
         std::vector<std::string> between; // each after the next step
     };
     const std::vector<Case> cases = {
-        {"a row added before the cursor", {"INSERT INTO TCOMPETITORS (C_IDX, C_NUM) VALUES (0, 90)"}},
+        {"a row added before the cursor",
+         {"INSERT INTO TCOMPETITORS (C_IDX, C_NUM) VALUES (0, 90)"}},
         {"a row added after it", {"INSERT INTO TCOMPETITORS (C_IDX, C_NUM) VALUES (30, 91)"}},
         {"a row read removed", {"DELETE FROM TCOMPETITORS WHERE C_IDX = 3"}},
         {"a row to come removed", {"DELETE FROM TCOMPETITORS WHERE C_IDX = 20"}},
         {"a row read changed", {"UPDATE TCOMPETITORS SET C_NUM = 77 WHERE C_IDX = 1"}},
-        {"a row to come changed", {"UPDATE TCOMPETITORS SET C_FIRST_NAME = 'Élise' WHERE C_IDX = 22"}},
+        {"a row to come changed",
+         {"UPDATE TCOMPETITORS SET C_FIRST_NAME = 'Élise' WHERE C_IDX = 22"}},
         {"a restarted reload changed again",
          {"UPDATE TCOMPETITORS SET C_NUM = 78 WHERE C_IDX = 2",
           "UPDATE TCOMPETITORS SET C_NUM = 79 WHERE C_IDX = 21"}},
@@ -159,10 +163,11 @@ TEST_F(CompetitorsReloadTest, WritesBetweenSlicesGiveTheDatabaseState) {
         EXPECT_EQ(StepsToComplete(), 6);
         ExpectSameAsWholeRead();
         // The next case starts from the rows of the fixture.
-        Timing->Exec("DELETE FROM TCOMPETITORS");
+        std::string rows = "BEGIN; DELETE FROM TCOMPETITORS;";
         for (int idx = 1; idx <= kRows; ++idx)
-            Timing->Exec("INSERT INTO TCOMPETITORS (C_IDX, C_NUM, C_LAST_NAME) VALUES (" +
-                         std::to_string(idx) + ", " + std::to_string(idx * 3) + ", 'B')");
+            rows += "INSERT INTO TCOMPETITORS (C_IDX, C_NUM, C_LAST_NAME) VALUES (" +
+                    std::to_string(idx) + ", " + std::to_string(idx * 3) + ", 'B');";
+        Timing->Exec(rows + "COMMIT");
     }
 }
 
@@ -207,8 +212,10 @@ TEST_F(CompetitorsReloadTest, ALockedSliceKeepsTheOldCopyAndItsPlaceWithOneWait)
 }
 
 TEST_F(CompetitorsReloadTest, AStepStopsAtItsMillisecondsBetweenTwoReads) {
+    Db.BeginTransactionEx();
     for (int idx = kRows + 1; idx <= 3 * TKVDbCompetitors::kReloadRowsPerRead; ++idx)
         AddRow(Db, Table, idx, {{fNum, IntWideText(1000 + idx)}});
+    Db.CommitTransactionEx();
     TCountingClock clock;
     rtl::TScopedClock useClock(clock);
     Table.SetReloadShare(1000, 1);
