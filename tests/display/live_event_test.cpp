@@ -6,6 +6,7 @@
 #include "display/ranking_choice.h"
 #include "event/db_time_infos.h"
 #include "live_board.h"
+#include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_start_list.h"
@@ -302,6 +303,41 @@ TEST(LiveEvent, LockedEventFileStillReadsTheFeedAndOnlyTraces) {
     EXPECT_TRUE(shown.Texts().empty());
     ASSERT_EQ(locker.Exec("COMMIT"), 0);
     EXPECT_GE(board.TickUntil([&] { return board.M().EventLoaded; }, 25000), 0);
+}
+
+// A competitor the timing program changes shows once the poll's reload has
+// read the table over the next ticks, a share a tick; until then the board
+// shows the copy it has, and the ranking is built again once, at the swap.
+TEST(LiveEvent, ACompetitorChangeShowsAfterTheReloadSpreadOverTicks) {
+    LiveBoard board;
+    board.Load();
+    TKVDbCompetitors& table = *board.M().CompetitorTable;
+    const int rows = table.GetCount();
+    ASSERT_GT(rows, 20);
+    const int share = 10;
+    table.SetReloadShare(share, 1000);
+    const int bib = board.M().ShownClassification->GetItem(1);
+    const int idx = table.GetIdxFromNum(bib);
+    const int field = table.GetLastNameField();
+    const WideString before = table.GetValue(idx, field);
+    fixtures::TimingWrite(board.Start.MainFile(),
+                          "UPDATE " + table.GetTableName() + " SET " + table.GetFieldName(field) +
+                              " = 'Renamed' WHERE C_IDX = " + std::to_string(idx));
+    ASSERT_GE(board.TickUntil([&] { return table.IsCacheReloading(); }, TMediator::kReloadPeriod),
+              0);
+    const int generation = board.M().Generation;
+    // The poll's tick read the first share; the last step finds the end.
+    const int steps = rows / share + 1;
+    for (int step = 2; step < steps; ++step) {
+        board.Tick();
+        EXPECT_EQ(table.GetReloadRowsRead(), share);
+        EXPECT_EQ(table.GetValue(idx, field), before);
+        EXPECT_EQ(board.M().Generation, generation);
+    }
+    board.Tick();
+    EXPECT_FALSE(table.IsCacheReloading());
+    EXPECT_EQ(table.GetValue(idx, field), u"Renamed");
+    EXPECT_EQ(board.M().Generation, generation + 1);
 }
 
 } // namespace
