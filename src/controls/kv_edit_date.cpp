@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kDay = 1, kMonth = 2, kYear = 3;
 
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
 // The slot's digits as a number; 0 when they are not all digits.
 int SlotValue(const WideString& text, size_t start, size_t length) {
     int value = 0;
@@ -100,4 +102,66 @@ void TKVEditDate::DoExit() {
     SetFontColor(clWindowText);
     TKVCustomEdit::DoExit();
     SetValue(GetValue());
+}
+
+void TKVEditDate::DoEnter() {
+    if (GetValue() == 0) {
+        WideString zeros(10, FormatSettings().DateSeparator);
+        for (const TSlot& slot : Slots())
+            zeros.replace(slot.Start, slot.Length, slot.Length, u'0');
+        SetText(zeros);
+    }
+    TKVCustomEdit::DoEnter();
+    SetSelStart(0);
+}
+
+char16_t TKVEditDate::CharAt(size_t place) const {
+    const WideString& text = Text();
+    return place >= 1 && place <= text.size() ? text[place - 1] : char16_t{0};
+}
+
+void TKVEditDate::PutDigit(size_t index, char16_t digit) {
+    WideString text = Text();
+    text[index] = digit;
+    SetText(text);
+}
+
+// The places count against the text's own length, which is the mask's once
+// the edit was entered but may be shorter when set in code: no key writes
+// past it.
+void TKVEditDate::KeyPress(char16_t& key) {
+    const char16_t typed = key;
+    key = 0; // the edit never inserts nor deletes a character itself
+    if (ReadOnly()) return;
+    const size_t length = Text().size();
+    size_t caret = static_cast<size_t>(SelStart());
+    if (IsDigit(typed)) {
+        // A caret put in front of a separator writes the next digit's place.
+        while (caret < length && !IsDigit(Text()[caret]))
+            ++caret;
+        if (caret >= length) return;
+        PutDigit(caret, typed);
+        size_t next = caret + 2;
+        if (next <= length && !IsDigit(CharAt(next))) next = caret + 3;
+        SetSelStart(static_cast<int>(std::min(length + 1, next) - 1));
+    } else if (typed == 8 && caret > 0 && length > 0) {
+        size_t place = std::min(caret, length);
+        if (!IsDigit(CharAt(place))) place = std::max<size_t>(place - 1, 1);
+        if (IsDigit(CharAt(place))) PutDigit(place - 1, u'0');
+        SetSelStart(static_cast<int>(place - 1));
+    }
+}
+
+void TKVEditDate::KeyDown(uint16_t& key, TShiftState /*shift*/) {
+    const size_t length = Text().size();
+    const size_t caret = std::min(static_cast<size_t>(SelStart()), length);
+    if (key == VK_RIGHT) {
+        size_t next = caret + 2;
+        if (next <= length && !IsDigit(CharAt(next))) next = caret + 3;
+        SetSelStart(static_cast<int>(std::min(length + 1, next) - 1));
+    } else if (key == VK_LEFT && caret > 0) {
+        const size_t back = IsDigit(CharAt(caret)) ? 1 : 2;
+        SetSelStart(static_cast<int>(caret > back ? caret - back : 0));
+    }
+    key = 0; // every other key does nothing here
 }

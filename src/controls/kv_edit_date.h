@@ -4,6 +4,12 @@
 // order of the locale's short date format. Its value is a day number (0: no
 // date). A text that is no real date after 1899 shows red, and leaving the
 // field rewrites a date in full or empties an invalid one.
+//
+// Typing overwrites: a digit replaces the digit under the caret (the caret
+// skips the separators), Backspace turns the digit before it into "0", and
+// the text keeps its length. Entering an edit without a date shows the zero
+// template ("00/00/0000" in the locale's order). The keys only ever write
+// inside the text, whatever its length.
 #include <array>
 #include <cstdint>
 
@@ -24,7 +30,10 @@ public:
     // The fields in the order of the text: 1 day, 2 month, 3 year.
     const std::array<int, 3>& Order() const { return FOrder; }
 
+    void DoEnter() override;
     void DoExit() override;
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+    void KeyPress(char16_t& key) override;
 
 protected:
     void Change() override;
@@ -35,6 +44,9 @@ private:
         size_t Start, Length;
     };
     std::array<TSlot, 3> Slots() const;
+    // The character at a 1-based place; 0 outside the text.
+    char16_t CharAt(size_t place) const;
+    void PutDigit(size_t index, char16_t digit);
 
     std::array<int, 3> FOrder{1, 2, 3};
 };

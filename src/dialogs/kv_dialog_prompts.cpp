@@ -1,5 +1,8 @@
 #include "dialogs/kv_dialog_prompts.h"
 
+#include <memory>
+
+#include "dialogs/kv_dialog_competitors_filter.h"
 #include "dialogs/kv_dialog_competitors_select_field.h"
 #include "dialogs/kv_dialog_edit.h"
 #include "dialogs/kv_dialog_msg.h"
@@ -36,7 +39,15 @@ int TKVDialogPrompts::SelectFromList(const WideString& caption, const TKVList2<W
 
 bool TKVDialogPrompts::EditCompetitorsFilter(TKVCompetitorsFilter& filter, TKVDbCompetitors& table,
                                              bool showTitle) {
-    return FHeadless.EditCompetitorsFilter(filter, table, showTitle);
+    const std::unique_ptr<TKVModalDialog> dialog(
+        NewCompetitorsFilterDialog(filter, table, showTitle));
+    return dialog->ShowModal() == mrOk;
+}
+
+TKVModalDialog* TKVDialogPrompts::NewCompetitorsFilterDialog(TKVCompetitorsFilter& filter,
+                                                             TKVDbCompetitors& table,
+                                                             bool showTitle) {
+    return new TKVDialogCompetitorsFilter(nullptr, table, filter, showTitle);
 }
 
 bool TKVDialogPrompts::SelectCompetitorsField(const WideString& prompt, TKVDbCompetitors& table,

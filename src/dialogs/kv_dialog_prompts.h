@@ -1,9 +1,9 @@
 #pragma once
 // TKVDialogPrompts: the library's dialogs behind the data layer's prompts:
 // the message boxes, the choice box, the selection list and the competitor
-// field choice. The program installs them at start (TScopedPrompts); tests
-// keep their scripted answers. The competitor filter is not a dialog of
-// this library yet: it answers as the headless prompts do (cancelled).
+// field choice, and the competitor filter dialog that the competitors
+// tables' NewFilterDialog returns. The program installs them at start
+// (TScopedPrompts); tests keep their scripted answers.
 #include "racedb/kv_prompts.h"
 
 class TKVDialogPrompts : public TKVPrompts {
@@ -19,9 +19,9 @@ public:
                        const TKVList2<int>& dates, int preselected) override;
     bool EditCompetitorsFilter(TKVCompetitorsFilter& filter, TKVDbCompetitors& table,
                                bool showTitle) override;
+    // A TKVDialogCompetitorsFilter.
+    TKVModalDialog* NewCompetitorsFilterDialog(TKVCompetitorsFilter& filter,
+                                               TKVDbCompetitors& table, bool showTitle) override;
     bool SelectCompetitorsField(const WideString& prompt, TKVDbCompetitors& table,
                                 const TKVFieldChoiceOptions& options, int& field) override;
-
-private:
-    TKVHeadlessPrompts FHeadless;
 };

@@ -1,9 +1,12 @@
 #include "display/ranking_parameters_dialog.h"
 
+#include <memory>
+
 #include "controls/kv_combo_box.h"
 #include "controls/kv_std_controls.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"
+#include "racedb/kv_prompts.h"
 #include "racedb/kvdb_competitors.h"
 
 TDialogRankingParameters::TDialogRankingParameters(TComponent* owner)
@@ -68,7 +71,7 @@ void TDialogRankingParameters::CBClassificationSelect(TObject* /*sender*/) {
 
 void TDialogRankingParameters::CBClassificationFilterClick(TObject* /*sender*/) {
     if (!CBClassificationFilter->Checked() || !CompetitorTable || !Filter.get()) return;
-    // The table's filter editor edits the filter in place; until the editor
-    // exists the table answers without showing anything.
-    CompetitorTable->NewFilterDialog(*Filter, true);
+    // The table's filter dialog edits the filter in place.
+    const std::unique_ptr<TKVModalDialog> dialog(CompetitorTable->NewFilterDialog(*Filter, true));
+    dialog->ShowModal();
 }

@@ -7,10 +7,6 @@
 
 TKVCompetitorsFilter* TDbFieldTable::NewFilter() { return new TKVCompetitorsFilter(); }
 
-bool TDbFieldTable::NewFilterDialog(TKVCompetitorsFilter& /*filter*/, bool /*showTitle*/) {
-    return false;
-}
-
 AnsiString TDbFieldTable::NumberedColumn(int field) {
     char name[24];
     std::snprintf(name, sizeof name, "C_I%02d", field);

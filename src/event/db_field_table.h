@@ -1,8 +1,8 @@
 #pragma once
 // TDbFieldTable: what the event's competitors and teams tables answer alike:
 // no field options, parameters, time masks or minimum values, filters that
-// are plain, no filter dialog until the dialog library makes one, and their
-// field settings kept under numbered keys of the event's parameter table.
+// are plain, and their field settings kept under numbered keys of the
+// event's parameter table.
 #include <vector>
 
 #include "racedb/kvdb_competitors.h"
@@ -19,8 +19,6 @@ public:
     int GetMinValue(int /*field*/) const override { return 0; }
     AnsiString GetFieldTimeMask(int /*field*/) const override { return {}; }
     TKVCompetitorsFilter* NewFilter() override;
-    // False, nothing shown.
-    bool NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle) override;
 
 protected:
     // "C_I%02d" of the field id.

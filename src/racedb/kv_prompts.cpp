@@ -57,6 +57,32 @@ int TKVHeadlessPrompts::SelectFromList(const WideString& caption, const TKVList2
     return 0;
 }
 
+namespace {
+
+// The filter edit of a set of prompts, shown as a dialog.
+class TKVPromptedFilterDialog : public TKVModalDialog {
+public:
+    TKVPromptedFilterDialog(TKVPrompts& prompts, TKVCompetitorsFilter& filter,
+                            TKVDbCompetitors& table, bool showTitle)
+        : FPrompts(prompts), FFilter(filter), FTable(table), FShowTitle(showTitle) {}
+    int ShowModal() override {
+        return FPrompts.EditCompetitorsFilter(FFilter, FTable, FShowTitle) ? 1 : 2;
+    }
+
+private:
+    TKVPrompts& FPrompts;
+    TKVCompetitorsFilter& FFilter;
+    TKVDbCompetitors& FTable;
+    bool FShowTitle;
+};
+
+} // namespace
+
+TKVModalDialog* TKVPrompts::NewCompetitorsFilterDialog(TKVCompetitorsFilter& filter,
+                                                       TKVDbCompetitors& table, bool showTitle) {
+    return new TKVPromptedFilterDialog(*this, filter, table, showTitle);
+}
+
 bool TKVHeadlessPrompts::EditCompetitorsFilter(TKVCompetitorsFilter&, TKVDbCompetitors&, bool) {
     TracePrompt(TTraceLevel::Information, u"EditCompetitorsFilter", u"cancelled");
     return false;

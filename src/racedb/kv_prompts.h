@@ -39,6 +39,17 @@ struct TKVFieldChoiceOptions {
     bool MarkRecommended = false;
 };
 
+// A dialog made for one caller, who shows it modally and then deletes it;
+// ShowModal answers 1 (OK) or another result (cancelled).
+class TKVModalDialog {
+public:
+    TKVModalDialog() = default;
+    TKVModalDialog(const TKVModalDialog&) = delete;
+    TKVModalDialog& operator=(const TKVModalDialog&) = delete;
+    virtual ~TKVModalDialog() = default;
+    virtual int ShowModal() = 0;
+};
+
 class TKVPrompts {
 public:
     TKVPrompts() = default;
@@ -65,6 +76,11 @@ public:
     // shown when asked.
     virtual bool EditCompetitorsFilter(TKVCompetitorsFilter& filter, TKVDbCompetitors& table,
                                        bool showTitle) = 0;
+    // The dialog that edits the filter in place, owned by the caller. Here
+    // one that, when shown, asks these prompts' EditCompetitorsFilter; the
+    // dialog library makes its filter dialog.
+    virtual TKVModalDialog* NewCompetitorsFilterDialog(TKVCompetitorsFilter& filter,
+                                                       TKVDbCompetitors& table, bool showTitle);
     // One field of the table, after a first entry "none" (0); field comes in
     // as the one preselected. True and the field on OK, field unchanged on
     // cancel.

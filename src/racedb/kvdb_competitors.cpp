@@ -155,8 +155,8 @@ bool TKVDbCompetitors::IsIdentifyingField(int field) const {
            field == GetTransponder2Field() || field == GetCodeField();
 }
 
-bool TKVDbCompetitors::NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle) {
-    return GetPrompts().EditCompetitorsFilter(filter, *this, showTitle);
+TKVModalDialog* TKVDbCompetitors::NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle) {
+    return GetPrompts().NewCompetitorsFilterDialog(filter, *this, showTitle);
 }
 
 // A read-only access writes nothing, so its caches stay as they are.

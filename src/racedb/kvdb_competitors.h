@@ -33,6 +33,7 @@
 
 class TKVCompetitorsFilter;
 class TKVDbParameters;
+class TKVModalDialog;
 
 // Field id -> stored value (writes, IsDefault), caption or choice text.
 using TKVCompetitorValues = std::map<int, WideString>;
@@ -117,9 +118,11 @@ public:
     virtual void OnCacheUpdated() {}
     // A new empty filter for this table, owned by the caller.
     virtual TKVCompetitorsFilter* NewFilter() = 0;
-    // Shows the dialog that edits a filter of this table (through the
-    // prompts, which the dialog library fills); true on OK.
-    virtual bool NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle);
+    // The dialog that edits a filter of this table in place, made through
+    // the prompts (the dialog library's filter dialog once installed); the
+    // caller shows it modally and deletes it. The title field shows when
+    // asked.
+    virtual TKVModalDialog* NewFilterDialog(TKVCompetitorsFilter& filter, bool showTitle);
     // Reserved for derived tables; this class never calls them.
     virtual int ReservedHook1() { return 0; }
     virtual int ReservedHook2() { return 0; }

@@ -6,27 +6,11 @@
 
 #include <algorithm>
 
-#include "controls/kv_combo_box.h"
 #include "platform/ui/input.h"
 #include "platform/ui/std_controls.h"
+#include "support/choose_value.h"
 
 namespace testsupport {
-
-// The item of that value chosen with the arrow keys from its neighbour.
-inline void ChooseValue(TKVComboBox& combo, int32_t value) {
-    const auto& values = combo.Values();
-    const auto found = std::find(values.begin(), values.end(), value);
-    ASSERT_NE(found, values.end()) << "no item of value " << value;
-    const int index = static_cast<int>(found - values.begin());
-    if (index == 0 && values.size() > 1) {
-        combo.SetItemIndex(1);
-        ui::SimulateKey(combo, VK_UP);
-    } else {
-        combo.SetItemIndex(index - 1);
-        ui::SimulateKey(combo, VK_DOWN);
-    }
-    ASSERT_EQ(combo.GetValue(), value);
-}
 
 // The first button of the control's tree whose modal result is OK.
 inline TButton* FindOkButton(TWinControl& parent) {

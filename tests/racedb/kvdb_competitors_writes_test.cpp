@@ -233,9 +233,12 @@ TEST_F(KVDbCompetitorsWritesTest, FilterDialogThroughThePrompts) {
         filter.Add(fLast, foBeginsWith, u"D");
         return true;
     });
+    script.ExpectFilter([](TKVCompetitorsFilter&) { return false; });
     TKVCompetitorsFilter filter;
-    EXPECT_TRUE(Table.NewFilterDialog(filter, true));
+    const std::unique_ptr<TKVModalDialog> dialog(Table.NewFilterDialog(filter, true));
+    EXPECT_EQ(dialog->ShowModal(), 1);
     EXPECT_FALSE(filter.IsEmpty());
+    EXPECT_EQ(dialog->ShowModal(), 2) << "cancelled";
 }
 
 class KVDbCompetitorsConvertTest : public KVDbCompetitorsWritesTest {

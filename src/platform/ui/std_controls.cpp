@@ -302,7 +302,9 @@ void TComboBox::Show() {
     auto* view = ViewOf<QComboBox>(*this);
     const QSignalBlocker block(view);
     view->setCurrentIndex(FItemIndex);
-    if (view->lineEdit()) view->lineEdit()->setText(ToQ(FText));
+    if (!view->lineEdit()) return;
+    view->lineEdit()->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    view->lineEdit()->setText(ToQ(FText));
 }
 
 void TComboBox::AddItem(const WideString& item, TObject* object) {
@@ -372,6 +374,11 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
         QObject::connect(view->lineEdit(), &QLineEdit::textEdited,
                          [this](const QString& text) { Typed(FromQ(text)); });
     if (style == TComboBoxStyle::csDropDownList) SetItemIndex(FItemIndex);
+    Show();
+}
+
+void TComboBox::SetMaxLength(int maxLength) {
+    FMaxLength = std::max(maxLength, 0);
     Show();
 }
 

@@ -136,6 +136,10 @@ public:
     void SetText(const WideString& text);
     TComboBoxStyle Style() const { return FStyle; }
     void SetStyle(TComboBoxStyle style);
+    // The longest text a person can type; 0: no limit. Texts set in code
+    // and items are kept whole (the view shows them cut to the limit).
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int maxLength);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
@@ -154,6 +158,7 @@ private:
     int FItemIndex = -1;
     WideString FText;
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
+    int FMaxLength = 0;
 };
 
 // A frame with its caption at the top, parent of other controls.

@@ -6,6 +6,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/graphic_controls.h"
 #include "platform/ui/memo.h"
+#include "platform/ui/radio_button.h"
 #include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_application.h"
@@ -70,6 +71,13 @@ class TUcMemo : public TMemo {
 public:
     using TMemo::TMemo;
     WideString ClassName() const override { return u"TUcMemo"; }
+};
+
+// A radio button with a wide caption.
+class TUcRadioButton : public TRadioButton {
+public:
+    using TRadioButton::TRadioButton;
+    WideString ClassName() const override { return u"TUcRadioButton"; }
 };
 
 // A combo box with wide items, each with an object beside it.

@@ -1,0 +1,3 @@
+#include "controls/kv_radio_button.h"
+
+TKVRadioButton::TKVRadioButton(TComponent* owner) : TUcRadioButton(owner) { SetKVFont(Font()); }

@@ -1,0 +1,82 @@
+#include "platform/ui/radio_button.h"
+
+#include <QRadioButton>
+
+#include "platform/ui/accelerators.h"
+#include "platform/ui/application.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+QRadioButton* RadioView(TWinControl& control) {
+    return static_cast<QRadioButton*>(WidgetOf(control));
+}
+
+} // namespace
+
+TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, MakeView<QRadioButton>()) {
+    TabStop = false;
+    SetBounds(0, 0, 113, 17);
+    QRadioButton* view = RadioView(*this);
+    // The group is ours: Qt would clear buttons of other parents' groups.
+    view->setAutoExclusive(false);
+    QObject::connect(view, &QRadioButton::clicked, [this] {
+        if (FChecked) RadioView(*this)->setChecked(true); // a click never clears it
+        ui::Guarded(this, [this] { SetChecked(true); });
+    });
+}
+
+void TRadioButton::SetChecked(bool checked) {
+    if (checked == FChecked) return;
+    ShowChecked(checked);
+    if (!checked) return;
+    ClearSiblings();
+    Click();
+}
+
+void TRadioButton::ShowChecked(bool checked) {
+    FChecked = checked;
+    TabStop = checked;
+    RadioView(*this)->setChecked(checked); // emits no clicked
+    Invalidate();
+}
+
+void TRadioButton::ClearSiblings() {
+    TWinControl* parent = Parent();
+    if (!parent) return;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* sibling = dynamic_cast<TRadioButton*>(parent->Controls(i));
+        if (sibling && sibling != this && sibling->FChecked) sibling->ShowChecked(false);
+    }
+}
+
+bool TRadioButton::DialogChar(char16_t key) {
+    if (!ui::IsAccel(key, Caption()) || !CanFocus()) return TWinControl::DialogChar(key);
+    SetFocus();
+    if (Focused()) SetChecked(true);
+    return true;
+}
+
+void TRadioButton::CaptionChanged() { RadioView(*this)->setText(ToQ(Caption())); }
+
+// A round mark (filled when checked) and the caption beside it.
+void TRadioButton::Paint(TCanvas& canvas) {
+    canvas.Font().Assign(&Font());
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(ClientRect());
+    const int size = 12;
+    const int top = (Height() - size) / 2;
+    canvas.Brush().SetColor(clWindow);
+    canvas.Pen().SetColor(clBtnShadow);
+    canvas.Ellipse(TRect{1, top, 1 + size, top + size});
+    if (FChecked) {
+        canvas.Brush().SetColor(clWindowText);
+        canvas.Pen().SetColor(clWindowText);
+        canvas.Ellipse(TRect{4, top + 3, size - 2, top + size - 3});
+    }
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    TRect rect = ClientRect();
+    rect.Left += size + 5;
+    canvas.DrawText(Caption(), rect, DT_SINGLELINE | DT_VCENTER);
+}

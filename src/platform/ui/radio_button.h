@@ -1,0 +1,28 @@
+#pragma once
+// TRadioButton: one choice of a group, the radio buttons that share a
+// parent. Checking one, in code or by a person, clears the others of its
+// group and fires OnClick (clearing fires nothing); a person's click or its
+// accelerator only ever checks it. As on Windows, a radio button takes Tab
+// only while it is the checked one (TabStop follows Checked).
+#include "platform/ui/control.h"
+
+class TRadioButton : public TWinControl {
+public:
+    explicit TRadioButton(TComponent* owner);
+    WideString ClassName() const override { return u"TRadioButton"; }
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool checked);
+    bool WantsChars() const override { return false; }
+    // Its accelerator gives it the focus and checks it.
+    bool DialogChar(char16_t key) override;
+
+protected:
+    void CaptionChanged() override;
+    void Paint(TCanvas& canvas) override;
+
+private:
+    // Shows the state in the view and keeps TabStop with it.
+    void ShowChecked(bool checked);
+    void ClearSiblings();
+    bool FChecked = false;
+};
