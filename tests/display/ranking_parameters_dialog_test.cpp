@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "controls/kv_combo_box.h"
+#include "controls/kv_label_info.h"
 #include "controls/kv_std_controls.h"
 #include "dialog_driver.h"
+#include "dialogs/kv_dialog_competitors_filter.h"
+#include "dialogs/kv_dialog_prompts.h"
 #include "display/ranking_choice.h"
 #include "event/language_file.h"
+#include "fixtures/sqlite_file.h"
 #include "live_board.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/test_competitors.h"
@@ -184,6 +188,50 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
     EXPECT_EQ(shownCode, 3);
     EXPECT_EQ(m.CurrentPage, 1);
     EXPECT_GT(m.Generation, before);
+}
+
+// F5 with the library's filter dialog: a filter on one category counts
+// what SQL counts in the event's file, and after OK the shown ranking holds
+// only competitors of that category.
+TEST(RankingParametersDialog, AFilterOnOneCategoryThroughTheFilterDialog) {
+    testsupport::LiveBoard board;
+    board.Load();
+    TMediator& m = board.M();
+    TKVDialogPrompts dialogs;
+    TScopedPrompts useDialogs(&dialogs);
+    fixtures::SqliteFile event(board.Start.MainFile().string());
+    const std::string category = "Senior D";
+    const std::string count =
+        event.Value("SELECT COUNT(*) FROM TCOMPETITORS WHERE C_CATEGORY = '" + category + "'");
+    const std::string total = event.Value("SELECT COUNT(*) FROM TCOMPETITORS");
+    WideString counted;
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        auto& f5 = dynamic_cast<TDialogRankingParameters&>(form);
+        ChooseValue(*f5.CBClassification, 2);
+        ui::SimulateClick(*f5.CBClassificationFilter, 5, 8); // opens the filter dialog
+        testsupport::ClickOk(form);
+    });
+    script.Form([&](TForm& form) {
+        auto& filter = dynamic_cast<TKVDialogCompetitorsFilter&>(form);
+        ChooseValue(*filter.Rows[0].Field, 10);
+        ui::SimulateText(*filter.Rows[0].Text, rtl::Utf8ToUtf16(category));
+        counted = filter.LabelInfoNumber->Caption();
+        testsupport::ClickOk(form);
+    });
+    m.ShowRankingParametersDialog();
+    EXPECT_EQ(counted, rtl::Utf8ToUtf16("Sélection : " + count + "/" + total));
+    const TKVClassification& shown = *m.ShownClassification;
+    ASSERT_TRUE(shown.IsFilterActive());
+    ASSERT_GT(shown.GetCount(), 0);
+    for (int place = 1; place <= shown.GetCount(); ++place) {
+        const int bib = shown.GetItem(place);
+        EXPECT_EQ(
+            event.Value("SELECT C_CATEGORY FROM TCOMPETITORS WHERE C_NUM = " + std::to_string(bib)),
+            category)
+            << bib;
+    }
+    EXPECT_EQ(m.FilterName, u"Catégorie : " + rtl::Utf8ToUtf16(category));
 }
 
 } // namespace
