@@ -67,8 +67,8 @@ TKVDialogCompetitorsFilter::TKVDialogCompetitorsFilter(TComponent* owner,
     TKVCompetitorValues fields;
     competitors.GetCaptions(fields, true, false);
     GB1 = Place<TKVGroupBox>(this, this, 0, 8, 609, 166);
-    RB1 = Place<TKVRadioButton>(this, GB1, 16, 118, 270, 18);
-    RB2 = Place<TKVRadioButton>(this, GB1, 16, 138, 270, 18);
+    RB1 = Place<TKVRadioButton>(this, GB1, 16, 118, 330, 18);
+    RB2 = Place<TKVRadioButton>(this, GB1, 16, 138, 330, 18);
     LabelInfoNumber = Place<TKVLabelInfo>(this, this, 8, 180, 145, 25);
     LabelName = Place<TKVLabel>(this, this, 180, 186, 120, 13);
     LabelName->SetAutoSize(false);

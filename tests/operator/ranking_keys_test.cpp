@@ -1,5 +1,6 @@
-// The ranking keys of the live board: F5 chooses the classification shown,
-// F3 finds a bib in speaker mode.
+// The ranking keys of the live board: F5 chooses the classification shown
+// and filters it through the competitor filter dialog, F3 finds a bib in
+// speaker mode.
 #include "operator/board_session.h"
 
 namespace operatortest {
@@ -8,6 +9,8 @@ namespace {
 // The classification box and the Ok button of the F5 window.
 constexpr int kChoiceX = 150, kChoiceY = 38;
 constexpr int kOkX = 226, kOkY = 111;
+// Its filter box.
+constexpr int kFilterBoxX = 40, kFilterBoxY = 68;
 
 TEST_F(BoardSession, F5ChoosesAnotherClassification) {
     WriteUserIni({"RANKING_PAGE1_DURATION=3600000", "RANKING_PAGE_DURATION=3600000"});
@@ -43,6 +46,59 @@ TEST_F(BoardSession, F3FindsABibInSpeakerMode) {
     X().Key("Return");
     WaitDialogGone("the bib box closed by Return");
     EXPECT_TRUE(WaitUntil([&] { return LeaderOnTop(board); }, "the grid back at the top"));
+}
+
+// The filter dialog's first condition (field, operator, value) and its Ok.
+constexpr int kFieldX = 100, kFieldY = 40;
+constexpr int kOperatorX = 327, kOperatorY = 40;
+constexpr int kValueX = 440, kValueY = 40;
+constexpr int kFilterOkX = 421, kFilterOkY = 229;
+
+// The bib of the classification's row n (from 1 to the 9 of a page).
+TScreenRect RowBib(int n) {
+    TScreenRect rect = kFirstRowBib;
+    rect.Top += 22 * (n - 1);
+    return rect;
+}
+
+TEST_F(BoardSession, F5FiltersTheRankingThroughTheFilterDialog) {
+    WriteUserIni({"RANKING_PAGE1_DURATION=3600000", "RANKING_PAGE_DURATION=3600000"});
+    StartBoard();
+    const TXWindow board = CloseStartupSettings();
+    ASSERT_TRUE(WaitUntil([&] { return CountIn(board, RowBib(9), IsInk) > 0; },
+                          "a full first page of the classification"));
+    X().Key("F5");
+    const TXWindow choice = WaitDialog();
+    ClickIn(choice, kChoiceX, kChoiceY); // the list opens
+    for (int i = 0; i < 2; ++i)          // past the heat: the event
+        X().Key("Down");
+    X().Key("Return");
+    ClickIn(choice, kFilterBoxX, kFilterBoxY);
+    std::optional<TXWindow> filter;
+    ASSERT_TRUE(WaitUntil([&] { return (filter = X().FindWindow("Filtre")).has_value(); },
+                          "the filter dialog"));
+    const size_t windows = X().Windows().size();
+    ClickIn(*filter, kFieldX, kFieldY);
+    ASSERT_TRUE(WaitUntil([&] { return X().Windows().size() > windows; }, "the field list"));
+    for (int i = 0; i < 7; ++i) // past the bib, names, code, sex, year: the category
+        X().Key("Down");
+    X().Key("Return");
+    ClickIn(*filter, kOperatorX, kOperatorY); // "=" becomes "~": begins with
+    ClickIn(*filter, kValueX, kValueY);
+    X().Type("Invit");
+    ClickIn(*filter, kFilterOkX, kFilterOkY);
+    ASSERT_TRUE(WaitUntil([&] { return !X().FindWindow("Filtre"); }, "the filter dialog closed"));
+    ClickIn(choice, kOkX, kOkY);
+    WaitDialogGone("the F5 window closed by its Ok button");
+    // Two guests in the race: the rows after them stay empty.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            if (CountIn(board, RowBib(1), IsInk) == 0) return false;
+            for (int row = 3; row <= 9; ++row)
+                if (CountIn(board, RowBib(row), IsInk) > 0) return false;
+            return true;
+        },
+        "only the guests ranked"));
 }
 
 } // namespace

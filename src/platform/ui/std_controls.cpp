@@ -1,5 +1,6 @@
 #include "platform/ui/std_controls.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -380,6 +381,19 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
 void TComboBox::SetMaxLength(int maxLength) {
     FMaxLength = std::max(maxLength, 0);
     Show();
+}
+
+bool TComboBox::DroppedDown() const {
+    const QWidget* list = ViewOf<QComboBox>(const_cast<TComboBox&>(*this))->view();
+    return list && list->isVisible();
+}
+
+void TComboBox::SetDroppedDown(bool droppedDown) {
+    auto* view = ViewOf<QComboBox>(*this);
+    if (droppedDown)
+        view->showPopup();
+    else
+        view->hidePopup();
 }
 
 void TComboBox::Chosen(int index) {

@@ -85,6 +85,10 @@ public:
     // 0: no limit.
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int maxLength);
+    // The list is open. While it is, the keys are the list's own: Return
+    // chooses, Esc closes it, and the form's buttons see neither.
+    bool DroppedDown() const;
+    void SetDroppedDown(bool droppedDown);
     // The caret (the start of the selection), 0-based.
     int SelStart() const;
     void SetSelStart(int position);
@@ -140,6 +144,10 @@ public:
     // and items are kept whole (the view shows them cut to the limit).
     int MaxLength() const { return FMaxLength; }
     void SetMaxLength(int maxLength);
+    // The list is open. While it is, the keys are the list's own: Return
+    // chooses, Esc closes it, and the form's buttons see neither.
+    bool DroppedDown() const;
+    void SetDroppedDown(bool droppedDown);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;

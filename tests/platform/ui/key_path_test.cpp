@@ -89,6 +89,45 @@ TEST(KeyPath, KeypadKeysHaveTheirOwnCodes) {
     EXPECT_EQ(downs, std::vector<uint16_t>(std::begin(keys), std::end(keys)));
 }
 
+// While a combo box's list is open its keys stay there: Return chooses the
+// item and does not press the default button, Esc closes the list and does
+// not press the cancel button.
+TEST(KeyPath, AnOpenListKeepsReturnAndEsc) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    TComboBox combo(nullptr);
+    combo.SetParent(&form);
+    for (const char16_t* item : {u"un", u"deux", u"trois"})
+        combo.AddItem(item);
+    combo.SetItemIndex(0);
+    int selected = 0;
+    combo.OnSelect = [&selected](TObject*) { ++selected; };
+    std::string pressed;
+    TButton ok(nullptr), cancel(nullptr);
+    for (auto [button, name] : {std::pair{&ok, "ok"}, std::pair{&cancel, "cancel"}}) {
+        button->SetParent(&form);
+        button->OnClick = [&pressed, name = name](TObject*) { pressed += name; };
+    }
+    ok.Default = true;
+    cancel.Cancel = true;
+    form.Show();
+    combo.SetFocus(); // as the click that opens the list gives it
+    combo.SetDroppedDown(true);
+    ASSERT_TRUE(combo.DroppedDown());
+    ui::SimulateKey(combo, VK_DOWN);
+    ui::SimulateKey(combo, VK_RETURN);
+    EXPECT_FALSE(combo.DroppedDown());
+    EXPECT_EQ(combo.ItemIndex(), 1);
+    EXPECT_EQ(selected, 1);
+    combo.SetDroppedDown(true);
+    ui::SimulateKey(combo, VK_ESCAPE);
+    EXPECT_FALSE(combo.DroppedDown());
+    EXPECT_EQ(pressed, "");
+    // Closed, the list leaves Return to the default button.
+    ui::SimulateKey(combo, VK_RETURN);
+    EXPECT_EQ(pressed, "ok");
+}
+
 TEST(Accelerators, TheCharacterAfterTheLastSingleAmpersand) {
     const struct {
         const char16_t* Caption;
