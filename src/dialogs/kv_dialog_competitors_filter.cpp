@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+#include "controls/kv_button.h"
 #include "controls/kv_combo_box.h"
 #include "controls/kv_edit_date.h"
 #include "controls/kv_edit_num.h"
 #include "controls/kv_label_info.h"
 #include "controls/kv_radio_button.h"
+#include "dialogs/file_glyphs.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
 #include "foundation/day_numbers.h"
@@ -18,6 +20,7 @@
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
+#include "png/png_object.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
@@ -78,6 +81,8 @@ TKVDialogCompetitorsFilter::TKVDialogCompetitorsFilter(TComponent* owner,
     BtnSave = Place<TKVButton>(this, this, 120, 222, 100, 30);
     BtnLoad->TabStop = false;
     BtnSave->TabStop = false;
+    BtnLoad->SetPngImage(LoadGlyph().get());
+    BtnSave->SetPngImage(SaveGlyph().get());
     BtnLoad->OnClick = [this](TObject* sender) { BtnLoadClick(sender); };
     BtnSave->OnClick = [this](TObject* sender) { BtnSaveClick(sender); };
     SetCaption(GetCommonMessage(380, u"Filtre"));

@@ -16,6 +16,7 @@
 #include "controls/kv_edit_num.h"
 #include "controls/kv_label_info.h"
 #include "controls/kv_radio_button.h"
+#include "dialog_grabs.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
 #include "foundation/day_numbers.h"
@@ -209,6 +210,7 @@ TEST_F(FilterDialogTest, TheCountFollowsEveryChange) {
         second.DateFrom->SetValue(EncodeDayNumber(2000, 1, 1));
         second.DateTo->SetValue(EncodeDayNumber(2001, 12, 31));
         counts.push_back(Count(d)); // women born in 2000 or 2001
+        KeepGrab(d, "competitors_filter.png");
         d.SetModalResult(mrCancel);
     });
     EXPECT_EQ(counts,
