@@ -20,6 +20,7 @@
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/control_builders.h"
 #include "png/png_object.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"
@@ -49,14 +50,6 @@ bool ReadFilterFile(const WideString& path, TKVWideStringList& lines) {
     std::error_code error;
     const uintmax_t size = std::filesystem::file_size(rtl::ToOsPath(path), error);
     return !error && size <= kMaxFilterFileBytes && LoadWideListFromFile(lines, path);
-}
-
-template <typename T>
-T* Place(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-    T* control = new T(owner);
-    control->SetParent(parent);
-    control->SetBounds(left, top, width, height);
-    return control;
 }
 
 } // namespace
@@ -201,11 +194,7 @@ void TKVDialogCompetitorsFilter::LoadCondition(int r, int field, int operation,
         row.Text->SetText(value);
         break;
     case Kinds::kKindInteger:
-        for (TKVEditNum* number : {row.NumberFrom, row.NumberTo}) {
-            number->SetMinimum(FCompetitors->GetMinValue(field));
-            number->SetMaximum(FCompetitors->GetMaxValue(field));
-            number->SetDecimal(FCompetitors->GetDecimals(field));
-        }
+        SetNumberBounds(row, field);
         row.NumberFrom->SetValue(Part(value, 1));
         row.NumberTo->SetValue(Part(value, 2));
         break;
@@ -221,6 +210,14 @@ void TKVDialogCompetitorsFilter::LoadCondition(int r, int field, int operation,
         break;
     default:
         break;
+    }
+}
+
+void TKVDialogCompetitorsFilter::SetNumberBounds(TRow& row, int field) const {
+    for (TKVEditNum* number : {row.NumberFrom, row.NumberTo}) {
+        number->SetMinimum(FCompetitors->GetMinValue(field));
+        number->SetMaximum(FCompetitors->GetMaxValue(field));
+        number->SetDecimal(FCompetitors->GetDecimals(field));
     }
 }
 
@@ -247,12 +244,9 @@ void TKVDialogCompetitorsFilter::ShowRowEditors(int r, int field, bool buildTitl
         break;
     }
     case Kinds::kKindInteger:
-        for (TKVEditNum* number : {row.NumberFrom, row.NumberTo}) {
-            number->SetMinimum(FCompetitors->GetMinValue(field));
-            number->SetMaximum(FCompetitors->GetMaxValue(field));
-            number->SetDecimal(FCompetitors->GetDecimals(field));
-            number->SetVisible(true);
-        }
+        SetNumberBounds(row, field);
+        row.NumberFrom->SetVisible(true);
+        row.NumberTo->SetVisible(true);
         row.FromLabel->SetVisible(true);
         row.ToLabel->SetVisible(true);
         main = row.NumberFrom;

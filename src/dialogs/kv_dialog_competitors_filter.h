@@ -83,6 +83,8 @@ private:
     void MakeRow(int row, const std::map<int, WideString>& fields);
     void AttachHandlers(bool attach);
     void LoadCondition(int row, int field, int operation, const WideString& value);
+    // Both number editors take the field's bounds and decimals.
+    void SetNumberBounds(TRow& row, int field) const;
     WideString ConditionValue(const TRow& row, int field) const;
     WideString TitlePart(const TRow& row, int field) const;
 

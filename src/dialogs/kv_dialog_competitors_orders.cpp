@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "platform/ui/control_builders.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
 
@@ -27,16 +28,10 @@ TKVDialogCompetitorsOrders::TKVDialogCompetitorsOrders(TComponent* owner,
     const std::array<TKVCheckBox**, 3> boxes{&CB1, &CB2, &CB3};
     for (size_t i = 0; i < 3; ++i) {
         const int top = kRowTop + kRowStep * static_cast<int>(i);
-        TKVLabel* label = *labels[i].first = new TKVLabel(this);
-        label->SetParent(GroupBox1);
-        label->SetBounds(16, top + 4, 16, 13);
+        TKVLabel* label = *labels[i].first = Place<TKVLabel>(this, GroupBox1, 16, top + 4, 16, 13);
         label->SetCaption(labels[i].second);
-        TKVComboBox* combo = *combos[i] = new TKVComboBox(this);
-        combo->SetParent(GroupBox1);
-        combo->SetBounds(40, top, 200, 21);
-        TKVCheckBox* box = *boxes[i] = new TKVCheckBox(this);
-        box->SetParent(GroupBox1);
-        box->SetBounds(256, top + 2, 110, 17);
+        *combos[i] = Place<TKVComboBox>(this, GroupBox1, 40, top, 200, 21);
+        TKVCheckBox* box = *boxes[i] = Place<TKVCheckBox>(this, GroupBox1, 256, top + 2, 110, 17);
         box->SetCaption(GetCommonMessage(364, u"Décroissant"));
     }
     Panel1 = new TCustomControl(this);

@@ -14,7 +14,7 @@
 #include "dialogs/kv_dialog_edit.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
-#include "display/control_builders.h"
+#include "platform/ui/control_builders.h"
 #include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/layout_commands.h"

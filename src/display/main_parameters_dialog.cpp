@@ -10,7 +10,7 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
-#include "display/control_builders.h"
+#include "platform/ui/control_builders.h"
 #include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/main_form.h"

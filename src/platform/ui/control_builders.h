@@ -1,6 +1,6 @@
 #pragma once
-// Builders of the controls of the settings dialog and its layout editor: a
-// control made by its owner, placed on its parent at the given bounds.
+// Builders of the controls of a form: a control made by its owner, placed
+// on its parent at the given bounds.
 #include "platform/rtl/string_types.h"
 
 class TComponent;
