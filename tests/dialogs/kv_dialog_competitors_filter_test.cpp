@@ -19,6 +19,7 @@
 #include "dialog_grabs.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
+#include "dialogs/kv_dialog_prompts.h"
 #include "foundation/day_numbers.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
@@ -419,6 +420,26 @@ TEST_F(FilterDialogTest, BadFilesAndFailedWrites) {
     EXPECT_EQ(error, u"Le fichier de filtre ne peut pas être enregistré : " + saved);
     std::ifstream in(Dir.Path() / "kept.flt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
+// The program's prompts make this dialog for every competitors table.
+TEST_F(FilterDialogTest, TheTablesFilterDialogIsThisOne) {
+    TKVDialogPrompts dialogs;
+    TScopedPrompts useDialogs(&dialogs);
+    const std::unique_ptr<TKVModalDialog> made(Table.NewFilterDialog(Filter, false));
+    auto* dialog = dynamic_cast<Dialog*>(made.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->EditName->Visible());
+    Script.Form([](TForm& form) {
+        auto& d = dynamic_cast<Dialog&>(form);
+        ChooseValue(*d.Rows[0].Field, fSex);
+        Click(*d.BtnOk());
+    });
+    Script.Form([](TForm& form) { ui::SimulateKey(form, VK_ESCAPE); });
+    EXPECT_TRUE(GetPrompts().EditCompetitorsFilter(Filter, Table, true));
+    EXPECT_EQ(Filter.FFields.Count(), 1);
+    EXPECT_FALSE(GetPrompts().EditCompetitorsFilter(Filter, Table, true));
+    EXPECT_EQ(Filter.FFields.Count(), 1);
 }
 
 // While another connection holds the database locked the count says so,

@@ -37,13 +37,13 @@ TEST(KVDialogCompetitorsOrders, ChoicesGiveTheOrderList) {
         std::vector<int> Orders;
     } cases[] = {
         {"untouched: the bib ascending", [](OrdersDialog&) {}, {fNum}},
-        {"a gap skipped, descending",
+        {"a gap skipped, field 4 descending",
          [](OrdersDialog& d) {
              ChooseValue(*d.ComboBox1, 0);
-             ChooseValue(*d.ComboBox2, fLast);
+             ChooseValue(*d.ComboBox2, 4);
              TickBox(*d.CB2);
          },
-         {-fLast}},
+         {-4}},
         {"three fields, one field twice",
          [](OrdersDialog& d) {
              TickBox(*d.CB1);
