@@ -53,6 +53,7 @@ constexpr int kFieldX = 100, kFieldY = 40;
 constexpr int kOperatorX = 327, kOperatorY = 40;
 constexpr int kValueX = 440, kValueY = 40;
 constexpr int kFilterOkX = 421, kFilterOkY = 229;
+constexpr TScreenRect kFilterCount{8, 180, 145, 25}; // "Sélection : k/n"
 
 // The bib of the classification's row n (from 1 to the 9 of a page).
 TScreenRect RowBib(int n) {
@@ -83,9 +84,13 @@ TEST_F(BoardSession, F5FiltersTheRankingThroughTheFilterDialog) {
     for (int i = 0; i < 7; ++i) // past the bib, names, code, sex, year: the category
         X().Key("Down");
     X().Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return X().Windows().size() == windows; }, "the list closed"));
     ClickIn(*filter, kOperatorX, kOperatorY); // "=" becomes "~": begins with
     ClickIn(*filter, kValueX, kValueY);
+    const TShot allCounted = GrabIn(*filter, kFilterCount);
     X().Type("Invit");
+    ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kFilterCount) != allCounted; },
+                          "the guests counted"));
     ClickIn(*filter, kFilterOkX, kFilterOkY);
     ASSERT_TRUE(WaitUntil([&] { return !X().FindWindow("Filtre"); }, "the filter dialog closed"));
     ClickIn(choice, kOkX, kOkY);
