@@ -14,7 +14,6 @@
 #include "dialogs/kv_dialog_edit.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
-#include "platform/ui/control_builders.h"
 #include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/layout_commands.h"
@@ -24,6 +23,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/control_builders.h"
 #include "racedb/kv_message.h"
 #include "unicode/text/wide_paths.h"
 

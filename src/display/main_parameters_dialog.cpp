@@ -10,13 +10,13 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
-#include "platform/ui/control_builders.h"
 #include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/main_form.h"
 #include "display/mediator.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
+#include "platform/ui/control_builders.h"
 #include "racedb/kv_message.h"
 
 namespace {
