@@ -74,9 +74,9 @@ public:
 };
 
 // A radio button with a wide caption.
-class TUcRadioButton : public TRadioButton {
+class TUcRadioButton : public TUcWideControl<TRadioButton> {
 public:
-    using TRadioButton::TRadioButton;
+    using TUcWideControl<TRadioButton>::TUcWideControl;
     WideString ClassName() const override { return u"TUcRadioButton"; }
 };
 
