@@ -28,6 +28,7 @@ int SlotValue(const WideString& text, size_t start, size_t length) {
 
 TKVEditDate::TKVEditDate(TComponent* owner) : TKVCustomEdit(owner) {
     SetMaxLength(10);
+    AutoSelect = false; // digits overwrite the places from the caret, as typed
     SetWidth(100);
     // The fields by their first place in the locale's short date format.
     WideString format = FormatSettings().ShortDateFormat;

@@ -38,6 +38,7 @@ TEST(KVEditDate, LayoutFollowsTheLocalesShortDate) {
         TKVEditDate edit(nullptr);
         EXPECT_EQ(edit.Order(), c.Order);
         EXPECT_EQ(edit.MaxLength(), 10);
+        EXPECT_FALSE(edit.AutoSelect) << "typed digits overwrite from the caret";
         edit.SetValue(march2);
         EXPECT_EQ(edit.Text(), c.Shown);
         EXPECT_EQ(edit.GetValue(), march2);
