@@ -414,6 +414,7 @@ void TKVDialogCompetitorsFilter::BtnLoadClick(TObject* /*sender*/) {
 // The file is replaced whole or not at all; a failure is reported.
 void TKVDialogCompetitorsFilter::BtnSaveClick(TObject* /*sender*/) {
     TKVDialogOpenSave& chooser = *GetOpenSaveDialog();
+    chooser.SetDefaultExtension(u"flt"); // asked about under the name it is saved as
     if (!chooser.SaveInDirectory(FileFilter(), true)) return;
     WideString name = chooser.GetFileName();
     if (ExtractExtension(name) != u"flt") name += u".flt";

@@ -4,6 +4,7 @@
 
 #include "dialogs/kv_dialog_msg.h"
 #include "foundation/file_utils.h"
+#include "foundation/text_utils.h"
 #include "unicode/controls/uc_file_dialogs.h"
 
 namespace {
@@ -31,6 +32,8 @@ bool TKVDialogOpenSave::Run(bool saving, const WideString& filter, const WideStr
     FFileName.clear();
     WideString proposed = std::move(FProposedName);
     FProposedName.clear();
+    const WideString extension = std::move(FDefaultExtension);
+    FDefaultExtension.clear();
     for (;;) {
         std::unique_ptr<TUcOpenDialog> dialog = saving ? std::make_unique<TUcSaveDialog>(nullptr)
                                                        : std::make_unique<TUcOpenDialog>(nullptr);
@@ -39,8 +42,10 @@ bool TKVDialogOpenSave::Run(bool saving, const WideString& filter, const WideStr
         dialog->Options |= ofHideReadOnly | (saving ? 0U : ofFileMustExist);
         dialog->FileName = proposed;
         if (!dialog->ExecuteWide()) return false;
-        const WideString chosen = dialog->FileName;
+        WideString chosen = dialog->FileName;
         if (chosen.empty()) return false;
+        if (saving && !extension.empty() && ExtractExtension(chosen) != LowerWideText(extension))
+            chosen += u"." + extension;
         if (!saving && !IsExistingFile(chosen)) return false;
         // "Non" to the overwrite question returns to the dialog with the name.
         if (saving && overwritePrompt && IsExistingFile(chosen) && !ConfirmOverwrite(chosen)) {

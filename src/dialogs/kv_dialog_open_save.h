@@ -32,6 +32,10 @@ public:
     void SetFixedDir(const WideString& directory) { FFixedDir = directory; }
     // A name proposed in the next dialog only.
     void SetProposedName(const WideString& name) { FProposedName = name; }
+    // The next save only: a name chosen without this extension (any case)
+    // is given it before the overwrite question, so the file it names is the
+    // one asked about.
+    void SetDefaultExtension(const WideString& extension) { FDefaultExtension = extension; }
 
 private:
     bool Run(bool saving, const WideString& filter, const WideString& directory,
@@ -41,6 +45,7 @@ private:
     WideString FFixedDir;
     WideString FFileName;
     WideString FProposedName;
+    WideString FDefaultExtension;
 };
 
 // The one instance, made on first use.

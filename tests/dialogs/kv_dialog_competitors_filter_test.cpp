@@ -367,6 +367,29 @@ TEST_F(FilterDialogTest, FilesSaveAndLoad) {
     EXPECT_EQ(Filter.GetText(), u"Champ C_SEX : Dame\r\n0\r\n8\r\n0\r\n2");
 }
 
+// A name typed without ".flt" is the name of an existing filter file once
+// ".flt" is added: the chooser asks before replacing it, "Non" comes back to
+// it with the full name, and a chooser then cancelled leaves the file.
+TEST_F(FilterDialogTest, ANameWithoutItsExtensionAsksBeforeReplacingTheFile) {
+    std::ofstream(Dir.Path() / "dames.flt", std::ios::binary) << "kept";
+    const auto dialog = Make();
+    Queue(*dialog, [&](Dialog& d) {
+        ChooseValue(*d.Rows[0].Field, fSex);
+        Click(*d.BtnSave);
+        d.SetModalResult(mrCancel);
+    });
+    ChooseFile(Dir.Wide("dames"));
+    Script.Result(mrNo); // do not replace it
+    WideString proposed;
+    Script.Dialog([&proposed](TCommonDialog& chooser) {
+        proposed = dynamic_cast<TUcOpenDialog&>(chooser).FileName;
+    });
+    dialog->ShowModal();
+    EXPECT_EQ(proposed, Dir.Wide("dames.flt"));
+    std::ifstream in(Dir.Path() / "dames.flt", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
 // Bad files: empty, binary and 1 MB ones load as the filter text they hold;
 // a file too large for a filter is refused in an error box, as is a failed
 // write, which leaves the file saved before as it was.
