@@ -4,6 +4,7 @@
 #include <climits>
 #include <string>
 
+#include "controls/mask_caret.h"
 #include "foundation/day_numbers.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
@@ -156,13 +157,8 @@ void TKVEditDate::KeyPress(char16_t& key) {
 void TKVEditDate::KeyDown(uint16_t& key, TShiftState /*shift*/) {
     const size_t length = Text().size();
     const size_t caret = std::min(static_cast<size_t>(SelStart()), length);
-    if (key == VK_RIGHT) {
-        size_t next = caret + 2;
-        if (next <= length && !IsDigit(CharAt(next))) next = caret + 3;
-        SetSelStart(static_cast<int>(std::min(length + 1, next) - 1));
-    } else if (key == VK_LEFT && caret > 0) {
-        const size_t back = IsDigit(CharAt(caret)) ? 1 : 2;
-        SetSelStart(static_cast<int>(caret > back ? caret - back : 0));
-    }
+    if (key == VK_RIGHT || key == VK_LEFT)
+        SetSelStart(static_cast<int>(MaskCaretAfterArrow(
+            key, caret, length, [this](size_t place) { return IsDigit(CharAt(place)); })));
     key = 0; // every other key does nothing here
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "controls/mask_caret.h"
 #include "platform/rtl/utf.h"
 
 namespace {
@@ -330,13 +331,9 @@ void TKVEditTime::CaretPlaced() {
 void TKVEditTime::KeyDown(uint16_t& key, TShiftState /*shift*/) {
     const auto caret = static_cast<size_t>(SelStart());
     const size_t length = TextA().size();
-    if (key == VK_RIGHT) {
-        size_t i = caret + 2;
-        if (i <= length && !IsDigitOrSign(CharAt(i))) i = caret + 3;
-        SetSelStart(static_cast<int>(std::min(length + 1, i) - 1));
-    } else if (key == VK_LEFT && caret > 0) {
-        const size_t back = IsDigitOrSign(CharAt(caret)) ? 1 : 2;
-        SetSelStart(static_cast<int>(caret > back ? caret - back : 0));
+    if (key == VK_RIGHT || key == VK_LEFT) {
+        SetSelStart(static_cast<int>(MaskCaretAfterArrow(
+            key, caret, length, [this](size_t place) { return IsDigitOrSign(CharAt(place)); })));
     } else if (key == VK_HOME) {
         const std::string layout = Layout();
         const size_t first = !layout.empty() && layout[0] == '+' ? 0 : DigitSlotFrom(layout, 0);
