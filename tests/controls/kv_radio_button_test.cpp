@@ -1,6 +1,6 @@
 // The radio buttons of a group: one checked at a time, by code, a click or
-// an accelerator, OnClick only for the one that becomes checked, Tab only
-// to the checked one; the library's defaults.
+// an accelerator, OnClick only for the one that becomes checked, the focus
+// to the one clicked, Tab only to the checked one; the library's defaults.
 #include "controls/kv_radio_button.h"
 #include "controls/kv_std_controls.h"
 
@@ -75,6 +75,17 @@ TEST(KVRadioButton, OneCheckedInItsGroup) {
     g.Other.SetChecked(true);
     g.Buttons[0].SetChecked(true);
     EXPECT_EQ(g.Checked(), "x--x");
+}
+
+// A click on a button that was not checked gives it the keys too: the arrow
+// a person presses next must not change the edit they had left.
+TEST(KVRadioButton, AClickTakesTheFocus) {
+    RadioGroup g;
+    g.Buttons[0].SetChecked(true);
+    g.Buttons[0].SetFocus();
+    ui::SimulateClick(g.Buttons[1], 5, 9);
+    EXPECT_EQ(g.Checked(), "-x--");
+    EXPECT_EQ(g.Form.ActiveControl(), &g.Buttons[1]);
 }
 
 TEST(KVRadioButton, TabReachesOnlyTheCheckedOne) {

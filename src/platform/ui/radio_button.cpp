@@ -20,9 +20,14 @@ TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, MakeView<QRad
     QRadioButton* view = RadioView(*this);
     // The group is ours: Qt would clear buttons of other parents' groups.
     view->setAutoExclusive(false);
+    // A click checks it and gives it the keys, also when it was not checked
+    // (and so took no Tab when pressed).
     QObject::connect(view, &QRadioButton::clicked, [this] {
         if (FChecked) RadioView(*this)->setChecked(true); // a click never clears it
-        ui::Guarded(this, [this] { SetChecked(true); });
+        ui::Guarded(this, [this] {
+            SetChecked(true);
+            if (CanFocus() && !Focused()) SetFocus();
+        });
     });
 }
 

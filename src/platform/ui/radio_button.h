@@ -2,7 +2,7 @@
 // TRadioButton: one choice of a group, the radio buttons that share a
 // parent. Checking one, in code or by a person, clears the others of its
 // group and fires OnClick (clearing fires nothing); a person's click or its
-// accelerator only ever checks it. As on Windows, a radio button takes Tab
+// accelerator only ever checks it, and gives it the focus. As on Windows, a radio button takes Tab
 // only while it is the checked one (TabStop follows Checked).
 #include "platform/ui/control.h"
 
