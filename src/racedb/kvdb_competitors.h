@@ -164,6 +164,8 @@ public:
     void SetReloadShare(int rows, uint32_t ms);
     // Rows the last step read.
     int GetReloadRowsRead() const { return FReloadRowsRead; }
+    // Rows of the copies a reload replaced or dropped, not freed yet.
+    size_t GetRetiredRowCount() const;
 
     // Reads (kvdb_competitors_reads.cpp); the Ex forms throw TKVDbException.
     virtual bool Exists(int idx);
@@ -310,6 +312,7 @@ private:
     void StoreRow(const std::vector<std::string_view>& cells, size_t first, TRowCache& rows,
                   TBibCache& bibs);
     void ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount);
+    void RetireRows(TRowCache& rows);
     void FreeRetiredRows(int count);
     bool ReadReloadShare();
     void RestartReload(int updateValue);
@@ -371,7 +374,8 @@ private:
     int FReloadRows = kReloadRowsPerStep;
     uint32_t FReloadMs = kReloadMsPerStep;
     int FReloadRowsRead = 0;
-    // The copy a reload replaced, freed a share a step: freeing thousands of
-    // rows at once would cost the swap's tick as much as reading them.
-    TRowCache FRetiredRows;
+    // The copies a reload replaced (at a swap) or dropped (at a restart),
+    // oldest first, freed a share a step: freeing thousands of rows at once
+    // would cost the tick as much as reading them.
+    std::vector<TRowCache> FRetiredRows;
 };

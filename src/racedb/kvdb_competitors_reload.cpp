@@ -63,22 +63,38 @@ void TKVDbCompetitors::StoreRow(const std::vector<std::string_view>& cells, size
 }
 
 void TKVDbCompetitors::ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount) {
-    FreeRetiredRows(-1);
-    FRetiredRows.swap(FRowCache);
+    RetireRows(FRowCache);
     ClearCaches();
     FRowCache.swap(rows);
     FBibCache.swap(bibs);
     FRowCount = rowCount;
 }
 
+// The rows wait in the retired copies, and rows is left empty.
+void TKVDbCompetitors::RetireRows(TRowCache& rows) {
+    if (rows.empty()) return;
+    FRetiredRows.emplace_back().swap(rows);
+}
+
 // count -1: all.
 void TKVDbCompetitors::FreeRetiredRows(int count) {
-    if (count < 0 || static_cast<size_t>(count) >= FRetiredRows.size()) {
-        TRowCache().swap(FRetiredRows);
+    if (count < 0) {
+        std::vector<TRowCache>().swap(FRetiredRows);
         return;
     }
-    for (int freed = 0; freed < count; ++freed)
-        FRetiredRows.erase(FRetiredRows.begin());
+    while (count > 0 && !FRetiredRows.empty()) {
+        TRowCache& oldest = FRetiredRows.front();
+        for (; count > 0 && !oldest.empty(); --count)
+            oldest.erase(oldest.begin());
+        if (oldest.empty()) FRetiredRows.erase(FRetiredRows.begin());
+    }
+}
+
+size_t TKVDbCompetitors::GetRetiredRowCount() const {
+    size_t rows = 0;
+    for (const TRowCache& copy : FRetiredRows)
+        rows += copy.size();
+    return rows;
 }
 
 // Reads into a copy first: a failure leaves the caches as they were.
@@ -104,9 +120,12 @@ void TKVDbCompetitors::SetReloadShare(int rows, uint32_t ms) {
 
 void TKVDbCompetitors::StopReload() { FReload = TReload(); }
 
+// The rows read so far are dropped: freed over the next steps, as a replaced
+// copy is.
 void TKVDbCompetitors::RestartReload(int updateValue) {
     const int restarts = FReload.Restarts + 1;
     const size_t expected = std::max(FReload.Rows.size(), FRowCache.size());
+    RetireRows(FReload.Rows);
     StopReload();
     FReload.Active = true;
     FReload.UpdateValue = updateValue;

@@ -190,6 +190,27 @@ TEST_F(CompetitorsReloadTest, RestartsAreBoundedThenTheRestIsReadWhole) {
     ExpectSameAsWholeRead();
 }
 
+// The rows a restart drops and the copy a swap replaces are freed a share a
+// step, not all in the step that lets them go.
+TEST_F(CompetitorsReloadTest, DroppedAndReplacedRowsAreFreedAShareAStep) {
+    Write("UPDATE TCOMPETITORS SET C_NUM = 100 WHERE C_IDX = 1");
+    ASSERT_TRUE(Table.StartCacheReload());
+    ASSERT_FALSE(Table.StepCacheReload());
+    ASSERT_FALSE(Table.StepCacheReload());
+    Write("UPDATE TCOMPETITORS SET C_NUM = 101 WHERE C_IDX = 1");
+    ASSERT_FALSE(Table.StepCacheReload()); // a third share read, then the restart
+    std::vector<size_t> retired{Table.GetRetiredRowCount()};
+    bool complete = false;
+    while (retired.size() < 12) {
+        complete = Table.StepCacheReload() || complete;
+        retired.push_back(Table.GetRetiredRowCount());
+    }
+    EXPECT_TRUE(complete);
+    EXPECT_EQ(retired, (std::vector<size_t>{15, 10, 5, 0, 0, kRows, 18, 13, 8, 3, 0, 0}));
+    EXPECT_EQ(Table.GetValueEx(1, fNum), u"101");
+    ExpectSameAsWholeRead();
+}
+
 TEST_F(CompetitorsReloadTest, ALockedSliceKeepsTheOldCopyAndItsPlaceWithOneWait) {
     rtl::TFakeClock clock;
     rtl::TScopedClock useClock(clock);
