@@ -9,8 +9,11 @@
 // timing program writes a competitor to the event database, outside the
 // timing, so that each of the mediator's polls of the event data (every
 // 20.5 s) reloads the competitors and builds the ranking again.
-// Counters: the tick's p50, p99 and maximum in microseconds, and the reloads.
-// Goals: p99 under 1 ms, the slowest tick under 5 ms.
+// Counters: the tick's p50, p99 and maximum in microseconds, and the reloads;
+// cpu_p99_us and cpu_max_us are the same on the thread's CPU time, which
+// leaves out the time a loaded machine gives other processes (a tick that
+// loses the core for one slice of the scheduler lasts 4 ms more).
+// Goals: p99 under 1 ms, the slowest tick under 5 ms (on the clock).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +27,7 @@
 #include "goals.h"
 #include "netlink/async_socket_layers.h"
 #include "netlink/kv_custom_communication.h"
+#include "peer.h"
 #include "percentile.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
@@ -154,7 +158,7 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
             return;
         }
         FeedPlan plan(*m.HeatStartList);
-        std::vector<double> ticks;
+        std::vector<double> ticks, cpuTicks;
         using Clock = std::chrono::steady_clock;
         const int generation = m.GetClassificationGeneration();
         int tick = 0, writes = 0;
@@ -176,11 +180,15 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
                 }
             }
             clock.Advance(100);
+            const auto cpuBegin = benchsupport::TThreadCpuClock::now();
             const Clock::time_point begin = Clock::now();
             m.MediatorTick(GetTickCount());
             const std::chrono::duration<double> took = Clock::now() - begin;
+            const std::chrono::duration<double> cpu =
+                benchsupport::TThreadCpuClock::now() - cpuBegin;
             state.SetIterationTime(took.count());
             ticks.push_back(took.count() * 1e6);
+            cpuTicks.push_back(cpu.count() * 1e6);
         }
         state.counters["bytes_left"] = static_cast<double>(link.QueuedBytes());
         state.counters["reloads"] = m.GetClassificationGeneration() - generation;
@@ -189,6 +197,8 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         state.counters["p50_us"] = benchsupport::Percentile(ticks, 0.50);
         state.counters["p99_us"] = benchsupport::Percentile(ticks, 0.99);
         state.counters["max_us"] = benchsupport::Percentile(ticks, 1.0);
+        state.counters["cpu_p99_us"] = benchsupport::Percentile(cpuTicks, 0.99);
+        state.counters["cpu_max_us"] = benchsupport::Percentile(cpuTicks, 1.0);
     }
     ReleaseParametersInstance();
 }
