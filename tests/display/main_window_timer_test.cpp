@@ -6,6 +6,7 @@
 
 #include "display/display_module.h"
 #include "main_window_support.h"
+#include "racedb/kvdb_retry.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -121,6 +122,27 @@ TEST_F(MainWindowTimer, TheModuleCountIsReadBeforeEachModule) {
     };
     Form->TimerTimer(nullptr);
     EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3, 4}));
+}
+
+// A tick waits on a locked file once at most, the modules' reads after the
+// mediator's included: once its wait is taken, a module's read gives up at
+// once; the next tick has its own.
+TEST_F(MainWindowTimer, TheModulesShareTheTicksOneWait) {
+    std::vector<bool> granted;
+    const auto read = [&] { granted.push_back(TKVDbWaitBudget::TakeWait()); };
+    Form->SetTickStep([&](uint32_t) {
+        read();
+        return true;
+    });
+    for (int i = 1; i <= 3; ++i)
+        Module(i).OnRefresh = read;
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(granted, (std::vector<bool>{true, false, false, false}));
+    granted.clear();
+    Module(1).OnRefresh = nullptr;
+    Form->SetTickStep([](uint32_t) { return true; });
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(granted, (std::vector<bool>{true, false}));
 }
 
 TEST_F(MainWindowTimer, TheRealTickIsTheMediatorsWithTheClock) {
