@@ -13,6 +13,7 @@
 #include "event/parameters.h"
 #include "fixtures/race_writer.h"
 #include "live_board.h"
+#include "platform/rtl/clock.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/timing_program.h"
@@ -40,6 +41,23 @@ std::function<void()> Hold(const std::filesystem::path& file) {
 
 // A tick that runs every check.
 bool CheckTick(LiveBoard& board) { return board.Tick(TMediator::kReloadPeriod + 1); }
+
+// The board's clock, counting the pauses taken through it: a pause that
+// never asked for its wait shows here.
+class PauseCounter : public TClock {
+public:
+    explicit PauseCounter(TClock& clock) : FClock(clock) {}
+    uint64_t TickCount64() override { return FClock.TickCount64(); }
+    TSystemTime LocalTime() override { return FClock.LocalTime(); }
+    void Sleep(uint32_t milliseconds) override {
+        ++Pauses;
+        FClock.Sleep(milliseconds);
+    }
+    uint64_t Pauses = 0;
+
+private:
+    TClock& FClock;
+};
 
 // Stored counts past the tables' limits (100 heats, 100 intermediates, the
 // columns a layout can have) are bounded wherever they drive a loop: the
@@ -113,11 +131,17 @@ TEST(TickBounds, ADamagedOrHeldFileCostsATickOneWaitAtMost) {
         testsupport::TraceCapture traces;
         TMediator& m = board.M();
         m.SetEventDirectoryAndServer(board.LiveDirectory(), "");
+        PauseCounter pauses(board.Clock);
+        rtl::TScopedClock usePauses(pauses);
         const Repair repair = c.Damage(board);
         for (int check = 1; check <= 3; ++check) {
+            SCOPED_TRACE(check);
             const uint64_t before = TKVDbWaitBudget::GetWaitCount();
+            const uint64_t pausesBefore = pauses.Pauses;
             CheckTick(board);
-            EXPECT_LE(TKVDbWaitBudget::GetWaitCount() - before, 1u) << "check " << check;
+            const uint64_t waits = TKVDbWaitBudget::GetWaitCount() - before;
+            EXPECT_LE(waits, 1u);
+            EXPECT_LE(pauses.Pauses - pausesBefore, waits); // each pause asked for its wait
         }
         EXPECT_FALSE(m.EventLoaded);
         repair();
