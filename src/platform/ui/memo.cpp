@@ -1,6 +1,11 @@
 #include "platform/ui/memo.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextOption>
@@ -30,6 +35,14 @@ WideString FromView(const QString& text) {
         lines += c;
     }
     return lines;
+}
+
+// The view's position of a position in our text, where CR LF is one.
+int ViewPosition(const WideString& text, int position) {
+    int view = position;
+    for (int i = 1; i < position; ++i)
+        if (text[i - 1] == u'\r' && text[i] == u'\n') --view;
+    return view;
 }
 
 Qt::ScrollBarPolicy Policy(bool shown) {
@@ -62,6 +75,61 @@ void TMemo::ViewCreated() {
     ShowColors(*view, Color(), Font().Color());
     QObject::connect(view, &QTextEdit::textChanged,
                      [this, view] { TextEdited(FromView(view->toPlainText())); });
+    QObject::connect(view, &QTextEdit::cursorPositionChanged, [this] { SelectionFromView(); });
+    QObject::connect(view, &QTextEdit::selectionChanged, [this] { SelectionFromView(); });
+}
+
+// Every line break before a view position is one unit more in our text.
+void TMemo::SelectionFromView() {
+    const QTextCursor cursor = ViewOf(*this)->textCursor();
+    const QTextDocument* document = ViewOf(*this)->document();
+    auto inText = [document](int view) { return view + document->findBlock(view).blockNumber(); };
+    const int anchor = inText(cursor.anchor());
+    const int position = inText(cursor.position());
+    FSelStart = std::min(anchor, position);
+    FSelLength = std::abs(anchor - position);
+}
+
+int TMemo::InText(int position) const {
+    const int size = static_cast<int>(FText.size());
+    position = std::clamp(position, 0, size);
+    if (position > 0 && position < size && FText[position - 1] == u'\r' && FText[position] == u'\n')
+        --position;
+    return position;
+}
+
+void TMemo::SetSelStart(int position) {
+    FSelStart = InText(position);
+    FSelLength = 0;
+    ShowSelection();
+}
+
+void TMemo::SetSelLength(int length) {
+    FSelLength = InText(FSelStart + std::max(0, length)) - FSelStart;
+    ShowSelection();
+}
+
+WideString TMemo::SelText() const {
+    if (static_cast<size_t>(FSelStart) >= FText.size()) return {};
+    return FText.substr(FSelStart, FSelLength);
+}
+
+void TMemo::SetSelText(const WideString& text) {
+    const size_t start = std::min(static_cast<size_t>(FSelStart), FText.size());
+    FText.replace(start, FSelLength, text);
+    FSelStart = InText(FSelStart + static_cast<int>(text.size()));
+    FSelLength = 0;
+    ShowText();
+    Change();
+}
+
+void TMemo::ShowSelection() {
+    QTextEdit* view = ViewOf(*this);
+    const QSignalBlocker quiet(view);
+    QTextCursor cursor = view->textCursor();
+    cursor.setPosition(ViewPosition(FText, FSelStart));
+    cursor.setPosition(ViewPosition(FText, FSelStart + FSelLength), QTextCursor::KeepAnchor);
+    view->setTextCursor(cursor);
 }
 
 void TMemo::TextEdited(const WideString& text) {
@@ -77,6 +145,7 @@ void TMemo::Change() {
 void TMemo::SetText(const WideString& text) {
     if (text == FText) return;
     FText = text;
+    FSelStart = FSelLength = 0;
     ShowText();
     Change();
 }
@@ -86,6 +155,7 @@ void TMemo::ShowText() {
     const QSignalBlocker quiet(view);
     view->setPlainText(ToView(FText));
     SetAlignment(FAlignment);
+    ShowSelection();
 }
 
 int TMemo::LineCount() const {

@@ -27,6 +27,18 @@ public:
     void SetBorderStyle(TBorderStyle borderStyle);
     // How far the text is scrolled down, in pixels.
     int ScrollTop() const;
+    // The selection, in units of Text: a line break counts two (CR LF), a
+    // line wrapped at the width nothing. Setting the text puts the caret at
+    // 0. A position between CR and LF goes back before the CR; setting
+    // SelStart collapses the selection there; a length is cut at the end.
+    int SelStart() const { return FSelStart; }
+    void SetSelStart(int position);
+    int SelLength() const { return FSelLength; }
+    void SetSelLength(int length);
+    WideString SelText() const;
+    // Replaces the selection (fires OnChange once); the caret follows the
+    // new text.
+    void SetSelText(const WideString& text);
     // Return makes a new line here instead of clicking the form's default
     // button.
     bool WantReturns = true;
@@ -44,8 +56,13 @@ private:
     friend struct TMemoView;
     void TextEdited(const WideString& text);
     void ShowText();
+    void ShowSelection();
+    void SelectionFromView();
+    int InText(int position) const;
 
     WideString FText;
+    int FSelStart = 0;
+    int FSelLength = 0;
     bool FReadOnly = false;
     bool FWordWrap = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;

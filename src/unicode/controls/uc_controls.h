@@ -12,6 +12,7 @@
 #include "unicode/controls/uc_application.h"
 #include "unicode/controls/uc_hint_window.h"
 #include "unicode/controls/uc_list_control.h"
+#include "unicode/controls/uc_memo_strings.h"
 
 // The wiring every wide control repeats over its platform class: the wide
 // action link, the wide texts taken before the platform's action change,
@@ -66,11 +67,16 @@ public:
     WideString ClassName() const override { return u"TUcEdit"; }
 };
 
-// A memo of wide lines.
-class TUcMemo : public TMemo {
+// A memo of wide lines: Lines reads and writes its text line by line.
+class TUcMemo : public TUcWideControl<TMemo> {
 public:
-    using TMemo::TMemo;
+    explicit TUcMemo(TComponent* owner) : TUcWideControl<TMemo>(owner), FLines(*this) {}
     WideString ClassName() const override { return u"TUcMemo"; }
+    TUcMemoStrings& Lines() { return FLines; }
+    void SetLines(const TWideStrings& lines) { FLines.Assign(&lines); }
+
+private:
+    TUcMemoStrings FLines;
 };
 
 // A radio button with a wide caption.
