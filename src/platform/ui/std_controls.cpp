@@ -201,6 +201,7 @@ void TEdit::ViewCreated() {
     view->setReadOnly(FReadOnly);
     view->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     ShowColors(*view, Color(), Font().Color());
+    ShowPasswordChar();
     QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
     QObject::connect(view, &QLineEdit::cursorPositionChanged, [this] {
@@ -227,6 +228,45 @@ int TEdit::SelStart() const {
 void TEdit::SetSelStart(int position) {
     const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
     ViewOf<QLineEdit>(*this)->setCursorPosition(position);
+}
+
+int TEdit::SelLength() const {
+    return static_cast<const QLineEdit*>(WidgetOf(const_cast<TEdit&>(*this)))->selectionLength();
+}
+
+void TEdit::SetSelLength(int length) {
+    const int start = SelStart();
+    const int end = std::clamp(start + std::max(0, length), start, static_cast<int>(FText.size()));
+    const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
+    ViewOf<QLineEdit>(*this)->setSelection(start, end - start);
+}
+
+WideString TEdit::SelText() const {
+    const auto start = static_cast<size_t>(SelStart());
+    return start < FText.size() ? FText.substr(start, SelLength()) : WideString();
+}
+
+void TEdit::SetSelText(const WideString& text) {
+    const auto start = std::min(static_cast<size_t>(SelStart()), FText.size());
+    WideString next = FText;
+    next.replace(start, SelLength(), text);
+    SetText(next);
+    SetSelStart(static_cast<int>(std::min(start + text.size(), FText.size())));
+}
+
+void TEdit::SetPasswordChar(char16_t passwordChar) {
+    if (passwordChar == FPasswordChar) return;
+    FPasswordChar = passwordChar;
+    ShowPasswordChar();
+}
+
+void TEdit::ShowPasswordChar() {
+    auto* view = ViewOf<QLineEdit>(*this);
+    view->setEchoMode(FPasswordChar ? QLineEdit::Password : QLineEdit::Normal);
+    view->setStyleSheet(FPasswordChar
+                            ? QStringLiteral("QLineEdit { lineedit-password-character: %1 }")
+                                  .arg(static_cast<int>(FPasswordChar))
+                            : QString());
 }
 
 void TEdit::SelectAll() {
@@ -271,7 +311,7 @@ void TEdit::Invalidate() {
 
 void TEdit::Paint(TCanvas& canvas) {
     canvas.Font().Assign(&Font());
-    PaintPlain(canvas, *this, FText, 3);
+    PaintPlain(canvas, *this, FPasswordChar ? WideString(FText.size(), FPasswordChar) : FText, 3);
 }
 
 // ---- TComboBox

@@ -92,7 +92,18 @@ public:
     // The caret (the start of the selection), 0-based.
     int SelStart() const;
     void SetSelStart(int position);
+    // The selected units from SelStart; setting it keeps SelStart and is cut
+    // at the end of the text.
+    int SelLength() const;
+    void SetSelLength(int length);
+    WideString SelText() const;
+    // Replaces the selection as typing would (OnChange, MaxLength); the caret
+    // follows the new text.
+    void SetSelText(const WideString& text);
     void SelectAll();
+    // Each character shows as this one; 0 shows the text.
+    char16_t PasswordChar() const { return FPasswordChar; }
+    void SetPasswordChar(char16_t passwordChar);
     // Entered by the keyboard or by code (not by a click), the edit selects
     // its text, so that what is typed replaces it.
     bool AutoSelect = true;
@@ -112,8 +123,10 @@ protected:
 
 private:
     void TextEdited(const WideString& text);
+    void ShowPasswordChar();
     bool FPlacingCaret = false; // the caret moves by code, not by the person
     WideString FText;
+    char16_t FPasswordChar = 0;
     bool FReadOnly = false;
     int FMaxLength = 0;
 };

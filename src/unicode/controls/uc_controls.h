@@ -61,10 +61,16 @@ public:
     WideString ClassName() const override { return u"TUcButton"; }
 };
 
+// An edit of wide text; its selection counts UTF-16 units and its password
+// character is wide.
 class TUcEdit : public TUcWideControl<TEdit> {
 public:
     using TUcWideControl<TEdit>::TUcWideControl;
     WideString ClassName() const override { return u"TUcEdit"; }
+    // The password character's 8-bit view: itself below 256, else '*'.
+    char AnsiPasswordChar() const {
+        return PasswordChar() < 256 ? static_cast<char>(PasswordChar()) : '*';
+    }
 };
 
 // A memo of wide lines: Lines reads and writes its text line by line.
