@@ -12,11 +12,13 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
-#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "platform/ui/std_controls.h"
+#include "support/grab_pixels.h"
 
 namespace {
+
+using testsupport::GrabPixels;
 
 struct HintedForm {
     HintedForm() {
@@ -48,15 +50,6 @@ struct HintedForm {
     TButton Other{nullptr};
 };
 
-// The bytes of a control's grab.
-std::vector<uint32_t> Pixels(TControl& control) {
-    const auto shot = ui::GrabImage(control);
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < shot->Height(); ++y)
-        pixels.insert(pixels.end(), shot->ScanLine(y), shot->ScanLine(y) + shot->Width());
-    return pixels;
-}
-
 TEST(Hints, TheShortPartShowsAndTheLongPartIsTheApplicationsHint) {
     HintedForm f;
     f.Button.Hint = u"Ouvrir|Ouvre un modèle du tableau";
@@ -72,10 +65,10 @@ TEST(Hints, TheShortPartShowsAndTheLongPartIsTheApplicationsHint) {
     EXPECT_EQ(window.Height(), size.Height());
     THintWindow reference(nullptr);
     reference.ActivateHint(TRect{400, 400, 400 + size.Width(), 400 + size.Height()}, u"Ouvrir");
-    const std::vector<uint32_t> shown = Pixels(window);
-    EXPECT_EQ(shown, Pixels(reference));
+    const std::vector<uint32_t> shown = GrabPixels(window);
+    EXPECT_EQ(shown, GrabPixels(reference));
     reference.ActivateHint(TRect{400, 400, 400 + size.Width(), 400 + size.Height()}, u"Ouvre");
-    EXPECT_NE(shown, Pixels(reference)) << "the grab tells texts apart";
+    EXPECT_NE(shown, GrabPixels(reference)) << "the grab tells texts apart";
     reference.ReleaseHandle();
 
     // A press hides it; the mouse on a control without hint clears the application's.

@@ -7,21 +7,15 @@
 #include "platform/graphics/painter_canvas.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "support/grab_pixels.h"
 #include "unicode/controls/uc_application.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_hint_window.h"
 
 namespace {
 
-std::vector<uint32_t> GrabPixels(TControl& control) {
-    const auto shot = ui::GrabImage(control);
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < shot->Height(); ++y)
-        pixels.insert(pixels.end(), shot->ScanLine(y), shot->ScanLine(y) + shot->Width());
-    return pixels;
-}
+using testsupport::GrabPixels;
 
 TEST(UcApplication, AWideControlsHintShowsItsShortPartWithTheActionsShortcut) {
     Application->HintPause = 0;
