@@ -72,7 +72,7 @@ void TUcMemoStrings::Delete(int index) {
     const int start = UcMemo_LineStart(FMemo, index);
     if (start < 0) return;
     const int length = UcMemo_LineLength(FMemo, index, start);
-    const bool broken = static_cast<size_t>(start + length) < FMemo.Text().size();
+    const bool broken = static_cast<size_t>(start) + length < FMemo.Text().size();
     if (broken) return Replace(start, length + 2, u"");
     if (start >= 2) return Replace(start - 2, length + 2, u""); // the last line
     Replace(start, length, u"");
