@@ -367,6 +367,36 @@ void TComboBox::SetItemText(int index, const WideString& text) {
     Show();
 }
 
+void TComboBox::InsertItem(int index, const WideString& item, TObject* object) {
+    if (index < 0 || index > static_cast<int>(FItems.size())) return;
+    FItems.insert(FItems.begin() + index, item);
+    FObjects.insert(FObjects.begin() + index, object);
+    if (FItemIndex >= index) ++FItemIndex;
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    view->insertItem(index, ToQ(item));
+    Show();
+}
+
+void TComboBox::DeleteItem(int index) {
+    if (index < 0 || index >= static_cast<int>(FItems.size())) return;
+    FItems.erase(FItems.begin() + index);
+    FObjects.erase(FObjects.begin() + index);
+    if (FItemIndex == index)
+        FItemIndex = -1;
+    else if (FItemIndex > index)
+        --FItemIndex;
+    auto* view = ViewOf<QComboBox>(*this);
+    const QSignalBlocker block(view);
+    view->removeItem(index);
+    Show();
+}
+
+void TComboBox::SetItemObject(int index, TObject* object) {
+    if (index >= 0 && index < static_cast<int>(FObjects.size()))
+        FObjects[static_cast<size_t>(index)] = object;
+}
+
 TObject* TComboBox::ItemObject(int index) const {
     if (index < 0 || index >= static_cast<int>(FObjects.size())) return nullptr;
     return FObjects[static_cast<size_t>(index)];

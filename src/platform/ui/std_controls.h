@@ -146,6 +146,12 @@ public:
     TObject* ItemObject(int index) const;
     // Replaces an item's text (the shown text too when it is the selected one).
     void SetItemText(int index, const WideString& text);
+    // An item put before index (count: at the end; outside: nothing); the
+    // selection stays on its item.
+    void InsertItem(int index, const WideString& item, TObject* object);
+    // Removes an item (outside the list: nothing); its selection goes.
+    void DeleteItem(int index);
+    void SetItemObject(int index, TObject* object);
     void ClearItems();
     int ItemIndex() const { return FItemIndex; }
     void SetItemIndex(int index);

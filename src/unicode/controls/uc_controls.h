@@ -10,30 +10,12 @@
 #include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_application.h"
+#include "unicode/controls/uc_combo_box.h"
 #include "unicode/controls/uc_hint_window.h"
+#include "unicode/controls/uc_list_box.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_memo_strings.h"
-
-// The wiring every wide control repeats over its platform class: the wide
-// action link, the wide texts taken before the platform's action change,
-// and the wide hint window for its hint.
-template <class Base> class TUcWideControl : public Base {
-public:
-    using Base::Base;
-    bool HintShow(THintInfo& info) override {
-        ProcessCMHintShowMsg(info);
-        return Base::HintShow(info);
-    }
-
-protected:
-    void ActionChange(TAction* action, bool checkDefaults) override {
-        UcControl_BeforeInherited_ActionChange(*this, *action, checkDefaults);
-        Base::ActionChange(action, checkDefaults);
-    }
-    std::unique_ptr<TActionLink> CreateActionLink() override {
-        return UcControl_GetActionLinkClass(*this);
-    }
-};
+#include "unicode/controls/uc_wide_control.h"
 
 // A form with a wide caption; base of the dialogs.
 class TUcForm : public TUcWideControl<TForm> {
@@ -90,17 +72,6 @@ class TUcRadioButton : public TUcWideControl<TRadioButton> {
 public:
     using TUcWideControl<TRadioButton>::TUcWideControl;
     WideString ClassName() const override { return u"TUcRadioButton"; }
-};
-
-// A combo box with wide items, each with an object beside it.
-class TUcComboBox : public TUcWideControl<TComboBox>, public IWideCustomListControl {
-public:
-    using TUcWideControl<TComboBox>::TUcWideControl;
-    WideString ClassName() const override { return u"TUcComboBox"; }
-    using TComboBox::AddItem;
-    void AddItem(const WideString& item, TObject* object) override {
-        TComboBox::AddItem(item, object);
-    }
 };
 
 class TUcCustomDrawGrid : public TUcWideControl<TCustomDrawGrid> {

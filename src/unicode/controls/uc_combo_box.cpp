@@ -1,0 +1,95 @@
+#include "unicode/controls/uc_combo_box.h"
+
+#include "platform/rtl/clock.h"
+#include "platform/ui/ui_types.h"
+#include "unicode/text/wide_platform.h"
+
+// ---- TUcComboBoxStrings
+
+WideString TUcComboBoxStrings::Get(int index) const {
+    if (index < 0 || index >= GetCount()) return WideString();
+    return Store().ItemText(index);
+}
+
+void TUcComboBoxStrings::Clear() {
+    const WideString text = FComboBox.Text();
+    TUcItemStrings::Clear();
+    FComboBox.SetText(text);
+}
+
+// ---- TUcComboBox
+
+TUcComboBox::TUcComboBox(TComponent* owner)
+    : TUcWideControl<TComboBox>(owner), FWideItems(*this, *this) {}
+
+void TUcComboBox::SetItemSelected(int index, bool selected) {
+    if (selected)
+        SetItemIndex(index);
+    else if (ItemIndex() == index)
+        SetItemIndex(-1);
+}
+
+void TUcComboBox::CopySelection(TControl& destination) {
+    const int index = ItemIndex();
+    if (index >= 0) WideListControl_AddItem(destination, ItemText(index), ItemObject(index));
+}
+
+int TUcComboBox::FindString(const WideString& text, int start) const {
+    const int count = ItemCount();
+    if (count == 0) return -1;
+    const WideString wanted = Uc_WideUpperCase(text);
+    const int first = start < 0 || start >= count ? 0 : start + 1;
+    for (int step = 0; step < count; ++step) {
+        const int index = (first + step) % count;
+        const WideString item = ItemText(index);
+        if (item.size() >= wanted.size() &&
+            Uc_WideUpperCase(item.substr(0, wanted.size())) == wanted)
+            return index;
+    }
+    return -1;
+}
+
+void TUcComboBox::Select() {
+    if (OnSelect)
+        OnSelect(this);
+    else if (OnChange)
+        OnChange(this);
+}
+
+bool TUcComboBox::SelectMatch(const WideString& text) {
+    const int index = FindString(text, -1);
+    if (index < 0) return false;
+    const bool changed = index != ItemIndex();
+    SetItemIndex(index);
+    if (changed) {
+        Click();
+        Select();
+    }
+    return true;
+}
+
+void TUcComboBox::KeyPress(char16_t& key) {
+    TUcWideControl<TComboBox>::KeyPress(key);
+    if (key != 0 && AutoComplete && Style() == TComboBoxStyle::csDropDownList) TypeAhead(key);
+}
+
+void TUcComboBox::TypeAhead(char16_t& key) {
+    if (key == VK_BACK) {
+        if (!FSearchText.empty()) FSearchText.pop_back();
+        return;
+    }
+    if (key == VK_TAB) {
+        if (AutoDropDown && DroppedDown()) SetDroppedDown(false);
+        return;
+    }
+    if (key == VK_ESCAPE) return;
+    if (AutoDropDown && !DroppedDown()) SetDroppedDown(true);
+    const uint32_t now = GetTickCount();
+    if (!FSearched || now - FLastKeyTime >= kSearchPauseMs) FSearchText.clear();
+    FSearched = true;
+    FLastKeyTime = now;
+    if (SelectMatch(FSearchText + key)) {
+        FSearchText += key;
+        key = 0;
+    }
+}

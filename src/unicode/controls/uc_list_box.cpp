@@ -1,0 +1,141 @@
+#include "unicode/controls/uc_list_box.h"
+
+#include <algorithm>
+
+#include "platform/graphics/colors.h"
+#include "platform/ui/ui_types.h"
+
+TUcListBox::TUcListBox(TComponent* owner)
+    : TUcWideControl<TCustomControl>(owner), FWideItems(*this) {
+    TabStop = true;
+    SetBounds(0, 0, 121, 97);
+    SetColor(clWindow);
+}
+
+bool TUcListBox::InList(int index) const { return index >= 0 && index < ItemCount(); }
+
+void TUcListBox::AddItem(const WideString& item, TObject* object) {
+    FWideItems.AddObject(item.substr(0, item.find(u'\0')), object);
+}
+
+void TUcListBox::CopySelection(TControl& destination) {
+    for (const TItem& item : std::vector<TItem>(FItems)) // the destination may be this box
+        if (item.Selected)
+            WideListControl_AddItem(destination, item.Text.substr(0, item.Text.find(u'\0')),
+                                    item.Data);
+}
+
+int TUcListBox::ItemIndex() const {
+    const auto found =
+        std::find_if(FItems.begin(), FItems.end(), [](const TItem& item) { return item.Selected; });
+    return found == FItems.end() ? -1 : static_cast<int>(found - FItems.begin());
+}
+
+void TUcListBox::SetItemIndex(int index) {
+    for (TItem& item : FItems)
+        item.Selected = false;
+    if (InList(index)) FItems[static_cast<size_t>(index)].Selected = true;
+    Invalidate();
+}
+
+int TUcListBox::SelCount() const {
+    return static_cast<int>(std::count_if(FItems.begin(), FItems.end(),
+                                          [](const TItem& item) { return item.Selected; }));
+}
+
+void TUcListBox::SetMultiSelect(bool multiSelect) {
+    FMultiSelect = multiSelect;
+    if (!multiSelect) SetItemIndex(ItemIndex());
+}
+
+void TUcListBox::SetTopIndex(int index) {
+    FTopIndex = std::clamp(index, 0, std::max(ItemCount() - 1, 0));
+    Invalidate();
+}
+
+void TUcListBox::SetItemHeight(int height) {
+    FItemHeight = std::max(height, 1);
+    Invalidate();
+}
+
+int TUcListBox::ItemAtPos(int x, int y) const {
+    if (x < 0 || x >= Width() || y < 0) return -1;
+    const int index = FTopIndex + y / FItemHeight;
+    return InList(index) ? index : -1;
+}
+
+void TUcListBox::SetItemData(int index, TObject* object) {
+    FItems[static_cast<size_t>(index)].Data = object;
+}
+
+bool TUcListBox::ItemSelected(int index) const {
+    return InList(index) && FItems[static_cast<size_t>(index)].Selected;
+}
+
+void TUcListBox::SetItemSelected(int index, bool selected) {
+    if (!InList(index)) return;
+    if (selected && !FMultiSelect) SetItemIndex(-1);
+    FItems[static_cast<size_t>(index)].Selected = selected;
+    Invalidate();
+}
+
+void TUcListBox::InsertItemAt(int index, const WideString& text, TObject* object) {
+    FItems.insert(FItems.begin() + index, TItem{text, object, false});
+    Invalidate();
+}
+
+void TUcListBox::DeleteItemAt(int index) {
+    FItems.erase(FItems.begin() + index);
+    if (FTopIndex >= ItemCount()) FTopIndex = std::max(ItemCount() - 1, 0);
+    Invalidate();
+}
+
+void TUcListBox::ClearItemsAll() {
+    FItems.clear();
+    FTopIndex = 0;
+    Invalidate();
+}
+
+void TUcListBox::PersonSelects(int index, bool toggle) {
+    if (!InList(index)) return;
+    SetItemSelected(index, !(toggle && ItemSelected(index)));
+    const int visible = std::max(ClientHeight() / FItemHeight, 1);
+    if (index < FTopIndex)
+        SetTopIndex(index);
+    else if (index >= FTopIndex + visible)
+        SetTopIndex(index - visible + 1);
+}
+
+void TUcListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
+    // The release then fires OnClick, as on every control.
+    if (button == TMouseButton::mbLeft) PersonSelects(ItemAtPos(x, y), FMultiSelect);
+}
+
+void TUcListBox::KeyDown(uint16_t& key, TShiftState shift) {
+    TUcWideControl<TCustomControl>::KeyDown(key, shift);
+    if (key != VK_UP && key != VK_DOWN) return;
+    const int current = ItemIndex();
+    const int next = current < 0 ? 0 : current + (key == VK_DOWN ? 1 : -1);
+    if (InList(next) && next != current) {
+        if (FMultiSelect) SetItemIndex(-1);
+        PersonSelects(next, false);
+        Click();
+    }
+    key = 0;
+}
+
+void TUcListBox::PaintControl() {
+    TCanvas& canvas = Canvas();
+    canvas.Font().Assign(&Font());
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(ClientRect());
+    for (int index = FTopIndex, top = 0; InList(index) && top < ClientHeight();
+         ++index, top += FItemHeight) {
+        const bool selected = FItems[static_cast<size_t>(index)].Selected;
+        canvas.Brush().SetColor(selected ? clHighlight : Color());
+        canvas.Font().SetColor(selected ? clHighlightText : Font().Color());
+        canvas.FillRect(TRect{0, top, Width(), top + FItemHeight});
+        canvas.TextOut(2, top, ItemText(index));
+    }
+}

@@ -1,0 +1,77 @@
+#pragma once
+// TUcListBox: a list of wide items, each with an object beside it, drawn on
+// the control's canvas one line of ItemHeight pixels each from TopIndex.
+// A click or the arrow keys select an item and fire OnClick; with
+// MultiSelect a click toggles the item. Its items are read and written
+// through GetItems(), the one item model of the wide list controls:
+// exchanging and moving items keep their objects and selection.
+#include <vector>
+
+#include "platform/ui/control.h"
+#include "unicode/controls/uc_item_strings.h"
+#include "unicode/controls/uc_list_control.h"
+#include "unicode/controls/uc_wide_control.h"
+
+class TUcListBox : public TUcWideControl<TCustomControl>,
+                   public IWideCustomListControl,
+                   private IUcItemStore {
+public:
+    explicit TUcListBox(TComponent* owner);
+    WideString ClassName() const override { return u"TUcListBox"; }
+
+    TUcStrings& GetItems() { return FWideItems; }
+    void SetItems(const TWideStrings& items) { FWideItems.Assign(&items); }
+    // The item cut at its first NUL.
+    void AddItem(const WideString& item, TObject* object) override;
+    // Adds the selected items (every one in order with MultiSelect) with
+    // their objects to another list control.
+    void CopySelection(TControl& destination);
+
+    // The selected item (the first with MultiSelect); -1 for none. An index
+    // outside the list selects none.
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    bool Selected(int index) const { return ItemSelected(index); }
+    void SetSelected(int index, bool selected) { SetItemSelected(index, selected); }
+    int SelCount() const;
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool multiSelect);
+    int TopIndex() const { return FTopIndex; }
+    void SetTopIndex(int index);
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int height);
+    // The item under a point of the client area; -1 for none.
+    int ItemAtPos(int x, int y) const;
+
+protected:
+    void PaintControl() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+
+private:
+    struct TItem {
+        WideString Text;
+        TObject* Data = nullptr;
+        bool Selected = false;
+    };
+    bool InList(int index) const;
+    void PersonSelects(int index, bool toggle);
+
+    int ItemCount() const override { return static_cast<int>(FItems.size()); }
+    WideString ItemText(int index) const override {
+        return FItems[static_cast<size_t>(index)].Text;
+    }
+    TObject* ItemData(int index) const override { return FItems[static_cast<size_t>(index)].Data; }
+    void SetItemData(int index, TObject* object) override;
+    bool ItemSelected(int index) const override;
+    void SetItemSelected(int index, bool selected) override;
+    void InsertItemAt(int index, const WideString& text, TObject* object) override;
+    void DeleteItemAt(int index) override;
+    void ClearItemsAll() override;
+
+    std::vector<TItem> FItems;
+    TUcItemStrings FWideItems;
+    bool FMultiSelect = false;
+    int FTopIndex = 0;
+    int FItemHeight = 16;
+};

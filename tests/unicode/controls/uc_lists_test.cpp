@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/graphics_errors.h"
+#include "platform/rtl/clock.h"
+#include "platform/ui/input.h"
+#include "unicode/controls/uc_controls.h"
+
+namespace {
+
+// Objects to put beside items: the address tells which one came back.
+struct TTag : TObject {};
+
+std::vector<WideString> Texts(TWideStrings& items) {
+    std::vector<WideString> texts;
+    for (int i = 0; i < items.GetCount(); ++i)
+        texts.push_back(items.Get(i));
+    return texts;
+}
+
+TEST(UcComboBox, TypeAheadJoinsKeysWithin1250MsAndStartsAgainAfter) {
+    const struct {
+        uint32_t Pause;
+        int Chosen;         // after M, then ü
+        const char* Events; // Click (C) and Select (S) in order
+    } cases[] = {{0, 2, "CSCS"}, {1249, 2, "CSCS"}, {1250, 1, "CS"}, {60000, 1, "CS"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Pause);
+        rtl::TFakeClock clock;
+        const rtl::TScopedClock scoped(clock);
+        clock.SetTick(0xFFFFFF00u); // the 32-bit tick wraps between the keys
+        TUcForm form(nullptr);
+        auto* combo = new TUcComboBox(&form);
+        combo->SetParent(&form);
+        combo->SetStyle(TComboBoxStyle::csDropDownList);
+        for (const char16_t* item : {u"Zug", u"Martigny", u"Müller", u"Mürren"})
+            combo->GetItems().Add(item);
+        std::string events;
+        combo->OnClick = [&](TObject*) { events += 'C'; };
+        combo->OnSelect = [&](TObject*) { events += 'S'; };
+        form.Show();
+        ui::SimulateText(*combo, u"M");
+        EXPECT_EQ(combo->ItemIndex(), 1);
+        clock.Advance(c.Pause);
+        ui::SimulateText(*combo, u"ü");
+        EXPECT_EQ(combo->ItemIndex(), c.Chosen);
+        EXPECT_EQ(combo->Text(), combo->GetItems().Get(c.Chosen));
+        EXPECT_EQ(events, c.Events);
+    }
+}
+
+TEST(UcComboBox, TypeAheadIgnoresCaseFiresNothingForTheSameItemAndBackspaceShortens) {
+    rtl::TFakeClock clock;
+    const rtl::TScopedClock scoped(clock);
+    TUcForm form(nullptr);
+    auto* combo = new TUcComboBox(&form);
+    combo->SetParent(&form);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    for (const char16_t* item : {u"ZÜRICH", u"Zug", u"Zermatt"})
+        combo->GetItems().Add(item);
+    int selects = 0;
+    combo->OnSelect = [&](TObject*) { ++selects; };
+    form.Show();
+    ui::SimulateText(*combo, u"zü");
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(selects, 1); // z and zü both find ZÜRICH
+    ui::SimulateKey(*combo, VK_BACK);
+    ui::SimulateText(*combo, u"e");
+    EXPECT_EQ(combo->Text(), u"Zermatt");
+}
+
+TEST(UcComboBox, ItemsKeepTheirObjectsAndClearingKeepsTheText) {
+    TUcForm form(nullptr);
+    auto* combo = new TUcComboBox(&form);
+    TTag geneva, sion;
+    combo->AddItem(u"Genève", &geneva);
+    combo->GetItems().AddObject(u"Sion", &sion);
+    EXPECT_EQ(combo->ItemObject(0), &geneva);
+    EXPECT_EQ(combo->GetItems().GetObject(1), &sion);
+    combo->SetItemIndex(1);
+    combo->GetItems().Move(1, 0);
+    EXPECT_EQ(Texts(combo->GetItems()), (std::vector<WideString>{u"Sion", u"Genève"}));
+    EXPECT_EQ(combo->ItemIndex(), 0);
+    EXPECT_EQ(combo->ItemObject(0), &sion);
+    combo->SetText(u"Saas-Fee");
+    combo->GetItems().Clear();
+    EXPECT_EQ(combo->GetItems().GetCount(), 0);
+    EXPECT_EQ(combo->Text(), u"Saas-Fee");
+    // A text asked for outside the list is empty.
+    EXPECT_EQ(combo->GetItems().Get(-1), u"");
+    EXPECT_EQ(combo->GetItems().Get(0), u"");
+}
+
+TEST(UcListBox, ExchangeAndMoveKeepObjectsAndSelection) {
+    TTag a, b, c, d;
+    const struct {
+        bool Move; // else Exchange
+        int From, To;
+        int SelectedBefore;
+        const char16_t* Order; // the items' first letters after
+        int SelectedAfter;
+    } cases[] = {
+        {false, 0, 2, 0, u"cbad", 2}, {false, 0, 2, 2, u"cbad", 0},  {false, 0, 2, 1, u"cbad", 1},
+        {false, 1, 1, 1, u"abcd", 1}, {true, 0, 3, 0, u"bcda", 3},   {true, 3, 0, 1, u"dabc", 2},
+        {true, 2, 2, 2, u"abcd", 2},  {true, 1, 2, -1, u"acbd", -1},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(testing::Message() << t.Move << t.From << t.To << t.SelectedBefore);
+        TUcListBox box(nullptr);
+        TTag* tags[] = {&a, &b, &c, &d};
+        for (int i = 0; i < 4; ++i)
+            box.AddItem(WideString(1, static_cast<char16_t>(u'a' + i)) + u"-é", tags[i]);
+        box.SetItemIndex(t.SelectedBefore);
+        if (t.Move)
+            box.GetItems().Move(t.From, t.To);
+        else
+            box.GetItems().Exchange(t.From, t.To);
+        WideString order;
+        for (int i = 0; i < 4; ++i) {
+            const WideString text = box.GetItems().Get(i);
+            order += text[0];
+            EXPECT_EQ(box.GetItems().GetObject(i), tags[text[0] - u'a']);
+        }
+        EXPECT_EQ(order, t.Order);
+        EXPECT_EQ(box.ItemIndex(), t.SelectedAfter);
+        EXPECT_EQ(box.SelCount(), t.SelectedAfter < 0 ? 0 : 1);
+    }
+}
+
+TEST(UcListBox, PutKeepsObjectAndSelectionAndBadIndexesRaise) {
+    TUcListBox box(nullptr);
+    TTag tag;
+    box.GetItems().AddObject(u"Adelboden", &tag);
+    box.SetItemIndex(0);
+    box.GetItems().Put(0, u"Αδελβόδεν");
+    EXPECT_EQ(box.GetItems().Get(0), u"Αδελβόδεν");
+    EXPECT_EQ(box.GetItems().GetObject(0), &tag);
+    EXPECT_EQ(box.ItemIndex(), 0);
+    for (int bad : {-1, 1}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(box.GetItems().Get(bad), EStringListError);
+        EXPECT_THROW(box.GetItems().Delete(bad), EStringListError);
+        EXPECT_THROW(box.GetItems().Exchange(0, bad), EStringListError);
+        EXPECT_THROW(box.GetItems().Move(bad, 0), EStringListError);
+        box.SetItemIndex(bad);
+        EXPECT_EQ(box.ItemIndex(), -1);
+    }
+    EXPECT_THROW(box.GetItems().Insert(2, u"x"), EOutOfResources);
+    EXPECT_THROW(box.GetItems().Insert(-1, u"x"), EOutOfResources);
+    EXPECT_EQ(box.GetItems().GetCount(), 1);
+}
+
+TEST(UcListBox, CopySelectionTakesEverySelectedItemInOrderCutAtANul) {
+    TUcListBox box(nullptr);
+    TUcComboBox combo(nullptr);
+    TTag a, b, c;
+    box.SetMultiSelect(true);
+    box.GetItems().AddObject(WideString(u"Wengen\0hidden", 13), &a);
+    box.GetItems().AddObject(u"Crans", &b);
+    box.GetItems().AddObject(u"Veysonnaz", &c);
+    box.SetSelected(2, true);
+    box.SetSelected(0, true);
+    box.CopySelection(combo);
+    EXPECT_EQ(Texts(combo.GetItems()), (std::vector<WideString>{u"Wengen", u"Veysonnaz"}));
+    EXPECT_EQ(combo.ItemObject(0), &a);
+    EXPECT_EQ(combo.ItemObject(1), &c);
+    combo.SetItemIndex(1);
+    TUcListBox other(nullptr);
+    combo.CopySelection(other);
+    EXPECT_EQ(Texts(other.GetItems()), std::vector<WideString>{u"Veysonnaz"});
+    EXPECT_EQ(other.GetItems().GetObject(0), &c);
+}
+
+TEST(UcListBox, ClickAndArrowsSelectAndScroll) {
+    TUcForm form(nullptr);
+    auto* box = new TUcListBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(0, 0, 120, 3 * box->ItemHeight());
+    for (const char16_t* item : {u"Lenk", u"Laax", u"Leysin", u"Locarno"})
+        box->GetItems().Add(item);
+    int clicks = 0;
+    box->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    ui::SimulateClick(*box, 10, box->ItemHeight() + 2);
+    EXPECT_EQ(box->ItemIndex(), 1);
+    ui::SimulateKey(*box, VK_DOWN);
+    ui::SimulateKey(*box, VK_DOWN);
+    EXPECT_EQ(box->ItemIndex(), 3);
+    EXPECT_EQ(box->TopIndex(), 1);
+    ui::SimulateKey(*box, VK_DOWN); // the last stays
+    EXPECT_EQ(box->ItemIndex(), 3);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST(UcLists, HundredThousandItems) {
+    TUcListBox box(nullptr);
+    TUcComboBox combo(nullptr);
+    for (int i = 0; i < 100000; ++i) {
+        box.GetItems().Add(u"x");
+        combo.GetItems().Add(u"x");
+    }
+    EXPECT_EQ(box.GetItems().GetCount(), 100000);
+    EXPECT_EQ(combo.GetItems().GetCount(), 100000);
+}
+
+} // namespace
