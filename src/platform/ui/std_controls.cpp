@@ -466,6 +466,26 @@ void TComboBox::SetDroppedDown(bool droppedDown) {
         view->hidePopup();
 }
 
+int TComboBox::SelStart() const {
+    const QLineEdit* edit = ViewOf<QComboBox>(const_cast<TComboBox&>(*this))->lineEdit();
+    if (!edit) return 0;
+    return edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+}
+
+int TComboBox::SelLength() const {
+    const QLineEdit* edit = ViewOf<QComboBox>(const_cast<TComboBox&>(*this))->lineEdit();
+    return edit ? static_cast<int>(edit->selectedText().size()) : 0;
+}
+
+void TComboBox::SetSelStart(int position) {
+    if (QLineEdit* edit = ViewOf<QComboBox>(*this)->lineEdit()) edit->setCursorPosition(position);
+}
+
+void TComboBox::SetSelLength(int length) {
+    if (QLineEdit* edit = ViewOf<QComboBox>(*this)->lineEdit())
+        edit->setSelection(SelStart(), std::max(length, 0));
+}
+
 void TComboBox::Chosen(int index) {
     FItemIndex = index;
     FText = index >= 0 && index < static_cast<int>(FItems.size())

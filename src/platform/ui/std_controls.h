@@ -167,6 +167,12 @@ public:
     // chooses, Esc closes it, and the form's buttons see neither.
     bool DroppedDown() const;
     void SetDroppedDown(bool droppedDown);
+    // The selected part of the typed text (0 in a list-only box); setting the
+    // start empties the selection.
+    int SelStart() const;
+    int SelLength() const;
+    void SetSelStart(int position);
+    void SetSelLength(int length);
 
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;

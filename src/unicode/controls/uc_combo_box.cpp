@@ -1,5 +1,7 @@
 #include "unicode/controls/uc_combo_box.h"
 
+#include <algorithm>
+
 #include "platform/rtl/clock.h"
 #include "platform/ui/ui_types.h"
 #include "unicode/text/wide_platform.h"
@@ -56,11 +58,23 @@ void TUcComboBox::Select() {
         OnChange(this);
 }
 
-bool TUcComboBox::SelectMatch(const WideString& text) {
-    const int index = FindString(text, -1);
+int TUcComboBox::UniqueMatch(const WideString& text) const {
+    const int first = FindString(text, -1);
+    return first >= 0 && FindString(text, first) == first ? first : -1;
+}
+
+bool TUcComboBox::SelectMatch(const WideString& text, bool preserveCase, bool uniqueOnly) {
+    const int index = uniqueOnly ? UniqueMatch(text) : FindString(text, -1);
     if (index < 0) return false;
-    const bool changed = index != ItemIndex();
+    const WideString item = ItemText(index);
+    const bool editable = Style() == TComboBoxStyle::csDropDown;
+    const bool changed = editable ? Text() != item : index != ItemIndex();
     SetItemIndex(index);
+    if (editable) {
+        SetText(preserveCase ? text + item.substr(std::min(text.size(), item.size())) : item);
+        SetSelStart(static_cast<int>(text.size()));
+        SetSelLength(static_cast<int>(Text().size() - text.size()));
+    }
     if (changed) {
         Click();
         Select();
@@ -70,7 +84,33 @@ bool TUcComboBox::SelectMatch(const WideString& text) {
 
 void TUcComboBox::KeyPress(char16_t& key) {
     TUcWideControl<TComboBox>::KeyPress(key);
-    if (key != 0 && AutoComplete && Style() == TComboBoxStyle::csDropDownList) TypeAhead(key);
+    if (key == 0 || !AutoComplete) return;
+    if (Style() == TComboBoxStyle::csDropDownList)
+        TypeAhead(key);
+    else
+        Complete(key);
+}
+
+void TUcComboBox::Complete(char16_t& key) {
+    if (key == VK_BACK || key == VK_ESCAPE) return;
+    if (key == VK_TAB) {
+        if (AutoDropDown && DroppedDown()) SetDroppedDown(false);
+        return;
+    }
+    if (AutoDropDown && !DroppedDown()) {
+        const WideString text = Text();
+        const int start = SelStart(), length = SelLength();
+        SetDroppedDown(true);
+        SetText(text);
+        SetSelStart(start);
+        SetSelLength(length);
+    }
+    const int start = SelStart();
+    if (start + SelLength() != static_cast<int>(Text().size())) return;
+    const WideString typed = Text().substr(0, static_cast<size_t>(start)) + key;
+    if (SelectMatch(typed, GetAutoComplete_PreserveDataEntryCase(),
+                    GetAutoComplete_UniqueMatchOnly()))
+        key = 0;
 }
 
 void TUcComboBox::TypeAhead(char16_t& key) {
@@ -88,7 +128,7 @@ void TUcComboBox::TypeAhead(char16_t& key) {
     if (!FSearched || now - FLastKeyTime >= kSearchPauseMs) FSearchText.clear();
     FSearched = true;
     FLastKeyTime = now;
-    if (SelectMatch(FSearchText + key)) {
+    if (SelectMatch(FSearchText + key, true, false)) {
         FSearchText += key;
         key = 0;
     }

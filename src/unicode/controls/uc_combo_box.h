@@ -4,7 +4,10 @@
 // list controls. Clearing the items keeps the text. A list-only box
 // searches its items as a person types: the keys typed within 1,250 ms of
 // each other make one prefix, a longer pause starts a new one (the tick
-// comes from the current clock). A choice made by the search fires Click,
+// comes from the current clock). An editable box completes what is typed
+// with the first item it starts (ignoring case): the typed part keeps its
+// case unless GetAutoComplete_PreserveDataEntryCase says no, and the rest
+// is selected. A choice made by the search or the completion fires Click,
 // then OnSelect (OnChange without it), only when the choice changed.
 #include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_item_strings.h"
@@ -55,9 +58,12 @@ protected:
     virtual int FindString(const WideString& text, int start) const;
     // Fires OnSelect, else OnChange.
     virtual void Select();
-    // Chooses the first item starting with text; Click and Select when the
-    // choice changed. False when no item starts with it.
-    bool SelectMatch(const WideString& text);
+    virtual bool GetAutoComplete_PreserveDataEntryCase() const { return true; }
+    virtual bool GetAutoComplete_UniqueMatchOnly() const { return false; }
+    // Chooses the first item (the only one with uniqueOnly) starting with
+    // text; Click and Select when the choice changed. False when there is
+    // none.
+    bool SelectMatch(const WideString& text, bool preserveCase, bool uniqueOnly);
 
 private:
     int ItemCount() const override { return static_cast<int>(Items().size()); }
@@ -72,6 +78,8 @@ private:
     void DeleteItemAt(int index) override { DeleteItem(index); }
     void ClearItemsAll() override { ClearItems(); }
     void TypeAhead(char16_t& key);
+    void Complete(char16_t& key);
+    int UniqueMatch(const WideString& text) const;
 
     TUcComboBoxStrings FWideItems;
     WideString FSearchText;

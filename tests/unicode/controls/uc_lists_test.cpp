@@ -206,3 +206,42 @@ TEST(UcLists, HundredThousandItems) {
 }
 
 } // namespace
+
+namespace {
+
+class TItemCaseCombo : public TUcComboBox {
+public:
+    using TUcComboBox::TUcComboBox;
+
+protected:
+    bool GetAutoComplete_PreserveDataEntryCase() const override { return false; }
+};
+
+TEST(UcComboBox, EditableBoxCompletesTheTypedTextAndSelectsTheRest) {
+    const struct {
+        bool PreserveCase;
+        const char16_t* Typed;
+        const char16_t* Shown;
+        int SelStart, SelLength;
+    } cases[] = {{true, u"zü", u"zürich", 2, 4},
+                 {false, u"zü", u"Zürich", 2, 4},
+                 {true, u"zu", u"zug", 2, 1},
+                 {true, u"zx", u"zx", 2, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        TUcForm form(nullptr);
+        TUcComboBox* combo =
+            c.PreserveCase ? new TUcComboBox(&form) : new TItemCaseCombo(&form);
+        combo->SetParent(&form);
+        combo->GetItems().Add(u"Zürich");
+        combo->GetItems().Add(u"Zug");
+        form.Show();
+        ui::SimulateEnter(*combo);
+        ui::SimulateText(*combo, c.Typed);
+        EXPECT_EQ(combo->Text(), c.Shown);
+        EXPECT_EQ(combo->SelStart(), c.SelStart);
+        EXPECT_EQ(combo->SelLength(), c.SelLength);
+    }
+}
+
+} // namespace
