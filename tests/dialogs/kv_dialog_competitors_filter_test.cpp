@@ -188,6 +188,8 @@ TEST_F(FilterDialogTest, TheCountFollowsEveryChange) {
         Dialog::TRow& first = d.Rows[0];
         ChooseValue(*first.Field, fLast);
         TypeInto(*first.Text, u"Dur");
+        ui::SimulateKey(*first.Text, VK_DELETE); // drops the completion of a name
+        EXPECT_EQ(first.Text->Text(), u"Dur");
         counts.push_back(Count(d)); // = "Dur"
         for (int i = 0; i < 3; ++i) {
             Click(*first.Operator);

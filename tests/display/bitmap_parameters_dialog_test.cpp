@@ -89,6 +89,8 @@ TEST_F(BitmapParametersDialogTest, MissingPictureNameKeepsThePictureShown) {
     // Typed one character after the other: "logo.bm" names no file.
     dialog.CBFile->SetText(u"");
     ui::SimulateText(*dialog.CBFile, u"logo.bm");
+    EXPECT_EQ(dialog.CBFile->Text(), u"logo.bmp"); // completed with the file offered
+    ui::SimulateKey(*dialog.CBFile, VK_DELETE);    // and the completion dropped
     EXPECT_EQ(module.GetPictureFile(), u"logo.bm");
     EXPECT_EQ(module.GetPicture().Width(), 40);
     EXPECT_EQ(testsupport::SavedKeys(module).at(u"PICTURE"), u"logo.bm");
