@@ -230,8 +230,7 @@ TEST(UcComboBox, EditableBoxCompletesTheTypedTextAndSelectsTheRest) {
     for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
         TUcForm form(nullptr);
-        TUcComboBox* combo =
-            c.PreserveCase ? new TUcComboBox(&form) : new TItemCaseCombo(&form);
+        TUcComboBox* combo = c.PreserveCase ? new TUcComboBox(&form) : new TItemCaseCombo(&form);
         combo->SetParent(&form);
         combo->GetItems().Add(u"Zürich");
         combo->GetItems().Add(u"Zug");
