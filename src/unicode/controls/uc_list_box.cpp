@@ -12,7 +12,40 @@ TUcListBox::TUcListBox(TComponent* owner)
     SetColor(clWindow);
 }
 
-bool TUcListBox::InList(int index) const { return index >= 0 && index < ItemCount(); }
+bool TUcListBox::InList(int index) const { return index >= 0 && index < Count(); }
+
+bool TUcListBox::HasItem(int index) const {
+    return index >= 0 && index < static_cast<int>(FItems.size());
+}
+
+bool TUcListBox::IsVirtual() const {
+    return FStyle == TListBoxStyle::lbVirtual || FStyle == TListBoxStyle::lbVirtualOwnerDraw;
+}
+
+int TUcListBox::Count() const { return IsVirtual() ? FVirtualCount : ItemCount(); }
+
+void TUcListBox::SetCount(int count) {
+    if (!IsVirtual()) return;
+    FVirtualCount = std::max(count, 0);
+    SetTopIndex(FTopIndex);
+}
+
+void TUcListBox::SetStyle(TListBoxStyle style) {
+    FStyle = style;
+    SetTopIndex(FTopIndex);
+}
+
+int TUcListBox::GetItemText(int index, WideString& text) const {
+    text.clear();
+    if (!InList(index)) return -1;
+    if (!IsVirtual()) {
+        text = FItems[static_cast<size_t>(index)].Text;
+        return static_cast<int>(text.size());
+    }
+    if (!OnData) return -1;
+    OnData(const_cast<TUcListBox*>(this), index, text);
+    return static_cast<int>(text.size());
+}
 
 void TUcListBox::AddItem(const WideString& item, TObject* object) {
     FWideItems.AddObject(item.substr(0, item.find(u'\0')), object);
@@ -34,7 +67,7 @@ int TUcListBox::ItemIndex() const {
 void TUcListBox::SetItemIndex(int index) {
     for (TItem& item : FItems)
         item.Selected = false;
-    if (InList(index)) FItems[static_cast<size_t>(index)].Selected = true;
+    if (HasItem(index)) FItems[static_cast<size_t>(index)].Selected = true;
     Invalidate();
 }
 
@@ -49,7 +82,7 @@ void TUcListBox::SetMultiSelect(bool multiSelect) {
 }
 
 void TUcListBox::SetTopIndex(int index) {
-    FTopIndex = std::clamp(index, 0, std::max(ItemCount() - 1, 0));
+    FTopIndex = std::clamp(index, 0, std::max(Count() - 1, 0));
     Invalidate();
 }
 
@@ -69,11 +102,11 @@ void TUcListBox::SetItemData(int index, TObject* object) {
 }
 
 bool TUcListBox::ItemSelected(int index) const {
-    return InList(index) && FItems[static_cast<size_t>(index)].Selected;
+    return HasItem(index) && FItems[static_cast<size_t>(index)].Selected;
 }
 
 void TUcListBox::SetItemSelected(int index, bool selected) {
-    if (!InList(index)) return;
+    if (!HasItem(index)) return;
     if (selected && !FMultiSelect) SetItemIndex(-1);
     FItems[static_cast<size_t>(index)].Selected = selected;
     Invalidate();
@@ -86,7 +119,7 @@ void TUcListBox::InsertItemAt(int index, const WideString& text, TObject* object
 
 void TUcListBox::DeleteItemAt(int index) {
     FItems.erase(FItems.begin() + index);
-    if (FTopIndex >= ItemCount()) FTopIndex = std::max(ItemCount() - 1, 0);
+    if (FTopIndex >= Count()) FTopIndex = std::max(Count() - 1, 0);
     Invalidate();
 }
 
@@ -117,7 +150,7 @@ void TUcListBox::KeyDown(uint16_t& key, TShiftState shift) {
     if (key != VK_UP && key != VK_DOWN) return;
     const int current = ItemIndex();
     const int next = current < 0 ? 0 : current + (key == VK_DOWN ? 1 : -1);
-    if (InList(next) && next != current) {
+    if (HasItem(next) && next != current) {
         if (FMultiSelect) SetItemIndex(-1);
         PersonSelects(next, false);
         Click();
@@ -125,17 +158,34 @@ void TUcListBox::KeyDown(uint16_t& key, TShiftState shift) {
     key = 0;
 }
 
+void TUcListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+    const bool ownerDrawn =
+        FStyle != TListBoxStyle::lbStandard && FStyle != TListBoxStyle::lbVirtual;
+    if (ownerDrawn && OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    canvas.FillRect(rect);
+    WideString text;
+    if (GetItemText(index, text) < 0) return;
+    TRect textRect = rect;
+    textRect.Left += 2;
+    canvas.DrawText(text, textRect, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+}
+
 void TUcListBox::PaintControl() {
     TCanvas& canvas = Canvas();
-    canvas.Font().Assign(&Font());
     canvas.Brush().SetColor(Color());
     canvas.FillRect(ClientRect());
     for (int index = FTopIndex, top = 0; InList(index) && top < ClientHeight();
          ++index, top += FItemHeight) {
-        const bool selected = FItems[static_cast<size_t>(index)].Selected;
-        canvas.Brush().SetColor(selected ? clHighlight : Color());
-        canvas.Font().SetColor(selected ? clHighlightText : Font().Color());
-        canvas.FillRect(TRect{0, top, Width(), top + FItemHeight});
-        canvas.TextOut(2, top, ItemText(index));
+        TOwnerDrawState state;
+        state.Selected = ItemSelected(index);
+        state.Disabled = !Enabled();
+        canvas.Font().Assign(&Font());
+        canvas.Brush().SetColor(state.Selected ? clHighlight : Color());
+        if (state.Selected) canvas.Font().SetColor(clHighlightText);
+        DrawItem(index, TRect{0, top, Width(), top + FItemHeight}, state);
     }
 }

@@ -5,12 +5,29 @@
 // MultiSelect a click toggles the item. Its items are read and written
 // through GetItems(), the one item model of the wide list controls:
 // exchanging and moving items keep their objects and selection.
+// Each visible item is drawn by DrawItem: an owner-drawn style hands it to
+// OnDrawItem; else the rectangle is filled and the text drawn on one line,
+// centred in height, 2 pixels in from the left. A virtual style keeps no
+// items: it shows Count() rows whose texts come from OnData, none selected.
+#include <functional>
 #include <vector>
 
 #include "platform/ui/control.h"
+#include "platform/ui/menus.h"
 #include "unicode/controls/uc_item_strings.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_wide_control.h"
+
+enum class TListBoxStyle {
+    lbStandard,
+    lbOwnerDrawFixed,
+    lbOwnerDrawVariable,
+    lbVirtual,
+    lbVirtualOwnerDraw
+};
+using TLBGetWideDataEvent = std::function<void(TWinControl* control, int index, WideString& data)>;
+using TListDrawItemEvent =
+    std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
 
 class TUcListBox : public TUcWideControl<TCustomControl>,
                    public IWideCustomListControl,
@@ -43,10 +60,26 @@ public:
     // The item under a point of the client area; -1 for none.
     int ItemAtPos(int x, int y) const;
 
+    TListBoxStyle Style() const { return FStyle; }
+    void SetStyle(TListBoxStyle style);
+    bool IsVirtual() const;
+    // The rows shown: the items, or the virtual count.
+    int Count() const;
+    // The rows of a virtual style (negative: none); ignored by the others.
+    void SetCount(int count);
+    // An item's text as the list answers it: its length, or -1 (text
+    // empty) for an index outside the rows, or a virtual row no OnData
+    // answers.
+    int GetItemText(int index, WideString& text) const;
+    TLBGetWideDataEvent OnData;
+    TListDrawItemEvent OnDrawItem;
+
 protected:
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    // Draws one row on Canvas(), whose brush and font are set for its state.
+    virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
 private:
     struct TItem {
@@ -54,7 +87,8 @@ private:
         TObject* Data = nullptr;
         bool Selected = false;
     };
-    bool InList(int index) const;
+    bool InList(int index) const;  // a row shown
+    bool HasItem(int index) const; // an item kept (none in a virtual list)
     void PersonSelects(int index, bool toggle);
 
     int ItemCount() const override { return static_cast<int>(FItems.size()); }
@@ -74,4 +108,6 @@ private:
     bool FMultiSelect = false;
     int FTopIndex = 0;
     int FItemHeight = 16;
+    TListBoxStyle FStyle = TListBoxStyle::lbStandard;
+    int FVirtualCount = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "platform/graphics/graphics_errors.h"
 #include "platform/rtl/clock.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "unicode/controls/uc_controls.h"
 
@@ -241,6 +242,72 @@ TEST(UcComboBox, EditableBoxCompletesTheTypedTextAndSelectsTheRest) {
         EXPECT_EQ(combo->SelStart(), c.SelStart);
         EXPECT_EQ(combo->SelLength(), c.SelLength);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(UcListBox, VirtualRowsTakeTheirTextFromOnDataAndAnswerMinusOneOutside) {
+    TUcListBox box(nullptr);
+    box.SetStyle(TListBoxStyle::lbVirtual);
+    box.SetCount(3);
+    WideString text;
+    EXPECT_EQ(box.GetItemText(1, text), -1) << "no data event";
+    box.OnData = [](TWinControl*, int index, WideString& data) {
+        data = u"Ζ" + WideString(static_cast<size_t>(index), u'!');
+    };
+    const struct {
+        int Index, Answer;
+        const char16_t* Text;
+    } cases[] = {{-1, -1, u""}, {0, 1, u"Ζ"}, {2, 3, u"Ζ!!"}, {3, -1, u""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Index);
+        EXPECT_EQ(box.GetItemText(c.Index, text), c.Answer);
+        EXPECT_EQ(text, c.Text);
+    }
+    box.SetItemIndex(1); // a virtual row is never selected
+    EXPECT_EQ(box.ItemIndex(), -1);
+    box.SetCount(-5);
+    EXPECT_EQ(box.Count(), 0);
+}
+
+TEST(UcListBox, OwnerDrawnRowsGoToOnDrawItemAndPlainRowsAreDrawnWithTheirState) {
+    TUcForm form(nullptr);
+    auto* box = new TUcListBox(&form);
+    box->SetParent(&form);
+    box->SetBounds(0, 0, 100, 40); // two rows and a half
+    for (const char16_t* item : {u"Ω", u"Ω", u"Ω", u"Ω"})
+        box->GetItems().Add(item);
+    box->SetItemIndex(1);
+    form.Show();
+    const auto plain = ui::GrabImage(*box);
+    const auto inkIn = [&](int top, TColor background) {
+        int ink = 0;
+        for (int y = top; y < top + box->ItemHeight(); ++y)
+            for (int x = 0; x < 30; ++x)
+                if (plain->Canvas().Pixels(x, y) != background) ++ink;
+        return ink;
+    };
+    EXPECT_EQ(plain->Canvas().Pixels(60, 2), ColorToRGB(clWindow));
+    EXPECT_EQ(plain->Canvas().Pixels(60, 18), ColorToRGB(clHighlight));
+    EXPECT_GT(inkIn(0, ColorToRGB(clWindow)), 5);
+    EXPECT_GT(inkIn(16, ColorToRGB(clHighlight)), 5);
+    for (int x = 0; x < 2; ++x) // the text starts 2 pixels in
+        for (int y = 0; y < 16; ++y)
+            EXPECT_EQ(plain->Canvas().Pixels(x, y), ColorToRGB(clWindow));
+    std::vector<std::pair<int, TRect>> drawn;
+    std::vector<bool> selected;
+    box->OnDrawItem = [&](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
+        drawn.emplace_back(index, rect);
+        selected.push_back(state.Selected);
+    };
+    box->SetStyle(TListBoxStyle::lbOwnerDrawFixed);
+    ui::GrabImage(*box);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].first, 2);
+    EXPECT_EQ(drawn[1].second, (TRect{0, 16, 100, 32}));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
 }
 
 } // namespace
