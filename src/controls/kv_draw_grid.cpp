@@ -42,8 +42,112 @@ void TKVDrawGrid::MoveRow(int delta) {
     SetRow(std::max(FixedRows(), std::min(Row() + delta, RowCount() - 1)));
 }
 
+namespace {
+
+// The width of the frame around the cells: the grid draws none.
+constexpr int kFrameWidth = 0;
+
+bool InRect(const TGridRect& rect, TGridCoord cell) {
+    return cell.X >= rect.Left && cell.X <= rect.Right && cell.Y >= rect.Top &&
+           cell.Y <= rect.Bottom;
+}
+
+} // namespace
+
+TRect TKVDrawGrid::GetCellRect(int col, int row) const {
+    TRect rect = CellRect(col, row);
+    const int dx = Left() + kFrameWidth, dy = Top() + kFrameWidth;
+    return TRect{rect.Left + dx, rect.Top + dy, rect.Right + dx, rect.Bottom + dy};
+}
+
+void TKVDrawGrid::DoLoadValue(int col, int row) {
+    if (OnLoadValue) OnLoadValue(this, col, row);
+}
+
+void TKVDrawGrid::DoSaveValue(int col, int row) {
+    if (!OnSaveValue) return;
+    OnSaveValue(this, col, row);
+    Invalidate();
+}
+
+void TKVDrawGrid::AttachControl(TControl* control, int col, int row, TKVGridControlAlign align) {
+    if (!control) return;
+    FControls.push_back(TControlData{control, col, row, align});
+    InvalidateControl(FControls.back());
+    if (FPlacesOnScroll) return;
+    FPlacesOnScroll = true;
+    OnTopLeftChanged = [this, before = OnTopLeftChanged](TObject* sender) {
+        if (before) before(sender);
+        InvalidateAllControls(sender);
+    };
+}
+
+void TKVDrawGrid::InvalidateControl(const TControlData& data) {
+    TControl& control = *data.Control;
+    const int c = ToAbsCol(data.Col), r = ToAbsRow(data.Row);
+    const bool inView = c >= 0 && c < ColCount() && r >= 0 && r < RowCount() && c >= LeftCol() &&
+                        c <= LeftCol() + VisibleColCount() &&
+                        (r == 0 || (r >= TopRow() && r <= TopRow() + VisibleRowCount()));
+    const TRect rect = inView ? CellRect(c, r) : TRect{};
+    if (rect.Right <= rect.Left) { // the cell does not show
+        control.SetVisible(false);
+        control.Invalidate();
+        return;
+    }
+    const int left = Left() + kFrameWidth, top = Top() + kFrameWidth;
+    const int colWidth = ColWidths(c), width = control.Width();
+    const bool cutOff = colWidth + rect.Left - rect.Right >= width;
+    bool visible = true;
+    int x = left + rect.Left;
+    int w = width;
+    switch (data.Align) {
+    case TKVGridControlAlign::gcaClient:
+        w = colWidth;
+        break;
+    case TKVGridControlAlign::gcaLeft:
+        if (c == LeftCol()) {
+            x = left + rect.Right - colWidth;
+            visible = !cutOff;
+        }
+        break;
+    case TKVGridControlAlign::gcaRight:
+        if (c == LeftCol() + VisibleColCount()) {
+            x = colWidth + left + rect.Left - width;
+            visible = !cutOff;
+        } else {
+            x = left + rect.Right - width - 1;
+        }
+        break;
+    }
+    if (x < Left() || x + w > Left() + Width()) visible = false;
+    control.SetBounds(x, top + rect.Top, w, RowHeights(r));
+    control.SetVisible(visible);
+    control.Invalidate();
+}
+
+void TKVDrawGrid::InvalidateAllControls(TObject*) {
+    for (const TControlData& data : std::vector<TControlData>(FControls))
+        InvalidateControl(data);
+}
+
+void TKVDrawGrid::ColWidthsChanged() {
+    TUcCustomDrawGrid::ColWidthsChanged();
+    if (!FControls.empty()) InvalidateAllControls(this);
+}
+
 void TKVDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     FTitleClick = false;
+    if (button == TMouseButton::mbRight && PopupMenu()) {
+        const TGridCoord cell = MouseCoord(x, y);
+        if (InRect(Selection(), cell)) {
+            TUcCustomDrawGrid::MouseDown(button, shift, x, y);
+            return;
+        }
+        if (cell.Y >= FixedRows() && cell.X >= FixedCols()) {
+            SetCol(cell.X);
+            SetRow(cell.Y);
+        }
+    }
     if (button == TMouseButton::mbLeft) {
         const TGridCoord cell = MouseCoord(x, y);
         // A title row, or no cell at all (below the last row): a click, or

@@ -3,7 +3,9 @@
 // events number columns from 1 and data rows from 1 (the first row after the
 // fixed rows), so handlers never deal with fixed rows: OnDrawCell receives a
 // row of 0 or less for a fixed row. It can also spread its columns over the
-// client width in the proportions it first saw (AdjustColsToClient).
+// client width in the proportions it first saw (AdjustColsToClient), and
+// carries controls (siblings of the grid) that follow a cell while the grid
+// scrolls, hidden while the cell does not show.
 #include <functional>
 #include <vector>
 
@@ -14,8 +16,18 @@ using TKVCellEvent = std::function<void(TObject* sender, int col, int row)>;
 // A title event: the column from 1.
 using TKVTitleEvent = std::function<void(TObject* sender, int col)>;
 
+// Where an attached control sits in its cell.
+enum class TKVGridControlAlign { gcaLeft, gcaRight, gcaClient };
+
 class TKVDrawGrid : public TUcCustomDrawGrid {
 public:
+    struct TControlData {
+        TControl* Control = nullptr; // not owned
+        int Col = 0;                 // from 1
+        int Row = 0;                 // data row from 1 (0: the title row)
+        TKVGridControlAlign Align = TKVGridControlAlign::gcaClient;
+    };
+
     explicit TKVDrawGrid(TComponent* owner);
     WideString ClassName() const override { return u"TKVDrawGrid"; }
 
@@ -45,11 +57,32 @@ public:
     int FirstSelectedRow() const { return FromAbsRow(Selection().Top); }
     int LastSelectedRow() const { return FromAbsRow(Selection().Bottom); }
 
+    // The cell's rectangle (absolute column and row) in the grid's parent.
+    TRect GetCellRect(int col, int row) const;
+
+    // The in-grid editors load and save a cell's value through these
+    // (column and data row from 1); a saved value repaints the grid.
+    TKVCellEvent OnLoadValue;
+    TKVCellEvent OnSaveValue;
+    void DoLoadValue(int col, int row);
+    void DoSaveValue(int col, int row);
+
+    // Attaches a control to a cell (column and data row from 1) and places
+    // it at once; from then on every scroll places the attached controls,
+    // after the handler OnTopLeftChanged held before. A null control is
+    // ignored.
+    void AttachControl(TControl* control, int col, int row, TKVGridControlAlign align);
+    void InvalidateControl(const TControlData& data);
+    void InvalidateAllControls(TObject* sender);
+
+    // A right press with a popup menu on a data cell outside the selection
+    // makes it the current cell first.
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void Click() override;
     void DblClick() override;
 
-    // A single border of 2 pixels around the cells, or none.
+    // The border style; the grid draws no frame, so its cells start at the
+    // control's edge either way.
     bool BorderSingle = true;
     bool DoubleBuffered = false;
 
@@ -57,10 +90,13 @@ protected:
     // Gives the canvas the grid's font and colour, then OnDrawCell with the
     // column from 1 and the data row from 1.
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
+    void ColWidthsChanged() override;
 
 private:
     bool FTitleClick = false; // the last press hit a title row
     int FTitleCol = 0;        // its column from 1
     int FWidthTotal = 0;
     std::vector<int> FRememberedWidths;
+    std::vector<TControlData> FControls;
+    bool FPlacesOnScroll = false; // OnTopLeftChanged places the controls
 };
