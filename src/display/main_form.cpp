@@ -164,6 +164,9 @@ void TMainForm::SetLanguage(int code) {
     const TLanguage* language = FindLanguage(code);
     // Outside the table the store gets the directory alone: no database, French texts.
     GetMessageInstance()->Open(GetStartDirectory() + (language ? language->File : u""), false);
+    // The grids paint their column titles only when their rows change: the
+    // board is painted again so that the titles follow the language at once.
+    Invalidate();
 }
 
 std::map<int, WideString> TMainForm::ListLanguages() {

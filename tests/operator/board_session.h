@@ -40,6 +40,8 @@ inline constexpr TScreenRect kFirstRowBib{50, 98, 45, 17};
 inline constexpr TScreenRect kFirstRowTime{625, 98, 75, 17};
 inline constexpr TScreenRect kFirstRowGap{740, 98, 32, 17};
 inline constexpr TScreenRect kUserText{10, 550, 700, 40};
+// The settings window's language list, in its coordinates.
+inline constexpr int kLanguageX = 120, kLanguageY = 32;
 
 // The windows' titles.
 inline constexpr std::string_view kBoardTitle = "Brivana";

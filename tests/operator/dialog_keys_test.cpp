@@ -9,11 +9,9 @@ namespace {
 // The frame Qt's style draws round a focused button.
 bool IsFocusFrame(uint32_t pixel) { return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 60; }
 
-// The Ok buttons of the F5 and the settings windows; the settings window's
-// language list.
+// The Ok buttons of the F5 and the settings windows.
 constexpr TScreenRect kChoiceOk{176, 96, 100, 30};
 constexpr TScreenRect kSettingsOk{327, 460, 100, 30};
-constexpr int kLanguageX = 120, kLanguageY = 32;
 
 TEST_F(BoardSession, TabShowsTheFocusOnAButtonAndReturnClicksIt) {
     StartOnTheLeader();
