@@ -67,11 +67,13 @@ public:
     int CanvasTextHeight();
     int CanvasTextWidth(const WideString& text);
 
+    // The room between a cell's text and its left or right side.
+    static constexpr int kMargin = 4;
+
 protected:
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
 
 private:
-    static constexpr int kMargin = 4;
     // Lines of a title or data cell; returns the rectangle left inside them.
     TRect DrawCellLines(TCanvas& canvas, TRect rect, bool title);
     // The title band: darker rows at the top and bottom 15 % of the cell.

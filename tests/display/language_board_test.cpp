@@ -17,7 +17,9 @@
 #include "foundation/text_utils.h"
 #include "live_board.h"
 #include "main_window_support.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/ui/grab.h"
+#include "racedb/kv_message.h"
 
 namespace {
 
@@ -111,6 +113,50 @@ TEST_F(LanguageBoard, InEnglishAndInGerman) {
         // The display reads its language file and never writes it.
         EXPECT_EQ(testsupport::ReadBytes(file), bytes);
     }
+}
+
+// The built-in board's columns hold their titles and, in the time column, the
+// status of a competitor without a time, in every language: a word wider than
+// its column shows cut on the big screen.
+TEST_F(LanguageBoard, EveryLanguageFitsTheColumnsOfTheBuiltInBoard) {
+    fixtures::Race race = fixtures::StandardRace();
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+    WriteLiveRace(race, {u"LANGUAGE=0"});
+    Open();
+    ASSERT_TRUE(TickUntil([&] { return Mediator().EventLoaded; }, 1000));
+    TDisplayGrid* grid = nullptr;
+    TKVList2<TDisplayModule*>& modules = Form->GetModules();
+    for (int i = 1; i <= modules.Count() && !grid; ++i)
+        grid = dynamic_cast<TDisplayGrid*>(modules.Get(i));
+    ASSERT_NE(grid, nullptr);
+    const int columns = Mediator().GetZoneCount();
+    int timeColumn = 0;
+    for (int column = 1; column <= columns; ++column)
+        if (GetGridColumnTitleText(Mediator(), grid->GridType, column) == u"Temps")
+            timeColumn = column;
+    ASSERT_NE(timeColumn, 0);
+    // The room inside a cell, within its line: a title may be centred in all
+    // of it, a time keeps the margin from the side it is aligned to.
+    const auto room = [&](int column) { return grid->Grid->ColWidths(column - 1) - 1; };
+    TBitmap titles, cells;
+    titles.Canvas().Font().Assign(grid->FixedFont.get());
+    cells.Canvas().Font().Assign(grid->CellFont.get());
+    for (const auto& file : fs::directory_iterator(LUMENO_LANG_DIR)) {
+        SCOPED_TRACE(file.path().filename().string());
+        GetMessageInstance()->Open(file.path().u16string(), false);
+        for (int column = 1; column <= columns; ++column) {
+            const WideString title = GetGridColumnTitleText(Mediator(), grid->GridType, column);
+            EXPECT_LE(titles.Canvas().TextWidth(title), room(column)) << WideToUtf8(title);
+        }
+        for (const auto& [number, french] :
+             {std::pair{663, u"Absent"}, {665, u"Abandon"}, {667, u"Disqualifié"}}) {
+            const WideString status = GetCommonMessage(number, french);
+            EXPECT_LE(cells.Canvas().TextWidth(status), room(timeColumn) - TKVStringGrid::kMargin)
+                << WideToUtf8(status);
+        }
+    }
+    GetMessageInstance()->Close();
 }
 
 } // namespace
