@@ -6,6 +6,7 @@
 #include "controls/kv_image_list.h"
 #include "dialogs/splash_screen.h"
 #include "display/board_logos.h"
+#include "display/display_grid.h"
 #include "display/display_model.h"
 #include "display/display_module.h"
 #include "display/key_commands.h"
@@ -164,9 +165,10 @@ void TMainForm::SetLanguage(int code) {
     const TLanguage* language = FindLanguage(code);
     // Outside the table the store gets the directory alone: no database, French texts.
     GetMessageInstance()->Open(GetStartDirectory() + (language ? language->File : u""), false);
-    // The grids paint their column titles only when their rows change: the
-    // board is painted again so that the titles follow the language at once.
-    Invalidate();
+    // The grids paint their column titles only when their rows change: they
+    // are painted again so that the titles follow the language at once.
+    for (int i = 1; i <= FModules.Count(); ++i)
+        if (auto* grid = dynamic_cast<TDisplayGrid*>(FModules.Get(i))) grid->Grid->Invalidate();
 }
 
 std::map<int, WideString> TMainForm::ListLanguages() {

@@ -6,6 +6,7 @@
 // language-boards/ of the build tree, its path printed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -18,6 +19,7 @@
 #include "live_board.h"
 #include "main_window_support.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/ui/application.h"
 #include "platform/ui/grab.h"
 #include "racedb/kv_message.h"
 
@@ -157,6 +159,32 @@ TEST_F(LanguageBoard, EveryLanguageFitsTheColumnsOfTheBuiltInBoard) {
         }
     }
     GetMessageInstance()->Close();
+}
+
+// A language chosen while the board shows: the grids paint their column
+// titles again at once, not at their rows' next change.
+TEST_F(LanguageBoard, TheGridsPaintTheirTitlesAgainWhenTheLanguageChanges) {
+    WriteLiveRace(fixtures::StandardRace(), {u"LANGUAGE=0"});
+    Open();
+    ASSERT_TRUE(TickUntil([&] { return Mediator().EventLoaded; }, 1000));
+    Form->Show();
+    Application->ProcessMessages();
+    std::vector<std::string> painted;
+    TKVList2<TDisplayModule*>& modules = Form->GetModules();
+    for (int i = 1; i <= modules.Count(); ++i)
+        if (auto* grid = dynamic_cast<TDisplayGrid*>(modules.Get(i))) {
+            TKVGetCellEvent title = grid->Grid->OnGetCellTitle;
+            grid->Grid->OnGetCellTitle = [title, &painted](TObject* sender, int col, int row,
+                                                           WideString& text, TKVGridColType& type) {
+                title(sender, col, row, text, type);
+                painted.push_back(WideToUtf8(text));
+            };
+        }
+    Application->ProcessMessages();
+    ASSERT_EQ(painted, TTexts{}) << "nothing changed, nothing painted";
+    Form->SetLanguage(1);
+    Application->ProcessMessages();
+    EXPECT_EQ(std::count(painted.begin(), painted.end(), "Gap"), 3) << "the three grids";
 }
 
 } // namespace
