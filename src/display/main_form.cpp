@@ -4,6 +4,7 @@
 
 #include "controls/kv_action_list.h"
 #include "controls/kv_image_list.h"
+#include "controls/kv_string_grid.h"
 #include "dialogs/splash_screen.h"
 #include "display/board_logos.h"
 #include "display/display_grid.h"
