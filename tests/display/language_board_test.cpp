@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/kv_string_grid.h"
 #include "display/display_grid.h"
 #include "display/display_text.h"
 #include "display/grid_titles.h"

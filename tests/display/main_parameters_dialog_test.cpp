@@ -26,6 +26,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
+#include "platform/graphics/bitmap.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
@@ -307,6 +308,31 @@ TEST_F(SettingsDialog, TheLanguageInForceTranslatesAgainWithoutReloading) {
     ui::SimulateKey(*d.CBLangage, VK_UP);
     EXPECT_EQ(Form->GetLanguage(), 0);
     EXPECT_EQ(d.GBDisplay->Caption(), u"Affichage");
+}
+
+// Each of the fourteen languages, chosen in the list with the arrow key as a
+// person does: the paging labels end before their edits, which would hide
+// their ends.
+TEST_F(SettingsDialog, EveryLanguageFitsThePagingLabels) {
+    for (const auto& file : std::filesystem::directory_iterator(LUMENO_LANG_DIR))
+        std::filesystem::copy_file(file.path(), Start.File(file.path().filename().string()));
+    TDialogMainFormParameters& d = Make({});
+    const std::vector<int32_t> codes = d.CBLangage->Values();
+    ASSERT_EQ(codes.size(), 14u);
+    TBitmap measure;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (i > 0) {
+            d.CBLangage->SetItemIndex(static_cast<int>(i) - 1);
+            ui::SimulateKey(*d.CBLangage, VK_DOWN);
+        }
+        ASSERT_EQ(Form->GetLanguage(), codes[i]);
+        for (TKVLabel* label : {d.LabelRanking1, d.LabelRanking2, d.LabelRanking3}) {
+            measure.Canvas().Font().Assign(&label->Font());
+            EXPECT_LE(label->Left() + measure.Canvas().TextWidth(label->Caption()),
+                      d.EditRankingNbrPage->Left())
+                << codes[i] << ": " << WideToUtf8(label->Caption());
+        }
+    }
 }
 
 TEST_F(SettingsDialog, CtrlAltEDoublesTheWidthOnceAndShowsTheEditor) {
