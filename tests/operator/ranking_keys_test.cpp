@@ -89,6 +89,7 @@ TEST_F(BoardSession, F5FiltersTheRankingThroughTheFilterDialog) {
     ClickIn(*filter, kValueX, kValueY);
     const TShot allCounted = GrabIn(*filter, kFilterCount);
     X().Type("Invit");
+    X().Key("Delete"); // the rest of the category the box completed the text with
     ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kFilterCount) != allCounted; },
                           "the guests counted"));
     ClickIn(*filter, kFilterOkX, kFilterOkY);
