@@ -92,6 +92,19 @@ void TLabel::Paint(TCanvas& canvas) {
         const int spare = rect.Height() - height;
         rect.Top += FLayout == TTextLayout::tlCenter ? spare / 2 : spare;
     }
+    if (Enabled()) {
+        canvas.DrawText(Caption(), rect, TextFlags());
+        return;
+    }
+    // Disabled: embossed, a light copy one pixel down and right under the shadow.
+    TRect light = rect;
+    light.Left += 1;
+    light.Top += 1;
+    light.Right += 1;
+    light.Bottom += 1;
+    canvas.Font().SetColor(clBtnHighlight);
+    canvas.DrawText(Caption(), light, TextFlags());
+    canvas.Font().SetColor(clBtnShadow);
     canvas.DrawText(Caption(), rect, TextFlags());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/graphics/recording_canvas.h"
 #include "platform/ui/input.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
@@ -85,6 +86,40 @@ TEST(WideSelectDirectory, StartsInAnExistingFolderOnlyAndCancelKeepsIt) {
     EXPECT_EQ(kept, existing);
     EXPECT_TRUE(WideSelectDirectory(u"Dossier", u"", kept));
     EXPECT_EQ(kept, u"/chosen");
+}
+
+} // namespace
+
+namespace {
+
+// A disabled label draws its caption twice: light one pixel down and right,
+// then in the shadow colour in place.
+TEST(UcLabel, DisabledIsEmbossedAndALoneAmpersandMeasuresOneLine) {
+    TUcLabel label(nullptr);
+    label.SetAutoSize(false);
+    label.SetBounds(0, 0, 80, 20);
+    label.SetCaption(u"Départ");
+    label.SetEnabled(false);
+    TRecordingCanvas canvas(FixedTextMetric(6, 10));
+    label.PaintTo(canvas, 0, 0);
+    std::vector<std::string> drawn;
+    for (const std::string& line : canvas.Lines())
+        if (line.starts_with("DrawText")) drawn.push_back(line.substr(0, line.find(" brush=")));
+    ASSERT_EQ(drawn.size(), 2u) << testing::PrintToString(canvas.Lines());
+    EXPECT_EQ(drawn[0].substr(0, 30), "DrawText (1,1,81,21) \"Départ\"");
+    EXPECT_NE(drawn[0].find(ColorToString(clBtnHighlight)), std::string::npos) << drawn[0];
+    EXPECT_EQ(drawn[1].substr(0, 30), "DrawText (0,0,80,20) \"Départ\"");
+    EXPECT_NE(drawn[1].find(ColorToString(clBtnShadow)), std::string::npos) << drawn[1];
+    // Measured for its size: "" and "&" take one line of the font, as "x" does.
+    TUcLabel sized(nullptr);
+    sized.SetCaption(u"x");
+    sized.SetAutoSize(true);
+    const int line = sized.Height();
+    EXPECT_GT(line, 0);
+    for (const WideString caption : {u"", u"&"}) {
+        sized.SetCaption(caption);
+        EXPECT_EQ(sized.Height(), line) << testing::PrintToString(caption);
+    }
 }
 
 } // namespace
