@@ -40,4 +40,10 @@ void DrawArrow(TCanvas& canvas, const TRect& rect, TArrowDirection direction, TC
     }
 }
 
+void DrawTextHighlight(TCanvas& canvas, const WideString& text, const TRect& rect, uint32_t flags) {
+    TRect light{rect.Left + 1, rect.Top + 1, rect.Right + 1, rect.Bottom + 1};
+    canvas.Font().SetColor(clBtnHighlight);
+    canvas.DrawText(text, light, flags);
+}
+
 } // namespace ui

@@ -14,4 +14,8 @@ void DrawButtonFace(TCanvas& canvas, const TRect& rect);
 // its smaller side high.
 void DrawArrow(TCanvas& canvas, const TRect& rect, TArrowDirection direction, TColor color);
 
+// The raised part of a disabled text: a copy one pixel down and right in
+// clBtnHighlight, under the text then drawn in clBtnShadow in place.
+void DrawTextHighlight(TCanvas& canvas, const WideString& text, const TRect& rect, uint32_t flags);
+
 } // namespace ui

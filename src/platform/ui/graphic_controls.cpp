@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/accelerators.h"
+#include "platform/ui/button_face.h"
 
 // ---- TLabel
 
@@ -97,13 +98,7 @@ void TLabel::Paint(TCanvas& canvas) {
         return;
     }
     // Disabled: embossed, a light copy one pixel down and right under the shadow.
-    TRect light = rect;
-    light.Left += 1;
-    light.Top += 1;
-    light.Right += 1;
-    light.Bottom += 1;
-    canvas.Font().SetColor(clBtnHighlight);
-    canvas.DrawText(Caption(), light, TextFlags());
+    ui::DrawTextHighlight(canvas, Caption(), rect, TextFlags());
     canvas.Font().SetColor(clBtnShadow);
     canvas.DrawText(Caption(), rect, TextFlags());
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/graphics/colors.h"
+#include "platform/ui/button_face.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/shortcuts.h"
 
@@ -111,15 +112,7 @@ void TMenuItem::DoDrawText(TCanvas& canvas, const WideString& text, TRect& rect,
     const bool measuring = (flags & DT_CALCRECT) != 0;
     const WideString shown = measuring && (text.empty() || text == u"&") ? text + u" " : text;
     if (!FEnabled && !measuring) {
-        if (!selected) {
-            TRect light = rect;
-            light.Left += 1;
-            light.Right += 1;
-            light.Top += 1;
-            light.Bottom += 1;
-            canvas.Font().SetColor(clBtnHighlight);
-            canvas.DrawText(shown, light, flags);
-        }
+        if (!selected) ui::DrawTextHighlight(canvas, shown, rect, flags);
         canvas.Font().SetColor(clBtnShadow);
     }
     canvas.DrawText(shown, rect, flags);
