@@ -175,7 +175,7 @@ void TCheckBox::SetChecked(bool checked) {
 bool TCheckBox::DialogChar(char16_t key) {
     if (!ui::IsAccel(key, Caption()) || !CanFocus()) return TWinControl::DialogChar(key);
     SetFocus();
-    if (Focused()) SetChecked(!FChecked);
+    if (Focused()) Toggle();
     return true;
 }
 

@@ -62,6 +62,8 @@ public:
     bool DialogChar(char16_t key) override;
 
 protected:
+    // Checked becomes its opposite.
+    virtual void Toggle() { SetChecked(!FChecked); }
     void CaptionChanged() override;
     void Paint(TCanvas& canvas) override;
     void ViewCreated() override;

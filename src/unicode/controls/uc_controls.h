@@ -67,6 +67,20 @@ private:
     TUcMemoStrings FLines;
 };
 
+// A check box with a wide caption; its accelerator focuses and toggles it.
+class TUcCheckBox : public TUcWideControl<TCheckBox> {
+public:
+    using TUcWideControl<TCheckBox>::TUcWideControl;
+    WideString ClassName() const override { return u"TUcCheckBox"; }
+};
+
+// A group box with a wide caption.
+class TUcGroupBox : public TUcWideControl<TGroupBox> {
+public:
+    using TUcWideControl<TGroupBox>::TUcWideControl;
+    WideString ClassName() const override { return u"TUcGroupBox"; }
+};
+
 // A radio button with a wide caption.
 class TUcRadioButton : public TUcWideControl<TRadioButton> {
 public:

@@ -123,3 +123,37 @@ TEST(UcLabel, DisabledIsEmbossedAndALoneAmpersandMeasuresOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+// The accelerator of a check box focuses it and toggles it once; a group
+// box's gives the focus to its first control.
+TEST(UcCheckBox, ItsAcceleratorTogglesItOnce) {
+    TUcForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    TUcEdit edit(nullptr);
+    edit.SetParent(&form);
+    TUcCheckBox box(nullptr);
+    box.SetParent(&form);
+    box.SetBounds(10, 40, 120, 20);
+    box.SetCaption(u"&Vent");
+    TUcGroupBox group(nullptr);
+    group.SetParent(&form);
+    group.SetBounds(10, 70, 200, 100);
+    group.SetCaption(u"&Départ");
+    TUcEdit inGroup(nullptr);
+    inGroup.SetParent(&group);
+    inGroup.SetBounds(10, 20, 100, 24);
+    form.Show();
+    edit.SetFocus();
+    ui::SimulateKey(form, 'V', TShiftState{.Alt = true});
+    EXPECT_TRUE(box.Checked());
+    EXPECT_TRUE(box.Focused());
+    ui::SimulateKey(form, 'V', TShiftState{.Alt = true});
+    EXPECT_FALSE(box.Checked());
+    ui::SimulateKey(form, 'D', TShiftState{.Alt = true});
+    EXPECT_TRUE(inGroup.Focused());
+    EXPECT_FALSE(box.Checked());
+}
+
+} // namespace
