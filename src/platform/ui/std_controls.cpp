@@ -201,7 +201,7 @@ void TEdit::ViewCreated() {
     view->setReadOnly(FReadOnly);
     view->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     ShowColors(*view, Color(), Font().Color());
-    ShowPasswordChar();
+    if (FPasswordChar) ShowPasswordChar();
     QObject::connect(view, &QLineEdit::textEdited,
                      [this](const QString& text) { TextEdited(FromQ(text)); });
     QObject::connect(view, &QLineEdit::cursorPositionChanged, [this] {
