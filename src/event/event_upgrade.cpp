@@ -73,6 +73,22 @@ bool HasCurrentLayout(const TKVDbQuery& query, const TKVDbTimeRecords& records) 
     return true;
 }
 
+// Whether the table is there in its old layout. Only such a table is
+// converted, and only it costs the pause that leaves the timing program its
+// turn: a missing table or one already converted (by an earlier opening that
+// stopped short) costs none.
+bool NeedsConversion(TKVDb* db, const AnsiString& name) {
+    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
+                                 "name='" +
+                                 name + "' COLLATE NOCASE") != "1")
+        return false;
+    TKVDbTimeRecords records(0, name);
+    TKVDbQuery query;
+    query.SetDb(db);
+    query.ExecuteEx("SELECT * FROM " + name + " LIMIT 0", true);
+    return !HasCurrentLayout(query, records);
+}
+
 // Runs one step; false, traced, when it threw or left work undone.
 template <typename Actions> bool RunEventStep(const char16_t* version, Actions actions) {
     try {
@@ -122,8 +138,13 @@ bool TParameters::UpgradeEvent200() {
     bool done = true;
     for (int heat = 1; heat <= heats; ++heat)
         for (int point = 0; point <= inters + 1; ++point) {
-            Sleep(kPointPauseMs);
             const AnsiString name = GetTimeRecordsName(heat, point, inters);
+            bool needed = true; // a check that cannot read: the conversion raises
+            try {
+                needed = NeedsConversion(GetHeatDb(), name);
+            } catch (const TKVDbException&) {}
+            if (!needed) continue;
+            Sleep(kPointPauseMs);
             try {
                 ConvertTimeRecords(name);
             } catch (const TKVDbException& failure) {

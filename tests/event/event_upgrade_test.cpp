@@ -125,7 +125,7 @@ TEST(EventUpgrade, TimingRecordsAreRewrittenPointByPoint) {
     rtl::TFakeClock clock;
     rtl::TScopedClock useClock(clock);
     ASSERT_TRUE(OpenAnswering(event, true));
-    EXPECT_EQ(clock.TickCount64(), 2u * 3u * 150u);
+    EXPECT_EQ(clock.TickCount64(), 5u * 150u); // no pause before the missing table
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     const std::filesystem::path file = event.Start.CompanionFile();
     // Start of bib 1: 36,000,000 ms and 250 µs.
@@ -180,6 +180,8 @@ TEST(EventUpgrade, ATableThatCannotBeWrittenKeepsItsRowsAndTheVersion) {
         testsupport::PromptScript user; // the answer given holds for the run
         ASSERT_TRUE(event.Open());
     }
+    // Six pauses the first time; one the second, before the one table left.
+    EXPECT_EQ(clock.Pauses, 7);
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"), converted);
     fixtures::Race today = fixtures::StandardRace();
