@@ -6,6 +6,8 @@
 // hand thus keeps it, and one that shows the action's caption follows it.
 // The client owns its link; an action that goes leaves the link without
 // action (Action() null) and the client as it was.
+#include <memory>
+
 #include "platform/rtl/string_types.h"
 #include "platform/ui/ui_types.h"
 
@@ -53,6 +55,21 @@ private:
     friend class TAction;
     TAction* FAction = nullptr;
 };
+
+// Ties a client to the action, or unties it (null action): the client's link
+// is made once, by makeLink, then the client takes the action's values
+// through changed.
+template <class MakeLink, class Changed>
+void LinkAction(std::unique_ptr<TActionLink>& link, TAction* action, MakeLink makeLink,
+                Changed changed) {
+    if (!action) {
+        link.reset();
+        return;
+    }
+    if (!link) link = makeLink();
+    link->SetAction(action);
+    changed();
+}
 
 // The link of a control: its caption, hint, enabled state and visibility.
 class TControlActionLink : public TActionLink {

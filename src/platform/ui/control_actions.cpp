@@ -8,13 +8,9 @@
 TAction* TControl::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
 void TControl::SetAction(TAction* action) {
-    if (!action) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) FActionLink = CreateActionLink();
-    FActionLink->SetAction(action);
-    ActionChange(action, false);
+    LinkAction(
+        FActionLink, action, [this] { return CreateActionLink(); },
+        [&] { ActionChange(action, false); });
 }
 
 std::unique_ptr<TActionLink> TControl::CreateActionLink() {

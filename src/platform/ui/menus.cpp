@@ -153,13 +153,9 @@ void TMenuItem::MenuChanged(bool rebuild) {
 TAction* TMenuItem::Action() const { return FActionLink ? FActionLink->Action() : nullptr; }
 
 void TMenuItem::SetAction(TAction* action) {
-    if (!action) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) FActionLink = CreateActionLink();
-    FActionLink->SetAction(action);
-    ActionChange(action, false);
+    LinkAction(
+        FActionLink, action, [this] { return CreateActionLink(); },
+        [&] { ActionChange(action, false); });
 }
 
 std::unique_ptr<TActionLink> TMenuItem::CreateActionLink() {
