@@ -54,6 +54,7 @@ inline constexpr uint16_t VK_SUBTRACT = 109;
 inline constexpr uint16_t VK_DECIMAL = 110;
 inline constexpr uint16_t VK_DIVIDE = 111;
 inline constexpr uint16_t VK_F1 = 112;
+inline constexpr uint16_t VK_F2 = 113;
 inline constexpr uint16_t VK_F3 = 114;
 inline constexpr uint16_t VK_F5 = 116;
 inline constexpr uint16_t VK_F12 = 123;

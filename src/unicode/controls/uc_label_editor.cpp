@@ -1,0 +1,39 @@
+#include "unicode/controls/uc_label_editor.h"
+
+#include "unicode/text/wide_platform.h"
+
+int UcCompareItemTexts(const WideString& text1, const WideString& text2) {
+    return Uc_CompareStringW(LOCALE_USER_DEFAULT, 0, text1.c_str(), -1, text2.c_str(), -1) -
+           CSTR_EQUAL;
+}
+
+void TUcLabelEditor::Open(const WideString& text, const TRect& rect) {
+    SetText(text);
+    SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+    SetVisible(true);
+    FEditing = true;
+    SelectAll();
+    if (CanFocus()) SetFocus();
+}
+
+void TUcLabelEditor::Finish(bool cancel) {
+    if (!FEditing) return;
+    FEditing = false;
+    const WideString text = Text();
+    TWinControl* view = Parent();
+    if (view && Focused() && view->CanFocus()) view->SetFocus();
+    SetVisible(false);
+    if (OnDone) OnDone(cancel ? nullptr : &text);
+}
+
+void TUcLabelEditor::KeyDown(uint16_t& key, TShiftState shift) {
+    TUcEdit::KeyDown(key, shift);
+    if (key != VK_RETURN && key != VK_ESCAPE) return;
+    Finish(key == VK_ESCAPE);
+    key = 0;
+}
+
+void TUcLabelEditor::DoExit() {
+    TUcEdit::DoExit();
+    Finish(false);
+}

@@ -1,0 +1,188 @@
+#pragma once
+// The nodes of a wide tree view, held in our own objects: TUcTreeNode (a
+// wide text, four image indexes and a data value, its children in order)
+// and TUcTreeNodes, the collection that owns every node and streams them.
+//
+// Traversal order is a node, then its subtree; every walk over the nodes is
+// a loop (no recursion), so a chain of 100,000 nested nodes costs its length
+// and no stack.
+//
+// The stream ("Utf8Data"): a 32-bit count of top-level nodes, then each
+// node's record followed by its children's, depth first. A record is its
+// 32-bit Size (bytes that follow: 25 + text length), the image, selected,
+// state and overlay indexes, the data value, the number of children (each
+// 32-bit little-endian, signed), the text length (one byte) and the text:
+// EF BB BF and UTF-8 (read as Windows-1252 when the UTF-8 is malformed), or
+// Windows-1252 without the mark. A stream that cannot be a tree (a record
+// Size outside 25..280 or shorter than its text, a negative count, more
+// records announced than the bytes left can hold, bytes missing) raises
+// EReadError and leaves the collection as it was.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/object.h"
+#include "platform/rtl/streams.h"
+#include "platform/rtl/string_types.h"
+
+class TUcTreeNodes;
+class TUcCustomTreeView;
+
+// The failure of a tree view's operation (a level out of step in a tree text).
+class ETreeViewError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+inline constexpr char16_t kTreeLevelErrorText[] = u"Niveau incorrect (%d) pour l'élément \"%s\"";
+inline constexpr char16_t kNodeRecordSizeErrorText[] =
+    u"Enregistrement de nœud incorrect (taille %d)";
+inline constexpr char16_t kNodeCountErrorText[] = u"Nombre de nœuds incorrect (%d)";
+
+// Where AddNode places the new node relative to the given one.
+enum class TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
+
+// The node's data value: what the caller keeps beside it (streamed as 32 bits).
+using TNodeData = intptr_t;
+
+class TUcTreeNode : public TObject {
+public:
+    explicit TUcTreeNode(TUcTreeNodes* owner) : FOwner(owner) {}
+    TUcTreeNode(const TUcTreeNode&) = delete;
+    TUcTreeNode& operator=(const TUcTreeNode&) = delete;
+
+    const WideString& Text() const { return FText; }
+    void SetText(const WideString& text);
+    TNodeData Data() const { return FData; }
+    void SetData(TNodeData data) { FData = data; }
+    int32_t ImageIndex = -1;
+    int32_t SelectedIndex = -1;
+    int32_t StateIndex = -1;
+    int32_t OverlayIndex = -1;
+    bool Expanded = false;
+
+    TUcTreeNodes* Owner() const { return FOwner; }
+    TUcCustomTreeView* TreeView() const;
+    TUcTreeNode* Parent() const { return FParent; }
+    // 0 for a top-level node.
+    int Level() const;
+    // The place among its siblings.
+    int Index() const { return FIndex; }
+    int Count() const { return static_cast<int>(FChildren.size()); }
+    bool HasChildren() const { return !FChildren.empty(); }
+    // None outside 0 .. Count - 1.
+    TUcTreeNode* Item(int index) const;
+    TUcTreeNode* getFirstChild() const { return Item(0); }
+    TUcTreeNode* GetLastChild() const { return Item(Count() - 1); }
+    TUcTreeNode* getNextSibling() const;
+    TUcTreeNode* getPrevSibling() const;
+    TUcTreeNode* GetNextChild(const TUcTreeNode* child) const;
+    TUcTreeNode* GetPrevChild(const TUcTreeNode* child) const;
+    // Traversal order: the next node, or the previous one.
+    TUcTreeNode* GetNext() const;
+    TUcTreeNode* GetPrev() const;
+    // The next or previous node shown: every parent up to the top expanded.
+    TUcTreeNode* GetNextVisible() const;
+    TUcTreeNode* GetPrevVisible() const;
+    bool IsVisible() const;
+
+    // Both wide texts and both data values equal.
+    bool IsEqual(const TUcTreeNode& node) const;
+    // The text, indexes and data of another node (not its children).
+    void Assign(const TUcTreeNode& source);
+    // Frees the node and its subtree.
+    void Delete();
+
+private:
+    friend class TUcTreeNodes;
+    TUcTreeNodes* FOwner;
+    TUcTreeNode* FParent = nullptr;
+    int FIndex = 0;
+    std::vector<TUcTreeNode*> FChildren;
+    WideString FText;
+    TNodeData FData = 0;
+};
+
+// Compares two nodes: negative when the first goes before the second.
+using TTreeNodeCompare = std::function<int(TUcTreeNode* node1, TUcTreeNode* node2)>;
+
+class TUcTreeNodes : public TObject {
+public:
+    // The view repainted after each change; none for a collection of its own.
+    explicit TUcTreeNodes(TUcCustomTreeView* owner = nullptr);
+    TUcTreeNodes(const TUcTreeNodes&) = delete;
+    TUcTreeNodes& operator=(const TUcTreeNodes&) = delete;
+    ~TUcTreeNodes() override;
+
+    TUcCustomTreeView* Owner() const { return FOwner; }
+    // Every node of the tree.
+    int Count() const { return FCount; }
+    // Nodes in traversal order; none outside 0 .. Count - 1.
+    TUcTreeNode* GetNodeFromIndex(int index) const;
+    TUcTreeNode* GetFirstNode() const { return FRoot.Item(0); }
+    TUcTreeNode* Item(int index) const { return GetNodeFromIndex(index); }
+    // The top-level nodes' parent (its text and indexes mean nothing).
+    TUcTreeNode& Root() { return FRoot; }
+
+    // The general form: a new node (or the given free one) with the text and
+    // data, placed relative to `relative` (none: among the top-level nodes).
+    TUcTreeNode* AddNode(TUcTreeNode* node, TUcTreeNode* relative, TNodeAttachMode mode,
+                         TNodeData data, const WideString& text);
+    TUcTreeNode* Add(TUcTreeNode* sibling, const WideString& text);
+    TUcTreeNode* AddObject(TUcTreeNode* sibling, const WideString& text, TNodeData data);
+    TUcTreeNode* AddFirst(TUcTreeNode* sibling, const WideString& text);
+    TUcTreeNode* AddObjectFirst(TUcTreeNode* sibling, const WideString& text, TNodeData data);
+    TUcTreeNode* AddChild(TUcTreeNode* parent, const WideString& text);
+    TUcTreeNode* AddChildObject(TUcTreeNode* parent, const WideString& text, TNodeData data);
+    TUcTreeNode* AddChildFirst(TUcTreeNode* parent, const WideString& text);
+    TUcTreeNode* AddChildObjectFirst(TUcTreeNode* parent, const WideString& text, TNodeData data);
+    TUcTreeNode* Insert(TUcTreeNode* sibling, const WideString& text);
+    TUcTreeNode* InsertObject(TUcTreeNode* sibling, const WideString& text, TNodeData data);
+    TUcTreeNode* InsertNode(TUcTreeNode* node, TUcTreeNode* sibling, const WideString& text,
+                            TNodeData data);
+
+    void Delete(TUcTreeNode* node);
+    void Clear();
+    // A copy of another collection's nodes through the stream.
+    void Assign(const TUcTreeNodes& source);
+    // Forgets the last node found by GetNodeFromIndex.
+    void ClearCache() { FCacheNode = nullptr; }
+
+    // Each node in traversal order with its level; a visitor may not change
+    // the tree.
+    void ForEach(const std::function<void(TUcTreeNode& node, int level)>& visit) const;
+    // Sorts the children of `parent` (none: the top-level nodes), and with
+    // `recurse` of every node below it; stable.
+    void SortChildren(TUcTreeNode* parent, const TTreeNodeCompare& compare, bool recurse);
+
+    void WriteData(TStream& stream) const;
+    void ReadData(TStream& stream);
+    // The "Utf8Data" property is stored: the nodes differ from the
+    // ancestor's (none: the collection has nodes).
+    bool DataStored(const TUcTreeNodes* ancestor) const;
+
+    // Repaints at the end of the outermost update only.
+    void BeginUpdate() { ++FUpdateCount; }
+    void EndUpdate();
+
+private:
+    friend class TUcTreeNode;
+    void Attach(TUcTreeNode* node, TUcTreeNode* parent, int index);
+    void Detach(TUcTreeNode* node);
+    void FreeSubtree(TUcTreeNode* node);
+    void Changed();
+
+    TUcCustomTreeView* FOwner;
+    TUcTreeNode FRoot{this};
+    int FCount = 0;
+    int FUpdateCount = 0;
+    mutable TUcTreeNode* FCacheNode = nullptr;
+    mutable int FCacheIndex = -1;
+};
+
+// The record of one node as the stream holds it: at most 255 bytes of text,
+// the longest leading part of the node's text whose EF BB BF + UTF-8 fits.
+AnsiString UcTreeNodeStreamText(const WideString& text);
+// The node text of a record's text bytes.
+WideString UcTreeNodeTextOfStream(const AnsiString& bytes);

@@ -1,0 +1,269 @@
+#include "unicode/controls/uc_tree_view.h"
+
+#include <algorithm>
+
+#include "platform/graphics/colors.h"
+#include "platform/ui/ui_types.h"
+#include "unicode/controls/uc_label_editor.h"
+#include "unicode/controls/uc_tree_strings.h"
+#include "unicode/text/uc_streams.h"
+
+TUcCustomTreeView::TUcCustomTreeView(TComponent* owner) : TUcWideControl<TCustomControl>(owner) {
+    TabStop = true;
+    SetBounds(0, 0, 121, 97);
+    SetColor(clWindow);
+}
+
+TUcCustomTreeView::~TUcCustomTreeView() {
+    FEditing = nullptr;
+    FSelected = nullptr;
+    FTopItem = nullptr;
+}
+
+void TUcCustomTreeView::NodesChanged() { Invalidate(); }
+
+void TUcCustomTreeView::NodeDeleting(const TUcTreeNode& node) {
+    if (FEditing == &node) {
+        FEditing = nullptr;
+        EndEdit(true);
+    }
+    if (FSelected == &node) FSelected = nullptr;
+    if (FTopItem == &node) FTopItem = nullptr;
+}
+
+void TUcCustomTreeView::SetSelected(TUcTreeNode* node) {
+    if (node && node->Owner() != &FNodes) return;
+    if (FSelected == node) return;
+    FSelected = node;
+    MakeVisible(node);
+    Invalidate();
+    if (OnChange) OnChange(this, node);
+}
+
+TUcTreeNode* TUcCustomTreeView::TopItem() const {
+    return FTopItem && FTopItem->IsVisible() ? FTopItem : FNodes.GetFirstNode();
+}
+
+void TUcCustomTreeView::SetTopItem(TUcTreeNode* node) {
+    if (node && (node->Owner() != &FNodes || !node->IsVisible())) return;
+    FTopItem = node;
+    Invalidate();
+}
+
+int TUcCustomTreeView::RowOf(const TUcTreeNode& node) const {
+    const int rows = ClientHeight() / std::max(RowHeight, 1) + 1;
+    int row = 0;
+    for (const TUcTreeNode* at = TopItem(); at && row <= rows; at = at->GetNextVisible(), ++row)
+        if (at == &node) return row;
+    return -1;
+}
+
+void TUcCustomTreeView::MakeVisible(TUcTreeNode* node) {
+    if (!node) return;
+    for (TUcTreeNode* parent = node->Parent(); parent && parent->Parent();
+         parent = parent->Parent())
+        parent->Expanded = true;
+    const int rows = std::max(ClientHeight() / std::max(RowHeight, 1), 1);
+    const int row = RowOf(*node);
+    if (row >= 0 && row < rows) return;
+    // Above the top item: it becomes the top; below the rows: the last row.
+    bool above = false;
+    for (const TUcTreeNode* at = node; at; at = at->GetNextVisible())
+        if (at == TopItem()) {
+            above = true;
+            break;
+        }
+    if (above) {
+        FTopItem = node;
+        return;
+    }
+    TUcTreeNode* top = node;
+    for (int i = 1; i < rows && top->GetPrevVisible(); ++i)
+        top = top->GetPrevVisible();
+    FTopItem = top;
+}
+
+TUcTreeNode* TUcCustomTreeView::GetNodeAt(int x, int y) const {
+    if (x < 0 || x >= Width() || y < 0) return nullptr;
+    TUcTreeNode* node = TopItem();
+    for (int row = y / std::max(RowHeight, 1); node && row > 0; --row)
+        node = node->GetNextVisible();
+    return node;
+}
+
+TRect TUcCustomTreeView::LabelRect(const TUcTreeNode& node) const {
+    const int row = RowOf(node);
+    if (row < 0) return TRect{};
+    const int left = (node.Level() + 1) * Indent;
+    return TRect{left, row * RowHeight, Width(), (row + 1) * RowHeight};
+}
+
+void TUcCustomTreeView::FullExpand() {
+    FNodes.ForEach([](TUcTreeNode& node, int) { node.Expanded = node.HasChildren(); });
+    Invalidate();
+}
+
+void TUcCustomTreeView::FullCollapse() {
+    FNodes.ForEach([](TUcTreeNode& node, int) { node.Expanded = false; });
+    Invalidate();
+}
+
+TUcLabelEditor* TUcCustomTreeView::EditNode(TUcTreeNode* node) {
+    if (!node || node->Owner() != &FNodes || ReadOnly) return nullptr;
+    bool allow = true;
+    if (OnEditing) OnEditing(this, node, allow);
+    if (!allow) return nullptr;
+    EndEdit(false);
+    MakeVisible(node);
+    if (!FEditor) {
+        FEditor = new TUcLabelEditor(this);
+        FEditor->SetParent(this);
+        FEditor->OnDone = [this](const WideString* text) {
+            TUcTreeNode* edited = FEditing;
+            FEditing = nullptr;
+            if (edited) Edit(edited, text);
+        };
+    }
+    FEditing = node;
+    FEditor->Open(node->Text(), LabelRect(*node));
+    return FEditor;
+}
+
+bool TUcCustomTreeView::IsEditing() const { return FEditor && FEditor->Editing(); }
+
+void TUcCustomTreeView::EndEdit(bool cancel) {
+    if (FEditor) FEditor->Finish(cancel);
+}
+
+void TUcCustomTreeView::Edit(TUcTreeNode* node, const WideString* text) {
+    if (!text) {
+        if (OnCancelEdit) OnCancelEdit(this, node);
+        return;
+    }
+    WideString edited = *text;
+    if (OnEdited) OnEdited(this, node, edited);
+    if (node) node->SetText(edited);
+}
+
+int TUcCustomTreeView::CompareNodes(TUcTreeNode* node1, TUcTreeNode* node2, int data) {
+    if (!OnCompare) return UcCompareItemTexts(node1->Text(), node2->Text());
+    int compare = 0;
+    OnCompare(this, node1, node2, data, compare);
+    return compare;
+}
+
+void TUcCustomTreeView::AlphaSort(bool recurse) { CustomSort(nullptr, 0, recurse); }
+
+void TUcCustomTreeView::CustomSort(const TTreeNodeCompare& compare, int data, bool recurse) {
+    if (compare) {
+        FNodes.SortChildren(nullptr, compare, recurse);
+        return;
+    }
+    FNodes.SortChildren(
+        nullptr, [this, data](TUcTreeNode* a, TUcTreeNode* b) { return CompareNodes(a, b, data); },
+        recurse);
+}
+
+void TUcCustomTreeView::LoadFromFile(const WideString& fileName) {
+    TUcTreeStrings lines;
+    lines.LoadFromFile(fileName);
+    try {
+        lines.ReadTree(FNodes);
+    } catch (...) {
+        Invalidate();
+        throw;
+    }
+}
+
+void TUcCustomTreeView::LoadFromStream(TStream& stream) {
+    TUcTreeStrings lines;
+    lines.LoadFromStream(stream);
+    try {
+        lines.ReadTree(FNodes);
+    } catch (...) {
+        Invalidate();
+        throw;
+    }
+}
+
+void TUcCustomTreeView::SaveToFile(const WideString& fileName) {
+    TUcTreeStrings lines;
+    lines.WriteTree(FNodes);
+    lines.SaveToFile(fileName);
+}
+
+void TUcCustomTreeView::SaveToStream(TStream& stream) {
+    TUcTreeStrings lines;
+    lines.WriteTree(FNodes);
+    lines.SaveToStream(stream);
+}
+
+void TUcCustomTreeView::PaintControl() {
+    TCanvas& canvas = Canvas();
+    canvas.Brush().SetColor(Color());
+    canvas.FillRect(ClientRect());
+    int top = 0;
+    for (TUcTreeNode* node = TopItem(); node && top < ClientHeight();
+         node = node->GetNextVisible(), top += RowHeight) {
+        const int level = node->Level();
+        canvas.Font().Assign(&Font());
+        canvas.Brush().SetColor(Color());
+        if (node->HasChildren()) {
+            TRect sign{level * Indent, top, (level + 1) * Indent, top + RowHeight};
+            canvas.DrawText(node->Expanded ? u"-" : u"+", sign,
+                            DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+        }
+        TRect label{(level + 1) * Indent, top, Width(), top + RowHeight};
+        if (node == FSelected) {
+            canvas.Brush().SetColor(clHighlight);
+            canvas.Font().SetColor(clHighlightText);
+            label.Right = std::min(label.Left + canvas.TextWidth(node->Text()) + 4, Width());
+            canvas.FillRect(label);
+        }
+        label.Left += 2;
+        canvas.DrawText(node->Text(), label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+}
+
+void TUcCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
+    if (button != TMouseButton::mbLeft) return;
+    if (TUcTreeNode* node = GetNodeAt(x, y)) SetSelected(node);
+}
+
+void TUcCustomTreeView::DblClick() {
+    TUcWideControl<TCustomControl>::DblClick();
+    if (FSelected && FSelected->HasChildren()) {
+        FSelected->Expanded = !FSelected->Expanded;
+        Invalidate();
+    }
+}
+
+void TUcCustomTreeView::KeyDown(uint16_t& key, TShiftState shift) {
+    TUcWideControl<TCustomControl>::KeyDown(key, shift);
+    TUcTreeNode* node = FSelected;
+    switch (key) {
+    case VK_F2:
+        EditNode(node);
+        break;
+    case VK_UP:
+        SetSelected(node ? node->GetPrevVisible() : TopItem());
+        break;
+    case VK_DOWN:
+        SetSelected(node ? node->GetNextVisible() : TopItem());
+        break;
+    case VK_RIGHT:
+        if (node && node->HasChildren()) node->Expanded = true;
+        break;
+    case VK_LEFT:
+        if (node && node->Expanded)
+            node->Expanded = false;
+        else if (node && node->Level() > 0)
+            SetSelected(node->Parent());
+        break;
+    default:
+        return;
+    }
+    Invalidate();
+    key = 0;
+}

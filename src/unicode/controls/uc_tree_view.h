@@ -1,0 +1,104 @@
+#pragma once
+// TUcTreeView: a tree of wide node texts drawn on the control's canvas, one
+// row of RowHeight pixels per node shown (every parent expanded), indented
+// by Indent per level. A click selects the node under it, a double click
+// expands or collapses it; the arrow keys move the selection (Right and
+// Left expand and collapse), F2 edits the selected node's label.
+//
+// Label editing: an edit over the node's row; Return ends it, Esc cancels
+// it. OnEditing may refuse it; at the end OnEdited may change the new text,
+// which then becomes the node's; a cancelled edit calls OnCancelEdit.
+// Sorting: OnCompare when assigned, else the locale's collation of the texts.
+// Trees load and save as tab-indented text files (TUcTreeStrings).
+#include <functional>
+
+#include "platform/ui/control.h"
+#include "unicode/controls/uc_tree_nodes.h"
+#include "unicode/controls/uc_wide_control.h"
+
+class TUcLabelEditor;
+
+using TTVEditingEvent = std::function<void(TObject* sender, TUcTreeNode* node, bool& allowEdit)>;
+using TUcTVEditedEvent = std::function<void(TObject* sender, TUcTreeNode* node, WideString& text)>;
+using TTVChangedEvent = std::function<void(TObject* sender, TUcTreeNode* node)>;
+using TTVCompareEvent = std::function<void(TObject* sender, TUcTreeNode* node1, TUcTreeNode* node2,
+                                           int data, int& compare)>;
+
+class TUcCustomTreeView : public TUcWideControl<TCustomControl> {
+public:
+    explicit TUcCustomTreeView(TComponent* owner);
+    ~TUcCustomTreeView() override;
+    WideString ClassName() const override { return u"TUcCustomTreeView"; }
+
+    TUcTreeNodes& Items() { return FNodes; }
+    // A copy of another collection's nodes.
+    void SetItems(const TUcTreeNodes& nodes) { FNodes.Assign(nodes); }
+    TUcTreeNode* Selected() const { return FSelected; }
+    void SetSelected(TUcTreeNode* node);
+    // The first row shown.
+    TUcTreeNode* TopItem() const;
+    void SetTopItem(TUcTreeNode* node);
+    // The node on the row under a point of the client area; none below the rows.
+    TUcTreeNode* GetNodeAt(int x, int y) const;
+    // The rectangle of a node's label (empty when the node is not shown).
+    TRect LabelRect(const TUcTreeNode& node) const;
+    void FullExpand();
+    void FullCollapse();
+
+    bool ReadOnly = false;
+    int RowHeight = 17;
+    int Indent = 19;
+    TTVEditingEvent OnEditing;
+    TUcTVEditedEvent OnEdited;
+    TTVChangedEvent OnCancelEdit;
+    TTVChangedEvent OnChange;
+    TTVCompareEvent OnCompare;
+
+    // Starts editing a node's label (none when OnEditing refuses or the view
+    // is read-only); the editor, or none.
+    TUcLabelEditor* EditNode(TUcTreeNode* node);
+    bool IsEditing() const;
+    // Ends the label edit in progress: with the typed text, or cancelled.
+    void EndEdit(bool cancel);
+    // The end of a label edit: OnEdited, then the node takes the text; a
+    // null text is a cancelled edit.
+    void Edit(TUcTreeNode* node, const WideString* text);
+
+    // Sorts every level's siblings with OnCompare, else by their texts.
+    void AlphaSort(bool recurse = true);
+    // Sorts with a compare of the caller's, or as AlphaSort without one.
+    void CustomSort(const TTreeNodeCompare& compare, int data, bool recurse = true);
+
+    void LoadFromFile(const WideString& fileName);
+    void LoadFromStream(TStream& stream);
+    void SaveToFile(const WideString& fileName);
+    void SaveToStream(TStream& stream);
+
+    // Calls from the nodes: the tree changed; a node is about to go.
+    void NodesChanged();
+    void NodeDeleting(const TUcTreeNode& node);
+
+protected:
+    void PaintControl() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void DblClick() override;
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+
+private:
+    int CompareNodes(TUcTreeNode* node1, TUcTreeNode* node2, int data);
+    // The row of a shown node counted from the top item; -1 for one not shown.
+    int RowOf(const TUcTreeNode& node) const;
+    void MakeVisible(TUcTreeNode* node);
+
+    TUcTreeNodes FNodes{this};
+    TUcTreeNode* FSelected = nullptr;
+    TUcTreeNode* FTopItem = nullptr;
+    TUcTreeNode* FEditing = nullptr;
+    TUcLabelEditor* FEditor = nullptr;
+};
+
+class TUcTreeView : public TUcCustomTreeView {
+public:
+    using TUcCustomTreeView::TUcCustomTreeView;
+    WideString ClassName() const override { return u"TUcTreeView"; }
+};

@@ -1,0 +1,371 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/input.h"
+#include "support/temp_dir.h"
+#include "unicode/controls/uc_controls.h"
+#include "unicode/controls/uc_label_editor.h"
+#include "unicode/controls/uc_tree_strings.h"
+#include "unicode/text/uc_streams.h"
+#include "unicode/text/wide_conversions.h"
+
+namespace {
+
+// Each node as its level in tabs and its text, in traversal order.
+std::vector<WideString> Outline(const TUcTreeNodes& nodes) {
+    std::vector<WideString> lines;
+    nodes.ForEach([&](TUcTreeNode& node, int level) {
+        lines.push_back(WideString(static_cast<size_t>(level), u'\t') + node.Text());
+    });
+    return lines;
+}
+
+std::string Int32(int32_t value) {
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xFF);
+    return bytes;
+}
+
+// One node record: indexes 1..4, the data value, the child count and text bytes.
+std::string Record(const std::string& text, int32_t children, int32_t data = 0) {
+    return Int32(25 + static_cast<int32_t>(text.size())) + Int32(1) + Int32(2) + Int32(3) +
+           Int32(4) + Int32(data) + Int32(children) + static_cast<char>(text.size()) + text;
+}
+
+// A memory stream that counts the reads made of it.
+class TCountingStream : public TMemoryStream {
+public:
+    explicit TCountingStream(const std::string& bytes) {
+        WriteStreamBytes(*this, bytes);
+        SetPosition(0);
+    }
+    int32_t Read(void* buffer, int32_t count) override {
+        ++Reads;
+        return TMemoryStream::Read(buffer, count);
+    }
+    int Reads = 0;
+};
+
+std::string Written(const TUcTreeNodes& nodes) {
+    TMemoryStream stream;
+    nodes.WriteData(stream);
+    stream.SetPosition(0);
+    return ReadStreamRest(stream);
+}
+
+void ReadBytes(TUcTreeNodes& nodes, const std::string& bytes) {
+    TCountingStream stream(bytes);
+    nodes.ReadData(stream);
+}
+
+TEST(UcTreeStrings, TabsAndSpacesCountAsLevelsAndTheTreeWritesBackWithTabs) {
+    TUcTreeStrings lines;
+    for (const char16_t* line : {u"  Saison", u"Géant", u"\tDames", u" \tManche 1", u"\t Manche 2",
+                                 u" Messieurs", u"Slalom", u"\tÉquipes", u""})
+        lines.Add(line);
+    TUcTreeNodes nodes;
+    lines.ReadTree(nodes);
+    const std::vector<WideString> outline{u"Saison",       u"Géant",        u"\tDames",
+                                          u"\t\tManche 1", u"\t\tManche 2", u"\tMessieurs",
+                                          u"Slalom",       u"\tÉquipes",    u""};
+    EXPECT_EQ(Outline(nodes), outline);
+
+    TUcTreeView view(nullptr);
+    view.Items().Assign(nodes);
+    TMemoryStream saved;
+    view.SaveToStream(saved);
+    WideString text;
+    for (const WideString& line : outline)
+        text += line + u"\r\n";
+    saved.SetPosition(0);
+    EXPECT_EQ(ReadStreamRest(saved), "\xFF\xFE" + WideStringToUCS2(text));
+
+    testsupport::TempDir dir;
+    view.SaveToFile(dir.Wide("tree.txt"));
+    TUcTreeView loaded(nullptr);
+    loaded.LoadFromFile(dir.Wide("tree.txt"));
+    EXPECT_EQ(Outline(loaded.Items()), outline);
+}
+
+TEST(UcTreeStrings, ALineTwoLevelsDeeperFailsWithItsLevelAndTextAndKeepsWhatWasRead) {
+    testsupport::TempDir dir;
+    {
+        std::ofstream file(dir.Narrow("tree.txt"), std::ios::binary);
+        file << "Coupe\r\n\tDames\r\n\t\t\tSuper-G\r\nLast\r\n";
+    }
+    TUcTreeView view(nullptr);
+    view.Items().Add(nullptr, u"old");
+    try {
+        view.LoadFromFile(dir.Wide("tree.txt"));
+        FAIL() << "no error";
+    } catch (const ETreeViewError& error) {
+        EXPECT_EQ(error.Message(), u"Niveau incorrect (3) pour l'élément \"Super-G\"");
+    }
+    EXPECT_EQ(Outline(view.Items()), (std::vector<WideString>{u"Coupe", u"\tDames"}));
+}
+
+TEST(UcTreeNodes, RecordsCarryIndexesDataChildrenAndMarkedUtf8Text) {
+    TUcTreeNodes nodes;
+    TUcTreeNode* top = nodes.AddChildObject(nullptr, u"Zürich", 7);
+    top->ImageIndex = 1;
+    top->SelectedIndex = 2;
+    top->StateIndex = 3;
+    top->OverlayIndex = 4;
+    nodes.AddChild(top, u"€")->Assign(*top);
+    nodes.AddChild(top, u"b");
+    nodes.Add(top, u"a");
+    const std::string bytes = Written(nodes);
+    const std::string zurich = "\xEF\xBB\xBFZ\xC3\xBCrich";
+    const std::string expected =
+        Int32(2) + Record(zurich, 2, 7) + Record(zurich, 0, 7) + Int32(26 + 3) + Int32(-1) +
+        Int32(-1) + Int32(-1) + Int32(-1) + Int32(0) + Int32(0) +
+        "\x04\xEF\xBB\xBF"
+        "b" +
+        Int32(26 + 3) + Int32(-1) + Int32(-1) + Int32(-1) + Int32(-1) + Int32(0) + Int32(0) +
+        "\x04\xEF\xBB\xBF"
+        "a";
+    EXPECT_EQ(bytes, expected);
+
+    TUcTreeNodes copy;
+    copy.Assign(nodes);
+    EXPECT_EQ(Written(copy), bytes);
+    EXPECT_EQ(Outline(copy), (std::vector<WideString>{u"Zürich", u"\tZürich", u"\tb", u"a"}));
+    EXPECT_EQ(copy.GetFirstNode()->Data(), 7);
+    EXPECT_EQ(copy.GetFirstNode()->OverlayIndex, 4);
+    EXPECT_FALSE(copy.DataStored(&nodes));
+    copy.GetNodeFromIndex(2)->SetData(1);
+    EXPECT_TRUE(copy.DataStored(&nodes));
+
+    TUcTreeNodes empty;
+    EXPECT_EQ(Written(empty), Int32(0));
+    EXPECT_FALSE(empty.DataStored(nullptr));
+    EXPECT_TRUE(nodes.DataStored(nullptr));
+    EXPECT_TRUE(empty.DataStored(&nodes));
+}
+
+TEST(UcTreeNodes, LongTextsAreCutToTheLongestPartWhoseMarkedUtf8Fits) {
+    const struct {
+        WideString Text;
+        size_t Kept; // UTF-16 units
+    } cases[] = {
+        {WideString(255, u'a'), 252},        {WideString(252, u'a'), 252},
+        {WideString(300, u'é'), 126},        // two bytes each
+        {WideString(100, u'€'), 84},         // three bytes each
+        {u"ab" + WideString(100, u'€'), 85}, // 3 + 2 + 83 * 3 = 254
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text.size());
+        TUcTreeNodes nodes;
+        nodes.Add(nullptr, c.Text);
+        TUcTreeNodes read;
+        ReadBytes(read, Written(nodes));
+        EXPECT_EQ(read.GetFirstNode()->Text(), c.Text.substr(0, c.Kept));
+        EXPECT_LE(UcTreeNodeStreamText(c.Text).size(), 255U);
+    }
+}
+
+TEST(UcTreeNodes, TextsWithoutTheMarkOrWithBadUtf8AreReadAsWindows1252) {
+    const struct {
+        std::string Bytes;
+        WideString Text;
+    } cases[] = {
+        {"Caf\xE9 \x80", u"Café €"},
+        {"\xEF\xBB\xBF"
+         "Caf\xC3\xA9",
+         u"Café"},
+        {"\xEF\xBB\xBF"
+         "Caf\xE9",
+         u"Café"}, // malformed UTF-8
+        {"\xEF\xBB", u"ï»"},
+        {"", u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Bytes);
+        TUcTreeNodes nodes;
+        ReadBytes(nodes, Int32(1) + Record(c.Bytes, 0));
+        ASSERT_EQ(nodes.Count(), 1);
+        EXPECT_EQ(nodes.GetFirstNode()->Text(), c.Text);
+    }
+}
+
+TEST(UcTreeNodes, StreamsThatCannotBeATreeAreRefusedAndLeaveTheNodes) {
+    const std::string good = Int32(1) +
+                             Record("\xEF\xBB\xBF"
+                                    "a",
+                                    1) +
+                             Record("b", 0);
+    const std::string record = Record("x", 0);
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        const char16_t* Message;
+    } cases[] = {
+        {"size above 280", Int32(1) + Int32(281) + std::string(281, '\0'),
+         u"Enregistrement de nœud incorrect (taille 281)"},
+        {"size below the fields", Int32(1) + Int32(24) + std::string(40, '\0'),
+         u"Enregistrement de nœud incorrect (taille 24)"},
+        {"text past the record",
+         Int32(1) + Int32(26) + std::string(24, '\0') +
+             "\x02"
+             "x",
+         u"Enregistrement de nœud incorrect (taille 26)"},
+        {"negative count", Int32(-1), u"Nombre de nœuds incorrect (-1)"},
+        {"more top-level nodes than bytes", Int32(2) + record, u"Nombre de nœuds incorrect (2)"},
+        {"more children than bytes", Int32(1) + Record("x", 0x7FFFFFFF),
+         u"Nombre de nœuds incorrect (2147483647)"},
+        {"siblings announced together", Int32(1) + Record("p", 2) + Record("c", 1) + record,
+         u"Nombre de nœuds incorrect (1)"},
+        {"no count", "\x01", u"Erreur de lecture du flux"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TUcTreeNodes nodes;
+        nodes.Add(nullptr, u"kept");
+        try {
+            ReadBytes(nodes, c.Bytes);
+            ADD_FAILURE() << "read";
+        } catch (const EReadError& error) {
+            EXPECT_EQ(error.Message(), c.Message);
+        }
+        EXPECT_EQ(Outline(nodes), std::vector<WideString>{u"kept"});
+    }
+    // Every truncation of a good stream, and the good stream itself.
+    for (size_t length = 0; length < good.size(); ++length) {
+        TUcTreeNodes nodes;
+        EXPECT_THROW(ReadBytes(nodes, good.substr(0, length)), EReadError) << length;
+        EXPECT_EQ(nodes.Count(), 0);
+    }
+    TUcTreeNodes nodes;
+    ReadBytes(nodes, good);
+    EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"a", u"\tb"}));
+    // The largest record is read; bytes past its text are skipped.
+    ReadBytes(nodes, Int32(1) + Int32(280) + Int32(0) + Int32(0) + Int32(0) + Int32(0) + Int32(0) +
+                         Int32(0) +
+                         "\x01"
+                         "z" +
+                         std::string(254, 'y'));
+    EXPECT_EQ(Outline(nodes), std::vector<WideString>{u"z"});
+}
+
+TEST(UcTreeNodes, AHundredThousandNodesNestedOrSideBySideReadInTwoReadsEach) {
+    const int count = 100000;
+    for (const bool nested : {true, false}) {
+        SCOPED_TRACE(nested);
+        std::string bytes = Int32(nested ? 1 : count);
+        for (int i = 0; i < count; ++i)
+            bytes += Record("\xEF\xBB\xBF"
+                            "n",
+                            nested && i + 1 < count ? 1 : 0);
+        TCountingStream stream(bytes);
+        TUcTreeNodes nodes;
+        nodes.ReadData(stream);
+        EXPECT_EQ(nodes.Count(), count);
+        EXPECT_LE(stream.Reads, 2 * count + 1);
+        EXPECT_EQ(nodes.GetNodeFromIndex(count - 1)->Level(), nested ? count - 1 : 0);
+        EXPECT_TRUE(Written(nodes) == bytes);
+        TUcTreeStrings lines;
+        if (!nested) lines.WriteTree(nodes);
+        EXPECT_EQ(lines.GetCount(), nested ? 0 : count);
+    } // freeing the deep chain takes no stack either
+}
+
+TEST(UcTreeNodes, AddingPlacesNodesAndDeletingTakesTheSubtree) {
+    TUcTreeNodes nodes;
+    TUcTreeNode* b = nodes.Add(nullptr, u"b");
+    nodes.AddFirst(b, u"a");
+    nodes.Insert(b, u"a2");
+    TUcTreeNode* child = nodes.AddChildObject(b, u"b2", 5);
+    nodes.AddChildFirst(b, u"b1");
+    nodes.AddChild(child, u"b21");
+    nodes.AddObject(child, u"b3", 6);
+    nodes.AddObjectFirst(nullptr, u"0", 1);
+    EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"0", u"a", u"a2", u"b", u"\tb1", u"\tb2",
+                                                       u"\t\tb21", u"\tb3"}));
+    EXPECT_EQ(child->GetNext()->Text(), u"b21");
+    EXPECT_EQ(child->GetPrev()->Text(), u"b1");
+    EXPECT_EQ(b->GetNextChild(child)->Data(), 6);
+    EXPECT_EQ(nodes.GetNodeFromIndex(7)->GetPrev()->Text(), u"b21");
+    EXPECT_EQ(nodes.GetNodeFromIndex(8), nullptr);
+    child->Delete();
+    EXPECT_EQ(nodes.Count(), 6);
+    EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"0", u"a", u"a2", u"b", u"\tb1", u"\tb3"}));
+    EXPECT_TRUE(b->Item(0)->IsEqual(*nodes.GetNodeFromIndex(4)));
+}
+
+TEST(UcTreeView, SortingUsesOnCompareElseTheCollationOfTheTexts) {
+    TUcTreeView view(nullptr);
+    TUcTreeNodes& nodes = view.Items();
+    for (const char16_t* text : {u"zèbre", u"Äpfel", u"abricot", u"Bœuf"})
+        nodes.AddChild(nodes.AddChild(nullptr, text), WideString(u"x") + text);
+    view.AlphaSort();
+    EXPECT_EQ(Outline(nodes),
+              (std::vector<WideString>{u"abricot", u"\txabricot", u"Äpfel", u"\txÄpfel", u"Bœuf",
+                                       u"\txBœuf", u"zèbre", u"\txzèbre"}));
+    TUcTreeNode* top = nodes.GetFirstNode();
+    nodes.AddChild(top, u"b");
+    nodes.AddChild(top, u"a");
+    view.AlphaSort(false);
+    EXPECT_EQ(top->Item(2)->Text(), u"a"); // only the top level
+    view.AlphaSort();
+    EXPECT_EQ(top->Item(0)->Text(), u"a");
+    int seenData = 0;
+    view.OnCompare = [&](TObject*, TUcTreeNode* a, TUcTreeNode* b, int data, int& compare) {
+        seenData = data;
+        compare = static_cast<int>(b->Text().size()) - static_cast<int>(a->Text().size());
+    };
+    view.CustomSort(nullptr, 42, false);
+    EXPECT_EQ(seenData, 42);
+    EXPECT_EQ(nodes.GetFirstNode()->Text(), u"abricot"); // longest first, stable
+    EXPECT_EQ(nodes.GetFirstNode()->getNextSibling()->Text(), u"Äpfel");
+}
+
+TEST(UcTreeView, LabelEditEndsWithOnEditedTextAndEscCancels) {
+    TUcForm form(nullptr);
+    auto* view = new TUcTreeView(&form);
+    view->SetParent(&form);
+    view->SetBounds(0, 0, 200, 120);
+    TUcTreeNode* dames = view->Items().AddChild(nullptr, u"Dames");
+    view->Items().AddChild(nullptr, u"Messieurs");
+    std::vector<WideString> edited;
+    int cancelled = 0;
+    view->OnEdited = [&](TObject*, TUcTreeNode* node, WideString& text) {
+        edited.push_back(node->Text() + u">" + text);
+        text += u" ✓";
+    };
+    view->OnCancelEdit = [&](TObject*, TUcTreeNode*) { ++cancelled; };
+    view->OnEditing = [](TObject*, TUcTreeNode* node, bool& allow) {
+        allow = node->Text() != u"Messieurs";
+    };
+    form.Show();
+    ui::SimulateClick(*view, 40, 2);
+    ASSERT_EQ(view->Selected(), dames);
+    ui::SimulateKey(*view, VK_F2);
+    ASSERT_TRUE(view->IsEditing());
+    auto* editor = dynamic_cast<TUcLabelEditor*>(form.ActiveControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Text(), u"Dames");
+    ui::SimulateText(*editor, u"Frauen");
+    ui::SimulateKey(*editor, VK_RETURN);
+    EXPECT_FALSE(view->IsEditing());
+    EXPECT_EQ(edited, std::vector<WideString>{u"Dames>Frauen"});
+    EXPECT_EQ(dames->Text(), u"Frauen ✓");
+    EXPECT_EQ(form.ActiveControl(), view);
+
+    ui::SimulateKey(*view, VK_F2);
+    ui::SimulateText(*editor, u"Damen");
+    ui::SimulateKey(*editor, VK_ESCAPE);
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(dames->Text(), u"Frauen ✓");
+
+    ui::SimulateKey(*view, VK_DOWN);
+    EXPECT_EQ(view->Selected()->Text(), u"Messieurs");
+    ui::SimulateKey(*view, VK_F2); // refused by OnEditing
+    EXPECT_FALSE(view->IsEditing());
+    view->ReadOnly = true;
+    EXPECT_EQ(view->EditNode(dames), nullptr);
+}
+
+} // namespace
