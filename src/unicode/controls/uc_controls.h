@@ -14,6 +14,7 @@
 #include "unicode/controls/uc_hint_window.h"
 #include "unicode/controls/uc_list_box.h"
 #include "unicode/controls/uc_list_control.h"
+#include "unicode/controls/uc_list_view.h"
 #include "unicode/controls/uc_memo_strings.h"
 #include "unicode/controls/uc_tree_view.h"
 #include "unicode/controls/uc_wide_control.h"

@@ -1,10 +1,9 @@
 #include "unicode/controls/uc_label_editor.h"
 
-#include "unicode/text/wide_platform.h"
+#include "unicode/text/wide_strings.h"
 
 int UcCompareItemTexts(const WideString& text1, const WideString& text2) {
-    return Uc_CompareStringW(LOCALE_USER_DEFAULT, 0, text1.c_str(), -1, text2.c_str(), -1) -
-           CSTR_EQUAL;
+    return WideCompareText(text1, text2, true);
 }
 
 void TUcLabelEditor::Open(const WideString& text, const TRect& rect) {

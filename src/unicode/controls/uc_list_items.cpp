@@ -1,0 +1,167 @@
+#include "unicode/controls/uc_list_items.h"
+
+#include <algorithm>
+
+#include "unicode/controls/uc_list_view.h"
+
+void TUcListColumn::SetCaption(const WideString& caption) {
+    FCaption = caption;
+    if (FView) FView->ItemsChanged();
+}
+
+void TUcListColumn::SetWidth(int width) {
+    FWidth = std::max(width, 0);
+    if (FView) FView->ItemsChanged();
+}
+
+void TUcListColumn::Assign(const TUcListColumn& source) {
+    FWidth = source.FWidth;
+    SetCaption(source.FCaption);
+}
+
+TUcListColumn* TUcListColumns::Add() {
+    FColumns.push_back(std::make_unique<TUcListColumn>(FOwner));
+    FColumns.back()->FIndex = Count() - 1;
+    if (FOwner) FOwner->ItemsChanged();
+    return FColumns.back().get();
+}
+
+TUcListColumn* TUcListColumns::Items(int index) const {
+    return index >= 0 && index < Count() ? FColumns[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void TUcListColumns::SetItems(int index, const TUcListColumn& column) {
+    if (TUcListColumn* target = Items(index)) target->Assign(column);
+}
+
+void TUcListColumns::Delete(int index) {
+    if (!Items(index)) return;
+    FColumns.erase(FColumns.begin() + index);
+    for (int i = index; i < Count(); ++i)
+        FColumns[static_cast<size_t>(i)]->FIndex = i;
+    if (FOwner) FOwner->ItemsChanged();
+}
+
+void TUcListColumns::Clear() {
+    FColumns.clear();
+    if (FOwner) FOwner->ItemsChanged();
+}
+
+TUcListItem::TUcListItem(TUcListItems* owner) : FOwner(owner) {
+    FSubItems.SetOnChange([this](TUcStringList&) { Changed(); });
+}
+
+void TUcListItem::Changed() {
+    if (TUcCustomListView* view = ListView()) view->ItemsChanged();
+}
+
+void TUcListItem::SetCaption(const WideString& caption) {
+    if (FCaption == caption) return;
+    FCaption = caption;
+    Changed();
+}
+
+void TUcListItem::SetSubItems(const TWideStrings* subItems) {
+    if (subItems) FSubItems.Assign(subItems);
+}
+
+void TUcListItem::SetChecked(bool checked) {
+    FChecked = checked;
+    Changed();
+}
+
+void TUcListItem::SetSelected(bool selected) {
+    TUcCustomListView* view = ListView();
+    if (selected && view && !view->MultiSelect()) view->SetSelected(nullptr);
+    FSelected = selected;
+    Changed();
+}
+
+int TUcListItem::Index() const { return FIndex; }
+
+TUcCustomListView* TUcListItem::ListView() const { return FOwner ? FOwner->Owner() : nullptr; }
+
+void TUcListItem::Assign(const TUcListItem& source) {
+    FCaption = source.FCaption;
+    Data = source.Data;
+    ImageIndex = source.ImageIndex;
+    Indent = source.Indent;
+    OverlayIndex = source.OverlayIndex;
+    StateIndex = source.StateIndex;
+    FSubItems.Assign(&source.FSubItems);
+    FChecked = source.FChecked;
+    Changed();
+}
+
+void TUcListItem::Delete() {
+    if (FOwner && FIndex >= 0) FOwner->Delete(FIndex);
+}
+
+TUcListItem* TUcListItems::Add() { return AddItem(nullptr, -1); }
+
+TUcListItem* TUcListItems::AddItem(TUcListItem* item, int index) {
+    if (FOwner && FOwner->OwnerData()) return nullptr;
+    auto made = std::make_unique<TUcListItem>(this);
+    if (item) made->Assign(*item);
+    if (index < 0 || index > static_cast<int>(FItems.size()))
+        index = static_cast<int>(FItems.size());
+    TUcListItem* added = made.get();
+    FItems.insert(FItems.begin() + index, std::move(made));
+    Renumber(index);
+    if (FOwner) FOwner->ItemsChanged();
+    return added;
+}
+
+TUcListItem* TUcListItems::Insert(int index) { return AddItem(nullptr, index); }
+
+TUcListItem* TUcListItems::Item(int index) const {
+    if (FOwner && FOwner->OwnerData()) return FOwner->OwnerDataItem(index);
+    return index >= 0 && index < static_cast<int>(FItems.size())
+               ? FItems[static_cast<size_t>(index)].get()
+               : nullptr;
+}
+
+void TUcListItems::SetItem(int index, const TUcListItem& item) {
+    if (TUcListItem* target = Item(index)) target->Assign(item);
+}
+
+int TUcListItems::Count() const {
+    return FOwner && FOwner->OwnerData() ? FDataCount : static_cast<int>(FItems.size());
+}
+
+void TUcListItems::SetCount(int count) {
+    if (!FOwner || !FOwner->OwnerData()) return;
+    FDataCount = std::max(count, 0);
+    FOwner->ItemsChanged();
+}
+
+void TUcListItems::Delete(int index) {
+    if (index < 0 || index >= static_cast<int>(FItems.size())) return;
+    if (FOwner) FOwner->ItemDeleting(*FItems[static_cast<size_t>(index)]);
+    FItems.erase(FItems.begin() + index);
+    Renumber(index);
+    if (FOwner) FOwner->ItemsChanged();
+}
+
+void TUcListItems::Clear() {
+    if (FOwner)
+        for (const auto& item : FItems)
+            FOwner->ItemDeleting(*item);
+    FItems.clear();
+    FDataCount = 0;
+    if (FOwner) FOwner->ItemsChanged();
+}
+
+void TUcListItems::BeginUpdate() {
+    if (FOwner) ++FOwner->FUpdateCount;
+}
+
+void TUcListItems::EndUpdate() {
+    if (!FOwner || FOwner->FUpdateCount == 0) return;
+    if (--FOwner->FUpdateCount == 0) FOwner->ItemsChanged();
+}
+
+void TUcListItems::Renumber(int from) {
+    for (auto i = static_cast<size_t>(from); i < FItems.size(); ++i)
+        FItems[i]->FIndex = static_cast<int>(i);
+}

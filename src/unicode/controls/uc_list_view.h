@@ -1,0 +1,156 @@
+#pragma once
+// TUcListView: rows of wide items drawn on the control's canvas in report
+// form: a header with the column captions when there are columns, then one
+// row of RowHeight pixels per item from TopIndex, its caption in the first
+// column and its sub-items in the next ones. A click selects the item under
+// it (with Ctrl in a multi-select view, toggles it), the arrow keys move
+// the selection and F2 edits the selected item's caption in place.
+//
+// Owner data: the view keeps no items; Items().SetCount gives the rows and
+// each item read is the view's one owner-data item, its caption and
+// sub-items emptied and filled by OnData. OnDataFind answers its searches.
+// Owner drawing: each row goes to DrawItem, which hands it to OnDrawItem
+// when assigned, else fills it and draws the caption 2 pixels in.
+// Sorting: OnCompare when assigned, else the locale's collation of the
+// captions. Label editing as in the tree view: OnEditing may refuse it,
+// OnEdited may change the new text, which then becomes the caption.
+#include <functional>
+#include <memory>
+
+#include "platform/ui/control.h"
+#include "platform/ui/menus.h"
+#include "unicode/controls/uc_list_control.h"
+#include "unicode/controls/uc_list_items.h"
+#include "unicode/controls/uc_wide_control.h"
+
+class TUcLabelEditor;
+
+enum class TItemFind { ifData, ifPartialString, ifExactString, ifNearest };
+enum class TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
+
+using TLVOwnerDataEvent = std::function<void(TObject* sender, TUcListItem* item)>;
+using TUcLVOwnerDataFindEvent = std::function<void(
+    TObject* sender, TItemFind find, const WideString& findString, const TPoint& findPosition,
+    void* findData, int startIndex, TSearchDirection direction, bool wrap, int& index)>;
+using TUcLVEditedEvent = std::function<void(TObject* sender, TUcListItem* item, WideString& text)>;
+using TLVEditingEvent = std::function<void(TObject* sender, TUcListItem* item, bool& allowEdit)>;
+using TLVCompareEvent = std::function<void(TObject* sender, TUcListItem* item1, TUcListItem* item2,
+                                           int data, int& compare)>;
+using TLVDrawItemEvent = std::function<void(TObject* sender, TUcListItem* item, const TRect& rect,
+                                            TOwnerDrawState state)>;
+using TLVItemCompare = std::function<int(TUcListItem* item1, TUcListItem* item2)>;
+
+class TUcCustomListView : public TUcWideControl<TCustomControl>, public IWideCustomListControl {
+public:
+    explicit TUcCustomListView(TComponent* owner);
+    ~TUcCustomListView() override;
+    WideString ClassName() const override { return u"TUcCustomListView"; }
+
+    TUcListColumns& Columns() { return FColumns; }
+    TUcListItems& Items() { return FItems; }
+    // The column with the given number, or none.
+    TUcListColumn* GetColumnFromTag(int tag) const { return FColumns.Items(tag); }
+    TUcListColumn* ColumnFromIndex(int index) const { return FColumns.Items(index); }
+
+    bool OwnerData() const { return FOwnerData; }
+    // Switching drops the items.
+    void SetOwnerData(bool ownerData);
+    bool MultiSelect() const { return FMultiSelect; }
+    void SetMultiSelect(bool multiSelect);
+    // The first selected item, or none; setting selects that one alone.
+    TUcListItem* Selected() const;
+    void SetSelected(TUcListItem* item);
+    int SelCount() const;
+    TUcListItem* ItemFocused() const;
+    void SetItemFocused(TUcListItem* item);
+    int TopIndex() const { return FTopIndex; }
+    void SetTopIndex(int index);
+    TUcListItem* TopItem() const { return FItems.Item(FTopIndex); }
+    // The row under a point of the client area, or none.
+    TUcListItem* GetItemAt(int x, int y) const;
+    // The rectangle of an item's row (empty when it is not shown).
+    TRect ItemRect(int index) const;
+
+    bool ReadOnly = false;
+    bool OwnerDraw = false;
+    bool Checkboxes = false;
+    int RowHeight = 17;
+    TLVOwnerDataEvent OnData;
+    TUcLVOwnerDataFindEvent OnDataFind;
+    TLVEditingEvent OnEditing;
+    TUcLVEditedEvent OnEdited;
+    TLVCompareEvent OnCompare;
+    TLVDrawItemEvent OnDrawItem;
+
+    // Appends an item with the caption (cut at a NUL) and Data.
+    void AddItem(const WideString& item, TObject* object) override;
+    // Adds every selected item's caption and Data, in index order, to
+    // another list control.
+    void CopySelection(TControl& destination);
+    // The next item whose caption is the value (Partial: starts with it),
+    // ignoring case, after StartIndex (from it with Inclusive); Wrap goes
+    // on from the top to the start. None when no item has it.
+    TUcListItem* FindCaption(int startIndex, const WideString& value, bool partial, bool inclusive,
+                             bool wrap);
+    // The width of a text in the view's font.
+    int StringWidth(const WideString& text);
+    // The text typed for the incremental search: none is kept here.
+    WideString GetSearchString() const { return WideString(); }
+
+    // Sorts with OnCompare, else by the captions.
+    void AlphaSort();
+    // Sorts with a compare of the caller's, or as AlphaSort without one.
+    void CustomSort(const TLVItemCompare& compare, int data);
+
+    // Starts editing an item's caption; the editor, or none when refused.
+    TUcLabelEditor* EditItem(TUcListItem* item);
+    bool IsEditing() const;
+    void EndEdit(bool cancel);
+    // The end of a label edit: OnEdited, then the item takes the text; a
+    // null text is a cancelled edit.
+    void Edit(TUcListItem* item, const WideString* text);
+
+    // Owner data: the item of an index filled by OnData (true when OnData
+    // is assigned), and the index found by OnDataFind (-1 for none).
+    virtual bool OwnerDataFetch(TUcListItem* item, int index);
+    virtual int OwnerDataFind(TItemFind find, const WideString& findString,
+                              const TPoint& findPosition, void* findData, int startIndex,
+                              TSearchDirection direction, bool wrap);
+
+    // Calls from the items: something changed; an item is about to go.
+    void ItemsChanged();
+    void ItemDeleting(const TUcListItem& item);
+
+protected:
+    void PaintControl() override;
+    void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void KeyDown(uint16_t& key, TShiftState shift) override;
+    // Draws one row on Canvas(), whose brush and font are set for its state.
+    virtual void DrawItem(TUcListItem* item, const TRect& rect, TOwnerDrawState state);
+
+private:
+    friend class TUcListItems;
+    TUcListItem* OwnerDataItem(int index) const;
+    int HeaderHeight() const;
+    int VisibleRows() const;
+    void MakeVisible(int index);
+    void DrawColumns(TUcListItem* item, const TRect& rect);
+    int CompareItems(TUcListItem* item1, TUcListItem* item2, int data);
+
+    TUcListColumns FColumns{this};
+    TUcListItems FItems{this};
+    std::unique_ptr<TUcListItem> FOwnerDataItem;
+    bool FOwnerData = false;
+    bool FMultiSelect = false;
+    int FTopIndex = 0;
+    int FFocused = -1;
+    int FUpdateCount = 0;
+    TUcListItem* FEditing = nullptr;
+    TUcLabelEditor* FEditor = nullptr;
+};
+
+class TUcListView : public TUcCustomListView {
+public:
+    using TUcCustomListView::TUcCustomListView;
+    WideString ClassName() const override { return u"TUcListView"; }
+};

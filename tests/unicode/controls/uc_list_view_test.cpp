@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/colors.h"
+#include "platform/ui/grab.h"
+#include "platform/ui/input.h"
+#include "unicode/controls/uc_controls.h"
+#include "unicode/controls/uc_label_editor.h"
+
+namespace {
+
+struct TRowTag : TObject {};
+
+std::vector<WideString> Captions(TUcListView& view) {
+    std::vector<WideString> captions;
+    for (int i = 0; i < view.Items().Count(); ++i)
+        captions.push_back(view.Items().Item(i)->Caption());
+    return captions;
+}
+
+void Fill(TUcListView& view, std::initializer_list<const char16_t*> captions) {
+    for (const char16_t* caption : captions)
+        view.AddItem(caption, nullptr);
+}
+
+TEST(UcListView, FindCaptionIsPartialOrWholeInclusiveOrAfterAndWrapsRound) {
+    TUcListView view(nullptr);
+    Fill(view, {u"Adelboden", u"Wengen", u"Adelboden 2", u"wengen", u"Zermatt"});
+    const struct {
+        int Start;
+        const char16_t* Value;
+        bool Partial, Inclusive, Wrap;
+        int Found;
+    } cases[] = {
+        {-1, u"wengen", false, false, false, 1}, // case ignored
+        {1, u"WENGEN", false, false, false, 3},  // after the start
+        {1, u"Wengen", false, true, false, 1},   // from the start
+        {3, u"wengen", false, false, false, -1},
+        {3, u"wengen", false, false, true, 1}, // round from the top
+        {0, u"adel", true, false, false, 2},
+        {0, u"adel", false, false, false, -1}, // a part is no whole caption
+        {2, u"Adelboden", true, false, true, 0},
+        {-1, u"Saas-Fee", true, true, true, -1},
+        {4, u"zermatt", false, true, true, 4},
+        {4, u"", true, false, true, 0}, // every caption starts with nothing
+        {40, u"Zermatt", false, false, true, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Start) + " " + std::to_string(c.Found));
+        TUcListItem* found = view.FindCaption(c.Start, c.Value, c.Partial, c.Inclusive, c.Wrap);
+        EXPECT_EQ(found ? found->Index() : -1, c.Found);
+    }
+}
+
+TEST(UcListView, CopySelectionAddsTheSelectedCaptionsAndDataInOrderToAListBox) {
+    TUcListView view(nullptr);
+    TRowTag a, b, c;
+    view.SetMultiSelect(true);
+    view.AddItem(u"Grindelwald", &a);
+    view.AddItem(u"Mürren", &b);
+    view.AddItem(WideString(u"Wengen\0hidden", 13), &c);
+    view.Items().Item(2)->SetSelected(true);
+    view.Items().Item(0)->SetSelected(true);
+    TUcListBox box(nullptr);
+    view.CopySelection(box);
+    ASSERT_EQ(box.GetItems().GetCount(), 2);
+    EXPECT_EQ(box.GetItems().Get(0), u"Grindelwald");
+    EXPECT_EQ(box.GetItems().Get(1), u"Wengen");
+    EXPECT_EQ(box.GetItems().GetObject(0), &a);
+    EXPECT_EQ(box.GetItems().GetObject(1), &c);
+    view.SetMultiSelect(false); // keeps the first only
+    EXPECT_EQ(view.SelCount(), 1);
+    view.CopySelection(view);
+    EXPECT_EQ(Captions(view).back(), u"Grindelwald");
+    EXPECT_EQ(view.Items().Item(3)->Data, &a);
+}
+
+TEST(UcListView, SortingUsesOnCompareElseTheCollationOfTheCaptions) {
+    TUcListView view(nullptr);
+    Fill(view, {u"zèbre", u"Äpfel", u"abricot", u"Bœuf"});
+    view.Items().Item(1)->SubItems().Add(u"sub");
+    view.SetSelected(view.Items().Item(1));
+    view.AlphaSort();
+    EXPECT_EQ(Captions(view), (std::vector<WideString>{u"abricot", u"Äpfel", u"Bœuf", u"zèbre"}));
+    EXPECT_EQ(view.Items().Item(1)->SubItems().Get(0), u"sub");
+    EXPECT_EQ(view.ItemFocused(), view.Items().Item(1));
+    int seenData = -1;
+    view.OnCompare = [&](TObject*, TUcListItem* a, TUcListItem* b, int data, int& compare) {
+        seenData = data;
+        compare = static_cast<int>(a->Caption().size()) - static_cast<int>(b->Caption().size());
+    };
+    view.CustomSort(nullptr, 7);
+    EXPECT_EQ(seenData, 7);
+    EXPECT_EQ(Captions(view), (std::vector<WideString>{u"Bœuf", u"Äpfel", u"zèbre", u"abricot"}));
+    // A compare of the caller's: UTF-16 unit order.
+    view.CustomSort(
+        [](TUcListItem* a, TUcListItem* b) { return a->Caption().compare(b->Caption()); }, 0);
+    EXPECT_EQ(Captions(view), (std::vector<WideString>{u"Bœuf", u"abricot", u"zèbre", u"Äpfel"}));
+}
+
+TEST(UcListView, LabelEditEndsWithTheTextOnEditedGivesAndEscKeepsTheCaption) {
+    TUcForm form(nullptr);
+    auto* view = new TUcListView(&form);
+    view->SetParent(&form);
+    view->Columns().Add()->SetCaption(u"Station");
+    Fill(*view, {u"Verbier", u"Nendaz"});
+    std::vector<WideString> edited;
+    view->OnEdited = [&](TObject*, TUcListItem* item, WideString& text) {
+        edited.push_back(item->Caption() + u">" + text);
+        text = u"« " + text + u" »";
+    };
+    view->OnEditing = [](TObject*, TUcListItem* item, bool& allow) { allow = item->Index() == 0; };
+    form.Show();
+    ui::SimulateClick(*view, 10, view->RowHeight + 2 + 3);
+    ASSERT_EQ(view->Selected(), view->Items().Item(0));
+    ui::SimulateKey(*view, VK_F2);
+    auto* editor = dynamic_cast<TUcLabelEditor*>(form.ActiveControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->Text(), u"Verbier");
+    EXPECT_EQ(editor->Top(), view->RowHeight + 2);
+    ui::SimulateText(*editor, u"Vèrbier");
+    ui::SimulateKey(*editor, VK_RETURN);
+    EXPECT_EQ(edited, std::vector<WideString>{u"Verbier>Vèrbier"});
+    EXPECT_EQ(view->Items().Item(0)->Caption(), u"« Vèrbier »");
+    EXPECT_FALSE(view->IsEditing());
+
+    ui::SimulateKey(*view, VK_F2);
+    ui::SimulateText(*editor, u"x");
+    ui::SimulateKey(*editor, VK_ESCAPE);
+    EXPECT_EQ(edited.size(), 1u);
+    EXPECT_EQ(view->Items().Item(0)->Caption(), u"« Vèrbier »");
+
+    ui::SimulateKey(*view, VK_DOWN);
+    ui::SimulateKey(*view, VK_F2); // refused
+    EXPECT_FALSE(view->IsEditing());
+}
+
+TEST(UcListView, OwnerDataRowsComeFromOnDataAndFindsFromTheWideOnDataFind) {
+    TUcListView view(nullptr);
+    Fill(view, {u"dropped"});
+    view.SetOwnerData(true);
+    EXPECT_EQ(view.Items().Count(), 0);
+    view.Items().SetCount(100000);
+    int fetched = 0;
+    view.OnData = [&](TObject*, TUcListItem* item) {
+        ++fetched;
+        EXPECT_EQ(item->SubItems().GetCount(), 0); // emptied before each fetch
+        item->SetCaption(u"Dossard " +
+                         WideString(1, static_cast<char16_t>(u'0' + item->Index() % 10)));
+        item->SubItems().Add(u"x");
+    };
+    EXPECT_EQ(view.Items().Item(99999)->Caption(), u"Dossard 9");
+    EXPECT_EQ(view.Items().Item(100000), nullptr);
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(view.FindCaption(0, u"Dossard", true, false, true), nullptr); // nobody answers
+    std::vector<std::string> asked;
+    view.OnDataFind = [&](TObject*, TItemFind find, const WideString& text, const TPoint&, void*,
+                          int start, TSearchDirection, bool wrap, int& index) {
+        EXPECT_EQ(index, -1);
+        asked.push_back(std::to_string(static_cast<int>(find)) + " " + std::to_string(start) +
+                        (wrap ? " wrap" : ""));
+        if (text == u"Dossard 7") index = 7;
+    };
+    TUcListItem* found = view.FindCaption(5, u"Dossard 7", false, true, true);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Index(), 7);
+    EXPECT_EQ(found->Caption(), u"Dossard 7");
+    EXPECT_EQ(view.FindCaption(5, u"Doss", true, false, false), nullptr);
+    EXPECT_EQ(asked, (std::vector<std::string>{"2 4 wrap", "1 5"}));
+    TUcListBox box(nullptr);
+    view.CopySelection(box);
+    EXPECT_EQ(box.GetItems().GetCount(), 0);
+}
+
+TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
+    TUcForm form(nullptr);
+    auto* view = new TUcListView(&form);
+    view->SetParent(&form);
+    view->SetBounds(0, 0, 200, 19 + 17 * 2 + 8); // a header, two rows and a half
+    view->Columns().Add()->SetWidth(100);
+    view->Columns().Add()->SetWidth(100);
+    for (int i = 0; i < 4; ++i) {
+        view->AddItem(u"Ω", nullptr);
+        view->Items().Item(i)->SubItems().Add(u"Ω");
+    }
+    view->SetSelected(view->Items().Item(1));
+    form.Show();
+    const auto plain = ui::GrabImage(*view);
+    const auto inkIn = [&](int left, int top, TColor background) {
+        int ink = 0;
+        for (int y = top; y < top + 17; ++y)
+            for (int x = left; x < left + 30; ++x)
+                if (plain->Canvas().Pixels(x, y) != background) ++ink;
+        return ink;
+    };
+    EXPECT_GT(inkIn(0, 19, ColorToRGB(clWindow)), 5);
+    EXPECT_GT(inkIn(100, 19, ColorToRGB(clWindow)), 5); // the sub-item's column
+    EXPECT_EQ(plain->Canvas().Pixels(190, 19 + 17 + 2), ColorToRGB(clHighlight));
+
+    std::vector<std::pair<int, TRect>> drawn;
+    std::vector<bool> selected;
+    view->OnDrawItem = [&](TObject*, TUcListItem* item, const TRect& rect, TOwnerDrawState state) {
+        drawn.emplace_back(item->Index(), rect);
+        selected.push_back(state.Selected);
+    };
+    view->OwnerDraw = true;
+    ui::GrabImage(*view);
+    ASSERT_EQ(drawn.size(), 3u);
+    EXPECT_EQ(drawn[2].first, 2);
+    EXPECT_EQ(drawn[1].second, (TRect{0, 19 + 17, 200, 19 + 34}));
+    EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
+}
+
+} // namespace
