@@ -110,13 +110,9 @@ std::vector<std::string> FuzzSeeds() {
         std::string(1, '\0') + Int32(3) + Record("a", 0),
         std::string(1, '\0') + Int32(1) + Record("a", 0x7FFFFFFF),
         std::string(1, '\0'),
-        "\x01"
-        "Coupe\r\n\tDames\r\n  Super-G\r\n \tDescente\r\nMessieurs\r\n",
-        "\x01"
-        "  first\r\n\t\t\ttoo deep\r\n",
-        "\x01"
-        "\xFF\xFE"
-        "a\0\r\0\n\0\t\0b\0",
+        std::string(1, '\x01') + "Coupe\r\n\tDames\r\n  Super-G\r\n \tDescente\r\nMessieurs\r\n",
+        std::string(1, '\x01') + "  first\r\n\t\t\ttoo deep\r\n",
+        std::string(1, '\x01') + "\xFF\xFE" + fuzz::WideToBytes(u"a\r\n\tb\r\n  c"),
     };
 }
 

@@ -26,6 +26,8 @@ TUcCustomListView::TUcCustomListView(TComponent* owner) : TUcWideControl<TCustom
 }
 
 TUcCustomListView::~TUcCustomListView() {
+    // The editor, a child, goes after the items: it reports to nobody.
+    if (FEditor) FEditor->OnDone = nullptr;
     FEditing = nullptr;
     FItems.FOwner = nullptr;
 }

@@ -43,6 +43,8 @@ using TLVItemCompare = std::function<int(TUcListItem* item1, TUcListItem* item2)
 class TUcCustomListView : public TUcWideControl<TCustomControl>, public IWideCustomListControl {
 public:
     explicit TUcCustomListView(TComponent* owner);
+    TUcCustomListView(const TUcCustomListView&) = delete;
+    TUcCustomListView& operator=(const TUcCustomListView&) = delete;
     ~TUcCustomListView() override;
     WideString ClassName() const override { return u"TUcCustomListView"; }
 

@@ -49,8 +49,6 @@ using TNodeData = intptr_t;
 class TUcTreeNode : public TObject {
 public:
     explicit TUcTreeNode(TUcTreeNodes* owner) : FOwner(owner) {}
-    TUcTreeNode(const TUcTreeNode&) = delete;
-    TUcTreeNode& operator=(const TUcTreeNode&) = delete;
 
     const WideString& Text() const { return FText; }
     void SetText(const WideString& text);

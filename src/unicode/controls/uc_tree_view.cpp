@@ -15,6 +15,8 @@ TUcCustomTreeView::TUcCustomTreeView(TComponent* owner) : TUcWideControl<TCustom
 }
 
 TUcCustomTreeView::~TUcCustomTreeView() {
+    // The editor, a child, goes after the nodes: it reports to nobody.
+    if (FEditor) FEditor->OnDone = nullptr;
     FEditing = nullptr;
     FSelected = nullptr;
     FTopItem = nullptr;

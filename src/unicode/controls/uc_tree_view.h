@@ -27,6 +27,8 @@ using TTVCompareEvent = std::function<void(TObject* sender, TUcTreeNode* node1, 
 class TUcCustomTreeView : public TUcWideControl<TCustomControl> {
 public:
     explicit TUcCustomTreeView(TComponent* owner);
+    TUcCustomTreeView(const TUcCustomTreeView&) = delete;
+    TUcCustomTreeView& operator=(const TUcCustomTreeView&) = delete;
     ~TUcCustomTreeView() override;
     WideString ClassName() const override { return u"TUcCustomTreeView"; }
 
