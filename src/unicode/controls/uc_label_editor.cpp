@@ -27,9 +27,23 @@ void TUcLabelEditor::Finish(bool cancel) {
 
 void TUcLabelEditor::KeyDown(uint16_t& key, TShiftState shift) {
     TUcEdit::KeyDown(key, shift);
+    TWinControl* view = Parent();
+    if (key != 0 && view && view->OnKeyDown) view->OnKeyDown(view, key, shift);
     if (key != VK_RETURN && key != VK_ESCAPE) return;
     Finish(key == VK_ESCAPE);
     key = 0;
+}
+
+void TUcLabelEditor::KeyPress(char16_t& key) {
+    TWinControl* view = Parent();
+    if (view && view->OnKeyPress) view->OnKeyPress(view, key);
+    if (key != 0) TUcEdit::KeyPress(key);
+}
+
+void TUcLabelEditor::KeyUp(uint16_t& key, TShiftState shift) {
+    TWinControl* view = Parent();
+    if (view && view->OnKeyUp) view->OnKeyUp(view, key, shift);
+    if (key != 0) TUcEdit::KeyUp(key, shift);
 }
 
 void TUcLabelEditor::DoExit() {

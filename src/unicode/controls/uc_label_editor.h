@@ -9,9 +9,10 @@
 // wide texts (negative, 0 or positive).
 int UcCompareItemTexts(const WideString& text1, const WideString& text2);
 
-// An edit over an item's label, child of the view. Return ends the edit
-// with its text, Esc cancels it, and leaving it (the focus moves on) ends it
-// with its text. The view hides it again; it is never freed while it works.
+// An edit over an item's label, child of the view. Its keys go to the view's
+// OnKeyDown, OnKeyPress and OnKeyUp first and stop there when cleared; then
+// Return ends the edit with its text, Esc cancels it, and leaving it (the
+// focus moves on) ends it with its text. The view hides it again; it is never freed while it works.
 class TUcLabelEditor : public TUcEdit {
 public:
     using TUcEdit::TUcEdit;
@@ -26,6 +27,8 @@ public:
 
 protected:
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    void KeyPress(char16_t& key) override;
+    void KeyUp(uint16_t& key, TShiftState shift) override;
     void DoExit() override;
 
 private:

@@ -101,7 +101,8 @@ TUcListItem* TUcListItems::Add() { return AddItem(nullptr, -1); }
 
 TUcListItem* TUcListItems::AddItem(TUcListItem* item, int index) {
     if (FOwner && FOwner->OwnerData()) return nullptr;
-    auto made = std::make_unique<TUcListItem>(this);
+    std::unique_ptr<TUcListItem> made =
+        FOwner ? FOwner->CreateListItem() : std::make_unique<TUcListItem>(this);
     if (item) made->Assign(*item);
     if (index < 0 || index > static_cast<int>(FItems.size()))
         index = static_cast<int>(FItems.size());

@@ -3,6 +3,7 @@
 // TUcListItem: a wide caption, wide sub-item texts (one per column after the
 // first), the caller's object (Data), image indexes, check and selected
 // states. Every change repaints the view.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,12 @@
 
 class TUcCustomListView;
 class TUcListItems;
+
+// A kind of item: makes one for a collection. A view's OnCreateItemClass may
+// choose another; what it makes must be a TUcListItem.
+using TListItemClass = std::function<std::unique_ptr<TObject>(TUcListItems* owner)>;
+inline constexpr char16_t kItemClassErrorText[] =
+    u"Internal Error: OnCreateItemClass.ItemClass must inherit from TUcListItem.";
 
 class TUcListColumn : public TObject {
 public:

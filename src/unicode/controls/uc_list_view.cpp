@@ -6,6 +6,7 @@
 #include "platform/ui/ui_types.h"
 #include "unicode/controls/uc_canvas_text.h"
 #include "unicode/controls/uc_label_editor.h"
+#include "unicode/text/uc_exceptions.h"
 #include "unicode/text/wide_platform.h"
 
 namespace {
@@ -56,7 +57,7 @@ void TUcCustomListView::SetOwnerData(bool ownerData) {
 TUcListItem* TUcCustomListView::OwnerDataItem(int index) const {
     if (index < 0 || index >= FItems.FDataCount) return nullptr;
     auto* self = const_cast<TUcCustomListView*>(this);
-    if (!FOwnerDataItem) self->FOwnerDataItem = std::make_unique<TUcListItem>(&self->FItems);
+    if (!FOwnerDataItem) self->FOwnerDataItem = self->CreateListItem();
     TUcListItem* item = FOwnerDataItem.get();
     item->FIndex = index;
     item->FCaption.clear();
@@ -65,6 +66,19 @@ TUcListItem* TUcCustomListView::OwnerDataItem(int index) const {
     item->FSelected = index == FFocused;
     self->OwnerDataFetch(item, index);
     return item;
+}
+
+std::unique_ptr<TUcListItem> TUcCustomListView::CreateListItem() {
+    TListItemClass itemClass = [](TUcListItems* owner) {
+        return std::make_unique<TUcListItem>(owner);
+    };
+    if (OnCreateItemClass) OnCreateItemClass(this, itemClass);
+    std::unique_ptr<TObject> made = itemClass ? itemClass(&FItems) : nullptr;
+    auto* item = dynamic_cast<TUcListItem*>(made.get());
+    if (!item) throw EUcInternalError(kItemClassErrorText);
+    made.release();
+    item->FOwner = &FItems;
+    return std::unique_ptr<TUcListItem>(item);
 }
 
 bool TUcCustomListView::OwnerDataFetch(TUcListItem* item, int) {
@@ -321,6 +335,12 @@ void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x,
     } else {
         SetSelected(item);
     }
+}
+
+bool TUcCustomListView::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
+    SetTopIndex(FTopIndex + (delta < 0 ? 3 : -3));
+    return true;
 }
 
 void TUcCustomListView::KeyDown(uint16_t& key, TShiftState shift) {

@@ -38,6 +38,7 @@ using TLVCompareEvent = std::function<void(TObject* sender, TUcListItem* item1, 
                                            int data, int& compare)>;
 using TLVDrawItemEvent = std::function<void(TObject* sender, TUcListItem* item, const TRect& rect,
                                             TOwnerDrawState state)>;
+using TLVCreateItemClassEvent = std::function<void(TObject* sender, TListItemClass& itemClass)>;
 using TLVItemCompare = std::function<int(TUcListItem* item1, TUcListItem* item2)>;
 
 class TUcCustomListView : public TUcWideControl<TCustomControl>, public IWideCustomListControl {
@@ -75,7 +76,6 @@ public:
 
     bool ReadOnly = false;
     bool OwnerDraw = false;
-    bool Checkboxes = false;
     int RowHeight = 17;
     TLVOwnerDataEvent OnData;
     TUcLVOwnerDataFindEvent OnDataFind;
@@ -83,6 +83,8 @@ public:
     TUcLVEditedEvent OnEdited;
     TLVCompareEvent OnCompare;
     TLVDrawItemEvent OnDrawItem;
+    // May choose another kind of item for the items made from now on.
+    TLVCreateItemClassEvent OnCreateItemClass;
 
     // Appends an item with the caption (cut at a NUL) and Data.
     void AddItem(const WideString& item, TObject* object) override;
@@ -119,6 +121,12 @@ public:
                               const TPoint& findPosition, void* findData, int startIndex,
                               TSearchDirection direction, bool wrap);
 
+    // An item of the kind OnCreateItemClass chooses (a TUcListItem when it
+    // chooses none); a kind that is no TUcListItem raises EUcInternalError.
+    virtual std::unique_ptr<TUcListItem> CreateListItem();
+    // The items are kept with the view unless it is in owner-data mode.
+    bool AreItemsStored() const { return !FOwnerData; }
+
     // Calls from the items: something changed; an item is about to go.
     void ItemsChanged();
     void ItemDeleting(const TUcListItem& item);
@@ -127,6 +135,7 @@ protected:
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     // Draws one row on Canvas(), whose brush and font are set for its state.
     virtual void DrawItem(TUcListItem* item, const TRect& rect, TOwnerDrawState state);
 

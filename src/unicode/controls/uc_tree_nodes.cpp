@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "unicode/controls/uc_tree_view.h"
+#include "unicode/text/uc_exceptions.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_format.h"
 
@@ -173,6 +174,10 @@ TUcTreeNode* TUcTreeNode::Item(int index) const {
     return index >= 0 && index < Count() ? FChildren[static_cast<size_t>(index)] : nullptr;
 }
 
+void TUcTreeNode::SetItem(int index, const TUcTreeNode& node) {
+    if (TUcTreeNode* child = Item(index)) child->Assign(node);
+}
+
 TUcTreeNode* TUcTreeNode::getNextSibling() const {
     return FParent ? FParent->Item(FIndex + 1) : nullptr;
 }
@@ -269,7 +274,7 @@ TUcTreeNode* TUcTreeNodes::AddNode(TUcTreeNode* node, TUcTreeNode* relative, TNo
                                    TNodeData data, const WideString& text) {
     std::unique_ptr<TUcTreeNode> made;
     if (!node) {
-        made = std::make_unique<TUcTreeNode>(this);
+        made = MakeNode();
         node = made.get();
     }
     TUcTreeNode* parent = relative ? relative->FParent : &FRoot;
@@ -333,6 +338,19 @@ TUcTreeNode* TUcTreeNodes::InsertObject(TUcTreeNode* sibling, const WideString& 
 TUcTreeNode* TUcTreeNodes::InsertNode(TUcTreeNode* node, TUcTreeNode* sibling,
                                       const WideString& text, TNodeData data) {
     return AddNode(node, sibling, TNodeAttachMode::naInsert, data, text);
+}
+
+std::unique_ptr<TUcTreeNode> TUcTreeNodes::MakeNode() {
+    TTreeNodeClass nodeClass = [](TUcTreeNodes* owner) {
+        return std::make_unique<TUcTreeNode>(owner);
+    };
+    if (FNodeMaker) FNodeMaker->ChooseNodeClass(nodeClass);
+    std::unique_ptr<TObject> made = nodeClass ? nodeClass(this) : nullptr;
+    auto* node = dynamic_cast<TUcTreeNode*>(made.get());
+    if (!node) throw EUcInternalError(kNodeClassErrorText);
+    made.release();
+    node->FOwner = this;
+    return std::unique_ptr<TUcTreeNode>(node);
 }
 
 void TUcTreeNodes::Attach(TUcTreeNode* node, TUcTreeNode* parent, int index) {
@@ -441,6 +459,7 @@ void TUcTreeNodes::WriteData(TStream& stream) const {
 void TUcTreeNodes::ReadData(TStream& stream) {
     // Read aside first: a stream refused half way leaves the nodes as they were.
     TUcTreeNodes read;
+    read.FNodeMaker = FNodeMaker;
     TNodeStreamReader(stream, read).Read();
     BeginUpdate();
     Clear();

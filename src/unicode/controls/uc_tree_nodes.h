@@ -19,6 +19,7 @@
 // EReadError and leaves the collection as it was.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -46,6 +47,13 @@ enum class TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naI
 // The node's data value: what the caller keeps beside it (streamed as 32 bits).
 using TNodeData = intptr_t;
 
+class TUcTreeNode;
+// A kind of node: makes one for a collection. A view's OnCreateNodeClass may
+// choose another; what it makes must be a TUcTreeNode.
+using TTreeNodeClass = std::function<std::unique_ptr<TObject>(TUcTreeNodes* owner)>;
+inline constexpr char16_t kNodeClassErrorText[] =
+    u"Internal Error: OnCreateNodeClass.ItemClass must inherit from TUcTreeNode.";
+
 class TUcTreeNode : public TObject {
 public:
     explicit TUcTreeNode(TUcTreeNodes* owner) : FOwner(owner) {}
@@ -71,6 +79,8 @@ public:
     bool HasChildren() const { return !FChildren.empty(); }
     // None outside 0 .. Count - 1.
     TUcTreeNode* Item(int index) const;
+    // Gives the child at the index the text, indexes and data of a node.
+    void SetItem(int index, const TUcTreeNode& node);
     TUcTreeNode* getFirstChild() const { return Item(0); }
     TUcTreeNode* GetLastChild() const { return Item(Count() - 1); }
     TUcTreeNode* getNextSibling() const;
@@ -166,12 +176,16 @@ public:
 
 private:
     friend class TUcTreeNode;
+    std::unique_ptr<TUcTreeNode> MakeNode();
     void Attach(TUcTreeNode* node, TUcTreeNode* parent, int index);
     void Detach(TUcTreeNode* node);
     void FreeSubtree(TUcTreeNode* node);
     void Changed();
 
     TUcCustomTreeView* FOwner;
+    // The view whose kind of node this collection makes (a stream is read
+    // aside into a collection of no view, with the view's kind of node).
+    TUcCustomTreeView* FNodeMaker = FOwner;
     TUcTreeNode FRoot{this};
     int FCount = 0;
     int FUpdateCount = 0;

@@ -33,6 +33,24 @@ void TUcCustomTreeView::NodeDeleting(const TUcTreeNode& node) {
     if (FTopItem == &node) FTopItem = nullptr;
 }
 
+void TUcCustomTreeView::ChooseNodeClass(TTreeNodeClass& nodeClass) {
+    if (OnCreateNodeClass) OnCreateNodeClass(this, nodeClass);
+}
+
+TUcTreeNode* TUcCustomTreeView::FindNextToSelect() const {
+    if (!FSelected) return nullptr;
+    if (TUcTreeNode* next = FSelected->getNextSibling()) return next;
+    if (TUcTreeNode* previous = FSelected->getPrevSibling()) return previous;
+    return FSelected->Level() > 0 ? FSelected->Parent() : nullptr;
+}
+
+void TUcCustomTreeView::CollectNodeTexts(TUcStringList& list) const {
+    list.BeginUpdate();
+    list.Clear();
+    FNodes.ForEach([&list](TUcTreeNode& node, int) { list.Add(node.Text()); });
+    list.EndUpdate();
+}
+
 void TUcCustomTreeView::SetSelected(TUcTreeNode* node) {
     if (node && node->Owner() != &FNodes) return;
     if (FSelected == node) return;
@@ -230,7 +248,27 @@ void TUcCustomTreeView::PaintControl() {
 void TUcCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
     if (button != TMouseButton::mbLeft) return;
-    if (TUcTreeNode* node = GetNodeAt(x, y)) SetSelected(node);
+    TUcTreeNode* node = GetNodeAt(x, y);
+    if (!node) return;
+    const int level = node->Level();
+    if (node->HasChildren() && x >= level * Indent && x < (level + 1) * Indent) {
+        node->Expanded = !node->Expanded; // the sign before the label
+        Invalidate();
+        return;
+    }
+    SetSelected(node);
+}
+
+bool TUcCustomTreeView::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
+    TUcTreeNode* top = TopItem();
+    for (int rows = 3; top && rows > 0; --rows) {
+        TUcTreeNode* next = delta < 0 ? top->GetNextVisible() : top->GetPrevVisible();
+        if (!next) break;
+        top = next;
+    }
+    SetTopItem(top);
+    return true;
 }
 
 void TUcCustomTreeView::DblClick() {

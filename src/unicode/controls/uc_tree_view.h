@@ -15,12 +15,14 @@
 #include "platform/ui/control.h"
 #include "unicode/controls/uc_tree_nodes.h"
 #include "unicode/controls/uc_wide_control.h"
+#include "unicode/text/uc_string_list.h"
 
 class TUcLabelEditor;
 
 using TTVEditingEvent = std::function<void(TObject* sender, TUcTreeNode* node, bool& allowEdit)>;
 using TUcTVEditedEvent = std::function<void(TObject* sender, TUcTreeNode* node, WideString& text)>;
 using TTVChangedEvent = std::function<void(TObject* sender, TUcTreeNode* node)>;
+using TTVCreateNodeClassEvent = std::function<void(TObject* sender, TTreeNodeClass& nodeClass)>;
 using TTVCompareEvent = std::function<void(TObject* sender, TUcTreeNode* node1, TUcTreeNode* node2,
                                            int data, int& compare)>;
 
@@ -44,6 +46,11 @@ public:
     TUcTreeNode* GetNodeAt(int x, int y) const;
     // The rectangle of a node's label (empty when the node is not shown).
     TRect LabelRect(const TUcTreeNode& node) const;
+    // The node to select when the selected one goes: its next sibling, else
+    // its previous one, else its parent.
+    TUcTreeNode* FindNextToSelect() const;
+    // Every node's text in traversal order, in place of what the list held.
+    void CollectNodeTexts(TUcStringList& list) const;
     void FullExpand();
     void FullCollapse();
 
@@ -55,6 +62,8 @@ public:
     TTVChangedEvent OnCancelEdit;
     TTVChangedEvent OnChange;
     TTVCompareEvent OnCompare;
+    // May choose another kind of node for the nodes made from now on.
+    TTVCreateNodeClassEvent OnCreateNodeClass;
 
     // Starts editing a node's label (none when OnEditing refuses or the view
     // is read-only); the editor, or none.
@@ -76,15 +85,18 @@ public:
     void SaveToFile(const WideString& fileName);
     void SaveToStream(TStream& stream);
 
-    // Calls from the nodes: the tree changed; a node is about to go.
+    // Calls from the nodes: the tree changed; a node is about to go; the
+    // kind of node to make.
     void NodesChanged();
     void NodeDeleting(const TUcTreeNode& node);
+    void ChooseNodeClass(TTreeNodeClass& nodeClass);
 
 protected:
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void DblClick() override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
 
 private:
     int CompareNodes(TUcTreeNode* node1, TUcTreeNode* node2, int data);

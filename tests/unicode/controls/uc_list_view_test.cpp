@@ -8,6 +8,7 @@
 #include "platform/ui/input.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_label_editor.h"
+#include "unicode/text/uc_exceptions.h"
 
 namespace {
 
@@ -211,6 +212,67 @@ TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
     EXPECT_EQ(drawn[2].first, 2);
     EXPECT_EQ(drawn[1].second, (TRect{0, 19 + 17, 200, 19 + 34}));
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
+}
+
+// An item of the caller's kind.
+struct TBibItem : TUcListItem {
+    using TUcListItem::TUcListItem;
+    int Bib = 0;
+};
+
+TEST(UcListView, ItemsAreOfTheKindOnCreateItemClassChoosesAndAnyOtherKindIsRefused) {
+    TUcListView view(nullptr);
+    view.OnCreateItemClass = [](TObject*, TListItemClass& itemClass) {
+        itemClass = [](TUcListItems* owner) { return std::make_unique<TBibItem>(owner); };
+    };
+    auto* item = dynamic_cast<TBibItem*>(view.Items().Add());
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->ListView(), &view);
+    EXPECT_TRUE(view.AreItemsStored());
+    view.SetOwnerData(true);
+    EXPECT_FALSE(view.AreItemsStored());
+    view.Items().SetCount(1);
+    EXPECT_NE(dynamic_cast<TBibItem*>(view.Items().Item(0)), nullptr);
+
+    TUcListView other(nullptr);
+    other.OnCreateItemClass = [](TObject*, TListItemClass& itemClass) {
+        itemClass = [](TUcListItems*) { return std::make_unique<TObject>(); };
+    };
+    try {
+        other.AddItem(u"x", nullptr);
+        FAIL() << "made";
+    } catch (const EUcInternalError& error) {
+        EXPECT_EQ(error.Message(),
+                  u"Internal Error: OnCreateItemClass.ItemClass must inherit from TUcListItem.");
+    }
+    EXPECT_EQ(other.Items().Count(), 0);
+}
+
+TEST(UcListView, KeysInTheLabelEditorGoToTheViewsKeyHandlersFirst) {
+    TUcForm form(nullptr);
+    auto* view = new TUcListView(&form);
+    view->SetParent(&form);
+    Fill(*view, {u"Davos"});
+    std::vector<TObject*> senders;
+    view->OnKeyDown = [&](TObject* sender, uint16_t& key, TShiftState) {
+        senders.push_back(sender);
+        if (key == VK_RETURN) key = 0; // the view keeps Return
+    };
+    view->OnKeyPress = [](TObject*, char16_t& key) {
+        if (key == u'a') key = u'â';
+    };
+    form.Show();
+    TUcLabelEditor* editor = view->EditItem(view->Items().Item(0));
+    ASSERT_NE(editor, nullptr);
+    ui::SimulateText(*editor, u"Klosters a");
+    ui::SimulateKey(*editor, VK_RETURN);
+    EXPECT_TRUE(view->IsEditing());
+    EXPECT_EQ(editor->Text(), u"Klosters â");
+    ASSERT_FALSE(senders.empty());
+    EXPECT_EQ(senders.front(), view);
+    view->OnKeyDown = nullptr;
+    ui::SimulateKey(*editor, VK_RETURN);
+    EXPECT_EQ(view->Items().Item(0)->Caption(), u"Klosters â");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_label_editor.h"
 #include "unicode/controls/uc_tree_strings.h"
+#include "unicode/text/uc_exceptions.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_conversions.h"
 
@@ -366,6 +367,82 @@ TEST(UcTreeView, LabelEditEndsWithOnEditedTextAndEscCancels) {
     EXPECT_FALSE(view->IsEditing());
     view->ReadOnly = true;
     EXPECT_EQ(view->EditNode(dames), nullptr);
+}
+
+// A node of the caller's kind.
+struct TStageNode : TUcTreeNode {
+    using TUcTreeNode::TUcTreeNode;
+    int Stage = 0;
+};
+
+TEST(UcTreeView, NodesAreOfTheKindOnCreateNodeClassChoosesAndAnyOtherKindIsRefused) {
+    TUcTreeView view(nullptr);
+    view.OnCreateNodeClass = [](TObject*, TTreeNodeClass& nodeClass) {
+        nodeClass = [](TUcTreeNodes* owner) { return std::make_unique<TStageNode>(owner); };
+    };
+    TUcTreeNodes& nodes = view.Items();
+    EXPECT_NE(dynamic_cast<TStageNode*>(nodes.AddChild(nullptr, u"a")), nullptr);
+    TUcTreeNodes source;
+    source.AddChild(source.AddChild(nullptr, u"b"), u"c");
+    view.SetItems(source); // read through the stream, each node of the view's kind
+    EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"b", u"\tc"}));
+    EXPECT_NE(dynamic_cast<TStageNode*>(nodes.GetNodeFromIndex(1)), nullptr);
+
+    view.OnCreateNodeClass = [](TObject*, TTreeNodeClass& nodeClass) {
+        nodeClass = [](TUcTreeNodes*) { return std::make_unique<TObject>(); };
+    };
+    try {
+        nodes.Add(nullptr, u"x");
+        FAIL() << "made";
+    } catch (const EUcInternalError& error) {
+        EXPECT_EQ(error.Message(),
+                  u"Internal Error: OnCreateNodeClass.ItemClass must inherit from TUcTreeNode.");
+    }
+    EXPECT_THROW(view.SetItems(source), EUcInternalError);
+    EXPECT_EQ(nodes.Count(), 2);
+}
+
+TEST(UcTreeView, NextToSelectTextsSignClicksAndTheWheel) {
+    TUcForm form(nullptr);
+    auto* view = new TUcTreeView(&form);
+    view->SetParent(&form);
+    view->SetBounds(0, 0, 150, 3 * view->RowHeight);
+    TUcTreeNodes& nodes = view->Items();
+    TUcTreeNode* top = nodes.AddChild(nullptr, u"top");
+    TUcTreeNode* first = nodes.AddChild(top, u"first");
+    TUcTreeNode* second = nodes.AddChild(top, u"second");
+    for (int i = 0; i < 6; ++i)
+        nodes.Add(nullptr, u"after");
+    const struct {
+        TUcTreeNode* Selected;
+        TUcTreeNode* Next;
+    } cases[] = {{first, second},
+                 {second, first},
+                 {top, nodes.GetNodeFromIndex(3)},
+                 {nodes.GetNodeFromIndex(8), nodes.GetNodeFromIndex(7)}};
+    for (const auto& c : cases) {
+        view->SetSelected(c.Selected);
+        EXPECT_EQ(view->FindNextToSelect(), c.Next);
+    }
+    second->Delete();
+    EXPECT_EQ(first->getNextSibling(), nullptr);
+    view->SetSelected(first);
+    EXPECT_EQ(view->FindNextToSelect(), top);
+    TUcStringList texts;
+    texts.Add(u"dropped");
+    view->CollectNodeTexts(texts);
+    EXPECT_EQ(texts.GetCount(), 8);
+    EXPECT_EQ(texts.Get(1), u"first");
+
+    form.Show();
+    view->SetTopItem(top);
+    ui::SimulateClick(*view, 5, 2); // the sign before the label collapses
+    EXPECT_FALSE(top->Expanded);
+    EXPECT_EQ(view->GetNodeAt(40, view->RowHeight + 1), nodes.GetNodeFromIndex(2));
+    ui::SimulateWheel(*view, -120, 40, 10);
+    EXPECT_EQ(view->TopItem(), nodes.GetNodeFromIndex(4));
+    ui::SimulateWheel(*view, 120, 40, 10);
+    EXPECT_EQ(view->TopItem(), top);
 }
 
 } // namespace
