@@ -109,7 +109,10 @@ TUcListItem* TUcListItems::AddItem(TUcListItem* item, int index) {
     TUcListItem* added = made.get();
     FItems.insert(FItems.begin() + index, std::move(made));
     Renumber(index);
-    if (FOwner) FOwner->ItemsChanged();
+    if (FOwner) {
+        FOwner->ItemInserted(*added);
+        FOwner->ItemsChanged();
+    }
     return added;
 }
 
@@ -146,8 +149,10 @@ void TUcListItems::Delete(int index) {
 
 void TUcListItems::Clear() {
     if (FOwner)
-        for (const auto& item : FItems)
-            FOwner->ItemDeleting(*item);
+        while (!FItems.empty()) { // the last first: no index shifts
+            FOwner->ItemDeleting(*FItems.back());
+            FItems.pop_back();
+        }
     FItems.clear();
     FDataCount = 0;
     if (FOwner) FOwner->ItemsChanged();

@@ -42,7 +42,15 @@ void TUcCustomListView::ItemDeleting(const TUcListItem& item) {
         FEditing = nullptr;
         EndEdit(true);
     }
-    if (FFocused == item.Index()) FFocused = -1;
+    // The focus stays on its item while the ones before it go.
+    if (FFocused == item.Index())
+        FFocused = -1;
+    else if (FFocused > item.Index())
+        --FFocused;
+}
+
+void TUcCustomListView::ItemInserted(const TUcListItem& item) {
+    if (FFocused >= item.Index()) ++FFocused;
 }
 
 void TUcCustomListView::SetOwnerData(bool ownerData) {
@@ -74,11 +82,10 @@ std::unique_ptr<TUcListItem> TUcCustomListView::CreateListItem() {
     };
     if (OnCreateItemClass) OnCreateItemClass(this, itemClass);
     std::unique_ptr<TObject> made = itemClass ? itemClass(&FItems) : nullptr;
-    auto* item = dynamic_cast<TUcListItem*>(made.get());
-    if (!item) throw EUcInternalError(kItemClassErrorText);
-    made.release();
+    if (!dynamic_cast<TUcListItem*>(made.get())) throw EUcInternalError(kItemClassErrorText);
+    std::unique_ptr<TUcListItem> item(static_cast<TUcListItem*>(made.release()));
     item->FOwner = &FItems;
-    return std::unique_ptr<TUcListItem>(item);
+    return item;
 }
 
 bool TUcCustomListView::OwnerDataFetch(TUcListItem* item, int) {

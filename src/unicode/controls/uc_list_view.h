@@ -130,6 +130,7 @@ public:
     // Calls from the items: something changed; an item is about to go.
     void ItemsChanged();
     void ItemDeleting(const TUcListItem& item);
+    void ItemInserted(const TUcListItem& item);
 
 protected:
     void PaintControl() override;

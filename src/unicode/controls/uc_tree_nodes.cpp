@@ -273,6 +273,7 @@ TUcTreeNode* TUcTreeNodes::GetNodeFromIndex(int index) const {
 TUcTreeNode* TUcTreeNodes::AddNode(TUcTreeNode* node, TUcTreeNode* relative, TNodeAttachMode mode,
                                    TNodeData data, const WideString& text) {
     std::unique_ptr<TUcTreeNode> made;
+    if (node && node->FParent) throw ETreeViewError(kNodePlacedErrorText);
     if (!node) {
         made = MakeNode();
         node = made.get();
@@ -346,11 +347,10 @@ std::unique_ptr<TUcTreeNode> TUcTreeNodes::MakeNode() {
     };
     if (FNodeMaker) FNodeMaker->ChooseNodeClass(nodeClass);
     std::unique_ptr<TObject> made = nodeClass ? nodeClass(this) : nullptr;
-    auto* node = dynamic_cast<TUcTreeNode*>(made.get());
-    if (!node) throw EUcInternalError(kNodeClassErrorText);
-    made.release();
+    if (!dynamic_cast<TUcTreeNode*>(made.get())) throw EUcInternalError(kNodeClassErrorText);
+    std::unique_ptr<TUcTreeNode> node(static_cast<TUcTreeNode*>(made.release()));
     node->FOwner = this;
-    return std::unique_ptr<TUcTreeNode>(node);
+    return node;
 }
 
 void TUcTreeNodes::Attach(TUcTreeNode* node, TUcTreeNode* parent, int index) {

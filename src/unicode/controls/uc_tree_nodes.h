@@ -40,6 +40,7 @@ inline constexpr char16_t kTreeLevelErrorText[] = u"Niveau incorrect (%d) pour l
 inline constexpr char16_t kNodeRecordSizeErrorText[] =
     u"Enregistrement de nœud incorrect (taille %d)";
 inline constexpr char16_t kNodeCountErrorText[] = u"Nombre de nœuds incorrect (%d)";
+inline constexpr char16_t kNodePlacedErrorText[] = u"Le nœud est déjà dans un arbre";
 
 // Where AddNode places the new node relative to the given one.
 enum class TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
@@ -133,8 +134,10 @@ public:
     // The top-level nodes' parent (its text and indexes mean nothing).
     TUcTreeNode& Root() { return FRoot; }
 
-    // The general form: a new node (or the given free one) with the text and
-    // data, placed relative to `relative` (none: among the top-level nodes).
+    // The general form: a new node (or the given free one, which the
+    // collection then owns) with the text and data, placed relative to
+    // `relative` (none: among the top-level nodes). A node already in a tree
+    // raises ETreeViewError "Le nœud est déjà dans un arbre".
     TUcTreeNode* AddNode(TUcTreeNode* node, TUcTreeNode* relative, TNodeAttachMode mode,
                          TNodeData data, const WideString& text);
     TUcTreeNode* Add(TUcTreeNode* sibling, const WideString& text);

@@ -87,20 +87,18 @@ void TUcCustomTreeView::MakeVisible(TUcTreeNode* node) {
     const int row = RowOf(*node);
     if (row >= 0 && row < rows) return;
     // Above the top item: it becomes the top; below the rows: the last row.
+    const TUcTreeNode* top = TopItem();
     bool above = false;
-    for (const TUcTreeNode* at = node; at; at = at->GetNextVisible())
-        if (at == TopItem()) {
-            above = true;
-            break;
-        }
+    for (const TUcTreeNode* at = node; at && !above; at = at->GetNextVisible())
+        above = at == top;
     if (above) {
         FTopItem = node;
         return;
     }
-    TUcTreeNode* top = node;
-    for (int i = 1; i < rows && top->GetPrevVisible(); ++i)
-        top = top->GetPrevVisible();
-    FTopItem = top;
+    TUcTreeNode* first = node;
+    for (int i = 1; i < rows && first->GetPrevVisible(); ++i)
+        first = first->GetPrevVisible();
+    FTopItem = first;
 }
 
 TUcTreeNode* TUcCustomTreeView::GetNodeAt(int x, int y) const {

@@ -87,6 +87,11 @@ TEST(UcListView, SortingUsesOnCompareElseTheCollationOfTheCaptions) {
     EXPECT_EQ(Captions(view), (std::vector<WideString>{u"abricot", u"Äpfel", u"Bœuf", u"zèbre"}));
     EXPECT_EQ(view.Items().Item(1)->SubItems().Get(0), u"sub");
     EXPECT_EQ(view.ItemFocused(), view.Items().Item(1));
+    TUcListItem* focused = view.ItemFocused(); // stays on its item as others come and go
+    view.Items().Insert(0)->SetCaption(u"0");
+    EXPECT_EQ(view.ItemFocused(), focused);
+    view.Items().Delete(0);
+    EXPECT_EQ(view.ItemFocused(), focused);
     int seenData = -1;
     view.OnCompare = [&](TObject*, TUcListItem* a, TUcListItem* b, int data, int& compare) {
         seenData = data;

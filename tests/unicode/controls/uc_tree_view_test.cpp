@@ -290,6 +290,12 @@ TEST(UcTreeNodes, AddingPlacesNodesAndDeletingTakesTheSubtree) {
     EXPECT_EQ(b->GetNextChild(child)->Data(), 6);
     EXPECT_EQ(nodes.GetNodeFromIndex(7)->GetPrev()->Text(), u"b21");
     EXPECT_EQ(nodes.GetNodeFromIndex(8), nullptr);
+    EXPECT_THROW(nodes.InsertNode(child, b, u"again", 0), ETreeViewError);
+    auto* free = new TUcTreeNode(nullptr);
+    EXPECT_EQ(nodes.InsertNode(free, child, u"b15", 9), free);
+    EXPECT_EQ(free->getNextSibling(), child);
+    EXPECT_EQ(free->Owner(), &nodes);
+    free->Delete();
     child->Delete();
     EXPECT_EQ(nodes.Count(), 6);
     EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"0", u"a", u"a2", u"b", u"\tb1", u"\tb3"}));
