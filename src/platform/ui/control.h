@@ -152,7 +152,7 @@ protected:
     virtual void BoundsChanged() {}
     virtual void VisibleChanged() {}
     virtual void CaptionChanged() { Invalidate(); }
-    void FontChanged();
+    virtual void FontChanged();
 
 private:
     friend class TWinControl;

@@ -23,9 +23,11 @@ TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, MakeView<QRad
     // A click checks it and gives it the keys, also when it was not checked
     // (and so took no Tab when pressed).
     QObject::connect(view, &QRadioButton::clicked, [this] {
-        if (FChecked) RadioView(*this)->setChecked(true); // a click never clears it
+        // The view shows the state until the click has checked it (a click
+        // never clears it, a refused one leaves it clear).
+        RadioView(*this)->setChecked(FChecked);
         ui::Guarded(this, [this] {
-            SetChecked(true);
+            CheckedByPerson();
             if (CanFocus() && !Focused()) SetFocus();
         });
     });
@@ -58,7 +60,7 @@ void TRadioButton::ClearSiblings() {
 bool TRadioButton::DialogChar(char16_t key) {
     if (!ui::IsAccel(key, Caption()) || !CanFocus()) return TWinControl::DialogChar(key);
     SetFocus();
-    if (Focused()) SetChecked(true);
+    if (Focused()) CheckedByPerson();
     return true;
 }
 

@@ -17,6 +17,8 @@ public:
     bool DialogChar(char16_t key) override;
 
 protected:
+    // A person's click or accelerator: checks it (a group may refuse).
+    virtual void CheckedByPerson() { SetChecked(true); }
     void CaptionChanged() override;
     void Paint(TCanvas& canvas) override;
 
