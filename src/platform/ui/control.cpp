@@ -271,6 +271,7 @@ void TControl::SetCaption(const WideString& caption) {
     if (caption == FCaption) return;
     FCaption = caption;
     CaptionChanged();
+    if (FParent) FParent->ControlCaptionChanged(*this);
 }
 
 void TControl::SetColor(TColor color) {

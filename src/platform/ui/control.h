@@ -291,6 +291,8 @@ protected:
     void BoundsChanged() override;
     // A new view: the control gives it its own state and hooks its signals.
     virtual void ViewCreated() {}
+    // A child's caption changed (a page follows the control docked on it).
+    virtual void ControlCaptionChanged(TControl&) {}
     // Paints this control and its graphic children (the view's paint event).
     void PaintWindow(TCanvas& canvas);
     friend struct TWidgetHolder;

@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/controls/page_control.h"
+#include "platform/ui/form.h"
+#include "platform/ui/input.h"
+
+namespace {
+
+struct TabStripTest : ::testing::Test {
+    TabStripTest() {
+        form.SetBounds(0, 0, 400, 300);
+        pages.SetParent(&form);
+        pages.SetBounds(10, 10, 300, 200);
+        for (const char16_t* caption : {u"Slalom", u"Géant", u"Super-G"}) {
+            auto* sheet = new TTabSheet(&form);
+            sheet->SetCaption(caption);
+            sheet->SetPageControl(&pages);
+        }
+        pages.SetActivePageIndex(0);
+        pages.OnChange = [this](TObject*) { ++changes; };
+        pages.OnChanging = [this](TObject*, bool& allow) { allow = allowed; };
+        form.Show();
+    }
+    void ClickTab(int index) {
+        const TRect tab = pages.TabRect(index);
+        ui::SimulateClick(pages, (tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2);
+    }
+    TForm form{nullptr};
+    TPageControl pages{&form};
+    int changes = 0;
+    bool allowed = true;
+};
+
+TEST_F(TabStripTest, AClickOrAnArrowChoosesATabWhenTheChangeIsAllowed) {
+    ClickTab(2);
+    EXPECT_EQ(pages.TabIndex(), 2);
+    EXPECT_EQ(pages.ActivePageIndex(), 2);
+    EXPECT_TRUE(pages.Pages(2)->Visible());
+    EXPECT_FALSE(pages.Pages(0)->Visible());
+    EXPECT_EQ(changes, 1);
+    ui::SimulateKey(pages, VK_LEFT);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_EQ(changes, 2);
+    allowed = false;
+    ClickTab(0);
+    ui::SimulateKey(pages, VK_RIGHT);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(TabStripTest, TheIndexSetInCodeReportsNothingAndStaysInsideTheTabs) {
+    const struct { int Given, Kept; } cases[] = {{2, 2}, {3, 2}, {-2, 2}, {-1, -1}, {0, 0}};
+    for (const auto& c : cases) {
+        pages.SetTabIndex(c.Given);
+        EXPECT_EQ(pages.TabIndex(), c.Kept) << c.Given;
+    }
+    EXPECT_EQ(changes, 0);
+}
+
+TEST_F(TabStripTest, PagesWithoutTabAndPagesThatGo) {
+    pages.Pages(1)->SetTabVisible(false);
+    EXPECT_EQ(pages.TabCount(), 2);
+    EXPECT_EQ(pages.TabText(1), u"Super-G");
+    EXPECT_EQ(pages.Pages(2)->TabIndex(), 1);
+    EXPECT_EQ(pages.Pages(1)->TabIndex(), -1);
+    pages.SetActivePageIndex(1); // a page without tab shows, no tab selected
+    EXPECT_TRUE(pages.Pages(1)->Visible());
+    EXPECT_EQ(pages.TabIndex(), -1);
+    delete pages.Pages(1);
+    EXPECT_EQ(pages.PageCount(), 2);
+    EXPECT_EQ(pages.ActivePageIndex(), 1);
+    EXPECT_EQ(pages.TabIndex(), 1);
+    const TRect area = pages.DisplayRect();
+    EXPECT_EQ(pages.Pages(1)->BoundsRect(), area);
+    pages.Pages(0)->SetCaption(u"Descente");
+    EXPECT_EQ(pages.TabText(0), u"Descente");
+}
+
+} // namespace
