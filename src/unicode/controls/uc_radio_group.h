@@ -24,8 +24,8 @@ public:
     // Below 1 becomes 1, above 16 becomes 16.
     void SetColumns(int value);
     int ItemIndex() const { return FCheckedIndex; }
-    // Clamped to -1 .. the last button; the new button is checked (and
-    // reports its click, so OnClick fires).
+    // Clamped to -1 .. the last button; the new button is checked and
+    // reports its click, so OnClick fires as for a person's click.
     void SetItemIndex(int value);
     int ButtonCount() const { return static_cast<int>(FButtonList.size()); }
     TUcGroupButton* Buttons(int index) const { return FButtonList.at(static_cast<size_t>(index)); }
@@ -36,8 +36,6 @@ public:
     // Nothing: the buttons follow the items, not a mirrored layout.
     void FlipChildren(bool) {}
 
-    TNotifyEvent OnChange;
-
 protected:
     void BoundsChanged() override;
     // The font changed: the buttons take their places again.
@@ -45,10 +43,9 @@ protected:
         TUcGroupBox::FontChanged();
         ArrangeButtons();
     }
-    // The choice changed by a person.
-    virtual void Changed() {
-        if (OnChange) OnChange(this);
-    }
+    // A person's click changed the choice (before OnClick); for
+    // descendants that follow it.
+    virtual void Changed() {}
 
 private:
     friend class TUcGroupButton;

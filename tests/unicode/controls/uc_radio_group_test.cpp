@@ -91,29 +91,36 @@ TEST_F(RadioGroupTest, AGroupLowerThanItsCaptionGivesItsButtonsNoHeight) {
 }
 
 TEST_F(RadioGroupTest, APersonsClickChoosesUnlessTheGroupRefuses) {
-    int clicks = 0, changes = 0;
+    int clicks = 0;
     group.OnClick = [&](TObject*) { ++clicks; };
-    group.OnChange = [&](TObject*) { ++changes; };
     TUcGroupButton* second = group.Buttons(1);
     ui::SimulateClick(*second, 5, second->Height() / 2);
     EXPECT_EQ(group.ItemIndex(), 1);
     EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(changes, 1);
+    group.SetItemIndex(0); // in code: its button reports the click too
+    EXPECT_EQ(clicks, 2);
+    group.SetItemIndex(1);
+    EXPECT_EQ(clicks, 3);
 
     group.Locked = true;
     TUcGroupButton* third = group.Buttons(2);
     ui::SimulateClick(*third, 5, third->Height() / 2);
     third->SetFocus();
     ui::SimulateKey(*third, VK_SPACE);
+    group.Items().Put(2, u"&Super-G");
+    ui::SimulateKey(form, 'S', TShiftState{.Alt = true});
     EXPECT_EQ(group.ItemIndex(), 1);
     EXPECT_FALSE(third->Checked());
     EXPECT_TRUE(second->Checked());
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 3);
 
     group.Locked = false;
     ui::SimulateKey(*third, VK_SPACE);
     EXPECT_EQ(group.ItemIndex(), 2);
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 4);
+    group.SetItemIndex(0);
+    ui::SimulateKey(form, 'S', TShiftState{.Alt = true});
+    EXPECT_EQ(group.ItemIndex(), 2);
 }
 
 TEST_F(RadioGroupTest, SpaceAndBackspaceAreSwallowedWhileTheGroupRefuses) {
