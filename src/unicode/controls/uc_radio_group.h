@@ -16,6 +16,8 @@ class TUcCustomRadioGroup : public TUcGroupBox {
 public:
     explicit TUcCustomRadioGroup(TComponent* owner);
     ~TUcCustomRadioGroup() override;
+    TUcCustomRadioGroup(const TUcCustomRadioGroup&) = delete;
+    TUcCustomRadioGroup& operator=(const TUcCustomRadioGroup&) = delete;
     WideString ClassName() const override { return u"TUcCustomRadioGroup"; }
 
     TUcStrings& Items() { return FItemTexts; }
@@ -72,6 +74,8 @@ class TUcGroupButton : public TUcRadioButton {
 public:
     explicit TUcGroupButton(TUcCustomRadioGroup& group);
     ~TUcGroupButton() override;
+    TUcGroupButton(const TUcGroupButton&) = delete;
+    TUcGroupButton& operator=(const TUcGroupButton&) = delete;
     WideString ClassName() const override { return u"TUcGroupButton"; }
     // The platform's, then the group's; Space and Backspace are swallowed
     // while the group refuses changes.

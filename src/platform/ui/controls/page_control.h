@@ -14,6 +14,8 @@ class TTabSheet : public TCustomControl {
 public:
     explicit TTabSheet(TComponent* owner);
     ~TTabSheet() override;
+    TTabSheet(const TTabSheet&) = delete;
+    TTabSheet& operator=(const TTabSheet&) = delete;
     WideString ClassName() const override { return u"TTabSheet"; }
 
     TPageControl* PageControl() const { return FPageControl; }
@@ -44,6 +46,8 @@ class TPageControl : public TCustomTabControl {
 public:
     explicit TPageControl(TComponent* owner);
     ~TPageControl() override;
+    TPageControl(const TPageControl&) = delete;
+    TPageControl& operator=(const TPageControl&) = delete;
     WideString ClassName() const override { return u"TPageControl"; }
 
     int PageCount() const { return static_cast<int>(FPages.size()); }
