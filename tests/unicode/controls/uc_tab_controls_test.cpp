@@ -178,6 +178,28 @@ TEST_F(PageControlTest, ADockedControlThatIsNoFormGivesNoCaption) {
     EXPECT_EQ(pages.ActivePage(), pages.Pages(1));
 }
 
+// A page control whose docking fails after the new page joined it.
+class TFailingDockPages : public TUcPageControl {
+public:
+    using TUcPageControl::TUcPageControl;
+
+protected:
+    void DoAddDockClient(TControl&, const TRect&) override { throw EInvalidOperation(u"refused"); }
+};
+
+TEST(UcPageControlDocking, AFailureFreesTheNewPageAndPassesOn) {
+    TUcForm form(nullptr);
+    TFailingDockPages pages(&form);
+    pages.SetParent(&form);
+    TUcForm docked(nullptr);
+    docked.SetCaption(u"Résultats");
+    EXPECT_THROW(pages.DockClient(docked), EInvalidOperation);
+    EXPECT_EQ(pages.PageCount(), 0);
+    EXPECT_EQ(pages.TabCount(), 0);
+    EXPECT_EQ(pages.ComponentCount(), 0);
+    EXPECT_EQ(docked.Parent(), nullptr);
+}
+
 TEST_F(PageControlTest, AnAcceleratorSkipsAPageThatCannotShow) {
     auto* second = new TUcTabSheet(&form);
     second->SetCaption(u"&Autre");
