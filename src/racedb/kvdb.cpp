@@ -103,7 +103,9 @@ TKVDbException::TKVDbException(WideString sql, WideString message, int code, int
     : FSql(std::move(sql)), FMessage(std::move(message)), FCode(code), FExtendedCode(extendedCode),
       FWhat(rtl::Utf16ToUtf8(FMessage)) {}
 
-TKVDb::TKVDb(uint8_t engine) : FEngine(engine == kEngineSQLite ? kEngineSQLite : 0) {}
+TKVDb::TKVDb(uint8_t engine)
+    : FEngine(engine == kEngineSQLite ? kEngineSQLite : 0),
+      FKeptStatements(std::make_unique<racedb::TStatementCache>()) {}
 
 TKVDb::~TKVDb() { Close(); }
 
@@ -162,6 +164,7 @@ bool TKVDb::CreateCounterTables() {
 
 bool TKVDb::Close() {
     if (!FHandle) return false;
+    FKeptStatements->Clear(); // the connection would refuse to close
     sqlite3_close(FHandle);
     FHandle = nullptr;
     // Closing ends any transaction still open on the file; a flag left set
@@ -179,6 +182,13 @@ bool TKVDb::IsReplaced() const {
 }
 
 uint64_t TKVDb::GetStatementCount() { return gStatements; }
+
+racedb::TSqliteStatement& TKVDb::KeptStatement(const AnsiString& sql) {
+    int code = SQLITE_OK;
+    racedb::TSqliteStatement* statement = FKeptStatements->Get(FHandle, sql, code);
+    if (!statement) RaiseResult(sql, code);
+    return *statement;
+}
 
 bool TKVDb::IsTableCreate(const AnsiString& name) {
     if (!IsOpen()) return false;

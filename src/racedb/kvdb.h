@@ -19,10 +19,15 @@
 // Open fails) except RaiseError, which still throws.
 #include <cstdint>
 #include <exception>
+#include <memory>
 
 #include "platform/rtl/string_types.h"
 
 struct sqlite3;
+namespace racedb {
+class TSqliteStatement;
+class TStatementCache;
+} // namespace racedb
 
 // The data layer's exception: the SQL of the failed statement, a message, and
 // SQLite's result code and extended result code (both 0 for a failure that
@@ -95,6 +100,10 @@ public:
 
     // The open SQLite connection, for the queries built on this one.
     sqlite3* GetHandle() const { return FHandle; }
+    // The statement of the text, prepared once and kept on the connection
+    // for the statements run every tick (TKVDbQuery::ReadKeptRowsEx) until
+    // it closes; raises when it does not compile.
+    racedb::TSqliteStatement& KeptStatement(const AnsiString& sql);
 
 private:
     bool CreateCounterTables();
@@ -108,4 +117,5 @@ private:
     // The open file (device and inode), to tell when its name leads elsewhere.
     uint64_t FDevice = 0;
     uint64_t FInode = 0;
+    std::unique_ptr<racedb::TStatementCache> FKeptStatements;
 };

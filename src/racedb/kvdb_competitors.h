@@ -272,10 +272,9 @@ private:
     // not one a cell, to read, copy and free.
     class TRow {
     public:
-        void Reserve(size_t cells, size_t chars);
         void Add(const WideString& cell);
-        // The UTF-8 text of a cell, decoded.
-        void AddUtf8(std::string_view cell);
+        // The row of a read: the cells from first on, UTF-8 texts decoded.
+        void Assign(const std::vector<std::string_view>& cells, size_t first);
         size_t size() const { return FEnds.size(); }
         bool empty() const { return FEnds.empty(); }
         // Cell 0 is C_IDX.
@@ -290,11 +289,13 @@ private:
     // A copy of the rows being read beside the caches.
     struct TReload {
         bool Active = false;
-        bool Whole = false;  // the restarts are spent: read the rest at once
         int UpdateValue = 0; // the counter the copy stands for
         int Restarts = 0;
-        bool Started = false; // LastRowid holds the last row read
-        int64_t LastRowid = 0;
+        // The restarts are spent and the counter moved again: the copy is
+        // finished as it is and followed by a reload for SeenValue.
+        bool Behind = false;
+        int SeenValue = 0;
+        int64_t LastRowid = INT64_MIN; // of the last row read
         int RowCount = 0;
         TRowCache Rows;
         TBibCache Bibs;
@@ -315,7 +316,9 @@ private:
     void RetireRows(TRowCache& rows);
     void FreeRetiredRows(int count);
     bool ReadReloadShare();
-    void RestartReload(int updateValue);
+    bool CheckReloadCounter();
+    void CompleteReload();
+    void RestartReload(int updateValue, int restarts);
     void StopReload();
 
     bool IsField(int field) const { return field >= 1 && field <= FFieldCount; }

@@ -17,26 +17,42 @@ int IntOf(std::string_view text) { return StrToIntDef(AnsiString(text), 0); }
 
 } // namespace
 
-void TKVDbCompetitors::TRow::Reserve(size_t cells, size_t chars) {
-    FEnds.reserve(cells);
-    FText.reserve(chars);
-}
-
 void TKVDbCompetitors::TRow::Add(const WideString& cell) {
     FText += cell;
     FEnds.push_back(static_cast<uint32_t>(FText.size()));
 }
 
-// Most cells are plain ASCII: widened byte by byte, without the decoder.
-void TKVDbCompetitors::TRow::AddUtf8(std::string_view cell) {
-    const bool ascii = std::all_of(cell.begin(), cell.end(),
-                                   [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii) {
-        FText.append(cell.begin(), cell.end());
-        FEnds.push_back(static_cast<uint32_t>(FText.size()));
-    } else {
-        Add(UTF8ToWideString(AnsiString(cell)));
+// The text is sized once for every byte of the row (UTF-8 never takes fewer
+// bytes than UTF-16 takes units) and cut to what was written. Most cells are
+// plain ASCII: widened in place while their bytes are checked; the others
+// go through the decoder.
+void TKVDbCompetitors::TRow::Assign(const std::vector<std::string_view>& cells, size_t first) {
+    size_t bytes = 0;
+    for (size_t cell = first; cell < cells.size(); ++cell)
+        bytes += cells[cell].size();
+    FText.resize(bytes);
+    FEnds.clear();
+    FEnds.reserve(cells.size() - first);
+    size_t end = 0;
+    for (size_t cell = first; cell < cells.size(); ++cell) {
+        const std::string_view text = cells[cell];
+        char16_t* out = FText.data() + end;
+        unsigned char high = 0;
+        for (const char c : text) {
+            high |= static_cast<unsigned char>(c);
+            *out++ = static_cast<unsigned char>(c);
+        }
+        if (high < 0x80) {
+            end += text.size();
+        } else {
+            const WideString decoded = UTF8ToWideString(AnsiString(text));
+            if (end + decoded.size() > FText.size()) FText.resize(end + decoded.size());
+            std::copy(decoded.begin(), decoded.end(), FText.begin() + static_cast<ptrdiff_t>(end));
+            end += decoded.size();
+        }
+        FEnds.push_back(static_cast<uint32_t>(end));
     }
+    FText.resize(end);
 }
 
 WideString TKVDbCompetitors::TRow::Cell(size_t cell) const {
@@ -53,13 +69,7 @@ void TKVDbCompetitors::StoreRow(const std::vector<std::string_view>& cells, size
         const int bib = at < cells.size() ? IntOf(cells[at]) : 0;
         if (bib != 0) bibs[bib] = idx;
     }
-    size_t chars = 0;
-    for (size_t column = first; column < cells.size(); ++column)
-        chars += cells[column].size();
-    TRow& row = rows[idx] = TRow();
-    row.Reserve(cells.size() - first, chars);
-    for (size_t column = first; column < cells.size(); ++column)
-        row.AddUtf8(cells[column]);
+    rows[idx].Assign(cells, first);
 }
 
 void TKVDbCompetitors::ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount) {
@@ -122,15 +132,13 @@ void TKVDbCompetitors::StopReload() { FReload = TReload(); }
 
 // The rows read so far are dropped: freed over the next steps, as a replaced
 // copy is.
-void TKVDbCompetitors::RestartReload(int updateValue) {
-    const int restarts = FReload.Restarts + 1;
+void TKVDbCompetitors::RestartReload(int updateValue, int restarts) {
     const size_t expected = std::max(FReload.Rows.size(), FRowCache.size());
     RetireRows(FReload.Rows);
     StopReload();
     FReload.Active = true;
     FReload.UpdateValue = updateValue;
     FReload.Restarts = restarts;
-    FReload.Whole = restarts > kMaxReloadRestarts;
     FReload.Rows.reserve(expected);
     FReload.Bibs.reserve(expected);
 }
@@ -140,8 +148,7 @@ bool TKVDbCompetitors::StartCacheReload() {
     try {
         const int updateValue = GetUpdateValue(FTableName);
         if (updateValue == FUpdateValue) return false;
-        RestartReload(updateValue);
-        FReload.Restarts = 0;
+        RestartReload(updateValue, 0);
         return true;
     } catch (const TKVDbException&) {
         return false;
@@ -149,27 +156,54 @@ bool TKVDbCompetitors::StartCacheReload() {
 }
 
 // The rows after the last one read, in key order (the order of a whole
-// read), within the share: one statement, stopped between two reads of
-// kReloadRowsPerRead rows once the share's milliseconds have passed. True
-// when the table has no more.
+// read), within the share: one statement, kept prepared for the next steps,
+// stopped between two reads of kReloadRowsPerRead rows once the share's
+// milliseconds have passed. True when the table has no more.
 bool TKVDbCompetitors::ReadReloadShare() {
-    AnsiString sql = "SELECT rowid, * FROM " + QuoteSqlName(FTableName);
-    if (FReload.Started) sql += " WHERE rowid > " + std::to_string(FReload.LastRowid);
-    sql += " ORDER BY rowid LIMIT " + std::to_string(FReloadRows);
+    const AnsiString sql = "SELECT rowid, * FROM " + QuoteSqlName(FTableName) +
+                           " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2";
     const uint64_t begin = GetTickCount64();
     bool stopped = false;
-    FQuery.ReadRowsEx(sql, [&](const std::vector<std::string_view>& cells) {
-        if (cells.size() < 2) return true;
-        FReload.LastRowid = std::strtoll(AnsiString(cells[0]).c_str(), nullptr, 10);
-        FReload.Started = true;
-        StoreRow(cells, 1, FReload.Rows, FReload.Bibs);
-        ++FReload.RowCount;
-        ++FReloadRowsRead;
-        stopped = FReloadRowsRead % kReloadRowsPerRead == 0 && FReloadRowsRead < FReloadRows &&
-                  GetTickCount64() - begin >= FReloadMs;
-        return !stopped;
-    });
+    FQuery.ReadKeptRowsEx(
+        sql, {FReload.LastRowid, FReloadRows}, [&](const std::vector<std::string_view>& cells) {
+            if (cells.size() < 2) return true;
+            FReload.LastRowid = std::strtoll(AnsiString(cells[0]).c_str(), nullptr, 10);
+            StoreRow(cells, 1, FReload.Rows, FReload.Bibs);
+            ++FReload.RowCount;
+            ++FReloadRowsRead;
+            stopped = FReloadRowsRead % kReloadRowsPerRead == 0 && FReloadRowsRead < FReloadRows &&
+                      GetTickCount64() - begin >= FReloadMs;
+            return !stopped;
+        });
     return !stopped && FReloadRowsRead < FReloadRows;
+}
+
+// The counter after a share's reads: unmoved, every row read so far is the
+// table as it stood at the start. Moved, the copy starts again, while
+// restarts are left; then it is finished as it is, each row as it was when
+// read, and the next reload follows at once. False when the copy started
+// again.
+bool TKVDbCompetitors::CheckReloadCounter() {
+    const int updateValue = GetUpdateValue(FTableName);
+    if (updateValue == FReload.UpdateValue) return true;
+    if (FReload.Restarts < kMaxReloadRestarts && !FReload.Behind) {
+        RestartReload(updateValue, FReload.Restarts + 1);
+        return false;
+    }
+    FReload.Behind = true;
+    FReload.SeenValue = updateValue;
+    return true;
+}
+
+// The copy replaces the caches. A copy behind the table stands for the
+// counter it started from, so the change seen meanwhile is read again.
+void TKVDbCompetitors::CompleteReload() {
+    ReplaceCaches(FReload.Rows, FReload.Bibs, FReload.RowCount);
+    FUpdateValue = FReload.UpdateValue;
+    if (FReload.Behind)
+        RestartReload(FReload.SeenValue, 0);
+    else
+        StopReload();
 }
 
 bool TKVDbCompetitors::StepCacheReload() {
@@ -177,23 +211,9 @@ bool TKVDbCompetitors::StepCacheReload() {
     FreeRetiredRows(FReloadRows);
     if (!FReload.Active || IsInTransaction()) return false;
     try {
-        if (FReload.Whole) {
-            const int updateValue = FReload.UpdateValue;
-            LoadAllRows();
-            FUpdateValue = updateValue;
-        } else {
-            const bool complete = ReadReloadShare();
-            // The counter after the reads: unmoved, every row read so far is
-            // the table as it stood at the start.
-            const int updateValue = GetUpdateValue(FTableName);
-            if (updateValue != FReload.UpdateValue) {
-                RestartReload(updateValue);
-                return false;
-            }
-            if (!complete) return false;
-            ReplaceCaches(FReload.Rows, FReload.Bibs, FReload.RowCount);
-            FUpdateValue = updateValue;
-        }
+        const bool complete = ReadReloadShare();
+        if (!CheckReloadCounter() || !complete) return false;
+        CompleteReload();
     } catch (const TKVDbException& failure) {
         if (!IsBusyOrLocked(failure)) {
             TraceText(u"TKVDbCompetitors Error (StepCacheReload) : " + failure.GetMessage() +
@@ -202,7 +222,6 @@ bool TKVDbCompetitors::StepCacheReload() {
         }
         return false;
     }
-    StopReload();
     OnCacheUpdated();
     return true;
 }

@@ -48,20 +48,49 @@ void TKVDbQuery::ExecuteEx(const AnsiString& sql, bool withNames) {
     if (!racedb::IsStepEnd(code)) mpDb->RaiseResult(sql, code);
 }
 
+bool TKVDbQuery::CheckReadable() const {
+    if (mpDb && mpDb->IsOpen()) return true;
+    TraceText(u"TKVDbQuery Error : ReadRowsEx - no open database");
+    return false;
+}
+
 int TKVDbQuery::ReadRowsEx(const AnsiString& sql, const TRowReader& reader) {
-    if (!mpDb || !mpDb->IsOpen()) {
-        TraceText(u"TKVDbQuery Error : ReadRowsEx - no open database");
-        return 0;
-    }
+    if (!CheckReadable()) return 0;
     racedb::TSqliteStatement statement;
     const int prepared = statement.Prepare(mpDb->GetHandle(), sql);
     if (prepared != SQLITE_OK) mpDb->RaiseResult(sql, prepared);
-    const size_t columns = static_cast<size_t>(statement.ColumnCount());
-    std::vector<std::string_view> cells(columns);
-    std::vector<std::array<char, 24>> numbers(columns);
+    return ReadStatementRows(statement, sql, reader);
+}
+
+int TKVDbQuery::ReadKeptRowsEx(const AnsiString& sql, std::initializer_list<int64_t> parameters,
+                               const TRowReader& reader) {
+    if (!CheckReadable()) return 0;
+    racedb::TSqliteStatement& statement = mpDb->KeptStatement(sql);
+    // Reset on every way out, a failure's included: a statement left part
+    // way would keep the file's read lock from the timing program.
+    struct TResetGuard {
+        racedb::TSqliteStatement& Statement;
+        ~TResetGuard() { Statement.Reset(); }
+    } reset{statement};
+    int index = 1;
+    for (const int64_t parameter : parameters)
+        if (const int bound = statement.Bind(index++, parameter); bound != SQLITE_OK)
+            mpDb->RaiseResult(sql, bound);
+    return ReadStatementRows(statement, sql, reader);
+}
+
+// The column count is read at each row: a kept statement that SQLite compiles
+// again after the table changed may have another.
+int TKVDbQuery::ReadStatementRows(racedb::TSqliteStatement& statement, const AnsiString& sql,
+                                  const TRowReader& reader) {
+    std::vector<std::string_view> cells;
+    std::vector<std::array<char, 24>> numbers;
     int rows = 0;
     int code = statement.Step();
     for (; code == SQLITE_ROW; code = statement.Step()) {
+        const size_t columns = static_cast<size_t>(statement.ColumnCount());
+        cells.resize(columns);
+        numbers.resize(columns);
         for (size_t column = 0; column < columns; ++column)
             cells[column] = statement.ColumnTextInto(static_cast<int>(column), numbers[column]);
         ++rows;

@@ -7,7 +7,9 @@
 // concatenation: every "'" doubled; the caller writes the enclosing quotes.
 // QuoteSqlName gives a table or index name for SQL: a plain name that is no
 // keyword as it is, any other in double quotes, so that no name is read as SQL.
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -15,6 +17,9 @@
 #include "platform/rtl/string_types.h"
 
 class TKVDb;
+namespace racedb {
+class TSqliteStatement;
+} // namespace racedb
 
 class TKVDbQuery {
 public:
@@ -35,6 +40,12 @@ public:
     // TKVDbException after the rows read. Returns the count of rows read.
     using TRowReader = std::function<bool(const std::vector<std::string_view>& cells)>;
     int ReadRowsEx(const AnsiString& sql, const TRowReader& reader);
+    // The same with the statement prepared once and kept by the connection,
+    // its parameters ?1, ?2... bound to the integers: for the statements run
+    // every tick. The statement is reset before returning, so no read lock
+    // outlives the call.
+    int ReadKeptRowsEx(const AnsiString& sql, std::initializer_list<int64_t> parameters,
+                       const TRowReader& reader);
     int GetRowCount() const { return FRowCount; }
     int GetColumnCount() const { return FColumnCount; }
     // The raw text; "" with a warning trace when out of range.
@@ -45,6 +56,10 @@ public:
     TKVList2<AnsiString> FColumnNames;
 
 private:
+    bool CheckReadable() const;
+    int ReadStatementRows(racedb::TSqliteStatement& statement, const AnsiString& sql,
+                          const TRowReader& reader);
+
     TKVDb* mpDb = nullptr;
     int FColumnCount = 0;
     int FRowCount = 0;

@@ -4,7 +4,10 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/rtl/string_types.h"
 
@@ -23,6 +26,11 @@ public:
     bool IsEmpty() const { return FStatement == nullptr; }
     // SQLITE_ROW, SQLITE_DONE or an error code; no statement is done at once.
     int Step();
+    // Back to before the first row, the bindings kept: a statement read
+    // only part way holds the file's read lock until it is reset.
+    int Reset();
+    // Binds the ?index parameter (from 1); SQLite's result code.
+    int Bind(int index, int64_t value);
     int ColumnCount() const;
     // The column's raw bytes in the current row; NULL reads as "".
     AnsiString ColumnText(int column) const;
@@ -36,6 +44,24 @@ public:
 
 private:
     sqlite3_stmt* FStatement = nullptr;
+};
+
+// Statements prepared once and run again and again (the board's reload runs
+// the same one every tick), keyed by their text. At most kMaxStatements are
+// kept: one more drops them all. Clear before the connection closes, which
+// refuses to close while a statement lives.
+class TStatementCache {
+public:
+    static constexpr size_t kMaxStatements = 16;
+
+    // The statement of the text, prepared on the connection when new; null
+    // with the result code when it does not compile.
+    TSqliteStatement* Get(sqlite3* handle, const AnsiString& sql, int& code);
+    void Clear() { FStatements.clear(); }
+    size_t Count() const { return FStatements.size(); }
+
+private:
+    std::unordered_map<AnsiString, std::unique_ptr<TSqliteStatement>> FStatements;
 };
 
 // A step result that ends reading without a failure.

@@ -3,6 +3,7 @@
 // whatever the timing program writes between two slices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,23 +172,66 @@ TEST_F(CompetitorsReloadTest, WritesBetweenSlicesGiveTheDatabaseState) {
     }
 }
 
-TEST_F(CompetitorsReloadTest, RestartsAreBoundedThenTheRestIsReadWhole) {
+TEST_F(CompetitorsReloadTest, SpentRestartsFinishTheCopyAsItIsAndTheNextReloadFollows) {
     Write("UPDATE TCOMPETITORS SET C_NUM = 100 WHERE C_IDX = 1");
     ASSERT_TRUE(Table.StartCacheReload());
     // The timing program writes before every step: each step starts again,
-    // until the restarts are spent and the next step reads the table whole.
+    // until the restarts are spent...
     const int writes = TKVDbCompetitors::kMaxReloadRestarts + 1;
     for (int write = 1; write <= writes; ++write) {
         Write("UPDATE TCOMPETITORS SET C_NUM = " + std::to_string(100 + write) +
               " WHERE C_IDX = 1");
         ASSERT_FALSE(Table.StepCacheReload());
+        EXPECT_EQ(Table.GetReloadRowsRead(), kShare);
         EXPECT_EQ(Table.GetValueEx(1, fNum), u"3");
     }
-    ASSERT_TRUE(Table.StepCacheReload());
-    EXPECT_EQ(Table.GetReloadRowsRead(), 0); // the whole read, not a slice
+    // ... then the copy is finished in slices as it is, row 1 as it was read.
+    Write("UPDATE TCOMPETITORS SET C_NUM = 200 WHERE C_IDX = 1");
+    EXPECT_EQ(StepsToComplete(), 4);
+    EXPECT_EQ(Table.GetReloadRowsRead(), kRows - 4 * kShare);
     EXPECT_EQ(Table.GetValueEx(1, fNum), IntWideText(100 + writes));
+    // The next reload follows at once, for the write seen meanwhile.
+    EXPECT_TRUE(Table.IsCacheReloading());
+    EXPECT_EQ(StepsToComplete(), 5);
+    EXPECT_EQ(Table.GetValueEx(1, fNum), u"200");
     EXPECT_FALSE(Table.StartCacheReload());
     ExpectSameAsWholeRead();
+}
+
+// The timing program changes a row before every step, a row after another:
+// no step reads more than its share, and every change is in memory within
+// a bounded number of steps (the reload under way, its restarts and one
+// whole reload after it).
+TEST_F(CompetitorsReloadTest, AWriterOnEveryStepReachesMemoryWithinBoundedSteps) {
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    const int stepsPerReload = (kRows + kShare - 1) / kShare;
+    const int bound = 2 * stepsPerReload + TKVDbCompetitors::kMaxReloadRestarts + 1;
+    struct Change {
+        int Step, Idx;
+        WideString Name;
+    };
+    std::vector<Change> pending;
+    int completed = 0, latest = 0;
+    for (int step = 1; step <= 120; ++step) {
+        const int idx = 1 + step % kRows;
+        const std::string name = "W" + std::to_string(step);
+        Write("UPDATE TCOMPETITORS SET C_LAST_NAME = '" + name +
+              "' WHERE C_IDX = " + std::to_string(idx));
+        pending.push_back({step, idx, WideString(name.begin(), name.end())});
+        Table.StartCacheReload(); // the poll, when no reload runs
+        completed += Table.StepCacheReload() ? 1 : 0;
+        ASSERT_LE(Table.GetReloadRowsRead(), kShare) << "step " << step;
+        std::erase_if(pending, [&](const Change& change) {
+            if (Table.GetValueEx(change.Idx, fLast) != change.Name) return false;
+            latest = std::max(latest, step - change.Step);
+            return true;
+        });
+        ASSERT_TRUE(pending.empty() || step - pending.front().Step < bound)
+            << "step " << step << ": the write of step " << pending.front().Step;
+    }
+    EXPECT_GE(completed, 120 / (bound - 1));
+    EXPECT_GT(latest, stepsPerReload); // the writer did keep the copies behind
 }
 
 // The rows a restart drops and the copy a swap replaces are freed a share a
