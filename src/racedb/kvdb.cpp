@@ -298,8 +298,16 @@ void TKVDb::IncUpdateValueSteps(const AnsiString& table) {
     Execute("INSERT INTO TUPDATEVALUES VALUES('" + name + "','1')");
 }
 
+// Kept prepared: every poll of every table reads its counter.
 int TKVDb::GetUpdateValue(const AnsiString& table) {
-    return ReadInteger(ExecuteSimpleQueryEx(UpdateValueQuery(table)));
+    if (!IsOpen()) return 0;
+    const AnsiString sql = UpdateValueQuery(table);
+    racedb::TSqliteStatement& statement = KeptStatement(sql);
+    const racedb::TResetOnExit reset(statement);
+    const int code = statement.Step();
+    if (code == SQLITE_ROW) return ReadInteger(statement.ColumnText(0));
+    if (!racedb::IsStepEnd(code)) RaiseResult(sql, code);
+    return 0;
 }
 
 void TKVDb::Check(int code, const AnsiString& sql) const {

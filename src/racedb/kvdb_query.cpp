@@ -66,12 +66,7 @@ int TKVDbQuery::ReadKeptRowsEx(const AnsiString& sql, std::initializer_list<int6
                                const TRowReader& reader) {
     if (!CheckReadable()) return 0;
     racedb::TSqliteStatement& statement = mpDb->KeptStatement(sql);
-    // Reset on every way out, a failure's included: a statement left part
-    // way would keep the file's read lock from the timing program.
-    struct TResetGuard {
-        racedb::TSqliteStatement& Statement;
-        ~TResetGuard() { Statement.Reset(); }
-    } reset{statement};
+    const racedb::TResetOnExit reset(statement);
     int index = 1;
     for (const int64_t parameter : parameters)
         if (const int bound = statement.Bind(index++, parameter); bound != SQLITE_OK)

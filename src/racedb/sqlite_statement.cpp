@@ -15,6 +15,8 @@ int TSqliteStatement::Step() { return FStatement ? sqlite3_step(FStatement) : SQ
 
 int TSqliteStatement::Reset() { return FStatement ? sqlite3_reset(FStatement) : SQLITE_OK; }
 
+bool TSqliteStatement::IsBusy() const { return FStatement && sqlite3_stmt_busy(FStatement); }
+
 int TSqliteStatement::Bind(int index, int64_t value) {
     return sqlite3_bind_int64(FStatement, index, value);
 }
@@ -57,7 +59,8 @@ TSqliteStatement* TStatementCache::Get(sqlite3* handle, const AnsiString& sql, i
     auto statement = std::make_unique<TSqliteStatement>();
     code = statement->Prepare(handle, sql);
     if (code != SQLITE_OK) return nullptr;
-    if (FStatements.size() >= kMaxStatements) FStatements.clear();
+    if (FStatements.size() >= kMaxStatements)
+        std::erase_if(FStatements, [](const auto& kept) { return !kept.second->IsBusy(); });
     return FStatements.emplace(sql, std::move(statement)).first->second.get();
 }
 

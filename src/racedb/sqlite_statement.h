@@ -29,6 +29,8 @@ public:
     // Back to before the first row, the bindings kept: a statement read
     // only part way holds the file's read lock until it is reset.
     int Reset();
+    // Stepped and not yet reset or done: a read under way.
+    bool IsBusy() const;
     // Binds the ?index parameter (from 1); SQLite's result code.
     int Bind(int index, int64_t value);
     int ColumnCount() const;
@@ -46,10 +48,25 @@ private:
     sqlite3_stmt* FStatement = nullptr;
 };
 
+// Resets the statement on every way out of a scope, a failure's included: a
+// kept statement left part way would hold the file's read lock.
+class TResetOnExit {
+public:
+    explicit TResetOnExit(TSqliteStatement& statement) : FStatement(statement) {}
+    TResetOnExit(const TResetOnExit&) = delete;
+    TResetOnExit& operator=(const TResetOnExit&) = delete;
+    ~TResetOnExit() { FStatement.Reset(); }
+
+private:
+    TSqliteStatement& FStatement;
+};
+
 // Statements prepared once and run again and again (the board's reload runs
 // the same one every tick), keyed by their text. At most kMaxStatements are
-// kept: one more drops them all. Clear before the connection closes, which
-// refuses to close while a statement lives.
+// kept: one more drops those not in the middle of a read (a caller up the
+// stack may be reading one). Clear before the connection closes, which
+// refuses to close while a statement lives. A statement is not run again
+// from within its own read: that would reset the read.
 class TStatementCache {
 public:
     static constexpr size_t kMaxStatements = 16;

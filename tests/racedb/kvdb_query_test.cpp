@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <string>
+#include <vector>
+
 #include "racedb/kvdb.h"
+#include "racedb/sqlite_statement.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
@@ -102,6 +106,65 @@ TEST_F(KVDbQueryTest, AFailingStatementThrowsAndKeepsTheRowsReadBefore) {
     EXPECT_EQ(Query.GetRowCount(), 2);
     EXPECT_EQ(Query.GetField(2, 1), "2");
     EXPECT_EQ(sqlite3_next_stmt(Db.GetHandle(), nullptr), nullptr);
+}
+
+// The statements counted alive on the connection.
+int LiveStatements(const TKVDb& db) {
+    int count = 0;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db.GetHandle(), nullptr); s;
+         s = sqlite3_next_stmt(db.GetHandle(), s))
+        ++count;
+    return count;
+}
+
+TEST_F(KVDbQueryTest, AKeptStatementIsPreparedOnceAndHoldsNoLockAfterItsRead) {
+    AddRows();
+    const AnsiString sql = "SELECT ID, NAME FROM T WHERE ID > ?1 ORDER BY ID LIMIT ?2";
+    const auto read = [&](int64_t after, int64_t limit, size_t stopAt = 99) {
+        std::vector<std::string> rows;
+        Query.ReadKeptRowsEx(sql, {after, limit}, [&](const std::vector<std::string_view>& cells) {
+            rows.push_back(std::string(cells[0]) + "|" + std::string(cells[1]));
+            return rows.size() < stopAt;
+        });
+        return rows;
+    };
+    EXPECT_EQ(read(0, 2), (std::vector<std::string>{"1|M\xC3\xBCller", "2|"}));
+    EXPECT_EQ(read(1, 5), (std::vector<std::string>{"2|", "3|Z"}));
+    EXPECT_EQ(LiveStatements(Db), 1);
+    // Stopped after its first row, the read leaves the file free for the
+    // other program's writes.
+    EXPECT_EQ(read(0, 5, 1).size(), 1u);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(Dir.Narrow("race.kvdb").c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The table made again with another layout: the kept statement follows.
+    Db.Execute("DROP TABLE T");
+    Db.Execute("CREATE TABLE T(ID INTEGER, NAME TEXT, CLUB TEXT)");
+    Db.Execute("INSERT INTO T VALUES(7, 'Y', 'C')");
+    EXPECT_EQ(read(0, 5), (std::vector<std::string>{"7|Y"}));
+    sqlite3_close(other);
+    // Closing drops the kept statements, so the connection really closes.
+    Db.Close();
+    EXPECT_TRUE(Db.Open(Dir.Wide("race.kvdb"), false));
+    EXPECT_EQ(read(0, 5), (std::vector<std::string>{"7|Y"}));
+}
+
+// More kept statements than are kept, run while a kept read is under way:
+// the one being read stays.
+TEST_F(KVDbQueryTest, KeptStatementsBeyondTheBoundSpareTheReadUnderWay) {
+    constexpr int kKept = static_cast<int>(racedb::TStatementCache::kMaxStatements);
+    AddRows();
+    int rows = 0;
+    Query.ReadKeptRowsEx("SELECT ID FROM T ORDER BY ID", {},
+                         [&](const std::vector<std::string_view>& cells) {
+                             ++rows;
+                             EXPECT_EQ(cells[0], std::to_string(rows));
+                             for (int table = 0; table < 2 * kKept; ++table)
+                                 Db.GetUpdateValue("TABLE" + std::to_string(rows * 100 + table));
+                             return true;
+                         });
+    EXPECT_EQ(rows, 3);
+    EXPECT_LE(LiveStatements(Db), kKept + 1);
 }
 
 TEST(QuoteSql, EveryApostropheIsDoubled) {
