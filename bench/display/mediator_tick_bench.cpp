@@ -12,8 +12,10 @@
 // Counters: the tick's p50, p99 and maximum in microseconds, and the reloads;
 // cpu_p99_us and cpu_max_us are the same on the thread's CPU time, which
 // leaves out the time a loaded machine gives other processes (a tick that
-// loses the core for one slice of the scheduler lasts 4 ms more).
-// Goals: p99 under 1 ms, the slowest tick under 5 ms (on the clock).
+// loses the core for one slice of the scheduler lasts 4 ms more); the
+// machine's load beside them.
+// Goals: p99 under 1 ms, the slowest tick under 5 ms, on the clock, judged
+// on a machine whose load stays within its cores.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "event/start_directory.h"
 #include "fixtures/timing_write.h"
 #include "goals.h"
+#include "machine_load.h"
 #include "netlink/async_socket_layers.h"
 #include "netlink/kv_custom_communication.h"
 #include "peer.h"
@@ -199,6 +202,7 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         state.counters["max_us"] = benchsupport::Percentile(ticks, 1.0);
         state.counters["cpu_p99_us"] = benchsupport::Percentile(cpuTicks, 0.99);
         state.counters["cpu_max_us"] = benchsupport::Percentile(cpuTicks, 1.0);
+        benchsupport::ReportMachineLoad(state);
     }
     ReleaseParametersInstance();
 }

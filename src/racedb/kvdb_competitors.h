@@ -146,21 +146,26 @@ public:
     // cache on, StartCacheReload begins a new copy when the table's counter
     // moved (true when it began one; nothing while one runs). Each
     // StepCacheReload reads the next rows in key order, at most the share's
-    // rows and, between two reads, its milliseconds of the clock, then the
-    // counter: when it moved the copy starts again (after kMaxReloadRestarts
-    // the next step reads the table whole), and a complete copy replaces the
+    // rows and, between two reads, its time of the clock, then the counter:
+    // when it moved the copy starts again, at most kMaxReloadRestarts times;
+    // after that the copy is finished as it is (each row as it was read) and
+    // the next reload begins at once for the change seen meanwhile, so no
+    // step ever reads more than its share. A complete copy replaces the
     // caches in one go: true then, as from UpdateCache (the replaced copy is
     // freed over the next steps, so call it every tick). No read transaction
     // is held between steps, so the timing program's writes never wait on
     // it. A locked file keeps the copy and its place for the next step; any
     // other failure drops the reload, and the next start begins it again.
-    static constexpr int kReloadRowsPerStep = 150;
-    static constexpr int kReloadRowsPerRead = 50; // a step stops between two reads
-    static constexpr uint32_t kReloadMsPerStep = 2;
+    // 5,000 rows take at least 20 steps (the rows' share) and at most 200
+    // (one read a step, on a machine too slow for more).
+    static constexpr int kReloadRowsPerStep = 250;
+    static constexpr int kReloadRowsPerRead = 25; // a step stops between two reads
+    static constexpr uint32_t kReloadMicrosecondsPerStep = 500;
     static constexpr int kMaxReloadRestarts = 3;
     bool StartCacheReload();
     bool StepCacheReload();
     bool IsCacheReloading() const { return FReload.Active; }
+    // The share of a step: rows and milliseconds.
     void SetReloadShare(int rows, uint32_t ms);
     // Rows the last step read.
     int GetReloadRowsRead() const { return FReloadRowsRead; }
@@ -313,7 +318,7 @@ private:
     void StoreRow(const std::vector<std::string_view>& cells, size_t first, TRowCache& rows,
                   TBibCache& bibs);
     void ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount);
-    void RetireRows(TRowCache& rows);
+    void Retire(TRowCache& rows, TBibCache& bibs);
     void FreeRetiredRows(int count);
     bool ReadReloadShare();
     bool CheckReloadCounter();
@@ -375,10 +380,11 @@ private:
     bool FConverting = false;          // ConvertTable is re-inserting the rows
     TReload FReload;
     int FReloadRows = kReloadRowsPerStep;
-    uint32_t FReloadMs = kReloadMsPerStep;
+    uint64_t FReloadMicroseconds = kReloadMicrosecondsPerStep;
     int FReloadRowsRead = 0;
     // The copies a reload replaced (at a swap) or dropped (at a restart),
     // oldest first, freed a share a step: freeing thousands of rows at once
     // would cost the tick as much as reading them.
     std::vector<TRowCache> FRetiredRows;
+    std::vector<TBibCache> FRetiredBibs; // their bibs
 };

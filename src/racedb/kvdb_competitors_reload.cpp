@@ -73,31 +73,42 @@ void TKVDbCompetitors::StoreRow(const std::vector<std::string_view>& cells, size
 }
 
 void TKVDbCompetitors::ReplaceCaches(TRowCache& rows, TBibCache& bibs, int rowCount) {
-    RetireRows(FRowCache);
+    Retire(FRowCache, FBibCache);
     ClearCaches();
     FRowCache.swap(rows);
     FBibCache.swap(bibs);
     FRowCount = rowCount;
 }
 
-// The rows wait in the retired copies, and rows is left empty.
-void TKVDbCompetitors::RetireRows(TRowCache& rows) {
-    if (rows.empty()) return;
-    FRetiredRows.emplace_back().swap(rows);
+// The rows and bibs wait in the retired copies, and both are left empty.
+void TKVDbCompetitors::Retire(TRowCache& rows, TBibCache& bibs) {
+    if (!rows.empty()) FRetiredRows.emplace_back().swap(rows);
+    if (!bibs.empty()) FRetiredBibs.emplace_back().swap(bibs);
 }
+
+namespace {
+
+// Erases up to count entries of the retired maps, oldest first.
+template <class Map> void EraseShare(std::vector<Map>& retired, int count) {
+    while (count > 0 && !retired.empty()) {
+        Map& oldest = retired.front();
+        for (; count > 0 && !oldest.empty(); --count)
+            oldest.erase(oldest.begin());
+        if (oldest.empty()) retired.erase(retired.begin());
+    }
+}
+
+} // namespace
 
 // count -1: all.
 void TKVDbCompetitors::FreeRetiredRows(int count) {
     if (count < 0) {
         std::vector<TRowCache>().swap(FRetiredRows);
+        std::vector<TBibCache>().swap(FRetiredBibs);
         return;
     }
-    while (count > 0 && !FRetiredRows.empty()) {
-        TRowCache& oldest = FRetiredRows.front();
-        for (; count > 0 && !oldest.empty(); --count)
-            oldest.erase(oldest.begin());
-        if (oldest.empty()) FRetiredRows.erase(FRetiredRows.begin());
-    }
+    EraseShare(FRetiredRows, count);
+    EraseShare(FRetiredBibs, count);
 }
 
 size_t TKVDbCompetitors::GetRetiredRowCount() const {
@@ -125,7 +136,7 @@ void TKVDbCompetitors::LoadAllRows() {
 
 void TKVDbCompetitors::SetReloadShare(int rows, uint32_t ms) {
     FReloadRows = std::max(rows, 1);
-    FReloadMs = ms;
+    FReloadMicroseconds = uint64_t{ms} * 1000;
 }
 
 void TKVDbCompetitors::StopReload() { FReload = TReload(); }
@@ -134,7 +145,7 @@ void TKVDbCompetitors::StopReload() { FReload = TReload(); }
 // copy is.
 void TKVDbCompetitors::RestartReload(int updateValue, int restarts) {
     const size_t expected = std::max(FReload.Rows.size(), FRowCache.size());
-    RetireRows(FReload.Rows);
+    Retire(FReload.Rows, FReload.Bibs);
     StopReload();
     FReload.Active = true;
     FReload.UpdateValue = updateValue;
@@ -158,11 +169,11 @@ bool TKVDbCompetitors::StartCacheReload() {
 // The rows after the last one read, in key order (the order of a whole
 // read), within the share: one statement, kept prepared for the next steps,
 // stopped between two reads of kReloadRowsPerRead rows once the share's
-// milliseconds have passed. True when the table has no more.
+// time has passed. True when the table has no more.
 bool TKVDbCompetitors::ReadReloadShare() {
     const AnsiString sql = "SELECT rowid, * FROM " + QuoteSqlName(FTableName) +
                            " WHERE rowid > ?1 ORDER BY rowid LIMIT ?2";
-    const uint64_t begin = GetTickCount64();
+    const uint64_t begin = GetTickCountMicroseconds();
     bool stopped = false;
     FQuery.ReadKeptRowsEx(
         sql, {FReload.LastRowid, FReloadRows}, [&](const std::vector<std::string_view>& cells) {
@@ -172,7 +183,7 @@ bool TKVDbCompetitors::ReadReloadShare() {
             ++FReload.RowCount;
             ++FReloadRowsRead;
             stopped = FReloadRowsRead % kReloadRowsPerRead == 0 && FReloadRowsRead < FReloadRows &&
-                      GetTickCount64() - begin >= FReloadMs;
+                      GetTickCountMicroseconds() - begin >= FReloadMicroseconds;
             return !stopped;
         });
     return !stopped && FReloadRowsRead < FReloadRows;

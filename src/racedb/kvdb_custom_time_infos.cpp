@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
@@ -78,25 +80,26 @@ bool TKVDbCustomTimeInfos::UpdateCache() {
 }
 
 // Column 1 is the bib, column t + 1 the info type t; a later row of a bib
-// replaces an earlier one.
+// replaces an earlier one. The cells come straight from the statement.
 void TKVDbCustomTimeInfos::LoadRows(TKVTimeInfoRows& rows, TStatusCounts& counts) {
+    const int statusColumn = GetStatusColumn();
+    const size_t infoCount = static_cast<size_t>(FInfoCount);
+    std::vector<AnsiString> texts(infoCount);
+    std::vector<int32_t> numbers(infoCount);
     TKVDbQuery query;
     query.SetDb(mpDb);
-    if (mpDb) query.ExecuteEx("SELECT * FROM " + FTableName);
-    const int statusColumn = GetStatusColumn();
-    std::vector<AnsiString> texts(static_cast<size_t>(FInfoCount));
-    std::vector<int32_t> numbers(static_cast<size_t>(FInfoCount));
-    for (int r = 1; r <= query.GetRowCount(); ++r) {
-        const int bib = StrToIntDef(query.GetField(r, 1), 0);
-        if (bib == 0) continue;
-        for (int t = 1; t <= FInfoCount; ++t) {
-            texts[static_cast<size_t>(t - 1)] =
-                t < query.GetColumnCount() ? query.GetField(r, t + 1) : AnsiString();
-            numbers[static_cast<size_t>(t - 1)] = StrToIntDef(texts[static_cast<size_t>(t - 1)], 0);
+    const auto readRow = [&](const std::vector<std::string_view>& cells) {
+        const int bib = cells.empty() ? 0 : StrToIntDef(AnsiString(cells[0]), 0);
+        if (bib == 0) return true;
+        for (size_t t = 1; t <= infoCount; ++t) {
+            texts[t - 1].assign(t < cells.size() ? cells[t] : std::string_view());
+            numbers[t - 1] = StrToIntDef(texts[t - 1], 0);
         }
         rows.Remove(bib);
         rows.Add(bib, texts, numbers);
-    }
+        return true;
+    };
+    if (mpDb) query.ReadRowsEx("SELECT * FROM " + FTableName, readRow);
     counts.clear();
     if (statusColumn < 1 || statusColumn > FInfoCount) return;
     for (int row = 0; row < rows.RowCount(); ++row) {

@@ -35,6 +35,11 @@ public:
         return static_cast<uint64_t>(
             duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
     }
+    uint64_t TickCountMicroseconds() override {
+        using namespace std::chrono;
+        return static_cast<uint64_t>(
+            duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+    }
 
     TSystemTime LocalTime() override {
         timespec now{};
@@ -65,6 +70,7 @@ TClock* gClock = &gSystemClock;
 
 uint32_t GetTickCount() { return static_cast<uint32_t>(gClock->TickCount64()); }
 uint64_t GetTickCount64() { return gClock->TickCount64(); }
+uint64_t GetTickCountMicroseconds() { return gClock->TickCountMicroseconds(); }
 void Sleep(uint32_t milliseconds) { gClock->Sleep(milliseconds); }
 void GetLocalTime(TSystemTime& time) { time = gClock->LocalTime(); }
 

@@ -24,6 +24,9 @@ public:
     TClock& operator=(const TClock&) = delete;
     virtual ~TClock() = default;
     virtual uint64_t TickCount64() = 0;
+    // The same clock in microseconds, for budgets below a millisecond; a
+    // clock without it counts whole milliseconds.
+    virtual uint64_t TickCountMicroseconds() { return TickCount64() * 1000; }
     virtual TSystemTime LocalTime() = 0;
     virtual void Sleep(uint32_t milliseconds) = 0;
 };
@@ -32,6 +35,8 @@ public:
 // so deadlines compare by signed difference.
 uint32_t GetTickCount();
 uint64_t GetTickCount64();
+// Microseconds of the same monotonic clock.
+uint64_t GetTickCountMicroseconds();
 void Sleep(uint32_t milliseconds);
 void GetLocalTime(TSystemTime& time);
 

@@ -126,6 +126,7 @@ TEST(Clock, FakeClockDrivesTickLocalTimeAndSleep) {
     Sleep(300); // crosses both the tick wrap and midnight of the new year
     EXPECT_EQ(GetTickCount(), 0x2Cu);
     EXPECT_EQ(GetTickCount64(), 0x10000002Cull);
+    EXPECT_EQ(GetTickCountMicroseconds(), 0x10000002Cull * 1000); // whole milliseconds
     EXPECT_GT(static_cast<int32_t>(GetTickCount() - 0xFFFFFF00u), 0)
         << "signed difference survives the wrap";
     TSystemTime now;
@@ -170,6 +171,10 @@ TEST(CivilDate, KnownDaysAndEveryDayOfYears1To9999RoundTrip) {
 TEST(Clock, SystemClockIsMonotonic) {
     const uint64_t a = GetTickCount64();
     EXPECT_LE(a, GetTickCount64());
+    // The microseconds of the same clock, read between two milliseconds.
+    const uint64_t micro = GetTickCountMicroseconds();
+    EXPECT_GE(micro / 1000, a);
+    EXPECT_LE(micro / 1000, GetTickCount64());
     TSystemTime now;
     GetLocalTime(now);
     EXPECT_GE(now.Year, 2024);
