@@ -123,6 +123,18 @@ private:
     size_t FStep = 0;
 };
 
+// The ticks come by the fake clock's milliseconds, 100 apart, however long
+// they take; budgets within a tick (the reload's slice) read the real
+// microseconds, as in the program.
+class TTickClock : public rtl::TFakeClock {
+public:
+    uint64_t TickCountMicroseconds() override {
+        using namespace std::chrono;
+        return static_cast<uint64_t>(
+            duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count());
+    }
+};
+
 constexpr int kTicksPerBatch = 50;
 constexpr int kLinesPerBatch = 100;
 constexpr int kTicksPerWrite = 50;
@@ -139,7 +151,7 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
     race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
     race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 2);
     start.WriteRace(race);
-    rtl::TFakeClock clock;
+    TTickClock clock;
     rtl::TScopedClock useClock(clock);
     clock.SetTick(1000);
     testsupport::LoopbackPeer peer;
