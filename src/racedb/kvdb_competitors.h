@@ -156,10 +156,10 @@ public:
     // is held between steps, so the timing program's writes never wait on
     // it. A locked file keeps the copy and its place for the next step; any
     // other failure drops the reload, and the next start begins it again.
-    // 5,000 rows take at least 20 steps (the rows' share) and at most 200
+    // 5,000 rows take at least 20 steps (the rows' share) and at most 250
     // (one read a step, on a machine too slow for more).
     static constexpr int kReloadRowsPerStep = 250;
-    static constexpr int kReloadRowsPerRead = 25; // a step stops between two reads
+    static constexpr int kReloadRowsPerRead = 20; // a step stops between two reads
     static constexpr uint32_t kReloadMicrosecondsPerStep = 500;
     static constexpr int kMaxReloadRestarts = 3;
     bool StartCacheReload();
