@@ -7,10 +7,9 @@
 #include "foundation/text_utils.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/image_list.h"
+#include "platform/ui/timer.h"
 
 namespace {
-
-constexpr char16_t kImageMarker[] = u"+BITMAP";
 
 std::array<int, 3> ColorParts(TColor color) {
     const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
@@ -28,6 +27,15 @@ TColor FromParts(int r, int g, int b) {
 TKVStringGrid::TKVStringGrid(TComponent* owner) : TKVDrawGrid(owner) {
     SetOptions(Options() | goColSizing | goThumbTracking);
     SetGridLineWidth(0);
+}
+
+TKVStringGrid::~TKVStringGrid() = default;
+
+void TKVStringGrid::DrawSquare(TColor color, int size) {
+    FSquare = true;
+    FSquareColor = color;
+    // Bounded so the margins it makes cannot overflow.
+    FSquareSize = std::clamp(size, 0, 10000);
 }
 
 void TKVStringGrid::SetFixedFlat(bool flat) {
@@ -61,6 +69,8 @@ void TKVStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState
         (ShowAlwaysCaption || focused))
         canvas.Brush().SetColor(clActiveCaption);
     TKVGridColType colType = col < static_cast<int>(FColTypes.size()) ? FColTypes[col] : 0;
+    FSquare = false;
+    FImageDisabled = false;
     if (!title && OnDrawCell) {
         FStop = false;
         OnDrawCell(this, FromAbsCol(col), FromAbsRow(row), rect, state);
@@ -69,12 +79,32 @@ void TKVStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState
     WideString text;
     if (title && OnGetCellTitle) OnGetCellTitle(this, FromAbsCol(col), row + 1, text, colType);
     if (!title && OnGetCell) OnGetCell(this, FromAbsCol(col), FromAbsRow(row), text, colType);
+    FMargin = FSquare ? FSquareSize + kMargin : kMargin;
     const TRect inner = DrawCellLines(canvas, rect, title);
     if (canvas.Brush().Color() == FixedColor)
         ShadeTitle(canvas, inner);
     else if (canvas.Brush().Color() == clActiveCaption)
         ShadeSelection(canvas, inner, focused);
     DrawCellText(canvas, inner, text, colType);
+    if (FSquare) DrawMarkerSquare(canvas, inner);
+}
+
+void TKVStringGrid::DrawMarkerSquare(TCanvas& canvas, const TRect& r) {
+    const TColor pen = canvas.Pen().Color();
+    const TColor brush = canvas.Brush().Color();
+    const TBrushStyle style = canvas.Brush().Style();
+    canvas.Pen().SetColor(brush == clActiveCaption ? clWhite : clBlack);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(FSquareColor);
+    const int mid = r.Top + (r.Bottom - r.Top) / 2;
+    const int s = FSquareSize;
+    if (s == 6)
+        canvas.Rectangle(r.Right - 8, mid, r.Right - 2, mid + 6);
+    else
+        canvas.Rectangle(r.Right - s - 2, mid - s / 2, r.Right - 2, mid + s / 2);
+    canvas.Pen().SetColor(pen);
+    canvas.Brush().SetColor(brush);
+    canvas.Brush().SetStyle(style);
 }
 
 TRect TKVStringGrid::DrawCellLines(TCanvas& canvas, TRect r, bool title) {
@@ -189,8 +219,12 @@ WideString TKVStringGrid::Cut(const WideString& text, int n) {
 int TKVStringGrid::TakeImageSuffix(WideString& text) {
     const size_t at = text.find(kImageMarker);
     if (at == WideString::npos) return -1;
-    const WideString number = text.substr(at + std::char_traits<char16_t>::length(kImageMarker));
+    const WideString number = text.substr(at + kImageMarker.size());
     text = Cut(text, static_cast<int>(at));
+    return ReadIndex(number);
+}
+
+int TKVStringGrid::ReadIndex(const WideString& number) {
     // Decimal digits with an optional sign, within 32 bits.
     size_t i = number.size() > 0 && (number[0] == u'-' || number[0] == u'+') ? 1 : 0;
     if (i == number.size() || number.size() - i > 10) return -1;
@@ -209,7 +243,18 @@ int TKVStringGrid::ImageHeight() const { return FImageList ? FImageList->Height(
 
 void TKVStringGrid::DrawImage(TCanvas& canvas, int index, int x, int y) {
     if (!FImageList || index < 0 || index >= FImageList->Count()) return;
-    FImageList->Draw(&canvas, x, y, index, true);
+    FImageList->Draw(&canvas, x, y, index, !FImageDisabled);
+}
+
+void TKVStringGrid::FitLineFont(TCanvas& canvas, const WideString& line, int lineNumber,
+                                int width) {
+    const int gridSize = Font().Size();
+    const int floor = std::max(1, std::min(kSmallestSize, gridSize));
+    // Counted down from the grid's size; a cell of more lines than points
+    // keeps the floor rather than a size of 0 or below.
+    canvas.Font().SetSize(std::max(floor, gridSize - std::min(lineNumber, gridSize) + 1));
+    while (CanvasTextWidth(line) + kMargin > width && canvas.Font().Size() > kSmallestSize)
+        canvas.Font().SetSize(canvas.Font().Size() - 1);
 }
 
 void TKVStringGrid::DrawCellLines(TCanvas& canvas, const TRect& r, const WideString& text,
@@ -220,37 +265,68 @@ void TKVStringGrid::DrawCellLines(TCanvas& canvas, const TRect& r, const WideStr
         return;
     }
     const int height = r.Bottom - r.Top;
-    const int h = CanvasTextHeight();
     for (int i = 1; i <= n; ++i) {
         const int top = r.Top + (i - 1) * height / n;
         const int bottom = i == n ? r.Bottom : top + height / n;
         const WideString line = GetLine(text, i);
+        if (colType == 7) FitLineFont(canvas, line, i, r.Right - r.Left);
         int x = r.Left + kMargin;
         if (colType == 5) x = r.Left + (r.Right - r.Left - CanvasTextWidth(line)) / 2;
-        canvas.TextRect(TRect{r.Left, top, r.Right, bottom}, x, top + (bottom - top - h) / 2, line);
+        canvas.TextRect(TRect{r.Left, top, r.Right, bottom}, x,
+                        top + (bottom - top - CanvasTextHeight()) / 2, line);
     }
+}
+
+void TKVStringGrid::DrawTextAndImage(TCanvas& canvas, const TRect& r, WideString text,
+                                     TKVGridColType colType) {
+    const int image = TakeImageSuffix(text);
+    const int h = CanvasTextHeight();
+    const int w = CanvasTextWidth(text);
+    const int imageW = ImageWidth();
+    const int imageH = ImageHeight();
+    if (colType == 8) {
+        canvas.TextRect(r, r.Right - w - FMargin, r.Top + (r.Bottom - r.Top - h) / 2, text);
+        DrawImage(canvas, image, r.Left + kMargin, r.Top + (r.Bottom - r.Top - imageH) / 2);
+        return;
+    }
+    const int k = 3 * imageH / 2;
+    canvas.TextRect(r, r.Left + (r.Right - r.Left - w) / 2, r.Top + (r.Bottom - r.Top - h + k) / 2,
+                    text);
+    DrawImage(canvas, image, r.Left + (r.Right - r.Left - imageW) / 2,
+              r.Top + (h + r.Bottom - r.Top - k) / 2);
 }
 
 void TKVStringGrid::DrawCellText(TCanvas& canvas, const TRect& r, const WideString& shown,
                                  TKVGridColType colType) {
-    WideString text = shown;
-    const int image = colType == 6 ? TakeImageSuffix(text) : -1;
-    if (text.empty() && image < 0) {
-        if (canvas.Brush().Style() != TBrushStyle::bsClear) canvas.FillRect(r);
+    const bool filled = canvas.Brush().Style() != TBrushStyle::bsClear;
+    if (shown.empty()) {
+        if (filled) canvas.FillRect(r);
         return;
     }
-    if (colType >= 4 && colType <= 6) {
+    if (colType == 3) {
+        if (filled) canvas.FillRect(r);
+        DrawImage(canvas, ReadIndex(shown), r.Left + (r.Right - r.Left - ImageWidth()) / 2,
+                  r.Top + (r.Bottom - r.Top - ImageHeight()) / 2);
+        return;
+    }
+    if (colType >= 4 && colType <= 7) {
+        WideString text = shown;
+        const int image = colType == 6 ? TakeImageSuffix(text) : -1;
         DrawCellLines(canvas, r, text, colType);
         if (colType == 6)
-            DrawImage(canvas, image, r.Right - ImageWidth() - kMargin,
+            DrawImage(canvas, image, r.Right - ImageWidth() - FMargin,
                       r.Top + (r.Bottom - r.Top - ImageHeight()) / 2);
         return;
     }
+    if (colType == 8 || colType == 9) {
+        DrawTextAndImage(canvas, r, shown, colType);
+        return;
+    }
     const int h = CanvasTextHeight();
-    const int w = CanvasTextWidth(text);
+    const int w = CanvasTextWidth(shown);
     const int y = r.Top + (r.Bottom - r.Top - h) / 2;
     int x = r.Left + kMargin;
     if (colType == 1) x = r.Left + (r.Right - r.Left - w) / 2;
-    if (colType == 2) x = r.Right - w - kMargin;
-    canvas.TextRect(r, x, y, text);
+    if (colType == 2) x = r.Right - w - FMargin;
+    canvas.TextRect(r, x, y, shown);
 }

@@ -7,13 +7,17 @@
 
 #include "platform/rtl/utf.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/recording_canvas.h"
+#include "platform/net/event_loop.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
 #include "support/canvas_lines.h"
+#include "unicode/controls/uc_clipboard.h"
 
 namespace {
 
@@ -390,6 +394,284 @@ TEST(KVStringGrid, LinesInBandsAndTheSuffixImage) {
             EXPECT_TRUE(HasLineWith(lines, wanted)) << c.Name << ": " << wanted;
         EXPECT_EQ(HasLineWith(lines, "Draw TPNGObject"), c.Image) << c.Name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// Three 16 x 16 images (indexes 0 to 2) that note whether each was drawn
+// enabled.
+struct ThreeImages : TKVImageList {
+    ThreeImages() : TKVImageList(nullptr) {
+        for (int i = 0; i < 3; ++i) {
+            TBitmap square;
+            square.SetSize(16, 16);
+            AddPicture(square);
+        }
+    }
+    void DoDraw(int index, TCanvas* canvas, int x, int y, TDrawingStyle style,
+                bool enabled) override {
+        Enabled.push_back(enabled);
+        TKVImageList::DoDraw(index, canvas, x, y, style, enabled);
+    }
+    std::vector<bool> Enabled;
+};
+
+// One data cell of 100 x 40 under a title row of 20, no lines, in a column of
+// the type given; the handler's text, its type for this cell (-1 keeps the
+// column's) and what it asks of the grid.
+TEST(KVStringGrid, CellTypesImagesAndTheMarkerSquare) {
+    ThreeImages images;
+    const struct {
+        const char* Name;
+        TKVGridColType Column;
+        int Type;
+        const char16_t* Text;
+        std::function<void(TKVStringGrid&)> Ask;
+        std::vector<std::string> Lines;
+        std::vector<std::string> Absent;
+    } cases[] = {
+        {"type 3: the image of that index, centred",
+         3,
+         -1,
+         u"1",
+         nullptr,
+         {"FillRect (0,20,100,60)", "Draw TPNGObject (42,32,58,48)"},
+         {"TextRect"}},
+        {"type 3: no number, no image", 3, -1, u"x1", nullptr, {"FillRect"}, {"Draw", "TextRect"}},
+        {"type 3: a huge number, no image", 3, -1, u"99999999999", nullptr, {}, {"Draw"}},
+        {"type 3: past the list, no image", 3, -1, u"3", nullptr, {}, {"Draw"}},
+        {"type 3 disabled: the list's disabled look",
+         3,
+         -1,
+         u"0",
+         [](TKVStringGrid& g) { g.SetImageDisabled(); },
+         {"Draw TPNGObject (42,32,58,48)"},
+         {}},
+        {"type 1 from the handler in a type 0 column",
+         0,
+         1,
+         u"abc",
+         nullptr,
+         {"TextRect (0,20,100,60) 41,35 \"abc\""},
+         {}},
+        {"type 8: text right, image at the left",
+         8,
+         -1,
+         u"12+BITMAP2",
+         nullptr,
+         {"TextRect (0,20,100,60) 84,35 \"12\"", "Draw TPNGObject (4,32,20,48)"},
+         {}},
+        {"type 8: index past the list, the text alone",
+         8,
+         -1,
+         u"12+BITMAP3",
+         nullptr,
+         {"84,35 \"12\""},
+         {"Draw"}},
+        {"type 8: a non-numeric index", 8, -1, u"12+BITMAPtwo", nullptr, {"\"12\""}, {"Draw"}},
+        {"type 9: centred under the image",
+         9,
+         -1,
+         u"ab+BITMAP0",
+         nullptr,
+         {"TextRect (0,20,100,60) 44,47 \"ab\"", "Draw TPNGObject (42,33,58,49)"},
+         {}},
+        {"type 4: a band each",
+         4,
+         -1,
+         u"one\r\ntwo",
+         nullptr,
+         {"TextRect (0,20,100,40) 4,25 \"one\"", "TextRect (0,40,100,60) 4,45 \"two\""},
+         {}},
+        {"square of 6: right of the middle, a type 2 text clear of it",
+         2,
+         -1,
+         u"abc",
+         [](TKVStringGrid& g) { g.DrawSquare(clRed, 6); },
+         {"TextRect (0,20,100,60) 72,35 \"abc\"",
+          "Rectangle (92,40,98,46) pen=clBlack brush=clRed"},
+         {}},
+        {"square of 9: centred on the middle",
+         0,
+         -1,
+         u"abc",
+         [](TKVStringGrid& g) { g.DrawSquare(clLime, 9); },
+         {"Rectangle (89,36,98,44) pen=clBlack brush=clLime"},
+         {}},
+        {"square with the image of type 6 clear of it",
+         6,
+         -1,
+         u"a+BITMAP1",
+         [](TKVStringGrid& g) { g.DrawSquare(clRed, 6); },
+         {"Draw TPNGObject (74,32,90,48)"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        Grid grid;
+        grid.G.SetOptions(0);
+        grid.G.SetColCount(1);
+        grid.G.SetRowCount(3);
+        grid.G.SetColWidths(0, 100);
+        grid.G.SetRowHeights(1, 40);
+        grid.G.SetColType(1, c.Column);
+        grid.G.SetImageList(&images);
+        images.Enabled.clear();
+        grid.G.OnGetCell = [&](TObject*, int, int row, WideString& text, TKVGridColType& type) {
+            if (row == 2) { // the next cell of the column: the column's type again
+                EXPECT_EQ(type, c.Column) << c.Name;
+                return;
+            }
+            text = c.Text;
+            if (c.Type >= 0) type = static_cast<TKVGridColType>(c.Type);
+            if (c.Ask) c.Ask(grid.G);
+        };
+        const auto lines = grid.Paint();
+        for (const auto& wanted : c.Lines)
+            EXPECT_TRUE(HasLineWith(lines, wanted)) << c.Name << ": " << wanted;
+        for (const auto& absent : c.Absent)
+            EXPECT_FALSE(HasLineWith(lines, absent)) << c.Name << ": " << absent;
+
+        // Only the cell that asked for it draws its image disabled.
+        for (const bool enabled : images.Enabled)
+            EXPECT_EQ(enabled, std::string(c.Name).find("disabled") == std::string::npos) << c.Name;
+        // The next cell asks for nothing: no square.
+        EXPECT_EQ(HasLineWith(lines, "Rectangle (") ? 1 : 0, c.Ask && c.Name[0] == 's' ? 1 : 0)
+            << c.Name;
+    }
+}
+
+// Type 7: each line a point smaller than the one above, shrunk while it is
+// wider than the cell, never below 6 points, however many lines.
+TEST(KVStringGrid, ShrinkingLinesKeepAFloor) {
+    struct Case {
+        const char* Name;
+        int Lines;
+        const char16_t* Line;
+        std::vector<int> Sizes; // of the lines, from the first
+    };
+    for (const Case& c :
+         {Case{"short lines: a point less each", 3, u"ab", {10, 9, 8}},
+          Case{
+              "a long line shrinks to 6 and is clipped", 1, u"a line far wider than the cell", {6}},
+          Case{"twenty lines", 20, u"ab", {10, 9, 8, 7, 6, 6, 6, 6, 6, 6,
+                                           6,  6, 6, 6, 6, 6, 6, 6, 6, 6}}}) {
+        Grid grid;
+        grid.G.SetHeight(500);
+        grid.G.SetOptions(0);
+        grid.G.SetColCount(1);
+        grid.G.SetRowCount(2);
+        grid.G.SetColWidths(0, 100);
+        grid.G.SetRowHeights(1, 400);
+        grid.G.Font().SetSize(10);
+        grid.G.SetColType(1, 7);
+        grid.G.OnGetCell = [&](TObject*, int, int, WideString& text, TKVGridColType&) {
+            text.clear();
+            for (int i = 0; i < c.Lines; ++i)
+                text += (i ? u"\r\n" : u"") + WideString(c.Line);
+        };
+        std::vector<int> sizes;
+        for (const auto& line : grid.Paint())
+            if (line.rfind("TextRect", 0) == 0 && line.find("\"a") != std::string::npos) {
+                const size_t at = line.find("Sans Serif,") + 11;
+                sizes.push_back(std::stoi(line.substr(at)));
+            }
+        EXPECT_EQ(sizes, c.Sizes) << c.Name;
+    }
+}
+
+TEST(KVStringGrid, ColumnTypesOnlyForColumnsOneToTwenty) {
+    Grid grid;
+    grid.G.SetColCount(22);
+    for (int col : {0, 21, 22, -1})
+        grid.G.SetColType(col, 2);
+    std::vector<int> types;
+    grid.G.OnGetCell = [&](TObject*, int col, int row, WideString&, TKVGridColType& type) {
+        if (row == 1 && col >= 20) types.push_back(type);
+    };
+    grid.G.SetColType(20, 5);
+    grid.G.SetDefaultColWidth(5);
+    grid.Paint();
+    EXPECT_EQ(types, (std::vector<int>{5, 0, 0}));
+}
+
+WideString W(const std::string& text) { return rtl::Utf8ToUtf16(text); }
+
+// Titles "t<col>", cells "<row>.<col>", on a grid of 2 columns and 2 data rows.
+struct CopyGrid : Grid {
+    CopyGrid() {
+        G.SetColCount(2);
+        G.SetRowCount(3);
+        G.OnGetCellTitle = [](TObject*, int col, int, WideString& text, TKVGridColType&) {
+            text = W("t" + std::to_string(col));
+        };
+        G.OnGetCell = [](TObject*, int col, int row, WideString& text, TKVGridColType&) {
+            text = W(std::to_string(row) + "." + std::to_string(col));
+        };
+    }
+};
+
+TEST(KVStringGrid, CopiesTheGridAsTabbedLines) {
+    CopyGrid grid;
+    grid.G.CopyToClipboard();
+    EXPECT_EQ(UcClipboard().GetAsWideText(), u"t1\tt2\t\r\n1.1\t1.2\t\r\n2.1\t2.2\t\r\n");
+    // Images and line breaks of a cell: the suffix cut to the end of the
+    // text (its index of any length), the lines joined.
+    const struct {
+        const char16_t* Text;
+        const char16_t* Copied;
+    } cases[] = {
+        {u"N.C.+BITMAP2", u"N.C."}, {u"Leader+BITMAP12345", u"Leader"},
+        {u"a\r\nb\r\nc", u"abc"},   {u"a\rb\n", u"a\rb\n"},
+        {u"+BITMAP1\r\nx", u""},    {u"plain", u"plain"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TKVStringGrid::ClipboardText(c.Text), c.Copied) << rtl::Utf16ToUtf8(c.Text);
+}
+
+TEST(KVStringGrid, CtrlCCopiesAndShowsTheNoticeUntilItsTimerEndsIt) {
+    CopyGrid grid;
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    grid.G.SetParent(&form);
+    form.Show();
+    grid.G.SetFocus();
+    int keyEvents = 0;
+    grid.G.OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++keyEvents; };
+    UcClipboard().SetAsWideText(u"before");
+    ui::SimulateKey(grid.G, 'C', TShiftState{false, false, true}); // Alt+C: not a copy
+    EXPECT_EQ(UcClipboard().GetAsWideText(), u"before");
+    ui::SimulateKey(grid.G, 'C', TShiftState{false, true, false});
+    EXPECT_EQ(UcClipboard().GetAsWideText(), u"t1\tt2\t\r\n1.1\t1.2\t\r\n2.1\t2.2\t\r\n");
+    EXPECT_EQ(keyEvents, 1); // the copy goes no further than the grid
+    ASSERT_TRUE(grid.G.CopyNoticeShown());
+    auto lines = grid.Paint();
+    EXPECT_TRUE(HasLineWith(lines, "FillRect (0,0,104,21) brush=clInfoBk"));
+    EXPECT_TRUE(HasLineWith(lines, "0,2 \" Copy (Ctrl + C)... \" font=Arial,8,b,clInfoText"));
+    EXPECT_TRUE(HasLineWith(lines, "FrameRect (0,0,104,21) brush=clBtnShadow"));
+    ASSERT_TRUE(net::PumpUntil([&] { return !grid.G.CopyNoticeShown(); }, 5000));
+    EXPECT_FALSE(HasLineWith(grid.Paint(), "Copy (Ctrl + C)"));
+}
+
+// Ten thousand rows: each cell asked once, every row copied, at most 24
+// progress marks.
+TEST(KVStringGrid, CopiesTenThousandRowsInOnePass) {
+    CopyGrid grid;
+    grid.G.SetRowCount(10001);
+    int asked = 0;
+    grid.G.OnGetCell = [&](TObject*, int, int row, WideString& text, TKVGridColType&) {
+        ++asked;
+        text = W(std::to_string(row));
+    };
+    grid.G.CopyToClipboard();
+    EXPECT_EQ(asked, 20000);
+    const WideString copied = UcClipboard().GetAsWideText();
+    EXPECT_EQ(std::count(copied.begin(), copied.end(), u'\n'), 10001);
+    EXPECT_EQ(copied.substr(copied.size() - 14), u"10000\t10000\t\r\n");
+    const auto lines = grid.Paint();
+    EXPECT_TRUE(HasLineWith(lines, "Rectangle (96,17,99,19) pen=clActiveCaption"));
+    EXPECT_FALSE(HasLineWith(lines, "Rectangle (100,17,"));
 }
 
 } // namespace
