@@ -1,18 +1,12 @@
 #include "controls/kv_label_info.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "controls/kv_paint.h"
 #include "platform/graphics/colors.h"
 
 namespace {
-
-void SetArial(TCanvas& canvas, int height, bool bold, TColor color) {
-    canvas.Font().SetName(u"Arial");
-    canvas.Font().SetHeight(height);
-    canvas.Font().SetStyle(bold ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
-    canvas.Font().SetColor(color);
-}
 
 // Lowers the font one point at a time while the text is wider than the room
 // and the size is above 4.
@@ -78,8 +72,17 @@ void TKVLabelInfo::PaintControl() {
     case 2:
         PaintRaisedBar(canvas);
         break;
+    case 3:
+        PaintNoteBox(canvas);
+        break;
+    case 4:
+        PaintSmallNote(canvas);
+        break;
+    case 5:
+        PaintTiles(canvas);
+        break;
     default:
-        break; // the note boxes and the tile board are not built yet
+        break;
     }
 }
 
@@ -119,7 +122,7 @@ void TKVLabelInfo::PaintInfoBox(TCanvas& canvas) {
         bottom = kv::Mix(bottom, 2, clBtnFace, 3);
     }
     VerticalBlend(canvas, top, bottom, 1, h - 2, 1, w - 1);
-    SetArial(canvas, LookFontHeight(-13), true, Enabled() ? clInfoText : clBtnShadow);
+    kv::SetArial(canvas, LookFontHeight(-13), true, Enabled() ? clInfoText : clBtnShadow);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
     canvas.Pen().SetColor(clBtnShadow);
     canvas.RoundRect(TRect{0, 0, w, h}, 5, 5);
@@ -142,7 +145,7 @@ void TKVLabelInfo::PaintInfoBox(TCanvas& canvas) {
 void TKVLabelInfo::PaintFlatBar(TCanvas& canvas) {
     const int w = Width();
     const int h = Height();
-    SetArial(canvas, LookFontHeight(-12), true, clInactiveCaptionText);
+    kv::SetArial(canvas, LookFontHeight(-12), true, clInactiveCaptionText);
     const int middle = h / 2; // the row of the lightest shade
     for (int r = 1; r < h; ++r) {
         const float t = std::fabs(static_cast<float>(middle - r)) / static_cast<float>(h);
@@ -163,10 +166,58 @@ void TKVLabelInfo::PaintFlatBar(TCanvas& canvas) {
     DrawLight(canvas, false);
 }
 
+void TKVLabelInfo::WordWrap(TCanvas& canvas) {
+    WideString text = kv::ReplaceLineBreaks(Caption(), u" ");
+    const int room = Width() - 10;
+    const int lineHeight = canvas.TextHeight(u"Wp");
+    int y = 3;
+    // Every turn takes at least one character, and none that was not shown:
+    // the blanks a line starts with go with it.
+    while (!text.empty()) {
+        text.erase(0, std::min(text.find_first_not_of(u' '), text.size()));
+        WideString line = text;
+        while (canvas.TextWidth(line) > room && line.find(u' ') != WideString::npos)
+            line.erase(line.rfind(u' '));
+        if (line.empty()) break;
+        canvas.TextOut(6, y, line);
+        y += lineHeight;
+        text.erase(0, line.size() + 1);
+    }
+}
+
+void TKVLabelInfo::PaintNoteBox(TCanvas& canvas) {
+    const int w = Width();
+    const int h = Height();
+    VerticalBlend(canvas, clWindow, clInfoBk, 1, h - 2, 1, w - 1);
+    kv::SetArial(canvas, LookFontHeight(-13), true, clInfoText);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clInfoBk);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    canvas.Pen().SetColor(clBtnShadow);
+    canvas.RoundRect(TRect{0, 0, w, h}, 5, 5);
+    WordWrap(canvas);
+}
+
+void TKVLabelInfo::PaintSmallNote(TCanvas& canvas) {
+    const int w = Width();
+    const int h = Height();
+    kv::SetArial(canvas, LookFontHeight(-9), false, kv::Mix(clInfoText, 3, clInfoBk, 1));
+    const TColor shadow = kv::Mix(clBtnShadow, 1, Color(), 1);
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(shadow);
+    canvas.Pen().SetColor(shadow);
+    canvas.RoundRect(TRect{2, 0, w, h - 2}, 10, 4);
+    canvas.Brush().SetColor(clInfoBk);
+    canvas.Pen().SetColor(kv::Mix(clBtnShadow, 2, Color(), 3));
+    canvas.RoundRect(TRect{1, 1, w - 1, h - 1}, 10, 4);
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    WordWrap(canvas);
+}
+
 void TKVLabelInfo::PaintRaisedBar(TCanvas& canvas) {
     const int w = Width();
     const int h = Height();
-    SetArial(canvas, LookFontHeight(-13), false, clCaptionText);
+    kv::SetArial(canvas, LookFontHeight(-13), false, clCaptionText);
     const bool classicGrey = ColorToRGB(clActiveCaption) == kv::Rgb(192, 192, 192);
     if (classicGrey)
         VerticalBlend(canvas, kv::Rgb(170, 165, 191), clWhite, 2, h - 2, 2, w - 2);

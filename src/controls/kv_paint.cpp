@@ -26,6 +26,13 @@ TColor Mix(TColor c1, int w1, TColor c2, int w2) {
                (w1 * BlueOf(c1) + w2 * BlueOf(c2)) / total);
 }
 
+void SetArial(TCanvas& canvas, int height, bool bold, TColor color) {
+    canvas.Font().SetName(u"Arial");
+    canvas.Font().SetHeight(height);
+    canvas.Font().SetStyle(bold ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
+    canvas.Font().SetColor(color);
+}
+
 void HorizontalLine(TCanvas& canvas, int y, int left, int right, TColor color) {
     canvas.Pen().SetColor(color);
     canvas.MoveTo(left, y);

@@ -11,6 +11,9 @@ int RedOf(TColor color);
 int GreenOf(TColor color);
 int BlueOf(TColor color);
 TColor Rgb(int r, int g, int b);
+// The canvas font: Arial of that height (pixels, negative), bold or regular,
+// in that colour.
+void SetArial(TCanvas& canvas, int height, bool bold, TColor color);
 // A horizontal line from x = left to right (right excluded) in one colour.
 void HorizontalLine(TCanvas& canvas, int y, int left, int right, TColor color);
 // The text with every CR LF replaced.

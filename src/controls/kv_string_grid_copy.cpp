@@ -5,6 +5,7 @@
 #include <exception>
 #include <string>
 
+#include "controls/kv_paint.h"
 #include "controls/kv_string_grid.h"
 #include "platform/ui/timer.h"
 #include "unicode/controls/uc_clipboard.h"
@@ -22,17 +23,7 @@ constexpr int kProgressSteps = 25;
 WideString TKVStringGrid::ClipboardText(const WideString& text) {
     // The suffix goes to the end of the text, as drawing takes it: an index
     // of any length leaves none of its digits behind.
-    WideString clean = text.substr(0, text.find(kImageMarker));
-    WideString joined;
-    joined.reserve(clean.size());
-    for (size_t i = 0; i < clean.size(); ++i) {
-        if (clean[i] == u'\r' && i + 1 < clean.size() && clean[i + 1] == u'\n') {
-            ++i;
-            continue;
-        }
-        joined += clean[i];
-    }
-    return joined;
+    return kv::ReplaceLineBreaks(text.substr(0, text.find(kImageMarker)), u"");
 }
 
 WideString TKVStringGrid::GridText() {

@@ -2,6 +2,7 @@
 // dialogs and the looks of the group box and the information label.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -218,6 +219,20 @@ TEST(KVLabelInfo, Looks) {
          {"RoundRect (0,0,100,30) 9,9", "RoundRect (1,1,99,29) 5,5 pen=clBlack",
           "7,9 \"Editing\" font=Arial,10,b,clCaptionText", "Rectangle (89,12,95,18)"},
          {}},
+        {"note box, wrapped",
+         3,
+         u"Start list\r\nof the day",
+         false,
+         {"RoundRect (0,0,100,30) 5,5 pen=clBtnShadow", "6,3 \"Start list of\"",
+          "6,13 \"the day\" font=Arial,10,b,clInfoText"},
+         {}},
+        {"small note with its shadow",
+         4,
+         u"Note",
+         false,
+         {"RoundRect (2,0,100,28) 10,4", "RoundRect (1,1,99,29) 10,4",
+          "6,3 \"Note\" font=Arial,7,"},
+         {}},
         {"type 6 paints nothing", 6, u"x", false, {}, {"RoundRect", "\"x\""}},
     };
     for (const Case& c : cases) {
@@ -232,6 +247,79 @@ TEST(KVLabelInfo, Looks) {
         for (const auto& unwanted : c.unwanted)
             EXPECT_FALSE(HasLineWith(lines, unwanted)) << c.name << ": " << unwanted;
     }
+}
+
+// The word wrap of the note boxes (room 30, 5 characters): every word once,
+// in order, whatever blanks stand before or between the words (the blanks a
+// line starts with are taken with it, not counted against the next line).
+TEST(KVLabelInfo, WordWrapShowsEveryWordOnce) {
+    const struct {
+        const char16_t* Caption;
+        std::vector<std::string> Lines;
+    } cases[] = {
+        {u"abc def", {"abc", "def"}},
+        {u"  abc def", {"abc", "def"}},
+        {u"abc   def", {"abc  ", "def"}}, // blanks that fit stay on the line
+        {u"ab\r\n\r\n  cd ef", {"ab   ", "cd ef"}},
+        {u"abcdefgh ij", {"abcdefgh", "ij"}}, // a word wider than the room stands alone
+        {u"   ", {}},
+    };
+    for (const auto& c : cases) {
+        TKVLabelInfo label(nullptr);
+        label.SetBounds(0, 0, 40, 100);
+        label.SetLabelType(3);
+        label.SetCaption(c.Caption);
+        std::vector<std::string> shown;
+        for (const auto& line : Paint(label))
+            if (line.find(") 6,") != std::string::npos) {
+                const size_t open = line.find('"');
+                shown.push_back(line.substr(open + 1, line.find('"', open + 1) - open - 1));
+            }
+        EXPECT_EQ(shown, c.Lines) << rtl::Utf16ToUtf8(c.Caption);
+    }
+}
+
+// The tile board of type 5 on a control 70 wide: two tiles a row.
+TEST(KVLabelInfo, TileBoardAndTheNumberUnderAPoint) {
+    TKVLabelInfo label(nullptr);
+    label.SetBounds(0, 0, 70, 70);
+    label.SetLabelType(5);
+    label.SetLightColor(clGray);
+    label.SetCaption(u"12r|7|3g^|x|9");
+    auto lines = Paint(label);
+    for (const char* wanted : {
+             "Rectangle (0,0,70,70) pen=clGray brush=clGray",
+             "RoundRect (2,2,32,30) 5,5 pen=clBlack brush=$005A5AFF", // red 12
+             "11,11 \"12\" font=Arial,11,b,clBlack",
+             "Line 32,5 32,28 pen=clBlack", // its shadow
+             "RoundRect (34,2,64,30) 5,5 pen=clBlack brush=clWhite",
+             "46,11 \"7\"",
+             "RoundRect (2,32,32,60) 5,5 pen=clBlack brush=$0050EB64", // green 3
+             "14,41 \"3\"",
+             "Rectangle (18,33,31,40) pen=clBlack brush=clBlack", // badge 2
+             "22,31 \"2\" font=Arial,6,b,clWhite",
+             "RoundRect (34,32,64,60) 5,5 pen=clRed brush=$005A5AFF", // the crossed tile
+             "Line 38,36 60,56 pen=clWhite",
+         })
+        EXPECT_TRUE(HasLineWith(lines, wanted)) << wanted;
+    EXPECT_FALSE(HasLineWith(lines, "\"9\"")) << "no tile after the last bar";
+    EXPECT_FALSE(HasLineWith(lines, "Line 64,35")) << "no shadow under a red outline";
+
+    label.SetCaption(u"|5|7x|");
+    lines = Paint(label);
+    EXPECT_FALSE(HasLineWith(lines, "RoundRect (2,2,")) << "the first place stays empty";
+    EXPECT_TRUE(HasLineWith(lines, "46,11 \"5\""));
+    const struct {
+        int X, Y, Number;
+    } points[] = {
+        {49, 16, 5}, {17, 16, 0},  // the second tile; the first, whose token is empty
+        {17, 46, 7}, {36, 16, 0},  // the third; the second's edge
+        {49, 46, 0}, {17, 200, 0}, // no token; below the board
+    };
+    for (const auto& p : points)
+        EXPECT_EQ(label.GetNumByPosForType5(TPoint{p.X, p.Y}), p.Number) << p.X << "," << p.Y;
+    label.SetCaption(u"|99999999999|");
+    EXPECT_EQ(label.GetNumByPosForType5(TPoint{49, 16}), INT_MAX);
 }
 
 TEST(KVLabelInfo, FontHeightReplacesTheLooksOwn) {
