@@ -1,46 +1,146 @@
 #include "controls/kv_button.h"
 
 #include "controls/kv_edit.h"
+#include "platform/graphics/image_list.h"
+#include "platform/ui/actions.h"
 #include "png/png_object.h"
 
-TKVButton::TKVButton(TComponent* owner)
-    : TButton(owner), FPngImage(std::make_unique<TPNGObject>()) {
-    SetKVFont(Font());
-}
+// ---- TKVPngGlyph
 
-TKVButton::~TKVButton() = default;
+TKVPngGlyph::TKVPngGlyph() : FImage(std::make_unique<TPNGObject>()) {}
 
-void TKVButton::SetPngImage(const TPNGObject* image) {
+TKVPngGlyph::~TKVPngGlyph() = default;
+
+void TKVPngGlyph::Set(const TPNGObject* image) {
     auto copy = std::make_unique<TPNGObject>();
     if (image) copy->AssignPNG(*image);
-    FPngImage = std::move(copy);
-    // The platform lays the caption out beside half the picture's width.
-    if (FPngImage->Empty())
-        ReserveGlyph(0);
-    else
-        ReserveGlyph(FPngImage->Width() / 2);
-    Invalidate();
+    FImage = std::move(copy);
+    FFromAction = false;
 }
 
-void TKVButton::SetPngOptions(TPngOptions options) {
-    if (options == FPngOptions) return;
-    FPngOptions = options;
-    Invalidate();
+bool TKVPngGlyph::TakeFromAction(const TAction& action) {
+    const TActionList* list = action.ActionList();
+    TImageList* images = list ? list->Images() : nullptr;
+    const int index = action.ImageIndex();
+    if (!images || index < 0 || index >= images->Count()) return false;
+    if (!FImage->Empty() && !FFromAction) return false;
+    CopyImageFromImageList(*FImage, *images, index);
+    FFromAction = true;
+    return true;
 }
 
-TRect TKVButton::PngRect() const {
-    const int width = FPngImage->Empty() ? 0 : FPngImage->Width();
-    const int height = FPngImage->Empty() ? 0 : FPngImage->Height();
-    int left = Caption().empty() ? (ClientWidth() - width) / 2 : 5;
-    int top = (ClientHeight() - height) / 2;
-    if (Down()) {
+void TKVPngGlyph::MakePlaceholder(TButtonGlyph& glyph, TColor color) const {
+    if (FImage->Empty()) {
+        glyph.SetGlyph(nullptr);
+        return;
+    }
+    TBitmap placeholder;
+    placeholder.Canvas().Brush().SetColor(color);
+    placeholder.SetSize(FImage->Width() / 2, FImage->Height());
+    glyph.SetGlyph(&placeholder);
+    glyph.SetNumGlyphs(1);
+}
+
+TRect TKVPngGlyph::Place(const TRect& client, int left, bool pressed) const {
+    const int width = FImage->Empty() ? 0 : FImage->Width();
+    const int height = FImage->Empty() ? 0 : FImage->Height();
+    int top = (client.Bottom - client.Top - height) / 2;
+    if (pressed) {
         ++left;
         ++top;
     }
     return TRect{left, top, left + width, top + height};
 }
 
-void TKVButton::PaintOver(TCanvas& canvas) {
-    if (FPngImage->Empty()) return;
-    DrawPNG(*FPngImage, canvas, PngRect(), Enabled() ? TPngOptions{0} : FPngOptions);
+void TKVPngGlyph::Draw(TCanvas& canvas, const TRect& place, bool enabled,
+                       TPngOptions options) const {
+    if (FImage->Empty()) return;
+    DrawPNG(*FImage, canvas, place, enabled ? TPngOptions{0} : options);
+}
+
+// ---- TKVButton
+
+TKVButton::TKVButton(TComponent* owner) : TUcBitBtn(owner) { SetKVFont(Font()); }
+
+void TKVButton::SetPngImage(const TPNGObject* image) {
+    FPng.Set(image);
+    CreatePngGlyph();
+    Invalidate();
+}
+
+void TKVButton::SetPngOptions(TPngOptions options) {
+    if (options == FPngOptions) return;
+    FPngOptions = options;
+    CreatePngGlyph();
+    Invalidate();
+}
+
+void TKVButton::CreatePngGlyph() {
+    if (Kind() != TBitBtnKind::bkCustom) return;
+    FPng.MakePlaceholder(ButtonGlyph(), clBtnFace);
+    Invalidate();
+}
+
+TRect TKVButton::PngRect(bool pressed) const {
+    const TRect client = ClientRect();
+    const int width = PngImage().Empty() ? 0 : PngImage().Width();
+    const int left = Caption().empty() ? (client.Right - client.Left - width) / 2 : 5;
+    return FPng.Place(client, left, pressed);
+}
+
+TRect TKVButton::PngRect() const { return PngRect(Down()); }
+
+void TKVButton::DoAddDrawItem(const TDrawItemStruct& item) {
+    if (PngImage().Empty() || Kind() != TBitBtnKind::bkCustom) return;
+    FPng.Draw(*item.Canvas, PngRect((item.ItemState & ODS_SELECTED) != 0), Enabled(), FPngOptions);
+}
+
+void TKVButton::ActionChange(TAction* action, bool checkDefaults) {
+    TUcBitBtn::ActionChange(action, checkDefaults);
+    if (action && FPng.TakeFromAction(*action)) CreatePngGlyph();
+}
+
+// ---- TKVSpeedButton
+
+TKVSpeedButton::TKVSpeedButton(TComponent* owner) : TUcSpeedButton(owner) { SetKVFont(Font()); }
+
+void TKVSpeedButton::SetPngImage(const TPNGObject* image) {
+    FPng.Set(image);
+    CreatePngGlyph();
+    Invalidate();
+}
+
+void TKVSpeedButton::SetPngOptions(TPngOptions options) {
+    if (options == FPngOptions) return;
+    FPngOptions = options;
+    CreatePngGlyph();
+    Invalidate();
+}
+
+void TKVSpeedButton::CreatePngGlyph() {
+    FPng.MakePlaceholder(ButtonGlyph(), Canvas().Brush().Color());
+    Invalidate();
+}
+
+TRect TKVSpeedButton::PngRect() {
+    const TRect client = ClientRect();
+    const int width = PngImage().Empty() ? 0 : PngImage().Width();
+    int left = (client.Right - client.Left - width) / 2;
+    if (!Caption().empty()) {
+        Canvas().Font().Assign(&Font());
+        left = (client.Right - client.Left - Canvas().TextWidth(Caption())) / 2 - width / 2 - 10;
+    }
+    return FPng.Place(client, left, State() == TButtonState::bsDown);
+}
+
+void TKVSpeedButton::Paint(TCanvas& canvas) {
+    TUcSpeedButton::Paint(canvas);
+    FPng.Draw(canvas, PngRect(), Enabled(), FPngOptions);
+}
+
+void TKVSpeedButton::ActionChange(TAction* action, bool checkDefaults) {
+    const WideString caption = Caption();
+    TUcSpeedButton::ActionChange(action, checkDefaults);
+    if (!ShowActionCaption) SetCaption(caption);
+    if (action && FPng.TakeFromAction(*action)) CreatePngGlyph();
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "controls/kv_image_list.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/surface.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "png/png_object.h"
@@ -90,10 +92,11 @@ TEST(KVButtonPng, TheCaptionStandsClearOfThePicture) {
     for (const auto& picture : pictures)
         for (size_t i = 0; i < buttons.size(); ++i) {
             const TKVButton& button = *buttons[i];
-            // The columns of the caption's dark pixels, inside the frame.
+            // The columns of the caption's dark pixels, inside the frame and
+            // the focus rectangle (of the button that has the focus).
             int first = button.Width(), last = -1;
-            for (int y = 4; y < button.Height() - 4; ++y)
-                for (int x = 3; x < button.Width() - 3; ++x) {
+            for (int y = 5; y < button.Height() - 5; ++y)
+                for (int x = 5; x < button.Width() - 5; ++x) {
                     const uint32_t p =
                         picture->Surface().Pixel(button.Left() + x, button.Top() + y);
                     if (((p >> 16) & 0xFF) < 100 && ((p >> 8) & 0xFF) < 100 && (p & 0xFF) < 100) {
@@ -161,6 +164,72 @@ TEST(KVButtonPng, DisabledButtonsFadeThePictureOnScreenAndOnACanvas) {
         EXPECT_GT((faded >> 16) & 0xFF, 0x40);
         const uint32_t grey = centres[2];
         EXPECT_NEAR((grey >> 16) & 0xFF, grey & 0xFF, 8) << "grey: red and blue alike";
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Four images of a PNG list, each of its own colour: image 3 is green.
+struct FourImages {
+    FourImages() {
+        for (const uint32_t rgb : {0xFF0000u, 0x0000FFu, 0xFFFF00u, 0x00FF00u})
+            Images.AddPngImage(Square(16, rgb));
+        Actions.SetImages(&Images);
+        Action.SetActionList(&Actions);
+        Action.SetCaption(u"Print");
+        Action.SetImageIndex(3);
+    }
+    TKVImageList Images{nullptr};
+    TActionList Actions{nullptr};
+    TAction Action{nullptr};
+};
+
+uint32_t PixelAt(TControl& control, const TRect& place) {
+    TBitmap picture;
+    picture.SetSize(control.Width(), control.Height());
+    control.PaintTo(picture.Canvas(), 0, 0);
+    return picture.Surface().Pixel(place.Left + 8, place.Top + 8) & 0xFFFFFF;
+}
+
+TEST(KVButtonPng, ALinkedActionLendsItsImageUntilOneIsSet) {
+    FourImages list;
+    TKVSpeedButton button(nullptr);
+    button.SetBounds(0, 0, 100, 26);
+    button.SetAction(&list.Action);
+    EXPECT_EQ(button.Caption(), u"Print");
+    EXPECT_EQ(button.PngImage().Width(), 16);
+    EXPECT_FALSE(button.PngImageStored());
+    // Left of the caption centred: (100 - caption) / 2 - 8 - 10.
+    TBitmap measure;
+    measure.Canvas().Font().Assign(&button.Font());
+    const int caption = measure.Canvas().TextWidth(u"Print");
+    EXPECT_EQ(button.PngRect().Left, (100 - caption) / 2 - 8 - 10);
+    EXPECT_EQ(PixelAt(button, button.PngRect()), 0x00FF00u);
+    // An image of its own replaces the action's and is stored.
+    button.SetPngImage(Square(16, kBlue).get());
+    EXPECT_TRUE(button.PngImageStored());
+    list.Action.SetImageIndex(1);
+    EXPECT_EQ(PixelAt(button, button.PngRect()), kBlue);
+    // A button that keeps its caption.
+    TKVSpeedButton own(nullptr);
+    own.SetCaption(u"Mine");
+    own.ShowActionCaption = false;
+    own.SetAction(&list.Action);
+    EXPECT_EQ(own.Caption(), u"Mine");
+}
+
+TEST(KVButtonPng, OnlyTheCustomKindDrawsThePicture) {
+    for (const TBitBtnKind kind : {TBitBtnKind::bkCustom, TBitBtnKind::bkOK}) {
+        TKVButton button(nullptr);
+        button.SetBounds(0, 0, 100, 30);
+        button.SetKind(kind);
+        button.SetCaption(u"Ok");
+        button.SetPngImage(Square(16, kBlue).get());
+        EXPECT_EQ(PixelAt(button, button.PngRect()) == kBlue, kind == TBitBtnKind::bkCustom);
+        // The placeholder glyph keeps half the picture's width for it.
+        EXPECT_EQ(button.ButtonGlyph().ImageSize().X, kind == TBitBtnKind::bkCustom ? 8 : 0);
     }
 }
 

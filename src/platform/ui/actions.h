@@ -16,6 +16,7 @@
 
 class TForm;
 class TActionList;
+class TImageList;
 class TActionLink;
 
 // May change the hint about to show, or refuse to show it.
@@ -103,6 +104,9 @@ public:
     TAction* Actions(int index) const { return FActions.at(static_cast<size_t>(index)); }
     // Executes the action with that shortcut; true when one did.
     bool IsShortCut(TShortCut shortCut);
+    // The images the actions' ImageIndex name (not owned; none by default).
+    TImageList* Images() const { return FImages; }
+    void SetImages(TImageList* images) { FImages = images; }
 
 private:
     friend class TAction;
@@ -110,4 +114,5 @@ private:
     void FormGone(TForm* form);
     std::vector<TAction*> FActions;
     TForm* FForm = nullptr;
+    TImageList* FImages = nullptr;
 };

@@ -66,6 +66,14 @@ struct TButtonView : QPushButton {
         QImage face(reinterpret_cast<uchar*>(surface.Bits()), surface.Width(), surface.Height(),
                     surface.Width() * 4, QImage::Format_RGB32);
         const bool beside = button->FGlyphWidth > 0;
+        if (button->OwnerDrawn()) {
+            {
+                TPainterCanvas canvas(&surface);
+                ui::Guarded(button, [&] { button->PaintOwnerDrawn(canvas, isDown()); });
+            }
+            QPainter(this).drawImage(0, 0, face);
+            return;
+        }
         {
             QPainter painter(&face);
             QStyleOptionButton option;
@@ -128,6 +136,10 @@ int TButton::CaptionLeft(int textWidth) const {
 }
 
 void TButton::Paint(TCanvas& canvas) {
+    if (OwnerDrawn()) {
+        PaintOwnerDrawn(canvas, false);
+        return;
+    }
     canvas.Brush().SetColor(Color());
     canvas.Rectangle(ClientRect());
     PaintCaption(canvas, 0);

@@ -45,6 +45,10 @@ protected:
     // The caption in the control's font at CaptionLeft, moved by shift
     // pixels right and down (1 while held down).
     void PaintCaption(TCanvas& canvas, int shift);
+    // An owner-drawn button paints all of itself, frame included, through
+    // PaintOwnerDrawn, on the screen as on any canvas.
+    virtual bool OwnerDrawn() const { return false; }
+    virtual void PaintOwnerDrawn(TCanvas& /*canvas*/, bool /*down*/) {}
     friend struct TButtonView;
 
 private:
