@@ -85,7 +85,9 @@ void TKVEditFont::SetColorBk(TColor color) {
 void TKVEditFont::ChooseFont() {
     const TColor color = FEditFont.Color();
     TFontDialog dialog(nullptr);
+    if (!UseFontEffects) dialog.Options &= ~fdEffects;
     dialog.Font().Assign(&FEditFont);
+    if (!UseFontEffects) dialog.Font().SetColor(color);
     if (!dialog.Execute()) return;
     // Without effects the dialog offers no colour: the font keeps its own.
     if (!UseFontEffects) dialog.Font().SetColor(color);

@@ -136,6 +136,26 @@ TEST(KVEditColor, ChosenColourAndCodeBothFireOnChange) {
     EXPECT_TRUE(HasLineWith(lines, "FrameRect (0,0,80,21) brush=clBlack"));
 }
 
+// Anchored left and right, the pickers stretch with their form, the ">>"
+// button staying at their right edge.
+TEST(KVPickers, AnchoredPickersStretchWithTheirForm) {
+    Shown shown;
+    TKVEditColor color(nullptr);
+    TKVEditFont font(nullptr);
+    for (TCustomControl* picker : std::vector<TCustomControl*>{&color, &font}) {
+        picker->SetParent(&shown.Form);
+        picker->SetBounds(10, 10, 180, 21);
+        picker->SetAnchors(TAnchors{.Right = true});
+    }
+    shown.Form.SetWidth(shown.Form.Width() + 100);
+    for (auto [picker, button] : {std::pair<TControl*, TControl*>{&color, &color.Button()},
+                                  std::pair<TControl*, TControl*>{&font, &font.Button()}}) {
+        EXPECT_EQ(picker->Width(), 280);
+        EXPECT_EQ(button->Left(), 240);
+        EXPECT_EQ(button->Width(), 40);
+    }
+}
+
 TEST(KVEditFont, SampleAndDialogWithAndWithoutEffects) {
     Shown shown;
     TKVEditFont picker(nullptr);
@@ -157,9 +177,11 @@ TEST(KVEditFont, SampleAndDialogWithAndWithoutEffects) {
         picker.GetEditFont().SetColor(clWindowText);
         picker.UseFontEffects = c.effects;
         testsupport::ModalScript script;
-        script.Dialog([](TCommonDialog& dialog) {
+        script.Dialog([&c](TCommonDialog& dialog) {
             auto& d = dynamic_cast<TFontDialog&>(dialog);
             EXPECT_EQ(d.Font().Name(), u"Arial");
+            // The colour is offered among the effects, or not at all.
+            EXPECT_EQ((d.Options & fdEffects) != 0, c.effects);
             d.Font().SetColor(clRed);
             d.Font().SetSize(12);
             d.Accept();

@@ -6,8 +6,13 @@
 namespace operatortest {
 namespace {
 
-// The frame Qt's style draws round a focused button.
-bool IsFocusFrame(uint32_t pixel) { return (pixel & 0xFF) > ((pixel >> 16) & 0xFF) + 60; }
+// The black of the line round the focused button and of its dotted focus
+// rectangle (the caption's black is there with or without the focus).
+bool IsFrameBlack(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }
+// The face of a button, drawn.
+bool IsButtonFace(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xD4D0C8; }
+// The focus adds at least the dotted rectangle's pixels to a button's black.
+constexpr int kFocusInk = 40;
 
 // The Ok buttons of the F5 and the settings windows.
 constexpr TScreenRect kChoiceOk{176, 96, 100, 30};
@@ -18,10 +23,13 @@ TEST_F(BoardSession, TabShowsTheFocusOnAButtonAndReturnClicksIt) {
     X().Key("F5");
     const TXWindow choice = WaitDialog();
     WorkOn(choice);
-    EXPECT_EQ(CountIn(choice, kChoiceOk, IsFocusFrame), 0) << "the focus is in the list";
+    ASSERT_TRUE(WaitUntil([&] { return CountIn(choice, kChoiceOk, IsButtonFace) > 0; },
+                          "the Ok button drawn"));
+    const int unfocused = CountIn(choice, kChoiceOk, IsFrameBlack); // the focus is in the list
     X().Key("Tab"); // past the filter box, which is disabled
-    EXPECT_TRUE(WaitUntil([&] { return CountIn(choice, kChoiceOk, IsFocusFrame) > 0; },
-                          "the focus shown on Ok"));
+    EXPECT_TRUE(
+        WaitUntil([&] { return CountIn(choice, kChoiceOk, IsFrameBlack) > unfocused + kFocusInk; },
+                  "the focus shown on Ok"));
     X().Key("Return"); // Ok is not the default button: Return clicks it as it has the focus
     WaitDialogGone("the F5 window closed by Return on its Ok button");
 }
@@ -40,10 +48,14 @@ TEST_F(BoardSession, ReturnInAListThatIsDownChoosesAndLeavesTheSettingsOpen) {
     ASSERT_TRUE(WaitUntil(listShows, "the language list down"));
     X().Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return !listShows(); }, "the list closed"));
+    ASSERT_TRUE(WaitUntil([&] { return CountIn(settings, kSettingsOk, IsButtonFace) > 0; },
+                          "the Ok button drawn"));
+    const int unfocused = CountIn(settings, kSettingsOk, IsFrameBlack);
     // Still open, the settings take the next key: Shift+Tab goes round to Ok.
     X().Key("Shift+Tab");
-    EXPECT_TRUE(WaitUntil([&] { return CountIn(settings, kSettingsOk, IsFocusFrame) > 0; },
-                          "the settings still open, the focus on their Ok"));
+    EXPECT_TRUE(WaitUntil(
+        [&] { return CountIn(settings, kSettingsOk, IsFrameBlack) > unfocused + kFocusInk; },
+        "the settings still open, the focus on their Ok"));
     X().Key("Return");
     EXPECT_TRUE(WaitUntil([&] { return !SettingsWindow(); }, "the settings closed by Return"));
 }

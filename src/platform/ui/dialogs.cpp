@@ -5,6 +5,10 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QPushButton>
 
 #include "platform/graphics/colors.h"
 #include "platform/ui/modal_hook.h"
@@ -115,22 +119,63 @@ bool TColorDialog::ShowDialog() {
     return true;
 }
 
+namespace {
+
+QColor QtColorOf(TColor color) {
+    const auto rgb = static_cast<uint32_t>(ColorToRGB(color));
+    return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                  static_cast<int>((rgb >> 16) & 0xFF));
+}
+
+// A swatch of the colour on the button that chooses it.
+void ShowSwatch(QPushButton& button, const QColor& color) {
+    QPixmap swatch(16, 16);
+    swatch.fill(color);
+    button.setIcon(QIcon(swatch));
+}
+
+} // namespace
+
 bool TFontDialog::ShowDialog() {
     QFont initial(ToQ(FFont.Name()));
     initial.setPointSize(FFont.Size());
     initial.setBold(FFont.Style().Contains(TFontStyle::fsBold));
     initial.setItalic(FFont.Style().Contains(TFontStyle::fsItalic));
-    bool accepted = false;
-    const QFont chosen = QFontDialog::getFont(&accepted, initial, nullptr, ToQ(Title));
-    if (!accepted) return false;
+    initial.setUnderline(FFont.Style().Contains(TFontStyle::fsUnderline));
+    initial.setStrikeOut(FFont.Style().Contains(TFontStyle::fsStrikeOut));
+    QFontDialog dialog(initial);
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(ToQ(Title));
+    QColor color = QtColorOf(FFont.Color());
+    const bool effects = (Options & fdEffects) != 0;
+    if (effects) {
+        // The colour among the effects: a button under the dialog's lists.
+        auto* button = new QPushButton(QColorDialog::tr("Select Color"), &dialog);
+        ShowSwatch(*button, color);
+        QObject::connect(button, &QPushButton::clicked, [&dialog, button, &color] {
+            const QColor chosen = QColorDialog::getColor(color, &dialog);
+            if (!chosen.isValid()) return;
+            color = chosen;
+            ShowSwatch(*button, color);
+        });
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+            grid->addWidget(button, grid->rowCount(), 0, 1, 1);
+        else if (dialog.layout())
+            dialog.layout()->addWidget(button);
+    }
+    if (dialog.exec() != QDialog::Accepted) return false;
+    const QFont chosen = dialog.selectedFont();
     FFont.SetName(FromQ(chosen.family()));
     FFont.SetSize(chosen.pointSize());
     TFontStyles styles;
     if (chosen.bold()) styles.Include(TFontStyle::fsBold);
     if (chosen.italic()) styles.Include(TFontStyle::fsItalic);
-    if (chosen.underline()) styles.Include(TFontStyle::fsUnderline);
-    if (chosen.strikeOut()) styles.Include(TFontStyle::fsStrikeOut);
+    if (effects && chosen.underline()) styles.Include(TFontStyle::fsUnderline);
+    if (effects && chosen.strikeOut()) styles.Include(TFontStyle::fsStrikeOut);
     FFont.SetStyle(styles);
+    if (effects)
+        FFont.SetColor(
+            static_cast<TColor>(color.red() | (color.green() << 8) | (color.blue() << 16)));
     return true;
 }
 

@@ -78,11 +78,16 @@ protected:
     bool ShowDialog() override;
 };
 
+// The font dialog's options: fdEffects offers the effects, the colour among
+// them (a button that opens the colour dialog).
+inline constexpr uint32_t fdEffects = 0x1;
+
 class TFontDialog : public TCommonDialog {
 public:
     explicit TFontDialog(TComponent* owner) : TCommonDialog(owner) {}
     WideString ClassName() const override { return u"TFontDialog"; }
     TFont& Font() { return FFont; }
+    uint32_t Options = fdEffects;
 
 protected:
     bool ShowDialog() override;
