@@ -543,16 +543,23 @@ bool TGroupBox::DialogChar(char16_t key) {
     return true;
 }
 
+// A frame cut into the box's colour (light outside, shadow inside), its top
+// half a line of the font down, under the caption 8 pixels in.
 void TGroupBox::PaintControl() {
     TCanvas& canvas = Canvas();
     canvas.Font().Assign(&Font());
     const int textHeight = canvas.TextHeight(u"0");
-    canvas.Brush().SetColor(clBtnShadow);
-    canvas.FrameRect(TRect{0, textHeight / 2, Width(), Height()});
-    if (Caption().empty()) return;
-    canvas.Brush().SetColor(Color());
+    const int top = textHeight / 2 - 1;
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-    canvas.TextOut(8, 0, Caption());
+    canvas.Brush().SetColor(clBtnHighlight);
+    canvas.FrameRect(TRect{1, top + 1, Width(), Height()});
+    canvas.Brush().SetColor(clBtnShadow);
+    canvas.FrameRect(TRect{0, top, Width() - 1, Height() - 1});
+    if (Caption().empty()) return;
+    TRect text{8, 0, 0, textHeight};
+    canvas.DrawText(Caption(), text, DT_SINGLELINE | DT_CALCRECT);
+    canvas.Brush().SetColor(Color());
+    canvas.DrawText(Caption(), text, DT_SINGLELINE);
 }
 
 // ---- TUpDown

@@ -7,6 +7,8 @@
 #include "platform/ui/graphic_controls.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/radio_button.h"
+#include "platform/ui/scroll_bar.h"
+#include "platform/ui/static_text.h"
 #include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_application.h"
@@ -88,6 +90,21 @@ class TUcRadioButton : public TUcWideControl<TRadioButton> {
 public:
     using TUcWideControl<TRadioButton>::TUcWideControl;
     WideString ClassName() const override { return u"TUcRadioButton"; }
+};
+
+// A static text with a wide caption, sized to it while AutoSize is on; its
+// accelerator gives the focus to its FocusControl.
+class TUcStaticText : public TUcWideControl<TStaticText> {
+public:
+    using TUcWideControl<TStaticText>::TUcWideControl;
+    WideString ClassName() const override { return u"TUcStaticText"; }
+};
+
+// A scroll bar with a wide hint (it shows no caption).
+class TUcScrollBar : public TUcWideControl<TScrollBar> {
+public:
+    using TUcWideControl<TScrollBar>::TUcWideControl;
+    WideString ClassName() const override { return u"TUcScrollBar"; }
 };
 
 class TUcCustomDrawGrid : public TUcWideControl<TCustomDrawGrid> {

@@ -1,0 +1,125 @@
+#pragma once
+// Helpers attached to components without changing their classes, kept in a
+// list sorted by the component each serves; growable text buffers; and the
+// check whether a COM class is installed.
+#include <cstdint>
+#include <vector>
+
+#include "platform/rtl/component.h"
+
+class TWideComponentHelperList;
+
+// Serves one component: it asks to be told of its end and then frees
+// itself, which takes it out of its list. No component owns it.
+class TWideComponentHelper : public TComponent {
+public:
+    // Raises EUcInternalError: a helper is made for a list only.
+    explicit TWideComponentHelper(TComponent* component);
+    // Inserted into the list at its sorted place; the list owns it.
+    TWideComponentHelper(TComponent* component, TWideComponentHelperList& list);
+    ~TWideComponentHelper() override;
+    WideString ClassName() const override { return u"TWideComponentHelper"; }
+    TComponent* Component() const { return FComponent; }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TComponent* FComponent = nullptr;
+    TWideComponentHelperList* FList = nullptr;
+};
+
+// The helpers, sorted by the address of the component each serves; it frees
+// those still in it when it goes.
+class TWideComponentHelperList {
+public:
+    TWideComponentHelperList() = default;
+    TWideComponentHelperList(const TWideComponentHelperList&) = delete;
+    TWideComponentHelperList& operator=(const TWideComponentHelperList&) = delete;
+    ~TWideComponentHelperList();
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TWideComponentHelper* Items(int index) const { return FItems.at(static_cast<size_t>(index)); }
+    const std::vector<TWideComponentHelper*>& All() const { return FItems; }
+
+private:
+    friend class TWideComponentHelper;
+    void Insert(TWideComponentHelper* helper);
+    void Remove(TWideComponentHelper* helper);
+    std::vector<TWideComponentHelper*> FItems;
+};
+
+// Binary search of a sorted list: compare(entry, target) is below 0 when the
+// entry comes before the target, 0 when it is the target. True when found;
+// index is then its place, otherwise the place to insert the target.
+template <class List, class Compare, class Target>
+bool FindSortedListByTarget(const List& list, Compare compare, const Target& target, int& index) {
+    int low = 0;
+    int high = static_cast<int>(list.size()) - 1;
+    bool found = false;
+    while (low <= high) {
+        const int middle = low + (high - low) / 2;
+        const int c = compare(list[static_cast<size_t>(middle)], target);
+        if (c < 0) {
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+            if (c == 0) {
+                low = middle;
+                found = true;
+            }
+        }
+    }
+    index = low;
+    return found;
+}
+
+// The helper serving the component, or null.
+TWideComponentHelper* FindWideComponentHelper(const TWideComponentHelperList& list,
+                                              const TComponent* component);
+
+// A text written unit by unit into a buffer that grows in steps; the units
+// past the count are zero.
+class TBufferedWideString {
+public:
+    // Count 0; the buffer is zeroed and keeps its capacity.
+    void Clear();
+    void AddChar(char16_t unit);
+    void AddString(const WideString& text);
+    // Up to max units of a null-terminated buffer, stopping at its NUL.
+    void AddBuffer(const char16_t* buffer, int32_t max);
+    // What was written, up to the first zero unit.
+    WideString Value() const;
+    const char16_t* BuffPtr() const { return FBuffer.data(); }
+    int32_t Capacity() const { return static_cast<int32_t>(FBuffer.size()); }
+
+private:
+    WideString FBuffer;
+    int32_t FCount = 0;
+};
+
+class TBufferedAnsiString {
+public:
+    void Clear();
+    void AddChar(char unit);
+    void AddString(const AnsiString& text);
+    void AddBuffer(const char* buffer, int32_t max);
+    AnsiString Value() const;
+    const char* BuffPtr() const { return FBuffer.data(); }
+    int32_t Capacity() const { return static_cast<int32_t>(FBuffer.size()); }
+
+private:
+    AnsiString FBuffer;
+    int32_t FCount = 0;
+};
+
+// A COM class identifier.
+struct TGUID {
+    uint32_t D1 = 0;
+    uint16_t D2 = 0;
+    uint16_t D3 = 0;
+    uint8_t D4[8] = {};
+};
+
+// Whether a COM class is installed: there is no registry of COM classes
+// here, so none is.
+bool ClassIsRegistered(const TGUID& classId);
