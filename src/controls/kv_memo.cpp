@@ -2,6 +2,8 @@
 
 TKVMemo::TKVMemo(TComponent* owner) : TUcMemo(owner) {
     SetKVFont(Font());
+    Font().SetColor(clWindowText);
+    SetColor(clWindow);
     SetWordWrap(true);
     SetScrollBars(TScrollStyle::ssNone);
 }
@@ -9,4 +11,5 @@ TKVMemo::TKVMemo(TComponent* owner) : TUcMemo(owner) {
 void TKVMemo::SetEnabled(bool enabled) {
     TUcMemo::SetEnabled(enabled);
     SetColor(enabled ? clWindow : clBtnFace);
+    Font().SetColor(clWindowText);
 }

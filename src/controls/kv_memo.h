@@ -1,6 +1,7 @@
 #pragma once
 // TKVMemo: the library's memo, in its look (clWindow, clBtnFace when
-// disabled, "Microsoft Sans Serif" -11), wrapping its lines and meant for
+// disabled, its text clWindowText again at each change of Enabled,
+// "Microsoft Sans Serif" -11), wrapping its lines and meant for
 // at most MaxLine lines (2 by default).
 #include <cstdint>
 

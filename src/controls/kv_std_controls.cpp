@@ -3,7 +3,7 @@
 #include "controls/kv_paint.h"
 #include "platform/graphics/colors.h"
 
-TKVCheckBox::TKVCheckBox(TComponent* owner) : TCheckBox(owner) { SetKVFont(Font()); }
+TKVCheckBox::TKVCheckBox(TComponent* owner) : TUcCheckBox(owner) { SetKVFont(Font()); }
 
 TKVGroupBox::TKVGroupBox(TComponent* owner) : TGroupBox(owner) { SetKVFont(Font()); }
 

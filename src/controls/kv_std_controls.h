@@ -6,7 +6,7 @@
 #include "controls/kv_button.h"
 #include "controls/kv_edit.h"
 
-class TKVCheckBox : public TCheckBox, public TKVBinding {
+class TKVCheckBox : public TUcCheckBox, public TKVBinding {
 public:
     explicit TKVCheckBox(TComponent* owner);
     WideString ClassName() const override { return u"TKVCheckBox"; }

@@ -157,8 +157,15 @@ TEST(KVMemo, LibraryLookAndLines) {
     EXPECT_EQ(memo.ScrollBars(), TScrollStyle::ssNone);
     EXPECT_EQ(memo.Font().Name(), u"Microsoft Sans Serif");
     EXPECT_EQ(memo.Color(), clWindow);
+    EXPECT_EQ(memo.Font().Color(), clWindowText);
+    memo.Font().SetColor(clRed);
     memo.SetEnabled(false);
     EXPECT_EQ(memo.Color(), clBtnFace);
+    EXPECT_EQ(memo.Font().Color(), clWindowText);
+    memo.Font().SetColor(clRed);
+    memo.SetEnabled(true);
+    EXPECT_EQ(memo.Color(), clWindow);
+    EXPECT_EQ(memo.Font().Color(), clWindowText);
     memo.SetText(u"a\r\nb");
     EXPECT_EQ(memo.LineCount(), 2);
 }

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "platform/rtl/show_message.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
 
@@ -52,6 +54,23 @@ TEST(KVRadioButton, LibraryDefaults) {
     EXPECT_EQ(button.DBIndex(), "");
     EXPECT_FALSE(button.Checked());
     EXPECT_FALSE(button.TabStop);
+}
+
+// The key the dialog binds the group to, and the value it takes with this
+// button; a key of 33 characters is refused with the library's message.
+TEST(KVRadioButton, BindingKeyAndItsValue) {
+    std::vector<WideString> shown;
+    const rtl::TScopedShowMessageHandler capture(
+        [&](const WideString& text) { shown.push_back(text); });
+    TKVRadioButton button(nullptr);
+    button.SetDBIndex(std::string(32, 'k'));
+    button.DBValue = -7;
+    button.SetDBIndex(std::string(33, 'x'));
+    EXPECT_EQ(button.DBIndex(), std::string(32, 'k'));
+    EXPECT_EQ(button.DBValue, -7);
+    EXPECT_EQ(shown, std::vector<WideString>{u"setdbindex : value not permit"});
+    button.SetDBIndex("");
+    EXPECT_EQ(button.DBIndex(), "");
 }
 
 TEST(KVRadioButton, OneCheckedInItsGroup) {

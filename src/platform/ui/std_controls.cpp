@@ -270,6 +270,7 @@ void TEdit::SetPasswordChar(char16_t passwordChar) {
     if (passwordChar == FPasswordChar) return;
     FPasswordChar = passwordChar;
     ShowPasswordChar();
+    Invalidate();
 }
 
 void TEdit::ShowPasswordChar() {

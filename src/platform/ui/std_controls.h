@@ -107,7 +107,8 @@ public:
     // follows the new text.
     void SetSelText(const WideString& text);
     void SelectAll();
-    // Each character shows as this one; 0 shows the text.
+    // Each character shows as this one; 0 shows the text. Setting the one
+    // shown changes nothing (no repaint).
     char16_t PasswordChar() const { return FPasswordChar; }
     void SetPasswordChar(char16_t passwordChar);
     // Entered by the keyboard or by code (not by a click), the edit selects

@@ -81,4 +81,28 @@ TEST(UcEdit, AWidePasswordCharacterShowsInPlaceOfEachCharacter) {
     EXPECT_EQ(GrabPixels(password), GrabPixels(*shown.Edits[2]));
 }
 
+// Setting the password character shown already does nothing: no repaint,
+// no change of the text.
+TEST(UcEdit, TheSamePasswordCharacterAgainIsNoChange) {
+    struct CountingEdit : TUcEdit {
+        using TUcEdit::TUcEdit;
+        void Invalidate() override {
+            ++Repaints;
+            TUcEdit::Invalidate();
+        }
+        int Repaints = 0;
+    };
+    CountingEdit edit(nullptr);
+    edit.SetText(u"abc");
+    int changes = 0;
+    edit.OnChange = [&](TObject*) { ++changes; };
+    edit.SetPasswordChar(u'\u25CF');
+    const int repaints = edit.Repaints;
+    EXPECT_GT(repaints, 0);
+    edit.SetPasswordChar(u'\u25CF');
+    EXPECT_EQ(edit.Repaints, repaints);
+    EXPECT_EQ(edit.Text(), u"abc");
+    EXPECT_EQ(changes, 0);
+}
+
 } // namespace
