@@ -86,11 +86,11 @@ TKVDialogMsg::TKVDialogMsg(TComponent* owner, bool focusNo, uint32_t closeTick)
     Label->Font().SetHeight(-16);
     Label->Font().SetStyle(TFontStyles{TFontStyle::fsBold});
     Label->SetLayout(TTextLayout::tlCenter);
-    StaticText = new TUcLabel(this);
+    StaticText = new TUcStaticText(this);
     StaticText->SetParent(this);
     StaticText->SetAutoSize(false);
     StaticText->SetAlignment(TAlignment::taCenter);
-    StaticText->SetWordWrap(true);
+    StaticText->ShowAccelChar = false; // a message shows its "&" (a file name may hold one)
     StaticText->Font().SetName(u"Microsoft Sans Serif");
     StaticText->Font().SetHeight(-11);
     ScrollText = new TUcMemo(this);

@@ -24,7 +24,7 @@ public:
     void Prepare(TKVMsgKind kind, const WideString& text);
     TKVMsgKind Kind() const { return FKind; }
 
-    TUcLabel* StaticText;
+    TUcStaticText* StaticText;
     // The text when it does not fit the box: it scrolls.
     TUcMemo* ScrollText;
     TCustomControl* Panel1;

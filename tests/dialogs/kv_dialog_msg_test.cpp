@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
@@ -160,6 +162,23 @@ TEST(MessageBoxes, ItsOwnTimerClosesABoxWithADeadline) {
     testsupport::ModalScript script;
     script.Form([](TForm&) {}); // its 100 ms timer closes it
     EXPECT_EQ(box.ShowModal(), mrCancel);
+}
+
+// A message shows its text as it stands: an "&" in it (a model's file name
+// may hold one) marks no accelerator.
+TEST(MessageBoxes, AnAmpersandOfTheTextIsShown) {
+    TKVDialogMsg box(nullptr, false, 0);
+    box.Prepare(TKVMsgKind::Error, u"Tableau & co.dis");
+    TRecordingCanvas canvas(FixedTextMetric(6, 10));
+    box.StaticText->PaintTo(canvas, 0, 0);
+    std::vector<std::string> drawn;
+    for (const std::string& line : canvas.Lines())
+        if (line.starts_with("DrawText")) drawn.push_back(line);
+    ASSERT_EQ(drawn.size(), 1u) << testing::PrintToString(canvas.Lines());
+    EXPECT_NE(drawn[0].find("\"Tableau & co.dis\""), std::string::npos) << drawn[0];
+    const size_t flags = drawn[0].find("flags=");
+    ASSERT_NE(flags, std::string::npos);
+    EXPECT_NE(std::stoul(drawn[0].substr(flags + 6), nullptr, 16) & DT_NOPREFIX, 0u) << drawn[0];
 }
 
 } // namespace
