@@ -17,6 +17,8 @@ public:
     explicit TWideComponentHelper(TComponent* component);
     // Inserted into the list at its sorted place; the list owns it.
     TWideComponentHelper(TComponent* component, TWideComponentHelperList& list);
+    TWideComponentHelper(const TWideComponentHelper&) = delete;
+    TWideComponentHelper& operator=(const TWideComponentHelper&) = delete;
     ~TWideComponentHelper() override;
     WideString ClassName() const override { return u"TWideComponentHelper"; }
     TComponent* Component() const { return FComponent; }
