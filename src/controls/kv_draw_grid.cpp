@@ -67,7 +67,12 @@ void TKVDrawGrid::DoLoadValue(int col, int row) {
 void TKVDrawGrid::DoSaveValue(int col, int row) {
     if (!OnSaveValue) return;
     OnSaveValue(this, col, row);
-    Invalidate();
+    InvalidateRow(ToAbsRow(row));
+}
+
+void TKVDrawGrid::SetEditText(int col, int row, const WideString& value) {
+    TUcCustomDrawGrid::SetEditText(col, row, value);
+    DoSaveValue(FromAbsCol(col), FromAbsRow(row));
 }
 
 void TKVDrawGrid::AttachControl(TControl* control, int col, int row, TKVGridControlAlign align) {
@@ -173,5 +178,5 @@ void TKVDrawGrid::DblClick() {
     TUcCustomDrawGrid::DblClick();
     if (FTitleClick) return;
     if (OnDblClickCell) OnDblClickCell(this, FromAbsCol(Col()), FromAbsRow(Row()));
-    Invalidate();
+    InvalidateRow(Row());
 }

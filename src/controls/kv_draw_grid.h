@@ -61,7 +61,9 @@ public:
     TRect GetCellRect(int col, int row) const;
 
     // The in-grid editors load and save a cell's value through these
-    // (column and data row from 1); a saved value repaints the grid.
+    // (column and data row from 1); a saved value repaints its row. The
+    // grid's own in-place editor (goEditing) saves through OnSaveValue too,
+    // after OnSetEditText.
     TKVCellEvent OnLoadValue;
     TKVCellEvent OnSaveValue;
     void DoLoadValue(int col, int row);
@@ -91,6 +93,7 @@ protected:
     // column from 1 and the data row from 1.
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     void ColWidthsChanged() override;
+    void SetEditText(int col, int row, const WideString& value) override;
 
 private:
     bool FTitleClick = false; // the last press hit a title row

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controls/kv_draw_grid.h"
+#include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menus.h"
 
@@ -90,6 +91,36 @@ TEST(KVDrawGridAttach, ValuesLoadAndSaveWithTheirColumnAndDataRow) {
     f.Grid->DoSaveValue(3, 1);
     EXPECT_EQ(loaded, (std::vector<std::pair<int, int>>{{2, 5}}));
     EXPECT_EQ(saved, (std::vector<std::pair<int, int>>{{3, 1}}));
+}
+
+TEST(KVDrawGridAttach, SavingRepaintsTheRowOfTheValueOnly) {
+    GridOnForm f;
+    std::vector<int> drawnRows;
+    f.Grid->OnDrawCell = [&](TObject*, int, int row, const TRect&, TGridDrawState) {
+        drawnRows.push_back(row);
+    };
+    f.Grid->OnSaveValue = [](TObject*, int, int) {};
+    Application->ProcessMessages();
+    drawnRows.clear();
+    f.Grid->DoSaveValue(2, 3);
+    Application->ProcessMessages();
+    EXPECT_EQ(drawnRows, (std::vector<int>{3, 3, 3, 3})) << "the four cells of data row 3";
+}
+
+TEST(KVDrawGridAttach, TheInPlaceEditorSavesThroughOnSaveValueWithItsColumnAndDataRow) {
+    GridOnForm f;
+    f.Grid->SetOptions(f.Grid->Options() | goEditing);
+    f.Grid->SetCol(2);
+    f.Grid->SetRow(4);
+    std::vector<std::pair<int, int>> saved;
+    WideString text;
+    f.Grid->OnSetEditText = [&](TObject*, int, int, const WideString& value) { text = value; };
+    f.Grid->OnSaveValue = [&](TObject*, int col, int row) { saved.emplace_back(col, row); };
+    ui::SimulateText(*f.Grid, u"Жуков");
+    ASSERT_TRUE(f.Grid->EditorMode());
+    ui::SimulateKey(*f.Grid->InplaceEditor(), VK_RETURN);
+    EXPECT_EQ(text, u"Жуков");
+    EXPECT_EQ(saved, (std::vector<std::pair<int, int>>{{3, 4}}));
 }
 
 TEST(KVDrawGridAttach, RightPressWithAPopupMenuMovesToADataCellOutsideTheSelection) {

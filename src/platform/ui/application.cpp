@@ -13,7 +13,6 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
-#include "platform/ui/memo.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/qt_view.h"
@@ -254,10 +253,10 @@ protected:
     }
 };
 
-// A memo that has the form's keys wants Return.
-bool MemoTakesReturn(const TForm& form) {
-    const auto* memo = dynamic_cast<const TMemo*>(form.ActiveControl());
-    return memo && memo->WantReturns;
+// The focused control keeps Return or Esc (a memo's new line, an editor's end).
+bool ControlTakesDialogKey(const TForm& form, uint16_t key) {
+    const TWinControl* control = form.ActiveControl();
+    return control && control->WantsDialogKey(key);
 }
 
 TButton* FindDialogButton(TWinControl& parent, bool isDefault) {
@@ -383,7 +382,7 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
         if (list->IsShortCut(shortCut)) return true;
     // Return and Esc click the form's default and cancel buttons (Return
     // stays with a memo that has the keys: it makes a new line there).
-    if (key == VK_RETURN && MemoTakesReturn(*form)) return false;
+    if ((key == VK_RETURN || key == VK_ESCAPE) && ControlTakesDialogKey(*form, key)) return false;
     if ((key == VK_RETURN || key == VK_ESCAPE) && shift == TShiftState{})
         if (TButton* button = DialogButton(*form, key)) {
             button->Click();

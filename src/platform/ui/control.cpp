@@ -468,6 +468,11 @@ void TWinControl::Invalidate() {
     if (QWidget* widget = WidgetOf(*this)) widget->update();
 }
 
+void TWinControl::InvalidateRect(const TRect& rect) {
+    if (QWidget* widget = WidgetOf(*this))
+        widget->update(QRect(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top));
+}
+
 void TWinControl::VisibleChanged() {
     QWidget* widget = WidgetOf(*this);
     if (widget && (Parent() || !Visible())) widget->setVisible(Visible());

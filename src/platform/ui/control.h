@@ -223,6 +223,8 @@ public:
     // Places the aligned children, then the anchored ones, in the client area.
     void Realign();
     void Invalidate() override;
+    // Repaints only that part of the client area.
+    void InvalidateRect(const TRect& rect);
 
     // Visible and enabled here and in every parent up to its form.
     bool CanFocus() const;
@@ -260,6 +262,9 @@ public:
     // False for controls that take no characters (buttons, check boxes):
     // a letter alone pressed there is a dialog character.
     virtual bool WantsChars() const { return true; }
+    // True for Return (VK_RETURN) or Esc when the control, focused, keeps it
+    // from the form's default or cancel button.
+    virtual bool WantsDialogKey(uint16_t) const { return false; }
     bool DialogChar(char16_t key) override;
     // The wheel turned by delta (120 a notch, positive away from the user);
     // fires OnMouseWheel, which may set handled.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/button_face.h"
+#include "platform/ui/inplace_edit.h"
 
 namespace {
 
@@ -228,6 +229,7 @@ int TCustomDrawGrid::LastLeftCol() const {
 void TCustomDrawGrid::SetTopRow(int row) {
     const int top = std::clamp(row, FFixedRows, std::max(FFixedRows, LastTopRow()));
     if (top == FTopRow) return;
+    HideEditor(true);
     FTopRow = top;
     Invalidate();
     if (OnTopLeftChanged) OnTopLeftChanged(this);
@@ -236,6 +238,7 @@ void TCustomDrawGrid::SetTopRow(int row) {
 void TCustomDrawGrid::SetLeftCol(int col) {
     const int left = std::clamp(col, FFixedCols, std::max(FFixedCols, LastLeftCol()));
     if (left == FLeftCol) return;
+    HideEditor(true);
     FLeftCol = left;
     Invalidate();
     if (OnTopLeftChanged) OnTopLeftChanged(this);
@@ -526,6 +529,10 @@ void TCustomDrawGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int
 
 void TCustomDrawGrid::KeyDown(uint16_t& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
+    if (key == VK_F2 && (FOptions & goEditing)) {
+        ShowEditor();
+        return;
+    }
     const int page = std::max(1, VisibleRowCount());
     int row = FRow;
     int col = FCol;
@@ -578,4 +585,63 @@ bool TCustomDrawGrid::MouseWheel(TShiftState shift, int delta, int x, int y) {
     FWheelRest %= 120;
     if (rows != 0) SetTopRow(FTopRow - rows);
     return true;
+}
+
+void TCustomDrawGrid::KeyPress(char16_t& key) {
+    TCustomControl::KeyPress(key);
+    if (!(FOptions & goEditing) || (key != 8 && key < u' ')) return;
+    ShowEditorChar(key);
+    if (FEditing) key = 0;
+}
+
+TInplaceEdit* TCustomDrawGrid::CreateEditor() { return new TInplaceEdit(*this); }
+
+WideString TCustomDrawGrid::GetEditText(int, int) { return {}; }
+
+void TCustomDrawGrid::SetEditText(int, int, const WideString&) {}
+
+void TCustomDrawGrid::ShowEditor() {
+    if (!(FOptions & goEditing) || FEditing || FRow < FFixedRows || FRow >= RowCount() ||
+        FCol < FFixedCols || FCol >= ColCount())
+        return;
+    const TRect rect = CellRect(FCol, FRow);
+    if (rect.Right <= rect.Left || rect.Bottom <= rect.Top) return; // the cell does not show
+    if (!FEditor) {
+        FEditor = CreateEditor();
+        FEditor->SetParent(this);
+    }
+    FEditCol = FCol;
+    FEditRow = FRow;
+    FEditor->SetText(GetEditText(FCol, FRow));
+    FEditText = FEditor->Text();
+    FEditor->SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);
+    FEditing = true;
+    FEditor->SetVisible(true);
+    FEditor->SetFocus();
+}
+
+void TCustomDrawGrid::ShowEditorChar(char16_t key) {
+    ShowEditor();
+    if (FEditing) FEditor->TypeCharacter(key);
+}
+
+void TCustomDrawGrid::HideEditor(bool save) {
+    if (!FEditing) return;
+    FEditing = false; // the editor's exit below finds it closed
+    const WideString text = FEditor->Text();
+    if (FEditor->Focused()) SetFocus();
+    FEditor->SetVisible(false);
+    if (save && text != FEditText) SetEditText(FEditCol, FEditRow, text);
+}
+
+void TCustomDrawGrid::InvalidateCell(int col, int row) {
+    const TRect rect = CellRect(col, row);
+    if (rect.Right > rect.Left) InvalidateRect(rect);
+}
+
+void TCustomDrawGrid::InvalidateRow(int row) {
+    const int top = RowTop(row);
+    if (top < 0 || top >= CellsHeight()) return;
+    const int bottom = std::min(top + FRowHeights[static_cast<size_t>(row)], CellsHeight());
+    InvalidateRect(TRect{0, top, CellsWidth(), bottom});
 }

@@ -11,10 +11,17 @@
 // and takes its width from the cells (CellsWidth, CellsHeight): an arrow
 // button at each end steps one row, a press on the track turns a page, and
 // the thumb, as long as its share of the rows that show, drags.
+//
+// With goEditing a typed character (or Backspace) or F2 opens the in-place
+// editor over the current cell, holding the cell's edit text (GetEditText);
+// the character typed is its first key. Return or leaving the editor hands a
+// changed text to SetEditText, Esc drops it.
 #include <cstdint>
 #include <vector>
 
 #include "platform/ui/control.h"
+
+class TInplaceEdit;
 
 struct TGridCoord {
     int X = -1; // column
@@ -43,6 +50,7 @@ enum TGridOption : uint32_t {
     goColSizing = 1 << 7,
     goRowSelect = 1 << 8,
     goThumbTracking = 1 << 9,
+    goEditing = 1 << 10,
 };
 
 using TDrawCellEvent =
@@ -114,11 +122,34 @@ public:
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    // With goEditing a typed character or Backspace opens the editor with it.
+    void KeyPress(char16_t& key) override;
     // Unless OnMouseWheel handles it, a notch scrolls one row.
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
 
+    // The in-place editor shows (over the cell Col, Row when it opened).
+    bool EditorMode() const { return FEditing; }
+    // Opens the editor over the current data cell that shows (goEditing
+    // only), its text selected, and gives it the keys.
+    void ShowEditor();
+    // Opens the editor and types the character into it as its first key.
+    void ShowEditorChar(char16_t key);
+    // Hides the editor; with save, a text changed since it opened goes to
+    // SetEditText. The grid takes the keys back from it.
+    void HideEditor(bool save);
+    // Null until the editor first opens; owned by the grid.
+    TInplaceEdit* InplaceEditor() const { return FEditor; }
+
 protected:
     void PaintControl() override;
+    // Repaint one cell, or the band of one row, when it shows.
+    void InvalidateCell(int col, int row);
+    void InvalidateRow(int row);
+    virtual TInplaceEdit* CreateEditor();
+    // The text the editor opens with; empty here.
+    virtual WideString GetEditText(int col, int row);
+    // The editor's changed text for the cell; nothing is kept here.
+    virtual void SetEditText(int col, int row, const WideString& value);
     virtual void DrawCell(int col, int row, const TRect& rect, TGridDrawState state);
     virtual void ColWidthsChanged() {}
     virtual void RowHeightsChanged() {}
@@ -171,4 +202,8 @@ private:
     bool FBarPress = false; // the mouse went down on a scroll bar
     int FThumbDrag = 0;     // 1 vertical, 2 horizontal thumb dragged
     int FThumbGrip = 0;     // where in the thumb it was taken
+    TInplaceEdit* FEditor = nullptr;
+    bool FEditing = false;
+    int FEditCol = 0, FEditRow = 0; // the cell the editor opened on
+    WideString FEditText;           // the text it opened with
 };

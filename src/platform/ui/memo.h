@@ -42,6 +42,7 @@ public:
     // Return makes a new line here instead of clicking the form's default
     // button.
     bool WantReturns = true;
+    bool WantsDialogKey(uint16_t key) const override { return key == VK_RETURN && WantReturns; }
     TNotifyEvent OnChange;
 
     void Invalidate() override;

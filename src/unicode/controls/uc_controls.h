@@ -13,6 +13,7 @@
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_application.h"
 #include "unicode/controls/uc_combo_box.h"
+#include "unicode/controls/uc_grids.h"
 #include "unicode/controls/uc_hint_window.h"
 #include "unicode/controls/uc_list_box.h"
 #include "unicode/controls/uc_list_control.h"
@@ -105,10 +106,4 @@ class TUcScrollBar : public TUcWideControl<TScrollBar> {
 public:
     using TUcWideControl<TScrollBar>::TUcWideControl;
     WideString ClassName() const override { return u"TUcScrollBar"; }
-};
-
-class TUcCustomDrawGrid : public TUcWideControl<TCustomDrawGrid> {
-public:
-    using TUcWideControl<TCustomDrawGrid>::TUcWideControl;
-    WideString ClassName() const override { return u"TUcCustomDrawGrid"; }
 };
