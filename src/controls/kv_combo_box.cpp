@@ -2,9 +2,28 @@
 
 #include <algorithm>
 
+#include "unicode/controls/uc_canvas_text.h"
+
 TKVComboBox::TKVComboBox(TComponent* owner) : TUcComboBox(owner) {
     SetKVFont(Font());
     SetStyle(TComboBoxStyle::csDropDownList);
+    SetOwnerDraw(true);
+    SetItemHeight(15);
+    SetDropDownCount(8);
+}
+
+void TKVComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+    TCanvas& canvas = Canvas();
+    const bool enabled = Enabled() && !state.Disabled;
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(!enabled ? clBtnFace : state.Selected ? clActiveCaption : clWindow);
+    canvas.Font().SetColor(enabled && state.Selected ? clCaptionText : clWindowText);
+    if (index >= 0 && index < static_cast<int>(Items().size()))
+        WideCanvasTextRect(canvas, rect, rect.Left + 1, rect.Top + 1,
+                           Items()[static_cast<size_t>(index)]);
+    else
+        canvas.FillRect(rect);
+    if (OnDrawItem) OnDrawItem(this, index, rect, state);
 }
 
 WideString TKVComboBox::Replace(const WideString& text, const WideString& oldText,

@@ -3,7 +3,9 @@
 // value; dialogs fill it with (value, text) pairs and read and write the
 // value, never the index. TKVComboBoxText: a combo box with free text.
 // Filling and setting in code fire nothing; a person's choice fires OnSelect
-// (or OnChange without one).
+// (or OnChange without one). Its items are owner-drawn, 15 pixels high, 8
+// at most in the open list: the selected one in the caption colours, then
+// OnDrawItem may draw over each.
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +35,10 @@ public:
     void SetEnabled(bool enabled) override;
     static WideString Replace(const WideString& text, const WideString& oldText,
                               const WideString& newText);
+
+protected:
+    // No item (-1, or an index past the items) fills the rectangle alone.
+    void DrawItem(int index, const TRect& rect, TOwnerDrawState state) override;
 
 private:
     std::vector<int32_t> FValues;

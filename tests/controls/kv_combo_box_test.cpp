@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/application.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 
 namespace {
@@ -89,6 +91,83 @@ TEST(KVComboBox, DisabledColours) {
         EXPECT_EQ(box->Font().Color(), clWindowText);
         EXPECT_EQ(box->Font().Name(), u"Microsoft Sans Serif");
     }
+}
+
+// What OnDrawItem saw: the index, the rectangle's height and the state.
+struct DrawnItem {
+    int Index;
+    int Height;
+    bool Selected;
+    bool Face; // the combo box's face
+    bool operator==(const DrawnItem&) const = default;
+};
+
+struct ComboOnForm {
+    TForm Form{nullptr};
+    TEdit* First = new TEdit(&Form); // has the focus when the form shows
+    TKVComboBox* Combo = new TKVComboBox(&Form);
+    std::vector<DrawnItem> Drawn;
+    ComboOnForm() {
+        Form.SetBounds(0, 0, 300, 300);
+        First->SetParent(&Form);
+        First->SetBounds(10, 100, 100, 21);
+        Combo->SetParent(&Form);
+        Combo->SetBounds(10, 10, 150, 21);
+        Combo->OnDrawItem = [this](TWinControl*, int index, const TRect& rect,
+                                   TOwnerDrawState state) {
+            Drawn.push_back(
+                DrawnItem{index, rect.Bottom - rect.Top, state.Selected, state.ComboBoxEdit});
+        };
+        Form.Show();
+    }
+    // The colour in the middle of the face's field, near its left.
+    TColor FieldColour() {
+        const auto shot = ui::GrabImage(*Combo);
+        return static_cast<TColor>(shot->ScanLine(shot->Height() / 2)[5] & 0xFFFFFF);
+    }
+};
+
+TColor Rgb(TColor color) {
+    const TColor rgb = ColorToRGB(color);
+    return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); // as the grab's pixels
+}
+
+TEST(KVComboBox, AnEmptyFaceIsFilledWithoutAnItem) {
+    ComboOnForm f;
+    EXPECT_TRUE(f.Combo->OwnerDraw());
+    EXPECT_EQ(f.Combo->ItemHeight(), 15);
+    EXPECT_EQ(f.Combo->DropDownCount(), 8);
+    f.Combo->SetValue(7); // an empty list keeps no item selected
+    EXPECT_EQ(f.Combo->ItemIndex(), -1);
+    EXPECT_EQ(f.FieldColour(), Rgb(clWindow));
+    ASSERT_FALSE(f.Drawn.empty());
+    EXPECT_EQ(f.Drawn.back().Index, -1);
+    f.Combo->SetItem(1, u"Slalom");
+    ui::SimulateEnter(*f.Combo);
+    EXPECT_EQ(f.FieldColour(), Rgb(clActiveCaption)) << "the item as selected while focused";
+    EXPECT_EQ(f.Drawn.back(), (DrawnItem{0, f.Drawn.back().Height, true, true}));
+    f.Combo->SetEnabled(false);
+    EXPECT_EQ(f.FieldColour(), Rgb(clBtnFace));
+}
+
+TEST(KVComboBox, TheOpenListDrawsItsRows15HighAndAtMost8) {
+    ComboOnForm f;
+    for (int value = 0; value < 20; ++value)
+        f.Combo->SetItem(value, u"Item " + WideString(1, static_cast<char16_t>(u'A' + value)));
+    f.Combo->SetValue(2);
+    f.Drawn.clear();
+    f.Combo->SetDroppedDown(true);
+    Application->ProcessMessages();
+    f.Combo->SetDroppedDown(false);
+    std::vector<int> rows;
+    for (const DrawnItem& item : f.Drawn) {
+        if (item.Face) continue;
+        EXPECT_EQ(item.Height, 15) << item.Index;
+        EXPECT_EQ(item.Selected, item.Index == 2) << item.Index;
+        rows.push_back(item.Index);
+    }
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(*std::max_element(rows.begin(), rows.end()), 7);
 }
 
 } // namespace

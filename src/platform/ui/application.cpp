@@ -1,9 +1,11 @@
 #include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -212,6 +214,40 @@ void FollowHints(QWidget* widget, QEvent* event) {
                                   TPoint{global.x(), global.y()});
 }
 
+// The combo box whose open list a widget lies in (the list's window is a
+// popup child of the combo box's view); null for any other widget.
+QComboBox* ComboOfList(QWidget* widget) {
+    QWidget* window = widget->window();
+    auto* combo = qobject_cast<QComboBox*>(window->parentWidget());
+    return combo && dynamic_cast<TComboBox*>(ControlOfWidget(combo)) ? combo : nullptr;
+}
+
+// A key pressed while a combo box's list is open: the list keeps the keys
+// that move in it, choose and close (arrows, pages, Return, Esc); a typed
+// character, Backspace and Tab go to the combo box as when the list is
+// closed, so an editable box's text takes what is typed. True when the
+// list must not see it.
+bool ComboListKey(QComboBox* combo, QKeyEvent* event) {
+    const TShiftState shift = ShiftOf(event->modifiers());
+    if (TypedCharacter(*event, shift) == 0 && event->key() != Qt::Key_Tab &&
+        event->key() != Qt::Key_Backtab)
+        return false;
+    TForm* form = FormOfWidget(combo);
+    if (!form) return false;
+    if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
+    QWidget* target = combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo;
+    if (event->type() == QEvent::KeyRelease) {
+        DispatchKeyUp(form, target, event);
+        return true;
+    }
+    if (!DispatchKey(form, target, event) && combo->lineEdit()) {
+        resendingKey = true;
+        QApplication::sendEvent(target, event);
+        resendingKey = false;
+    }
+    return true;
+}
+
 // Every key and click in one of our windows passes here first.
 class TInputFilter : public QObject {
 protected:
@@ -232,6 +268,10 @@ protected:
             return false;
         }
         if (!IsInput(event->type())) return false;
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+        if (key && !resendingKey && FirstKeyReceiver(widget))
+            if (QComboBox* combo = ComboOfList(widget))
+                return ComboListKey(combo, static_cast<QKeyEvent*>(event));
         // A window of its own kind (an open menu) takes its input itself.
         if (!dynamic_cast<TForm*>(ControlOfWidget(widget->window()))) return false;
         TForm* form = FormOfWidget(widget);
@@ -242,7 +282,6 @@ protected:
         if (event->type() != QEvent::KeyRelease)
             ui::Guarded(form, [&] { FollowHints(widget, event); });
         if (event->type() == QEvent::MouseButtonPress) FocusByPress(widget);
-        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
         if (!key || resendingKey || !FirstKeyReceiver(widget)) return false;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyRelease) return DispatchKeyUp(form, widget, keyEvent);

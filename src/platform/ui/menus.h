@@ -32,6 +32,7 @@ struct TOwnerDrawState {
     bool Checked = false;
     bool Default = false;
     bool NoAccel = false;
+    bool ComboBoxEdit = false; // a combo box's face, not a row of its list
 };
 
 class TMenuItem;

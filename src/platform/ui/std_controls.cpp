@@ -19,10 +19,14 @@
 #include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button_face.h"
+#include "platform/ui/combo_view.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_view.h"
 
 namespace {
+
+// The arrow button's part of a combo box drawn on another canvas.
+constexpr int kComboArrowWidth = 20;
 
 template <typename W> W* ViewOf(TWinControl& control) { return static_cast<W*>(WidgetOf(control)); }
 
@@ -329,7 +333,7 @@ void TEdit::Paint(TCanvas& canvas) {
 
 // ---- TComboBox
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, MakeView<QComboBox>()) {
+TComboBox::TComboBox(TComponent* owner) : TWinControl(owner, MakeView<TComboView>()) {
     TabStop = true;
     SetBounds(0, 0, 145, 21);
     SetColor(clWindow);
@@ -345,6 +349,9 @@ void TComboBox::ViewCreated() {
         for (const WideString& item : FItems)
             view->addItem(ToQ(item));
     }
+    static_cast<TComboView*>(view)->SetOwnerDraw(FOwnerDraw);
+    view->setItemDelegate(new TComboItemDelegate(*this, view));
+    view->setMaxVisibleItems(FDropDownCount);
     QObject::connect(view, &QComboBox::activated, [this](int index) { Chosen(index); });
     if (view->lineEdit())
         QObject::connect(view->lineEdit(), &QLineEdit::textEdited,
@@ -471,6 +478,11 @@ bool TComboBox::DroppedDown() const {
     return list && list->isVisible();
 }
 
+void TComboBox::DoExit() {
+    SetDroppedDown(false);
+    TWinControl::DoExit();
+}
+
 void TComboBox::SetDroppedDown(bool droppedDown) {
     auto* view = ViewOf<QComboBox>(*this);
     if (droppedDown)
@@ -525,7 +537,56 @@ void TComboBox::Typed(const WideString& text) {
 
 void TComboBox::Paint(TCanvas& canvas) {
     canvas.Font().Assign(&Font());
-    PaintPlain(canvas, *this, FText, 3);
+    PaintPlain(canvas, *this, FOwnerDraw ? WideString() : FText, 3);
+    if (!FOwnerDraw) return;
+    TOwnerDrawState state;
+    state.Selected = Focused();
+    state.Disabled = !Enabled();
+    state.ComboBoxEdit = true;
+    PaintItem(canvas, FItemIndex, TRect{3, 3, Width() - kComboArrowWidth, Height() - 3}, state);
+}
+
+void TComboBox::SetOwnerDraw(bool ownerDraw) {
+    FOwnerDraw = ownerDraw;
+    ViewOf<TComboView>(*this)->SetOwnerDraw(ownerDraw);
+    Invalidate();
+}
+
+void TComboBox::SetItemHeight(int height) {
+    if (height <= 0) return;
+    FItemHeight = height;
+    Invalidate();
+}
+
+void TComboBox::SetDropDownCount(int count) {
+    FDropDownCount = std::max(1, count);
+    ViewOf<QComboBox>(*this)->setMaxVisibleItems(FDropDownCount);
+}
+
+TCanvas& TComboBox::Canvas() {
+    if (FPaintCanvas) return *FPaintCanvas;
+    if (!FMeasureCanvas) FMeasureCanvas = std::make_unique<TPainterCanvas>(nullptr);
+    return *FMeasureCanvas;
+}
+
+void TComboBox::PaintItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state) {
+    const QScopedValueRollback<TCanvas*> painting(FPaintCanvas, &canvas);
+    canvas.Font().Assign(&Font());
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(state.Selected ? clHighlight : Color());
+    if (state.Selected) canvas.Font().SetColor(clHighlightText);
+    DrawItem(index, rect, state);
+}
+
+void TComboBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
+    if (OnDrawItem) {
+        OnDrawItem(this, index, rect, state);
+        return;
+    }
+    TCanvas& canvas = Canvas();
+    canvas.FillRect(rect);
+    if (index >= 0 && index < static_cast<int>(FItems.size()))
+        canvas.TextOut(rect.Left + 2, rect.Top, FItems[static_cast<size_t>(index)]);
 }
 
 // ---- TGroupBox

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ui/control.h"
+#include "platform/ui/menus.h"
 
 class TButton : public TWinControl {
 public:
@@ -139,6 +140,9 @@ private:
 };
 
 enum class TComboBoxStyle { csDropDown, csDropDownList };
+// An item of an owner-drawn list drawn on the control's Canvas().
+using TDrawItemEvent =
+    std::function<void(TWinControl* control, int index, const TRect& rect, TOwnerDrawState state)>;
 
 class TComboBox : public TWinControl {
 public:
@@ -181,15 +185,35 @@ public:
     void SetSelStart(int position);
     void SetSelLength(int length);
 
+    // A list-only box that is owner-drawn draws its open list's rows,
+    // ItemHeight high, and its face (the selected item, -1 for none) with
+    // DrawItem on Canvas(). DropDownCount rows show at most in the list.
+    bool OwnerDraw() const { return FOwnerDraw; }
+    void SetOwnerDraw(bool ownerDraw);
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int height);
+    int DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int count);
+    // The canvas of the item being drawn (a measuring one outside drawing).
+    TCanvas& Canvas();
+    // Draws an item on a canvas: its font and colours (the highlight's when
+    // selected) are set, then DrawItem.
+    void PaintItem(TCanvas& canvas, int index, const TRect& rect, TOwnerDrawState state);
+
     TNotifyEvent OnChange;
     TNotifyEvent OnSelect;
+    TDrawItemEvent OnDrawItem;
 
 protected:
     void Paint(TCanvas& canvas) override;
     void ViewCreated() override;
+    // Leaving the box closes its list.
+    void DoExit() override;
+    // OnDrawItem when set; else the rectangle filled and, for an item, its
+    // text 2 pixels in from the left.
+    virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
 private:
-    friend struct TComboView;
     void Chosen(int index);
     void Typed(const WideString& text);
     void Show();
@@ -199,6 +223,11 @@ private:
     WideString FText;
     TComboBoxStyle FStyle = TComboBoxStyle::csDropDown;
     int FMaxLength = 0;
+    bool FOwnerDraw = false;
+    int FItemHeight = 16;
+    int FDropDownCount = 8;
+    TCanvas* FPaintCanvas = nullptr;
+    std::unique_ptr<TCanvas> FMeasureCanvas;
 };
 
 // A frame with its caption at the top, parent of other controls.

@@ -36,6 +36,24 @@ void TUcComboBox::CopySelection(TControl& destination) {
     if (index >= 0) WideListControl_AddItem(destination, ItemText(index), ItemObject(index));
 }
 
+WideString TUcComboBox::GetSelText() const {
+    if (Style() != TComboBoxStyle::csDropDown) return {};
+    const WideString& text = Text();
+    const auto start = std::min(static_cast<size_t>(std::max(SelStart(), 0)), text.size());
+    return text.substr(start, static_cast<size_t>(std::max(SelLength(), 0)));
+}
+
+void TUcComboBox::SetSelText(const WideString& text) {
+    if (Style() != TComboBoxStyle::csDropDown) return;
+    const WideString& old = Text();
+    const size_t start = std::min(static_cast<size_t>(std::max(SelStart(), 0)), old.size());
+    const size_t length =
+        std::min(static_cast<size_t>(std::max(SelLength(), 0)), old.size() - start);
+    SetText(old.substr(0, start) + text + old.substr(start + length));
+    SetSelStart(static_cast<int>(start + text.size()));
+    if (OnChange) OnChange(this);
+}
+
 int TUcComboBox::FindString(const WideString& text, int start) const {
     const int count = ItemCount();
     if (count == 0) return -1;

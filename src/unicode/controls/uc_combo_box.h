@@ -46,6 +46,11 @@ public:
     }
     // Adds the selected item with its object to another list control.
     void CopySelection(TControl& destination);
+    // The selected part of an editable box's text; empty in a list-only box.
+    WideString GetSelText() const;
+    // Replaces the selected part of an editable box's text, the caret after
+    // it, then OnChange; a list-only box is left as it is.
+    void SetSelText(const WideString& text);
 
     bool AutoComplete = true;
     bool AutoDropDown = false;

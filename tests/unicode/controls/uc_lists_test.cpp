@@ -311,3 +311,68 @@ TEST(UcListBox, OwnerDrawnRowsGoToOnDrawItemAndPlainRowsAreDrawnWithTheirState) 
 }
 
 } // namespace
+
+namespace {
+
+// AutoDropDown: the first key typed opens the list (an editable box keeps
+// what was typed and completes it); the keys typed then still go to the
+// box; Tab leaves the box, which closes the list.
+TEST(UcComboBox, AutoDropDownOpensTheListAtTheFirstKeyAndTabClosesIt) {
+    for (const TComboBoxStyle style :
+         {TComboBoxStyle::csDropDown, TComboBoxStyle::csDropDownList}) {
+        SCOPED_TRACE(static_cast<int>(style));
+        TUcForm form(nullptr);
+        form.SetBounds(0, 0, 300, 200);
+        auto* combo = new TUcComboBox(&form);
+        combo->SetParent(&form);
+        combo->SetStyle(style);
+        combo->AutoDropDown = true;
+        auto* next = new TUcEdit(&form); // Tab goes there
+        next->SetParent(&form);
+        next->SetTop(50);
+        combo->GetItems().Add(u"Zürich");
+        combo->GetItems().Add(u"Zug");
+        form.Show();
+        ui::SimulateEnter(*combo);
+        EXPECT_FALSE(combo->DroppedDown());
+        ui::SimulateText(*combo, u"z");
+        EXPECT_TRUE(combo->DroppedDown());
+        const bool editable = style == TComboBoxStyle::csDropDown;
+        EXPECT_EQ(combo->Text(), editable ? u"zürich" : u"Zürich");
+        EXPECT_EQ(combo->GetSelText(), editable ? u"ürich" : u"");
+        ui::SimulateText(*combo, u"u");
+        EXPECT_EQ(combo->Text(), editable ? u"zug" : u"Zug") << "the keys still go to the box";
+        ui::SimulateKey(*combo, VK_TAB);
+        EXPECT_FALSE(combo->DroppedDown());
+        EXPECT_TRUE(next->Focused());
+        combo->AutoDropDown = false;
+        ui::SimulateText(*combo, u"z");
+        EXPECT_FALSE(combo->DroppedDown());
+    }
+}
+
+TEST(UcComboBox, SelectedTextOfAnEditableBoxOnly) {
+    TUcForm form(nullptr);
+    auto* combo = new TUcComboBox(&form);
+    combo->SetParent(&form);
+    int changes = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    form.Show();
+    combo->SetText(u"Saas-Fee");
+    combo->SetSelStart(5);
+    combo->SetSelLength(3);
+    EXPECT_EQ(combo->GetSelText(), u"Fee");
+    combo->SetSelText(u"Grund");
+    EXPECT_EQ(combo->Text(), u"Saas-Grund");
+    EXPECT_EQ(combo->SelStart(), 10);
+    EXPECT_EQ(changes, 1);
+    combo->SetStyle(TComboBoxStyle::csDropDownList);
+    combo->GetItems().Add(u"Zermatt");
+    combo->SetItemIndex(0);
+    EXPECT_EQ(combo->GetSelText(), u"");
+    combo->SetSelText(u"x");
+    EXPECT_EQ(combo->Text(), u"Zermatt");
+    EXPECT_EQ(changes, 1);
+}
+
+} // namespace
