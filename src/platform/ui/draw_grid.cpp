@@ -2,25 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/ui/button_face.h"
 #include "platform/ui/inplace_edit.h"
+#include "platform/ui/scroll_bar_parts.h"
 
 namespace {
 
-constexpr int kScrollBarSize = 16;
-constexpr int kMinThumb = 8;
 constexpr int kSizingMargin = 2;
-
-// The track halfway between the scroll-bar colour and the light edge of the
-// buttons, as the classic dithered track looks, so the thumb stands out.
-TColor TrackColor() {
-    const TColor bar = ColorToRGB(clScrollBar);
-    const TColor light = ColorToRGB(clBtnHighlight);
-    TColor mixed = 0;
-    for (int shift = 0; shift < 24; shift += 8)
-        mixed |= ((((bar >> shift) & 0xFF) + ((light >> shift) & 0xFF)) / 2) << shift;
-    return mixed;
-}
+using ui::kScrollBarSize;
 
 } // namespace
 
@@ -152,39 +140,13 @@ int TCustomDrawGrid::CellsHeight() const {
     return std::max(0, Height() - (ShowsScrollBar(false) ? kScrollBarSize : 0));
 }
 
-// The thumb's length is its share of the rows that show; its place on the
-// track is the top row's place between the first and the last top row.
-TCustomDrawGrid::TScrollBarParts TCustomDrawGrid::ScrollBarParts(bool vertical) const {
-    TScrollBarParts bar;
-    bar.Band = vertical ? TRect{CellsWidth(), 0, Width(), CellsHeight()}
-                        : TRect{0, CellsHeight(), CellsWidth(), Height()};
-    const int length = vertical ? bar.Band.Height() : bar.Band.Width();
-    const int button = std::min(kScrollBarSize, length / 2);
-    bar.First = vertical ? FFixedRows : FFixedCols;
-    bar.Last = std::max(bar.First, vertical ? LastTopRow() : LastLeftCol());
-    bar.Position = vertical ? FTopRow : FLeftCol;
-    bar.Page = std::max(1, vertical ? VisibleRowCount() : VisibleColCount());
-    const TRect& b = bar.Band;
-    if (vertical) {
-        bar.Before = TRect{b.Left, b.Top, b.Right, b.Top + button};
-        bar.After = TRect{b.Left, b.Bottom - button, b.Right, b.Bottom};
-        bar.Track = TRect{b.Left, bar.Before.Bottom, b.Right, bar.After.Top};
-    } else {
-        bar.Before = TRect{b.Left, b.Top, b.Left + button, b.Bottom};
-        bar.After = TRect{b.Right - button, b.Top, b.Right, b.Bottom};
-        bar.Track = TRect{bar.Before.Right, b.Top, bar.After.Left, b.Bottom};
-    }
-    const int track = vertical ? bar.Track.Height() : bar.Track.Width();
-    const int count = (vertical ? RowCount() - FFixedRows : ColCount() - FFixedCols);
-    if (track <= 0 || bar.Last == bar.First || count <= 0) return bar; // no thumb
-    const int thumb = std::clamp(static_cast<int>(int64_t{track} * bar.Page / count),
-                                 std::min(kMinThumb, track), track);
-    const int offset = static_cast<int>(int64_t{track - thumb} * (bar.Position - bar.First) /
-                                        (bar.Last - bar.First));
-    bar.Thumb =
-        vertical ? TRect{b.Left, bar.Track.Top + offset, b.Right, bar.Track.Top + offset + thumb}
-                 : TRect{bar.Track.Left + offset, b.Top, bar.Track.Left + offset + thumb, b.Bottom};
-    return bar;
+ui::TScrollBarParts TCustomDrawGrid::ScrollBarParts(bool vertical) const {
+    const TRect band = vertical ? TRect{CellsWidth(), 0, Width(), CellsHeight()}
+                                : TRect{0, CellsHeight(), CellsWidth(), Height()};
+    return ui::LayoutScrollBar(
+        band, vertical, vertical ? FFixedRows : FFixedCols, vertical ? LastTopRow() : LastLeftCol(),
+        vertical ? FTopRow : FLeftCol, vertical ? VisibleRowCount() : VisibleColCount(),
+        vertical ? RowCount() - FFixedRows : ColCount() - FFixedCols);
 }
 
 void TCustomDrawGrid::ScrollTo(bool vertical, int position) {
@@ -356,21 +318,8 @@ void TCustomDrawGrid::DrawLines(TCanvas& canvas, int col, int row, const TRect& 
 }
 
 void TCustomDrawGrid::DrawScrollBars(TCanvas& canvas) {
-    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-    for (const bool vertical : {true, false}) {
-        if (!ShowsScrollBar(vertical)) continue;
-        const TScrollBarParts bar = ScrollBarParts(vertical);
-        canvas.Brush().SetColor(TrackColor());
-        canvas.FillRect(bar.Track);
-        ui::DrawButtonFace(canvas, bar.Before);
-        ui::DrawButtonFace(canvas, bar.After);
-        using ui::TArrowDirection;
-        ui::DrawArrow(canvas, bar.Before,
-                      vertical ? TArrowDirection::adUp : TArrowDirection::adLeft, clBtnText);
-        ui::DrawArrow(canvas, bar.After,
-                      vertical ? TArrowDirection::adDown : TArrowDirection::adRight, clBtnText);
-        ui::DrawButtonFace(canvas, bar.Thumb);
-    }
+    for (const bool vertical : {true, false})
+        if (ShowsScrollBar(vertical)) ui::DrawScrollBar(canvas, ScrollBarParts(vertical), vertical);
     if (CellsWidth() < Width() && CellsHeight() < Height()) { // the corner between two bars
         canvas.Brush().SetColor(clBtnFace);
         canvas.FillRect(TRect{CellsWidth(), CellsHeight(), Width(), Height()});
@@ -381,19 +330,14 @@ bool TCustomDrawGrid::ScrollBarMouseDown(int x, int y) {
     const TPoint point{x, y};
     for (const bool vertical : {true, false}) {
         if (!ShowsScrollBar(vertical)) continue;
-        const TScrollBarParts bar = ScrollBarParts(vertical);
+        const ui::TScrollBarParts bar = ScrollBarParts(vertical);
         if (!bar.Band.Contains(point)) continue;
-        if (bar.Before.Contains(point))
-            ScrollTo(vertical, bar.Position - 1);
-        else if (bar.After.Contains(point))
-            ScrollTo(vertical, bar.Position + 1);
-        else if (bar.Thumb.Contains(point)) {
+        bool onThumb = false;
+        const int position = ui::ScrollBarPress(bar, vertical, point, onThumb, FThumbGrip);
+        if (onThumb)
             FThumbDrag = vertical ? 1 : 2;
-            FThumbGrip = vertical ? y - bar.Thumb.Top : x - bar.Thumb.Left;
-        } else if (vertical ? y < bar.Thumb.Top : x < bar.Thumb.Left)
-            ScrollTo(vertical, bar.Position - bar.Page);
         else
-            ScrollTo(vertical, bar.Position + bar.Page);
+            ScrollTo(vertical, position);
         return true;
     }
     return false;
@@ -402,14 +346,8 @@ bool TCustomDrawGrid::ScrollBarMouseDown(int x, int y) {
 // The thumb follows the mouse; the top row (left column) follows the thumb.
 void TCustomDrawGrid::DragThumb(int x, int y) {
     const bool vertical = FThumbDrag == 1;
-    const TScrollBarParts bar = ScrollBarParts(vertical);
-    const int track = vertical ? bar.Track.Height() : bar.Track.Width();
-    const int thumb = vertical ? bar.Thumb.Height() : bar.Thumb.Width();
-    if (track <= thumb) return;
-    const int at = (vertical ? y - bar.Track.Top : x - bar.Track.Left) - FThumbGrip;
-    const int64_t span = bar.Last - bar.First;
-    const int64_t room = track - thumb;
-    ScrollTo(vertical, bar.First + static_cast<int>((at * span + room / 2) / room));
+    ScrollTo(vertical, ui::ScrollBarDragPosition(ScrollBarParts(vertical), vertical, TPoint{x, y},
+                                                 FThumbGrip));
 }
 
 void TCustomDrawGrid::PaintControl() {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/ui/control.h"
+#include "platform/ui/scroll_bar_parts.h"
 
 class TInplaceEdit;
 
@@ -155,14 +156,8 @@ protected:
     virtual void RowHeightsChanged() {}
 
 private:
-    // One scroll bar: its band, the arrow buttons at its ends, the track
-    // between them and the thumb on it.
-    struct TScrollBarParts {
-        TRect Band, Before, After, Track, Thumb;
-        int First = 0, Last = 0, Position = 0, Page = 1; // rows or columns
-    };
     bool ShowsScrollBar(bool vertical) const;
-    TScrollBarParts ScrollBarParts(bool vertical) const;
+    ui::TScrollBarParts ScrollBarParts(bool vertical) const;
     void ScrollTo(bool vertical, int position);
     // A press on a scroll bar: steps, turns a page or starts a thumb drag.
     bool ScrollBarMouseDown(int x, int y);

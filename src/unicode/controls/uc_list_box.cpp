@@ -1,6 +1,7 @@
 #include "unicode/controls/uc_list_box.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/graphics/colors.h"
 #include "platform/ui/ui_types.h"
@@ -82,8 +83,20 @@ void TUcListBox::SetMultiSelect(bool multiSelect) {
 }
 
 void TUcListBox::SetTopIndex(int index) {
-    FTopIndex = std::clamp(index, 0, std::max(Count() - 1, 0));
+    FTopIndex = std::clamp(index, 0, std::max(Count() - VisibleRows(), 0));
     Invalidate();
+}
+
+int TUcListBox::VisibleRows() const { return std::max(ClientHeight() / FItemHeight, 1); }
+
+int TUcListBox::ItemsWidth() const {
+    return std::max(Width() - (ShowsScrollBar() ? ui::kScrollBarSize : 0), 0);
+}
+
+ui::TScrollBarParts TUcListBox::ScrollBarParts() const {
+    return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), ClientHeight()}, true, 0,
+                               std::max(Count() - VisibleRows(), 0), FTopIndex, VisibleRows(),
+                               Count());
 }
 
 void TUcListBox::SetItemHeight(int height) {
@@ -92,7 +105,7 @@ void TUcListBox::SetItemHeight(int height) {
 }
 
 int TUcListBox::ItemAtPos(int x, int y) const {
-    if (x < 0 || x >= Width() || y < 0) return -1;
+    if (x < 0 || x >= ItemsWidth() || y < 0) return -1;
     const int index = FTopIndex + y / FItemHeight;
     return InList(index) ? index : -1;
 }
@@ -129,33 +142,103 @@ void TUcListBox::ClearItemsAll() {
     Invalidate();
 }
 
+void TUcListBox::ScrollToShow(int index) {
+    if (index < FTopIndex)
+        SetTopIndex(index);
+    else if (index >= FTopIndex + VisibleRows())
+        SetTopIndex(index - VisibleRows() + 1);
+}
+
 void TUcListBox::PersonSelects(int index, bool toggle) {
     if (!InList(index)) return;
     SetItemSelected(index, !(toggle && ItemSelected(index)));
-    const int visible = std::max(ClientHeight() / FItemHeight, 1);
-    if (index < FTopIndex)
-        SetTopIndex(index);
-    else if (index >= FTopIndex + visible)
-        SetTopIndex(index - visible + 1);
+    FAnchor = FCaret = index;
+    ScrollToShow(index);
+}
+
+void TUcListBox::SelectRange(int index, bool keep) {
+    if (!HasItem(index)) return;
+    if (!HasItem(FAnchor)) FAnchor = index;
+    if (!keep) SetItemIndex(-1);
+    for (int i = std::min(FAnchor, index); i <= std::max(FAnchor, index); ++i)
+        FItems[static_cast<size_t>(i)].Selected = true;
+    FCaret = index;
+    ScrollToShow(index);
+    Invalidate();
 }
 
 void TUcListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    FBarPress = button == TMouseButton::mbLeft && ShowsScrollBar() && x >= ItemsWidth();
+    if (FBarPress) { // the bar is no part of the rows: no mouse events
+        bool onThumb = false;
+        const int top =
+            ui::ScrollBarPress(ScrollBarParts(), true, TPoint{x, y}, onThumb, FThumbGrip);
+        FThumbDrag = onThumb;
+        if (!onThumb) SetTopIndex(top);
+        return;
+    }
     TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
     // The release then fires OnClick, as on every control.
-    if (button == TMouseButton::mbLeft) PersonSelects(ItemAtPos(x, y), FMultiSelect);
+    if (button != TMouseButton::mbLeft) return;
+    const int index = ItemAtPos(x, y);
+    if (!FMultiSelect || !ExtendedSelect)
+        PersonSelects(index, FMultiSelect);
+    else if (shift.Shift)
+        SelectRange(index, shift.Ctrl);
+    else if (shift.Ctrl)
+        PersonSelects(index, true);
+    else if (InList(index)) {
+        SetItemIndex(-1);
+        PersonSelects(index, false);
+    }
+}
+
+void TUcListBox::MouseMove(TShiftState shift, int x, int y) {
+    if (FThumbDrag) {
+        SetTopIndex(ui::ScrollBarDragPosition(ScrollBarParts(), true, TPoint{x, y}, FThumbGrip));
+        return;
+    }
+    TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
+}
+
+void TUcListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (FBarPress && button == TMouseButton::mbLeft) {
+        FThumbDrag = false;
+        return;
+    }
+    TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
+}
+
+void TUcListBox::Click() {
+    if (std::exchange(FBarPress, false)) return;
+    TUcWideControl<TCustomControl>::Click();
 }
 
 void TUcListBox::KeyDown(uint16_t& key, TShiftState shift) {
     TUcWideControl<TCustomControl>::KeyDown(key, shift);
     if (key != VK_UP && key != VK_DOWN) return;
-    const int current = ItemIndex();
+    // The last item chosen, also unselected again with Ctrl, in a multiple
+    // selection; the selected one otherwise.
+    const int current = FMultiSelect && HasItem(FCaret) ? FCaret : ItemIndex();
     const int next = current < 0 ? 0 : current + (key == VK_DOWN ? 1 : -1);
-    if (HasItem(next) && next != current) {
+    key = 0;
+    if (!HasItem(next) || next == current) return;
+    if (FMultiSelect && ExtendedSelect && shift.Shift) {
+        SelectRange(next, false);
+    } else {
         if (FMultiSelect) SetItemIndex(-1);
         PersonSelects(next, false);
-        Click();
     }
-    key = 0;
+    Click();
+}
+
+bool TUcListBox::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
+    FWheelRest += delta;
+    const int notches = FWheelRest / 120;
+    FWheelRest %= 120;
+    if (notches != 0) SetTopIndex(FTopIndex - 3 * notches);
+    return true;
 }
 
 void TUcListBox::DrawItem(int index, const TRect& rect, TOwnerDrawState state) {
@@ -178,6 +261,7 @@ void TUcListBox::PaintControl() {
     TCanvas& canvas = Canvas();
     canvas.Brush().SetColor(Color());
     canvas.FillRect(ClientRect());
+    const int width = ItemsWidth();
     for (int index = FTopIndex, top = 0; InList(index) && top < ClientHeight();
          ++index, top += FItemHeight) {
         TOwnerDrawState state;
@@ -186,6 +270,7 @@ void TUcListBox::PaintControl() {
         canvas.Font().Assign(&Font());
         canvas.Brush().SetColor(state.Selected ? clHighlight : Color());
         if (state.Selected) canvas.Font().SetColor(clHighlightText);
-        DrawItem(index, TRect{0, top, Width(), top + FItemHeight}, state);
+        DrawItem(index, TRect{0, top, width, top + FItemHeight}, state);
     }
+    if (ShowsScrollBar()) ui::DrawScrollBar(canvas, ScrollBarParts(), true);
 }

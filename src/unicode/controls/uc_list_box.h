@@ -1,8 +1,13 @@
 #pragma once
 // TUcListBox: a list of wide items, each with an object beside it, drawn on
 // the control's canvas one line of ItemHeight pixels each from TopIndex.
-// A click or the arrow keys select an item and fire OnClick; with
-// MultiSelect a click toggles the item. Its items are read and written
+// A click or the arrow keys select an item and fire OnClick. With
+// MultiSelect and ExtendedSelect a click selects the item alone, Ctrl and a
+// click toggles it, Shift and a click or an arrow selects the items from the
+// last one chosen without Shift; with MultiSelect alone a click toggles the
+// item. While the rows overflow, a scroll bar at the right scrolls them (its
+// presses select nothing and click nothing), and so does the wheel, three
+// rows a notch unless OnMouseWheel handles it. Its items are read and written
 // through GetItems(), the one item model of the wide list controls:
 // exchanging and moving items keep their objects and selection.
 // Each visible item is drawn by DrawItem: an owner-drawn style hands it to
@@ -14,6 +19,7 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/scroll_bar_parts.h"
 #include "unicode/controls/uc_item_strings.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_wide_control.h"
@@ -53,12 +59,17 @@ public:
     int SelCount() const;
     bool MultiSelect() const { return FMultiSelect; }
     void SetMultiSelect(bool multiSelect);
+    bool ExtendedSelect = true;
     int TopIndex() const { return FTopIndex; }
+    // Kept from 0 to the top index that shows the last row at the bottom.
     void SetTopIndex(int index);
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int height);
-    // The item under a point of the client area; -1 for none.
+    // The item under a point of the client area; -1 for none (the scroll
+    // bar too).
     int ItemAtPos(int x, int y) const;
+    // The rows that show whole (at least 1).
+    int VisibleRows() const;
 
     TListBoxStyle Style() const { return FStyle; }
     void SetStyle(TListBoxStyle style);
@@ -77,7 +88,11 @@ public:
 protected:
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Click() override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     // Draws one row on Canvas(), whose brush and font are set for its state.
     virtual void DrawItem(int index, const TRect& rect, TOwnerDrawState state);
 
@@ -90,6 +105,12 @@ private:
     bool InList(int index) const;  // a row shown
     bool HasItem(int index) const; // an item kept (none in a virtual list)
     void PersonSelects(int index, bool toggle);
+    // Selects the items from the anchor to index (the others only with keep).
+    void SelectRange(int index, bool keep);
+    void ScrollToShow(int index);
+    bool ShowsScrollBar() const { return Count() > VisibleRows(); }
+    int ItemsWidth() const;
+    ui::TScrollBarParts ScrollBarParts() const;
 
     int ItemCount() const override { return static_cast<int>(FItems.size()); }
     WideString ItemText(int index) const override {
@@ -110,4 +131,10 @@ private:
     int FItemHeight = 16;
     TListBoxStyle FStyle = TListBoxStyle::lbStandard;
     int FVirtualCount = 0;
+    int FAnchor = -1; // the last item chosen without Shift
+    int FCaret = -1;  // the last item chosen
+    int FWheelRest = 0;
+    bool FBarPress = false; // the left button went down on the scroll bar
+    bool FThumbDrag = false;
+    int FThumbGrip = 0;
 };

@@ -306,7 +306,7 @@ TEST(UcListBox, OwnerDrawnRowsGoToOnDrawItemAndPlainRowsAreDrawnWithTheirState) 
     ui::GrabImage(*box);
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[2].first, 2);
-    EXPECT_EQ(drawn[1].second, (TRect{0, 16, 100, 32}));
+    EXPECT_EQ(drawn[1].second, (TRect{0, 16, 100 - 16, 32})) << "beside the scroll bar";
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
 }
 
@@ -373,6 +373,104 @@ TEST(UcComboBox, SelectedTextOfAnEditableBoxOnly) {
     combo->SetSelText(u"x");
     EXPECT_EQ(combo->Text(), u"Zermatt");
     EXPECT_EQ(changes, 1);
+}
+
+} // namespace
+
+namespace {
+
+// A box of 20 items on a form, 5 rows showing beside its scroll bar.
+struct ListOnForm {
+    TUcForm Form{nullptr};
+    TUcListBox* Box = new TUcListBox(&Form);
+    int Clicks = 0;
+    ListOnForm() {
+        Form.SetBounds(0, 0, 300, 300);
+        Box->SetParent(&Form);
+        Box->SetBounds(10, 10, 120, 5 * Box->ItemHeight());
+        for (int i = 0; i < 20; ++i)
+            Box->GetItems().Add(u"Item " + WideString(1, static_cast<char16_t>(u'A' + i)));
+        Box->OnClick = [this](TObject*) { ++Clicks; };
+        Form.Show();
+    }
+    std::vector<int> SelectedItems() const {
+        std::vector<int> selected;
+        for (int i = 0; i < Box->GetItems().GetCount(); ++i)
+            if (Box->Selected(i)) selected.push_back(i);
+        return selected;
+    }
+    void ClickRow(int row, TShiftState shift = {}) {
+        const int y = row * Box->ItemHeight() + 2;
+        ui::SimulateMouseDown(*Box, TMouseButton::mbLeft, 10, y, shift);
+        ui::SimulateMouseUp(*Box, TMouseButton::mbLeft, 10, y, shift);
+    }
+};
+
+TEST(UcListBox, TheScrollBarAndTheWheelScrollTheRowsAndSelectNothing) {
+    ListOnForm f;
+    const int bar = 120 - ui::kScrollBarSize + 4, height = 5 * f.Box->ItemHeight();
+    EXPECT_EQ(f.Box->ItemAtPos(bar, 5), -1);
+    const struct {
+        const char* What;
+        int Y;   // a click on the bar; -1: a wheel notch down, -2: up
+        int Top; // TopIndex after
+    } steps[] = {{"the lower arrow", height - 4, 1},
+                 {"the track below the thumb", height - 20, 6},
+                 {"the upper arrow", 4, 5},
+                 {"a notch down", -1, 8},
+                 {"a notch up", -2, 5},
+                 {"past the end", -1, 8}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.What);
+        if (step.Y >= 0)
+            ui::SimulateClick(*f.Box, bar, step.Y);
+        else
+            ui::SimulateWheel(*f.Box, step.Y == -1 ? -120 : 120, 20, 20);
+        EXPECT_EQ(f.Box->TopIndex(), step.Top);
+    }
+    for (int i = 0; i < 4; ++i)
+        ui::SimulateWheel(*f.Box, -120, 20, 20);
+    EXPECT_EQ(f.Box->TopIndex(), 15) << "the last row shows at the bottom";
+    EXPECT_EQ(f.Box->ItemIndex(), -1);
+    EXPECT_EQ(f.Clicks, 0);
+    // The thumb, dragged to the top of the track, brings the first row back.
+    const int thumbTop = height - ui::kScrollBarSize - 10;
+    ui::SimulateMouseDown(*f.Box, TMouseButton::mbLeft, bar, thumbTop);
+    ui::SimulateMouseMove(*f.Box, bar, 0);
+    ui::SimulateMouseUp(*f.Box, TMouseButton::mbLeft, bar, 0);
+    EXPECT_EQ(f.Box->TopIndex(), 0);
+    EXPECT_EQ(f.Clicks, 0);
+}
+
+TEST(UcListBox, ExtendedSelectionByClicksAndShiftArrows) {
+    ListOnForm f;
+    f.Box->SetMultiSelect(true);
+    TShiftState shift, ctrl;
+    shift.Shift = true;
+    ctrl.Ctrl = true;
+    f.ClickRow(1);
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{1}));
+    f.ClickRow(3, shift);
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{1, 2, 3}));
+    f.ClickRow(0, shift); // from the same anchor
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{0, 1}));
+    f.ClickRow(4, ctrl);
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{0, 1, 4}));
+    f.ClickRow(1, ctrl);
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{0, 4}));
+    ui::SimulateKey(*f.Box, VK_DOWN, shift); // from the anchor 1 to the row after the last chosen
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{1, 2}));
+    for (int i = 0; i < 4; ++i)
+        ui::SimulateKey(*f.Box, VK_DOWN);
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{6}));
+    EXPECT_EQ(f.Box->TopIndex(), 2) << "the row chosen shows";
+    f.ClickRow(0);
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{2}));
+    EXPECT_EQ(f.Clicks, 11);
+    f.Box->ExtendedSelect = false; // a click toggles
+    f.ClickRow(1);
+    f.ClickRow(0);
+    EXPECT_EQ(f.SelectedItems(), (std::vector<int>{3}));
 }
 
 } // namespace
