@@ -105,8 +105,6 @@ void TUcStringGridStrings::Assign(const TPersistent* source) {
 
 TUcStringGrid::TUcStringGrid(TComponent* owner) : TUcWideControl<TCustomDrawGrid>(owner) {}
 
-TUcStringGrid::~TUcStringGrid() = default;
-
 bool TUcStringGrid::InGrid(int col, int row) const {
     return col >= 0 && col < ColCount() && row >= 0 && row < RowCount();
 }

@@ -81,7 +81,6 @@ private:
 class TUcStringGrid : public TUcWideControl<TCustomDrawGrid> {
 public:
     explicit TUcStringGrid(TComponent* owner);
-    ~TUcStringGrid() override;
     WideString ClassName() const override { return u"TUcStringGrid"; }
 
     // Empty outside the grid; a cell outside it is not kept. A text equal
