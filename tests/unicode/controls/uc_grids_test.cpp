@@ -6,6 +6,7 @@
 
 #include "platform/graphics/graphics_errors.h"
 #include "platform/ui/application.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "unicode/controls/uc_controls.h"
 
@@ -67,6 +68,21 @@ TEST(UcStringGrid, CellsKeepWideTextsAndSettingTheSameTextRepaintsNothing) {
     grid->SetCells(1, 2, u"Κρήτη");
     Application->ProcessMessages();
     EXPECT_EQ(drawn, 1) << "the one cell";
+    // The cell's text drawn by the grid, unless default drawing is off; the
+    // drawing event comes either way.
+    const TRect cell = grid->CellRect(1, 2);
+    for (const bool defaultDrawing : {true, false}) {
+        SCOPED_TRACE(defaultDrawing);
+        grid->DefaultDrawing = defaultDrawing;
+        drawn = 0;
+        const auto shot = ui::GrabImage(*grid);
+        int ink = 0;
+        for (int y = cell.Top; y < cell.Bottom; ++y)
+            for (int x = cell.Left; x < cell.Right; ++x)
+                if (shot->Canvas().Pixels(x, y) != ColorToRGB(clWindow)) ++ink;
+        EXPECT_EQ(ink > 0, defaultDrawing);
+        EXPECT_GT(drawn, 0);
+    }
 }
 
 TEST(UcStringGrid, ColumnAndRowViewsReadAndWriteTheCells) {
