@@ -150,6 +150,23 @@ TEST(KVComboBox, AnEmptyFaceIsFilledWithoutAnItem) {
     EXPECT_EQ(f.FieldColour(), Rgb(clBtnFace));
 }
 
+// A view made anew keeps the wide items, the choice and the drawing by items.
+TEST(KVComboBox, ANewViewKeepsItemsChoiceAndDrawing) {
+    ComboOnForm f;
+    f.Combo->SetItem(1, u"Ελλάδα");
+    f.Combo->SetItem(2, u"Österreich");
+    f.Combo->SetValue(2);
+    f.Combo->RecreateWnd();
+    EXPECT_EQ(f.Combo->Items(), (std::vector<WideString>{u"Ελλάδα", u"Österreich"}));
+    EXPECT_EQ(f.Combo->GetValue(), 2);
+    EXPECT_EQ(f.Combo->Text(), u"Österreich");
+    f.Drawn.clear();
+    ui::GrabImage(*f.Combo);
+    ASSERT_FALSE(f.Drawn.empty());
+    EXPECT_EQ(f.Drawn.back().Index, 1);
+    EXPECT_TRUE(f.Drawn.back().Face);
+}
+
 TEST(KVComboBox, TheOpenListDrawsItsRows15HighAndAtMost8) {
     ComboOnForm f;
     for (int value = 0; value < 20; ++value)
