@@ -550,6 +550,8 @@ void TCustomDrawGrid::ShowEditor() {
     }
     FEditCol = FCol;
     FEditRow = FRow;
+    FEditor->Font().Assign(&Font()); // the cell's look
+    FEditor->SetColor(Color());
     FEditor->SetText(GetEditText(FCol, FRow));
     FEditText = FEditor->Text();
     FEditor->SetBounds(rect.Left, rect.Top, rect.Right - rect.Left, rect.Bottom - rect.Top);

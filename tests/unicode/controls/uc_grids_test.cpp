@@ -134,11 +134,13 @@ TEST(UcStringGrid, ColumnAndRowViewsReadAndWriteTheCells) {
 TEST(UcStringGrid, AGreekLetterTypedOpensTheEditorWithItAndReturnSavesIt) {
     EditableGrid g;
     g.Grid->SetCells(1, 1, u"old");
+    g.Grid->Font().SetName(u"DejaVu Serif");
     ui::SimulateText(*g.Grid, u"λα");
     ASSERT_TRUE(g.Grid->EditorMode());
     EXPECT_TRUE(g.Editor().Focused());
     EXPECT_EQ(g.Editor().Text(), u"λα") << "the first key replaced the cell's text";
     EXPECT_EQ(g.Editor().BoundsRect(), g.Grid->CellRect(1, 1));
+    EXPECT_EQ(g.Editor().Font().Name(), u"DejaVu Serif") << "the cell's font";
     ui::SimulateKey(g.Editor(), VK_RETURN);
     EXPECT_FALSE(g.Grid->EditorMode());
     EXPECT_FALSE(g.Editor().Visible());
