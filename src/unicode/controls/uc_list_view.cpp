@@ -167,6 +167,7 @@ TRect TUcCustomListView::ItemRect(int index) const {
     const int row = index - FTopIndex;
     if (index < 0 || index >= FItems.Count() || row < 0 || row > VisibleRows()) return TRect{};
     const int top = HeaderHeight() + row * RowHeight;
+    if (top >= ClientHeight()) return TRect{}; // below the last row, even in part
     return TRect{0, top, Width(), top + RowHeight};
 }
 

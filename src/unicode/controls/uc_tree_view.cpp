@@ -71,9 +71,10 @@ void TUcCustomTreeView::SetTopItem(TUcTreeNode* node) {
 }
 
 int TUcCustomTreeView::RowOf(const TUcTreeNode& node) const {
-    const int rows = ClientHeight() / std::max(RowHeight, 1) + 1;
+    const int height = std::max(RowHeight, 1);
+    const int rows = (ClientHeight() + height - 1) / height; // the last one perhaps in part
     int row = 0;
-    for (const TUcTreeNode* at = TopItem(); at && row <= rows; at = at->GetNextVisible(), ++row)
+    for (const TUcTreeNode* at = TopItem(); at && row < rows; at = at->GetNextVisible(), ++row)
         if (at == &node) return row;
     return -1;
 }

@@ -217,6 +217,9 @@ TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
     EXPECT_EQ(drawn[2].first, 2);
     EXPECT_EQ(drawn[1].second, (TRect{0, 19 + 17, 200, 19 + 34}));
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(view->ItemRect(2), (TRect{0, 19 + 34, 200, 19 + 51})); // shown in part
+    view->SetBounds(0, 0, 200, 19 + 17 * 2);
+    EXPECT_EQ(view->ItemRect(2), TRect{});
 }
 
 // An item of the caller's kind.

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/colors.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_controls.h"
@@ -449,6 +451,37 @@ TEST(UcTreeView, NextToSelectTextsSignClicksAndTheWheel) {
     EXPECT_EQ(view->TopItem(), nodes.GetNodeFromIndex(4));
     ui::SimulateWheel(*view, 120, 40, 10);
     EXPECT_EQ(view->TopItem(), top);
+}
+
+TEST(UcTreeView, RowsAreIndentedPerLevelWithTheSelectedLabelHighlighted) {
+    TUcForm form(nullptr);
+    auto* view = new TUcTreeView(&form);
+    view->SetParent(&form);
+    view->SetBounds(0, 0, 150, 3 * view->RowHeight);
+    TUcTreeNode* top = view->Items().AddChild(nullptr, u"Ω");
+    view->Items().AddChild(top, u"Ω");
+    view->Items().Add(top, u"hidden below the rows");
+    view->Items().Add(top, u"Ω");
+    view->SetSelected(top->getFirstChild()); // expands its parent
+    EXPECT_TRUE(top->Expanded);
+    form.Show();
+    const auto image = ui::GrabImage(*view);
+    const int row = view->RowHeight;
+    const auto inkIn = [&](int left, int right, int y0, TColor background) {
+        int ink = 0;
+        for (int y = y0; y < y0 + row; ++y)
+            for (int x = left; x < right; ++x)
+                if (image->Canvas().Pixels(x, y) != background) ++ink;
+        return ink;
+    };
+    const TColor window = ColorToRGB(clWindow);
+    EXPECT_GT(inkIn(0, view->Indent, 0, window), 0);                // the sign
+    EXPECT_GT(inkIn(view->Indent, 2 * view->Indent, 0, window), 5); // the top label
+    EXPECT_EQ(inkIn(0, 2 * view->Indent, row, window), 0);          // the child's indent
+    EXPECT_EQ(image->Canvas().Pixels(2 * view->Indent + 1, row + 1), ColorToRGB(clHighlight));
+    EXPECT_EQ(image->Canvas().Pixels(140, row + 1), window); // the highlight ends after the text
+    EXPECT_EQ(view->LabelRect(*top->getFirstChild()), (TRect{2 * view->Indent, row, 150, 2 * row}));
+    EXPECT_EQ(view->LabelRect(*view->Items().GetNodeFromIndex(3)), TRect{}); // below the rows
 }
 
 } // namespace
