@@ -8,16 +8,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "support/wide_strings_texts.h"
 #include "unicode/controls/uc_controls.h"
 
 namespace {
 
-std::vector<WideString> Texts(TWideStrings& items) {
-    std::vector<WideString> texts;
-    for (int i = 0; i < items.GetCount(); ++i)
-        texts.push_back(items.Get(i));
-    return texts;
-}
+using testsupport::Texts;
 
 // A shown string grid of 4 x 4 with one fixed row and column, editable, and
 // a default button that Return must not reach while the editor has it.

@@ -7,19 +7,15 @@
 #include "platform/rtl/clock.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "support/wide_strings_texts.h"
 #include "unicode/controls/uc_controls.h"
 
 namespace {
 
+using testsupport::Texts;
+
 // Objects to put beside items: the address tells which one came back.
 struct TTag : TObject {};
-
-std::vector<WideString> Texts(TWideStrings& items) {
-    std::vector<WideString> texts;
-    for (int i = 0; i < items.GetCount(); ++i)
-        texts.push_back(items.Get(i));
-    return texts;
-}
 
 TEST(UcComboBox, TypeAheadJoinsKeysWithin1250MsAndStartsAgainAfter) {
     const struct {
