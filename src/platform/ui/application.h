@@ -131,6 +131,13 @@ public:
     TForm* Forms(int index) const;
     // The innermost modal form, else the form holding the focus (or null).
     TForm* ActiveForm() const;
+    // The pointer over every window of the program (cursors.cpp): crDefault
+    // leaves each control its own.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor);
+
+private:
+    TCursor FCursor = TCursor::crDefault;
 };
 
 // The program's one application and screen.

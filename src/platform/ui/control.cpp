@@ -377,6 +377,7 @@ void TWinControl::RecreateWnd() {
     delete old;
     BoundsChanged();
     view->setEnabled(Enabled());
+    SetCursor(FCursor);
     ViewCreated();
     for (TControl* child : FControls)
         if (auto* windowed = dynamic_cast<TWinControl*>(child)) {

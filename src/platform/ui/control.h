@@ -283,6 +283,9 @@ public:
     // control holds: place, visibility, enabled state, texts, items, its
     // windowed children and the focus.
     void RecreateWnd();
+    // The pointer over the control (cursors.cpp).
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor cursor);
 
 protected:
     // For controls whose view is a particular Qt widget (made in their .cpp).
@@ -313,6 +316,7 @@ private:
     bool FRealigning = false;
     int FLaidOutWidth = -1;
     int FLaidOutHeight = -1;
+    TCursor FCursor = TCursor::crDefault;
 };
 
 class TCustomControl : public TWinControl {

@@ -98,3 +98,14 @@ enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 // A windowed control's frame: none or a single line.
 enum class TBorderStyle { bsNone, bsSingle };
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+// The mouse pointer's shapes, by the platform's numbers.
+enum class TCursor : int {
+    crDefault = 0,
+    crArrow = -2,
+    crIBeam = -4,
+    crSizeWE = -9,
+    crHourGlass = -11,
+    crHSplit = -14,
+    crVSplit = -15,
+    crHandPoint = -21,
+};
