@@ -65,8 +65,7 @@ TEST(KVSplitter, DragResizesTheFirstControlWithinBothMinimumSizes) {
         f.Bar->SecondControlMinSize = c.SecondMin;
         f.Drag(c.Delta);
         EXPECT_EQ(f.Size(*f.First), c.FirstSize) << static_cast<int>(c.Edge) << ' ' << c.Delta;
-        EXPECT_EQ(f.Size(*f.First) + f.Size(*f.Bar) + f.Size(*f.Second),
-                  f.Size(f.Form));
+        EXPECT_EQ(f.Size(*f.First) + f.Size(*f.Bar) + f.Size(*f.Second), f.Size(f.Form));
         EXPECT_FALSE(f.Bar->Dragging());
     }
 }

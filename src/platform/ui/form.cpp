@@ -111,7 +111,6 @@ TForm::~TForm() {
 void TForm::SetBorderStyle(TFormBorderStyle style) {
     FBorderStyle = style;
     QWidget* widget = WidgetOf(*this);
-    const bool shown = widget->isVisible();
     const Qt::WindowFlags frame = Qt::FramelessWindowHint | Qt::CustomizeWindowHint |
                                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
@@ -122,7 +121,20 @@ void TForm::SetBorderStyle(TFormBorderStyle style) {
     if (style == TFormBorderStyle::bsDialog)
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                  Qt::WindowCloseButtonHint;
-    widget->setWindowFlags(flags);
+    SetWindowFlags(static_cast<unsigned>(flags.toInt()));
+}
+
+void TForm::SetFormStyle(TFormStyle style) {
+    FFormStyle = style;
+    SetWindowFlags(static_cast<unsigned>(WidgetOf(*this)->windowFlags().toInt()));
+}
+
+void TForm::SetWindowFlags(unsigned flags) {
+    QWidget* widget = WidgetOf(*this);
+    const bool shown = widget->isVisible();
+    Qt::WindowFlags windowFlags(QFlag(static_cast<int>(flags)));
+    windowFlags.setFlag(Qt::WindowStaysOnTopHint, FFormStyle == TFormStyle::fsStayOnTop);
+    widget->setWindowFlags(windowFlags);
     // The window keeps its place, its frame's corner (Qt would keep the
     // inside's, moving the frame).
     widget->move(Left(), Top());

@@ -15,6 +15,8 @@
 class TActionList;
 class TMainMenu;
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+// fsStayOnTop: the window stays above the other windows.
+enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };
 using TCloseQueryEvent = std::function<void(TObject* sender, bool& canClose)>;
 using TCloseEvent = std::function<void(TObject* sender, TCloseAction& action)>;
@@ -46,6 +48,8 @@ public:
     // bsNone: a window without frame or title bar.
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TFormBorderStyle style);
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle style);
     // Painting always goes through an off-screen surface: kept for the forms that set it.
     bool DoubleBuffered = false;
 
@@ -90,6 +94,9 @@ private:
     // The focus moves: OnExit of the control before, OnEnter of this one
     // (when the form shows); Qt's focus follows.
     void FocusControl(TWinControl* control);
+    // Qt's window flags, with the stay-on-top one from FormStyle; the
+    // window keeps its place and stays shown.
+    void SetWindowFlags(unsigned flags);
     // The focused control, or one holding it, is freed, hidden or disabled:
     // the focus goes back to the form (OnExit, unless freed).
     void ControlLeaving(TWinControl* control, bool freed);
@@ -101,6 +108,7 @@ private:
     bool TryEndModal();
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;
+    TFormStyle FFormStyle = TFormStyle::fsNormal;
     TModalResult FModalResult = mrNone;
     bool FModal = false;
     bool FStepPending = false;
