@@ -489,6 +489,11 @@ void ScheduleIdle() {
     });
 }
 
+void Beep() {
+    EnsureWidgetApplication();
+    QApplication::beep();
+}
+
 void Guarded(TObject* sender, const std::function<void()>& handler) {
     try {
         handler();

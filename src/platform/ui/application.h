@@ -152,5 +152,7 @@ void Guarded(TObject* sender, const std::function<void()>& handler);
 // Asks for one Idle at the next round of the event loop (the input path
 // does after each key and mouse event).
 void ScheduleIdle();
+// The platform's warning sound.
+void Beep();
 
 } // namespace ui

@@ -6,7 +6,7 @@
 
 #include "platform/ui/form.h"
 
-enum class TMsgDlgType { mtInformation, mtWarning, mtError, mtConfirmation };
+enum class TMsgDlgType { mtInformation, mtWarning, mtError, mtConfirmation, mtCustom };
 enum class TMsgButtons { mbOK, mbOKCancel, mbYesNo, mbYesNoCancel };
 
 class TLabel;
