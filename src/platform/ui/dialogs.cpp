@@ -4,13 +4,17 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QUrl>
 
 #include "platform/graphics/colors.h"
+#include "platform/ui/application.h"
 #include "platform/ui/modal_hook.h"
 #include "platform/ui/qt_view.h"
 
@@ -47,13 +51,19 @@ QString CaseFreeGlob(const WideString& pattern) {
 
 bool TCommonDialog::Execute() {
     FAccepted = false;
-    if (ui::ModalHookInstalled()) {
+    Starting();
+    if (!ui::ModalHookInstalled()) {
+        EnsureWidgetApplication();
+        return ShowDialog();
+    }
+    // Each round is one answer of the hook; one that gives none cancels.
+    for (;;) {
+        FAccepted = false;
         TModalRequest request{nullptr, this};
         ui::RunModalHook(request);
-        return FAccepted;
+        if (!FAccepted) return false;
+        if (CanClose()) return true;
     }
-    EnsureWidgetApplication();
-    return ShowDialog();
 }
 
 std::vector<TFileFilter> ParseFileFilter(const WideString& filter) {
@@ -85,11 +95,77 @@ bool TOpenDialog::MatchesFilter(const WideString& fileName) const {
     return false;
 }
 
+bool TOpenDialog::DoIncludeItem(const WideString& path) {
+    bool include = true;
+    if (OnIncludeItem) OnIncludeItem(this, path, include);
+    return include;
+}
+
+bool TOpenDialog::CanClose() {
+    if (Files.empty() && !FileName.empty()) Files.push_back(FileName);
+    if (!Files.empty()) FileName = Files.front();
+    bool canClose = true;
+    if (OnCanClose) OnCanClose(this, canClose);
+    if (!canClose) Files.clear(); // the next answer brings its own
+    return canClose;
+}
+
+namespace {
+
+// Lists only the items the dialog's OnIncludeItem lets through.
+class TIncludeFilter : public QSortFilterProxyModel {
+public:
+    explicit TIncludeFilter(TOpenDialog& owner) : FOwner(owner) {}
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!files) return true;
+        return FOwner.DoIncludeItem(FromQ(files->filePath(files->index(row, 0, parent))));
+    }
+
+private:
+    TOpenDialog& FOwner;
+};
+
+// Asks the owner's close check with the selected files before it closes on a
+// confirmed choice; a refusal keeps it open.
+class TCheckedFileDialog : public QFileDialog {
+public:
+    using TCheck = std::function<bool(const QStringList& selected)>;
+    TCheckedFileDialog(TCommonDialog& owner, const QString& title, const QString& directory,
+                       TCheck check)
+        : QFileDialog(nullptr, title, directory), FOwner(owner), FCheck(std::move(check)) {
+        setOption(QFileDialog::DontUseNativeDialog);
+    }
+    void accept() override {
+        bool canClose = false;
+        ui::Guarded(&FOwner, [&] { canClose = FCheck(selectedFiles()); });
+        if (canClose) QFileDialog::accept();
+    }
+
+private:
+    TCommonDialog& FOwner;
+    TCheck FCheck;
+};
+
+} // namespace
+
 bool TOpenDialog::ShowDialog() {
-    QFileDialog dialog(nullptr, ToQ(Title), ToQ(InitialDir));
+    TCheckedFileDialog dialog(*this, ToQ(Title), ToQ(InitialDir), [this](const QStringList& files) {
+        Files.clear();
+        for (const QString& file : files)
+            Files.push_back(FromQ(file));
+        return CanClose();
+    });
     dialog.setAcceptMode(Saving() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(Saving() || !(Options & ofFileMustExist) ? QFileDialog::AnyFile
-                                                                : QFileDialog::ExistingFile);
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    if (!Saving() && (Options & ofAllowMultiSelect))
+        mode = QFileDialog::ExistingFiles;
+    else if (!Saving() && (Options & ofFileMustExist))
+        mode = QFileDialog::ExistingFile;
+    dialog.setFileMode(mode);
+    if (OnIncludeItem) dialog.setProxyModel(new TIncludeFilter(*this));
     if (!(Options & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
     QStringList names;
     for (const TFileFilter& filter : ParseFileFilter(Filter)) {
@@ -104,8 +180,8 @@ bool TOpenDialog::ShowDialog() {
         dialog.selectNameFilter(names[FilterIndex - 1]);
     if (!FileName.empty()) dialog.selectFile(ToQ(FileName));
     if (!DefaultExt.empty()) dialog.setDefaultSuffix(ToQ(DefaultExt));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    FileName = FromQ(dialog.selectedFiles().front());
+    if (dialog.exec() != QDialog::Accepted || Files.empty()) return false;
+    FileName = Files.front();
     FilterIndex = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
     return true;
 }
@@ -179,9 +255,32 @@ bool TFontDialog::ShowDialog() {
     return true;
 }
 
+bool TFolderDialog::CanClose() {
+    if (Root.empty() || Directory == Root) return true;
+    WideString top = Root;
+    if (top.back() != u'/' && top.back() != u'\\') top += u'/';
+    return Directory.compare(0, top.size(), top) == 0;
+}
+
 bool TFolderDialog::ShowDialog() {
-    const QString chosen = QFileDialog::getExistingDirectory(nullptr, ToQ(Title), ToQ(Directory));
-    if (chosen.isEmpty()) return false;
-    Directory = FromQ(chosen);
-    return true;
+    const WideString start = !Directory.empty() && CanClose() ? Directory : Root;
+    TCheckedFileDialog dialog(*this, ToQ(Title), ToQ(start), [this](const QStringList& chosen) {
+        if (chosen.isEmpty()) return false;
+        Directory = FromQ(chosen.front());
+        return CanClose();
+    });
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!Root.empty()) {
+        // The root is the top of the tree: the dialog never leaves it.
+        dialog.setSidebarUrls({QUrl::fromLocalFile(ToQ(Root))});
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog,
+                         [this, &dialog](const QString& entered) {
+                             const WideString before = Directory;
+                             Directory = FromQ(entered);
+                             if (!CanClose()) dialog.setDirectory(ToQ(Root));
+                             Directory = before;
+                         });
+    }
+    return dialog.exec() == QDialog::Accepted;
 }

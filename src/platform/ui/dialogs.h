@@ -2,11 +2,14 @@
 // The common dialogs: open and save a file, choose a folder, a colour, a
 // font. Execute shows the dialog modally and says whether the person
 // accepted. With a modal hook installed (tests) the hook answers instead:
-// it fills the dialog's fields and calls Accept.
+// it fills the dialog's fields and calls Accept; a close check that refuses
+// the answer asks the hook again, as the dialog stays open for a person.
+#include <functional>
 #include <vector>
 
 #include "platform/graphics/font.h"
 #include "platform/rtl/component.h"
+#include "platform/ui/form.h"
 
 class TCommonDialog : public TComponent {
 public:
@@ -20,6 +23,10 @@ public:
 protected:
     // Shows the real dialog; true when accepted (the fields then hold the answer).
     virtual bool ShowDialog() = 0;
+    // Whether the answer in the fields may close the dialog.
+    virtual bool CanClose() { return true; }
+    // Before the dialog shows: clears what an answer brings.
+    virtual void Starting() {}
 
 private:
     bool FAccepted = false;
@@ -39,7 +46,18 @@ enum TOpenOption : uint32_t {
     ofFileMustExist = 1 << 1,
     ofPathMustExist = 1 << 2,
     ofHideReadOnly = 1 << 3,
+    // Several files may be chosen (Files).
+    ofAllowMultiSelect = 1 << 4,
+    // Returned: the chosen name's extension is not DefaultExt.
+    ofExtensionDifferent = 1 << 5,
+    // Returned: the file is to be opened read-only (never, here: the
+    // dialog offers no such box).
+    ofReadOnly = 1 << 6,
 };
+
+// Whether a file or folder the dialog would list shows (path in full).
+using TIncludeItemEvent =
+    std::function<void(TObject* sender, const WideString& path, bool& include)>;
 
 class TOpenDialog : public TCommonDialog {
 public:
@@ -51,11 +69,25 @@ public:
     WideString FileName;
     WideString DefaultExt;
     uint32_t Options = 0;
+    // The chosen files in full, the first one also in FileName (one file
+    // unless ofAllowMultiSelect).
+    std::vector<WideString> Files;
+    // Asked when the person confirms, with FileName and Files set: false
+    // keeps the dialog open.
+    TCloseQueryEvent OnCanClose;
+    // Asked for every item the dialog lists.
+    TIncludeItemEvent OnIncludeItem;
     // Whether a name fits the filter chosen by FilterIndex.
     bool MatchesFilter(const WideString& fileName) const;
+    // OnIncludeItem's answer (true without it).
+    bool DoIncludeItem(const WideString& path);
+    // The close check of a confirmed choice: Files from FileName when the
+    // answer gave only a name, FileName the first of Files, then OnCanClose.
+    bool CanClose() override;
 
 protected:
     bool ShowDialog() override;
+    void Starting() override { Files.clear(); }
     virtual bool Saving() const { return false; }
 };
 
@@ -97,12 +129,16 @@ private:
 };
 
 // The folder chooser behind rtl::ChooseDirectory (installed by
-// Application->Initialize): Directory in and out.
+// Application->Initialize): Directory in and out. A Root makes the top of
+// the tree: the dialog stays inside it and takes no folder outside it.
 class TFolderDialog : public TCommonDialog {
 public:
     explicit TFolderDialog(TComponent* owner) : TCommonDialog(owner) {}
     WideString ClassName() const override { return u"TFolderDialog"; }
     WideString Directory;
+    WideString Root;
+    // Directory is the root or lies inside it (always, without a root).
+    bool CanClose() override;
 
 protected:
     bool ShowDialog() override;

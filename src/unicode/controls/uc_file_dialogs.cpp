@@ -1,6 +1,18 @@
 #include "unicode/controls/uc_file_dialogs.h"
 
 #include "unicode/text/wide_file_utils.h"
+#include "unicode/text/wide_paths.h"
+#include "unicode/text/wide_strings.h"
+
+namespace {
+
+// A name's extension without its ".".
+WideString ExtensionOf(const WideString& name) {
+    const WideString ext = WideExtractFileExt(name);
+    return ext.empty() ? ext : ext.substr(1);
+}
+
+} // namespace
 
 void TUcOpenDialog::SetInitialDir(const WideString& directory) {
     WideString value = directory;
@@ -12,12 +24,23 @@ void TUcOpenDialog::SetInitialDir(const WideString& directory) {
 
 bool TUcOpenDialog::ExecuteWide() {
     FFiles.Clear();
-    const WideString before = FileName;
-    if (!Execute()) {
+    const WideString before = FileName, defaultExt = DefaultExt;
+    if (DefaultExt.empty()) DefaultExt = ExtensionOf(FileName);
+    const bool chosen = Execute();
+    const WideString usedExt = DefaultExt;
+    DefaultExt = defaultExt;
+    if (!chosen) {
         FileName = before;
         return false;
     }
-    FFiles.Add(FileName);
+    std::vector<WideString>& chosenFiles = TOpenDialog::Files;
+    if (chosenFiles.empty()) chosenFiles.push_back(FileName);
+    for (const WideString& file : chosenFiles)
+        FFiles.Add(file);
+    FileName = chosenFiles.front();
+    const bool different = WideCompareText(ExtensionOf(FileName), usedExt, false) != 0;
+    Options = different ? Options | ofExtensionDifferent : Options & ~ofExtensionDifferent;
+    Options &= ~ofReadOnly;
     return true;
 }
 
@@ -25,7 +48,9 @@ bool WideSelectDirectory(const WideString& caption, const WideString& root, Wide
     if (!WideDirectoryExists(directory)) directory.clear();
     TFolderDialog dialog(nullptr);
     dialog.Title = caption;
-    dialog.Directory = directory.empty() ? root : directory;
+    // A root that does not exist names no folder: the whole tree shows.
+    if (WideDirectoryExists(root)) dialog.Root = root;
+    dialog.Directory = directory.empty() ? dialog.Root : directory;
     if (!dialog.Execute()) return false;
     directory = dialog.Directory;
     return true;

@@ -12,10 +12,13 @@ public:
     const WideString& GetInitialDir() const { return InitialDir; }
     // A final separator goes, unless it is the whole text or follows a drive's ":".
     void SetInitialDir(const WideString& directory);
-    // The chosen files (one: the dialogs choose a single file).
+    // The chosen files in full (several with ofAllowMultiSelect).
     TUcStringList& Files() { return FFiles; }
-    // Empties Files, runs the dialog; true with FileName and Files set when
-    // a file was chosen, false leaving FileName as it was.
+    // Empties Files, runs the dialog; true with Files set and FileName the
+    // first of them when a file was chosen, false leaving FileName as it
+    // was. Without DefaultExt the dialog adds the extension of the name it
+    // proposes; returns ofExtensionDifferent when the chosen name has
+    // another one, and never ofReadOnly (the dialog offers no such box).
     bool ExecuteWide();
 
 private:
@@ -31,6 +34,7 @@ protected:
     bool Saving() const override { return true; }
 };
 
-// The folder browser: caption above it, root at its top (empty: anywhere),
-// directory in (dropped when it does not exist) and out; true when chosen.
+// The folder browser: caption above it, root at the top of its tree (empty
+// or missing: the whole tree), directory in (dropped when it does not exist)
+// and out; true when chosen. A folder outside the root is not taken.
 bool WideSelectDirectory(const WideString& caption, const WideString& root, WideString& directory);
