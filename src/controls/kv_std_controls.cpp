@@ -56,7 +56,11 @@ void TKVUpDown::SetAssociateEdit(TKVCustomEdit* edit) {
 }
 
 void TKVUpDown::DoMyOnClick(TObject* /*sender*/, TUDBtnType button) {
-    const int step = Increment;
+    if (Increment != 1) {
+        FStep = Increment;
+        Increment = 1;
+    }
+    const int step = FStep;
     if (button == TUDBtnType::btNext) {
         if (FAssociateEdit) FAssociateEdit->Increment(step);
         if (OnUp) OnUp(this);

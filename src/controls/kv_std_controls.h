@@ -31,8 +31,10 @@ public:
     bool AutoLoadMessage = false;
 };
 
-// The arrows step the bound edit by Increment (the edit clamps), then fire
-// OnUp or OnDown. Nothing happens without a bound edit but the events.
+// The arrows step the bound edit by the step (the edit clamps), then fire
+// OnUp or OnDown. Nothing happens without a bound edit but the events. An
+// Increment other than 1 becomes the step, and Increment goes back to 1:
+// the arrows count by one, the edit by the step.
 class TKVUpDown : public TUpDown {
 public:
     explicit TKVUpDown(TComponent* owner);
@@ -45,10 +47,12 @@ public:
     TNotifyEvent OnDown;
 
     void DoMyOnClick(TObject* sender, TUDBtnType button);
+    int32_t Step() const { return FStep; }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
     TKVCustomEdit* FAssociateEdit = nullptr;
+    int32_t FStep = 1;
 };

@@ -88,6 +88,27 @@ TEST(KVUpDown, StepsTheBoundEditByItsIncrementAndTheEditClamps) {
     press(false);
     EXPECT_EQ(events, (std::vector<std::string>{"up 100", "up 100", "down 90"}));
     EXPECT_EQ(edit.Text(), u"90");
+    EXPECT_EQ(upDown.Increment, 1) << "the arrows count by one";
+    EXPECT_EQ(upDown.Step(), 10) << "the edit by the step";
+}
+
+TEST(KVUpDown, LaidAcrossTheLeftArrowStepsBack) {
+    Shown shown;
+    TKVEditNum edit(nullptr);
+    edit.SetParent(&shown.Form);
+    edit.SetBounds(10, 10, 60, 21);
+    edit.SetValue(5);
+    TKVUpDown upDown(nullptr);
+    upDown.SetParent(&shown.Form);
+    EXPECT_EQ(upDown.Orientation(), TUDOrientation::udVertical);
+    upDown.SetOrientation(TUDOrientation::udHorizontal);
+    upDown.SetAssociateEdit(&edit);
+    upDown.SetWidth(30);
+    const struct { int X, Value; } clicks[] = {{3, 4}, {3, 3}, {27, 4}};
+    for (const auto& click : clicks) {
+        ui::SimulateClick(upDown, click.X, 10);
+        EXPECT_EQ(edit.GetValue(), click.Value) << click.X;
+    }
 }
 
 TEST(KVUpDown, WithoutAnEditOnlyTheEventsFire) {

@@ -651,18 +651,33 @@ void TUpDown::Notification(TComponent* component, TOperation operation) {
 void TUpDown::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     TCustomControl::MouseDown(button, shift, x, y);
     if (button != TMouseButton::mbLeft) return;
-    const TUDBtnType which = y < Height() / 2 ? TUDBtnType::btNext : TUDBtnType::btPrev;
+    const bool first =
+        FOrientation == TUDOrientation::udVertical ? y < Height() / 2 : x < Width() / 2;
+    // The upper arrow steps on; the left one back.
+    const TUDBtnType which = first == (FOrientation == TUDOrientation::udVertical)
+                                 ? TUDBtnType::btNext
+                                 : TUDBtnType::btPrev;
     SetPosition(FPosition + (which == TUDBtnType::btNext ? Increment : -Increment));
     if (OnClick) OnClick(this, which);
 }
 
+void TUpDown::SetOrientation(TUDOrientation orientation) {
+    FOrientation = orientation;
+    Invalidate();
+}
+
 void TUpDown::PaintControl() {
     TCanvas& canvas = Canvas();
-    const TRect up{0, 0, Width(), Height() / 2};
-    const TRect down{0, Height() / 2, Width(), Height()};
-    ui::DrawButtonFace(canvas, up);
-    ui::DrawButtonFace(canvas, down);
+    const bool vertical = FOrientation == TUDOrientation::udVertical;
+    const TRect first =
+        vertical ? TRect{0, 0, Width(), Height() / 2} : TRect{0, 0, Width() / 2, Height()};
+    const TRect second = vertical ? TRect{0, Height() / 2, Width(), Height()}
+                                  : TRect{Width() / 2, 0, Width(), Height()};
+    ui::DrawButtonFace(canvas, first);
+    ui::DrawButtonFace(canvas, second);
     const TColor arrow = Enabled() ? clBtnText : clGrayText;
-    ui::DrawArrow(canvas, up, ui::TArrowDirection::adUp, arrow);
-    ui::DrawArrow(canvas, down, ui::TArrowDirection::adDown, arrow);
+    ui::DrawArrow(canvas, first, vertical ? ui::TArrowDirection::adUp : ui::TArrowDirection::adLeft,
+                  arrow);
+    ui::DrawArrow(canvas, second,
+                  vertical ? ui::TArrowDirection::adDown : ui::TArrowDirection::adRight, arrow);
 }

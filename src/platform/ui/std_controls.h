@@ -243,6 +243,8 @@ protected:
 };
 
 enum class TUDBtnType { btNext, btPrev };
+// Vertical: up above down; horizontal: left (back) beside right (on).
+enum class TUDOrientation { udHorizontal, udVertical };
 using TUDClickEvent = std::function<void(TObject* sender, TUDBtnType button)>;
 
 // Two arrows that step Position between Min and Max by Increment, and show
@@ -255,6 +257,8 @@ public:
     int Min = 0;
     int Max = 100;
     int Increment = 1;
+    TUDOrientation Orientation() const { return FOrientation; }
+    void SetOrientation(TUDOrientation orientation);
     int Position() const { return FPosition; }
     void SetPosition(int position);
     TEdit* Associate() const { return FAssociate; }
@@ -270,4 +274,5 @@ protected:
 private:
     int FPosition = 0;
     TEdit* FAssociate = nullptr;
+    TUDOrientation FOrientation = TUDOrientation::udVertical;
 };
