@@ -1,6 +1,9 @@
 #include "controls/kv_splitter.h"
 
-TKVSplitter::TKVSplitter(TComponent* owner) : TCustomControl(owner) {
+TKVSplitter::TKVSplitter(TComponent* owner) : TCustomPanel(owner) {
+    SetBevelInner(TBevelCut::bvNone);
+    SetBevelOuter(TBevelCut::bvLowered);
+    SetBorderWidth(0);
     SetColor(clBlack);
     SetCursor(TCursor::crHSplit);
 }
@@ -18,7 +21,7 @@ void TKVSplitter::SetSecondControl(TControl* control) {
 }
 
 void TKVSplitter::Notification(TComponent* component, TOperation operation) {
-    TCustomControl::Notification(component, operation);
+    TCustomPanel::Notification(component, operation);
     if (operation != TOperation::opRemove) return;
     if (component == FFirstControl) FFirstControl = nullptr;
     if (component == FSecondControl) FSecondControl = nullptr;
@@ -29,7 +32,7 @@ bool TKVSplitter::Horizontal() const {
 }
 
 void TKVSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    TCustomControl::MouseDown(button, shift, x, y);
+    TCustomPanel::MouseDown(button, shift, x, y);
     if (button != TMouseButton::mbLeft) return;
     if (Horizontal()) {
         FDragging = true;
@@ -42,11 +45,11 @@ void TKVSplitter::MouseDown(TMouseButton button, TShiftState shift, int x, int y
 
 void TKVSplitter::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     FDragging = false;
-    TCustomControl::MouseUp(button, shift, x, y);
+    TCustomPanel::MouseUp(button, shift, x, y);
 }
 
 void TKVSplitter::MouseMove(TShiftState shift, int x, int y) {
-    TCustomControl::MouseMove(shift, x, y);
+    TCustomPanel::MouseMove(shift, x, y);
     if (!FFirstControl || !FDragging || FInMove) return;
     FInMove = true;
     Resize(Horizontal() ? x : y);
@@ -72,21 +75,4 @@ void TKVSplitter::Resize(int position) {
         FFirstControl->SetWidth(static_cast<int>(extent));
     else
         FFirstControl->SetHeight(static_cast<int>(extent));
-}
-
-void TKVSplitter::PaintControl() {
-    TCanvas& canvas = Canvas();
-    const TRect rect = ClientRect();
-    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
-    canvas.Brush().SetColor(Color());
-    canvas.FillRect(rect);
-    if (rect.Right < 2 || rect.Bottom < 2) return;
-    canvas.Pen().SetWidth(1);
-    canvas.Pen().SetColor(clBtnShadow);
-    canvas.MoveTo(0, rect.Bottom - 1);
-    canvas.LineTo(0, 0);
-    canvas.LineTo(rect.Right - 1, 0);
-    canvas.Pen().SetColor(clBtnHighlight);
-    canvas.LineTo(rect.Right - 1, rect.Bottom - 1);
-    canvas.LineTo(0, rect.Bottom - 1);
 }

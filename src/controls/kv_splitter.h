@@ -7,8 +7,9 @@
 #include <cstdint>
 
 #include "controls/kv_edit.h"
+#include "platform/ui/controls/panel.h"
 
-class TKVSplitter : public TCustomControl {
+class TKVSplitter : public TCustomPanel {
 public:
     explicit TKVSplitter(TComponent* owner);
     WideString ClassName() const override { return u"TKVSplitter"; }
@@ -31,8 +32,6 @@ public:
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
 
 protected:
-    // A lowered outer bevel around the bar's colour.
-    void PaintControl() override;
     void Notification(TComponent* component, TOperation operation) override;
 
 private:

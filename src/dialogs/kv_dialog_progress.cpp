@@ -7,7 +7,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_builders.h"
-#include "platform/ui/progress_bar.h"
+#include "platform/ui/controls/progress_bar.h"
 
 TKVDialogProgress::TKVDialogProgress(TControl* caller, bool showNumber, bool /*closeBox*/)
     : TUcForm(nullptr), FCaller(caller) {

@@ -7,9 +7,9 @@
 #include "dialogs/kv_dialog_progress.h"
 #include "platform/ui/application.h"
 #include "platform/ui/control_builders.h"
+#include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
-#include "platform/ui/progress_bar.h"
 
 namespace {
 
@@ -48,11 +48,16 @@ TEST(KVDialogProgress, GrabbedAtHalfwayTheBarIsHalfFilled) {
     testsupport::KeepGrab(box, "progress-50.png");
     const auto shot = ui::GrabImage(box);
     ASSERT_GE(shot->Width(), bar.Width());
-    const auto at = [&](int x) { return shot->ScanLine(bar.Top() + bar.Height() / 2)[x]; };
-    const int half = bar.Left() + 1 + (bar.Width() - 2) / 2;
-    EXPECT_EQ(at(bar.Left() + 5), at(half - 2)) << "filled up to the middle";
-    EXPECT_NE(at(half - 2), at(half + 2));
-    EXPECT_EQ(at(half + 2), at(bar.Left() + bar.Width() - 5)) << "empty after it";
+    // Filled: the highlight's blue well above its red; empty: the bar's white.
+    const auto filled = [&](int x) {
+        const uint32_t pixel = shot->ScanLine(bar.Top() + bar.Height() / 2)[x];
+        return int(pixel & 0xFF) - int((pixel >> 16) & 0xFF) > 50;
+    };
+    const int half = bar.Left() + bar.Width() / 2;
+    EXPECT_TRUE(filled(bar.Left() + 5));
+    EXPECT_TRUE(filled(half - 4)) << "filled up to the middle";
+    EXPECT_FALSE(filled(half + 4)) << "empty after it";
+    EXPECT_FALSE(filled(bar.Left() + bar.Width() - 5));
     EXPECT_EQ(Screen->Cursor(), TCursor::crHourGlass);
 }
 
