@@ -286,6 +286,9 @@ protected:
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         if (event->type() == QEvent::KeyRelease) return DispatchKeyUp(form, widget, keyEvent);
         keyTakenByList = listKey.Key == keyEvent->key() && listKey.Time == keyEvent->timestamp();
+        // Only the press that follows the list's announcement: a later press of
+        // the same key within the same millisecond is the person's next one.
+        listKey = TListKey{};
         const bool handled = DispatchKey(form, widget, keyEvent);
         keyTakenByList = false;
         return handled;
