@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/colors.h"
+#include "platform/rtl/clock.h"
 #include "platform/ui/ui_types.h"
 #include "unicode/controls/uc_canvas_text.h"
 #include "unicode/controls/uc_label_editor.h"
@@ -342,6 +343,28 @@ void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x,
         FFocused = item->FIndex;
     } else {
         SetSelected(item);
+    }
+}
+
+WideString TUcCustomListView::GetSearchString() const {
+    return GetTickCount() - FLastKeyTime < kSearchPauseMs ? FSearchText : WideString();
+}
+
+void TUcCustomListView::KeyPress(char16_t& key) {
+    TUcWideControl<TCustomControl>::KeyPress(key);
+    if (key < u' ') return;
+    const WideString searched = GetSearchString() + key;
+    FSearchText = searched;
+    FLastKeyTime = GetTickCount();
+    key = 0;
+    TUcListItem* found = FindCaption(FFocused, searched, true, searched.size() > 1, true);
+    if (!found) return;
+    if (FOwnerData) {
+        FFocused = found->Index();
+        MakeVisible(FFocused);
+        Invalidate();
+    } else {
+        SetSelected(found);
     }
 }
 

@@ -98,8 +98,13 @@ public:
                              bool wrap);
     // The width of a text in the view's font.
     int StringWidth(const WideString& text);
-    // The text typed for the incremental search: none is kept here.
-    WideString GetSearchString() const { return WideString(); }
+    // Incremental search: characters typed within kSearchPauseMs of each
+    // other make one text; each selects the next item whose caption starts
+    // with it (a new text from the item after the focused one, a longer one
+    // from the focused one), round to the top. The text while it lasts,
+    // else empty.
+    static constexpr uint32_t kSearchPauseMs = 1250;
+    WideString GetSearchString() const;
 
     // Sorts with OnCompare, else by the captions.
     void AlphaSort();
@@ -136,6 +141,7 @@ protected:
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    void KeyPress(char16_t& key) override;
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     // Draws one row on Canvas(), whose brush and font are set for its state.
     virtual void DrawItem(TUcListItem* item, const TRect& rect, TOwnerDrawState state);
@@ -159,6 +165,8 @@ private:
     int FUpdateCount = 0;
     TUcListItem* FEditing = nullptr;
     TUcLabelEditor* FEditor = nullptr;
+    WideString FSearchText;
+    uint32_t FLastKeyTime = 0;
 };
 
 class TUcListView : public TUcCustomListView {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/graphics/colors.h"
+#include "platform/rtl/clock.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "unicode/controls/uc_controls.h"
@@ -220,6 +221,37 @@ TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
     EXPECT_EQ(view->ItemRect(2), (TRect{0, 19 + 34, 200, 19 + 51})); // shown in part
     view->SetBounds(0, 0, 200, 19 + 17 * 2);
     EXPECT_EQ(view->ItemRect(2), TRect{});
+}
+
+TEST(UcListView, TypedCharactersSearchTheCaptionsAndJoinWithin1250Ms) {
+    rtl::TFakeClock clock;
+    const rtl::TScopedClock scoped(clock);
+    clock.SetTick(0xFFFFFF00u); // the 32-bit tick wraps during the search
+    TUcForm form(nullptr);
+    auto* view = new TUcListView(&form);
+    view->SetParent(&form);
+    Fill(*view, {u"Saas-Fee", u"Sion", u"Samnaun", u"Scuol", u"Arosa"});
+    form.Show();
+    const struct {
+        uint32_t Pause;
+        const char16_t* Typed;
+        int Selected;
+        const char16_t* Search;
+    } steps[] = {
+        {0, u"s", 0, u"s"},    {100, u"a", 0, u"sa"}, {1249, u"m", 2, u"sam"},
+        {1250, u"s", 3, u"s"}, {2000, u"S", 0, u"S"}, // after the focused one, round
+        {5000, u"x", 0, u"x"}, {10, u"y", 0, u"xy"},  // nothing found: nothing changes
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.Pause);
+        clock.Advance(step.Pause);
+        ui::SimulateText(*view, step.Typed);
+        ASSERT_NE(view->Selected(), nullptr);
+        EXPECT_EQ(view->Selected()->Index(), step.Selected);
+        EXPECT_EQ(view->GetSearchString(), step.Search);
+    }
+    clock.Advance(1250);
+    EXPECT_EQ(view->GetSearchString(), u"");
 }
 
 // An item of the caller's kind.
