@@ -184,6 +184,20 @@ TEST(KVGridEditors, TimeAndValueListEditorsSaveTheirValues) {
     }
 }
 
+// Rows inserted or deleted above the edited one: the editor follows its row.
+TEST(KVGridEditors, MoveRowFollowsTheEditedRowWhileItShows) {
+    EditedGrid<TKVGridTime> g;
+    g.OpenOn(3);
+    const int top = g.Edit->Top(), height = g.Edit->Height();
+    g.Edit->MoveRow(2);
+    EXPECT_EQ(g.Edit->EditingRow(), 5);
+    EXPECT_EQ(g.Edit->Top(), top + 2 * height);
+    g.Key(VK_ESCAPE);
+    g.Edit->MoveRow(-1); // closed: nothing moves
+    EXPECT_EQ(g.Edit->EditingRow(), -1);
+    EXPECT_EQ(g.Edit->Top(), top + 2 * height);
+}
+
 TEST(KVGridEditors, WithoutAColumnOrAGridTheEditorStaysClosed) {
     EditedGrid<TKVGridNum> g(0);
     g.OpenOn(2);
