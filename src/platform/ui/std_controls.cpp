@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -132,6 +133,11 @@ void TButton::PaintOver(TCanvas&) {}
 void TButton::ReserveGlyph(int width) {
     FGlyphWidth = std::max(0, width);
     Invalidate();
+}
+
+int TButton::CaptionWidth() const {
+    const QWidget* view = WidgetOf(const_cast<TButton&>(*this));
+    return QFontMetrics(view->font()).horizontalAdvance(ToQ(ui::StripHotkey(Caption())));
 }
 
 int TButton::CaptionLeft(int textWidth) const {

@@ -34,6 +34,9 @@ public:
     void ReserveGlyph(int width);
     // Where a caption that wide starts.
     int CaptionLeft(int textWidth) const;
+    // The width of the caption as the button shows it (its "&" marks
+    // taken out), in the font the face writes it with.
+    int CaptionWidth() const;
     static constexpr int kGlyphGap = 4;
 
 protected:

@@ -157,10 +157,15 @@ TUcMessageForm* WideCreateMessageDialog(const WideString& message, TMsgDlgType t
     const int marginX = du.X(8), marginY = du.Y(8), spacingX = du.X(10), spacingY = du.Y(10);
     const int buttonHeight = du.Y(14), buttonSpacing = du.X(4);
     int buttonWidth = du.X(50);
+    // Each caption measured in the form's font and in the one its button
+    // writes it with, which may be wider.
+    TUcButton probe(nullptr);
     for (TMsgDlgBtn button : buttons) {
         TRect room{0, 0, 0, 0};
         canvas.DrawText(InfoOf(button).Caption, room, DT_CALCRECT | DT_SINGLELINE);
-        buttonWidth = std::max(buttonWidth, room.Right - room.Left + 8);
+        probe.SetCaption(InfoOf(button).Caption);
+        const int caption = std::max(room.Right - room.Left, probe.CaptionWidth());
+        buttonWidth = std::max(buttonWidth, caption + 8);
     }
     TRect text{0, 0, Screen->Width() / 2, 0};
     canvas.DrawText(message, text, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);

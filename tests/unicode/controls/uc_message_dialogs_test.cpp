@@ -57,6 +57,7 @@ TEST(UcMessageDialogs, LaidOutInDialogUnits) {
     for (size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(form->Buttons[i]->Caption(), expected[i]);
         EXPECT_EQ(form->Buttons[i]->Width(), width) << "one width for all";
+        EXPECT_GE(width, form->Buttons[i]->CaptionWidth() + 8) << "room for the caption";
         EXPECT_EQ(form->Buttons[i]->Top(), first->Top());
     }
     EXPECT_EQ(form->Buttons[0]->ModalResult, mrYes);
