@@ -2,13 +2,13 @@
 // The wide controls: the platform's controls already keep wide texts, so
 // these first cuts are the platform classes under the names the forms use,
 // with the wide action wiring (TUcWideControl).
+#include "platform/ui/controls/scroll_bar.h"
+#include "platform/ui/controls/static_text.h"
 #include "platform/ui/draw_grid.h"
 #include "platform/ui/form.h"
 #include "platform/ui/graphic_controls.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/radio_button.h"
-#include "platform/ui/scroll_bar.h"
-#include "platform/ui/static_text.h"
 #include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_application.h"

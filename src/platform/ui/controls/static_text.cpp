@@ -1,4 +1,4 @@
-#include "platform/ui/static_text.h"
+#include "platform/ui/controls/static_text.h"
 
 #include "platform/ui/accelerators.h"
 #include "platform/ui/button_face.h"

@@ -1,4 +1,4 @@
-#include "platform/ui/scroll_bar.h"
+#include "platform/ui/controls/scroll_bar.h"
 
 #include <QScopedValueRollback>
 #include <QScrollBar>
