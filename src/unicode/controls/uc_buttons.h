@@ -4,7 +4,7 @@
 // button layout rules (TButtonGlyph_CalcButtonLayout).
 #include <cstdint>
 
-#include "platform/ui/bit_btn.h"
+#include "platform/ui/controls/bit_btn.h"
 #include "unicode/controls/uc_wide_control.h"
 
 // Where a button's glyph and caption go.

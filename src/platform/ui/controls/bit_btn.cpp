@@ -1,4 +1,4 @@
-#include "platform/ui/bit_btn.h"
+#include "platform/ui/controls/bit_btn.h"
 
 #include <algorithm>
 
