@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/painter_canvas.h"
 #include "platform/ui/action_links.h"
 #include "platform/ui/application.h"
@@ -197,7 +198,13 @@ TControl::~TControl() {
     if (FParent) FParent->Remove(this);
 }
 
+void TControl::CheckParent(const TWinControl* parent) const {
+    for (const TControl* p = parent; p; p = p->FParent)
+        if (p == this) throw EInvalidOperation(u"Un contrôle ne peut pas être placé en lui-même");
+}
+
 void TControl::SetParent(TWinControl* parent) {
+    CheckParent(parent);
     if (FParent) FParent->Remove(this);
     FParent = parent;
     if (!FParent) return;

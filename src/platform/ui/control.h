@@ -42,7 +42,11 @@ public:
 
     TWinControl* Parent() const { return FParent; }
     // Attaches the control on top of its kind in the new parent (null detaches).
+    // The control itself or one it holds raises EInvalidOperation (CheckParent).
     virtual void SetParent(TWinControl* parent);
+    // Raises EInvalidOperation when parent is this control or lies inside it:
+    // its chain of parents would be a loop.
+    void CheckParent(const TWinControl* parent) const;
 
     int Left() const { return FLeft; }
     int Top() const { return FTop; }

@@ -200,6 +200,27 @@ TEST(UcPageControlDocking, AFailureFreesTheNewPageAndPassesOn) {
     EXPECT_EQ(docked.Parent(), nullptr);
 }
 
+// The form or control that holds the pages, or the pages themselves, cannot
+// go onto one of their pages: the docking fails and the pages stay.
+TEST_F(PageControlTest, DockingWhatHoldsThePagesFailsAndLeavesThem) {
+    form.Show();
+    for (TControl* client : std::initializer_list<TControl*>{&form, &pages}) {
+        EXPECT_THROW(pages.DockClient(*client), EInvalidOperation);
+        EXPECT_EQ(pages.PageCount(), 1);
+        EXPECT_EQ(pages.TabCount(), 1);
+        EXPECT_EQ(pages.ActivePage(), first);
+    }
+    EXPECT_EQ(form.Parent(), nullptr);
+    EXPECT_EQ(pages.Parent(), &form);
+    // A page cannot go onto a page control that it holds either.
+    TUcPageControl inner(&form);
+    inner.SetParent(first);
+    EXPECT_THROW(first->SetPageControl(&inner), EInvalidOperation);
+    EXPECT_EQ(inner.PageCount(), 0);
+    EXPECT_EQ(first->PageControl(), &pages);
+    EXPECT_EQ(pages.ActivePage(), first);
+}
+
 TEST_F(PageControlTest, AnAcceleratorSkipsAPageThatCannotShow) {
     auto* second = new TUcTabSheet(&form);
     second->SetCaption(u"&Autre");

@@ -12,6 +12,7 @@ TTabSheet::~TTabSheet() { SetPageControl(nullptr); }
 
 void TTabSheet::SetPageControl(TPageControl* pageControl) {
     if (pageControl == FPageControl) return;
+    CheckParent(pageControl);
     if (FPageControl) FPageControl->RemovePage(*this);
     FPageControl = pageControl;
     if (FPageControl) FPageControl->InsertPage(*this);
