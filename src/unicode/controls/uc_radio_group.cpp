@@ -84,7 +84,8 @@ void TUcCustomRadioGroup::UpdateButtons() {
 
 // Down each column, then across: the caption's line at the top, the rest of
 // the height shared by the rows. A group lower than its caption gives its
-// buttons no height rather than a negative one.
+// buttons no height rather than a negative one, and one narrower than its
+// margins no width.
 void TUcCustomRadioGroup::ArrangeButtons() {
     if (FButtonList.empty()) return;
     TCanvas& canvas = Canvas();
@@ -92,7 +93,7 @@ void TUcCustomRadioGroup::ArrangeButtons() {
     const int textHeight = canvas.TextHeight(u"W");
     const int count = ButtonCount();
     const int perColumn = (count + FColumnCount - 1) / FColumnCount;
-    const int buttonWidth = (Width() - 10) / FColumnCount;
+    const int buttonWidth = std::max(Width() - 10, 0) / FColumnCount;
     const int space = std::max(Height() - textHeight - 5, 0);
     const int buttonHeight = space / perColumn;
     const int topMargin = textHeight + 1 + (space % perColumn) / 2;

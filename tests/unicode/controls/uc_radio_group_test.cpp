@@ -90,6 +90,19 @@ TEST_F(RadioGroupTest, AGroupLowerThanItsCaptionGivesItsButtonsNoHeight) {
     }
 }
 
+// Likewise a group narrower than its margins gives its columns no width:
+// they all start at the margin, none left of another.
+TEST_F(RadioGroupTest, AGroupNarrowerThanItsMarginsGivesItsColumnsNoWidth) {
+    group.SetColumns(3);
+    for (int width : {9, 4, 0}) {
+        group.SetWidth(width);
+        for (int i = 0; i < group.ButtonCount(); ++i) {
+            EXPECT_EQ(group.Buttons(i)->Width(), 0) << width;
+            EXPECT_EQ(group.Buttons(i)->Left(), 8) << width << " " << i;
+        }
+    }
+}
+
 TEST_F(RadioGroupTest, APersonsClickChoosesUnlessTheGroupRefuses) {
     int clicks = 0;
     group.OnClick = [&](TObject*) { ++clicks; };
