@@ -36,6 +36,7 @@ void TCustomTabControl::SetTabText(int index, const WideString& text) {
     FTabs[static_cast<size_t>(index)].Text = text;
     FTabs[static_cast<size_t>(index)].ImageIndex = GetImageIndex(index);
     UpdateTabImages();
+    ShowSelectedTab();
     TabsChanged();
 }
 
@@ -46,6 +47,7 @@ void TCustomTabControl::InsertTab(int index, const WideString& text, TObject* ob
     if (FTabIndex >= index) ++FTabIndex;
     FTabs[static_cast<size_t>(index)].ImageIndex = GetImageIndex(index);
     UpdateTabImages();
+    ShowSelectedTab();
     TabsChanged();
 }
 
@@ -56,12 +58,14 @@ void TCustomTabControl::DeleteTab(int index) {
         FTabIndex = -1;
     else if (FTabIndex > index)
         --FTabIndex;
+    ShowSelectedTab();
     TabsChanged();
 }
 
 void TCustomTabControl::ClearTabs() {
     FTabs.clear();
     FTabIndex = -1;
+    FFirstTab = 0;
     TabsChanged();
 }
 
@@ -83,6 +87,7 @@ int TCustomTabControl::TabImage(int index) const {
 void TCustomTabControl::SetTabIndex(int index) {
     if (index < -1 || index >= TabCount() || index == FTabIndex) return;
     FTabIndex = index;
+    ShowSelectedTab();
     TabsChanged();
 }
 
@@ -154,20 +159,52 @@ TRect TCustomTabControl::TabRect(int index) {
     return TabRects()[static_cast<size_t>(index)];
 }
 
-// Side by side from the left, each as wide as its text and padding.
+// Each as wide as its text and padding.
+std::vector<int> TCustomTabControl::TabWidths() {
+    TCanvas& canvas = Canvas();
+    canvas.Font().Assign(&Font());
+    std::vector<int> widths;
+    for (const TTab& tab : FTabs)
+        widths.push_back(canvas.TextWidth(tab.Text) + 2 * TabPadding);
+    return widths;
+}
+
+// Side by side from the left, from the first tab the strip shows.
 std::vector<TRect> TCustomTabControl::TabRects() {
     const int bottom = StripHeight();
-    TCanvas& canvas = Canvas();
-    std::vector<TRect> rects;
+    const std::vector<int> widths = TabWidths();
+    std::vector<TRect> rects(static_cast<size_t>(FFirstTab));
     int left = StripMargin;
-    for (int i = 0; i < TabCount(); ++i) {
-        const int right =
-            left + canvas.TextWidth(FTabs[static_cast<size_t>(i)].Text) + 2 * TabPadding;
+    for (int i = FFirstTab; i < TabCount(); ++i) {
+        const int right = left + widths[static_cast<size_t>(i)];
         rects.push_back(i == FTabIndex ? TRect{left - 2, 0, right + 2, bottom + 1}
                                        : TRect{left, StripMargin, right, bottom});
         left = right;
     }
     return rects;
+}
+
+// The strip starts at the selected tab when that lies before it; otherwise
+// tabs leave at the left while the selected one reaches past the right edge
+// and come back while there is room for them.
+void TCustomTabControl::ShowSelectedTab() {
+    FFirstTab = std::clamp(FFirstTab, 0, std::max(TabCount() - 1, 0));
+    if (FTabIndex < 0) return;
+    if (FTabIndex < FFirstTab) FFirstTab = FTabIndex;
+    const std::vector<int> widths = TabWidths();
+    const auto width = [&widths](int i) { return widths[static_cast<size_t>(i)]; };
+    int right = StripMargin + 2; // the selected tab stands out by 2
+    for (int i = FFirstTab; i <= FTabIndex; ++i)
+        right += width(i);
+    while (FFirstTab < FTabIndex && right > Width())
+        right -= width(FFirstTab++);
+    while (FFirstTab > 0 && right + width(FFirstTab - 1) <= Width())
+        right += width(--FFirstTab);
+}
+
+void TCustomTabControl::BoundsChanged() {
+    TCustomControl::BoundsChanged();
+    ShowSelectedTab();
 }
 
 TRect TCustomTabControl::DisplayRect() {
@@ -186,7 +223,7 @@ void TCustomTabControl::PaintControl() {
     const std::vector<TRect> rects = TabRects();
     for (int pass = 0; pass < 2; ++pass)
         for (int i = 0; i < TabCount(); ++i) {
-            if ((i == FTabIndex) != (pass == 1)) continue;
+            if (i < FFirstTab || (i == FTabIndex) != (pass == 1)) continue;
             TRect rect = rects[static_cast<size_t>(i)];
             if (rect.Left >= Width()) break;
             canvas.Brush().SetColor(Color());

@@ -1,7 +1,9 @@
 #pragma once
 // TCustomTabControl: a strip of tabs along the top, each with its text, an
 // object reference the control never owns and an image index, one of them
-// selected (TabIndex, -1 for none), above a raised display area. A click on
+// selected (TabIndex, -1 for none), above a raised display area. Tabs wider
+// together than the control move aside to show the selected one whole (the
+// tabs moved out past the left edge are neither drawn nor hit). A click on
 // a tab, the arrow keys or a tab's "&" accelerator select it when the
 // control allows the change (OnChanging), then report it (OnChange);
 // TabIndex set in code reports nothing.
@@ -41,7 +43,8 @@ public:
     void SetTabIndex(int index);
 
     // The tab's place in the strip (the selected one stands out by 2
-    // pixels); the area inside the frame below it.
+    // pixels; a tab moved out of the strip has an empty place); the area
+    // inside the frame below it.
     TRect TabRect(int index);
     TRect DisplayRect();
 
@@ -67,6 +70,7 @@ protected:
     void ChooseTab(int index);
     // The tab list changed (texts, count or selection): repaint.
     virtual void TabsChanged() { Invalidate(); }
+    void BoundsChanged() override;
     void PaintControl() override;
 
 private:
@@ -77,9 +81,13 @@ private:
     };
     void CheckIndex(int index) const;
     int StripHeight();
+    std::vector<int> TabWidths();
     std::vector<TRect> TabRects();
+    // Moves the strip so that the selected tab shows.
+    void ShowSelectedTab();
     std::vector<TTab> FTabs;
     int FTabIndex = -1;
+    int FFirstTab = 0; // the first tab the strip shows
 };
 
 class TTabControl : public TCustomTabControl {

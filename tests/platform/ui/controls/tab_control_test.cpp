@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/controls/page_control.h"
+#include "platform/ui/controls/tab_control.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
 
@@ -74,6 +75,45 @@ TEST_F(TabStripTest, PagesWithoutTabAndPagesThatGo) {
     EXPECT_EQ(pages.Pages(1)->BoundsRect(), area);
     pages.Pages(0)->SetCaption(u"Descente");
     EXPECT_EQ(pages.TabText(0), u"Descente");
+}
+
+// Tabs wider together than the strip: the strip moves so that the tab
+// chosen shows whole from its left edge (or from the strip's left when it
+// is wider than the strip); the tabs moved out are neither drawn nor hit.
+TEST(TabStrip, TheTabChosenPastTheRightEdgeComesIntoView) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    TTabControl tabs(&form);
+    tabs.SetParent(&form);
+    tabs.SetBounds(10, 10, 300, 100);
+    for (const WideString& text : {WideString(u"&Un"), WideString(60, u'W'), WideString(u"&Trois")})
+        tabs.InsertTab(tabs.TabCount(), text);
+    tabs.SetTabIndex(0);
+    form.Show();
+    const auto inView = [&](int index) {
+        const TRect tab = tabs.TabRect(index);
+        return tab.Left >= 0 && tab.Right <= tabs.Width() && tab.Right > tab.Left;
+    };
+    EXPECT_FALSE(inView(2));
+    ui::SimulateKey(form, 'T', TShiftState{.Alt = true});
+    ASSERT_EQ(tabs.TabIndex(), 2);
+    EXPECT_TRUE(inView(2));
+    const TRect third = tabs.TabRect(2);
+    ui::SimulateClick(tabs, (third.Left + third.Right) / 2, (third.Top + third.Bottom) / 2);
+    EXPECT_EQ(tabs.TabIndex(), 2);
+    ui::SimulateKey(tabs, VK_LEFT); // the wide tab, from the strip's left
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    EXPECT_LE(tabs.TabRect(1).Left, 2);
+    EXPECT_FALSE(inView(0));
+    ui::SimulateClick(tabs, 5, 10); // where the first tab was: the wide one
+    EXPECT_EQ(tabs.TabIndex(), 1);
+    ui::SimulateKey(tabs, VK_LEFT);
+    EXPECT_EQ(tabs.TabIndex(), 0);
+    EXPECT_TRUE(inView(0));
+    tabs.SetTabIndex(2);
+    tabs.SetWidth(2000); // room for all: back to the first
+    EXPECT_TRUE(inView(0));
+    EXPECT_TRUE(inView(2));
 }
 
 } // namespace
