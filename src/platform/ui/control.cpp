@@ -409,6 +409,9 @@ void TWinControl::RecreateWnd() {
     Invalidate();
 }
 
+// SetParent raises only for a parent inside the control; detaching (null)
+// never does.
+// NOLINTNEXTLINE(bugprone-exception-escape)
 TWinControl::~TWinControl() {
     if (TForm* form = ui::ParentForm(this)) form->ControlLeaving(this, true);
     if (Parent()) std::erase(Parent()->FTabList, this);

@@ -215,7 +215,8 @@ public:
     explicit TWinControl(TComponent* owner);
     TWinControl(const TWinControl&) = delete;
     TWinControl& operator=(const TWinControl&) = delete;
-    ~TWinControl() override;
+    // Detaches its children (SetParent(nullptr), which raises nothing).
+    ~TWinControl() override; // NOLINT(bugprone-exception-escape)
     WideString ClassName() const override { return u"TWinControl"; }
     bool IsWindowed() const override { return true; }
 
