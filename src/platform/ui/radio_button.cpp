@@ -1,6 +1,8 @@
 #include "platform/ui/radio_button.h"
 
 #include <QRadioButton>
+#include <algorithm>
+#include <vector>
 
 #include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
@@ -62,6 +64,35 @@ bool TRadioButton::DialogChar(char16_t key) {
     SetFocus();
     if (Focused()) CheckedByPerson();
     return true;
+}
+
+void TRadioButton::KeyDown(uint16_t& key, TShiftState shift) {
+    TWinControl::KeyDown(key, shift);
+    const int step = key == VK_DOWN || key == VK_RIGHT ? 1
+                     : key == VK_UP || key == VK_LEFT  ? -1
+                                                       : 0;
+    if (step == 0 || shift.Ctrl || shift.Alt) return;
+    // The view would pass the focus along Qt's own chain instead.
+    key = 0;
+    TRadioButton* next = Sibling(step);
+    if (!next) return;
+    next->SetFocus();
+    if (next->Focused()) next->CheckedByPerson();
+}
+
+TRadioButton* TRadioButton::Sibling(int step) const {
+    TWinControl* parent = Parent();
+    if (!parent) return nullptr;
+    std::vector<TRadioButton*> buttons;
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        auto* button = dynamic_cast<TRadioButton*>(parent->Controls(i));
+        if (button && (button == this || button->CanFocus())) buttons.push_back(button);
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), this);
+    if (buttons.size() < 2 || at == buttons.end()) return nullptr;
+    const auto count = static_cast<int>(buttons.size());
+    const int index = (static_cast<int>(at - buttons.begin()) + step + count) % count;
+    return buttons[static_cast<size_t>(index)];
 }
 
 void TRadioButton::CaptionChanged() { RadioView(*this)->setText(ToQ(Caption())); }

@@ -15,6 +15,10 @@ public:
     bool WantsChars() const override { return false; }
     // Its accelerator gives it the focus and checks it.
     bool DialogChar(char16_t key) override;
+    // The arrows (Down and Right forward, Up and Left back) give the focus
+    // to the next radio button of the same parent, round the ends, and
+    // check it as a click does.
+    void KeyDown(uint16_t& key, TShiftState shift) override;
 
 protected:
     // A person's click or accelerator: checks it (a group may refuse).
@@ -26,5 +30,8 @@ private:
     // Shows the state in the view and keeps TabStop with it.
     void ShowChecked(bool checked);
     void ClearSiblings();
+    // The radio button step places away among the parent's that can take
+    // the focus (this one counts), or null when there is no other.
+    TRadioButton* Sibling(int step) const;
     bool FChecked = false;
 };

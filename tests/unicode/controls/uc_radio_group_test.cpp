@@ -136,6 +136,32 @@ TEST_F(RadioGroupTest, APersonsClickChoosesUnlessTheGroupRefuses) {
     EXPECT_EQ(group.ItemIndex(), 2);
 }
 
+// The arrows go from button to button of the group, round its ends, and
+// choose the one they reach as a click does (a group that refuses changes
+// lets the focus move, not the choice); they never leave the group for
+// another window's widget.
+TEST_F(RadioGroupTest, ArrowsMoveToTheNextButtonAndChooseIt) {
+    TUcEdit after(&form);
+    after.SetParent(&form);
+    after.SetBounds(10, 250, 100, 22);
+    TUcGroupButton* first = group.Buttons(0);
+    ui::SimulateClick(*first, 5, first->Height() / 2);
+    const struct {
+        uint16_t Key;
+        bool Locked;
+        int Focused, Index;
+    } keys[] = {{VK_DOWN, false, 1, 1}, {VK_RIGHT, false, 2, 2}, {VK_DOWN, false, 0, 0},
+                {VK_UP, false, 2, 2},   {VK_LEFT, false, 1, 1},  {VK_DOWN, true, 2, 1},
+                {VK_DOWN, false, 0, 0}};
+    for (const auto& k : keys) {
+        group.Locked = k.Locked;
+        ui::SimulateKey(form, k.Key);
+        EXPECT_EQ(form.ActiveControl(), group.Buttons(k.Focused)) << k.Key;
+        EXPECT_TRUE(group.Buttons(k.Focused)->Focused()) << k.Key;
+        EXPECT_EQ(group.ItemIndex(), k.Index) << k.Key;
+    }
+}
+
 TEST_F(RadioGroupTest, SpaceAndBackspaceAreSwallowedWhileTheGroupRefuses) {
     std::u16string seen;
     group.OnKeyPress = [&](TObject*, char16_t& key) { seen += key; };
