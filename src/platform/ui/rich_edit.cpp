@@ -1,0 +1,193 @@
+#include "platform/ui/rich_edit.h"
+
+#include <algorithm>
+
+#include <QChar>
+
+#include "platform/graphics/bitmap.h"
+
+namespace {
+
+bool IsBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// The units of a break starting at i: CR LF two, a lone CR or LF one.
+size_t BreakSize(const WideString& text, size_t i) {
+    return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
+}
+
+// Every break as CR LF, the memo's form.
+WideString ToMemoText(const WideString& text) {
+    WideString memo;
+    memo.reserve(text.size() + text.size() / 8);
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (!IsBreak(text[i])) {
+            memo += text[i];
+            continue;
+        }
+        memo += u"\r\n";
+        i += BreakSize(text, i) - 1;
+    }
+    return memo;
+}
+
+// The window's position of a position in the memo's text.
+int ToControl(const WideString& memo, int position) {
+    int control = 0;
+    for (size_t i = 0; i < memo.size() && static_cast<int>(i) < position; ++control)
+        i += IsBreak(memo[i]) ? BreakSize(memo, i) : 1;
+    return control;
+}
+
+int ToMemo(const WideString& memo, int position) {
+    size_t i = 0;
+    for (int control = 0; i < memo.size() && control < position; ++control)
+        i += IsBreak(memo[i]) ? BreakSize(memo, i) : 1;
+    return static_cast<int>(i);
+}
+
+char16_t Folded(char16_t c) { return QChar(c).toLower().unicode(); }
+
+bool IsWordUnit(char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+           c == u'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
+}
+
+} // namespace
+
+TRichEdit::TRichEdit(TComponent* owner) : TMemo(owner) {}
+
+WideString TRichEdit::ControlText() const {
+    WideString control;
+    const WideString& memo = Text();
+    control.reserve(memo.size());
+    for (size_t i = 0; i < memo.size(); ++i) {
+        if (!IsBreak(memo[i])) {
+            control += memo[i];
+            continue;
+        }
+        control += u'\r';
+        i += BreakSize(memo, i) - 1;
+    }
+    return control;
+}
+
+void TRichEdit::SetControlText(const WideString& text) {
+    SetText(ToMemoText(text));
+    SelectionChange();
+}
+
+void TRichEdit::GetControlSel(int& start, int& end) const {
+    start = ToControl(Text(), SelStart());
+    end = ToControl(Text(), SelStart() + SelLength());
+}
+
+void TRichEdit::SetControlSel(int start, int end) {
+    const int length = ControlTextLength();
+    start = std::clamp(start, 0, length);
+    end = end < 0 ? length : std::clamp(end, start, length);
+    SetSelStart(ToMemo(Text(), start));
+    SetSelLength(ToMemo(Text(), end) - SelStart());
+    SelectionChange();
+}
+
+WideString TRichEdit::ControlSelText() const {
+    int start = 0, end = 0;
+    GetControlSel(start, end);
+    return ControlText().substr(start, end - start);
+}
+
+void TRichEdit::SetControlSelText(const WideString& text) {
+    if (ReadOnly()) return;
+    SetSelText(ToMemoText(text));
+    SelectionChange();
+}
+
+void TRichEdit::Change() {
+    if (FEventMask & ENM_CHANGE) TMemo::Change();
+}
+
+void TRichEdit::SelectionChange() {
+    if ((FEventMask & ENM_SELCHANGE) && OnSelectionChange) OnSelectionChange(this);
+}
+
+int TRichEdit::WrapWidth() const { return std::max(1, ClientWidth() - 6); }
+
+std::vector<TRichEditLine> TRichEdit::ControlLines() const {
+    const WideString text = ControlText();
+    std::vector<TRichEditLine> lines;
+    TBitmap measure;
+    measure.Canvas().Font().Assign(&Font());
+    auto width = [&](int from, int count) {
+        return measure.Canvas().TextWidth(text.substr(from, count));
+    };
+    int start = 0;
+    for (;;) {
+        const size_t cr = text.find(u'\r', start);
+        const int end = cr == WideString::npos ? static_cast<int>(text.size()) : static_cast<int>(cr);
+        int from = start;
+        while (WordWrap() && width(from, end - from) > WrapWidth()) {
+            // The longest piece that fits, found by halves; at least one unit.
+            int low = 1, high = end - from;
+            while (low < high) {
+                const int mid = (low + high + 1) / 2;
+                if (width(from, mid) <= WrapWidth()) low = mid;
+                else high = mid - 1;
+            }
+            int cut = from + low;
+            if (text[cut] == u' ') {
+                while (cut < end && text[cut] == u' ')
+                    ++cut;
+            } else {
+                const size_t blank = text.find_last_of(u" \t", cut - 1);
+                if (blank != WideString::npos && static_cast<int>(blank) >= from)
+                    cut = static_cast<int>(blank) + 1;
+            }
+            if (cut >= end) break;
+            lines.push_back({from, cut - from});
+            from = cut;
+        }
+        lines.push_back({from, end - from});
+        if (cr == WideString::npos) return lines;
+        start = end + 1;
+    }
+}
+
+int TRichEdit::LineFromChar(int position) const {
+    const std::vector<TRichEditLine> lines = ControlLines();
+    int line = 0;
+    while (line + 1 < static_cast<int>(lines.size()) && lines[line + 1].Start <= position)
+        ++line;
+    return line;
+}
+
+int TRichEdit::LineIndex(int line) const {
+    const std::vector<TRichEditLine> lines = ControlLines();
+    return line >= 0 && line < static_cast<int>(lines.size()) ? lines[line].Start : -1;
+}
+
+int TRichEdit::LineLength(int line) const {
+    const std::vector<TRichEditLine> lines = ControlLines();
+    return line >= 0 && line < static_cast<int>(lines.size()) ? lines[line].Length : 0;
+}
+
+int TRichEdit::FindText(const WideString& text, int start, int end, TSearchTypes options) const {
+    const WideString control = ControlText();
+    const int length = static_cast<int>(control.size());
+    start = std::clamp(start, 0, length);
+    end = end < 0 ? length : std::clamp(end, start, length);
+    const int count = static_cast<int>(text.size());
+    if (count == 0) return -1;
+    auto same = [&](char16_t a, char16_t b) {
+        return options.MatchCase ? a == b : Folded(a) == Folded(b);
+    };
+    for (int at = start; at + count <= end; ++at) {
+        bool found = true;
+        for (int k = 0; found && k < count; ++k)
+            found = same(control[at + k], text[k]);
+        if (found && options.WholeWord)
+            found = (at == 0 || !IsWordUnit(control[at - 1])) &&
+                    (at + count == length || !IsWordUnit(control[at + count]));
+        if (found) return at;
+    }
+    return -1;
+}
