@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ui/application.h"
+#include "platform/ui/std_actions.h"
 
 namespace {
 
@@ -39,7 +40,14 @@ constexpr int kCursorHeight = 20;
 void TApplication::SetHint(const WideString& hint) {
     if (hint == FHint) return;
     FHint = hint;
-    if (OnHint) OnHint(this);
+    if (OnHint) {
+        OnHint(this);
+        return;
+    }
+    // Nobody takes the hint: a hint action looks for a control showing it.
+    THintAction action(nullptr);
+    action.SetHint(hint);
+    action.Execute();
 }
 
 void TApplication::SetMouseControl(TControl* control) {

@@ -140,6 +140,9 @@ public:
     // when this control took it. None here; windowed controls offer it to
     // their children in list order.
     virtual bool DialogChar(char16_t key);
+    // An action looking for a target that handles it (the hint action looks
+    // for a status bar): true when this control took it. None here.
+    virtual bool ExecuteAction(TAction&) { return false; }
 
     virtual bool IsWindowed() const { return false; }
 

@@ -1,0 +1,224 @@
+#include "platform/ui/std_actions.h"
+
+#include "platform/ui/application.h"
+#include "platform/ui/clipboard.h"
+#include "platform/ui/form.h"
+#include "platform/ui/memo.h"
+#include "platform/ui/std_controls.h"
+
+namespace {
+
+// Offers the action to the control and the controls inside it.
+bool OfferAction(TControl& control, TAction& action) {
+    if (!control.Visible()) return false;
+    if (control.ExecuteAction(action)) return true;
+    if (const auto* parent = dynamic_cast<TWinControl*>(&control))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (OfferAction(*parent->Controls(i), action)) return true;
+    return false;
+}
+
+template <class Work> auto OnEdit(TWinControl& edit, Work work) {
+    if (auto* memo = dynamic_cast<TMemo*>(&edit)) return work(*memo);
+    return work(static_cast<TEdit&>(edit));
+}
+
+} // namespace
+
+bool THintAction::Execute() {
+    if (TAction::Execute()) return true;
+    for (TForm* form : {Screen->ActiveForm(), Application->MainForm})
+        if (form && OfferAction(*form, *this)) return true;
+    return false;
+}
+
+// --- Edit actions
+
+namespace ui {
+
+int EditSelLength(TWinControl& edit) {
+    return OnEdit(edit, [](auto& e) { return e.SelLength(); });
+}
+
+void EditSetSelLength(TWinControl& edit, int length) {
+    OnEdit(edit, [length](auto& e) { e.SetSelLength(length); });
+}
+
+bool EditReadOnly(TWinControl& edit) {
+    return OnEdit(edit, [](auto& e) { return e.ReadOnly(); });
+}
+
+void EditClearSelection(TWinControl& edit) {
+    OnEdit(edit, [](auto& e) {
+        if (!e.ReadOnly() && e.SelLength() > 0) e.SetSelText(u"");
+    });
+}
+
+} // namespace ui
+
+TEditAction::~TEditAction() { SetControl(nullptr); }
+
+void TEditAction::SetControl(TWinControl* control) {
+    if (FControl) FControl->RemoveFreeNotification(this);
+    FControl = control;
+    if (FControl) FControl->FreeNotification(this);
+}
+
+void TEditAction::Notification(TComponent* component, TOperation operation) {
+    TAction::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FControl) FControl = nullptr;
+}
+
+TWinControl* TEditAction::GetControl(TObject* target) {
+    if (dynamic_cast<TEdit*>(target) || dynamic_cast<TMemo*>(target))
+        return static_cast<TWinControl*>(target);
+    return nullptr;
+}
+
+bool TEditAction::HandlesTarget(TObject* target) const { return GetControl(target) != nullptr; }
+
+TWinControl* TEditAction::Target() const {
+    if (FControl) return HandlesTarget(FControl) ? FControl : nullptr;
+    TForm* form = Screen->ActiveForm();
+    TWinControl* focused = form ? form->ActiveControl() : nullptr;
+    return focused && HandlesTarget(focused) ? focused : nullptr;
+}
+
+void TEditAction::UpdateTarget(TObject* target) { SetEnabled(GetControl(target) != nullptr); }
+
+bool TEditAction::Execute() {
+    if (OnExecute) return TAction::Execute();
+    TWinControl* target = Target();
+    if (!Enabled() || !target) return false;
+    ExecuteTarget(target);
+    return true;
+}
+
+bool TEditAction::Update() {
+    if (TAction::Update()) return true;
+    if (TWinControl* target = Target()) {
+        UpdateTarget(target);
+    } else {
+        SetEnabled(false);
+    }
+    return true;
+}
+
+void TEditCut::UpdateTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    SetEnabled(edit && ui::EditSelLength(*edit) > 0 && !ui::EditReadOnly(*edit));
+}
+
+void TEditCut::ExecuteTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    if (!edit || ui::EditReadOnly(*edit)) return;
+    OnEdit(*edit, [](auto& e) { Clipboard().SetAsText(e.SelText()); });
+    ui::EditClearSelection(*edit);
+}
+
+void TEditCopy::UpdateTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    SetEnabled(edit && ui::EditSelLength(*edit) > 0);
+}
+
+void TEditCopy::ExecuteTarget(TObject* target) {
+    if (TWinControl* edit = GetControl(target))
+        OnEdit(*edit, [](auto& e) { Clipboard().SetAsText(e.SelText()); });
+}
+
+void TEditPaste::UpdateTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    SetEnabled(edit && !ui::EditReadOnly(*edit) && Clipboard().HasText());
+}
+
+void TEditPaste::ExecuteTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    if (!edit || ui::EditReadOnly(*edit)) return;
+    OnEdit(*edit, [](auto& e) { e.SetSelText(Clipboard().AsText()); });
+}
+
+void TEditSelectAll::UpdateTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    SetEnabled(edit && OnEdit(*edit, [](auto& e) { return !e.Text().empty(); }));
+}
+
+void TEditSelectAll::ExecuteTarget(TObject* target) {
+    if (TWinControl* edit = GetControl(target)) OnEdit(*edit, [](auto& e) {
+            e.SetSelStart(0);
+            e.SetSelLength(static_cast<int>(e.Text().size()));
+        });
+}
+
+void TEditUndo::UpdateTarget(TObject*) { SetEnabled(false); }
+
+void TEditDelete::UpdateTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    SetEnabled(edit && ui::EditSelLength(*edit) > 0 && !ui::EditReadOnly(*edit));
+}
+
+void TEditDelete::ExecuteTarget(TObject* target) {
+    if (TWinControl* edit = GetControl(target)) ui::EditClearSelection(*edit);
+}
+
+// --- Window, help and dialog actions
+
+bool TWindowAction::Update() {
+    if (!TAction::Update()) SetEnabled(false);
+    return true;
+}
+
+bool THelpAction::Update() {
+    if (!TAction::Update()) SetEnabled(false);
+    return true;
+}
+
+TCommonDialog* TCommonDialogAction::Dialog() {
+    if (!FDialog)
+        if (TDialogClass make = GetDialogClass()) FDialog = make(this);
+    return FDialog;
+}
+
+bool TCommonDialogAction::Execute() {
+    if (!Enabled() || !Dialog()) return false;
+    if (BeforeExecute) BeforeExecute(this);
+    FExecuteResult = Dialog()->Execute();
+    const TNotifyEvent& after = FExecuteResult ? OnAccept : OnCancel;
+    if (after) after(this);
+    return true;
+}
+
+TDialogClass TFileOpen::GetDialogClass() const {
+    return [](TComponent* owner) -> TCommonDialog* { return new TOpenDialog(owner); };
+}
+
+TDialogClass TFileSaveAs::GetDialogClass() const {
+    return [](TComponent* owner) -> TCommonDialog* { return new TSaveDialog(owner); };
+}
+
+TDialogClass TFontEdit::GetDialogClass() const {
+    return [](TComponent* owner) -> TCommonDialog* { return new TFontDialog(owner); };
+}
+
+TDialogClass TColorSelect::GetDialogClass() const {
+    return [](TComponent* owner) -> TCommonDialog* { return new TColorDialog(owner); };
+}
+
+bool TFileExit::Execute() {
+    if (OnExecute) return TAction::Execute();
+    if (!Enabled() || !Application->MainForm) return false;
+    Application->MainForm->Close();
+    return true;
+}
+
+TSearchFindNext::~TSearchFindNext() { SetSearchFind(nullptr); }
+
+void TSearchFindNext::SetSearchFind(TSearchFind* searchFind) {
+    if (FSearchFind) FSearchFind->RemoveFreeNotification(this);
+    FSearchFind = searchFind;
+    if (FSearchFind) FSearchFind->FreeNotification(this);
+}
+
+void TSearchFindNext::Notification(TComponent* component, TOperation operation) {
+    TAction::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == FSearchFind) FSearchFind = nullptr;
+}

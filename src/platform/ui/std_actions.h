@@ -1,0 +1,245 @@
+#pragma once
+// The ready-made actions: the hint action, the edit actions (cut, copy,
+// paste, select all, undo, delete on an edit or a memo), the window and help
+// actions, the common-dialog actions (file open, open with, save as, print
+// set-up, the font and colour dialogs, print) and the search actions.
+//
+// An edit action works on its Control when set, else on the focused control
+// of the active form when that is an edit or a memo; without one it does
+// nothing, and its update leaves it disabled. A dialog action makes its
+// dialog at the first use (GetDialogClass), owned by the action, and runs
+// BeforeExecute, the dialog, then OnAccept or OnCancel. This system has no
+// MDI forms, no help engine, no printer and no find dialog: the window and
+// help actions find no target (disabled by their update), and the print
+// set-up, print and search actions have no dialog (their Execute does
+// nothing and answers false).
+#include "platform/ui/actions.h"
+#include "platform/ui/dialogs.h"
+
+class TWinControl;
+
+// Looks for a control that shows its hint (a status bar with AutoHint):
+// the active form's controls first, then the main form's.
+class THintAction : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"THintAction"; }
+    bool Execute() override;
+};
+
+class TEditAction : public TAction {
+public:
+    using TAction::TAction;
+    ~TEditAction() override;
+    WideString ClassName() const override { return u"TEditAction"; }
+    TWinControl* Control() const { return FControl; }
+    void SetControl(TWinControl* control);
+
+    // An edit or a memo.
+    virtual bool HandlesTarget(TObject* target) const;
+    // Enables the action from the target's state.
+    virtual void UpdateTarget(TObject* target);
+    virtual void ExecuteTarget(TObject* target) { (void)target; }
+    // OnExecute when set, else ExecuteTarget on the target; false without.
+    bool Execute() override;
+    // OnUpdate when set, else UpdateTarget; disabled without a target.
+    bool Update() override;
+    // Control, else the active form's focused control that it handles; null.
+    TWinControl* Target() const;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    // The target as a control (an edit or a memo), null otherwise.
+    static TWinControl* GetControl(TObject* target);
+
+private:
+    TWinControl* FControl = nullptr;
+};
+
+// Cut and copy need a selection (cut a writable edit), paste a text on the
+// clipboard and a writable edit, select all a text.
+class TEditCut : public TEditAction {
+public:
+    using TEditAction::TEditAction;
+    WideString ClassName() const override { return u"TEditCut"; }
+    void UpdateTarget(TObject* target) override;
+    void ExecuteTarget(TObject* target) override;
+};
+class TEditCopy : public TEditAction {
+public:
+    using TEditAction::TEditAction;
+    WideString ClassName() const override { return u"TEditCopy"; }
+    void UpdateTarget(TObject* target) override;
+    void ExecuteTarget(TObject* target) override;
+};
+class TEditPaste : public TEditAction {
+public:
+    using TEditAction::TEditAction;
+    WideString ClassName() const override { return u"TEditPaste"; }
+    void UpdateTarget(TObject* target) override;
+    void ExecuteTarget(TObject* target) override;
+};
+class TEditSelectAll : public TEditAction {
+public:
+    using TEditAction::TEditAction;
+    WideString ClassName() const override { return u"TEditSelectAll"; }
+    void UpdateTarget(TObject* target) override;
+    void ExecuteTarget(TObject* target) override;
+};
+// The edits here keep no undo history: the action stays disabled.
+class TEditUndo : public TEditAction {
+public:
+    using TEditAction::TEditAction;
+    WideString ClassName() const override { return u"TEditUndo"; }
+    void UpdateTarget(TObject* target) override;
+};
+// Deletes the selection; enabled while there is one in a writable edit.
+class TEditDelete : public TEditAction {
+public:
+    using TEditAction::TEditAction;
+    WideString ClassName() const override { return u"TEditDelete"; }
+    void UpdateTarget(TObject* target) override;
+    void ExecuteTarget(TObject* target) override;
+};
+
+// The selection of an edit or a memo, for the edit actions.
+namespace ui {
+int EditSelLength(TWinControl& edit);
+void EditSetSelLength(TWinControl& edit, int length);
+bool EditReadOnly(TWinControl& edit);
+// Deletes the selection; a read-only edit refuses.
+void EditClearSelection(TWinControl& edit);
+} // namespace ui
+
+// Window actions work on MDI children, which this system has none of.
+class TWindowAction : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"TWindowAction"; }
+    bool Update() override;
+};
+// An action class that adds nothing but its name.
+#define LUMENO_ACTION(Name, Base)                                                                  \
+    class Name : public Base {                                                                     \
+    public:                                                                                        \
+        using Base::Base;                                                                          \
+        WideString ClassName() const override { return u"" #Name; }                               \
+    }
+LUMENO_ACTION(TWindowClose, TWindowAction);
+LUMENO_ACTION(TWindowCascade, TWindowAction);
+LUMENO_ACTION(TWindowTileHorizontal, TWindowAction);
+LUMENO_ACTION(TWindowTileVertical, TWindowAction);
+LUMENO_ACTION(TWindowMinimizeAll, TWindowAction);
+LUMENO_ACTION(TWindowArrange, TWindowAction);
+
+// Help actions ask a help engine, which this system has none of.
+class THelpAction : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"THelpAction"; }
+    bool Update() override;
+};
+LUMENO_ACTION(THelpContents, THelpAction);
+LUMENO_ACTION(THelpTopicSearch, THelpAction);
+LUMENO_ACTION(THelpOnHelp, THelpAction);
+LUMENO_ACTION(THelpContextAction, THelpAction);
+
+// Makes the dialog of a dialog action, owned by the action.
+using TDialogClass = TCommonDialog* (*)(TComponent* owner);
+
+class TCommonDialogAction : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"TCommonDialogAction"; }
+    // Made at the first call; null when the action has no dialog.
+    TCommonDialog* Dialog();
+    TNotifyEvent BeforeExecute;
+    TNotifyEvent OnAccept;
+    TNotifyEvent OnCancel;
+    // Whether the last dialog was accepted.
+    bool ExecuteResult() const { return FExecuteResult; }
+    // Enabled and with a dialog: BeforeExecute, the dialog, then OnAccept
+    // or OnCancel; true then.
+    bool Execute() override;
+
+protected:
+    virtual TDialogClass GetDialogClass() const { return nullptr; }
+
+private:
+    TCommonDialog* FDialog = nullptr;
+    bool FExecuteResult = false;
+};
+
+LUMENO_ACTION(TFileAction, TCommonDialogAction);
+class TFileOpen : public TFileAction {
+public:
+    using TFileAction::TFileAction;
+    WideString ClassName() const override { return u"TFileOpen"; }
+    TOpenDialog* Dialog() { return static_cast<TOpenDialog*>(TCommonDialogAction::Dialog()); }
+
+protected:
+    TDialogClass GetDialogClass() const override;
+};
+// The file chosen to open with a program of the person's choice.
+class TFileOpenWith : public TFileOpen {
+public:
+    using TFileOpen::TFileOpen;
+    WideString ClassName() const override { return u"TFileOpenWith"; }
+    WideString FileName;
+};
+class TFileSaveAs : public TFileAction {
+public:
+    using TFileAction::TFileAction;
+    WideString ClassName() const override { return u"TFileSaveAs"; }
+    // A saving dialog (a TSaveDialog here, a wide one in the wide action).
+    TOpenDialog* Dialog() { return static_cast<TOpenDialog*>(TCommonDialogAction::Dialog()); }
+
+protected:
+    TDialogClass GetDialogClass() const override;
+};
+LUMENO_ACTION(TFilePrintSetup, TCommonDialogAction);
+// Closes the main form (which ends the program).
+class TFileExit : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"TFileExit"; }
+    bool Execute() override;
+};
+
+LUMENO_ACTION(TSearchAction, TCommonDialogAction);
+LUMENO_ACTION(TSearchFind, TSearchAction);
+LUMENO_ACTION(TSearchReplace, TSearchFind);
+LUMENO_ACTION(TSearchFindFirst, TSearchFind);
+// Repeats the search of its find action.
+class TSearchFindNext : public TAction {
+public:
+    using TAction::TAction;
+    ~TSearchFindNext() override;
+    WideString ClassName() const override { return u"TSearchFindNext"; }
+    TSearchFind* SearchFind() const { return FSearchFind; }
+    void SetSearchFind(TSearchFind* searchFind);
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TSearchFind* FSearchFind = nullptr;
+};
+
+class TFontEdit : public TCommonDialogAction {
+public:
+    using TCommonDialogAction::TCommonDialogAction;
+    WideString ClassName() const override { return u"TFontEdit"; }
+
+protected:
+    TDialogClass GetDialogClass() const override;
+};
+class TColorSelect : public TCommonDialogAction {
+public:
+    using TCommonDialogAction::TCommonDialogAction;
+    WideString ClassName() const override { return u"TColorSelect"; }
+
+protected:
+    TDialogClass GetDialogClass() const override;
+};
+LUMENO_ACTION(TPrintDlg, TCommonDialogAction);
