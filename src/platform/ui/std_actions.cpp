@@ -77,9 +77,17 @@ TWinControl* TEditAction::GetControl(TObject* target) {
 
 bool TEditAction::HandlesTarget(TObject* target) const { return GetControl(target) != nullptr; }
 
+// The active form, else the form holding the action (its list's owner).
+TForm* TEditAction::TargetForm() const {
+    if (TForm* form = Screen->ActiveForm()) return form;
+    for (const TComponent* c = ActionList() ? ActionList() : Owner(); c; c = c->Owner())
+        if (auto* form = dynamic_cast<TForm*>(const_cast<TComponent*>(c))) return form;
+    return nullptr;
+}
+
 TWinControl* TEditAction::Target() const {
     if (FControl) return HandlesTarget(FControl) ? FControl : nullptr;
-    TForm* form = Screen->ActiveForm();
+    TForm* form = TargetForm();
     TWinControl* focused = form ? form->ActiveControl() : nullptr;
     return focused && HandlesTarget(focused) ? focused : nullptr;
 }

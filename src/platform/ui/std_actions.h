@@ -16,6 +16,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
 
+class TForm;
 class TWinControl;
 
 // Looks for a control that shows its hint (a status bar with AutoHint):
@@ -44,7 +45,9 @@ public:
     bool Execute() override;
     // OnUpdate when set, else UpdateTarget; disabled without a target.
     bool Update() override;
-    // Control, else the active form's focused control that it handles; null.
+    // Control, else the focused control of the active form (of the form
+    // holding the action when no form of the program is active) when it
+    // handles it; null.
     TWinControl* Target() const;
 
 protected:
@@ -53,6 +56,7 @@ protected:
     static TWinControl* GetControl(TObject* target);
 
 private:
+    TForm* TargetForm() const;
     TWinControl* FControl = nullptr;
 };
 
