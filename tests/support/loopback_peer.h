@@ -78,6 +78,23 @@ public:
             return true;
         });
     }
+    // Reads into Received() until what came ends with end (an HTTP request's
+    // blank line), at most 64 KiB.
+    LoopbackPeer& ReceiveUntil(std::string end) {
+        return Step([this, end = std::move(end)] {
+            std::string got;
+            while (got.size() < 65536 &&
+                   (got.size() < end.size() || got.compare(got.size() - end.size(), end.size(), end) != 0)) {
+                if (!WaitFor(FConnection, POLLIN)) return false;
+                char c = 0;
+                if (::recv(FConnection, &c, 1, 0) != 1) return false;
+                got += c;
+            }
+            std::lock_guard lock(FMutex);
+            FReceived += got;
+            return true;
+        });
+    }
     // Ends the connection in order (FIN).
     LoopbackPeer& Close() {
         return Step([this] {

@@ -1,7 +1,9 @@
 #include "unicode/controls/uc_rich_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <string>
 #include <string_view>
 
 #include "unicode/text/wide_conversions.h"

@@ -1,26 +1,15 @@
 #include "unicode/controls/uc_std_actions.h"
 
-namespace {
-
-// Both the action and the source are of class T.
-template <class T> std::pair<T*, const T*> Both(TAction& action, const TPersistent* source) {
-    auto* to = dynamic_cast<T*>(&action);
-    const auto* from = dynamic_cast<const T*>(source);
-    if (to && from) return {to, from};
-    return {nullptr, nullptr};
-}
-
-} // namespace
 
 void UcStdActn_AfterInherited_Assign(TAction& action, const TPersistent* source) {
     UcAction_AfterInherited_Assign(action, source);
-    if (auto [to, from] = Both<TCommonDialogAction>(action, source); to) {
+    if (auto [to, from] = UcBothActions<TCommonDialogAction>(action, source); to) {
         to->BeforeExecute = from->BeforeExecute;
         to->OnAccept = from->OnAccept;
         to->OnCancel = from->OnCancel;
     }
-    if (auto [to, from] = Both<TFileOpenWith>(action, source); to) to->FileName = from->FileName;
-    if (auto [to, from] = Both<TSearchFindNext>(action, source); to)
+    if (auto [to, from] = UcBothActions<TFileOpenWith>(action, source); to) to->FileName = from->FileName;
+    if (auto [to, from] = UcBothActions<TSearchFindNext>(action, source); to)
         to->SetSearchFind(from->SearchFind());
 }
 

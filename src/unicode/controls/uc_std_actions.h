@@ -8,9 +8,20 @@
 // open, open-with and save-as actions make wide file dialogs; the delete
 // action is always enabled and deletes the character after the caret when
 // nothing is selected.
+#include <utility>
+
 #include "platform/ui/std_actions.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_file_dialogs.h"
+
+// The action and the source, both of class T; both null when either is not.
+template <class T>
+std::pair<T*, const T*> UcBothActions(TAction& action, const TPersistent* source) {
+    auto* to = dynamic_cast<T*>(&action);
+    const auto* from = dynamic_cast<const T*>(source);
+    if (to && from) return {to, from};
+    return {nullptr, nullptr};
+}
 
 // After the platform's copy: the wide texts (uc_actions.h), then each field
 // that both actions have and the platform does not copy.

@@ -1,0 +1,243 @@
+#include "platform/ui/ext_actions.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+#include "platform/net/download.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+// The file's path, in the directory when it is relative.
+QString RunPath(const WideString& directory, const WideString& fileName) {
+    const QString name = ToQ(fileName);
+    if (directory.empty() || QFileInfo(name).isAbsolute()) return name;
+    return ToQ(directory) + u'/' + name;
+}
+
+} // namespace
+
+// --- File run
+
+TCustomFileRun::TCustomFileRun(TComponent* owner) : TAction(owner) {}
+
+TCustomFileRun::~TCustomFileRun() = default;
+
+void TCustomFileRun::Notification(TComponent* component, TOperation operation) {
+    TAction::Notification(component, operation);
+    if (operation != TOperation::opRemove) return;
+    FBrowseDlg.Removed(component);
+    FParentControl.Removed(component);
+}
+
+bool TCustomFileRun::Execute() {
+    if (OnExecute) return TAction::Execute();
+    if (!Enabled()) return false;
+    if (Browse) {
+        if (!BrowseDlg()) SetBrowseDlg(new TOpenDialog(this));
+        BrowseDlg()->FileName = FileName;
+        if (!BrowseDlg()->Execute()) return true;
+        FileName = BrowseDlg()->FileName;
+    }
+    const QString path = RunPath(Directory, FileName);
+    const QFileInfo file(path);
+    if (FileName.empty() || !file.exists()) throw EFOpenError::ForFile(FromQ(path));
+    if (file.isFile() && file.isExecutable()) {
+        const QString directory = Directory.empty() ? file.absolutePath() : ToQ(Directory);
+        if (!QProcess::startDetached(file.absoluteFilePath(), QProcess::splitCommand(ToQ(Parameters)),
+                                     directory))
+            throw EFOpenError::ForFile(FromQ(path));
+        return true;
+    }
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath())))
+        throw EFOpenError::ForFile(FromQ(path));
+    return true;
+}
+
+// --- Rich edit, mail
+
+bool TRichEditAction::Update() {
+    if (!TAction::Update()) SetEnabled(false);
+    return true;
+}
+
+bool TSendMail::Update() {
+    if (!TAction::Update()) SetEnabled(false);
+    return true;
+}
+
+// --- Tabs
+
+void TTabAction::Notification(TComponent* component, TOperation operation) {
+    TAction::Notification(component, operation);
+    if (operation == TOperation::opRemove) FTabControl.Removed(component);
+}
+
+int TTabAction::Step(const ITabNavigation& tabs, int index, int direction) const {
+    const int count = tabs.TabCount();
+    for (int tried = 0; tried < count; ++tried) {
+        index += direction;
+        if (index < 0 || index >= count) {
+            if (!Wrap) return -1;
+            index = index < 0 ? count - 1 : 0;
+        }
+        if (!SkipHiddenTabs || tabs.TabVisible(index)) return index;
+    }
+    return -1;
+}
+
+bool TTabAction::Execute() {
+    if (OnExecute) return TAction::Execute();
+    ITabNavigation* tabs = Tabs();
+    if (!Enabled() || !tabs) return false;
+    const int target = TargetTab(*tabs);
+    if (target < 0 || target == tabs->TabIndex()) return true;
+    bool go = true;
+    if (OnValidateTab) OnValidateTab(this, TabControl(), go);
+    if (go && BeforeTabChange) BeforeTabChange(this, target, go);
+    if (!go) return true;
+    tabs->SetTabIndex(target);
+    if (AfterTabChange) AfterTabChange(this);
+    return true;
+}
+
+bool TTabAction::Update() {
+    if (TAction::Update()) return true;
+    const ITabNavigation* tabs = Tabs();
+    SetEnabled(tabs && TargetTab(*tabs) >= 0 && TargetTab(*tabs) != tabs->TabIndex());
+    return true;
+}
+
+int TPreviousTab::TargetTab(const ITabNavigation& tabs) const {
+    return Step(tabs, tabs.TabIndex(), -1);
+}
+
+int TNextTab::TargetTab(const ITabNavigation& tabs) const { return Step(tabs, tabs.TabIndex(), 1); }
+
+bool TNextTab::OnLastTab() const {
+    const ITabNavigation* tabs = Tabs();
+    if (!tabs) return false;
+    const bool wrap = Wrap;
+    const_cast<TNextTab*>(this)->Wrap = false;
+    const bool last = Step(*tabs, tabs->TabIndex(), 1) < 0;
+    const_cast<TNextTab*>(this)->Wrap = wrap;
+    return last;
+}
+
+bool TNextTab::Execute() {
+    if (!OnExecute && Enabled() && OnFinish && OnLastTab()) {
+        OnFinish(this);
+        return true;
+    }
+    return TTabAction::Execute();
+}
+
+bool TNextTab::Update() {
+    const bool ran = TTabAction::Update();
+    const bool last = OnLastTab();
+    if (last && OnFinish) SetEnabled(true);
+    // The caption of the last tab, and the action's own again after it.
+    const bool showLast = last && !LastTabCaption.empty();
+    if (showLast && !FShowsLastCaption) FCaption = Caption();
+    if (showLast != FShowsLastCaption) SetCaption(showLast ? LastTabCaption : FCaption);
+    FShowsLastCaption = showLast;
+    return ran;
+}
+
+// --- Pictures, URLs
+
+TDialogClass TOpenPicture::GetDialogClass() const {
+    return [](TComponent* owner) -> TCommonDialog* { return new TOpenDialog(owner); };
+}
+
+TDialogClass TSavePicture::GetDialogClass() const {
+    return [](TComponent* owner) -> TCommonDialog* { return new TSaveDialog(owner); };
+}
+
+bool TBrowseURL::Execute() {
+    if (OnExecute) return TAction::Execute();
+    if (!Enabled() || URL.empty()) return false;
+    return QDesktopServices::openUrl(QUrl(ToQ(URL)));
+}
+
+bool TDownLoadURL::Execute() {
+    if (OnExecute) return TAction::Execute();
+    if (!Enabled() || URL.empty() || Filename.empty()) return false;
+    const net::TDownloadResult result = net::DownloadToFile(
+        URL, Filename,
+        [this](int64_t received, int64_t total, int status, const WideString& text) {
+            bool cancel = false;
+            if (OnDownloadProgress) OnDownloadProgress(this, received, total, status, text, cancel);
+            return cancel;
+        });
+    if (result.Cancelled) throw EAbort();
+    if (!result.Ok)
+        throw EDownloadError(u"Le téléchargement de " + URL + u" a échoué : " + result.Error);
+    return true;
+}
+
+// --- List controls
+
+void TListControlAction::Notification(TComponent* component, TOperation operation) {
+    TAction::Notification(component, operation);
+    if (operation == TOperation::opRemove) FListControl.Removed(component);
+}
+
+bool TListControlAction::CanAct(const IListSelection& list) const {
+    for (int i = 0; i < list.ItemCount(); ++i)
+        if (list.ItemSelected(i)) return true;
+    return false;
+}
+
+bool TListControlAction::Execute() {
+    if (OnExecute) return TAction::Execute();
+    IListSelection* list = List();
+    if (!Enabled() || !list) return false;
+    if (CanAct(*list)) Act(*list);
+    return true;
+}
+
+bool TListControlAction::Update() {
+    if (TAction::Update()) return true;
+    const IListSelection* list = List();
+    SetEnabled(list && CanAct(*list));
+    return true;
+}
+
+void TListControlCopySelection::Notification(TComponent* component, TOperation operation) {
+    TListControlAction::Notification(component, operation);
+    if (operation == TOperation::opRemove) FDestination.Removed(component);
+}
+
+bool TListControlCopySelection::CanAct(const IListSelection& list) const {
+    return Destination() && TListControlAction::CanAct(list);
+}
+
+void TListControlCopySelection::Act(IListSelection& list) { list.CopySelectionTo(*Destination()); }
+
+void TListControlDeleteSelection::Act(IListSelection& list) {
+    for (int i = list.ItemCount() - 1; i >= 0; --i)
+        if (list.ItemSelected(i)) list.DeleteItem(i);
+}
+
+bool TListControlSelectAll::CanAct(const IListSelection& list) const {
+    return list.SelectsMany() && list.ItemCount() > 0;
+}
+
+void TListControlSelectAll::Act(IListSelection& list) {
+    for (int i = 0; i < list.ItemCount(); ++i)
+        list.SelectItem(i, true);
+}
+
+void TListControlClearSelection::Act(IListSelection& list) {
+    for (int i = 0; i < list.ItemCount(); ++i)
+        list.SelectItem(i, false);
+}
+
+void TListControlMoveSelection::Act(IListSelection& list) {
+    TListControlCopySelection::Act(list);
+    for (int i = list.ItemCount() - 1; i >= 0; --i)
+        if (list.ItemSelected(i)) list.DeleteItem(i);
+}

@@ -1,0 +1,329 @@
+#pragma once
+// The further ready-made actions: running a file, the rich edit's
+// formatting, moving through tabs, opening and saving pictures, browsing
+// and downloading a URL, sending mail, and acting on a list control's
+// selection.
+//
+// A file run starts the file (a program with its parameters in its
+// directory; any other file with the desktop's program for it) and raises
+// EFOpenError for a file that is not there. A download fetches URL into
+// Filename (net/download.h), raising EDownloadError when it fails and
+// EAbort when OnDownloadProgress cancels it; the file is replaced only by a
+// complete download. The rich edit here keeps no formatting and the system
+// has no mail interface: the format and mail actions stay disabled by their
+// update and do nothing. Pointers to other components (controls, dialogs)
+// become null when those go.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/rtl/exceptions.h"
+#include "platform/ui/std_actions.h"
+
+class TControl;
+
+class EDownloadError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+enum class TShowCmd { scHide, scShowNormal, scShowMinimized, scShowMaximized, scShow };
+
+// A pointer to a component that becomes null when the component goes. The
+// holder stays told of a component it pointed to before (another pointer
+// of the holder may point to it too); its own end drops every such tie.
+template <class T> class TComponentRef {
+public:
+    explicit TComponentRef(TComponent& holder) : FHolder(holder) {}
+    TComponentRef(const TComponentRef&) = delete;
+    TComponentRef& operator=(const TComponentRef&) = delete;
+    T* Get() const { return FTarget; }
+    void Set(T* target) {
+        FTarget = target;
+        if (FTarget) FTarget->FreeNotification(&FHolder);
+    }
+    // The holder's Notification passes each removal on.
+    void Removed(TComponent* component) {
+        if (component == FTarget) FTarget = nullptr;
+    }
+
+private:
+    TComponent& FHolder;
+    T* FTarget = nullptr;
+};
+
+class TCustomFileRun : public TAction {
+public:
+    explicit TCustomFileRun(TComponent* owner);
+    ~TCustomFileRun() override;
+    WideString ClassName() const override { return u"TCustomFileRun"; }
+
+    // The person chooses the file first, in BrowseDlg (one of the action's
+    // own when none is given).
+    bool Browse = false;
+    TOpenDialog* BrowseDlg() const { return FBrowseDlg.Get(); }
+    void SetBrowseDlg(TOpenDialog* dialog) { FBrowseDlg.Set(dialog); }
+    // Whether BrowseDlg is the action's own.
+    bool OwnsBrowseDlg() const { return FBrowseDlg.Get() && FBrowseDlg.Get()->Owner() == this; }
+    WideString Directory;
+    WideString FileName;
+    WideString Operation = u"open";
+    TWinControl* ParentControl() const { return FParentControl.Get(); }
+    void SetParentControl(TWinControl* control) { FParentControl.Set(control); }
+    WideString Parameters;
+    TShowCmd ShowCmd = TShowCmd::scShowNormal;
+
+    // OnExecute when set; else browses (a cancel ends it) and runs the
+    // file; raises EFOpenError when the file is not there.
+    bool Execute() override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TComponentRef<TOpenDialog> FBrowseDlg{*this};
+    TComponentRef<TWinControl> FParentControl{*this};
+};
+LUMENO_ACTION(TFileRun, TCustomFileRun);
+
+// The format actions of a rich edit.
+class TRichEditAction : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"TRichEditAction"; }
+    bool Update() override;
+};
+LUMENO_ACTION(TRichEditBold, TRichEditAction);
+LUMENO_ACTION(TRichEditItalic, TRichEditAction);
+LUMENO_ACTION(TRichEditUnderline, TRichEditAction);
+LUMENO_ACTION(TRichEditStrikeOut, TRichEditAction);
+LUMENO_ACTION(TRichEditBullets, TRichEditAction);
+LUMENO_ACTION(TRichEditAlignLeft, TRichEditAction);
+LUMENO_ACTION(TRichEditAlignRight, TRichEditAction);
+LUMENO_ACTION(TRichEditAlignCenter, TRichEditAction);
+
+// What a tab action moves through: a tab or page control answers it.
+class ITabNavigation {
+public:
+    virtual int TabCount() const = 0;
+    virtual int TabIndex() const = 0;
+    virtual void SetTabIndex(int index) = 0;
+    virtual bool TabVisible(int index) const = 0;
+
+protected:
+    ~ITabNavigation() = default;
+};
+
+using TTabChangingEvent = std::function<void(TObject* sender, int newIndex, bool& allowChange)>;
+using TValidateTabEvent =
+    std::function<void(TObject* sender, TWinControl* tabControl, bool& continueChange)>;
+
+class TTabAction : public TAction {
+public:
+    explicit TTabAction(TComponent* owner) : TAction(owner) {}
+    WideString ClassName() const override { return u"TTabAction"; }
+    // A control that is an ITabNavigation.
+    TWinControl* TabControl() const { return FTabControl.Get(); }
+    void SetTabControl(TWinControl* control) { FTabControl.Set(control); }
+    bool SkipHiddenTabs = true;
+    // Past the last tab comes the first (before the first, the last).
+    bool Wrap = false;
+    TTabChangingEvent BeforeTabChange;
+    TNotifyEvent AfterTabChange;
+    TValidateTabEvent OnValidateTab;
+
+    // OnExecute when set; else OnValidateTab, then BeforeTabChange, then
+    // the tab after (before) the current one, then AfterTabChange. False
+    // without a tab control.
+    bool Execute() override;
+    // Enabled while there is a tab to go to.
+    bool Update() override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    // The tab the action goes to from the current one; -1 for none.
+    virtual int TargetTab(const ITabNavigation& tabs) const = 0;
+    ITabNavigation* Tabs() const { return dynamic_cast<ITabNavigation*>(TabControl()); }
+    // The next tab from index in that direction (hidden ones skipped with
+    // SkipHiddenTabs, wrapping with Wrap); -1 for none.
+    int Step(const ITabNavigation& tabs, int index, int direction) const;
+
+private:
+    TComponentRef<TWinControl> FTabControl{*this};
+};
+
+class TPreviousTab : public TTabAction {
+public:
+    using TTabAction::TTabAction;
+    WideString ClassName() const override { return u"TPreviousTab"; }
+
+protected:
+    int TargetTab(const ITabNavigation& tabs) const override;
+};
+
+// On the last tab, OnFinish runs instead of a move (when set), and the
+// caption is LastTabCaption (when set).
+class TNextTab : public TTabAction {
+public:
+    using TTabAction::TTabAction;
+    WideString ClassName() const override { return u"TNextTab"; }
+    WideString LastTabCaption;
+    TNotifyEvent OnFinish;
+    bool Execute() override;
+    bool Update() override;
+
+protected:
+    int TargetTab(const ITabNavigation& tabs) const override;
+
+private:
+    bool OnLastTab() const;
+    WideString FCaption;
+    bool FShowsLastCaption = false;
+};
+
+// Pictures are chosen in the open and save dialogs.
+class TOpenPicture : public TCommonDialogAction {
+public:
+    using TCommonDialogAction::TCommonDialogAction;
+    WideString ClassName() const override { return u"TOpenPicture"; }
+
+protected:
+    TDialogClass GetDialogClass() const override;
+};
+class TSavePicture : public TCommonDialogAction {
+public:
+    using TCommonDialogAction::TCommonDialogAction;
+    WideString ClassName() const override { return u"TSavePicture"; }
+
+protected:
+    TDialogClass GetDialogClass() const override;
+};
+
+class TURLAction : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"TURLAction"; }
+    WideString URL;
+};
+// Opens URL in the desktop's browser; false when there is none or no URL.
+class TBrowseURL : public TURLAction {
+public:
+    using TURLAction::TURLAction;
+    WideString ClassName() const override { return u"TBrowseURL"; }
+    bool Execute() override;
+};
+
+using TDownloadProgressEvent =
+    std::function<void(TObject* sender, int64_t progress, int64_t progressMax, int statusCode,
+                       const WideString& statusText, bool& cancel)>;
+
+class TDownLoadURL : public TURLAction {
+public:
+    using TURLAction::TURLAction;
+    WideString ClassName() const override { return u"TDownLoadURL"; }
+    WideString Filename;
+    TDownloadProgressEvent OnDownloadProgress;
+    // OnExecute when set; else the download (false without URL or file).
+    bool Execute() override;
+};
+
+// Sending mail needs a mail interface, which this system has none of.
+class TSendMail : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"TSendMail"; }
+    const std::vector<WideString>& Text() const { return FText; }
+    void SetText(const std::vector<WideString>& lines) { FText = lines; }
+    bool Update() override;
+
+private:
+    std::vector<WideString> FText;
+};
+
+// What a list-control action works on: a list control answers it.
+class IListSelection {
+public:
+    virtual int ItemCount() const = 0;
+    virtual bool ItemSelected(int index) const = 0;
+    virtual void SelectItem(int index, bool selected) = 0;
+    // Whether several items may be selected at once.
+    virtual bool SelectsMany() const = 0;
+    virtual void DeleteItem(int index) = 0;
+    // Adds the selected items to another list control.
+    virtual void CopySelectionTo(TControl& destination) = 0;
+
+protected:
+    ~IListSelection() = default;
+};
+
+class TListControlAction : public TAction {
+public:
+    explicit TListControlAction(TComponent* owner) : TAction(owner) {}
+    WideString ClassName() const override { return u"TListControlAction"; }
+    TControl* ListControl() const { return FListControl.Get(); }
+    void SetListControl(TControl* control) { FListControl.Set(control); }
+    // OnExecute when set; else the action on the list's selection; false
+    // without a list control that answers IListSelection.
+    bool Execute() override;
+    // Enabled while the list has what the action needs.
+    bool Update() override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    IListSelection* List() const { return dynamic_cast<IListSelection*>(ListControl()); }
+    virtual bool CanAct(const IListSelection& list) const;
+    virtual void Act(IListSelection& list) { (void)list; }
+
+private:
+    TComponentRef<TControl> FListControl{*this};
+};
+
+class TListControlCopySelection : public TListControlAction {
+public:
+    explicit TListControlCopySelection(TComponent* owner) : TListControlAction(owner) {}
+    WideString ClassName() const override { return u"TListControlCopySelection"; }
+    TControl* Destination() const { return FDestination.Get(); }
+    void SetDestination(TControl* control) { FDestination.Set(control); }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    bool CanAct(const IListSelection& list) const override;
+    void Act(IListSelection& list) override;
+
+private:
+    TComponentRef<TControl> FDestination{*this};
+};
+class TListControlDeleteSelection : public TListControlAction {
+public:
+    using TListControlAction::TListControlAction;
+    WideString ClassName() const override { return u"TListControlDeleteSelection"; }
+
+protected:
+    void Act(IListSelection& list) override;
+};
+class TListControlSelectAll : public TListControlAction {
+public:
+    using TListControlAction::TListControlAction;
+    WideString ClassName() const override { return u"TListControlSelectAll"; }
+
+protected:
+    bool CanAct(const IListSelection& list) const override;
+    void Act(IListSelection& list) override;
+};
+class TListControlClearSelection : public TListControlAction {
+public:
+    using TListControlAction::TListControlAction;
+    WideString ClassName() const override { return u"TListControlClearSelection"; }
+
+protected:
+    void Act(IListSelection& list) override;
+};
+// Copies the selection to Destination, then deletes it from the list.
+class TListControlMoveSelection : public TListControlCopySelection {
+public:
+    using TListControlCopySelection::TListControlCopySelection;
+    WideString ClassName() const override { return u"TListControlMoveSelection"; }
+
+protected:
+    void Act(IListSelection& list) override;
+};

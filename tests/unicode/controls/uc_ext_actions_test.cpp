@@ -1,0 +1,340 @@
+// The wide extended actions: the fields each assignment copies, moving
+// through tabs, running a file, downloading a URL from a local server, and
+// acting on a list's selection.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/net/event_loop.h"
+#include "platform/rtl/utf.h"
+#include "support/loopback_peer.h"
+#include "support/modal_script.h"
+#include "support/temp_dir.h"
+#include "unicode/controls/uc_controls.h"
+#include "unicode/controls/uc_ext_actions.h"
+
+namespace {
+
+// A tab control as the tab actions see it.
+class TFakeTabs : public TCustomControl, public ITabNavigation {
+public:
+    explicit TFakeTabs(std::vector<bool> visible) : TCustomControl(nullptr), Visible(visible) {}
+    int TabCount() const override { return static_cast<int>(Visible.size()); }
+    int TabIndex() const override { return Index; }
+    void SetTabIndex(int index) override { Index = index; }
+    bool TabVisible(int index) const override { return Visible[index]; }
+    std::vector<bool> Visible;
+    int Index = 0;
+};
+
+TEST(UcExtActions, NextTabCopiesItsTabFieldsHandlersAndLastCaption) {
+    TFakeTabs tabs({true, true});
+    TUcNextTab next(nullptr);
+    int calls = 0;
+    next.SetCaption(u"Suivant ›");
+    next.SetTabControl(&tabs);
+    next.Wrap = true;
+    next.SkipHiddenTabs = false;
+    next.BeforeTabChange = [&](TObject*, int, bool&) { ++calls; };
+    next.AfterTabChange = [&](TObject*) { ++calls; };
+    next.OnValidateTab = [&](TObject*, TWinControl*, bool&) { ++calls; };
+    next.LastTabCaption = u"Terminer ✓";
+    next.OnFinish = [&](TObject*) { ++calls; };
+
+    TUcNextTab copy(nullptr);
+    copy.Assign(&next);
+    EXPECT_EQ(copy.Caption(), u"Suivant ›");
+    EXPECT_EQ(copy.TabControl(), &tabs);
+    EXPECT_TRUE(copy.Wrap);
+    EXPECT_FALSE(copy.SkipHiddenTabs);
+    EXPECT_EQ(copy.LastTabCaption, u"Terminer ✓");
+    bool go = true;
+    copy.BeforeTabChange(&copy, 1, go);
+    copy.AfterTabChange(&copy);
+    copy.OnValidateTab(&copy, &tabs, go);
+    copy.OnFinish(&copy);
+    EXPECT_EQ(calls, 4);
+
+    // Another class copies what their common class has.
+    TUcPreviousTab previous(nullptr);
+    previous.Assign(&next);
+    EXPECT_EQ(previous.TabControl(), &tabs);
+    EXPECT_TRUE(previous.Wrap);
+    TUcURLAction url(nullptr);
+    url.Assign(&next);
+    EXPECT_EQ(url.Caption(), u"Suivant ›");
+    EXPECT_EQ(url.URL, u"");
+}
+
+TEST(UcExtActions, FileRunPassesOnABrowseDialogOnlyWhenNotItsOwn) {
+    TUcForm form(nullptr);
+    TOpenDialog shared(nullptr);
+    TUcFileRun run(nullptr);
+    run.Browse = true;
+    run.Directory = u"/résultats";
+    run.FileName = u"classement.pdf";
+    run.Operation = u"print";
+    run.SetParentControl(&form);
+    run.Parameters = u"-a b";
+    run.ShowCmd = TShowCmd::scShowMaximized;
+    run.SetBrowseDlg(new TOpenDialog(&run)); // its own
+
+    TUcFileRun copy(nullptr);
+    copy.SetBrowseDlg(&shared);
+    copy.Assign(&run);
+    EXPECT_EQ(copy.BrowseDlg(), &shared) << "the source keeps its own dialog";
+    EXPECT_TRUE(copy.Browse);
+    EXPECT_EQ(copy.Directory, u"/résultats");
+    EXPECT_EQ(copy.FileName, u"classement.pdf");
+    EXPECT_EQ(copy.Operation, u"print");
+    EXPECT_EQ(copy.ParentControl(), &form);
+    EXPECT_EQ(copy.Parameters, u"-a b");
+    EXPECT_EQ(copy.ShowCmd, TShowCmd::scShowMaximized);
+
+    TUcFileRun other(nullptr);
+    other.Assign(&copy); // a shared dialog passes on
+    EXPECT_EQ(other.BrowseDlg(), &shared);
+}
+
+TEST(UcExtActions, UrlMailAndListActionsCopyTheirFields) {
+    TUcDownLoadURL download(nullptr);
+    int progress = 0;
+    download.URL = u"http://127.0.0.1/résultats.pdf";
+    download.Filename = u"/tmp/résultats.pdf";
+    download.OnDownloadProgress = [&](TObject*, int64_t, int64_t, int, const WideString&, bool&) {
+        ++progress;
+    };
+    TUcDownLoadURL downloadCopy(nullptr);
+    downloadCopy.Assign(&download);
+    EXPECT_EQ(downloadCopy.URL, download.URL);
+    EXPECT_EQ(downloadCopy.Filename, download.Filename);
+    bool cancel = false;
+    downloadCopy.OnDownloadProgress(&downloadCopy, 1, 2, 200, u"OK", cancel);
+    EXPECT_EQ(progress, 1);
+    TUcBrowseURL browse(nullptr);
+    browse.Assign(&download); // a URL action: the URL only
+    EXPECT_EQ(browse.URL, download.URL);
+
+    TUcSendMail mail(nullptr), mailCopy(nullptr);
+    mail.SetText({u"Bonjour,", u"les résultats"});
+    mailCopy.Assign(&mail);
+    EXPECT_EQ(mailCopy.Text(), mail.Text());
+
+    TUcListBox from(nullptr), to(nullptr);
+    TUcListControlMoveSelection move(nullptr), moveCopy(nullptr);
+    move.SetListControl(&from);
+    move.SetDestination(&to);
+    moveCopy.Assign(&move);
+    EXPECT_EQ(moveCopy.ListControl(), &from);
+    EXPECT_EQ(moveCopy.Destination(), &to);
+    TUcListControlSelectAll selectAll(nullptr);
+    selectAll.Assign(&move); // a list action: the list only
+    EXPECT_EQ(selectAll.ListControl(), &from);
+}
+
+TEST(UcExtActions, TabActionsStepOverHiddenTabsAndFinishOnTheLast) {
+    TFakeTabs tabs({true, false, true});
+    TUcNextTab next(nullptr);
+    TUcPreviousTab previous(nullptr);
+    next.SetCaption(u"Suivant");
+    next.LastTabCaption = u"Terminer";
+    next.SetTabControl(&tabs);
+    previous.SetTabControl(&tabs);
+    std::vector<int> asked;
+    next.BeforeTabChange = [&](TObject*, int index, bool&) { asked.push_back(index); };
+    EXPECT_TRUE(next.Execute());
+    EXPECT_EQ(tabs.Index, 2); // the hidden tab skipped
+    EXPECT_EQ(asked, std::vector<int>{2});
+    next.Update();
+    EXPECT_FALSE(next.Enabled()) << "nothing after the last without Wrap or OnFinish";
+    EXPECT_EQ(next.Caption(), u"Terminer");
+    int finished = 0;
+    next.OnFinish = [&](TObject*) { ++finished; };
+    next.Update();
+    EXPECT_TRUE(next.Enabled());
+    EXPECT_TRUE(next.Execute());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(tabs.Index, 2);
+    // A refused validation stays.
+    previous.OnValidateTab = [](TObject*, TWinControl*, bool& go) { go = false; };
+    previous.Execute();
+    EXPECT_EQ(tabs.Index, 2);
+    previous.OnValidateTab = nullptr;
+    previous.Execute();
+    EXPECT_EQ(tabs.Index, 0);
+    next.Update();
+    EXPECT_EQ(next.Caption(), u"Suivant");
+    // Wrapping goes round.
+    previous.Wrap = true;
+    previous.Execute();
+    EXPECT_EQ(tabs.Index, 2);
+    // Without a tab control the action does nothing.
+    TUcNextTab alone(nullptr);
+    EXPECT_FALSE(alone.Execute());
+    alone.Update();
+    EXPECT_FALSE(alone.Enabled());
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(UcFileRun, RunsAProgramInItsDirectoryAndRefusesAMissingFile) {
+    testsupport::TempDir dir;
+    const std::string script = dir.Narrow("écrire.sh");
+    std::ofstream(script) << "#!/bin/sh\necho \"$@\" > \"$(pwd)/sortie.txt.part\"\n"
+                             "mv \"$(pwd)/sortie.txt.part\" \"$(pwd)/sortie.txt\"\n";
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    TUcFileRun run(nullptr);
+    run.Directory = dir.Wide("");
+    run.FileName = u"écrire.sh";
+    run.Parameters = u"un \"deux trois\"";
+    EXPECT_TRUE(run.Execute());
+    ASSERT_TRUE(net::PumpUntil([&] { return std::filesystem::exists(dir.Path() / "sortie.txt"); },
+                               10000));
+    EXPECT_EQ(Bytes(dir.Narrow("sortie.txt")), "un deux trois\n");
+
+    run.FileName = u"absent.sh";
+    try {
+        run.Execute();
+        ADD_FAILURE() << "no error";
+    } catch (const EFOpenError& e) {
+        EXPECT_NE(e.Message().find(u"absent.sh"), WideString::npos);
+    }
+    // A browse the person cancels runs nothing.
+    run.Browse = true;
+    testsupport::ModalScript script2;
+    script2.Dialog([](TCommonDialog&) {});
+    EXPECT_TRUE(run.Execute());
+    ASSERT_NE(run.BrowseDlg(), nullptr);
+    EXPECT_TRUE(run.OwnsBrowseDlg());
+}
+
+struct Download {
+    Download() {
+        std::ofstream(Target) << "ancien";
+        Action.URL = u"http://127.0.0.1:" + rtl::Utf8ToUtf16(std::to_string(Peer.Port())) +
+                     u"/résultats.csv";
+        Action.Filename = rtl::Utf8ToUtf16(Target);
+    }
+    testsupport::TempDir Dir;
+    std::string Target = Dir.Narrow("résultats.csv");
+    testsupport::LoopbackPeer Peer;
+    TUcDownLoadURL Action{nullptr};
+};
+
+TEST(UcDownLoadURL, WritesTheWholeBodyAndReportsProgress) {
+    Download d;
+    const std::string body = "Rang;Nom\n1;Zoë\n";
+    d.Peer.Accept()
+        .ReceiveUntil("\r\n\r\n")
+        .Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+              "\r\nConnection: close\r\n\r\n" + body)
+        .Close();
+    int64_t last = 0, max = 0;
+    int status = 0;
+    d.Action.OnDownloadProgress = [&](TObject*, int64_t progress, int64_t progressMax, int code,
+                                      const WideString&, bool&) {
+        last = progress, max = progressMax, status = code;
+    };
+    EXPECT_TRUE(d.Action.Execute());
+    EXPECT_EQ(Bytes(d.Target), body);
+    EXPECT_EQ(last, static_cast<int64_t>(body.size()));
+    EXPECT_EQ(max, static_cast<int64_t>(body.size()));
+    EXPECT_EQ(status, 200);
+    EXPECT_NE(d.Peer.Received().find("GET /r%C3%A9sultats.csv HTTP/1.1"), std::string::npos);
+}
+
+// A server that closes at once, answers 404 or sends less than it said, and a
+// download cancelled by its handler: the old file stays.
+TEST(UcDownLoadURL, AFailedDownloadLeavesTheOldFile) {
+    enum Ending { closed, notFound, cut, cancelled };
+    for (const Ending ending : {closed, notFound, cut, cancelled}) {
+        SCOPED_TRACE(ending);
+        Download d;
+        if (ending == closed) {
+            // Closed before any answer (a client may try once more).
+            d.Peer.Accept().Close().Accept().Close();
+        } else {
+            const std::string answer =
+                ending == notFound
+                    ? "HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nnon"
+                    : "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(50, 'x');
+            d.Peer.Accept().ReceiveUntil("\r\n\r\n").Send(answer).Close();
+        }
+        if (ending == cancelled)
+            d.Action.OnDownloadProgress = [](TObject*, int64_t, int64_t, int, const WideString&,
+                                             bool& cancel) { cancel = true; };
+        if (ending == cancelled) {
+            EXPECT_THROW(d.Action.Execute(), EAbort);
+        } else {
+            EXPECT_THROW(d.Action.Execute(), EDownloadError);
+        }
+        EXPECT_EQ(Bytes(d.Target), "ancien");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(d.Dir.Path()),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "no file left beside it";
+    }
+}
+
+// A list control as the list actions see it.
+class TFakeList : public TCustomControl, public IListSelection {
+public:
+    TFakeList(std::vector<WideString> items, bool many)
+        : TCustomControl(nullptr), Items(std::move(items)), Many(many) {
+        Chosen.resize(Items.size());
+    }
+    int ItemCount() const override { return static_cast<int>(Items.size()); }
+    bool ItemSelected(int index) const override { return Chosen[index]; }
+    void SelectItem(int index, bool selected) override { Chosen[index] = selected; }
+    bool SelectsMany() const override { return Many; }
+    void DeleteItem(int index) override {
+        Items.erase(Items.begin() + index);
+        Chosen.erase(Chosen.begin() + index);
+    }
+    void CopySelectionTo(TControl& destination) override {
+        auto& to = dynamic_cast<TFakeList&>(destination);
+        for (int i = 0; i < ItemCount(); ++i)
+            if (Chosen[i]) to.Items.push_back(Items[i]), to.Chosen.push_back(false);
+    }
+    std::vector<WideString> Items;
+    std::vector<bool> Chosen;
+    bool Many;
+};
+
+TEST(UcListControlActions, ActOnTheSelection) {
+    TFakeList list({u"Zoë", u"Ana", u"東京"}, true), other({}, true);
+    TUcListControlSelectAll all(nullptr);
+    TUcListControlMoveSelection move(nullptr);
+    TUcListControlClearSelection clear(nullptr);
+    for (TListControlAction* action : std::initializer_list<TListControlAction*>{&all, &move, &clear})
+        action->SetListControl(&list);
+    move.Update();
+    EXPECT_FALSE(move.Enabled()) << "no destination, nothing selected";
+    EXPECT_TRUE(all.Execute());
+    EXPECT_EQ(list.Chosen, (std::vector<bool>{true, true, true}));
+    clear.Execute();
+    EXPECT_EQ(list.Chosen, (std::vector<bool>{false, false, false}));
+    list.SelectItem(1, true);
+    move.SetDestination(&other);
+    move.Update();
+    EXPECT_TRUE(move.Enabled());
+    move.Execute();
+    EXPECT_EQ(list.Items, (std::vector<WideString>{u"Zoë", u"東京"}));
+    EXPECT_EQ(other.Items, std::vector<WideString>{u"Ana"});
+    // A list control that is no list, or one that goes: nothing.
+    TUcButton button(nullptr);
+    all.SetListControl(&button);
+    EXPECT_FALSE(all.Execute());
+    {
+        TFakeList gone({u"x"}, true);
+        clear.SetListControl(&gone);
+    }
+    EXPECT_EQ(clear.ListControl(), nullptr);
+}
+
+} // namespace
