@@ -84,7 +84,8 @@ public:
         return Step([this, end = std::move(end)] {
             std::string got;
             while (got.size() < 65536 &&
-                   (got.size() < end.size() || got.compare(got.size() - end.size(), end.size(), end) != 0)) {
+                   (got.size() < end.size() ||
+                    got.compare(got.size() - end.size(), end.size(), end) != 0)) {
                 if (!WaitFor(FConnection, POLLIN)) return false;
                 char c = 0;
                 if (::recv(FConnection, &c, 1, 0) != 1) return false;

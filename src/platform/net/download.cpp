@@ -73,8 +73,9 @@ TDownloadResult DownloadToFile(const WideString& url, const WideString& fileName
     } else if (reply->error() != QNetworkReply::NoError) {
         result.Error = FromQ(reply->errorString());
     } else if (status >= 400) {
-        result.Error = FromQ(QString::number(status) + u' ' +
-                             reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
+        result.Error =
+            FromQ(QString::number(status) + u' ' +
+                  reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
     } else {
         result.Ok = file.commit();
         if (!result.Ok) result.Error = FromQ(file.errorString());

@@ -46,8 +46,8 @@ bool TCustomFileRun::Execute() {
     if (FileName.empty() || !file.exists()) throw EFOpenError::ForFile(FromQ(path));
     if (file.isFile() && file.isExecutable()) {
         const QString directory = Directory.empty() ? file.absolutePath() : ToQ(Directory);
-        if (!QProcess::startDetached(file.absoluteFilePath(), QProcess::splitCommand(ToQ(Parameters)),
-                                     directory))
+        if (!QProcess::startDetached(file.absoluteFilePath(),
+                                     QProcess::splitCommand(ToQ(Parameters)), directory))
             throw EFOpenError::ForFile(FromQ(path));
         return true;
     }
@@ -75,12 +75,12 @@ void TTabAction::Notification(TComponent* component, TOperation operation) {
     if (operation == TOperation::opRemove) FTabControl.Removed(component);
 }
 
-int TTabAction::Step(const ITabNavigation& tabs, int index, int direction) const {
+int TTabAction::Step(const ITabNavigation& tabs, int index, int direction, bool wrap) const {
     const int count = tabs.TabCount();
     for (int tried = 0; tried < count; ++tried) {
         index += direction;
         if (index < 0 || index >= count) {
-            if (!Wrap) return -1;
+            if (!wrap) return -1;
             index = index < 0 ? count - 1 : 0;
         }
         if (!SkipHiddenTabs || tabs.TabVisible(index)) return index;
@@ -111,19 +111,16 @@ bool TTabAction::Update() {
 }
 
 int TPreviousTab::TargetTab(const ITabNavigation& tabs) const {
-    return Step(tabs, tabs.TabIndex(), -1);
+    return Step(tabs, tabs.TabIndex(), -1, Wrap);
 }
 
-int TNextTab::TargetTab(const ITabNavigation& tabs) const { return Step(tabs, tabs.TabIndex(), 1); }
+int TNextTab::TargetTab(const ITabNavigation& tabs) const {
+    return Step(tabs, tabs.TabIndex(), 1, Wrap);
+}
 
 bool TNextTab::OnLastTab() const {
     const ITabNavigation* tabs = Tabs();
-    if (!tabs) return false;
-    const bool wrap = Wrap;
-    const_cast<TNextTab*>(this)->Wrap = false;
-    const bool last = Step(*tabs, tabs->TabIndex(), 1) < 0;
-    const_cast<TNextTab*>(this)->Wrap = wrap;
-    return last;
+    return tabs && Step(*tabs, tabs->TabIndex(), 1, false) < 0;
 }
 
 bool TNextTab::Execute() {
@@ -166,8 +163,7 @@ bool TDownLoadURL::Execute() {
     if (OnExecute) return TAction::Execute();
     if (!Enabled() || URL.empty() || Filename.empty()) return false;
     const net::TDownloadResult result = net::DownloadToFile(
-        URL, Filename,
-        [this](int64_t received, int64_t total, int status, const WideString& text) {
+        URL, Filename, [this](int64_t received, int64_t total, int status, const WideString& text) {
             bool cancel = false;
             if (OnDownloadProgress) OnDownloadProgress(this, received, total, status, text, cancel);
             return cancel;

@@ -145,8 +145,8 @@ protected:
     virtual int TargetTab(const ITabNavigation& tabs) const = 0;
     ITabNavigation* Tabs() const { return dynamic_cast<ITabNavigation*>(TabControl()); }
     // The next tab from index in that direction (hidden ones skipped with
-    // SkipHiddenTabs, wrapping with Wrap); -1 for none.
-    int Step(const ITabNavigation& tabs, int index, int direction) const;
+    // SkipHiddenTabs, wrapping round when wrap); -1 for none.
+    int Step(const ITabNavigation& tabs, int index, int direction, bool wrap) const;
 
 private:
     TComponentRef<TWinControl> FTabControl{*this};

@@ -123,15 +123,18 @@ std::vector<TRichEditLine> TRichEdit::ControlLines() const {
     int start = 0;
     for (;;) {
         const size_t cr = text.find(u'\r', start);
-        const int end = cr == WideString::npos ? static_cast<int>(text.size()) : static_cast<int>(cr);
+        const int end =
+            cr == WideString::npos ? static_cast<int>(text.size()) : static_cast<int>(cr);
         int from = start;
         while (WordWrap() && width(from, end - from) > WrapWidth()) {
             // The longest piece that fits, found by halves; at least one unit.
             int low = 1, high = end - from;
             while (low < high) {
                 const int mid = (low + high + 1) / 2;
-                if (width(from, mid) <= WrapWidth()) low = mid;
-                else high = mid - 1;
+                if (width(from, mid) <= WrapWidth())
+                    low = mid;
+                else
+                    high = mid - 1;
             }
             int cut = from + low;
             if (text[cut] == u' ') {

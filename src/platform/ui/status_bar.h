@@ -95,7 +95,9 @@ protected:
     // OnHint when set; true then.
     bool DoHint();
     virtual std::unique_ptr<TStatusPanels> CreatePanels();
-    virtual std::unique_ptr<TStatusPanel> NewPanel() { return std::make_unique<TStatusPanel>(*this); }
+    virtual std::unique_ptr<TStatusPanel> NewPanel() {
+        return std::make_unique<TStatusPanel>(*this);
+    }
     void PaintControl() override;
 
 private:

@@ -151,7 +151,8 @@ void TEditSelectAll::UpdateTarget(TObject* target) {
 }
 
 void TEditSelectAll::ExecuteTarget(TObject* target) {
-    if (TWinControl* edit = GetControl(target)) OnEdit(*edit, [](auto& e) {
+    if (TWinControl* edit = GetControl(target))
+        OnEdit(*edit, [](auto& e) {
             e.SetSelStart(0);
             e.SetSelLength(static_cast<int>(e.Text().size()));
         });

@@ -127,7 +127,7 @@ public:
     class Name : public Base {                                                                     \
     public:                                                                                        \
         using Base::Base;                                                                          \
-        WideString ClassName() const override { return u"" #Name; }                               \
+        WideString ClassName() const override { return u"" #Name; }                                \
     }
 LUMENO_ACTION(TWindowClose, TWindowAction);
 LUMENO_ACTION(TWindowCascade, TWindowAction);

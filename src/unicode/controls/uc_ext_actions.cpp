@@ -27,7 +27,8 @@ void CopyTabs(TTabAction& to, const TTabAction& from) {
 
 void UcExtActn_CopyProperties(TAction& action, const TPersistent* source) {
     UcStdActn_AfterInherited_Assign(action, source);
-    if (auto [to, from] = UcBothActions<TCustomFileRun>(action, source); to) CopyFileRun(*to, *from);
+    if (auto [to, from] = UcBothActions<TCustomFileRun>(action, source); to)
+        CopyFileRun(*to, *from);
     if (auto [to, from] = UcBothActions<TTabAction>(action, source); to) CopyTabs(*to, *from);
     if (auto [to, from] = UcBothActions<TNextTab>(action, source); to) {
         to->LastTabCaption = from->LastTabCaption;

@@ -13,7 +13,7 @@ namespace {
 
 // Groups whose content is no text of the document.
 constexpr std::array<std::string_view, 12> kSkippedGroups = {
-    "fonttbl", "colortbl", "stylesheet", "info",   "pict",    "header",
+    "fonttbl", "colortbl", "stylesheet", "info",      "pict",    "header",
     "footer",  "object",   "themedata",  "listtable", "rsidtbl", "generator"};
 
 bool IsSkippedGroup(std::string_view word) {
@@ -95,9 +95,15 @@ void TRtfReader::ControlSymbol() {
     switch (c) {
     case '\\':
     case '{':
-    case '}': Put(static_cast<char16_t>(c)); break;
-    case '~': Put(u'\u00A0'); break;
-    case '_': Put(u'-'); break;
+    case '}':
+        Put(static_cast<char16_t>(c));
+        break;
+    case '~':
+        Put(u'\u00A0');
+        break;
+    case '_':
+        Put(u'-');
+        break;
     case '*':
         if (FGroupStart && !Skipping()) FSkipBelow = FDepth;
         break;
@@ -109,14 +115,18 @@ void TRtfReader::ControlSymbol() {
         }
         break;
     case '\r':
-    case '\n': Put(u'\r'), Put(u'\n'); break;
-    default: break;
+    case '\n':
+        Put(u'\r'), Put(u'\n');
+        break;
+    default:
+        break;
     }
 }
 
 void TRtfReader::ControlWord() {
     const size_t start = FAt;
-    while (FAt < FRtf.size() && FAt - start < 32 && std::isalpha(static_cast<unsigned char>(FRtf[FAt])))
+    while (FAt < FRtf.size() && FAt - start < 32 &&
+           std::isalpha(static_cast<unsigned char>(FRtf[FAt])))
         ++FAt;
     const std::string_view word(FRtf.data() + start, FAt - start);
     bool negative = false, hasNumber = false;
@@ -150,7 +160,8 @@ WideString RichTextToText(const AnsiString& rtf) {
 }
 
 AnsiString TextToRichText(const WideString& text) {
-    AnsiString rtf = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n\\f0 ";
+    AnsiString rtf =
+        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n\\f0 ";
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\r' || c == u'\n') {

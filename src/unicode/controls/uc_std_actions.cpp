@@ -1,6 +1,5 @@
 #include "unicode/controls/uc_std_actions.h"
 
-
 void UcStdActn_AfterInherited_Assign(TAction& action, const TPersistent* source) {
     UcAction_AfterInherited_Assign(action, source);
     if (auto [to, from] = UcBothActions<TCommonDialogAction>(action, source); to) {
@@ -8,7 +7,8 @@ void UcStdActn_AfterInherited_Assign(TAction& action, const TPersistent* source)
         to->OnAccept = from->OnAccept;
         to->OnCancel = from->OnCancel;
     }
-    if (auto [to, from] = UcBothActions<TFileOpenWith>(action, source); to) to->FileName = from->FileName;
+    if (auto [to, from] = UcBothActions<TFileOpenWith>(action, source); to)
+        to->FileName = from->FileName;
     if (auto [to, from] = UcBothActions<TSearchFindNext>(action, source); to)
         to->SetSearchFind(from->SearchFind());
 }

@@ -43,7 +43,7 @@ public:
     class Name : public Over<Base> {                                                               \
     public:                                                                                        \
         using Over<Base>::Over;                                                                    \
-        WideString ClassName() const override { return u"" #Name; }                               \
+        WideString ClassName() const override { return u"" #Name; }                                \
     }
 #define LUMENO_UC_STD_ACTION(Name, Base) LUMENO_UC_ACTION(Name, Base, TUcStdActionOf)
 

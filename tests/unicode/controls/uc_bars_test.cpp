@@ -142,10 +142,10 @@ TEST(UcStatusBar, AutoHintShowsTheHintInTheFirstPanelOrTheSimpleText) {
         WideString Panel, SimpleText;
     } cases[] = {
         {false, 2, false, true, u"東京 ✓", u""},
-        {true, 2, false, true, u"", u"東京 ✓"}, // simple: the simple text
+        {true, 2, false, true, u"", u"東京 ✓"},  // simple: the simple text
         {false, 0, false, true, u"", u"東京 ✓"}, // no panels: the simple text
-        {false, 2, true, true, u"", u""},       // OnHint takes it
-        {false, 2, false, false, u"", u""},     // without AutoHint
+        {false, 2, true, true, u"", u""},        // OnHint takes it
+        {false, 2, false, false, u"", u""},      // without AutoHint
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Panels * 100 + c.Simple * 10 + c.OnHint);
@@ -221,10 +221,8 @@ TEST(UcStatusBar, LeadingTabsFollowThe8BitText) {
         WideString Wide, Ansi, Synced;
     } cases[] = {
         {u"\t\t\tx", u"\tx", u"\tx"}, // the surplus goes from the front
-        {u"x", u"\t\tx", u"\t\tx"},
-        {u"\tÉ", u"\t?", u"\tÉ"},
-        {u"", u"\t", u"\t"},
-        {u"\t\t", u"", u""},
+        {u"x", u"\t\tx", u"\t\tx"},   {u"\tÉ", u"\t?", u"\tÉ"},
+        {u"", u"\t", u"\t"},          {u"\t\t", u"", u""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SyncLeadingTabs(c.Wide, c.Ansi), c.Synced);

@@ -193,8 +193,8 @@ TEST(UcFileRun, RunsAProgramInItsDirectoryAndRefusesAMissingFile) {
     run.FileName = u"écrire.sh";
     run.Parameters = u"un \"deux trois\"";
     EXPECT_TRUE(run.Execute());
-    ASSERT_TRUE(net::PumpUntil([&] { return std::filesystem::exists(dir.Path() / "sortie.txt"); },
-                               10000));
+    ASSERT_TRUE(
+        net::PumpUntil([&] { return std::filesystem::exists(dir.Path() / "sortie.txt"); }, 10000));
     EXPECT_EQ(Bytes(dir.Narrow("sortie.txt")), "un deux trois\n");
 
     run.FileName = u"absent.sh";
@@ -237,9 +237,8 @@ TEST(UcDownLoadURL, WritesTheWholeBodyAndReportsProgress) {
     int64_t last = 0, max = 0;
     int status = 0;
     d.Action.OnDownloadProgress = [&](TObject*, int64_t progress, int64_t progressMax, int code,
-                                      const WideString&, bool&) {
-        last = progress, max = progressMax, status = code;
-    };
+                                      const WideString&,
+                                      bool&) { last = progress, max = progressMax, status = code; };
     EXPECT_TRUE(d.Action.Execute());
     EXPECT_EQ(Bytes(d.Target), body);
     EXPECT_EQ(last, static_cast<int64_t>(body.size()));
@@ -311,7 +310,8 @@ TEST(UcListControlActions, ActOnTheSelection) {
     TUcListControlSelectAll all(nullptr);
     TUcListControlMoveSelection move(nullptr);
     TUcListControlClearSelection clear(nullptr);
-    for (TListControlAction* action : std::initializer_list<TListControlAction*>{&all, &move, &clear})
+    for (TListControlAction* action :
+         std::initializer_list<TListControlAction*>{&all, &move, &clear})
         action->SetListControl(&list);
     move.Update();
     EXPECT_FALSE(move.Enabled()) << "no destination, nothing selected";

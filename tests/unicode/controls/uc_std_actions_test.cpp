@@ -54,7 +54,7 @@ TEST(UcEditDelete, DeletesTheSelectionOrTheCharacterAfterTheCaret) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.On << " " << c.Start);
         EditForm f;
-        TWinControl* target = c.On == edit ? static_cast<TWinControl*>(f.Edit)
+        TWinControl* target = c.On == edit   ? static_cast<TWinControl*>(f.Edit)
                               : c.On == memo ? static_cast<TWinControl*>(f.Memo)
                                              : f.Rich;
         auto text = [&] {
