@@ -56,18 +56,6 @@ bool TCustomFileRun::Execute() {
     return true;
 }
 
-// --- Rich edit, mail
-
-bool TRichEditAction::Update() {
-    if (!TAction::Update()) SetEnabled(false);
-    return true;
-}
-
-bool TSendMail::Update() {
-    if (!TAction::Update()) SetEnabled(false);
-    return true;
-}
-
 // --- Tabs
 
 void TTabAction::Notification(TComponent* component, TOperation operation) {
@@ -143,15 +131,7 @@ bool TNextTab::Update() {
     return ran;
 }
 
-// --- Pictures, URLs
-
-TDialogClass TOpenPicture::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TOpenDialog(owner); };
-}
-
-TDialogClass TSavePicture::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TSaveDialog(owner); };
-}
+// --- URLs
 
 bool TBrowseURL::Execute() {
     if (OnExecute) return TAction::Execute();

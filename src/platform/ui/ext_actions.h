@@ -29,29 +29,6 @@ public:
 
 enum class TShowCmd { scHide, scShowNormal, scShowMinimized, scShowMaximized, scShow };
 
-// A pointer to a component that becomes null when the component goes. The
-// holder stays told of a component it pointed to before (another pointer
-// of the holder may point to it too); its own end drops every such tie.
-template <class T> class TComponentRef {
-public:
-    explicit TComponentRef(TComponent& holder) : FHolder(holder) {}
-    TComponentRef(const TComponentRef&) = delete;
-    TComponentRef& operator=(const TComponentRef&) = delete;
-    T* Get() const { return FTarget; }
-    void Set(T* target) {
-        FTarget = target;
-        if (FTarget) FTarget->FreeNotification(&FHolder);
-    }
-    // The holder's Notification passes each removal on.
-    void Removed(TComponent* component) {
-        if (component == FTarget) FTarget = nullptr;
-    }
-
-private:
-    TComponent& FHolder;
-    T* FTarget = nullptr;
-};
-
 class TCustomFileRun : public TAction {
 public:
     explicit TCustomFileRun(TComponent* owner);
@@ -91,7 +68,7 @@ class TRichEditAction : public TAction {
 public:
     using TAction::TAction;
     WideString ClassName() const override { return u"TRichEditAction"; }
-    bool Update() override;
+    bool Update() override { return UpdateWithoutTarget(*this); }
 };
 LUMENO_ACTION(TRichEditBold, TRichEditAction);
 LUMENO_ACTION(TRichEditItalic, TRichEditAction);
@@ -188,7 +165,7 @@ public:
     WideString ClassName() const override { return u"TOpenPicture"; }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TOpenDialog>; }
 };
 class TSavePicture : public TCommonDialogAction {
 public:
@@ -196,7 +173,7 @@ public:
     WideString ClassName() const override { return u"TSavePicture"; }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TSaveDialog>; }
 };
 
 class TURLAction : public TAction {
@@ -234,7 +211,7 @@ public:
     WideString ClassName() const override { return u"TSendMail"; }
     const std::vector<WideString>& Text() const { return FText; }
     void SetText(const std::vector<WideString>& lines) { FText = lines; }
-    bool Update() override;
+    bool Update() override { return UpdateWithoutTarget(*this); }
 
 private:
     std::vector<WideString> FText;

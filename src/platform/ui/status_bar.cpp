@@ -50,31 +50,17 @@ void DrawPanelText(TCanvas& canvas, TRect rect, WideString text, uint32_t align)
 
 } // namespace
 
-void TStatusPanel::SetText(const WideString& text) {
-    if (text == FText) return;
-    FText = text;
+template <class T> void TStatusPanel::Put(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
     FBar.Invalidate();
 }
 
-void TStatusPanel::SetWidth(int width) {
-    FWidth = width;
-    FBar.Invalidate();
-}
-
-void TStatusPanel::SetAlignment(TAlignment alignment) {
-    FAlignment = alignment;
-    FBar.Invalidate();
-}
-
-void TStatusPanel::SetStyle(TStatusPanelStyle style) {
-    FStyle = style;
-    FBar.Invalidate();
-}
-
-void TStatusPanel::SetBevel(TStatusPanelBevel bevel) {
-    FBevel = bevel;
-    FBar.Invalidate();
-}
+void TStatusPanel::SetText(const WideString& text) { Put(FText, text); }
+void TStatusPanel::SetWidth(int width) { Put(FWidth, width); }
+void TStatusPanel::SetAlignment(TAlignment alignment) { Put(FAlignment, alignment); }
+void TStatusPanel::SetStyle(TStatusPanelStyle style) { Put(FStyle, style); }
+void TStatusPanel::SetBevel(TStatusPanelBevel bevel) { Put(FBevel, bevel); }
 
 void TStatusPanel::Assign(const TPersistent* source) {
     const auto* other = dynamic_cast<const TStatusPanel*>(source);

@@ -37,6 +37,8 @@ public:
     void Assign(const TPersistent* source) override;
 
 private:
+    // A new value repaints the bar.
+    template <class T> void Put(T& field, const T& value);
     TStatusBar& FBar;
     WideString FText;
     int FWidth = 50;

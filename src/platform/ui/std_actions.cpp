@@ -56,17 +56,9 @@ void EditClearSelection(TWinControl& edit) {
 
 } // namespace ui
 
-TEditAction::~TEditAction() { SetControl(nullptr); }
-
-void TEditAction::SetControl(TWinControl* control) {
-    if (FControl) FControl->RemoveFreeNotification(this);
-    FControl = control;
-    if (FControl) FControl->FreeNotification(this);
-}
-
 void TEditAction::Notification(TComponent* component, TOperation operation) {
     TAction::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FControl) FControl = nullptr;
+    if (operation == TOperation::opRemove) FControl.Removed(component);
 }
 
 TWinControl* TEditAction::GetControl(TObject* target) {
@@ -86,7 +78,7 @@ TForm* TEditAction::TargetForm() const {
 }
 
 TWinControl* TEditAction::Target() const {
-    if (FControl) return HandlesTarget(FControl) ? FControl : nullptr;
+    if (TWinControl* control = FControl.Get()) return HandlesTarget(control) ? control : nullptr;
     TForm* form = TargetForm();
     TWinControl* focused = form ? form->ActiveControl() : nullptr;
     return focused && HandlesTarget(focused) ? focused : nullptr;
@@ -171,13 +163,12 @@ void TEditDelete::ExecuteTarget(TObject* target) {
 
 // --- Window, help and dialog actions
 
-bool TWindowAction::Update() {
-    if (!TAction::Update()) SetEnabled(false);
-    return true;
-}
-
-bool THelpAction::Update() {
-    if (!TAction::Update()) SetEnabled(false);
+bool UpdateWithoutTarget(TAction& action) {
+    if (action.OnUpdate) {
+        action.OnUpdate(&action);
+    } else {
+        action.SetEnabled(false);
+    }
     return true;
 }
 
@@ -196,22 +187,6 @@ bool TCommonDialogAction::Execute() {
     return true;
 }
 
-TDialogClass TFileOpen::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TOpenDialog(owner); };
-}
-
-TDialogClass TFileSaveAs::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TSaveDialog(owner); };
-}
-
-TDialogClass TFontEdit::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TFontDialog(owner); };
-}
-
-TDialogClass TColorSelect::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TColorDialog(owner); };
-}
-
 bool TFileExit::Execute() {
     if (OnExecute) return TAction::Execute();
     if (!Enabled() || !Application->MainForm) return false;
@@ -219,15 +194,7 @@ bool TFileExit::Execute() {
     return true;
 }
 
-TSearchFindNext::~TSearchFindNext() { SetSearchFind(nullptr); }
-
-void TSearchFindNext::SetSearchFind(TSearchFind* searchFind) {
-    if (FSearchFind) FSearchFind->RemoveFreeNotification(this);
-    FSearchFind = searchFind;
-    if (FSearchFind) FSearchFind->FreeNotification(this);
-}
-
 void TSearchFindNext::Notification(TComponent* component, TOperation operation) {
     TAction::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FSearchFind) FSearchFind = nullptr;
+    if (operation == TOperation::opRemove) FSearchFind.Removed(component);
 }

@@ -13,6 +13,7 @@
 // help actions find no target (disabled by their update), and the print
 // set-up, print and search actions have no dialog (their Execute does
 // nothing and answers false).
+#include "platform/rtl/component_ref.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/dialogs.h"
 
@@ -31,10 +32,9 @@ public:
 class TEditAction : public TAction {
 public:
     using TAction::TAction;
-    ~TEditAction() override;
     WideString ClassName() const override { return u"TEditAction"; }
-    TWinControl* Control() const { return FControl; }
-    void SetControl(TWinControl* control);
+    TWinControl* Control() const { return FControl.Get(); }
+    void SetControl(TWinControl* control) { FControl.Set(control); }
 
     // An edit or a memo.
     virtual bool HandlesTarget(TObject* target) const;
@@ -57,7 +57,7 @@ protected:
 
 private:
     TForm* TargetForm() const;
-    TWinControl* FControl = nullptr;
+    TComponentRef<TWinControl> FControl{*this};
 };
 
 // Cut and copy need a selection (cut a writable edit), paste a text on the
@@ -115,12 +115,16 @@ bool EditReadOnly(TWinControl& edit);
 void EditClearSelection(TWinControl& edit);
 } // namespace ui
 
+// The update of an action that finds no target here: OnUpdate when set,
+// else the action is disabled.
+bool UpdateWithoutTarget(TAction& action);
+
 // Window actions work on MDI children, which this system has none of.
 class TWindowAction : public TAction {
 public:
     using TAction::TAction;
     WideString ClassName() const override { return u"TWindowAction"; }
-    bool Update() override;
+    bool Update() override { return UpdateWithoutTarget(*this); }
 };
 // An action class that adds nothing but its name.
 #define LUMENO_ACTION(Name, Base)                                                                  \
@@ -141,7 +145,7 @@ class THelpAction : public TAction {
 public:
     using TAction::TAction;
     WideString ClassName() const override { return u"THelpAction"; }
-    bool Update() override;
+    bool Update() override { return UpdateWithoutTarget(*this); }
 };
 LUMENO_ACTION(THelpContents, THelpAction);
 LUMENO_ACTION(THelpTopicSearch, THelpAction);
@@ -150,6 +154,7 @@ LUMENO_ACTION(THelpContextAction, THelpAction);
 
 // Makes the dialog of a dialog action, owned by the action.
 using TDialogClass = TCommonDialog* (*)(TComponent* owner);
+template <class Dialog> TCommonDialog* MakeDialog(TComponent* owner) { return new Dialog(owner); }
 
 class TCommonDialogAction : public TAction {
 public:
@@ -182,7 +187,7 @@ public:
     TOpenDialog* Dialog() { return static_cast<TOpenDialog*>(TCommonDialogAction::Dialog()); }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TOpenDialog>; }
 };
 // The file chosen to open with a program of the person's choice.
 class TFileOpenWith : public TFileOpen {
@@ -199,7 +204,7 @@ public:
     TOpenDialog* Dialog() { return static_cast<TOpenDialog*>(TCommonDialogAction::Dialog()); }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TSaveDialog>; }
 };
 LUMENO_ACTION(TFilePrintSetup, TCommonDialogAction);
 // Closes the main form (which ends the program).
@@ -218,16 +223,15 @@ LUMENO_ACTION(TSearchFindFirst, TSearchFind);
 class TSearchFindNext : public TAction {
 public:
     using TAction::TAction;
-    ~TSearchFindNext() override;
     WideString ClassName() const override { return u"TSearchFindNext"; }
-    TSearchFind* SearchFind() const { return FSearchFind; }
-    void SetSearchFind(TSearchFind* searchFind);
+    TSearchFind* SearchFind() const { return FSearchFind.Get(); }
+    void SetSearchFind(TSearchFind* searchFind) { FSearchFind.Set(searchFind); }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    TSearchFind* FSearchFind = nullptr;
+    TComponentRef<TSearchFind> FSearchFind{*this};
 };
 
 class TFontEdit : public TCommonDialogAction {
@@ -236,7 +240,7 @@ public:
     WideString ClassName() const override { return u"TFontEdit"; }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TFontDialog>; }
 };
 class TColorSelect : public TCommonDialogAction {
 public:
@@ -244,6 +248,6 @@ public:
     WideString ClassName() const override { return u"TColorSelect"; }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TColorDialog>; }
 };
 LUMENO_ACTION(TPrintDlg, TCommonDialogAction);

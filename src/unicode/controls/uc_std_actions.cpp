@@ -23,15 +23,3 @@ void TUcEditDelete::ExecuteTarget(TObject* target) {
         ui::EditSetSelLength(*edit, length);
     ui::EditClearSelection(*edit);
 }
-
-TDialogClass TUcFileOpen::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TUcOpenDialog(owner); };
-}
-
-TDialogClass TUcFileOpenWith::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TUcOpenDialog(owner); };
-}
-
-TDialogClass TUcFileSaveAs::GetDialogClass() const {
-    return [](TComponent* owner) -> TCommonDialog* { return new TUcSaveDialog(owner); };
-}

@@ -89,7 +89,7 @@ public:
     TUcOpenDialog* Dialog() { return static_cast<TUcOpenDialog*>(TFileOpen::Dialog()); }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TUcOpenDialog>; }
 };
 class TUcFileOpenWith : public TUcStdActionOf<TFileOpenWith> {
 public:
@@ -98,7 +98,7 @@ public:
     TUcOpenDialog* Dialog() { return static_cast<TUcOpenDialog*>(TFileOpenWith::Dialog()); }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TUcOpenDialog>; }
 };
 class TUcFileSaveAs : public TUcStdActionOf<TFileSaveAs> {
 public:
@@ -107,7 +107,7 @@ public:
     TUcSaveDialog* Dialog() { return static_cast<TUcSaveDialog*>(TFileSaveAs::Dialog()); }
 
 protected:
-    TDialogClass GetDialogClass() const override;
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TUcSaveDialog>; }
 };
 
 LUMENO_UC_STD_ACTION(TUcFilePrintSetup, TFilePrintSetup);
