@@ -9,6 +9,7 @@ public:
     explicit TComponentRef(TComponent& holder) : FHolder(holder) {}
     TComponentRef(const TComponentRef&) = delete;
     TComponentRef& operator=(const TComponentRef&) = delete;
+    ~TComponentRef() = default;
     T* Get() const { return FTarget; }
     void Set(T* target) {
         FTarget = target;

@@ -21,10 +21,6 @@ QString RunPath(const WideString& directory, const WideString& fileName) {
 
 // --- File run
 
-TCustomFileRun::TCustomFileRun(TComponent* owner) : TAction(owner) {}
-
-TCustomFileRun::~TCustomFileRun() = default;
-
 void TCustomFileRun::Notification(TComponent* component, TOperation operation) {
     TAction::Notification(component, operation);
     if (operation != TOperation::opRemove) return;

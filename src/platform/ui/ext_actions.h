@@ -31,8 +31,7 @@ enum class TShowCmd { scHide, scShowNormal, scShowMinimized, scShowMaximized, sc
 
 class TCustomFileRun : public TAction {
 public:
-    explicit TCustomFileRun(TComponent* owner);
-    ~TCustomFileRun() override;
+    explicit TCustomFileRun(TComponent* owner) : TAction(owner) {}
     WideString ClassName() const override { return u"TCustomFileRun"; }
 
     // The person chooses the file first, in BrowseDlg (one of the action's

@@ -41,7 +41,7 @@ void Bevel(TCanvas& canvas, const TRect& rect, TStatusPanelBevel bevel) {
     canvas.LineTo(rect.Left, rect.Bottom - 1);
 }
 
-void DrawPanelText(TCanvas& canvas, TRect rect, WideString text, uint32_t align) {
+void DrawPanelText(TCanvas& canvas, TRect rect, const WideString& text, uint32_t align) {
     rect.Left += 3;
     rect.Right -= 3;
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
@@ -102,8 +102,6 @@ TStatusBar::TStatusBar(TComponent* owner) : TCustomControl(owner) {
     SetColor(clBtnFace);
     SetAlign(TAlign::alBottom);
 }
-
-TStatusBar::~TStatusBar() = default;
 
 std::unique_ptr<TStatusPanels> TStatusBar::CreatePanels() {
     return std::make_unique<TStatusPanels>(*this);

@@ -74,7 +74,6 @@ using TDrawPanelEvent =
 class TStatusBar : public TCustomControl {
 public:
     explicit TStatusBar(TComponent* owner);
-    ~TStatusBar() override;
     WideString ClassName() const override { return u"TStatusBar"; }
 
     TStatusPanels& Panels();

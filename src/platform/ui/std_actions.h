@@ -15,10 +15,10 @@
 // nothing and answers false).
 #include "platform/rtl/component_ref.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
 
 class TForm;
-class TWinControl;
 
 // Looks for a control that shows its hint (a status bar with AutoHint):
 // the active form's controls first, then the main form's.
@@ -126,13 +126,16 @@ public:
     WideString ClassName() const override { return u"TWindowAction"; }
     bool Update() override { return UpdateWithoutTarget(*this); }
 };
-// An action class that adds nothing but its name.
+// An action class that adds nothing but its name (class names cannot be
+// parenthesised).
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define LUMENO_ACTION(Name, Base)                                                                  \
     class Name : public Base {                                                                     \
     public:                                                                                        \
         using Base::Base;                                                                          \
         WideString ClassName() const override { return u"" #Name; }                                \
     }
+// NOLINTEND(bugprone-macro-parentheses)
 LUMENO_ACTION(TWindowClose, TWindowAction);
 LUMENO_ACTION(TWindowCascade, TWindowAction);
 LUMENO_ACTION(TWindowTileHorizontal, TWindowAction);

@@ -16,6 +16,8 @@ class TToolBar;
 class TToolButton : public TGraphicControl {
 public:
     explicit TToolButton(TComponent* owner);
+    TToolButton(const TToolButton&) = delete;
+    TToolButton& operator=(const TToolButton&) = delete;
     ~TToolButton() override;
     WideString ClassName() const override { return u"TToolButton"; }
 
@@ -48,6 +50,8 @@ private:
 class TToolBar : public TCustomControl {
 public:
     explicit TToolBar(TComponent* owner);
+    TToolBar(const TToolBar&) = delete;
+    TToolBar& operator=(const TToolBar&) = delete;
     ~TToolBar() override;
     WideString ClassName() const override { return u"TToolBar"; }
 

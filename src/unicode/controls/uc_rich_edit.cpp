@@ -55,8 +55,6 @@ void TUcRichEditStrings::SaveToStream_BOM(TStream& stream, bool withBOM) {
 TUcCustomRichEdit::TUcCustomRichEdit(TComponent* owner)
     : TUcWideControl<TRichEdit>(owner), FWideLines(std::make_unique<TUcRichEditStrings>(*this)) {}
 
-TUcCustomRichEdit::~TUcCustomRichEdit() = default;
-
 WideString TUcCustomRichEdit::Text() const { return UcAdjustLineBreaks(ControlText(), tlbsCRLF); }
 
 void TUcCustomRichEdit::SetText(const WideString& text) {

@@ -37,7 +37,6 @@ private:
 class TUcCustomRichEdit : public TUcWideControl<TRichEdit> {
 public:
     explicit TUcCustomRichEdit(TComponent* owner);
-    ~TUcCustomRichEdit() override;
     WideString ClassName() const override { return u"TUcCustomRichEdit"; }
 
     // The wide text: CR LF between paragraphs.

@@ -38,7 +38,9 @@ public:
     }
 };
 
-// A wide action that adds nothing but its name.
+// A wide action that adds nothing but its name (class names cannot be
+// parenthesised).
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define LUMENO_UC_ACTION(Name, Base, Over)                                                         \
     class Name : public Over<Base> {                                                               \
     public:                                                                                        \
@@ -46,6 +48,7 @@ public:
         WideString ClassName() const override { return u"" #Name; }                                \
     }
 #define LUMENO_UC_STD_ACTION(Name, Base) LUMENO_UC_ACTION(Name, Base, TUcStdActionOf)
+// NOLINTEND(bugprone-macro-parentheses)
 
 LUMENO_UC_STD_ACTION(TUcHintAction, THintAction);
 LUMENO_UC_STD_ACTION(TUcEditAction, TEditAction);
