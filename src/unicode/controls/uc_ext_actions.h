@@ -4,7 +4,7 @@
 // platform's copy and the standard actions' (uc_std_actions.h), the fields
 // of the file-run, tab, next-tab, URL, download, mail, list-control and
 // copy-selection actions that both have.
-#include "platform/ui/ext_actions.h"
+#include "platform/ui/controls/ext_actions.h"
 #include "unicode/controls/uc_std_actions.h"
 
 // After the platform's copy, in this order: the standard actions' copy, then

@@ -8,7 +8,7 @@
 // files are rich text unless PlainText is set.
 #include <memory>
 
-#include "platform/ui/rich_edit.h"
+#include "platform/ui/controls/rich_edit.h"
 #include "unicode/controls/uc_memo_strings.h"
 #include "unicode/controls/uc_wide_control.h"
 

@@ -4,7 +4,7 @@
 // one among them). SyncLeadingTabs is the rule that keeps a wide status
 // text's alignment marks (its leading tabs) equal to those of its 8-bit
 // form.
-#include "platform/ui/status_bar.h"
+#include "platform/ui/controls/status_bar.h"
 #include "unicode/controls/uc_wide_control.h"
 
 class TUcStatusPanel : public TStatusPanel {

@@ -2,7 +2,7 @@
 // The wide tool bar and tool button: a bar given a main menu makes one wide
 // button per item. A wide button given a wide menu item takes its caption
 // and hint; given a platform item it keeps its own.
-#include "platform/ui/tool_bar.h"
+#include "platform/ui/controls/tool_bar.h"
 #include "unicode/controls/uc_wide_control.h"
 
 class TUcToolButton : public TUcWideControl<TToolButton> {

@@ -14,27 +14,33 @@
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_ext_actions.h"
+#include "unicode/controls/uc_tab_controls.h"
 
 namespace {
 
-// A tab control as the tab actions see it.
-class TFakeTabs : public TCustomControl, public ITabNavigation {
-public:
-    explicit TFakeTabs(std::vector<bool> visible) : TCustomControl(nullptr), Visible(visible) {}
-    int TabCount() const override { return static_cast<int>(Visible.size()); }
-    int TabIndex() const override { return Index; }
-    void SetTabIndex(int index) override { Index = index; }
-    bool TabVisible(int index) const override { return Visible[index]; }
-    std::vector<bool> Visible;
-    int Index = 0;
+// A page control of pages "1", "2" and "3", the second one's tab hidden.
+struct Pages {
+    Pages() {
+        Control->SetParent(&Form);
+        for (const char16_t* caption : {u"1", u"2", u"3"}) {
+            auto* sheet = new TUcTabSheet(&Form);
+            sheet->SetCaption(caption);
+            sheet->SetPageControl(Control);
+        }
+        Control->Pages(1)->SetTabVisible(false);
+        Control->SetActivePageIndex(0);
+    }
+    int Index() const { return Control->ActivePageIndex(); }
+    TUcForm Form{nullptr};
+    TUcPageControl* Control = new TUcPageControl(&Form);
 };
 
 TEST(UcExtActions, NextTabCopiesItsTabFieldsHandlersAndLastCaption) {
-    TFakeTabs tabs({true, true});
+    Pages tabs;
     TUcNextTab next(nullptr);
     int calls = 0;
     next.SetCaption(u"Suivant ›");
-    next.SetTabControl(&tabs);
+    next.SetTabControl(tabs.Control);
     next.Wrap = true;
     next.SkipHiddenTabs = false;
     next.BeforeTabChange = [&](TObject*, int, bool&) { ++calls; };
@@ -46,21 +52,21 @@ TEST(UcExtActions, NextTabCopiesItsTabFieldsHandlersAndLastCaption) {
     TUcNextTab copy(nullptr);
     copy.Assign(&next);
     EXPECT_EQ(copy.Caption(), u"Suivant ›");
-    EXPECT_EQ(copy.TabControl(), &tabs);
+    EXPECT_EQ(copy.TabControl(), tabs.Control);
     EXPECT_TRUE(copy.Wrap);
     EXPECT_FALSE(copy.SkipHiddenTabs);
     EXPECT_EQ(copy.LastTabCaption, u"Terminer ✓");
     bool go = true;
     copy.BeforeTabChange(&copy, 1, go);
     copy.AfterTabChange(&copy);
-    copy.OnValidateTab(&copy, &tabs, go);
+    copy.OnValidateTab(&copy, tabs.Control, go);
     copy.OnFinish(&copy);
     EXPECT_EQ(calls, 4);
 
     // Another class copies what their common class has.
     TUcPreviousTab previous(nullptr);
     previous.Assign(&next);
-    EXPECT_EQ(previous.TabControl(), &tabs);
+    EXPECT_EQ(previous.TabControl(), tabs.Control);
     EXPECT_TRUE(previous.Wrap);
     TUcURLAction url(nullptr);
     url.Assign(&next);
@@ -135,17 +141,17 @@ TEST(UcExtActions, UrlMailAndListActionsCopyTheirFields) {
 }
 
 TEST(UcExtActions, TabActionsStepOverHiddenTabsAndFinishOnTheLast) {
-    TFakeTabs tabs({true, false, true});
+    Pages tabs;
     TUcNextTab next(nullptr);
     TUcPreviousTab previous(nullptr);
     next.SetCaption(u"Suivant");
     next.LastTabCaption = u"Terminer";
-    next.SetTabControl(&tabs);
-    previous.SetTabControl(&tabs);
+    next.SetTabControl(tabs.Control);
+    previous.SetTabControl(tabs.Control);
     std::vector<int> asked;
     next.BeforeTabChange = [&](TObject*, int index, bool&) { asked.push_back(index); };
     EXPECT_TRUE(next.Execute());
-    EXPECT_EQ(tabs.Index, 2); // the hidden tab skipped
+    EXPECT_EQ(tabs.Index(), 2); // the hidden tab skipped
     EXPECT_EQ(asked, std::vector<int>{2});
     next.Update();
     EXPECT_FALSE(next.Enabled()) << "nothing after the last without Wrap or OnFinish";
@@ -156,25 +162,36 @@ TEST(UcExtActions, TabActionsStepOverHiddenTabsAndFinishOnTheLast) {
     EXPECT_TRUE(next.Enabled());
     EXPECT_TRUE(next.Execute());
     EXPECT_EQ(finished, 1);
-    EXPECT_EQ(tabs.Index, 2);
+    EXPECT_EQ(tabs.Index(), 2);
     // A refused validation stays.
     previous.OnValidateTab = [](TObject*, TWinControl*, bool& go) { go = false; };
     previous.Execute();
-    EXPECT_EQ(tabs.Index, 2);
+    EXPECT_EQ(tabs.Index(), 2);
     previous.OnValidateTab = nullptr;
     previous.Execute();
-    EXPECT_EQ(tabs.Index, 0);
+    EXPECT_EQ(tabs.Index(), 0);
     next.Update();
     EXPECT_EQ(next.Caption(), u"Suivant");
     // Wrapping goes round.
     previous.Wrap = true;
     previous.Execute();
-    EXPECT_EQ(tabs.Index, 2);
-    // Without a tab control the action does nothing.
-    TUcNextTab alone(nullptr);
-    EXPECT_FALSE(alone.Execute());
-    alone.Update();
-    EXPECT_FALSE(alone.Enabled());
+    EXPECT_EQ(tabs.Index(), 2);
+    // A tab control's tabs, all shown.
+    TUcTabControl strip(&tabs.Form);
+    for (const char16_t* text : {u"a", u"b"})
+        strip.InsertTab(strip.TabCount(), text);
+    strip.SetTabIndex(1);
+    next.SetTabControl(&strip);
+    next.Wrap = true;
+    next.OnFinish = nullptr;
+    EXPECT_TRUE(next.Execute());
+    EXPECT_EQ(strip.TabIndex(), 0);
+    // Without a tab control, or once it is gone, the action does nothing.
+    delete tabs.Control;
+    EXPECT_EQ(previous.TabControl(), nullptr);
+    EXPECT_FALSE(previous.Execute());
+    previous.Update();
+    EXPECT_FALSE(previous.Enabled());
 }
 
 std::string Bytes(const std::string& path) {

@@ -1,4 +1,4 @@
-#include "platform/ui/status_bar.h"
+#include "platform/ui/controls/status_bar.h"
 
 #include <string>
 

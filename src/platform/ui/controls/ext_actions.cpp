@@ -1,4 +1,4 @@
-#include "platform/ui/ext_actions.h"
+#include "platform/ui/controls/ext_actions.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include "platform/net/download.h"
+#include "platform/ui/controls/page_control.h"
 #include "platform/ui/qt_view.h"
 
 namespace {
@@ -54,57 +55,67 @@ bool TCustomFileRun::Execute() {
 
 // --- Tabs
 
+namespace {
+
+// A tab control's tabs, or a page control's pages.
+struct TTabView {
+    explicit TTabView(TCustomTabControl& control)
+        : Control(control), Pages(dynamic_cast<TPageControl*>(&control)) {}
+    int Count() const { return Pages ? Pages->PageCount() : Control.TabCount(); }
+    int Index() const { return Pages ? Pages->ActivePageIndex() : Control.TabIndex(); }
+    bool Visible(int index) const { return !Pages || Pages->Pages(index)->TabVisible(); }
+    void Select(int index) {
+        if (Pages) {
+            Pages->SetActivePageIndex(index);
+        } else {
+            Control.SetTabIndex(index);
+        }
+    }
+    TCustomTabControl& Control;
+    TPageControl* Pages;
+};
+
+} // namespace
+
 void TTabAction::Notification(TComponent* component, TOperation operation) {
     TAction::Notification(component, operation);
     if (operation == TOperation::opRemove) FTabControl.Removed(component);
 }
 
-int TTabAction::Step(const ITabNavigation& tabs, int index, int direction, bool wrap) const {
-    const int count = tabs.TabCount();
+int TTabAction::TargetTab(bool wrap) const {
+    if (!TabControl()) return -1;
+    const TTabView tabs(*TabControl());
+    const int count = tabs.Count();
+    int index = tabs.Index();
     for (int tried = 0; tried < count; ++tried) {
-        index += direction;
+        index += Direction();
         if (index < 0 || index >= count) {
             if (!wrap) return -1;
             index = index < 0 ? count - 1 : 0;
         }
-        if (!SkipHiddenTabs || tabs.TabVisible(index)) return index;
+        if (!SkipHiddenTabs || tabs.Visible(index)) return index == tabs.Index() ? -1 : index;
     }
     return -1;
 }
 
 bool TTabAction::Execute() {
     if (OnExecute) return TAction::Execute();
-    ITabNavigation* tabs = Tabs();
-    if (!Enabled() || !tabs) return false;
-    const int target = TargetTab(*tabs);
-    if (target < 0 || target == tabs->TabIndex()) return true;
+    if (!Enabled() || !TabControl()) return false;
+    const int target = TargetTab(Wrap);
+    if (target < 0) return true;
     bool go = true;
     if (OnValidateTab) OnValidateTab(this, TabControl(), go);
     if (go && BeforeTabChange) BeforeTabChange(this, target, go);
-    if (!go) return true;
-    tabs->SetTabIndex(target);
+    if (!go || !TabControl()) return true;
+    TTabView(*TabControl()).Select(target);
     if (AfterTabChange) AfterTabChange(this);
     return true;
 }
 
 bool TTabAction::Update() {
     if (TAction::Update()) return true;
-    const ITabNavigation* tabs = Tabs();
-    SetEnabled(tabs && TargetTab(*tabs) >= 0 && TargetTab(*tabs) != tabs->TabIndex());
+    SetEnabled(TargetTab(Wrap) >= 0);
     return true;
-}
-
-int TPreviousTab::TargetTab(const ITabNavigation& tabs) const {
-    return Step(tabs, tabs.TabIndex(), -1, Wrap);
-}
-
-int TNextTab::TargetTab(const ITabNavigation& tabs) const {
-    return Step(tabs, tabs.TabIndex(), 1, Wrap);
-}
-
-bool TNextTab::OnLastTab() const {
-    const ITabNavigation* tabs = Tabs();
-    return tabs && Step(*tabs, tabs->TabIndex(), 1, false) < 0;
 }
 
 bool TNextTab::Execute() {

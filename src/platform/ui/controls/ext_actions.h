@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/controls/tab_control.h"
 #include "platform/ui/std_actions.h"
 
 class TControl;
@@ -78,54 +79,42 @@ LUMENO_ACTION(TRichEditAlignLeft, TRichEditAction);
 LUMENO_ACTION(TRichEditAlignRight, TRichEditAction);
 LUMENO_ACTION(TRichEditAlignCenter, TRichEditAction);
 
-// What a tab action moves through: a tab or page control answers it.
-class ITabNavigation {
-public:
-    virtual int TabCount() const = 0;
-    virtual int TabIndex() const = 0;
-    virtual void SetTabIndex(int index) = 0;
-    virtual bool TabVisible(int index) const = 0;
-
-protected:
-    ~ITabNavigation() = default;
-};
-
-using TTabChangingEvent = std::function<void(TObject* sender, int newIndex, bool& allowChange)>;
+using TBeforeTabChangeEvent = std::function<void(TObject* sender, int newIndex, bool& allowChange)>;
 using TValidateTabEvent =
     std::function<void(TObject* sender, TWinControl* tabControl, bool& continueChange)>;
 
+// Moves through the tabs of a tab control, or the pages of a page control
+// (a page whose tab is hidden among them).
 class TTabAction : public TAction {
 public:
     explicit TTabAction(TComponent* owner) : TAction(owner) {}
     WideString ClassName() const override { return u"TTabAction"; }
-    // A control that is an ITabNavigation.
-    TWinControl* TabControl() const { return FTabControl.Get(); }
-    void SetTabControl(TWinControl* control) { FTabControl.Set(control); }
+    TCustomTabControl* TabControl() const { return FTabControl.Get(); }
+    void SetTabControl(TCustomTabControl* control) { FTabControl.Set(control); }
     bool SkipHiddenTabs = true;
     // Past the last tab comes the first (before the first, the last).
     bool Wrap = false;
-    TTabChangingEvent BeforeTabChange;
+    TBeforeTabChangeEvent BeforeTabChange;
     TNotifyEvent AfterTabChange;
     TValidateTabEvent OnValidateTab;
 
-    // OnExecute when set; else OnValidateTab, then BeforeTabChange, then
-    // the tab after (before) the current one, then AfterTabChange. False
-    // without a tab control.
+    // OnExecute when set; else OnValidateTab, then BeforeTabChange (either
+    // may stop it), the tab after (before) the current one, then
+    // AfterTabChange. False without a tab control.
     bool Execute() override;
     // Enabled while there is a tab to go to.
     bool Update() override;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
-    // The tab the action goes to from the current one; -1 for none.
-    virtual int TargetTab(const ITabNavigation& tabs) const = 0;
-    ITabNavigation* Tabs() const { return dynamic_cast<ITabNavigation*>(TabControl()); }
-    // The next tab from index in that direction (hidden ones skipped with
-    // SkipHiddenTabs, wrapping round when wrap); -1 for none.
-    int Step(const ITabNavigation& tabs, int index, int direction, bool wrap) const;
+    // +1 for the next tab, -1 for the one before.
+    virtual int Direction() const = 0;
+    // The tab the action goes to from the current one (wrapping round when
+    // wrap); -1 for none.
+    int TargetTab(bool wrap) const;
 
 private:
-    TComponentRef<TWinControl> FTabControl{*this};
+    TComponentRef<TCustomTabControl> FTabControl{*this};
 };
 
 class TPreviousTab : public TTabAction {
@@ -134,7 +123,7 @@ public:
     WideString ClassName() const override { return u"TPreviousTab"; }
 
 protected:
-    int TargetTab(const ITabNavigation& tabs) const override;
+    int Direction() const override { return -1; }
 };
 
 // On the last tab, OnFinish runs instead of a move (when set), and the
@@ -149,10 +138,10 @@ public:
     bool Update() override;
 
 protected:
-    int TargetTab(const ITabNavigation& tabs) const override;
+    int Direction() const override { return 1; }
 
 private:
-    bool OnLastTab() const;
+    bool OnLastTab() const { return TabControl() && TargetTab(false) < 0; }
     WideString FCaption;
     bool FShowsLastCaption = false;
 };

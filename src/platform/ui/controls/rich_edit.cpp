@@ -1,4 +1,4 @@
-#include "platform/ui/rich_edit.h"
+#include "platform/ui/controls/rich_edit.h"
 
 #include <algorithm>
 

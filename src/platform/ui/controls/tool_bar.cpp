@@ -1,4 +1,4 @@
-#include "platform/ui/tool_bar.h"
+#include "platform/ui/controls/tool_bar.h"
 
 #include <algorithm>
 
