@@ -88,7 +88,7 @@ public:
 
     // A hint action shows its hint here when AutoHint is set and OnHint
     // does not take it; true when the bar took the action.
-    virtual bool ExecuteAction(TAction& action);
+    bool ExecuteAction(TAction& action) override;
     // The panel's rectangle in the bar.
     TRect PanelRect(int index);
 
