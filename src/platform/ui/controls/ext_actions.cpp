@@ -13,7 +13,7 @@ namespace {
 
 // The file's path, in the directory when it is relative.
 QString RunPath(const WideString& directory, const WideString& fileName) {
-    const QString name = ToQ(fileName);
+    QString name = ToQ(fileName);
     if (directory.empty() || QFileInfo(name).isAbsolute()) return name;
     return ToQ(directory) + u'/' + name;
 }
