@@ -164,8 +164,8 @@ TUcMessageForm* WideCreateMessageDialog(const WideString& message, TMsgDlgType t
         TRect room{0, 0, 0, 0};
         canvas.DrawText(InfoOf(button).Caption, room, DT_CALCRECT | DT_SINGLELINE);
         probe.SetCaption(InfoOf(button).Caption);
-        const int caption = std::max(room.Right - room.Left, probe.CaptionWidth());
-        buttonWidth = std::max(buttonWidth, caption + 8);
+        const int captionWidth = std::max(room.Right - room.Left, probe.CaptionWidth());
+        buttonWidth = std::max(buttonWidth, captionWidth + 8);
     }
     TRect text{0, 0, Screen->Width() / 2, 0};
     canvas.DrawText(message, text, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);

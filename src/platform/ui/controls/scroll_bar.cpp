@@ -10,7 +10,9 @@
 
 namespace {
 
-QScrollBar* BarView(TWinControl& control) { return static_cast<QScrollBar*>(WidgetOf(control)); }
+QScrollBar* ScrollBarView(TWinControl& control) {
+    return static_cast<QScrollBar*>(WidgetOf(control));
+}
 
 } // namespace
 
@@ -22,7 +24,7 @@ TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner, MakeView<QScrollB
 
 void TScrollBar::ViewCreated() {
     ShowParams();
-    QObject::connect(BarView(*this), &QScrollBar::valueChanged, [this](int value) {
+    QObject::connect(ScrollBarView(*this), &QScrollBar::valueChanged, [this](int value) {
         if (FShowing || value == FPosition) return;
         FPosition = value;
         ui::Guarded(this, [this] { Change(); });
@@ -59,7 +61,7 @@ void TScrollBar::SetLargeChange(int change) {
 
 void TScrollBar::ShowParams() {
     const QScopedValueRollback<bool> ours(FShowing, true);
-    QScrollBar* view = BarView(*this);
+    QScrollBar* view = ScrollBarView(*this);
     view->setOrientation(FKind == TScrollBarKind::sbVertical ? Qt::Vertical : Qt::Horizontal);
     view->setRange(FMin, FMax);
     view->setValue(FPosition);
