@@ -1,6 +1,8 @@
 #include "unicode/controls/uc_list_view.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "platform/graphics/colors.h"
 #include "platform/rtl/clock.h"
@@ -35,7 +37,7 @@ TUcCustomListView::~TUcCustomListView() {
 }
 
 void TUcCustomListView::ItemsChanged() {
-    if (FUpdateCount == 0) Invalidate();
+    if (FUpdateCount == 0 && !FFetching) Invalidate();
 }
 
 void TUcCustomListView::ItemDeleting(const TUcListItem& item) {
@@ -68,12 +70,21 @@ TUcListItem* TUcCustomListView::OwnerDataItem(int index) const {
     auto* self = const_cast<TUcCustomListView*>(this);
     if (!FOwnerDataItem) self->FOwnerDataItem = self->CreateListItem();
     TUcListItem* item = FOwnerDataItem.get();
-    item->FIndex = index;
-    item->FCaption.clear();
-    item->FSubItems.Clear();
-    item->Data = nullptr;
-    item->FSelected = index == FFocused;
-    self->OwnerDataFetch(item, index);
+    // Filling the one item changes nothing shown (rows are filled as they
+    // are painted): it asks for no painting, which would paint again.
+    self->FFetching = true;
+    try {
+        item->FIndex = index;
+        item->FCaption.clear();
+        item->FSubItems.Clear();
+        item->Data = nullptr;
+        item->FSelected = index == FFocused;
+        self->OwnerDataFetch(item, index);
+    } catch (...) {
+        self->FFetching = false;
+        throw;
+    }
+    self->FFetching = false;
     return item;
 }
 
@@ -189,7 +200,9 @@ void TUcCustomListView::CopySelection(TControl& destination) {
 
 TUcListItem* TUcCustomListView::FindCaption(int startIndex, const WideString& value, bool partial,
                                             bool inclusive, bool wrap) {
-    const int start = inclusive ? startIndex - 1 : startIndex;
+    // The first index searched, in 64 bits: any start is taken, none overflows.
+    const int64_t after = static_cast<int64_t>(startIndex) + (inclusive ? 0 : 1);
+    const int start = static_cast<int>(std::clamp<int64_t>(after - 1, -1, INT_MAX));
     if (FOwnerData) {
         const int found =
             OwnerDataFind(partial ? TItemFind::ifPartialString : TItemFind::ifExactString, value,
@@ -198,7 +211,7 @@ TUcListItem* TUcCustomListView::FindCaption(int startIndex, const WideString& va
     }
     const WideString upper = Uc_WideUpperCase(value);
     const int count = FItems.Count();
-    const int first = std::clamp(start + 1, 0, count);
+    const auto first = static_cast<int>(std::clamp<int64_t>(after, 0, count));
     for (int i = first; i < count; ++i)
         if (CaptionMatches(FItems.FItems[static_cast<size_t>(i)]->FCaption, upper, partial))
             return FItems.Item(i);

@@ -163,6 +163,7 @@ private:
     int FTopIndex = 0;
     int FFocused = -1;
     int FUpdateCount = 0;
+    bool FFetching = false; // OnData fills the owner-data item
     TUcListItem* FEditing = nullptr;
     TUcLabelEditor* FEditor = nullptr;
     WideString FSearchText;

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/colors.h"
+#include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
+#include "platform/ui/application.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "unicode/controls/uc_controls.h"
@@ -48,6 +51,10 @@ TEST(UcListView, FindCaptionIsPartialOrWholeInclusiveOrAfterAndWrapsRound) {
         {4, u"zermatt", false, true, true, 4},
         {4, u"", true, false, true, 0}, // every caption starts with nothing
         {40, u"Zermatt", false, false, true, 4},
+        {INT_MAX, u"Zermatt", false, false, false, -1}, // nothing after the last
+        {INT_MAX, u"Zermatt", false, true, true, 4},
+        {INT_MIN, u"Adelboden", false, true, false, 0}, // from the top
+        {INT_MIN, u"wengen", false, false, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Start) + " " + std::to_string(c.Found));
@@ -179,6 +186,29 @@ TEST(UcListView, OwnerDataRowsComeFromOnDataAndFindsFromTheWideOnDataFind) {
     TUcListBox box(nullptr);
     view.CopySelection(box);
     EXPECT_EQ(box.GetItems().GetCount(), 0);
+}
+
+TEST(UcListView, AShownOwnerDataViewPaintsItsRowsOnceAndThenRests) {
+    TUcForm form(nullptr);
+    auto* view = new TUcListView(&form);
+    view->SetParent(&form);
+    view->SetBounds(0, 0, 200, 100);
+    view->SetOwnerData(true);
+    view->Items().SetCount(1000);
+    int fetched = 0;
+    view->OnData = [&](TObject*, TUcListItem* item) {
+        ++fetched;
+        item->SetCaption(u"Dossard");
+        item->SubItems().Add(u"SUI");
+    };
+    form.Show();
+    ASSERT_TRUE(net::PumpUntil([&] { return fetched > 0; }, 5000));
+    Application->ProcessMessages();
+    // Filling the rows while painting them asks for no new painting.
+    const int painted = fetched;
+    for (int i = 0; i < 5; ++i)
+        Application->ProcessMessages();
+    EXPECT_EQ(fetched, painted);
 }
 
 TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
