@@ -71,7 +71,8 @@ public:
 
     TUcTreeNodes* Owner() const { return FOwner; }
     TUcCustomTreeView* TreeView() const;
-    TUcTreeNode* Parent() const { return FParent; }
+    // None for a top-level node.
+    TUcTreeNode* Parent() const { return FParent && FParent->FParent ? FParent : nullptr; }
     // 0 for a top-level node.
     int Level() const;
     // The place among its siblings.

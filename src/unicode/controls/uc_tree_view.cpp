@@ -81,8 +81,7 @@ int TUcCustomTreeView::RowOf(const TUcTreeNode& node) const {
 
 void TUcCustomTreeView::MakeVisible(TUcTreeNode* node) {
     if (!node) return;
-    for (TUcTreeNode* parent = node->Parent(); parent && parent->Parent();
-         parent = parent->Parent())
+    for (TUcTreeNode* parent = node->Parent(); parent; parent = parent->Parent())
         parent->Expanded = true;
     const int rows = std::max(ClientHeight() / std::max(RowHeight, 1), 1);
     const int row = RowOf(*node);
@@ -124,7 +123,39 @@ void TUcCustomTreeView::FullExpand() {
 
 void TUcCustomTreeView::FullCollapse() {
     FNodes.ForEach([](TUcTreeNode& node, int) { node.Expanded = false; });
+    TUcTreeNode* top = FSelected;
+    while (top && top->Parent())
+        top = top->Parent();
+    SetSelected(top);
     Invalidate();
+}
+
+void TUcCustomTreeView::Collapse(TUcTreeNode& node) {
+    node.Expanded = false;
+    // A selection that no longer shows goes to the node collapsed.
+    for (TUcTreeNode* parent = FSelected ? FSelected->Parent() : nullptr; parent;
+         parent = parent->Parent())
+        if (parent == &node) SetSelected(&node);
+    Invalidate();
+}
+
+TUcTreeNode* TUcCustomTreeView::LastVisible() const {
+    TUcTreeNode* node = FNodes.GetFirstNode();
+    while (node && node->getNextSibling())
+        node = node->getNextSibling();
+    while (node && node->Expanded && node->HasChildren())
+        node = node->GetLastChild();
+    return node;
+}
+
+TUcTreeNode* TUcCustomTreeView::PageFrom(TUcTreeNode* node, bool down) const {
+    const int page = std::max(ClientHeight() / std::max(RowHeight, 1) - 1, 1);
+    for (int row = 0; node && row < page; ++row) {
+        TUcTreeNode* next = down ? node->GetNextVisible() : node->GetPrevVisible();
+        if (!next) break;
+        node = next;
+    }
+    return node;
 }
 
 TUcLabelEditor* TUcCustomTreeView::EditNode(TUcTreeNode* node) {
@@ -251,7 +282,10 @@ void TUcCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x,
     if (!node) return;
     const int level = node->Level();
     if (node->HasChildren() && x >= level * Indent && x < (level + 1) * Indent) {
-        node->Expanded = !node->Expanded; // the sign before the label
+        if (node->Expanded) // the sign before the label
+            Collapse(*node);
+        else
+            node->Expanded = true;
         Invalidate();
         return;
     }
@@ -291,12 +325,22 @@ void TUcCustomTreeView::KeyDown(uint16_t& key, TShiftState shift) {
     case VK_DOWN:
         SetSelected(node ? node->GetNextVisible() : TopItem());
         break;
+    case VK_HOME:
+        SetSelected(FNodes.GetFirstNode());
+        break;
+    case VK_END:
+        SetSelected(LastVisible());
+        break;
+    case VK_NEXT:
+    case VK_PRIOR:
+        SetSelected(PageFrom(node ? node : TopItem(), key == VK_NEXT));
+        break;
     case VK_RIGHT:
         if (node && node->HasChildren()) node->Expanded = true;
         break;
     case VK_LEFT:
         if (node && node->Expanded)
-            node->Expanded = false;
+            Collapse(*node);
         else if (node && node->Level() > 0)
             SetSelected(node->Parent());
         break;

@@ -3,7 +3,9 @@
 // row of RowHeight pixels per node shown (every parent expanded), indented
 // by Indent per level. A click selects the node under it, a double click
 // expands or collapses it; the arrow keys move the selection (Right and
-// Left expand and collapse), F2 edits the selected node's label.
+// Left expand and collapse, a collapse that hides the selection selecting the
+// collapsed node), Home, End, Page Up and Page Down move it too, F2 edits the selected node's
+// label.
 //
 // Label editing: an edit over the node's row; Return ends it, Esc cancels
 // it. OnEditing may refuse it; at the end OnEdited may change the new text,
@@ -103,6 +105,12 @@ private:
     // The row of a shown node counted from the top item; -1 for one not shown.
     int RowOf(const TUcTreeNode& node) const;
     void MakeVisible(TUcTreeNode* node);
+    // Collapses a node; a selection below it goes to it.
+    void Collapse(TUcTreeNode& node);
+    // The last node shown: the deepest last child of expanded last nodes.
+    TUcTreeNode* LastVisible() const;
+    // The node shown a page (the rows less one) below or above another.
+    TUcTreeNode* PageFrom(TUcTreeNode* node, bool down) const;
 
     TUcTreeNodes FNodes{this};
     TUcTreeNode* FSelected = nullptr;

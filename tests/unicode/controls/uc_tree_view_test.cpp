@@ -290,6 +290,8 @@ TEST(UcTreeNodes, AddingPlacesNodesAndDeletingTakesTheSubtree) {
     EXPECT_EQ(child->GetNext()->Text(), u"b21");
     EXPECT_EQ(child->GetPrev()->Text(), u"b1");
     EXPECT_EQ(b->GetNextChild(child)->Data(), 6);
+    EXPECT_EQ(child->Parent(), b);
+    EXPECT_EQ(b->Parent(), nullptr); // a top-level node has none
     EXPECT_EQ(nodes.GetNodeFromIndex(7)->GetPrev()->Text(), u"b21");
     EXPECT_EQ(nodes.GetNodeFromIndex(8), nullptr);
     EXPECT_THROW(nodes.InsertNode(child, b, u"again", 0), ETreeViewError);
@@ -451,6 +453,47 @@ TEST(UcTreeView, NextToSelectTextsSignClicksAndTheWheel) {
     EXPECT_EQ(view->TopItem(), nodes.GetNodeFromIndex(4));
     ui::SimulateWheel(*view, 120, 40, 10);
     EXPECT_EQ(view->TopItem(), top);
+}
+
+TEST(UcTreeView, ACollapseThatHidesTheSelectionSelectsTheNodeAndPageKeysMoveTheSelection) {
+    TUcForm form(nullptr);
+    auto* view = new TUcTreeView(&form);
+    view->SetParent(&form);
+    view->SetBounds(0, 0, 150, 3 * view->RowHeight);
+    TUcTreeNodes& nodes = view->Items();
+    TUcTreeNode* top = nodes.AddChild(nullptr, u"top");
+    TUcTreeNode* second = nodes.AddChild(nodes.AddChild(top, u"first"), u"second");
+    for (int i = 0; i < 6; ++i)
+        nodes.Add(nullptr, u"after");
+    TUcTreeNode* last = nodes.AddChild(nodes.GetNodeFromIndex(8), u"last");
+    form.Show();
+    view->SetSelected(second); // expands its parents
+    view->SetTopItem(top);
+    ui::SimulateClick(*view, 5, 2); // the sign before the top label
+    EXPECT_FALSE(top->Expanded);
+    EXPECT_EQ(view->Selected(), top);
+    const struct {
+        uint16_t Key;
+        TUcTreeNode* Selected;
+    } cases[] = {
+        {VK_DOWN, nodes.GetNodeFromIndex(3)},
+        {VK_NEXT, nodes.GetNodeFromIndex(5)}, // a page of three rows less one
+        {VK_END, nodes.GetNodeFromIndex(8)},  // its child not shown
+        {VK_PRIOR, nodes.GetNodeFromIndex(6)},
+        {VK_HOME, top},
+        {VK_PRIOR, top},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Key);
+        ui::SimulateKey(*view, c.Key);
+        EXPECT_EQ(view->Selected(), c.Selected);
+    }
+    view->SetSelected(last);
+    view->SetSelected(top);
+    ui::SimulateKey(*view, VK_END); // the last node shown, deepest
+    EXPECT_EQ(view->Selected(), last);
+    view->FullCollapse();
+    EXPECT_EQ(view->Selected(), nodes.GetNodeFromIndex(8));
 }
 
 TEST(UcTreeView, RowsAreIndentedPerLevelWithTheSelectedLabelHighlighted) {
