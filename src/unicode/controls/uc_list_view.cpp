@@ -37,6 +37,10 @@ TUcCustomListView::~TUcCustomListView() {
 }
 
 void TUcCustomListView::ItemsChanged() {
+    // Rows gone from the end: the last page shows, and a focus past them goes.
+    const int count = FItems.Count();
+    if (FTopIndex >= count) FTopIndex = std::max(count - VisibleRows(), 0);
+    if (FFocused >= count) FFocused = -1;
     if (FUpdateCount == 0 && !FFetching) Invalidate();
 }
 
@@ -387,6 +391,27 @@ bool TUcCustomListView::MouseWheel(TShiftState shift, int delta, int x, int y) {
     return true;
 }
 
+int TUcCustomListView::KeyTarget(uint16_t key) const {
+    const int page = std::max(VisibleRows() - 1, 1);
+    const int last = FItems.Count() - 1;
+    switch (key) {
+    case VK_UP:
+        return FFocused < 0 ? 0 : FFocused - 1;
+    case VK_DOWN:
+        return FFocused < 0 ? 0 : FFocused + 1;
+    case VK_HOME:
+        return 0;
+    case VK_END:
+        return last;
+    case VK_PRIOR:
+        return std::max(FFocused - page, 0);
+    case VK_NEXT:
+        return std::min(std::max(FFocused, 0) + page, last);
+    default:
+        return kNoTarget;
+    }
+}
+
 void TUcCustomListView::KeyDown(uint16_t& key, TShiftState shift) {
     TUcWideControl<TCustomControl>::KeyDown(key, shift);
     if (key == VK_F2) {
@@ -394,8 +419,8 @@ void TUcCustomListView::KeyDown(uint16_t& key, TShiftState shift) {
         key = 0;
         return;
     }
-    if (key != VK_UP && key != VK_DOWN) return;
-    const int next = FFocused < 0 ? 0 : FFocused + (key == VK_DOWN ? 1 : -1);
+    const int next = KeyTarget(key);
+    if (next == kNoTarget) return;
     if (next >= 0 && next < FItems.Count()) {
         if (FOwnerData) {
             FFocused = next;

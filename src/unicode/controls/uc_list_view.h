@@ -3,8 +3,8 @@
 // form: a header with the column captions when there are columns, then one
 // row of RowHeight pixels per item from TopIndex, its caption in the first
 // column and its sub-items in the next ones. A click selects the item under
-// it (with Ctrl in a multi-select view, toggles it), the arrow keys move
-// the selection and F2 edits the selected item's caption in place.
+// it (with Ctrl in a multi-select view, toggles it), the arrow keys, Home,
+// End, Page Up and Page Down move the selection and F2 edits the selected item's caption in place.
 //
 // Owner data: the view keeps no items; Items().SetCount gives the rows and
 // each item read is the view's one owner-data item, its caption and
@@ -152,6 +152,10 @@ private:
     int HeaderHeight() const;
     int VisibleRows() const;
     void MakeVisible(int index);
+    // The row a key moves the focus to (perhaps out of range), or kNoTarget
+    // for a key that moves nothing.
+    static constexpr int kNoTarget = -2;
+    int KeyTarget(uint16_t key) const;
     void DrawColumns(TUcListItem* item, const TRect& rect);
     int CompareItems(TUcListItem* item1, TUcListItem* item2, int data);
 

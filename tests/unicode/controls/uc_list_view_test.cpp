@@ -284,6 +284,50 @@ TEST(UcListView, TypedCharactersSearchTheCaptionsAndJoinWithin1250Ms) {
     EXPECT_EQ(view->GetSearchString(), u"");
 }
 
+TEST(UcListView, PageKeysMoveTheFocusAndRowsGoneFromTheEndTakeTheTopRowAndFocusBack) {
+    TUcForm form(nullptr);
+    auto* view = new TUcListView(&form);
+    view->SetParent(&form);
+    view->SetBounds(0, 0, 200, 5 * view->RowHeight); // five rows, no header
+    for (int i = 0; i < 40; ++i)
+        view->AddItem(u"row", nullptr);
+    form.Show();
+    const struct {
+        uint16_t Key;
+        int Focused, Top;
+    } cases[] = {
+        {VK_END, 39, 35}, {VK_PRIOR, 35, 35}, {VK_PRIOR, 31, 31}, {VK_HOME, 0, 0},
+        {VK_PRIOR, 0, 0}, {VK_NEXT, 4, 0},    {VK_NEXT, 8, 4},    {VK_DOWN, 9, 5},
+    };
+    for (const bool ownerData : {false, true}) {
+        if (ownerData) {
+            view->SetOwnerData(true);
+            view->Items().SetCount(40);
+        }
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.Key) + (ownerData ? " owner data" : ""));
+            ui::SimulateKey(*view, c.Key);
+            ASSERT_NE(view->ItemFocused(), nullptr);
+            EXPECT_EQ(view->ItemFocused()->Index(), c.Focused);
+            EXPECT_EQ(view->Selected()->Index(), c.Focused);
+            EXPECT_EQ(view->TopIndex(), c.Top);
+        }
+        ui::SimulateKey(*view, VK_END);
+        view->Items().SetCount(3);
+        if (!ownerData) {
+            view->Items().Clear();
+            view->AddItem(u"first", nullptr);
+            view->AddItem(u"second", nullptr);
+        }
+        EXPECT_EQ(view->TopIndex(), 0);
+        EXPECT_NE(view->GetItemAt(5, 2), nullptr); // the rows show again
+        EXPECT_EQ(view->ItemFocused(), nullptr);
+        ui::SimulateKey(*view, VK_DOWN);
+        ASSERT_NE(view->ItemFocused(), nullptr);
+        EXPECT_EQ(view->ItemFocused()->Index(), 0);
+    }
+}
+
 // An item of the caller's kind.
 struct TBibItem : TUcListItem {
     using TUcListItem::TUcListItem;
