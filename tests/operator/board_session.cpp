@@ -237,10 +237,12 @@ void BoardSession::WaitDialogGone(std::string_view what) {
 }
 
 void BoardSession::WorkOn(const TXWindow& window) {
+    FX->GiveFocus(window);
     FX->MoveTo(window.Rect.Left + window.Rect.Width - 3, window.Rect.Top + window.Rect.Height - 3);
 }
 
 void BoardSession::ClickIn(const TXWindow& window, int x, int y) {
+    FX->GiveFocus(window);
     FX->Click(window.Rect.Left + x, window.Rect.Top + y);
 }
 

@@ -70,11 +70,15 @@ protected:
     // A window other than the board, once it shows, and once it has gone.
     TXWindow WaitDialog();
     void WaitDialogGone(std::string_view what);
-    // The pointer over a window's bottom-right corner, away from its
-    // controls: without a window manager, the keys go to the window under
-    // the pointer, as a person looks at the window they work on.
+    // The window a person works on: the keyboard given to it as a window
+    // manager gives it (the program moves the input focus itself, and a
+    // request of its own stamped with an older event's time can be refused
+    // by the server under load, leaving the keys with the window below a
+    // modal one), and the pointer over its bottom-right corner, away from
+    // its controls, where the keys go once that window has gone.
     void WorkOn(const TXWindow& window);
-    // A click at a point of a window.
+    // A click at a point of a window, the keyboard given to it first as a
+    // window manager's click does.
     void ClickIn(const TXWindow& window, int x, int y);
     // The pixels of a region of a window that pass the test.
     int CountIn(const TXWindow& window, TScreenRect region,

@@ -51,6 +51,7 @@ TEST_F(BoardSession, F3FindsABibInSpeakerMode) {
 // The filter dialog's first condition (field, operator, value) and its Ok.
 constexpr int kFieldX = 100, kFieldY = 40;
 constexpr int kOperatorX = 327, kOperatorY = 40;
+constexpr TScreenRect kOperatorFace{319, 33, 16, 15};
 constexpr int kValueX = 440, kValueY = 40;
 constexpr int kFilterOkX = 421, kFilterOkY = 229;
 constexpr TScreenRect kFilterCount{8, 180, 145, 25}; // "Sélection : k/n"
@@ -85,9 +86,13 @@ TEST_F(BoardSession, F5FiltersTheRankingThroughTheFilterDialog) {
         X().Key("Down");
     X().Key("Return");
     ASSERT_TRUE(WaitUntil([&] { return X().Windows().size() == windows; }, "the list closed"));
+    const TShot equals = GrabIn(*filter, kOperatorFace);
     ClickIn(*filter, kOperatorX, kOperatorY); // "=" becomes "~": begins with
-    ClickIn(*filter, kValueX, kValueY);
+    // The count is set with the operator's caption, and painted with it.
+    ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kOperatorFace) != equals; },
+                          "the operator begins with"));
     const TShot allCounted = GrabIn(*filter, kFilterCount);
+    ClickIn(*filter, kValueX, kValueY);
     X().Type("Invit");
     X().Key("Delete"); // the rest of the category the box completed the text with
     ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kFilterCount) != allCounted; },

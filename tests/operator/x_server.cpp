@@ -189,6 +189,13 @@ void TXServer::MoveTo(int x, int y) {
     XSync(FX->X, False);
 }
 
+// At the server's current time: a focus asked for by the program with the
+// time of an older event cannot take it back.
+void TXServer::GiveFocus(const TXWindow& window) {
+    XSetInputFocus(FX->X, window.Id, RevertToPointerRoot, CurrentTime);
+    XSync(FX->X, False);
+}
+
 void TXServer::Click(int x, int y) {
     MoveTo(x, y);
     XTestFakeButtonEvent(FX->X, 1, True, CurrentTime);

@@ -65,6 +65,9 @@ public:
     // Letters, digits, blanks and . , - / typed one key at a time.
     void Type(std::string_view text);
     void MoveTo(int x, int y);
+    // What a window manager does when a person clicks a window or turns to
+    // it: the keyboard's input goes to that window.
+    void GiveFocus(const TXWindow& window);
     // Left button pressed and released at a point of the screen.
     void Click(int x, int y);
     // What a window manager sends when the window's close button is
