@@ -61,10 +61,14 @@ void BM_CompetitorsReloadInSteps(benchmark::State& state) {
         }
         // The copy the reload replaced is freed over the next steps.
         while (table.GetRetiredRowCount() > 0) {
+            const auto cpuBegin = benchsupport::TThreadCpuClock::now();
             const Clock::time_point begin = Clock::now();
             table.StepCacheReload();
             const std::chrono::duration<double> step = Clock::now() - begin;
+            const std::chrono::duration<double> cpu =
+                benchsupport::TThreadCpuClock::now() - cpuBegin;
             steps.push_back(step.count() * 1e6);
+            cpuSteps.push_back(cpu.count() * 1e6);
             took += step.count();
         }
         seconds += took;

@@ -276,6 +276,34 @@ TEST_F(CompetitorsReloadTest, ALockedSliceKeepsTheOldCopyAndItsPlaceWithOneWait)
     ExpectSameAsWholeRead();
 }
 
+// The timing program drops the table between two slices, then makes it
+// again with another layout, then empties it: the slice's kept statement
+// fails once (the reload ends, the old copy stays), then follows each layout.
+TEST_F(CompetitorsReloadTest, ATableDroppedMadeAgainOrEmptiedIsReadAsItStands) {
+    Write("UPDATE TCOMPETITORS SET C_NUM = 100 WHERE C_IDX = 1");
+    ASSERT_TRUE(Table.StartCacheReload());
+    ASSERT_FALSE(Table.StepCacheReload());
+    Write("DROP TABLE TCOMPETITORS");
+    EXPECT_FALSE(Table.StepCacheReload());
+    EXPECT_FALSE(Table.IsCacheReloading());
+    EXPECT_EQ(Table.GetValueEx(1, fNum), u"3");
+    Write("CREATE TABLE TCOMPETITORS (C_IDX INTEGER NOT NULL, C_NUM INTEGER, C_LAST_NAME TEXT, "
+          "PRIMARY KEY(C_IDX))");
+    Write("INSERT INTO TCOMPETITORS VALUES (5, 42, 'Ève'), (6, 43, NULL)");
+    ASSERT_TRUE(Table.StartCacheReload());
+    EXPECT_EQ(StepsToComplete(), 1);
+    EXPECT_EQ(Table.GetCountEx(), 2);
+    EXPECT_EQ(Table.GetValueEx(5, fLast), u"Ève");
+    EXPECT_EQ(Table.GetValueEx(6, fFirst), u"");
+    EXPECT_EQ(Table.GetIdxFromNumEx(43), 6);
+    EXPECT_FALSE(Table.Exists(1));
+    Write("DELETE FROM TCOMPETITORS");
+    ASSERT_TRUE(Table.StartCacheReload());
+    EXPECT_EQ(StepsToComplete(), 1);
+    EXPECT_EQ(Table.GetCountEx(), 0);
+    EXPECT_FALSE(Table.Exists(5));
+}
+
 TEST_F(CompetitorsReloadTest, AStepStopsAtItsMillisecondsBetweenTwoReads) {
     Db.BeginTransactionEx();
     for (int idx = kRows + 1; idx <= 3 * TKVDbCompetitors::kReloadRowsPerRead; ++idx)
