@@ -19,6 +19,23 @@ QTextEdit* ViewOf(const TMemo& memo) {
     return static_cast<QTextEdit*>(WidgetOf(const_cast<TMemo&>(memo)));
 }
 
+// The view breaks the line at a lone CR or LF as well: each becomes CR LF
+// in our text, so that positions and lines count what is shown.
+WideString WithCrLf(const WideString& text) {
+    WideString lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
+        if (c == u'\r' || c == u'\n') {
+            lines += u"\r\n";
+            continue;
+        }
+        lines += c;
+    }
+    return lines;
+}
+
 // Our lines end with CR LF, the view's with LF.
 QString ToView(const WideString& text) {
     WideString lines;
@@ -116,8 +133,9 @@ WideString TMemo::SelText() const {
 
 void TMemo::SetSelText(const WideString& text) {
     const size_t start = std::min(static_cast<size_t>(FSelStart), FText.size());
-    FText.replace(start, FSelLength, text);
-    FSelStart = InText(FSelStart + static_cast<int>(text.size()));
+    const WideString inserted = WithCrLf(text);
+    FText.replace(start, FSelLength, inserted);
+    FSelStart = InText(FSelStart + static_cast<int>(inserted.size()));
     FSelLength = 0;
     ShowText();
     Change();
@@ -143,8 +161,9 @@ void TMemo::Change() {
 }
 
 void TMemo::SetText(const WideString& text) {
-    if (text == FText) return;
-    FText = text;
+    WideString lines = WithCrLf(text);
+    if (lines == FText) return;
+    FText = std::move(lines);
     FSelStart = FSelLength = 0;
     ShowText();
     Change();

@@ -130,4 +130,33 @@ TEST(UcMemo, ALineOfMoreThan65535UnitsIsRefused) {
     }
 }
 
+// A lone CR or LF shows as a line break, so it is one: the memo's positions
+// and lines count it as the CR LF it becomes, before and after typing.
+TEST(UcMemo, ALoneCrOrLfIsALineBreak) {
+    const struct {
+        WideString Set;
+        WideString Text, Line1;
+    } cases[] = {{u"ab\ncd\nef", u"ab\r\ncd\r\nef", u"cd"},
+                 {u"ab\rcd\ref", u"ab\r\ncd\r\nef", u"cd"},
+                 {u"ab\r\n\ncd\r\r\nef", u"ab\r\n\r\ncd\r\n\r\nef", u""}};
+    ShownMemo shown;
+    TUcMemo& memo = *shown.Memo;
+    for (const auto& c : cases) {
+        memo.SetText(c.Set);
+        EXPECT_EQ(memo.Text(), c.Text);
+        EXPECT_EQ(memo.Lines().Get(1), c.Line1);
+        ui::SimulateKey(memo, VK_END, TShiftState{.Ctrl = true});
+        EXPECT_EQ(memo.SelStart(), static_cast<int>(c.Text.size()));
+        ui::SimulateKey(memo, VK_HOME, TShiftState{.Shift = true});
+        EXPECT_EQ(memo.SelText(), u"ef");
+        ui::SimulateText(memo, u"X");
+        EXPECT_EQ(memo.Text(), c.Text.substr(0, c.Text.size() - 2) + u"X");
+    }
+    memo.SetText(u"a");
+    memo.SetSelStart(1);
+    memo.SetSelText(u"\nb\rc");
+    EXPECT_EQ(memo.Text(), u"a\r\nb\r\nc");
+    EXPECT_EQ(memo.SelStart(), 7);
+}
+
 } // namespace
