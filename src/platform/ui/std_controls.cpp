@@ -219,9 +219,9 @@ TEdit::TEdit(TComponent* owner) : TWinControl(owner, MakeView<QLineEdit>()) {
 
 void TEdit::ViewCreated() {
     auto* view = ViewOf<QLineEdit>(*this);
+    ShowMaxLength(); // before the text, which the view would cut
     view->setText(ToQ(FText));
     view->setReadOnly(FReadOnly);
-    view->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
     ShowColors(*view, Color(), Font().Color());
     if (FPasswordChar) ShowPasswordChar();
     QObject::connect(view, &QLineEdit::textEdited,
@@ -309,6 +309,7 @@ void TEdit::SetText(const WideString& text) {
                              : text;
     if (limited == FText) return;
     FText = std::move(limited);
+    ShowMaxLength();
     {
         const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
         ViewOf<QLineEdit>(*this)->setText(ToQ(FText)); // emits no textEdited
@@ -323,8 +324,16 @@ void TEdit::SetReadOnly(bool readOnly) {
 
 void TEdit::SetMaxLength(int maxLength) {
     FMaxLength = std::max(0, maxLength);
+    ShowMaxLength();
+}
+
+// Without a limit of its own a person types up to 32,767 characters; a
+// longer text set in code stays whole in the view (the view cuts what
+// passes its limit, and an edit would take the cut text back).
+void TEdit::ShowMaxLength() {
+    const int longest = std::max(32767, static_cast<int>(FText.size()));
     const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
-    ViewOf<QLineEdit>(*this)->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    ViewOf<QLineEdit>(*this)->setMaxLength(FMaxLength > 0 ? FMaxLength : longest);
 }
 
 void TEdit::Invalidate() {

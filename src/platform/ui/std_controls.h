@@ -135,6 +135,7 @@ protected:
 private:
     void TextEdited(const WideString& text);
     void ShowPasswordChar();
+    void ShowMaxLength();
     bool FPlacingCaret = false; // the caret moves by code, not by the person
     WideString FText;
     char16_t FPasswordChar = 0;

@@ -105,4 +105,18 @@ TEST(UcEdit, TheSamePasswordCharacterAgainIsNoChange) {
     EXPECT_EQ(changes, 0);
 }
 
+// A text set in code longer than what a person may type is kept whole when
+// they edit it: a key deletes one character, not the text past the limit.
+TEST(UcEdit, ATextLongerThanTheTypingLimitIsKeptWhenEdited) {
+    ShownEdits shown(1);
+    TUcEdit& edit = *shown.Edits[0];
+    edit.SetText(WideString(40000, u'a') + u"fin");
+    edit.SetFocus();
+    ui::SimulateKey(edit, VK_HOME);
+    ui::SimulateKey(edit, VK_DELETE);
+    EXPECT_EQ(edit.Text(), WideString(39999, u'a') + u"fin");
+    ui::SimulateKey(edit, VK_END);
+    EXPECT_EQ(edit.SelStart(), 40002);
+}
+
 } // namespace
