@@ -19,15 +19,16 @@ QTextEdit* ViewOf(const TMemo& memo) {
     return static_cast<QTextEdit*>(WidgetOf(const_cast<TMemo&>(memo)));
 }
 
-// The view breaks the line at a lone CR or LF as well: each becomes CR LF
-// in our text, so that positions and lines count what is shown.
+// The view breaks the line at a lone CR or LF, or a paragraph separator, as
+// well: each becomes CR LF in our text, so that positions and lines count
+// what is shown.
 WideString WithCrLf(const WideString& text) {
     WideString lines;
     lines.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') continue;
-        if (c == u'\r' || c == u'\n') {
+        if (c == u'\r' || c == u'\n' || c == u'\u2029') {
             lines += u"\r\n";
             continue;
         }

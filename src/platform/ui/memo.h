@@ -3,8 +3,8 @@
 // widget showing our state. It scrolls what does not fit, wraps long lines
 // at its width when WordWrap is on, aligns each line by Alignment, and
 // follows its Color. Setting Text in code fires OnChange, as typing does.
-// A lone CR or LF, set or inserted, becomes CR LF: the view breaks the line
-// there too.
+// A lone CR or LF or a paragraph separator, set or inserted, becomes CR LF:
+// the view breaks the line there too.
 #include "platform/ui/control.h"
 
 class TMemo : public TWinControl {

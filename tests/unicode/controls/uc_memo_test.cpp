@@ -130,15 +130,16 @@ TEST(UcMemo, ALineOfMoreThan65535UnitsIsRefused) {
     }
 }
 
-// A lone CR or LF shows as a line break, so it is one: the memo's positions
-// and lines count it as the CR LF it becomes, before and after typing.
+// A lone CR or LF (or a paragraph separator) shows as a line break, so it is one: the memo's
+// positions and lines count it as the CR LF it becomes, before and after typing.
 TEST(UcMemo, ALoneCrOrLfIsALineBreak) {
     const struct {
         WideString Set;
         WideString Text, Line1;
     } cases[] = {{u"ab\ncd\nef", u"ab\r\ncd\r\nef", u"cd"},
                  {u"ab\rcd\ref", u"ab\r\ncd\r\nef", u"cd"},
-                 {u"ab\r\n\ncd\r\r\nef", u"ab\r\n\r\ncd\r\n\r\nef", u""}};
+                 {u"ab\r\n\ncd\r\r\nef", u"ab\r\n\r\ncd\r\n\r\nef", u""},
+                 {u"ab\u2029cd\u2029ef", u"ab\r\ncd\r\nef", u"cd"}};
     ShownMemo shown;
     TUcMemo& memo = *shown.Memo;
     for (const auto& c : cases) {
