@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <string>
 
 #include "foundation/text_utils.h"
@@ -265,10 +266,17 @@ void TKVStringGrid::DrawCellLines(TCanvas& canvas, const TRect& r, const WideStr
         return;
     }
     const int height = r.Bottom - r.Top;
+    // One walk along the text; a line without a band of at least a pixel
+    // shows nothing and is neither measured nor drawn.
+    size_t start = 0;
     for (int i = 1; i <= n; ++i) {
-        const int top = r.Top + (i - 1) * height / n;
+        const size_t end = std::min(text.find(u"\r\n", start), text.size());
+        const size_t lineStart = start;
+        start = end + 2;
+        const int top = r.Top + static_cast<int>(int64_t{i - 1} * height / n);
         const int bottom = i == n ? r.Bottom : top + height / n;
-        const WideString line = GetLine(text, i);
+        if (bottom <= top) continue;
+        const WideString line = text.substr(lineStart, end - lineStart);
         if (colType == 7) FitLineFont(canvas, line, i, r.Right - r.Left);
         int x = r.Left + kMargin;
         if (colType == 5) x = r.Left + (r.Right - r.Left - CanvasTextWidth(line)) / 2;

@@ -581,6 +581,31 @@ TEST(KVStringGrid, ShrinkingLinesKeepAFloor) {
     }
 }
 
+// A cell of thousands of lines in a row of 20 pixels: only the lines that
+// get a band of their own are measured and drawn, whatever the count.
+TEST(KVStringGrid, ThousandsOfLinesMeasureOnlyTheLinesWithRoom) {
+    for (const TKVGridColType type : {4, 7}) {
+        Grid grid;
+        grid.G.SetRowCount(2);
+        grid.G.SetColType(1, type);
+        WideString text = u"ab";
+        for (int i = 1; i < 5000; ++i)
+            text += u"\r\nab";
+        grid.G.OnGetCell = [&](TObject*, int col, int, WideString& cell, TKVGridColType&) {
+            cell = col == 1 ? text : WideString();
+        };
+        int measured = 0;
+        const TTextMetric fixed = FixedTextMetric(6, 10);
+        TRecordingCanvas canvas([&](const TFont& font, const WideString& s) {
+            ++measured;
+            return fixed(font, s);
+        });
+        grid.G.PaintTo(canvas, 0, 0);
+        EXPECT_LT(measured, 500) << "type " << type;
+        EXPECT_TRUE(HasLineWith(canvas.Lines(), "\"ab\"")) << "type " << type;
+    }
+}
+
 TEST(KVStringGrid, ColumnTypesOnlyForColumnsOneToTwenty) {
     Grid grid;
     grid.G.SetColCount(22);
