@@ -169,9 +169,16 @@ TUcMessageForm* WideCreateMessageDialog(const WideString& message, TMsgDlgType t
     }
     TRect text{0, 0, Screen->Width() / 2, 0};
     canvas.DrawText(message, text, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
-    const int textWidth = text.Right - text.Left, textHeight = text.Bottom - text.Top;
     const bool icon = type != TMsgDlgType::mtCustom;
-    const int iconTextWidth = icon ? textWidth + 32 + spacingX : textWidth;
+    // A word wider than the room, or more lines than the screen holds, is cut
+    // at the screen's edges: the box never grows past the screen (Ctrl+C still
+    // copies the whole text).
+    const int iconWidth = icon ? 32 + spacingX : 0;
+    const int widest = std::max(0, Screen->Width() - 2 * marginX - iconWidth);
+    const int tallest = std::max(0, Screen->Height() - buttonHeight - spacingY - 2 * marginY);
+    const int textWidth = std::min(text.Right - text.Left, widest),
+              textHeight = std::min(text.Bottom - text.Top, tallest);
+    const int iconTextWidth = textWidth + iconWidth;
     const int iconTextHeight = icon ? std::max(textHeight, 32) : textHeight;
     const int count = static_cast<int>(buttons.size());
     const int groupWidth = count == 0 ? 0 : count * buttonWidth + (count - 1) * buttonSpacing;
@@ -256,7 +263,10 @@ bool WideInputQuery(const WideString& caption, const WideString& prompt, WideStr
     TRect room{0, 0, du.X(164), 0};
     label->Canvas().DrawText(prompt, room, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
     label->SetCaption(prompt);
-    label->SetBounds(du.X(8), du.Y(8), std::min(room.Right, du.X(164)), room.Bottom);
+    // A prompt taller than the screen is cut, so the edit and buttons below it stay on it.
+    const int tallest = std::max(0, Screen->Height() - du.Y(8) - du.Y(12) - du.Y(14) - 33);
+    label->SetBounds(du.X(8), du.Y(8), std::min(room.Right, du.X(164)),
+                     std::min(room.Bottom, tallest));
     auto* edit = Place<TUcEdit>(&form, &form, du.X(8), label->Top() + label->Height() + 5,
                                 du.X(164), du.Y(12));
     edit->SetMaxLength(255);

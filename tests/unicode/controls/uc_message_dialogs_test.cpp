@@ -74,6 +74,28 @@ TEST(UcMessageDialogs, LaidOutInDialogUnits) {
     EXPECT_EQ(form->Left(), Screen->Width() / 2 - form->Width() / 2) << "centred";
 }
 
+// A message of any length (one endless word, or endless lines) keeps the box
+// and its text on the screen, with the buttons below the text.
+TEST(UcMessageDialogs, AHugeMessageKeepsTheBoxOnTheScreen) {
+    WideString lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += u"Ligne " + WideString(1, static_cast<char16_t>(u'A' + i % 26)) + u"\r\n";
+    const WideString messages[] = {WideString(100000, u'x'), lines};
+    for (const WideString& message : messages) {
+        std::unique_ptr<TUcMessageForm> form(
+            WideCreateMessageDialog(message, TMsgDlgType::mtError, {B::mbOK}));
+        EXPECT_LE(form->Width(), Screen->Width());
+        EXPECT_LE(form->Height(), Screen->Height());
+        EXPECT_GE(form->Left(), 0);
+        EXPECT_GE(form->Top(), 0);
+        const TUcButton* ok = form->Buttons.front();
+        EXPECT_LE(form->Message->Top() + form->Message->Height(), ok->Top());
+        EXPECT_LE(ok->Top() + ok->Height(), form->ClientHeight());
+        EXPECT_LE(form->Message->Left() + form->Message->Width(), form->ClientWidth());
+        EXPECT_EQ(form->Message->Caption(), message) << "the whole text kept for Ctrl+C";
+    }
+}
+
 TEST(UcMessageDialogs, ACustomBoxHasNoIconAndTheApplicationsTitle) {
     const WideString before = UcApplication->GetTitle();
     UcApplication->SetTitle(u"Chronométrage");
@@ -151,6 +173,25 @@ TEST(UcInputBoxes, ConfirmedTextOrTheDefaultWhenCancelled) {
     EXPECT_TRUE(WideInputQuery(u"Dossard", u"Numéro :", value));
     EXPECT_EQ(value, u"Zoë") << "the value offered is selected, so typing replaces it";
     EXPECT_EQ(WideInputBox(u"Nom", u"Nom :", u"Ski-club"), u"Ski-club");
+}
+
+// A prompt of any length keeps the box, its edit and its buttons on the screen.
+TEST(UcInputBoxes, AHugePromptKeepsTheBoxOnTheScreen) {
+    testsupport::ModalScript script;
+    script.Form([](TForm& form) {
+        EXPECT_LE(form.Height(), Screen->Height());
+        EXPECT_GE(form.Top(), 0);
+        TControl* edit = form.ActiveControl();
+        ASSERT_NE(edit, nullptr);
+        EXPECT_LE(edit->Top() + edit->Height(), form.ClientHeight());
+        ui::SimulateKey(form, VK_RETURN);
+    });
+    WideString value = u"12";
+    WideString lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += u"Ligne\r\n";
+    EXPECT_TRUE(WideInputQuery(u"Dossard", lines, value));
+    EXPECT_EQ(value, u"12");
 }
 
 TEST(UcInputBoxes, PromptForFileNameOffersEveryFileWithoutAFilter) {
