@@ -3,6 +3,7 @@
 #include "platform/rtl/wildcard.h"
 
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontDialog>
@@ -256,10 +257,13 @@ bool TFontDialog::ShowDialog() {
 }
 
 bool TFolderDialog::CanClose() {
-    if (Root.empty() || Directory == Root) return true;
-    WideString top = Root;
+    if (Root.empty()) return true;
+    // Compared as cleaned paths: "root/../elsewhere" lies outside the root.
+    const WideString directory = FromQ(QDir::cleanPath(ToQ(Directory)));
+    WideString top = FromQ(QDir::cleanPath(ToQ(Root)));
+    if (directory == top) return true;
     if (top.back() != u'/' && top.back() != u'\\') top += u'/';
-    return Directory.compare(0, top.size(), top) == 0;
+    return directory.compare(0, top.size(), top) == 0;
 }
 
 bool TFolderDialog::ShowDialog() {

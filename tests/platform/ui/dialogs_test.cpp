@@ -3,6 +3,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/rtl/select_directory.h"
 #include "platform/rtl/show_message.h"
@@ -86,6 +87,23 @@ TEST(Dialogs, FolderColourAndFontDialogsAnsweredByScript) {
     EXPECT_EQ(colour.Color, clRed);
     EXPECT_TRUE(font.Execute());
     EXPECT_EQ(font.Font().Size(), 20);
+}
+
+// A folder is taken only inside the root, however its path is written.
+TEST(Dialogs, AFolderDialogTakesOnlyFoldersInsideItsRoot) {
+    const std::pair<const char16_t*, bool> cases[] = {
+        {u"/race", true},           {u"/race/Slalom", true},
+        {u"/race/Slalom/..", true}, {u"/race/./Slalom", true},
+        {u"/racing", false},        {u"/tmp", false},
+        {u"/race/../etc", false},   {u"/race/Slalom/../../etc", false},
+        {u"/race/..", false},
+    };
+    TFolderDialog dialog(nullptr);
+    dialog.Root = u"/race";
+    for (const auto& [directory, inside] : cases) {
+        dialog.Directory = directory;
+        EXPECT_EQ(dialog.CanClose(), inside) << rtl::Utf16ToUtf8(directory);
+    }
 }
 
 TEST(Dialogs, ShowMessageAndExceptionsBecomeMessageBoxes) {
