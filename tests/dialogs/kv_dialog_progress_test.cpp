@@ -68,6 +68,7 @@ TEST(KVDialogProgress, TheCallerTakesNoClickWhileTheBoxExistsAndIsEnabledAfter) 
     TUcForm caller(nullptr);
     caller.SetBounds(0, 0, 200, 100);
     auto* start = Place<TUcButton>(&caller, &caller, 10, 10, 80, 25);
+    start->Default = true;
     caller.Show();
     int runs = 0, depth = 0, reentered = 0;
     start->OnClick = [&](TObject*) {
@@ -81,7 +82,8 @@ TEST(KVDialogProgress, TheCallerTakesNoClickWhileTheBoxExistsAndIsEnabledAfter) 
         box->Show();
         box->SetMax(3);
         for (int step = 1; step <= 3; ++step) {
-            ui::SimulateClick(*start, 5, 5); // impatient: clicks again
+            ui::SimulateClick(*start, 5, 5);    // impatient: clicks again
+            ui::SimulateKey(caller, VK_RETURN); // or presses Return on it
             box->SetPosition(step);
         }
         EXPECT_FALSE(caller.Enabled());

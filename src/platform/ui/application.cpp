@@ -278,6 +278,9 @@ protected:
         if (!form) return false;
         // Under a modal form the other windows get no input.
         if (TForm* modal = ui::TopModalForm(); modal && modal != form) return true;
+        // Nor does a disabled window: its default button, cancel button and
+        // accelerators answer no key (a caller disabled while its work runs).
+        if (!form->Enabled() || !widget->window()->isEnabled()) return true;
         ui::ScheduleIdle();
         if (event->type() != QEvent::KeyRelease)
             ui::Guarded(form, [&] { FollowHints(widget, event); });

@@ -216,4 +216,33 @@ TEST(DialogKeys, ReturnClicksTheFocusedButtonElseTheDefaultOne) {
     EXPECT_EQ(seen, std::vector<std::string>{"ok"});
 }
 
+// A disabled form (the caller of a long operation, while a box shows its
+// progress) takes no keys: no default or cancel button, no accelerator.
+TEST(DialogKeys, ADisabledFormTakesNoKeys) {
+    TForm form(nullptr);
+    TEdit edit(nullptr);
+    TButton ok(nullptr), cancel(nullptr);
+    std::vector<std::string> seen;
+    ok.Default = true;
+    ok.SetCaption(u"&OK");
+    cancel.Cancel = true;
+    ok.OnClick = [&](TObject*) { seen.push_back("ok"); };
+    cancel.OnClick = [&](TObject*) { seen.push_back("cancel"); };
+    int top = 0;
+    for (TWinControl* control : std::initializer_list<TWinControl*>{&edit, &ok, &cancel}) {
+        control->SetParent(&form);
+        control->SetTop(top += 30);
+    }
+    form.Show();
+    edit.SetFocus();
+    form.SetEnabled(false);
+    ui::SimulateKey(form, VK_RETURN);
+    ui::SimulateKey(form, VK_ESCAPE);
+    ui::SimulateKey(form, 'O', TShiftState{.Alt = true});
+    EXPECT_TRUE(seen.empty());
+    form.SetEnabled(true);
+    ui::SimulateKey(form, VK_RETURN);
+    EXPECT_EQ(seen, std::vector<std::string>{"ok"}) << "enabled again, it answers";
+}
+
 } // namespace
