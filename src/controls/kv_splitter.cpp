@@ -1,5 +1,7 @@
 #include "controls/kv_splitter.h"
 
+#include <algorithm>
+
 TKVSplitter::TKVSplitter(TComponent* owner) : TCustomPanel(owner) {
     SetBevelInner(TBevelCut::bvNone);
     SetBevelOuter(TBevelCut::bvLowered);
@@ -69,10 +71,28 @@ void TKVSplitter::Resize(int position) {
         size(*FSecondControl) - delta < SecondControlMinSize)
         delta = int64_t{size(*FSecondControl)} - SecondControlMinSize;
     int64_t extent = size(*FFirstControl) + delta;
+    // The bar stops at its parent's edge: dragged past it, it would leave the
+    // window, where no one could take it back.
+    extent = std::min(extent, int64_t{size(*FFirstControl)} + RoomBeyond());
     if (FirstControlMinSize > 0 && extent < FirstControlMinSize) extent = FirstControlMinSize;
     if (extent < 0) extent = 0;
     if (horizontal)
         FFirstControl->SetWidth(static_cast<int>(extent));
     else
         FFirstControl->SetHeight(static_cast<int>(extent));
+}
+
+// How far the bar can move away from its first control within its parent.
+int TKVSplitter::RoomBeyond() const {
+    if (!Parent()) return 0;
+    switch (Align()) {
+    case TAlign::alLeft:
+        return std::max(0, Parent()->ClientWidth() - (Left() + Width()));
+    case TAlign::alTop:
+        return std::max(0, Parent()->ClientHeight() - (Top() + Height()));
+    case TAlign::alRight:
+        return std::max(0, Left());
+    default:
+        return std::max(0, Top());
+    }
 }

@@ -37,6 +37,7 @@ protected:
 private:
     bool Horizontal() const;
     void Resize(int position);
+    int RoomBeyond() const;
     bool FInMove = false;
     bool FDragging = false;
     int32_t FOrigin = 0;

@@ -57,6 +57,10 @@ TEST(KVSplitter, DragResizesTheFirstControlWithinBothMinimumSizes) {
         {TAlign::alTop, false, 60, 0, -70, 60},
         {TAlign::alRight, true, 0, 0, -30, 130}, // the bar left of its control
         {TAlign::alRight, true, 0, 0, 40, 60},
+        // Dragged past the window's edge: the bar stops at it, still in reach.
+        {TAlign::alLeft, false, 0, 0, 500, 395},
+        {TAlign::alTop, false, 0, 0, 500, 195},
+        {TAlign::alRight, true, 0, 0, -500, 395},
     };
     for (const Case& c : cases) {
         SplitForm<> f(c.Edge);
