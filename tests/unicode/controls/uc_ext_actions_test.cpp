@@ -9,6 +9,8 @@
 
 #include "platform/net/event_loop.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/application.h"
+#include "platform/ui/timer.h"
 #include "support/loopback_peer.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
@@ -232,6 +234,7 @@ TEST(UcFileRun, RunsAProgramInItsDirectoryAndRefusesAMissingFile) {
 
 struct Download {
     Download() {
+        Application->Initialize(); // the one thread's timers run during a download
         std::ofstream(Target) << "ancien";
         Action.URL = u"http://127.0.0.1:" + rtl::Utf8ToUtf16(std::to_string(Peer.Port())) +
                      u"/résultats.csv";
@@ -262,6 +265,31 @@ TEST(UcDownLoadURL, WritesTheWholeBodyAndReportsProgress) {
     EXPECT_EQ(max, static_cast<int64_t>(body.size()));
     EXPECT_EQ(status, 200);
     EXPECT_NE(d.Peer.Received().find("GET /r%C3%A9sultats.csv HTTP/1.1"), std::string::npos);
+}
+
+// A server that keeps silent: the one thread's timers go on meanwhile, and the
+// action run again from one of them starts no second download inside the first.
+TEST(UcDownLoadURL, EventsGoOnWhileTheServerIsSilentAndTheActionDoesNotRunAgain) {
+    Download d;
+    const std::string body = "Rang;Nom\n1;Zoë\n";
+    d.Peer.Accept().ReceiveUntil("\r\n\r\n");
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    int ticks = 0;
+    bool again = true;
+    timer.OnTimer = [&](TObject*) {
+        if (++ticks != 3) return;
+        again = d.Action.Execute();
+        d.Peer
+            .Send("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                  "\r\nConnection: close\r\n\r\n" + body)
+            .Close();
+    };
+    EXPECT_TRUE(d.Action.Execute());
+    timer.SetEnabled(false);
+    EXPECT_GE(ticks, 3);
+    EXPECT_FALSE(again) << "a second download started inside the first";
+    EXPECT_EQ(Bytes(d.Target), body);
 }
 
 // A server that closes at once, answers 404 or sends less than it said, and a

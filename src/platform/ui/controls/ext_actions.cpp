@@ -148,13 +148,15 @@ bool TBrowseURL::Execute() {
 
 bool TDownLoadURL::Execute() {
     if (OnExecute) return TAction::Execute();
-    if (!Enabled() || URL.empty() || Filename.empty()) return false;
+    if (!Enabled() || URL.empty() || Filename.empty() || FDownloading) return false;
+    FDownloading = true;
     const net::TDownloadResult result = net::DownloadToFile(
         URL, Filename, [this](int64_t received, int64_t total, int status, const WideString& text) {
             bool cancel = false;
             if (OnDownloadProgress) OnDownloadProgress(this, received, total, status, text, cancel);
             return cancel;
         });
+    FDownloading = false;
     if (result.Cancelled) throw EAbort();
     if (!result.Ok)
         throw EDownloadError(u"Le téléchargement de " + URL + u" a échoué : " + result.Error);

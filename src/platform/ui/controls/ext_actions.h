@@ -188,8 +188,13 @@ public:
     WideString ClassName() const override { return u"TDownLoadURL"; }
     WideString Filename;
     TDownloadProgressEvent OnDownloadProgress;
-    // OnExecute when set; else the download (false without URL or file).
+    // OnExecute when set; else the download (false without URL or file, and
+    // false while a download of this action is still going on: the events that
+    // run during it may ask for it again).
     bool Execute() override;
+
+private:
+    bool FDownloading = false;
 };
 
 // Sending mail needs a mail interface, which this system has none of.
