@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/ui/control.h"
+#include "platform/ui/controls/list_selection.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/scroll_bar_parts.h"
 #include "unicode/controls/uc_item_strings.h"
@@ -37,6 +38,7 @@ using TListDrawItemEvent =
 
 class TUcListBox : public TUcWideControl<TCustomControl>,
                    public IWideCustomListControl,
+                   public IListSelection,
                    private IUcItemStore {
 public:
     explicit TUcListBox(TComponent* owner);
@@ -112,13 +114,20 @@ private:
     int ItemsWidth() const;
     ui::TScrollBarParts ScrollBarParts() const;
 
+    // What the list-control actions see (items and selection as a person's
+    // clicks leave them; a virtual style keeps none).
     int ItemCount() const override { return static_cast<int>(FItems.size()); }
+    bool ItemSelected(int index) const override;
+    void SelectItem(int index, bool selected) override { SetItemSelected(index, selected); }
+    bool SelectsMany() const override { return FMultiSelect; }
+    void DeleteItem(int index) override { FWideItems.Delete(index); }
+    void CopySelectionTo(TControl& destination) override { CopySelection(destination); }
+
     WideString ItemText(int index) const override {
         return FItems[static_cast<size_t>(index)].Text;
     }
     TObject* ItemData(int index) const override { return FItems[static_cast<size_t>(index)].Data; }
     void SetItemData(int index, TObject* object) override;
-    bool ItemSelected(int index) const override;
     void SetItemSelected(int index, bool selected) override;
     void InsertItemAt(int index, const WideString& text, TObject* object) override;
     void DeleteItemAt(int index) override;

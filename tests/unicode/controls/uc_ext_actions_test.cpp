@@ -10,6 +10,7 @@
 #include "platform/net/event_loop.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
+#include "platform/ui/input.h"
 #include "platform/ui/timer.h"
 #include "support/loopback_peer.h"
 #include "support/modal_script.h"
@@ -380,6 +381,59 @@ TEST(UcListControlActions, ActOnTheSelection) {
         clear.SetListControl(&gone);
     }
     EXPECT_EQ(clear.ListControl(), nullptr);
+}
+
+// A person chooses items of a real list box with clicks and acts on them
+// with the actions' keys.
+TEST(UcListControlActions, ActOnAListBoxThroughTheirKeys) {
+    TUcForm form(nullptr);
+    form.SetBounds(0, 0, 400, 300);
+    auto* from = new TUcListBox(&form);
+    auto* to = new TUcListBox(&form);
+    for (TUcListBox* box : {from, to}) {
+        box->SetParent(&form);
+        box->SetMultiSelect(true);
+    }
+    from->SetBounds(10, 10, 150, 200);
+    to->SetBounds(200, 10, 150, 200);
+    for (const char16_t* item : {u"Zoë", u"Ana", u"東京", u"Léa"})
+        from->GetItems().Add(item);
+    TActionList actions(&form);
+    TUcListControlMoveSelection move(&actions);
+    TUcListControlSelectAll all(&actions);
+    TUcListControlDeleteSelection remove(&actions);
+    move.SetDestination(to);
+    const struct {
+        TListControlAction* Action;
+        char Key;
+    } keys[] = {{&move, 'M'}, {&all, 'T'}, {&remove, 'D'}};
+    for (const auto& key : keys) {
+        key.Action->SetListControl(from);
+        key.Action->SetShortCut(scCtrl | key.Key);
+    }
+    form.Show();
+    TShiftState ctrl;
+    ctrl.Ctrl = true;
+    auto clickRow = [&](int row, TShiftState shift) {
+        const int y = row * from->ItemHeight() + 2;
+        ui::SimulateMouseDown(*from, TMouseButton::mbLeft, 10, y, shift);
+        ui::SimulateMouseUp(*from, TMouseButton::mbLeft, 10, y, shift);
+    };
+    auto items = [](TUcListBox* box) {
+        std::vector<WideString> texts;
+        for (int i = 0; i < box->GetItems().GetCount(); ++i)
+            texts.push_back(box->GetItems().Get(i));
+        return texts;
+    };
+    clickRow(0, {});
+    clickRow(2, ctrl);
+    ui::SimulateKey(*from, 'M', ctrl);
+    EXPECT_EQ(items(from), (std::vector<WideString>{u"Ana", u"Léa"}));
+    EXPECT_EQ(items(to), (std::vector<WideString>{u"Zoë", u"東京"}));
+    ui::SimulateKey(*from, 'T', ctrl);
+    EXPECT_EQ(from->SelCount(), 2);
+    ui::SimulateKey(*from, 'D', ctrl);
+    EXPECT_TRUE(items(from).empty());
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/ui/controls/list_selection.h"
 #include "platform/ui/controls/tab_control.h"
 #include "platform/ui/std_actions.h"
 
@@ -208,22 +209,6 @@ public:
 
 private:
     std::vector<WideString> FText;
-};
-
-// What a list-control action works on: a list control answers it.
-class IListSelection {
-public:
-    virtual int ItemCount() const = 0;
-    virtual bool ItemSelected(int index) const = 0;
-    virtual void SelectItem(int index, bool selected) = 0;
-    // Whether several items may be selected at once.
-    virtual bool SelectsMany() const = 0;
-    virtual void DeleteItem(int index) = 0;
-    // Adds the selected items to another list control.
-    virtual void CopySelectionTo(TControl& destination) = 0;
-
-protected:
-    ~IListSelection() = default;
 };
 
 class TListControlAction : public TAction {
