@@ -70,6 +70,11 @@ TDownloadResult DownloadToFile(const WideString& url, const WideString& fileName
         result.Error = u"Opération abandonnée";
     } else if (!written) {
         result.Error = FromQ(file.errorString());
+    } else if (reply->error() == QNetworkReply::OperationCanceledError) {
+        // Only the transfer's bound cancels a download the handler did not.
+        result.Error =
+            FromQ(QStringLiteral("Aucune réponse du serveur en %1 s")
+                      .arg(QString::number(timeoutMs / 1000.0, 'g').replace(u'.', u',')));
     } else if (reply->error() != QNetworkReply::NoError) {
         result.Error = FromQ(reply->errorString());
     } else if (status >= 400) {

@@ -22,8 +22,8 @@ struct TDownloadResult {
     WideString Error;
 };
 
-// Ends with a failure when no byte comes for timeoutMs, or when the server
-// answers with a status of 400 or more.
+// Ends with a failure when no byte comes for timeoutMs (saying so), or when
+// the server answers with a status of 400 or more.
 TDownloadResult DownloadToFile(const WideString& url, const WideString& fileName,
                                const TDownloadProgress& progress, uint32_t timeoutMs = 30000);
 
