@@ -204,18 +204,23 @@ std::string Bytes(const std::string& path) {
 
 TEST(UcFileRun, RunsAProgramInItsDirectoryAndRefusesAMissingFile) {
     testsupport::TempDir dir;
-    const std::string script = dir.Narrow("écrire.sh");
-    std::ofstream(script) << "#!/bin/sh\necho \"$@\" > \"$(pwd)/sortie.txt.part\"\n"
-                             "mv \"$(pwd)/sortie.txt.part\" \"$(pwd)/sortie.txt\"\n";
-    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     TUcFileRun run(nullptr);
     run.Directory = dir.Wide("");
-    run.FileName = u"écrire.sh";
     run.Parameters = u"un \"deux trois\"";
-    EXPECT_TRUE(run.Execute());
-    ASSERT_TRUE(
-        net::PumpUntil([&] { return std::filesystem::exists(dir.Path() / "sortie.txt"); }, 10000));
-    EXPECT_EQ(Bytes(dir.Narrow("sortie.txt")), "un deux trois\n");
+    // Names a shell or a program's options would take apart.
+    for (const char* name : {"écrire.sh", "-n mon script.sh"}) {
+        SCOPED_TRACE(name);
+        const std::string script = dir.Narrow(name);
+        std::ofstream(script) << "#!/bin/sh\necho \"$@\" > \"$(pwd)/sortie.txt.part\"\n"
+                                 "mv \"$(pwd)/sortie.txt.part\" \"$(pwd)/sortie.txt\"\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+        run.FileName = rtl::Utf8ToUtf16(name);
+        EXPECT_TRUE(run.Execute());
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return std::filesystem::exists(dir.Path() / "sortie.txt"); }, 10000));
+        EXPECT_EQ(Bytes(dir.Narrow("sortie.txt")), "un deux trois\n");
+        std::filesystem::remove(dir.Path() / "sortie.txt");
+    }
 
     run.FileName = u"absent.sh";
     try {
