@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/recording_canvas.h"
+#include "platform/net/event_loop.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/input.h"
@@ -178,6 +179,19 @@ TEST(UcStatusBar, TheApplicationHintReachesTheBar) {
     shown.Bar->Panels().Add();
     Application->SetHint(u"Départ à 10:00");
     EXPECT_EQ(shown.Bar->Panels().Items(0)->Text(), u"Départ à 10:00");
+}
+
+// The mouse over a control shows its long hint in the bar, as a person sees it.
+TEST(UcStatusBar, TheMouseOverAControlShowsItsLongHint) {
+    StatusForm shown;
+    shown.Bar->Panels().Add();
+    auto* button = new TUcButton(&shown.Form);
+    button->SetParent(&shown.Form);
+    button->SetBounds(10, 10, 100, 30);
+    button->Hint = u"Départ|Le départ à 10:00";
+    ui::SimulateMouseMove(*button, 5, 5);
+    EXPECT_TRUE(net::PumpUntil(
+        [&] { return shown.Bar->Panels().Items(0)->Text() == u"Le départ à 10:00"; }, 2000));
 }
 
 TEST(UcStatusBar, PanelsDrawTheirTextsAndOwnerDrawnOnesCallOnDrawPanel) {
