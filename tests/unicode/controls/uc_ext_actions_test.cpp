@@ -298,6 +298,31 @@ TEST(UcDownLoadURL, EventsGoOnWhileTheServerIsSilentAndTheActionDoesNotRunAgain)
     EXPECT_EQ(Bytes(d.Target), body);
 }
 
+// The action freed by what runs during its download (its form closed): the
+// download stops there, the old file stays, and nothing of the action is used.
+TEST(UcDownLoadURL, AnActionFreedDuringItsDownloadStopsIt) {
+    Download d;
+    auto* action = new TUcDownLoadURL(nullptr);
+    action->URL = d.Action.URL;
+    action->Filename = d.Action.Filename;
+    int progress = 0;
+    action->OnDownloadProgress = [&](TObject*, int64_t, int64_t, int, const WideString&, bool&) {
+        ++progress;
+    };
+    d.Peer.Accept().ReceiveUntil("\r\n\r\n");
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        if (!action) return;
+        delete action;
+        action = nullptr;
+        d.Peer.Send("HTTP/1.1 200 OK\r\nContent-Length: 3\r\n\r\nnew").Close();
+    };
+    EXPECT_FALSE(action->Execute());
+    EXPECT_EQ(progress, 0);
+    EXPECT_EQ(Bytes(d.Target), "ancien");
+}
+
 // A server that closes at once, answers 404 or sends less than it said, and a
 // download cancelled by its handler: the old file stays.
 TEST(UcDownLoadURL, AFailedDownloadLeavesTheOldFile) {

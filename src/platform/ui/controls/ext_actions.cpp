@@ -150,16 +150,21 @@ bool TDownLoadURL::Execute() {
     if (OnExecute) return TAction::Execute();
     if (!Enabled() || URL.empty() || Filename.empty() || FDownloading) return false;
     FDownloading = true;
+    const std::shared_ptr<bool> alive = FAlive;
+    const WideString url = URL;
     const net::TDownloadResult result = net::DownloadToFile(
-        URL, Filename, [this](int64_t received, int64_t total, int status, const WideString& text) {
+        url, Filename,
+        [this, alive](int64_t received, int64_t total, int status, const WideString& text) {
+            if (!*alive) return true;
             bool cancel = false;
             if (OnDownloadProgress) OnDownloadProgress(this, received, total, status, text, cancel);
             return cancel;
         });
+    if (!*alive) return false;
     FDownloading = false;
     if (result.Cancelled) throw EAbort();
     if (!result.Ok)
-        throw EDownloadError(u"Le téléchargement de " + URL + u" a échoué : " + result.Error);
+        throw EDownloadError(u"Le téléchargement de " + url + u" a échoué : " + result.Error);
     return true;
 }
 

@@ -15,6 +15,7 @@
 // become null when those go.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
@@ -189,13 +190,18 @@ public:
     WideString ClassName() const override { return u"TDownLoadURL"; }
     WideString Filename;
     TDownloadProgressEvent OnDownloadProgress;
+    TDownLoadURL(const TDownLoadURL&) = delete;
+    TDownLoadURL& operator=(const TDownLoadURL&) = delete;
+    ~TDownLoadURL() override { *FAlive = false; }
     // OnExecute when set; else the download (false without URL or file, and
     // false while a download of this action is still going on: the events that
-    // run during it may ask for it again).
+    // run during it may ask for it again). An action freed by those events
+    // stops its download, which then answers false.
     bool Execute() override;
 
 private:
     bool FDownloading = false;
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
 // Sending mail needs a mail interface, which this system has none of.
