@@ -151,9 +151,9 @@ bool TDownLoadURL::Execute() {
     if (!Enabled() || URL.empty() || Filename.empty() || FDownloading) return false;
     FDownloading = true;
     const std::shared_ptr<bool> alive = FAlive;
-    const WideString url = URL;
+    const WideString url = URL, fileName = Filename;
     const net::TDownloadResult result = net::DownloadToFile(
-        url, Filename,
+        url, fileName,
         [this, alive](int64_t received, int64_t total, int status, const WideString& text) {
             if (!*alive) return true;
             bool cancel = false;
