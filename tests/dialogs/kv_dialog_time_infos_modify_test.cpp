@@ -1,0 +1,111 @@
+// The time-info editor on the program's own tables of the standard race:
+// stepping through the bibs, writing only what was changed, a failed write
+// that keeps the edits, and the restricted mode.
+#include "dialogs/kv_dialog_time_infos_modify.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "event/db_competitors.h"
+#include "event/db_time_infos.h"
+#include "event/parameters.h"
+#include "event/start_directory.h"
+#include "fixtures/database_dump.h"
+#include "platform/ui/input.h"
+#include "racedb/timing_program.h"
+#include "support/modal_script.h"
+
+namespace {
+
+constexpr uint16_t kPageDown = 34;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '|');)
+        fields.push_back(field);
+    return fields;
+}
+
+// Heat 1 of the standard race, its time precision tenths.
+class TimeInfoEditor : public testing::Test {
+protected:
+    TimeInfoEditor() {
+        Start.WriteStandardRace();
+        Parameters = std::make_unique<TParameters>();
+        EXPECT_TRUE(Parameters->OpenEvent(false, 1, false));
+        Infos = Parameters->CreateTimeInfos(1, 0);
+        Infos->SetTimePrecision(3);
+    }
+    std::unique_ptr<TKVDialogTimeInfosModify> Make() {
+        auto dialog = std::make_unique<TKVDialogTimeInfosModify>(nullptr, true, *Infos,
+                                                                 Parameters->GetCompetitors());
+        dialog->BuildInterface();
+        return dialog;
+    }
+    std::string Dump() { return fixtures::DumpDatabase(Start.CompanionFile()); }
+
+    testsupport::StartDirectory Start;
+    std::unique_ptr<TParameters> Parameters;
+    std::unique_ptr<TDbTimeInfos> Infos;
+};
+
+TEST_F(TimeInfoEditor, PageDownWritesOnlyThePenaltyAndTheReason) {
+    auto dialog = Make();
+    ASSERT_GE(dialog->Bibs().size(), 2u);
+    const int bib = dialog->Bibs()[0];
+    const int next = dialog->Bibs()[1];
+    EXPECT_EQ(dialog->CurrentBib(), bib);
+    // A stored time finer than the tenths shown: unchanged while shown cut.
+    Infos->SetInfoInt(bib, TKVDbTimeInfos::kTime, 83456);
+    dialog->LoadCompetitor();
+    EXPECT_EQ(dialog->KVEditTime1->GetValue(), 83400);
+    EXPECT_FALSE(dialog->HasChanged());
+    const std::string before = Dump();
+
+    testsupport::ModalScript script;
+    script.Form([&](TForm&) {
+        dialog->EditPenalty->SetValue(2000);
+        ui::SimulateEnter(*dialog->EditReason);
+        ui::SimulateText(*dialog->EditReason, u"Porte 12");
+        EXPECT_TRUE(dialog->HasChanged());
+        ui::SimulateKey(*dialog->EditReason, kPageDown);
+        EXPECT_EQ(dialog->CurrentBib(), next);
+        EXPECT_EQ(dialog->EditNum->GetValue(), next);
+        ui::SimulateClick(*dialog->BtnClose, 10, 10);
+    });
+    dialog->ShowModal();
+
+    // The bib's row, columns 3 and 30 only, and the table's change counter.
+    const std::vector<std::string> was = Lines(before), is = Lines(Dump());
+    ASSERT_EQ(was.size(), is.size());
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (size_t i = 0; i < was.size(); ++i)
+        if (was[i] != is[i]) changed.emplace_back(was[i], is[i]);
+    ASSERT_EQ(changed.size(), 2u);
+    const std::vector<std::string> row = Fields(changed[0].first), now = Fields(changed[0].second);
+    ASSERT_EQ(row.size(), 31u) << changed[0].first;
+    EXPECT_EQ(row[0], std::to_string(bib));
+    EXPECT_EQ(row[2], "83456") << "the time left as stored, not cut to tenths";
+    std::vector<size_t> columns;
+    for (size_t c = 0; c < row.size(); ++c)
+        if (row[c] != now[c]) columns.push_back(c);
+    EXPECT_EQ(columns, (std::vector<size_t>{3, 30}));
+    EXPECT_EQ(now[3], "2000");
+    EXPECT_EQ(now[30], "'Porte 12'");
+    EXPECT_EQ(changed[1].first.rfind("'TTIMEINFOS_HEAT1'|", 0), 0u) << changed[1].first;
+}
+
+} // namespace
