@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialogs/kv_dialog_prompts.h"
+#include "dialogs/kv_dialog_time_infos_modify.h"
 #include "display/main_form.h"
 #include "display/main_parameters_dialog.h"
 #include "display/settings_dialog_hook.h"
@@ -17,6 +18,8 @@ int main() {
         // The data layer's questions are asked in the library's dialogs.
         TKVDialogPrompts dialogs;
         TScopedPrompts useDialogs(&dialogs);
+        // A time-infos table of the library edits its values in the library's editor.
+        InstallTimeInfosDialog();
         // F1 and every start open the settings dialog on the board.
         TScopedSettingsDialog settings(ShowMainParametersDialog);
         auto form = std::make_unique<TMainForm>(nullptr);

@@ -108,4 +108,84 @@ TEST_F(TimeInfoEditor, PageDownWritesOnlyThePenaltyAndTheReason) {
     EXPECT_EQ(changed[1].first.rfind("'TTIMEINFOS_HEAT1'|", 0), 0u) << changed[1].first;
 }
 
+TEST_F(TimeInfoEditor, AFailedWriteKeepsTheCompetitorAndItsEdits) {
+    auto dialog = Make();
+    const int bib = dialog->Bibs()[0];
+    const int next = dialog->Bibs()[1];
+    testsupport::TimingProgram locker(Start.CompanionFile().string());
+    testsupport::ModalScript script;
+    script
+        .Form([&](TForm&) {
+            ui::SimulateEnter(*dialog->EditReason);
+            ui::SimulateText(*dialog->EditReason, u"Porte 12");
+            locker.Exec("BEGIN EXCLUSIVE");
+            ui::SimulateKey(*dialog->EditReason, kPageDown); // the error box
+            EXPECT_EQ(script.Taken(), 2);
+            EXPECT_EQ(dialog->CurrentBib(), bib);
+            EXPECT_EQ(dialog->EditNum->GetValue(), bib);
+            EXPECT_EQ(dialog->EditReason->Text(), u"Porte 12");
+            ui::SimulateClick(*dialog->BtnClose, 10, 10); // refused after a second box
+        })
+        .Result(mrOk)
+        .Result(mrOk)
+        .Form([&](TForm&) {
+            EXPECT_EQ(dialog->CurrentBib(), bib);
+            EXPECT_EQ(dialog->EditReason->Text(), u"Porte 12");
+            locker.Exec("COMMIT");
+            ui::SimulateKey(*dialog->EditReason, kPageDown);
+            EXPECT_EQ(dialog->CurrentBib(), next);
+            ui::SimulateClick(*dialog->BtnClose, 10, 10);
+        });
+    dialog->ShowModal();
+    Infos->ReloadCache();
+    EXPECT_EQ(Infos->GetReason(bib), u"Porte 12");
+}
+
+TEST_F(TimeInfoEditor, RestrictedLeavesOnlyThePenaltyAndTheReason) {
+    auto dialog = std::make_unique<TKVDialogTimeInfosModify>(nullptr, true, *Infos,
+                                                             Parameters->GetCompetitors());
+    dialog->SetRestricted();
+    dialog->BuildInterface();
+    const int bib = dialog->CurrentBib();
+    EXPECT_TRUE(dialog->EditPenalty->Enabled());
+    EXPECT_TRUE(dialog->EditReason->Enabled());
+    EXPECT_FALSE(dialog->BtnComputeTime->Enabled());
+    std::vector<TWinControl*> off{dialog->EditStatus, dialog->KVEditTime1};
+    off.insert(off.end(), dialog->Inters.begin(), dialog->Inters.end());
+    off.insert(off.end(), dialog->Speeds.begin(), dialog->Speeds.end());
+    for (TWinControl* editor : off)
+        EXPECT_FALSE(editor->Enabled()) << rtl::Utf16ToUtf8(editor->Name());
+    const int time = Infos->GetValueInt(bib, TKVDbTimeInfos::kTime);
+    dialog->KVEditTime1->SetValue(time + 1000);
+    EXPECT_FALSE(dialog->HasChanged());
+    dialog->EditPenalty->SetValue(1500);
+    EXPECT_TRUE(dialog->HasChanged());
+    EXPECT_TRUE(dialog->SaveCompetitor());
+    EXPECT_EQ(Infos->GetValueInt(bib, TKVDbTimeInfos::kTime), time);
+    EXPECT_EQ(Infos->GetValueInt(bib, TKVDbTimeInfos::kPenalty), 1500);
+}
+
+TEST_F(TimeInfoEditor, BibsOutsideTheRangeAreNeitherComparedNorSaved) {
+    auto dialog = Make();
+    const int last = dialog->Bibs().back();
+    for (const int bib : {0, 100000, -5}) {
+        dialog->SetBib(bib);
+        EXPECT_GE(dialog->CurrentBib(), 1) << bib;
+        EXPECT_LE(dialog->CurrentBib(), TKVDialogCustomTimeInfosModify::kMaxBib) << bib;
+    }
+    // Page Down on the last listed bib does nothing.
+    dialog->SetBib(last);
+    bool handled = false;
+    dialog->DoShortCut(kPageDown, handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(dialog->EditNum->GetValue(), last);
+}
+
+TEST_F(TimeInfoEditor, InstalledBehindTheTablesSeam) {
+    InstallTimeInfosDialog();
+    const auto dialog = MakeTimeInfosDialog(true, *Infos, Parameters->GetCompetitors());
+    EXPECT_NE(dynamic_cast<TKVDialogTimeInfosModify*>(dialog.get()), nullptr);
+    SetTimeInfosDialogMaker(nullptr);
+}
+
 } // namespace
