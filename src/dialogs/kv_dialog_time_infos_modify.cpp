@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "dialogs/kv_dialog_calculator.h"
 #include "dialogs/kv_dialog_msg.h"
@@ -24,7 +25,9 @@ constexpr uint16_t kPageDown = 34;
 // The column a control is bound to; 0 for none.
 int ColumnOf(const TKVBinding& binding) {
     const std::string& key = binding.DBIndex();
-    if (key.empty() || key.size() > 9 || !std::all_of(key.begin(), key.end(), ::isdigit)) return 0;
+    if (key.empty() || key.size() > 9 ||
+        !std::all_of(key.begin(), key.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
     return std::stoi(key);
 }
 
