@@ -215,7 +215,7 @@ AnsiString TKVDialogCustomTimeInfosModify::EditorText(TControl& control) const {
 }
 
 AnsiString TKVDialogCustomTimeInfosModify::LoadedText(TControl& control, int column) const {
-    const AnsiString stored = FTimeInfos->GetValueText(FCurrentBib, column);
+    AnsiString stored = FTimeInfos->GetValueText(FCurrentBib, column);
     if (dynamic_cast<TKVEditAlpha*>(&control)) return stored;
     const int value = IntOf(stored);
     if (dynamic_cast<TKVEditTime*>(&control))
