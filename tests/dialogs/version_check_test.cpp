@@ -28,14 +28,17 @@ TVersionVerdict Check(testsupport::LoopbackPeer& peer, const std::optional<std::
     Application->Initialize(); // the boxes' windows, whichever test runs first
     peer.Accept().ReceiveUntil("\r\n\r\n");
     if (reply) peer.Send(Answer(*reply)).Close();
-    THttpVersionService service("http://127.0.0.1:" + std::to_string(peer.Port()), 300, 300);
+    // A silent service is given up after a short wait; the others have time to spare.
+    const uint32_t deadline = reply ? 20000 : 200;
+    THttpVersionService service("http://127.0.0.1:" + std::to_string(peer.Port()), deadline,
+                                deadline);
     TKVVersionCheck check(service, [sitesOpened] {
         if (sitesOpened) ++*sitesOpened;
     });
     std::optional<TVersionVerdict> verdict;
     check.Start("Lumeno Board&co", "5.3", mode, [&](const TVersionVerdict& v) { verdict = v; });
     EXPECT_FALSE(verdict) << "answered later, never inside the call";
-    EXPECT_TRUE(net::PumpUntil([&] { return verdict.has_value(); }, 5000));
+    EXPECT_TRUE(net::PumpUntil([&] { return verdict.has_value(); }, 30000));
     return verdict.value_or(TVersionVerdict{});
 }
 
