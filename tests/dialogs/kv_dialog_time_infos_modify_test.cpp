@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/kv_dialog_calculator.h"
 #include "event/db_competitors.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
@@ -186,6 +187,59 @@ TEST_F(TimeInfoEditor, InstalledBehindTheTablesSeam) {
     const auto dialog = MakeTimeInfosDialog(true, *Infos, Parameters->GetCompetitors());
     EXPECT_NE(dynamic_cast<TKVDialogTimeInfosModify*>(dialog.get()), nullptr);
     SetTimeInfosDialogMaker(nullptr);
+}
+
+TEST_F(TimeInfoEditor, TheCalculatorGivesTheTimeOnlyForAFinishAfterTheStart) {
+    constexpr int32_t kTen = 10 * 3600000;
+    const struct {
+        const char* Name;
+        int32_t Finish;
+        TModalResult Result;
+        bool Copied;
+    } cases[] = {
+        {"finish after start", kTen + 83456, mrOk, true},
+        {"finish before start", kTen - 1000, mrOk, false},
+        {"cancelled", kTen + 83456, mrCancel, false},
+    };
+    for (const auto& c : cases) {
+        auto dialog = Make();
+        const int32_t before = dialog->KVEditTime1->GetValue();
+        testsupport::ModalScript script;
+        script
+            .Form([&](TForm&) {
+                ui::SimulateClick(*dialog->BtnComputeTime, 5, 5); // the calculator, below
+                EXPECT_EQ(dialog->KVEditTime1->GetValue(), c.Copied ? 83400 : before) << c.Name;
+                dialog->BtnCancelClick();
+                dialog->SetModalResult(mrCancel);
+            })
+            .Form([&](TForm& calculator) {
+                auto& calc = dynamic_cast<TKVDialogCalculator&>(calculator);
+                calc.EditStartTime->SetValue(kTen);
+                calc.EditFinishTime->SetValue(c.Finish);
+                calc.SetModalResult(c.Result);
+            });
+        dialog->ShowModal();
+    }
+}
+
+TEST_F(TimeInfoEditor, CancelRestoresAndAnUnlistedBibJoinsTheListOnceEdited) {
+    auto dialog = Make();
+    const int bib = dialog->CurrentBib();
+    const WideString reason = dialog->EditReason->Text();
+    dialog->EditReason->SetText(u"edited");
+    dialog->BtnCancelClick();
+    EXPECT_EQ(dialog->EditReason->Text(), reason);
+    EXPECT_FALSE(dialog->HasChanged());
+
+    const int unlisted = dialog->Bibs().back() + 50;
+    dialog->EditNum->SetValue(unlisted);
+    EXPECT_EQ(dialog->CurrentBib(), unlisted);
+    EXPECT_EQ(dialog->EditReason->Text(), u"");
+    EXPECT_NE(dialog->LabelInfo->Caption().find(u"???"), WideString::npos);
+    dialog->EditReason->SetText(u"Départ anticipé");
+    dialog->EditNum->SetValue(bib);
+    EXPECT_EQ(dialog->Bibs().back(), unlisted);
+    EXPECT_EQ(Infos->GetReason(unlisted), u"Départ anticipé");
 }
 
 } // namespace
