@@ -172,12 +172,17 @@ void TKVLabelInfo::WordWrap(TCanvas& canvas) {
     const int lineHeight = canvas.TextHeight(u"Wp");
     int y = 3;
     // Every turn takes at least one character, and none that was not shown:
-    // the blanks a line starts with go with it.
-    while (!text.empty()) {
+    // the blanks a line starts with go with it. A line grows a word at a time
+    // while it fits (the first word whatever its width), so a long note
+    // measures only what a line may hold; the wrap ends at the box's foot.
+    while (!text.empty() && y < Height()) {
         text.erase(0, std::min(text.find_first_not_of(u' '), text.size()));
-        WideString line = text;
-        while (canvas.TextWidth(line) > room && line.find(u' ') != WideString::npos)
-            line.erase(line.rfind(u' '));
+        WideString line = text.substr(0, text.find(u' '));
+        while (line.size() < text.size()) {
+            const WideString longer = text.substr(0, text.find(u' ', line.size() + 1));
+            if (canvas.TextWidth(longer) > room) break;
+            line = longer;
+        }
         if (line.empty()) break;
         canvas.TextOut(6, y, line);
         y += lineHeight;

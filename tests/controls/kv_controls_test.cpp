@@ -322,6 +322,27 @@ TEST(KVLabelInfo, WordWrapShowsEveryWordOnce) {
     }
 }
 
+// A note of thousands of words in a box of a few lines: each line measures
+// only the words it may hold, and the wrap ends at the foot of the box.
+TEST(KVLabelInfo, WordWrapOfALongNoteMeasuresOnlyWhatShows) {
+    TKVLabelInfo label(nullptr);
+    label.SetBounds(0, 0, 200, 40);
+    label.SetLabelType(3);
+    WideString caption;
+    for (int i = 0; i < 3000; ++i)
+        caption += u"word ";
+    label.SetCaption(caption);
+    int64_t measured = 0;
+    const TTextMetric fixed = FixedTextMetric(6, 10);
+    TRecordingCanvas canvas([&](const TFont& font, const WideString& text) {
+        measured += static_cast<int64_t>(text.size());
+        return fixed(font, text);
+    });
+    label.PaintTo(canvas, 0, 0);
+    EXPECT_LT(measured, 20000);
+    EXPECT_TRUE(HasLineWith(canvas.Lines(), ") 6,3 \"word word word word word word\""));
+}
+
 // The tile board of type 5 on a control 70 wide: two tiles a row.
 TEST(KVLabelInfo, TileBoardAndTheNumberUnderAPoint) {
     TKVLabelInfo label(nullptr);
