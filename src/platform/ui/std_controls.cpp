@@ -379,7 +379,9 @@ void TComboBox::Show() {
     const QSignalBlocker block(view);
     view->setCurrentIndex(FItemIndex);
     if (!view->lineEdit()) return;
-    view->lineEdit()->setMaxLength(FMaxLength > 0 ? FMaxLength : 32767);
+    // As an edit's: a longer text set in code stays whole.
+    const int longest = std::max(32767, static_cast<int>(FText.size()));
+    view->lineEdit()->setMaxLength(FMaxLength > 0 ? FMaxLength : longest);
     view->lineEdit()->setText(ToQ(FText));
 }
 

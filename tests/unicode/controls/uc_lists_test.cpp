@@ -202,6 +202,20 @@ TEST(UcLists, HundredThousandItems) {
     EXPECT_EQ(combo.GetItems().GetCount(), 100000);
 }
 
+// A text set in code longer than what a person may type is kept whole when
+// they edit it: a key deletes one character, not the text past the limit.
+TEST(UcComboBox, ATextLongerThanTheTypingLimitIsKeptWhenEdited) {
+    TUcForm form(nullptr);
+    auto* combo = new TUcComboBox(&form);
+    combo->SetParent(&form);
+    form.Show();
+    combo->SetText(WideString(40000, u'a') + u"fin");
+    ui::SimulateEnter(*combo);
+    ui::SimulateKey(*combo, VK_HOME);
+    ui::SimulateKey(*combo, VK_DELETE);
+    EXPECT_EQ(combo->Text(), WideString(39999, u'a') + u"fin");
+}
+
 } // namespace
 
 namespace {
