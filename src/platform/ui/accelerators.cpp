@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 
+#include "platform/ui/control.h"
 #include "platform/ui/qt_view.h"
 
 namespace ui {
@@ -37,6 +38,12 @@ WideString StripHotkey(const WideString& caption) {
 
 bool SameCaption(const WideString& a, const WideString& b) {
     return QString::compare(ToQ(StripHotkey(a)), ToQ(StripHotkey(b)), Qt::CaseInsensitive) == 0;
+}
+
+bool FocusByAccelerator(char16_t key, const WideString& caption, TWinControl* focusControl) {
+    if (!focusControl || !IsAccel(key, caption) || !focusControl->CanFocus()) return false;
+    focusControl->SetFocus();
+    return true;
 }
 
 } // namespace ui

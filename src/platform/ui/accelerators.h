@@ -3,6 +3,8 @@
 // "&&" stands for one "&" and marks nothing.
 #include "platform/rtl/string_types.h"
 
+class TWinControl;
+
 namespace ui {
 
 // The character after the last single "&"; 0 when there is none (no "&",
@@ -14,5 +16,8 @@ bool IsAccel(char16_t key, const WideString& caption);
 WideString StripHotkey(const WideString& caption);
 // Both stripped, compared without regard to case ("&Ouvrir" and "ouvrir").
 bool SameCaption(const WideString& a, const WideString& b);
+// A caption's accelerator that sends the focus to another control (a label's,
+// a static text's): true when the key is it and the control took the focus.
+bool FocusByAccelerator(char16_t key, const WideString& caption, TWinControl* focusControl);
 
 } // namespace ui

@@ -71,11 +71,7 @@ void TLabel::Notification(TComponent* component, TOperation operation) {
 }
 
 bool TLabel::DialogChar(char16_t key) {
-    if (!FFocusControl || !Enabled() || !ShowAccelChar || !ui::IsAccel(key, Caption()) ||
-        !FFocusControl->CanFocus())
-        return false;
-    FFocusControl->SetFocus();
-    return true;
+    return Enabled() && ShowAccelChar && ui::FocusByAccelerator(key, Caption(), FFocusControl);
 }
 
 void TLabel::Paint(TCanvas& canvas) {

@@ -50,11 +50,7 @@ void TStaticText::Notification(TComponent* component, TOperation operation) {
 }
 
 bool TStaticText::DialogChar(char16_t key) {
-    if (!FFocusControl || !Enabled() || !ShowAccelChar || !ui::IsAccel(key, Caption()) ||
-        !FFocusControl->CanFocus())
-        return false;
-    FFocusControl->SetFocus();
-    return true;
+    return Enabled() && ShowAccelChar && ui::FocusByAccelerator(key, Caption(), FFocusControl);
 }
 
 uint32_t TStaticText::TextFlags() const {
