@@ -59,7 +59,10 @@ TEST(LineMode, APartOfTheLineEndIsLineText) {
         SCOPED_TRACE(chunk);
         TLineFixture f;
         f.Peer.Send("a\rb\r\nc\r\r\n\r", chunk);
-        ASSERT_TRUE(f.WaitLines(2));
+        // The peer being idle says the bytes were sent, not that they were
+        // read: wait for the lone last byte to reach the buffer too.
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return f.Lines.size() >= 2 && f.Socket.LineBufferCount() == 1; }, 10000));
         EXPECT_EQ(f.Lines, (std::vector<std::string>{"a\rb\r\n", "c\r\r\n"}));
         EXPECT_EQ(f.Socket.LineBufferCount(), 1);
     }
