@@ -44,6 +44,8 @@ public:
     LoopbackPeer& operator=(const LoopbackPeer&) = delete;
 
     uint16_t Port() const { return FPort; }
+    // The connection's socket, for a test's own step (on the peer's thread).
+    int Connection() const { return FConnection; }
 
     // Takes the next connection (closing the current one first).
     LoopbackPeer& Accept() {

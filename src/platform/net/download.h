@@ -22,8 +22,25 @@ struct TDownloadResult {
     WideString Error;
 };
 
-// Ends with a failure when no byte comes for timeoutMs (saying so), or when
-// the server answers with a status of 400 or more.
+// What a server may make a download take. The defaults are generous for
+// what the program fetches (language files, models, pictures, a release of
+// a few megabytes): a server that sends a byte now and then, or a body that
+// never ends, fails the download instead of holding the one thread and
+// filling the disk.
+struct TDownloadBounds {
+    // No byte for this long (milliseconds): 30 s.
+    uint32_t IdleMs = 30000;
+    // The whole download, by the program's clock (milliseconds): 10 minutes.
+    uint32_t TotalMs = 600000;
+    // The body's size (bytes): 256 MiB.
+    int64_t MaxBytes = int64_t{256} << 20;
+};
+
+// Ends with a failure, saying which, when a bound is passed, or when the
+// server answers with a status of 400 or more.
+TDownloadResult DownloadToFile(const WideString& url, const WideString& fileName,
+                               const TDownloadProgress& progress, const TDownloadBounds& bounds);
+// The default bounds with this idle bound (milliseconds).
 TDownloadResult DownloadToFile(const WideString& url, const WideString& fileName,
                                const TDownloadProgress& progress, uint32_t timeoutMs = 30000);
 
