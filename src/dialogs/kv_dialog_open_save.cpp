@@ -5,6 +5,7 @@
 #include "dialogs/kv_dialog_msg.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
+#include "racedb/kv_message.h"
 #include "unicode/controls/uc_file_dialogs.h"
 
 namespace {
@@ -14,14 +15,16 @@ TKVDialogOpenSave*& Instance() {
     return instance;
 }
 
+} // namespace
+
 // The platform's own overwrite question is off: the library asks, so tests
 // and people see the same box.
-bool ConfirmOverwrite(const WideString& fileName) {
-    return ShowQuestionAttention(u"Le fichier \"" + fileName +
-                                 u"\" existe déjà.\r\nVoulez-vous le remplacer ?");
+bool ConfirmReplaceFile(const WideString& fileName) {
+    return ShowQuestionAttention(ReplaceFirst(
+        GetMessageText("TKVDialogOpenSave", "ReplaceFile",
+                       u"Le fichier \"%s\" existe déjà.\r\nVoulez-vous le remplacer ?"),
+        u"%s", fileName));
 }
-
-} // namespace
 
 TKVDialogOpenSave::TKVDialogOpenSave() : FLastDir(GetStartDirectory()) {}
 
@@ -48,7 +51,7 @@ bool TKVDialogOpenSave::Run(bool saving, const WideString& filter, const WideStr
             chosen += u"." + extension;
         if (!saving && !IsExistingFile(chosen)) return false;
         // "Non" to the overwrite question returns to the dialog with the name.
-        if (saving && overwritePrompt && IsExistingFile(chosen) && !ConfirmOverwrite(chosen)) {
+        if (saving && overwritePrompt && IsExistingFile(chosen) && !ConfirmReplaceFile(chosen)) {
             proposed = chosen;
             continue;
         }

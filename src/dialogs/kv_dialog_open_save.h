@@ -52,3 +52,6 @@ private:
 TKVDialogOpenSave* GetOpenSaveDialog();
 // Deletes the instance when there is one and forgets it.
 void DeleteOpenSaveDialog();
+// Asks, in the language of the translation store, whether the existing file
+// may be replaced; true on Yes.
+bool ConfirmReplaceFile(const WideString& fileName);

@@ -267,10 +267,7 @@ void TDialogMainFormParameters::BtnSaveClick() {
         fileName += u".dis";
         // The chooser asked about the name without the extension: the file
         // really written is asked about here.
-        if (IsExistingFile(fileName) &&
-            !ShowQuestionAttention(u"Le fichier \"" + fileName +
-                                   u"\" existe déjà.\r\nVoulez-vous le remplacer ?"))
-            return;
+        if (IsExistingFile(fileName) && !ConfirmReplaceFile(fileName)) return;
     }
     if (SaveModel(fileName)) ShowWindowSettings();
 }

@@ -6,6 +6,9 @@
 
 #include "dialogs/kv_dialog_msg.h"
 #include "foundation/file_utils.h"
+#include "foundation/text_utils.h"
+#include "racedb/kv_message.h"
+#include "racedb/kvdb.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_file_dialogs.h"
@@ -127,6 +130,41 @@ TEST_F(OpenSaveTest, SaveAsksBeforeOverwritingAnExistingFile) {
         EXPECT_TRUE(saved) << c.Name;
         EXPECT_EQ(chooser->GetFileName(), c.Asked && !c.Yes ? Fresh() : Existing()) << c.Name;
         EXPECT_EQ(proposedAgain, c.Asked && !c.Yes ? Existing() : WideString()) << c.Name;
+    }
+}
+
+// The question is the language's: the translation store's text with the
+// file's name in it, the French without a translation.
+TEST_F(OpenSaveTest, TheOverwriteQuestionSpeaksTheLanguageOfTheStore) {
+    {
+        TKVDb file;
+        ASSERT_TRUE(file.Open(Start.Path().u16string() + u"/en.kvlg", true));
+        file.Execute("CREATE TABLE TMESSAGE (C_SECTION VARCHAR(32) NOT NULL, C_NAME VARCHAR(32) "
+                     "NOT NULL, C_VALUE VARCHAR(1020), PRIMARY KEY(C_SECTION, C_NAME))");
+        file.Execute("INSERT INTO TMESSAGE VALUES('TKVDialogOpenSave','ReplaceFile','The file "
+                     "\"%s\" already exists. Replace it?')");
+    }
+    const struct {
+        const char16_t* Language;
+        WideString Question;
+    } cases[] = {
+        {u"en.kvlg", u"The file \"" + Existing() + u"\" already exists. Replace it?"},
+        {u"none.kvlg",
+         u"Le fichier \"" + Existing() + u"\" existe déjà.\r\nVoulez-vous le remplacer ?"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(WideToUtf8(c.Language));
+        GetMessageInstance()->Open(Start.Path().u16string() + u"/" + c.Language, false);
+        WideString asked;
+        testsupport::ModalScript script;
+        script.Dialog(Choose(Existing(), nullptr)).Form([&](TForm& form) {
+            auto& box = dynamic_cast<TKVDialogMsg&>(form);
+            asked = box.StaticText->Caption();
+            box.Button1->Click();
+        });
+        EXPECT_TRUE(GetOpenSaveDialog()->Save(u"Modèles|*.dis", true));
+        GetMessageInstance()->Close();
+        EXPECT_EQ(asked, c.Question);
     }
 }
 
