@@ -55,13 +55,35 @@ AnsiString TSqliteStatement::ColumnName(int column) const {
 
 TSqliteStatement* TStatementCache::Get(sqlite3* handle, const AnsiString& sql, int& code) {
     code = SQLITE_OK;
-    if (auto kept = FStatements.find(sql); kept != FStatements.end()) return kept->second.get();
+    if (auto kept = FStatements.find(sql); kept != FStatements.end()) {
+        FUseOrder.splice(FUseOrder.begin(), FUseOrder, kept->second);
+        return kept->second->Statement.get();
+    }
     auto statement = std::make_unique<TSqliteStatement>();
     code = statement->Prepare(handle, sql);
+    ++FPrepared;
     if (code != SQLITE_OK) return nullptr;
-    if (FStatements.size() >= kMaxStatements)
-        std::erase_if(FStatements, [](const auto& kept) { return !kept.second->IsBusy(); });
-    return FStatements.emplace(sql, std::move(statement)).first->second.get();
+    if (FStatements.size() >= kMaxStatements) GiveUpOneIdle();
+    FUseOrder.push_front({sql, std::move(statement)});
+    FStatements.emplace(sql, FUseOrder.begin());
+    return FUseOrder.front().Statement.get();
+}
+
+void TStatementCache::Clear() {
+    FStatements.clear();
+    FUseOrder.clear();
+}
+
+// The idle statement used longest ago; when every kept one is being read,
+// the cache grows by one until a read ends.
+void TStatementCache::GiveUpOneIdle() {
+    for (auto kept = FUseOrder.end(); kept != FUseOrder.begin();) {
+        --kept;
+        if (kept->Statement->IsBusy()) continue;
+        FStatements.erase(kept->Sql);
+        FUseOrder.erase(kept);
+        return;
+    }
 }
 
 } // namespace racedb

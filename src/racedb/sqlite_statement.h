@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -63,10 +64,12 @@ private:
 
 // Statements prepared once and run again and again (the board's reload runs
 // the same one every tick), keyed by their text. At most kMaxStatements are
-// kept: one more drops those not in the middle of a read (a caller up the
-// stack may be reading one). Clear before the connection closes, which
-// refuses to close while a statement lives. A statement is not run again
-// from within its own read: that would reset the read.
+// kept: one more gives up the one used longest ago that is not in the middle
+// of a read (a caller up the stack may be reading one), so the statements
+// run over and over stay prepared while others pass through. Clear before the
+// connection closes, which refuses to close while a statement lives. A
+// statement is not run again from within its own read: that would reset the
+// read.
 class TStatementCache {
 public:
     static constexpr size_t kMaxStatements = 16;
@@ -74,11 +77,23 @@ public:
     // The statement of the text, prepared on the connection when new; null
     // with the result code when it does not compile.
     TSqliteStatement* Get(sqlite3* handle, const AnsiString& sql, int& code);
-    void Clear() { FStatements.clear(); }
+    void Clear();
     size_t Count() const { return FStatements.size(); }
+    // Statements prepared since the cache was made.
+    size_t Prepared() const { return FPrepared; }
 
 private:
-    std::unordered_map<AnsiString, std::unique_ptr<TSqliteStatement>> FStatements;
+    struct TKept {
+        AnsiString Sql;
+        std::unique_ptr<TSqliteStatement> Statement;
+    };
+    using TUseOrder = std::list<TKept>; // the last used first
+
+    void GiveUpOneIdle();
+
+    TUseOrder FUseOrder;
+    std::unordered_map<AnsiString, TUseOrder::iterator> FStatements;
+    size_t FPrepared = 0;
 };
 
 // A step result that ends reading without a failure.
