@@ -1,0 +1,273 @@
+#include "platform/sheets/ods_reader.h"
+
+#include <algorithm>
+#include <charconv>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "platform/sheets/cell_text.h"
+#include "platform/sheets/sheet_error.h"
+#include "platform/sheets/sheet_lines.h"
+#include "platform/sheets/xml_part.h"
+#include "platform/sheets/zip_archive.h"
+
+namespace sheets {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+// A repeat count beyond any sheet, so that sums of counts never overflow.
+constexpr uint64_t kRepeatCap = uint64_t(1) << 32;
+
+uint64_t RepeatCount(QStringView text) {
+    if (text.isEmpty()) return 1;
+    std::string digits = ToUtf8(text.trimmed());
+    uint64_t value = 0;
+    auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec == std::errc::result_out_of_range) return kRepeatCap;
+    if (result.ec != std::errc() || value == 0) return 1;
+    return std::min(value, kRepeatCap);
+}
+
+WideString Wide(const AnsiString& text) { return WideString(text.begin(), text.end()); }
+
+// The number styles of the cell styles, by name.
+class TOdsStyles {
+public:
+    // Takes the data styles and cell styles under the current element.
+    void Read(TXmlPart& xml) {
+        int depth = xml.Depth();
+        while (xml.NextStart(depth)) {
+            QStringView name = xml.Name();
+            if (name == u"time-style"_s || name == u"date-style"_s)
+                ReadDataStyle(xml, name == u"time-style"_s);
+            else if (name == u"style"_s && xml.Attribute("family"_L1) == u"table-cell"_s)
+                FCellStyles[ToUtf8(xml.Attribute("name"_L1))] = {
+                    ToUtf8(xml.Attribute("data-style-name"_L1)),
+                    ToUtf8(xml.Attribute("parent-style-name"_L1))};
+            else if (name.endsWith(u"-style"_s) && !xml.Attribute("name"_L1).isEmpty())
+                FDataStyles[ToUtf8(xml.Attribute("name"_L1))] = TNumberStyle{};
+        }
+    }
+
+    // The style of a cell style, through its parents; nullopt when none is known.
+    std::optional<TNumberStyle> Of(const std::string& cellStyle) const {
+        std::string name = cellStyle;
+        for (int hop = 0; hop < 16 && !name.empty(); ++hop) {
+            auto cell = FCellStyles.find(name);
+            if (cell == FCellStyles.end()) return std::nullopt;
+            if (!cell->second.DataStyle.empty()) {
+                auto data = FDataStyles.find(cell->second.DataStyle);
+                if (data == FDataStyles.end()) return std::nullopt;
+                return data->second;
+            }
+            name = cell->second.Parent;
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct TCellStyle {
+        std::string DataStyle;
+        std::string Parent;
+    };
+
+    void ReadDataStyle(TXmlPart& xml, bool time) {
+        std::string name = ToUtf8(xml.Attribute("name"_L1));
+        TNumberStyle style;
+        style.ElapsedHours = time && xml.Attribute("truncate-on-overflow"_L1) == u"false"_s;
+        bool date = !time, clock = time;
+        int depth = xml.Depth();
+        while (xml.NextStart(depth)) {
+            QStringView part = xml.Name();
+            if (part == u"hours"_s || part == u"minutes"_s) clock = true;
+            if (part == u"seconds"_s) {
+                clock = true;
+                style.SecondDecimals = std::clamp(xml.Attribute("decimal-places"_L1).toInt(), 0, 3);
+            }
+        }
+        style.Kind = date && clock ? TValueKind::DateTime
+                     : date        ? TValueKind::Date
+                                   : TValueKind::Time;
+        FDataStyles[name] = style;
+    }
+
+    std::map<std::string, TNumberStyle> FDataStyles;
+    std::map<std::string, TCellStyle> FCellStyles;
+};
+
+class TTableReader {
+public:
+    TTableReader(const TOdsStyles& styles, TSheetLines& lines) : FStyles(styles), FLines(lines) {}
+
+    // Reads the table the reader stands at, to its end.
+    void Read(TXmlPart& xml) {
+        int depth = xml.Depth();
+        while (xml.NextStart(depth)) {
+            if (xml.Name() == u"table-column"_s)
+                ReadColumn(xml);
+            else if (xml.Name() == u"table-row"_s)
+                ReadRow(xml);
+            else if (xml.Name() != u"table-header-rows"_s && xml.Name() != u"table-rows"_s &&
+                     xml.Name() != u"table-row-group"_s && xml.Name() != u"table-columns"_s &&
+                     xml.Name() != u"table-header-columns"_s &&
+                     xml.Name() != u"table-column-group"_s)
+                xml.Skip();
+        }
+    }
+
+private:
+    struct TCell {
+        uint64_t Column = 0;
+        uint64_t Count = 0;
+        WideString Text;
+    };
+
+    void ReadColumn(TXmlPart& xml) {
+        uint64_t count = RepeatCount(xml.Attribute("number-columns-repeated"_L1));
+        std::string style = ToUtf8(xml.Attribute("default-cell-style-name"_L1));
+        for (uint64_t i = 0; i < count && FColumnStyles.size() < kMaxColumns; ++i)
+            FColumnStyles.push_back(style);
+        xml.Skip();
+    }
+
+    void ReadRow(TXmlPart& xml) {
+        uint64_t repeat = RepeatCount(xml.Attribute("number-rows-repeated"_L1));
+        std::string rowStyle = ToUtf8(xml.Attribute("default-cell-style-name"_L1));
+        std::vector<TCell> cells;
+        uint64_t column = 1;
+        int depth = xml.Depth();
+        while (xml.NextStart(depth)) {
+            bool cell = xml.Name() == u"table-cell"_s || xml.Name() == u"covered-table-cell"_s;
+            uint64_t count = cell ? RepeatCount(xml.Attribute("number-columns-repeated"_L1)) : 0;
+            if (cell && column <= kMaxColumns) {
+                WideString text = CellText(xml, column, rowStyle);
+                if (!text.empty()) cells.push_back({column, count, std::move(text)});
+            } else {
+                xml.Skip();
+            }
+            column = std::min(column + count, kRepeatCap);
+        }
+        if (!cells.empty() && FRow + repeat - 1 > kMaxRows) // one cell past the bound says so
+            FLines.SetCell(kMaxRows + 1, cells.front().Column, cells.front().Text);
+        for (uint64_t r = 0; r < repeat && !cells.empty(); ++r)
+            for (const TCell& cell : cells)
+                FLines.SetCells(FRow + r, cell.Column, cell.Count, cell.Text);
+        FRow = std::min(FRow + repeat, kRepeatCap);
+    }
+
+    std::optional<TNumberStyle> StyleOf(TXmlPart& xml, uint64_t column,
+                                        const std::string& rowStyle) {
+        std::string name = ToUtf8(xml.Attribute("style-name"_L1));
+        if (name.empty()) name = rowStyle;
+        if (name.empty() && column <= FColumnStyles.size()) name = FColumnStyles[column - 1];
+        return FStyles.Of(name);
+    }
+
+    // The cell's text: its typed value as the import reads it, else the text
+    // of its paragraphs. The reader then stands at the cell's end.
+    WideString CellText(TXmlPart& xml, uint64_t column, const std::string& rowStyle) {
+        QStringView type = xml.Attribute("value-type"_L1);
+        std::optional<AnsiString> value;
+        if (type == u"float"_s || type == u"percentage"_s || type == u"currency"_s) {
+            value = NumberTextOf(ToUtf8(xml.Attribute("value"_L1)));
+        } else if (type == u"date"_s) {
+            TNumberStyle style = StyleOf(xml, column, rowStyle).value_or(TNumberStyle{});
+            value = IsoDateText(ToUtf8(xml.Attribute("date-value"_L1)), style);
+        } else if (type == u"time"_s) {
+            TNumberStyle fallback{TValueKind::Time, -1, true};
+            TNumberStyle style = StyleOf(xml, column, rowStyle).value_or(fallback);
+            value = IsoDurationText(ToUtf8(xml.Attribute("time-value"_L1)), style);
+        } else if (type == u"boolean"_s) {
+            QStringView flag = xml.Attribute("boolean-value"_L1);
+            value = flag == u"true"_s ? "TRUE" : flag == u"false"_s ? "FALSE" : "";
+        }
+        WideString stringValue = ToWide(xml.Attribute("string-value"_L1));
+        WideString paragraphs = ParagraphText(xml);
+        if (value && !value->empty()) return Wide(*value);
+        return type == u"string"_s && !stringValue.empty() ? stringValue : paragraphs;
+    }
+
+    // The text of the cell's paragraphs, joined by blanks; notes and
+    // pictures left out. The reader then stands at the cell's end.
+    WideString ParagraphText(TXmlPart& xml) {
+        WideString text;
+        int depth = xml.Depth();
+        bool first = true;
+        while (xml.NextStart(depth)) {
+            if (xml.Name() != u"p"_s && xml.Name() != u"h"_s) {
+                xml.Skip();
+                continue;
+            }
+            if (!first) text += u' ';
+            first = false;
+            ReadParagraph(xml, text);
+        }
+        return text;
+    }
+
+    void ReadParagraph(TXmlPart& xml, WideString& text) {
+        int depth = xml.Depth();
+        for (;;) {
+            QXmlStreamReader::TokenType token = xml.Next();
+            if (token == QXmlStreamReader::EndElement && xml.Depth() < depth) return;
+            if (text.size() > kMaxCellUnits) continue;
+            if (token == QXmlStreamReader::Characters) {
+                text += ToWide(xml.Reader().text());
+            } else if (token == QXmlStreamReader::StartElement) {
+                QStringView name = xml.Name();
+                if (name == u"s"_s)
+                    text.append(size_t(std::clamp(xml.Attribute("c"_L1).toInt(), 1, 1024)), u' ');
+                else if (name == u"tab"_s || name == u"line-break"_s)
+                    text += u' ';
+                else if (name == u"note"_s || name == u"annotation"_s)
+                    xml.Skip();
+            }
+        }
+    }
+
+    const TOdsStyles& FStyles;
+    TSheetLines& FLines;
+    std::vector<std::string> FColumnStyles;
+    uint64_t FRow = 1;
+};
+
+void RefuseEncrypted(const TZipArchive& package) {
+    const std::string manifest = "META-INF/manifest.xml";
+    if (package.Has(manifest) &&
+        package.Read(manifest).find("encryption-data") != std::string::npos)
+        throw TSheetError("the workbook is encrypted (password protected): not supported");
+}
+
+void ReadStylesPart(const TZipArchive& package, TOdsStyles& styles) {
+    if (!package.Has("styles.xml")) return;
+    TXmlPart xml(package.Read("styles.xml"), "styles.xml");
+    while (xml.NextStart(0))
+        if (xml.Name() == u"styles"_s || xml.Name() == u"automatic-styles"_s) styles.Read(xml);
+}
+
+} // namespace
+
+void ReadOdsSheet(const TZipArchive& package, TSheetLines& lines) {
+    RefuseEncrypted(package);
+    TOdsStyles styles;
+    ReadStylesPart(package, styles);
+    TXmlPart xml(package.Read("content.xml"), "content.xml");
+    bool spreadsheet = false;
+    while (xml.NextStart(0)) {
+        if (xml.Name() == u"automatic-styles"_s) {
+            styles.Read(xml);
+        } else if (xml.Name() == u"spreadsheet"_s) {
+            spreadsheet = true;
+        } else if (xml.Name() == u"table"_s && spreadsheet) {
+            TTableReader(styles, lines).Read(xml);
+            return;
+        }
+    }
+    if (!spreadsheet) throw TSheetError("the document is not a spreadsheet");
+    throw TSheetError("the spreadsheet has no sheet");
+}
+
+} // namespace sheets

@@ -1,0 +1,59 @@
+#include "platform/sheets/sheet_lines.h"
+
+#include <string>
+
+#include "platform/sheets/sheet_error.h"
+
+namespace sheets {
+
+WideString CleanCellText(WideString text) {
+    if (text.size() > kMaxCellUnits) {
+        size_t keep = kMaxCellUnits;
+        if (text[keep - 1] >= 0xD800 && text[keep - 1] <= 0xDBFF) --keep;
+        text.resize(keep);
+    }
+    for (char16_t& unit : text)
+        if (unit == u'\t' || unit == u'\r' || unit == u'\n' || unit == 0) unit = u' ';
+    return text;
+}
+
+void TSheetLines::SetCell(uint64_t row, uint64_t column, WideString text) {
+    if (text.empty() || column < 1 || column > kMaxColumns || row < 1) return;
+    if (row > kMaxRows)
+        throw TSheetError("the sheet has text past row " + std::to_string(kMaxRows) +
+                          ", more rows than the import reads");
+    text = CleanCellText(std::move(text));
+    std::vector<WideString>& cells = FRows[row];
+    if (cells.size() < column) cells.resize(column);
+    WideString& cell = cells[column - 1];
+    FUnits = FUnits - cell.size() + text.size() + 1;
+    if (FUnits > kMaxSheetUnits)
+        throw TSheetError("the sheet holds more than " + std::to_string(kMaxSheetUnits >> 20) +
+                          " million characters");
+    cell = std::move(text);
+}
+
+void TSheetLines::SetCells(uint64_t row, uint64_t column, uint64_t count, const WideString& text) {
+    if (text.empty()) return;
+    for (uint64_t i = 0; i < count && column + i <= kMaxColumns; ++i)
+        SetCell(row, column + i, text);
+}
+
+std::vector<WideString> TSheetLines::Lines() const {
+    std::vector<WideString> lines;
+    if (FRows.empty()) return lines;
+    lines.resize(FRows.rbegin()->first);
+    for (const auto& [row, cells] : FRows) {
+        WideString& line = lines[row - 1];
+        size_t used = cells.size();
+        while (used > 0 && cells[used - 1].empty())
+            --used;
+        for (size_t c = 0; c < used; ++c) {
+            if (c > 0) line += u'\t';
+            line += cells[c];
+        }
+    }
+    return lines;
+}
+
+} // namespace sheets

@@ -1,0 +1,45 @@
+#pragma once
+// The cells of one sheet gathered into the import's lines, within the bounds
+// of what the import can use: rows from the first, columns from A, each line
+// ending at its last cell with text and the last line at the last row with
+// text, so empty rows and columns after the data (however many a file
+// repeats) make no line and no field.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "platform/rtl/string_types.h"
+
+namespace sheets {
+
+// The import reads 50 columns; cells further right are left out.
+inline constexpr uint64_t kMaxColumns = 50;
+// A sheet with text past this row is refused: more rows than a start list
+// or a table import has any use for.
+inline constexpr uint64_t kMaxRows = 65536;
+// A cell's text is cut to this many UTF-16 units.
+inline constexpr size_t kMaxCellUnits = 65536;
+// The whole sheet's text, every line together, in UTF-16 units.
+inline constexpr size_t kMaxSheetUnits = size_t(16) << 20;
+
+class TSheetLines {
+public:
+    // Row and column count from 1. Empty text leaves the cell empty. TAB, CR,
+    // LF and NUL inside the text become blanks, so a cell stays one field of
+    // one line. Throws TSheetError past the row or size bounds.
+    void SetCell(uint64_t row, uint64_t column, WideString text);
+    // The same text in `count` cells from `column` on (a repeated cell).
+    void SetCells(uint64_t row, uint64_t column, uint64_t count, const WideString& text);
+    // The lines, rows in order, cells joined by TAB.
+    std::vector<WideString> Lines() const;
+
+private:
+    std::map<uint64_t, std::vector<WideString>> FRows;
+    size_t FUnits = 0;
+};
+
+// The text cut to kMaxCellUnits (never inside a surrogate pair), TAB, CR, LF
+// and NUL replaced by blanks.
+WideString CleanCellText(WideString text);
+
+} // namespace sheets

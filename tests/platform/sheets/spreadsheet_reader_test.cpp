@@ -1,0 +1,402 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/sheets/sheet_lines.h"
+#include "platform/sheets/spreadsheet_reader.h"
+#include "platform/sheets/zip_archive.h"
+#include "support/spreadsheet_files.h"
+#include "support/temp_dir.h"
+
+namespace sheets {
+namespace {
+
+using testsupport::TempDir;
+
+struct TRead {
+    bool Ok = false;
+    std::vector<WideString> Lines;
+    std::string Error;
+};
+
+TRead Read(const WideString& path) {
+    TRead result;
+    WideString error;
+    result.Ok = ReadSpreadsheetLines(path, result.Lines, error);
+    result.Error = std::string(error.begin(), error.end());
+    EXPECT_EQ(result.Ok, error.empty()) << result.Error;
+    return result;
+}
+
+TEST(SpreadsheetReader, TheSameStartListComesOutOfXlsXlsxAndOds) {
+    TempDir dir;
+    testsupport::WriteXls(dir.Narrow("start.xls"), testsupport::StartListRows());
+    testsupport::WriteXlsx(dir.Narrow("start.xlsx"), testsupport::StartListRows());
+    testsupport::WriteOds(dir.Narrow("start.ods"), testsupport::StartListRows());
+    for (const char* name : {"start.xls", "start.xlsx", "start.ods"}) {
+        TRead read = Read(dir.Wide(name));
+        ASSERT_TRUE(read.Ok) << name << ": " << read.Error;
+        EXPECT_EQ(read.Lines, testsupport::StartListLines()) << name;
+    }
+}
+
+TEST(SpreadsheetReader, FileKindIsTheExtensionInAnyCase) {
+    for (const char16_t* name : {u"a.xls", u"B.XLSX", u"/d.x/c.Ods", u"c:\\x\\e.xLs"})
+        EXPECT_TRUE(IsSpreadsheetFile(name));
+    for (const char16_t* name : {u"a.csv", u"b.txt", u"xls", u"/d.xls/e", u"a.xlsm", u"a.xls "})
+        EXPECT_FALSE(IsSpreadsheetFile(name));
+}
+
+// One case per row: column A names the case, column B holds the cell.
+struct TCellCase {
+    std::string Xml; // the cell's attributes and content, in B
+    std::u16string Expected;
+};
+
+std::vector<WideString> ExpectedLines(const std::vector<TCellCase>& cases) {
+    std::vector<WideString> lines;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string id = std::to_string(i + 1);
+        lines.push_back(WideString(id.begin(), id.end()) +
+                        (cases[i].Expected.empty() ? u"" : u"\t" + cases[i].Expected));
+    }
+    return lines;
+}
+
+TEST(XlsxReader, CellsOfEveryKind) {
+    std::vector<TCellCase> cases = {
+        {" t=\"s\"><v>0</v>", u"Durand"},
+        {" t=\"s\"><v>1</v>", u"Léa Ødegård"},
+        {" t=\"inlineStr\"><is><t>Jörg</t></is>", u"Jörg"},
+        {" t=\"inlineStr\"><is><r><t>Ab</t></r><r><t xml:space=\"preserve\">c "
+         "</t></r><rPh><t>x</t></rPh></is>",
+         u"Abc "},
+        {"><v>12</v>", u"12"},
+        {"><v>1.2E-3</v>", u"0.0012"},
+        {"><v>0.30000000000000004</v>", u"0.3"},
+        {" s=\"6\"><v>3.5</v>", u"3.5"},
+        {" s=\"1\"><v>0.4176273148148148</v>", u"10:01:23"},
+        {" s=\"2\"><v>0.41763252314814814</v>", u"10:01:23.45"},
+        {" s=\"3\"><v>46369</v>", u"13/12/2026"},
+        {" s=\"4\"><v>46369.4176273148148148</v>", u"13/12/2026 10:01:23"},
+        {" s=\"5\"><v>1.5</v>", u"36:00:00"},
+        {" s=\"1\" t=\"d\"><v>2026-12-13T10:01:23</v>", u"10:01:23"},
+        {"><f>A1+1</f><v>13</v>", u"13"},
+        {" t=\"str\"><f>A1&amp;\"x\"</f><v>1x</v>", u"1x"},
+        {"><f>A1+1</f>", u""},
+        {" t=\"b\"><v>1</v>", u"TRUE"},
+        {" t=\"e\"><v>#DIV/0!</v>", u"#DIV/0!"},
+        {" t=\"inlineStr\"><is><t>a&#9;b&#10;c&#13;d</t></is>", u"a b c d"},
+        {"/", u""},
+        {" s=\"99\"><v>7</v>", u"7"},
+    };
+    std::string data;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string row = std::to_string(i + 1);
+        std::string xml = cases[i].Xml;
+        std::string cell =
+            xml == "/" ? "<c r=\"B" + row + "\"/>" : "<c r=\"B" + row + "\"" + xml + "</c>";
+        data +=
+            "<row r=\"" + row + "\"><c r=\"A" + row + "\"><v>" + row + "</v></c>" + cell + "</row>";
+    }
+    TempDir dir;
+    testsupport::WriteZip(
+        dir.Narrow("cells.xlsx"),
+        testsupport::XlsxEntries(data, testsupport::XlsxSharedStrings({"Durand", "Léa Ødegård"})));
+    TRead read = Read(dir.Wide("cells.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, ExpectedLines(cases));
+}
+
+TEST(XlsxReader, GapsAndCellsWithoutReferencesKeepTheirPlaces) {
+    // Row 2 is missing, row 3 has no number, its cells no reference, C1 skips B1;
+    // an empty row 1048576 adds nothing.
+    std::string data = "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\"><v>3</v></c></row>"
+                       "<row><c><v>4</v></c><c/><c><v>6</v></c></row>"
+                       "<row r=\"5\"><c r=\"B5\" t=\"inlineStr\"><is><t>x</t></is></c></row>"
+                       "<row r=\"1048576\"><c r=\"XFD1048576\"/></row>";
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("gaps.xlsx"), testsupport::XlsxEntries(data, ""));
+    TRead read = Read(dir.Wide("gaps.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"1\t\t3", u"4\t\t6", u"", u"", u"\tx"}));
+}
+
+TEST(OdsReader, CellsOfEveryKind) {
+    std::vector<TCellCase> cases = {
+        {" office:value-type=\"string\"><text:p>Durand</text:p>", u"Durand"},
+        {" office:value-type=\"string\"><text:p>a<text:s "
+         "text:c=\"3\"/>b<text:tab/>c<text:line-break/>d</text:p>",
+         u"a   b c d"},
+        {"><text:p>one</text:p><text:p><text:span>two</text:span></text:p>", u"one two"},
+        {" office:value-type=\"string\"><office:annotation><text:p>note</text:p></"
+         "office:annotation>"
+         "<text:p>shown</text:p>",
+         u"shown"},
+        {" office:value-type=\"float\" office:value=\"12\"><text:p>12,00</text:p>", u"12"},
+        {" office:value-type=\"float\" office:value=\"0.30000000000000004\"><text:p>0,3</text:p>",
+         u"0.3"},
+        {" office:value-type=\"percentage\" office:value=\"0.5\"><text:p>50%</text:p>", u"0.5"},
+        {" table:style-name=\"ceTime\" office:value-type=\"time\" "
+         "office:time-value=\"PT10H01M23S\">"
+         "<text:p>10:01:23</text:p>",
+         u"10:01:23"},
+        {" table:style-name=\"ceHundredths\" office:value-type=\"time\" "
+         "office:time-value=\"PT10H01M23.4S\">",
+         u"10:01:23.40"},
+        {" table:style-name=\"ceChild\" office:value-type=\"time\" "
+         "office:time-value=\"PT10H01M23.6S\">",
+         u"10:01:24"},
+        {" office:value-type=\"time\" office:time-value=\"PT10H01M23.5S\">", u"10:01:23.5"},
+        {" table:style-name=\"ceDate\" office:value-type=\"date\" "
+         "office:date-value=\"2026-12-13\">",
+         u"13/12/2026"},
+        {" table:style-name=\"ceStamp\" office:value-type=\"date\" "
+         "office:date-value=\"2026-12-13T10:01:23\">",
+         u"13/12/2026 10:01:23"},
+        {" office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>VRAI</text:p>",
+         u"TRUE"},
+        {" table:formula=\"of:=[.A1]+1\" office:value-type=\"float\" "
+         "office:value=\"13\"><text:p>13</text:p>",
+         u"13"},
+        {" table:formula=\"of:=[.A1]+1\">", u""},
+        {" office:value-type=\"string\"><text:p>a&#9;b</text:p>", u"a b"},
+        {"/", u""},
+    };
+    std::string table;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        std::string row = std::to_string(i + 1);
+        std::string xml = cases[i].Xml;
+        std::string cell =
+            xml == "/" ? "<table:table-cell/>" : "<table:table-cell" + xml + "</table:table-cell>";
+        table += "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"" +
+                 row + "\"/>" + cell + "</table:table-row>";
+    }
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("cells.ods"), testsupport::OdsEntries(table));
+    TRead read = Read(dir.Wide("cells.ods"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, ExpectedLines(cases));
+}
+
+TEST(OdsReader, RepeatedRowsAndColumnsAndColumnStyles) {
+    // Column B's default style is a time; a cell repeated 3 times; a row
+    // repeated twice; an empty million rows and 16,384 columns add nothing.
+    std::string table =
+        "<table:table-column/><table:table-column table:default-cell-style-name=\"ceTime\"/>"
+        "<table:table-row><table:table-cell office:value-type=\"string\" "
+        "table:number-columns-repeated=\"3\">"
+        "<text:p>x</text:p></table:table-cell><table:table-cell "
+        "table:number-columns-repeated=\"16381\"/>"
+        "</table:table-row>"
+        "<table:table-row-group><table:table-row "
+        "table:number-rows-repeated=\"2\"><table:table-cell/>"
+        "<table:table-cell office:value-type=\"time\" "
+        "office:time-value=\"PT10H01M23.25S\"/></table:table-row>"
+        "</table:table-row-group>"
+        "<table:table-row table:number-rows-repeated=\"1048573\"><table:table-cell "
+        "table:number-columns-repeated=\"16384\"/></table:table-row>";
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("repeat.ods"), testsupport::OdsEntries(table));
+    TRead read = Read(dir.Wide("repeat.ods"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"x\tx\tx", u"\t10:01:23", u"\t10:01:23"}));
+}
+
+TEST(XlsReader, CellsFormulasAndTheClaimedDimensions) {
+    testsupport::TXlsWriter xls;
+    xls.Text(0, 0, "Léa\tØdegård");
+    xls.Number(0, 1, 0.5);
+    xls.Number(0, 2, 36083.0 / 86400, testsupport::TXlsWriter::CustomTime);
+    xls.Number(1, 0, 46369, testsupport::TXlsWriter::Date);
+    xls.Formula(1, 1, 2);  // FreeXL gives no formula results: an empty cell
+    xls.Number(2, 59, 60); // column 60: past what the import reads
+    xls.ClaimDimensions(65536, 256);
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "cells.xls", testsupport::CompoundFile(xls.Stream()));
+    TRead read = Read(dir.Wide("cells.xls"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"Léa Ødegård\t0.5\t10:01:23", u"13/12/2026"}));
+}
+
+// ---- bounds and damaged files ----------------------------------------------
+
+std::string InlineRow(uint64_t row, const std::string& text) {
+    return "<row r=\"" + std::to_string(row) + "\"><c r=\"A" + std::to_string(row) +
+           "\" t=\"inlineStr\"><is><t>" + text + "</t></is></c></row>";
+}
+
+TEST(SpreadsheetReader, BoundsOnRowsColumnsAndCellText) {
+    TempDir dir;
+    // More than 50 columns: 50 fields are kept.
+    std::string wide = "<row r=\"1\">";
+    for (int c = 0; c < 60; ++c)
+        wide += "<c t=\"inlineStr\"><is><t>" + std::to_string(c + 1) + "</t></is></c>";
+    testsupport::WriteZip(dir.Narrow("wide.xlsx"), testsupport::XlsxEntries(wide + "</row>", ""));
+    TRead read = Read(dir.Wide("wide.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    ASSERT_EQ(read.Lines.size(), 1u);
+    EXPECT_EQ(std::count(read.Lines[0].begin(), read.Lines[0].end(), u'\t'), 49);
+    EXPECT_EQ(read.Lines[0].substr(read.Lines[0].rfind(u'\t') + 1), u"50");
+
+    // A 100,000-character cell is cut to 65,536.
+    testsupport::WriteZip(dir.Narrow("long.xlsx"),
+                          testsupport::XlsxEntries(InlineRow(1, std::string(100000, 'x')), ""));
+    read = Read(dir.Wide("long.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{WideString(kMaxCellUnits, u'x')}));
+
+    // Text in the last of a million rows is refused; in row 65,536 it is read.
+    testsupport::WriteZip(dir.Narrow("far.xlsx"),
+                          testsupport::XlsxEntries(InlineRow(1048576, "x"), ""));
+    read = Read(dir.Wide("far.xlsx"));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Error.find("past row 65536"), std::string::npos) << read.Error;
+    testsupport::WriteZip(dir.Narrow("last.xlsx"),
+                          testsupport::XlsxEntries(InlineRow(kMaxRows, "x"), ""));
+    read = Read(dir.Wide("last.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines.size(), kMaxRows);
+
+    // A row of text repeated a million times is refused without making it.
+    testsupport::WriteZip(
+        dir.Narrow("rows.ods"),
+        testsupport::OdsEntries("<table:table-row table:number-rows-repeated=\"1048576\">"
+                                "<table:table-cell office:value-type=\"string\">"
+                                "<text:p>x</text:p></table:table-cell></table:table-row>"));
+    read = Read(dir.Wide("rows.ods"));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Error.find("past row 65536"), std::string::npos) << read.Error;
+}
+
+TEST(SpreadsheetReader, ZipBombIsRefusedAtTheBound) {
+    TempDir dir;
+    // 65 MB of blanks inside the sheet deflate to some 64 KB.
+    std::string blanks(size_t(kMaxEntryBytes + (1 << 20)), ' ');
+    testsupport::WriteZip(dir.Narrow("bomb.xlsx"),
+                          testsupport::XlsxEntries(InlineRow(1, "x") + blanks, ""));
+    EXPECT_LT(std::filesystem::file_size(dir.Path() / "bomb.xlsx"), 1u << 20);
+    TRead read = Read(dir.Wide("bomb.xlsx"));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Error.find("unpacks to more than 64 MB"), std::string::npos) << read.Error;
+}
+
+TEST(SpreadsheetReader, DamagedFilesGiveAReason) {
+    TempDir dir;
+    auto xlsx = [&](const std::string& sheetData) {
+        testsupport::WriteZip(dir.Narrow("f.xlsx"), testsupport::XlsxEntries(sheetData, ""));
+        return dir.Wide("f.xlsx");
+    };
+    testsupport::WriteXlsx(dir.Narrow("whole.xlsx"), testsupport::StartListRows());
+    std::string whole = testsupport::ReadBytes(dir.Path() / "whole.xlsx");
+    struct Case {
+        const char* What;
+        std::function<WideString()> Make;
+        const char* Reason;
+    } cases[] = {
+        {"missing", [&] { return dir.Wide("none.xlsx"); }, "does not exist"},
+        {"folder", [&] { return dir.Path().u16string(); }, "not a file"},
+        {"empty",
+         [&] {
+             testsupport::WriteBytes(dir.Path() / "e.xls", "");
+             return dir.Wide("e.xls");
+         },
+         "empty"},
+        {"text",
+         [&] {
+             testsupport::WriteBytes(dir.Path() / "t.ods", "Dossard;Nom\n12;Durand\n");
+             return dir.Wide("t.ods");
+         },
+         "not an .xls, .xlsx or .ods"},
+        {"zip signature then garbage",
+         [&] {
+             testsupport::WriteBytes(dir.Path() / "g.xlsx",
+                                     std::string("PK\x03\x04", 4) + std::string(300, '\x7f'));
+             return dir.Wide("g.xlsx");
+         },
+         "damaged"},
+        {"truncated zip",
+         [&] {
+             testsupport::WriteBytes(dir.Path() / "cut.xlsx", whole.substr(0, whole.size() / 2));
+             return dir.Wide("cut.xlsx");
+         },
+         "damaged"},
+        {"zip without a workbook",
+         [&] {
+             testsupport::WriteZip(dir.Narrow("z.xlsx"), {{"readme.txt", "hello"}});
+             return dir.Wide("z.xlsx");
+         },
+         "not an .xlsx or .ods"},
+        {"malformed XML", [&] { return xlsx("<row><c><v>1</v></row>"); }, "not valid XML"},
+        {"XML cut short", [&] { return xlsx("<row><c><v>1</v></c>"); }, "not valid XML"},
+        {"invalid UTF-8", [&] { return xlsx(InlineRow(1, "\xC3\x28")); }, "not valid UTF-8"},
+        {"overlong UTF-8", [&] { return xlsx(InlineRow(1, "\xC0\xAF")); }, "not valid UTF-8"},
+        {"document type with entities",
+         [&] {
+             auto entries = testsupport::XlsxEntries("", "");
+             entries.push_back(
+                 {"xl/worksheets/first.xml",
+                  "<?xml version=\"1.0\"?><!DOCTYPE w [<!ENTITY a \"aaaaaaaa\">]><worksheet>"
+                  "<sheetData>&a;</sheetData></worksheet>"});
+             testsupport::WriteZip(dir.Narrow("dtd.xlsx"), entries);
+             return dir.Wide("dtd.xlsx");
+         },
+         "document type"},
+        {"missing shared string", [&] { return xlsx("<row><c t=\"s\"><v>4</v></c></row>"); },
+         "shared string"},
+        {"ods without a spreadsheet",
+         [&] {
+             auto entries = testsupport::OdsEntries("");
+             entries[1].second =
+                 "<office:document-content xmlns:office=\"o\"><office:body><office:text/>"
+                 "</office:body></office:document-content>";
+             testsupport::WriteZip(dir.Narrow("text.ods"), entries);
+             return dir.Wide("text.ods");
+         },
+         "not a spreadsheet"},
+        {"encrypted ods",
+         [&] {
+             auto entries = testsupport::OdsEntries("");
+             entries[2].second =
+                 "<manifest:manifest><manifest:file-entry manifest:full-path=\"content.xml\">"
+                 "<manifest:encryption-data/></manifest:file-entry></manifest:manifest>";
+             testsupport::WriteZip(dir.Narrow("secret.ods"), entries);
+             return dir.Wide("secret.ods");
+         },
+         "encrypted"},
+        {"compound file without a workbook (an encrypted .xlsx)",
+         [&] {
+             testsupport::WriteBytes(
+                 dir.Path() / "secret.xlsx",
+                 testsupport::CompoundFile(std::string(5000, 'e'), u"EncryptedPackage"));
+             return dir.Wide("secret.xlsx");
+         },
+         "encrypted"},
+        {"compound file of garbage",
+         [&] {
+             testsupport::WriteBytes(dir.Path() / "bad.xls",
+                                     testsupport::CompoundFile(std::string(5000, '\x55')));
+             return dir.Wide("bad.xls");
+         },
+         "sheet"},
+        {"compound file cut short",
+         [&] {
+             std::string bytes = testsupport::XlsBytes(testsupport::StartListRows());
+             testsupport::WriteBytes(dir.Path() / "cut.xls", bytes.substr(0, 1500));
+             return dir.Wide("cut.xls");
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        TRead read = Read(c.Make());
+        EXPECT_FALSE(read.Ok) << c.What;
+        EXPECT_TRUE(read.Lines.empty()) << c.What;
+        EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << c.What << ": " << read.Error;
+    }
+}
+
+} // namespace
+} // namespace sheets
