@@ -54,16 +54,16 @@ public:
 
     // The style of a cell style, through its parents; nullopt when none is known.
     std::optional<TNumberStyle> Of(const std::string& cellStyle) const {
-        std::string name = cellStyle;
-        for (int hop = 0; hop < 16 && !name.empty(); ++hop) {
-            auto cell = FCellStyles.find(name);
+        const std::string* name = &cellStyle;
+        for (int hop = 0; hop < 16 && !name->empty(); ++hop) {
+            auto cell = FCellStyles.find(*name);
             if (cell == FCellStyles.end()) return std::nullopt;
             if (!cell->second.DataStyle.empty()) {
                 auto data = FDataStyles.find(cell->second.DataStyle);
                 if (data == FDataStyles.end()) return std::nullopt;
                 return data->second;
             }
-            name = cell->second.Parent;
+            name = &cell->second.Parent;
         }
         return std::nullopt;
     }

@@ -15,6 +15,7 @@ public:
     TXmlPart(std::string bytes, std::string name);
     TXmlPart(const TXmlPart&) = delete;
     TXmlPart& operator=(const TXmlPart&) = delete;
+    ~TXmlPart() = default;
 
     // The next token, the depth kept: a start element counts one deeper
     // until its end. Throws on a reader error or a document type.
