@@ -20,6 +20,8 @@ using namespace Qt::Literals::StringLiterals;
 
 // A repeat count beyond any sheet, so that sums of counts never overflow.
 constexpr uint64_t kRepeatCap = uint64_t(1) << 32;
+// Styles kept of each kind; more are left out (their cells read as plain values).
+constexpr size_t kMaxStyles = 65536;
 
 uint64_t RepeatCount(QStringView text) {
     if (text.isEmpty()) return 1;
@@ -43,6 +45,8 @@ public:
             QStringView name = xml.Name();
             if (name == u"time-style"_s || name == u"date-style"_s)
                 ReadDataStyle(xml, name == u"time-style"_s);
+            else if (FCellStyles.size() >= kMaxStyles || FDataStyles.size() >= kMaxStyles)
+                continue;
             else if (name == u"style"_s && xml.Attribute("family"_L1) == u"table-cell"_s)
                 FCellStyles[ToUtf8(xml.Attribute("name"_L1))] = {
                     ToUtf8(xml.Attribute("data-style-name"_L1)),
@@ -88,6 +92,7 @@ private:
                 style.SecondDecimals = std::clamp(xml.Attribute("decimal-places"_L1).toInt(), 0, 3);
             }
         }
+        if (FDataStyles.size() >= kMaxStyles) return;
         style.Kind = date && clock ? TValueKind::DateTime
                      : date        ? TValueKind::Date
                                    : TValueKind::Time;

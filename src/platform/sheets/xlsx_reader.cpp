@@ -17,6 +17,12 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
+// Bounds on the tables kept while the sheet is read (a tiny element each
+// could otherwise fill memory from one 64 MB part): spreadsheet programs
+// keep at most 64,000 cell formats; a start list has far fewer strings.
+constexpr size_t kMaxSharedStrings = size_t(1) << 20;
+constexpr size_t kMaxCellStyles = 65536;
+
 struct TRelation {
     std::string Type; // the last word of the type's URI: "worksheet", "sharedStrings"...
     std::string Target;
@@ -126,6 +132,9 @@ std::vector<WideString> ReadSharedStrings(const TZipArchive& package, const std:
             else if (xml.Name() == u"t"_s && text.size() <= kMaxCellUnits)
                 text += xml.Text();
         }
+        if (strings.size() == kMaxSharedStrings)
+            throw TSheetError("the workbook holds more than " + std::to_string(kMaxSharedStrings) +
+                              " shared strings");
         strings.push_back(CleanCellText(std::move(text)));
     }
     return strings;
@@ -144,7 +153,7 @@ std::vector<TNumberStyle> ReadCellStyles(const TZipArchive& package, const std::
         } else if (xml.Name() == u"cellXfs"_s) {
             int depth = xml.Depth();
             while (xml.NextStart(depth)) {
-                if (xml.Name() != u"xf"_s) continue;
+                if (xml.Name() != u"xf"_s || styles.size() == kMaxCellStyles) continue;
                 uint64_t id = Unsigned(xml.Attribute("numFmtId"_L1)).value_or(0);
                 auto custom = formats.find(id);
                 styles.push_back(custom != formats.end() ? custom->second

@@ -261,6 +261,16 @@ TEST(SpreadsheetReader, BoundsOnRowsColumnsAndCellText) {
     ASSERT_TRUE(read.Ok) << read.Error;
     EXPECT_EQ(read.Lines.size(), kMaxRows);
 
+    // A table of a million tiny shared strings is refused.
+    std::string strings = "<sst>";
+    for (int i = 0; i <= (1 << 20); ++i)
+        strings += "<si/>";
+    testsupport::WriteZip(dir.Narrow("strings.xlsx"),
+                          testsupport::XlsxEntries(InlineRow(1, "x"), strings + "</sst>"));
+    read = Read(dir.Wide("strings.xlsx"));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Error.find("more than 1048576 shared strings"), std::string::npos) << read.Error;
+
     // A row of text repeated a million times is refused without making it.
     testsupport::WriteZip(
         dir.Narrow("rows.ods"),
