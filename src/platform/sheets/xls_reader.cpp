@@ -1,9 +1,17 @@
 #include "platform/sheets/xls_reader.h"
 
+#include <fcntl.h>
 #include <freexl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/rtl/utf.h"
@@ -14,6 +22,9 @@
 namespace sheets {
 
 namespace {
+
+// The child's answer: the sheet's text bound in UTF-16, with room for the lengths.
+constexpr size_t kMaxAnswerBytes = kMaxSheetUnits * 2 + kMaxRows * 4 + 1;
 
 struct TCloseXlsHandle {
     void operator()(const void* handle) const { freexl_close(handle); }
@@ -67,9 +78,8 @@ WideString CellText(const FreeXL_CellValue& cell) {
     }
 }
 
-} // namespace
-
-void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines) {
+// The reading itself, in the child.
+void ReadWithFreeXl(const std::string& utf8Path, TSheetLines& lines) {
     const void* handle = nullptr;
     int code = freexl_open(utf8Path.c_str(), &handle);
     TXlsHandle workbook(handle);
@@ -94,6 +104,128 @@ void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines) {
                 FREEXL_OK)
                 lines.SetCell(row + 1, column + 1, CellText(cell));
         }
+}
+
+// The child's answer on the pipe: 'E' and the reason, or 'L' and the lines,
+// each as its length in UTF-16 units (4 bytes) and its units.
+std::string Answer(const std::string& utf8Path) {
+    try {
+        TSheetLines sheet;
+        ReadWithFreeXl(utf8Path, sheet);
+        std::string answer = "L";
+        for (const WideString& line : sheet.Lines()) {
+            uint32_t length = uint32_t(line.size());
+            answer.append(reinterpret_cast<const char*>(&length), 4);
+            answer.append(reinterpret_cast<const char*>(line.data()), line.size() * 2);
+        }
+        return answer;
+    } catch (const TSheetError& failure) {
+        return std::string("E") + failure.what();
+    } catch (const std::bad_alloc&) {
+        return "Enot enough memory to read the file";
+    }
+}
+
+[[noreturn]] void RunChild(int output, const std::string& utf8Path) {
+    std::string answer = Answer(utf8Path);
+    for (size_t done = 0; done < answer.size();) {
+        ssize_t count = ::write(output, answer.data() + done, answer.size() - done);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) ::_exit(2);
+        done += size_t(count);
+    }
+    ::_exit(0);
+}
+
+// What the child wrote, until it closes the pipe; throws past the deadline or the size bound.
+std::string ReadAnswer(int input) {
+    auto deadline = std::chrono::steady_clock::now() + kXlsChildDeadline;
+    std::string answer;
+    char buffer[65536];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            throw TSheetError("the .xls reader took more than " +
+                              std::to_string(kXlsChildDeadline.count()) + " s: refused");
+        pollfd ready = {input, POLLIN, 0};
+        int polled = ::poll(&ready, 1, int(left.count()));
+        if (polled < 0 && errno != EINTR) throw TSheetError("the .xls reader cannot be waited for");
+        if (polled <= 0) continue;
+        ssize_t count = ::read(input, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return answer;
+        if (answer.size() + size_t(count) > kMaxAnswerBytes)
+            throw TSheetError("the .xls reader gave too much text: refused");
+        answer.append(buffer, size_t(count));
+    }
+}
+
+// The child's lines back into the sheet (a cell holds no TAB: each field is one cell).
+void TakeLines(const std::string& answer, TSheetLines& lines) {
+    size_t at = 1;
+    for (uint64_t row = 1; at < answer.size(); ++row) {
+        uint32_t length = 0;
+        if (answer.size() - at < 4) throw TSheetError("the .xls reader's answer is cut short");
+        std::memcpy(&length, &answer[at], 4);
+        at += 4;
+        if ((answer.size() - at) / 2 < length)
+            throw TSheetError("the .xls reader's answer is cut short");
+        WideString line(length, u'\0');
+        std::memcpy(line.data(), &answer[at], size_t(length) * 2);
+        at += size_t(length) * 2;
+        uint64_t column = 1;
+        for (size_t start = 0; start <= line.size(); ++column) {
+            size_t tab = std::min(line.find(u'\t', start), line.size());
+            lines.SetCell(row, column, line.substr(start, tab - start));
+            start = tab + 1;
+        }
+    }
+}
+
+struct TChild {
+    pid_t Pid = -1;
+    int Input = -1;
+    TChild() = default;
+    TChild(const TChild&) = delete;
+    TChild& operator=(const TChild&) = delete;
+    // Ends a child still running and collects it.
+    ~TChild() {
+        if (Input >= 0) ::close(Input);
+        if (Pid > 0) {
+            ::kill(Pid, SIGKILL);
+            while (::waitpid(Pid, nullptr, 0) < 0 && errno == EINTR) {}
+        }
+    }
+    // Its exit status once it ended; -1 when a signal ended it.
+    int Wait() {
+        int status = 0;
+        while (::waitpid(Pid, &status, 0) < 0)
+            if (errno != EINTR) throw TSheetError("the .xls reader cannot be waited for");
+        Pid = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+};
+
+} // namespace
+
+void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) throw TSheetError("the .xls reader cannot be started");
+    TChild child;
+    child.Input = pipeEnds[0];
+    child.Pid = ::fork();
+    if (child.Pid == 0) {
+        ::close(pipeEnds[0]);
+        RunChild(pipeEnds[1], utf8Path);
+    }
+    ::close(pipeEnds[1]);
+    if (child.Pid < 0) throw TSheetError("the .xls reader cannot be started");
+    std::string answer = ReadAnswer(child.Input);
+    if (child.Wait() != 0 || answer.empty())
+        throw TSheetError("the file is damaged: the .xls reader failed on it");
+    if (answer[0] == 'E') throw TSheetError(answer.substr(1));
+    TakeLines(answer, lines);
 }
 
 } // namespace sheets
