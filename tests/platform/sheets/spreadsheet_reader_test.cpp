@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -220,6 +221,28 @@ TEST(XlsReader, CellsFormulasAndTheClaimedDimensions) {
     TRead read = Read(dir.Wide("cells.xls"));
     ASSERT_TRUE(read.Ok) << read.Error;
     EXPECT_EQ(read.Lines, (std::vector<WideString>{u"Léa Ødegård\t0.5\t10:01:23", u"13/12/2026"}));
+}
+
+// A compound-file header whose counts and sector numbers are all ones,
+// padded to 1 KB: opening it, FreeXL reads far past a buffer of its own (the
+// sanitizers see it). The reading runs in a child process, so this process
+// lives; under the sanitizers the child dies and the file is refused.
+TEST(XlsReader, FileThatMakesFreeXlReadPastItsBufferLeavesTheProcessAlive) {
+    std::string bytes(1024, '\0');
+    const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+    std::memcpy(bytes.data(), signature, 8);
+    bytes[0x18] = '\x3E', bytes[0x1A] = '\x03', bytes[0x1C] = '\xFE', bytes[0x1D] = '\xFF';
+    bytes[0x1E] = '\x09', bytes[0x20] = '\x06';
+    for (size_t i = 0x21; i <= 0x4B; ++i)
+        bytes[i] = '\xFF';
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "ones.xls", bytes);
+    TRead read = Read(dir.Wide("ones.xls"));
+#ifdef LUMENO_SANITIZED_TESTS
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Error.find("the .xls reader failed on it"), std::string::npos) << read.Error;
+#endif
+    EXPECT_TRUE(read.Ok || read.Lines.empty());
 }
 
 // ---- bounds and damaged files ----------------------------------------------
