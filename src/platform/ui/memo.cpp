@@ -136,6 +136,7 @@ void TMemo::SetSelText(const WideString& text) {
     const size_t start = std::min(static_cast<size_t>(FSelStart), FText.size());
     const WideString inserted = WithCrLf(text);
     FText.replace(start, FSelLength, inserted);
+    FLineStarts.clear();
     FSelStart = InText(FSelStart + static_cast<int>(inserted.size()));
     FSelLength = 0;
     ShowText();
@@ -154,6 +155,7 @@ void TMemo::ShowSelection() {
 void TMemo::TextEdited(const WideString& text) {
     if (text == FText) return;
     FText = text;
+    FLineStarts.clear();
     ui::Guarded(this, [this] { Change(); });
 }
 
@@ -165,6 +167,7 @@ void TMemo::SetText(const WideString& text) {
     WideString lines = WithCrLf(text);
     if (lines == FText) return;
     FText = std::move(lines);
+    FLineStarts.clear();
     FSelStart = FSelLength = 0;
     ShowText();
     Change();
@@ -178,12 +181,15 @@ void TMemo::ShowText() {
     ShowSelection();
 }
 
-int TMemo::LineCount() const {
-    if (FText.empty()) return 0;
-    int lines = 1;
+int TMemo::LineCount() const { return FText.empty() ? 0 : static_cast<int>(LineStarts().size()); }
+
+const std::vector<int>& TMemo::LineStarts() const {
+    if (!FLineStarts.empty()) return FLineStarts;
+    ++FLineIndexBuilds;
+    FLineStarts.push_back(0);
     for (size_t at = FText.find(u"\r\n"); at != WideString::npos; at = FText.find(u"\r\n", at + 2))
-        ++lines;
-    return lines;
+        FLineStarts.push_back(static_cast<int>(at + 2));
+    return FLineStarts;
 }
 
 void TMemo::SetReadOnly(bool readOnly) {

@@ -5,6 +5,8 @@
 // follows its Color. Setting Text in code fires OnChange, as typing does.
 // A lone CR or LF or a paragraph separator, set or inserted, becomes CR LF:
 // the view breaks the line there too.
+#include <vector>
+
 #include "platform/ui/control.h"
 
 class TMemo : public TWinControl {
@@ -16,6 +18,12 @@ public:
     void SetText(const WideString& text);
     // The lines of Text (an empty text has none).
     int LineCount() const;
+    // Where each of the text's lines starts in Text: an empty text has one
+    // line, and a final CR LF is followed by an empty one. Kept until the
+    // text changes, so reading every line reads the text once.
+    const std::vector<int>& LineStarts() const;
+    // How often the line starts were found anew (a count for tests).
+    size_t LineIndexBuilds() const { return FLineIndexBuilds; }
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool readOnly);
     bool WordWrap() const { return FWordWrap; }
@@ -64,6 +72,8 @@ private:
     int InText(int position) const;
 
     WideString FText;
+    mutable std::vector<int> FLineStarts; // empty until asked after a change
+    mutable size_t FLineIndexBuilds = 0;
     int FSelStart = 0;
     int FSelLength = 0;
     bool FReadOnly = false;

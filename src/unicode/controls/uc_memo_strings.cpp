@@ -9,32 +9,24 @@ constexpr char16_t kLineBreak[] = u"\r\n";
 
 // The memo's own lines: an empty text has one, and a final CR LF is
 // followed by an empty one.
-int MemoLines(const WideString& text) {
-    int lines = 1;
-    for (size_t at = text.find(kLineBreak); at != WideString::npos;
-         at = text.find(kLineBreak, at + 2))
-        ++lines;
-    return lines;
-}
+int MemoLines(const TMemo& memo) { return static_cast<int>(memo.LineStarts().size()); }
 
 } // namespace
 
 int UcMemo_LineStart(const TMemo& memo, int index) {
-    if (index < 0) return -1;
-    const WideString& text = memo.Text();
-    size_t start = 0;
-    for (int line = 0; line < index; ++line) {
-        const size_t at = text.find(kLineBreak, start);
-        if (at == WideString::npos) return -1;
-        start = at + 2;
-    }
-    return static_cast<int>(start);
+    if (index < 0 || index >= MemoLines(memo)) return -1;
+    return memo.LineStarts()[index];
 }
 
 int UcMemo_LineLength(const TMemo& memo, int index, int start) {
     if (start == -1) start = UcMemo_LineStart(memo, index);
     const WideString& text = memo.Text();
     if (start < 0 || static_cast<size_t>(start) > text.size()) return 0;
+    if (start == UcMemo_LineStart(memo, index)) {
+        // The line's end is known: the next line's start, less its CR LF.
+        const bool last = index + 1 == MemoLines(memo);
+        return (last ? static_cast<int>(text.size()) : memo.LineStarts()[index + 1] - 2) - start;
+    }
     const size_t end = text.find(kLineBreak, static_cast<size_t>(start));
     return static_cast<int>((end == WideString::npos ? text.size() : end) - start);
 }
@@ -42,7 +34,7 @@ int UcMemo_LineLength(const TMemo& memo, int index, int start) {
 int TUcMemoStrings::GetCount() const {
     const WideString& text = FMemo.Text();
     const bool lastEmpty = text.empty() || text.ends_with(kLineBreak);
-    return MemoLines(text) - (lastEmpty ? 1 : 0);
+    return MemoLines(FMemo) - (lastEmpty ? 1 : 0);
 }
 
 WideString TUcMemoStrings::Get(int index) const {
@@ -63,7 +55,7 @@ void TUcMemoStrings::Insert(int index, const WideString& s) {
     int start = UcMemo_LineStart(FMemo, index);
     if (start >= 0) return Replace(start, 0, s + kLineBreak);
     // Past the last line: after it, whether it holds text or not.
-    const int last = MemoLines(FMemo.Text()) - 1;
+    const int last = MemoLines(FMemo) - 1;
     start = UcMemo_LineStart(FMemo, last);
     Replace(start + UcMemo_LineLength(FMemo, last, start), 0, kLineBreak + s);
 }

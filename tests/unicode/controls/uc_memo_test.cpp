@@ -2,7 +2,10 @@
 // or not, and its lines read and write the text, an empty last line too.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/graphics/graphics_errors.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/input.h"
 #include "unicode/controls/uc_controls.h"
 
@@ -92,6 +95,48 @@ TEST(UcMemo, LinesReadAndWriteTheText) {
     EXPECT_EQ(shown.Changes, changes);
     lines.SetTextStr(u"a\nb");
     EXPECT_EQ(shown.Memo->Text(), u"a\r\nb");
+}
+
+// The memo keeps where its lines start until its text changes: a walk over
+// every line of a long memo reads the text once, not once a line.
+TEST(UcMemo, AWalkOverEveryLineIndexesTheTextOnce) {
+    constexpr int kLines = 100000;
+    TUcForm form{nullptr};
+    auto* memo = new TUcMemo(&form);
+    WideString text;
+    for (int line = 0; line < kLines; ++line)
+        text += u"ligne " + rtl::Utf8ToUtf16(std::to_string(line)) + u"\r\n";
+    memo->SetText(text);
+    TUcMemoStrings& lines = memo->Lines();
+    const size_t builds = memo->LineIndexBuilds();
+    size_t units = 0;
+    for (int line = 0; line < lines.GetCount(); ++line)
+        units += lines.Get(line).size() + 2;
+    EXPECT_EQ(lines.GetCount(), kLines);
+    EXPECT_EQ(units, text.size());
+    EXPECT_EQ(memo->LineIndexBuilds(), builds + 1);
+}
+
+// A change, in code or typed, is seen by the next read of the lines.
+TEST(UcMemo, TheLinesFollowEveryChangeOfTheText) {
+    ShownMemo shown;
+    TUcMemoStrings& lines = shown.Memo->Lines();
+    lines.SetTextStr(u"un\r\ndeux\r\ntrois");
+    EXPECT_EQ(lines.Get(2), u"trois");
+    lines.Put(2, u"fin");
+    EXPECT_EQ(lines.Get(2), u"fin");
+    shown.Memo->SetSelStart(0);
+    ui::SimulateText(*shown.Memo, u"1");
+    EXPECT_EQ(lines.Get(0), u"1un");
+    EXPECT_EQ(UcMemo_LineStart(*shown.Memo, 1), 5);
+    EXPECT_EQ(UcMemo_LineLength(*shown.Memo, 0), 3);
+    shown.Memo->SetSelStart(3);
+    ui::SimulateKey(*shown.Memo, VK_RETURN);
+    EXPECT_EQ(lines.GetCount(), 4);
+    EXPECT_EQ(lines.Get(1), u"");
+    shown.Memo->SetText(u"a\r\nb");
+    EXPECT_EQ(lines.GetCount(), 2);
+    EXPECT_EQ(lines.Get(1), u"b");
 }
 
 // A line added after a last line that is empty is added, not dropped.
