@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 
 #include "unicode/text/uc_exceptions.h"
 
@@ -79,59 +80,44 @@ template <class Text> void Grow(Text& buffer, int64_t step) {
 
 } // namespace
 
-void TBufferedWideString::Clear() {
-    std::fill(FBuffer.begin(), FBuffer.end(), u'\0');
+template <class Unit> void TBufferedString<Unit>::Clear() {
+    std::fill(FBuffer.begin(), FBuffer.end(), Unit{0});
     FCount = 0;
 }
 
-void TBufferedWideString::AddChar(char16_t unit) {
+template <class Unit> void TBufferedString<Unit>::AddChar(Unit unit) {
     ++FCount;
     if (Capacity() < FCount) Grow(FBuffer, std::min(std::max(32, Capacity()), 256));
     FBuffer[static_cast<size_t>(FCount - 1)] = unit;
 }
 
-void TBufferedWideString::AddString(const WideString& text) {
-    for (const char16_t unit : text)
-        AddChar(unit);
-}
-
-void TBufferedWideString::AddBuffer(const char16_t* buffer, int32_t max) {
-    for (int32_t i = 0; buffer && i < max && buffer[i] != 0; ++i)
-        AddChar(buffer[i]);
-}
-
-WideString TBufferedWideString::Value() const {
-    return WideString(FBuffer.c_str(), std::char_traits<char16_t>::length(FBuffer.c_str()));
-}
-
-void TBufferedAnsiString::Clear() {
-    std::fill(FBuffer.begin(), FBuffer.end(), '\0');
-    FCount = 0;
-}
-
-void TBufferedAnsiString::AddChar(char unit) {
-    ++FCount;
-    if (Capacity() < FCount) Grow(FBuffer, std::min(std::max(32, Capacity()), 256));
-    FBuffer[static_cast<size_t>(FCount - 1)] = unit;
-}
-
-void TBufferedAnsiString::AddString(const AnsiString& text) {
-    if (text.empty()) return;
-    const auto length = static_cast<int64_t>(text.size());
-    if (FCount + length > Capacity()) {
-        const int64_t step = std::max<int64_t>(Capacity() / 2, 8);
-        Grow(FBuffer, step * (length / step + 1));
+template <class Unit> void TBufferedString<Unit>::AddString(const TText& text) {
+    if constexpr (std::is_same_v<Unit, char16_t>) {
+        for (const Unit unit : text)
+            AddChar(unit);
+    } else {
+        if (text.empty()) return;
+        const auto length = static_cast<int64_t>(text.size());
+        if (FCount + length > Capacity()) {
+            const int64_t step = std::max<int64_t>(Capacity() / 2, 8);
+            Grow(FBuffer, step * (length / step + 1));
+        }
+        std::copy(text.begin(), text.end(), FBuffer.begin() + FCount);
+        FCount += static_cast<int32_t>(length);
     }
-    std::copy(text.begin(), text.end(), FBuffer.begin() + FCount);
-    FCount += static_cast<int32_t>(length);
 }
 
-void TBufferedAnsiString::AddBuffer(const char* buffer, int32_t max) {
+template <class Unit> void TBufferedString<Unit>::AddBuffer(const Unit* buffer, int32_t max) {
     for (int32_t i = 0; buffer && i < max && buffer[i] != 0; ++i)
         AddChar(buffer[i]);
 }
 
-AnsiString TBufferedAnsiString::Value() const { return AnsiString(FBuffer.c_str()); }
+template <class Unit> auto TBufferedString<Unit>::Value() const -> TText {
+    return TText(FBuffer.c_str(), std::char_traits<Unit>::length(FBuffer.c_str()));
+}
+
+template class TBufferedString<char16_t>;
+template class TBufferedString<char>;
 
 // ---- COM classes
 

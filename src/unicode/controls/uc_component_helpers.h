@@ -3,6 +3,7 @@
 // list sorted by the component each serves; growable text buffers; and the
 // check whether a COM class is installed.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/component.h"
@@ -80,39 +81,34 @@ TWideComponentHelper* FindWideComponentHelper(const TWideComponentHelperList& li
                                               const TComponent* component);
 
 // A text written unit by unit into a buffer that grows in steps; the units
-// past the count are zero.
-class TBufferedWideString {
+// past the count are zero. Unit is char16_t (TBufferedWideString) or char
+// (TBufferedAnsiString).
+template <class Unit> class TBufferedString {
 public:
+    using TText = std::basic_string<Unit>;
+
     // Count 0; the buffer is zeroed and keeps its capacity.
     void Clear();
-    void AddChar(char16_t unit);
-    void AddString(const WideString& text);
+    // One unit; a full buffer grows by its capacity (32 at least, 256 at
+    // most).
+    void AddChar(Unit unit);
+    // The wide text unit by unit; the 8-bit text at once, the buffer grown
+    // as needed by steps of half its capacity (8 at least).
+    void AddString(const TText& text);
     // Up to max units of a null-terminated buffer, stopping at its NUL.
-    void AddBuffer(const char16_t* buffer, int32_t max);
+    void AddBuffer(const Unit* buffer, int32_t max);
     // What was written, up to the first zero unit.
-    WideString Value() const;
-    const char16_t* BuffPtr() const { return FBuffer.data(); }
+    TText Value() const;
+    const Unit* BuffPtr() const { return FBuffer.data(); }
     int32_t Capacity() const { return static_cast<int32_t>(FBuffer.size()); }
 
 private:
-    WideString FBuffer;
+    TText FBuffer;
     int32_t FCount = 0;
 };
 
-class TBufferedAnsiString {
-public:
-    void Clear();
-    void AddChar(char unit);
-    void AddString(const AnsiString& text);
-    void AddBuffer(const char* buffer, int32_t max);
-    AnsiString Value() const;
-    const char* BuffPtr() const { return FBuffer.data(); }
-    int32_t Capacity() const { return static_cast<int32_t>(FBuffer.size()); }
-
-private:
-    AnsiString FBuffer;
-    int32_t FCount = 0;
-};
+using TBufferedWideString = TBufferedString<char16_t>;
+using TBufferedAnsiString = TBufferedString<char>;
 
 // A COM class identifier.
 struct TGUID {
