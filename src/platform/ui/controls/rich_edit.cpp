@@ -1,6 +1,8 @@
 #include "platform/ui/controls/rich_edit.h"
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 
 #include <QChar>
 
@@ -15,35 +17,48 @@ size_t BreakSize(const WideString& text, size_t i) {
     return text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n' ? 2 : 1;
 }
 
-// Every break as CR LF, the memo's form.
-WideString ToMemoText(const WideString& text) {
-    WideString memo;
-    memo.reserve(text.size() + text.size() / 8);
+// Every break (CR LF, a lone CR or LF) as lineBreak: CR LF in the memo's
+// form, CR in the window's.
+WideString WithBreaks(const WideString& text, std::u16string_view lineBreak) {
+    WideString result;
+    result.reserve(text.size() + text.size() / 8);
     for (size_t i = 0; i < text.size(); ++i) {
         if (!IsBreak(text[i])) {
-            memo += text[i];
+            result += text[i];
             continue;
         }
-        memo += u"\r\n";
+        result += lineBreak;
         i += BreakSize(text, i) - 1;
     }
-    return memo;
+    return result;
 }
 
-// The window's position of a position in the memo's text.
-int ToControl(const WideString& memo, int position) {
-    int control = 0;
-    for (size_t i = 0; i < memo.size() && static_cast<int>(i) < position; ++control)
-        i += IsBreak(memo[i]) ? BreakSize(memo, i) : 1;
-    return control;
-}
+// A position in the memo's text and the same in the window's, where a break
+// is one unit.
+struct TBothPositions {
+    int Memo = 0;
+    int Control = 0;
+};
 
-int ToMemo(const WideString& memo, int position) {
+// Walks the memo's text a window unit at a time until either position is
+// reached (or the text's end).
+TBothPositions Walk(const WideString& memo, int memoPosition, int controlPosition) {
     size_t i = 0;
-    for (int control = 0; i < memo.size() && control < position; ++control)
+    int control = 0;
+    for (; i < memo.size() && static_cast<int>(i) < memoPosition && control < controlPosition;
+         ++control)
         i += IsBreak(memo[i]) ? BreakSize(memo, i) : 1;
-    return static_cast<int>(i);
+    return {static_cast<int>(i), control};
 }
+
+constexpr int kNoBound = std::numeric_limits<int>::max();
+
+// The window's position of a position in the memo's text, and back.
+int ToControl(const WideString& memo, int position) {
+    return Walk(memo, position, kNoBound).Control;
+}
+
+int ToMemo(const WideString& memo, int position) { return Walk(memo, kNoBound, position).Memo; }
 
 char16_t Folded(char16_t c) { return QChar(c).toLower().unicode(); }
 
@@ -56,23 +71,10 @@ bool IsWordUnit(char16_t c) {
 
 TRichEdit::TRichEdit(TComponent* owner) : TMemo(owner) {}
 
-WideString TRichEdit::ControlText() const {
-    WideString control;
-    const WideString& memo = Text();
-    control.reserve(memo.size());
-    for (size_t i = 0; i < memo.size(); ++i) {
-        if (!IsBreak(memo[i])) {
-            control += memo[i];
-            continue;
-        }
-        control += u'\r';
-        i += BreakSize(memo, i) - 1;
-    }
-    return control;
-}
+WideString TRichEdit::ControlText() const { return WithBreaks(Text(), u"\r"); }
 
 void TRichEdit::SetControlText(const WideString& text) {
-    SetText(ToMemoText(text));
+    SetText(WithBreaks(text, u"\r\n"));
     SelectionChange();
 }
 
@@ -98,7 +100,7 @@ WideString TRichEdit::ControlSelText() const {
 
 void TRichEdit::SetControlSelText(const WideString& text) {
     if (ReadOnly()) return;
-    SetSelText(ToMemoText(text));
+    SetSelText(WithBreaks(text, u"\r\n"));
     SelectionChange();
 }
 
