@@ -97,4 +97,23 @@ int ScrollBarDragPosition(const TScrollBarParts& bar, bool vertical, TPoint poin
     return bar.First + static_cast<int>((at * span + room / 2) / room);
 }
 
+bool TScrollBarMouse::Down(bool shown, const TScrollBarParts& bar, TMouseButton button,
+                           TPoint point, int& position) {
+    FPress = shown && button == TMouseButton::mbLeft && bar.Band.Contains(point);
+    FThumbDrag = false;
+    if (FPress) position = ScrollBarPress(bar, FVertical, point, FThumbDrag, FGrip);
+    return FPress;
+}
+
+bool TScrollBarMouse::Move(const TScrollBarParts& bar, TPoint point, int& position) const {
+    if (FThumbDrag) position = ScrollBarDragPosition(bar, FVertical, point, FGrip);
+    return FThumbDrag;
+}
+
+bool TScrollBarMouse::Up(TMouseButton button) {
+    if (!FPress || button != TMouseButton::mbLeft) return false;
+    FThumbDrag = false;
+    return true;
+}
+
 } // namespace ui

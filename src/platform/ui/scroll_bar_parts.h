@@ -3,7 +3,10 @@
 // box's): an arrow button at each end steps one position, a press on the
 // track turns a page, and the thumb, as long as its share of the positions
 // that show, drags.
+#include <utility>
+
 #include "platform/graphics/canvas.h"
+#include "platform/ui/ui_types.h"
 
 namespace ui {
 
@@ -25,5 +28,31 @@ int ScrollBarPress(const TScrollBarParts& bar, bool vertical, TPoint point, bool
                    int& grip);
 // The position the thumb dragged to the point (held at grip) stands for.
 int ScrollBarDragPosition(const TScrollBarParts& bar, bool vertical, TPoint point, int grip);
+
+// The mouse on a bar a control draws at its side: a left press in the bar
+// is the bar's, and so are the moves, the release and the click that follow
+// (the control's rows get none of them).
+class TScrollBarMouse {
+public:
+    explicit TScrollBarMouse(bool vertical) : FVertical(vertical) {}
+    // A press at the point: true when it is the bar's (a bar shown, the left
+    // button, on the bar), with the position the bar asks for (its own for a
+    // press on the thumb, which then drags).
+    bool Down(bool shown, const TScrollBarParts& bar, TMouseButton button, TPoint point,
+              int& position);
+    // A move: true while the thumb is dragged, with the position the point
+    // stands for.
+    bool Move(const TScrollBarParts& bar, TPoint point, int& position) const;
+    // A release: true when it ends the bar's press.
+    bool Up(TMouseButton button);
+    // The click after the bar's press: true once, for the control to drop.
+    bool TakeClick() { return std::exchange(FPress, false); }
+
+private:
+    bool FVertical;
+    bool FPress = false;
+    bool FThumbDrag = false;
+    int FGrip = 0;
+};
 
 } // namespace ui

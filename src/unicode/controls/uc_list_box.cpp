@@ -168,13 +168,9 @@ void TUcListBox::SelectRange(int index, bool keep) {
 }
 
 void TUcListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
-    FBarPress = button == TMouseButton::mbLeft && ShowsScrollBar() && x >= ItemsWidth();
-    if (FBarPress) { // the bar is no part of the rows: no mouse events
-        bool onThumb = false;
-        const int top =
-            ui::ScrollBarPress(ScrollBarParts(), true, TPoint{x, y}, onThumb, FThumbGrip);
-        FThumbDrag = onThumb;
-        if (!onThumb) SetTopIndex(top);
+    int top = FTopIndex;
+    if (FBarMouse.Down(ShowsScrollBar(), ScrollBarParts(), button, TPoint{x, y}, top)) {
+        SetTopIndex(top); // the bar is no part of the rows: no mouse events
         return;
     }
     TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
@@ -194,23 +190,20 @@ void TUcListBox::MouseDown(TMouseButton button, TShiftState shift, int x, int y)
 }
 
 void TUcListBox::MouseMove(TShiftState shift, int x, int y) {
-    if (FThumbDrag) {
-        SetTopIndex(ui::ScrollBarDragPosition(ScrollBarParts(), true, TPoint{x, y}, FThumbGrip));
+    if (int top = 0; FBarMouse.Move(ScrollBarParts(), TPoint{x, y}, top)) {
+        SetTopIndex(top);
         return;
     }
     TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
 }
 
 void TUcListBox::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FBarPress && button == TMouseButton::mbLeft) {
-        FThumbDrag = false;
-        return;
-    }
+    if (FBarMouse.Up(button)) return;
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
 }
 
 void TUcListBox::Click() {
-    if (std::exchange(FBarPress, false)) return;
+    if (FBarMouse.TakeClick()) return;
     TUcWideControl<TCustomControl>::Click();
 }
 

@@ -143,7 +143,5 @@ private:
     int FAnchor = -1; // the last item chosen without Shift
     int FCaret = -1;  // the last item chosen
     int FWheelRest = 0;
-    bool FBarPress = false; // the left button went down on the scroll bar
-    bool FThumbDrag = false;
-    int FThumbGrip = 0;
+    ui::TScrollBarMouse FBarMouse{true};
 };

@@ -174,8 +174,18 @@ void TUcCustomListView::MakeVisible(int index) {
         FTopIndex = index - VisibleRows() + 1;
 }
 
+int TUcCustomListView::ItemsWidth() const {
+    return std::max(Width() - (ShowsScrollBar() ? ui::kScrollBarSize : 0), 0);
+}
+
+ui::TScrollBarParts TUcCustomListView::ScrollBarParts() const {
+    return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), ClientHeight()}, true, 0,
+                               LastTopIndex(), std::min(FTopIndex, LastTopIndex()), VisibleRows(),
+                               FItems.Count());
+}
+
 TUcListItem* TUcCustomListView::GetItemAt(int x, int y) const {
-    if (x < 0 || x >= Width() || y < HeaderHeight()) return nullptr;
+    if (x < 0 || x >= ItemsWidth() || y < HeaderHeight()) return nullptr;
     return FItems.Item(FTopIndex + (y - HeaderHeight()) / std::max(RowHeight, 1));
 }
 
@@ -184,7 +194,7 @@ TRect TUcCustomListView::ItemRect(int index) const {
     if (index < 0 || index >= FItems.Count() || row < 0 || row > VisibleRows()) return TRect{};
     const int top = HeaderHeight() + row * RowHeight;
     if (top >= ClientHeight()) return TRect{}; // below the last row, even in part
-    return TRect{0, top, Width(), top + RowHeight};
+    return TRect{0, top, ItemsWidth(), top + RowHeight};
 }
 
 void TUcCustomListView::AddItem(const WideString& item, TObject* object) {
@@ -320,10 +330,10 @@ void TUcCustomListView::PaintControl() {
     canvas.Brush().SetColor(Color());
     canvas.FillRect(ClientRect());
     canvas.Font().Assign(&Font());
-    for (int column = 0, left = 0; column < FColumns.Count(); ++column) {
+    for (int column = 0, left = 0; column < FColumns.Count() && left < ItemsWidth(); ++column) {
         const TUcListColumn& each = *FColumns.Items(column);
         canvas.Brush().SetColor(clBtnFace);
-        TRect cell{left, 0, left + each.Width(), HeaderHeight()};
+        TRect cell{left, 0, std::min(left + each.Width(), ItemsWidth()), HeaderHeight()};
         canvas.FillRect(cell);
         cell.Left += 4;
         canvas.DrawText(each.Caption(), cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
@@ -345,9 +355,15 @@ void TUcCustomListView::PaintControl() {
         else
             DrawColumns(item, rect);
     }
+    if (ShowsScrollBar()) ui::DrawScrollBar(canvas, ScrollBarParts(), true);
 }
 
 void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    int top = FTopIndex;
+    if (FBarMouse.Down(ShowsScrollBar(), ScrollBarParts(), button, TPoint{x, y}, top)) {
+        ScrollTo(top); // the bar is no part of the rows: no mouse events
+        return;
+    }
     TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
     if (button != TMouseButton::mbLeft) return;
     TUcListItem* item = GetItemAt(x, y);
@@ -361,6 +377,21 @@ void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x,
     } else {
         SetSelected(item);
     }
+}
+
+void TUcCustomListView::MouseMove(TShiftState shift, int x, int y) {
+    if (int top = 0; FBarMouse.Move(ScrollBarParts(), TPoint{x, y}, top)) return ScrollTo(top);
+    TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
+}
+
+void TUcCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (FBarMouse.Up(button)) return;
+    TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
+}
+
+void TUcCustomListView::Click() {
+    if (FBarMouse.TakeClick()) return;
+    TUcWideControl<TCustomControl>::Click();
 }
 
 WideString TUcCustomListView::GetSearchString() const {
@@ -387,7 +418,7 @@ void TUcCustomListView::KeyPress(char16_t& key) {
 
 bool TUcCustomListView::MouseWheel(TShiftState shift, int delta, int x, int y) {
     if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
-    SetTopIndex(FTopIndex + (delta < 0 ? 3 : -3));
+    ScrollTo(FTopIndex + (delta < 0 ? 3 : -3));
     return true;
 }
 

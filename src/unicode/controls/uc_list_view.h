@@ -2,7 +2,8 @@
 // TUcListView: rows of wide items drawn on the control's canvas in report
 // form: a header with the column captions when there are columns, then one
 // row of RowHeight pixels per item from TopIndex, its caption in the first
-// column and its sub-items in the next ones. A click selects the item under
+// column and its sub-items in the next ones; a vertical scroll bar shows at
+// the right while the rows overflow. A click selects the item under
 // it (with Ctrl in a multi-select view, toggles it), the arrow keys, Home,
 // End, Page Up and Page Down move the selection and F2 edits the selected item's caption in place.
 //
@@ -14,11 +15,13 @@
 // Sorting: OnCompare when assigned, else the locale's collation of the
 // captions. Label editing as in the tree view: OnEditing may refuse it,
 // OnEdited may change the new text, which then becomes the caption.
+#include <algorithm>
 #include <functional>
 #include <memory>
 
 #include "platform/ui/control.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/scroll_bar_parts.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_list_items.h"
 #include "unicode/controls/uc_wide_control.h"
@@ -140,6 +143,9 @@ public:
 protected:
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Click() override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void KeyPress(char16_t& key) override;
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
@@ -152,6 +158,15 @@ private:
     int HeaderHeight() const;
     int VisibleRows() const;
     void MakeVisible(int index);
+    // The vertical bar, at the right beside the header and the rows, shows
+    // while the rows overflow; its positions are the top rows from the first
+    // to the last page's.
+    bool ShowsScrollBar() const { return FItems.Count() > VisibleRows(); }
+    int ItemsWidth() const;
+    int LastTopIndex() const { return std::max(FItems.Count() - VisibleRows(), 0); }
+    ui::TScrollBarParts ScrollBarParts() const;
+    // The top row a person scrolls to: kept between the first and the last page.
+    void ScrollTo(int top) { SetTopIndex(std::clamp(top, 0, LastTopIndex())); }
     // The row a key moves the focus to (perhaps out of range), or kNoTarget
     // for a key that moves nothing.
     static constexpr int kNoTarget = -2;
@@ -172,6 +187,7 @@ private:
     TUcLabelEditor* FEditor = nullptr;
     WideString FSearchText;
     uint32_t FLastKeyTime = 0;
+    ui::TScrollBarMouse FBarMouse{true};
 };
 
 class TUcListView : public TUcCustomListView {

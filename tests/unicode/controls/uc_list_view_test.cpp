@@ -234,7 +234,9 @@ TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
     };
     EXPECT_GT(inkIn(0, 19, ColorToRGB(clWindow)), 5);
     EXPECT_GT(inkIn(100, 19, ColorToRGB(clWindow)), 5); // the sub-item's column
-    EXPECT_EQ(plain->Canvas().Pixels(190, 19 + 17 + 2), ColorToRGB(clHighlight));
+    // The rows overflow: they end at the scroll bar.
+    const int rowsRight = 200 - ui::kScrollBarSize;
+    EXPECT_EQ(plain->Canvas().Pixels(rowsRight - 10, 19 + 17 + 2), ColorToRGB(clHighlight));
 
     std::vector<std::pair<int, TRect>> drawn;
     std::vector<bool> selected;
@@ -246,9 +248,9 @@ TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
     ui::GrabImage(*view);
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(drawn[2].first, 2);
-    EXPECT_EQ(drawn[1].second, (TRect{0, 19 + 17, 200, 19 + 34}));
+    EXPECT_EQ(drawn[1].second, (TRect{0, 19 + 17, rowsRight, 19 + 34}));
     EXPECT_EQ(selected, (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(view->ItemRect(2), (TRect{0, 19 + 34, 200, 19 + 51})); // shown in part
+    EXPECT_EQ(view->ItemRect(2), (TRect{0, 19 + 34, rowsRight, 19 + 51})); // shown in part
     view->SetBounds(0, 0, 200, 19 + 17 * 2);
     EXPECT_EQ(view->ItemRect(2), TRect{});
 }
@@ -387,6 +389,85 @@ TEST(UcListView, KeysInTheLabelEditorGoToTheViewsKeyHandlersFirst) {
     view->OnKeyDown = nullptr;
     ui::SimulateKey(*editor, VK_RETURN);
     EXPECT_EQ(view->Items().Item(0)->Caption(), u"Klosters â");
+}
+
+// 40 rows in a view of five: a bar at the right, drawn beside the rows,
+// reaches every row by its arrows, its track and its thumb, as the wheel and
+// the keys do, and selects nothing; rows that fit show no bar.
+TEST(UcListView, AScrollBarShowsWhileTheRowsOverflowAndReachesEveryRow) {
+    TUcForm form(nullptr);
+    auto* view = new TUcListView(&form);
+    view->SetParent(&form);
+    const int width = 200, height = 5 * view->RowHeight;
+    view->SetBounds(0, 0, width, height);
+    for (int i = 0; i < 40; ++i)
+        view->AddItem(u"ligne " + WideString(1, static_cast<char16_t>(u'A' + i)), nullptr);
+    int clicks = 0;
+    view->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    const int bar = width - ui::kScrollBarSize / 2;
+    const auto ink = [](TBitmap& image, int left, int right, int top, int bottom) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                if (image.Canvas().Pixels(x, y) != ColorToRGB(clWindow)) ++count;
+        return count;
+    };
+    {
+        const auto image = ui::GrabImage(*view);
+        EXPECT_GT(ink(*image, width - ui::kScrollBarSize, width, 0, height),
+                  ui::kScrollBarSize * height / 2)
+            << "the bar in its band";
+        EXPECT_GT(ink(*image, 0, 60, 0, view->RowHeight), 5) << "the first row";
+    }
+    EXPECT_EQ(view->GetItemAt(bar, 5), nullptr);
+    EXPECT_EQ(view->ItemRect(0), (TRect{0, 0, width - ui::kScrollBarSize, view->RowHeight}));
+    const struct {
+        const char* What;
+        int Y;   // a click on the bar; -1: a wheel notch down, -2: up
+        int Top; // TopIndex after
+    } steps[] = {{"the lower arrow", height - 4, 1},
+                 {"the track below the thumb", height - 20, 6},
+                 {"the upper arrow", 4, 5},
+                 {"a notch down", -1, 8},
+                 {"a notch up", -2, 5}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.What);
+        if (step.Y >= 0)
+            ui::SimulateClick(*view, bar, step.Y);
+        else
+            ui::SimulateWheel(*view, step.Y == -1 ? -120 : 120, 20, 20);
+        EXPECT_EQ(view->TopIndex(), step.Top);
+    }
+    for (int i = 0; i < 20; ++i)
+        ui::SimulateWheel(*view, -120, 20, 20);
+    EXPECT_EQ(view->TopIndex(), 35) << "the last row shows at the bottom";
+    EXPECT_EQ(view->Selected(), nullptr);
+    EXPECT_EQ(clicks, 0);
+    // The thumb, at the foot of the track, dragged to its top: the first row.
+    const int thumb = height - ui::kScrollBarSize - 3;
+    ui::SimulateMouseDown(*view, TMouseButton::mbLeft, bar, thumb);
+    ui::SimulateMouseMove(*view, bar, 0);
+    ui::SimulateMouseUp(*view, TMouseButton::mbLeft, bar, 0);
+    EXPECT_EQ(view->TopIndex(), 0);
+    EXPECT_EQ(clicks, 0);
+    // The keys move the rows with the selection, and the thumb with them.
+    ui::SimulateKey(*view, VK_END);
+    EXPECT_EQ(view->TopIndex(), 35);
+    {
+        const auto image = ui::GrabImage(*view);
+        const int track = height - ui::kScrollBarSize;
+        EXPECT_EQ(image->Canvas().Pixels(bar, track - 4), ColorToRGB(clBtnFace))
+            << "the thumb at the foot of the track";
+        EXPECT_NE(image->Canvas().Pixels(bar, ui::kScrollBarSize + 4), ColorToRGB(clBtnFace))
+            << "the track above it";
+    }
+    // Rows that fit: no bar, the rows as wide as the view.
+    while (view->Items().Count() > 5)
+        view->Items().Delete(view->Items().Count() - 1);
+    EXPECT_EQ(ink(*ui::GrabImage(*view), width - ui::kScrollBarSize, width, 0, height), 0);
+    EXPECT_EQ(view->ItemRect(0).Right, width);
+    EXPECT_NE(view->GetItemAt(bar, 5), nullptr);
 }
 
 } // namespace
