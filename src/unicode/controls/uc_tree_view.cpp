@@ -101,8 +101,45 @@ void TUcCustomTreeView::MakeVisible(TUcTreeNode* node) {
     FTopItem = first;
 }
 
+int TUcCustomTreeView::FullRows() const {
+    return std::max(ClientHeight() / std::max(RowHeight, 1), 1);
+}
+
+int TUcCustomTreeView::ShownCount() const {
+    int count = 0;
+    for (const TUcTreeNode* node = FNodes.GetFirstNode(); node; node = node->GetNextVisible())
+        ++count;
+    return count;
+}
+
+int TUcCustomTreeView::ShownIndexOf(const TUcTreeNode* node) const {
+    int index = 0;
+    for (const TUcTreeNode* at = FNodes.GetFirstNode(); at; at = at->GetNextVisible(), ++index)
+        if (at == node) return index;
+    return -1;
+}
+
+int TUcCustomTreeView::ItemsWidth() const {
+    return std::max(Width() - (ShowsScrollBar() ? ui::kScrollBarSize : 0), 0);
+}
+
+ui::TScrollBarParts TUcCustomTreeView::ScrollBarParts() const {
+    const int count = ShownCount();
+    const int last = std::max(count - FullRows(), 0);
+    return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), ClientHeight()}, true, 0, last,
+                               std::clamp(ShownIndexOf(TopItem()), 0, last), FullRows(), count);
+}
+
+void TUcCustomTreeView::ScrollTo(int row) {
+    row = std::clamp(row, 0, std::max(ShownCount() - FullRows(), 0));
+    TUcTreeNode* node = FNodes.GetFirstNode();
+    for (; node && row > 0; --row)
+        node = node->GetNextVisible();
+    SetTopItem(node);
+}
+
 TUcTreeNode* TUcCustomTreeView::GetNodeAt(int x, int y) const {
-    if (x < 0 || x >= Width() || y < 0) return nullptr;
+    if (x < 0 || x >= ItemsWidth() || y < 0) return nullptr;
     TUcTreeNode* node = TopItem();
     for (int row = y / std::max(RowHeight, 1); node && row > 0; --row)
         node = node->GetNextVisible();
@@ -113,7 +150,7 @@ TRect TUcCustomTreeView::LabelRect(const TUcTreeNode& node) const {
     const int row = RowOf(node);
     if (row < 0) return TRect{};
     const int left = (node.Level() + 1) * Indent;
-    return TRect{left, row * RowHeight, Width(), (row + 1) * RowHeight};
+    return TRect{left, row * RowHeight, ItemsWidth(), (row + 1) * RowHeight};
 }
 
 void TUcCustomTreeView::FullExpand() {
@@ -252,6 +289,7 @@ void TUcCustomTreeView::PaintControl() {
     TCanvas& canvas = Canvas();
     canvas.Brush().SetColor(Color());
     canvas.FillRect(ClientRect());
+    const int width = ItemsWidth();
     int top = 0;
     for (TUcTreeNode* node = TopItem(); node && top < ClientHeight();
          node = node->GetNextVisible(), top += RowHeight) {
@@ -263,19 +301,25 @@ void TUcCustomTreeView::PaintControl() {
             canvas.DrawText(node->Expanded ? u"-" : u"+", sign,
                             DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
         }
-        TRect label{(level + 1) * Indent, top, Width(), top + RowHeight};
+        TRect label{(level + 1) * Indent, top, width, top + RowHeight};
         if (node == FSelected) {
             canvas.Brush().SetColor(clHighlight);
             canvas.Font().SetColor(clHighlightText);
-            label.Right = std::min(label.Left + canvas.TextWidth(node->Text()) + 4, Width());
+            label.Right = std::min(label.Left + canvas.TextWidth(node->Text()) + 4, width);
             canvas.FillRect(label);
         }
         label.Left += 2;
         canvas.DrawText(node->Text(), label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
+    if (ShowsScrollBar()) ui::DrawScrollBar(canvas, ScrollBarParts(), true);
 }
 
 void TUcCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    int top = ShownIndexOf(TopItem());
+    if (FBarMouse.Down(ShowsScrollBar(), ScrollBarParts(), button, TPoint{x, y}, top)) {
+        ScrollTo(top); // the bar is no part of the rows: no mouse events
+        return;
+    }
     TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
     if (button != TMouseButton::mbLeft) return;
     TUcTreeNode* node = GetNodeAt(x, y);
@@ -292,15 +336,24 @@ void TUcCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x,
     SetSelected(node);
 }
 
+void TUcCustomTreeView::MouseMove(TShiftState shift, int x, int y) {
+    if (int top = 0; FBarMouse.Move(ScrollBarParts(), TPoint{x, y}, top)) return ScrollTo(top);
+    TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
+}
+
+void TUcCustomTreeView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+    if (FBarMouse.Up(button)) return;
+    TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
+}
+
+void TUcCustomTreeView::Click() {
+    if (FBarMouse.TakeClick()) return;
+    TUcWideControl<TCustomControl>::Click();
+}
+
 bool TUcCustomTreeView::MouseWheel(TShiftState shift, int delta, int x, int y) {
     if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
-    TUcTreeNode* top = TopItem();
-    for (int rows = 3; top && rows > 0; --rows) {
-        TUcTreeNode* next = delta < 0 ? top->GetNextVisible() : top->GetPrevVisible();
-        if (!next) break;
-        top = next;
-    }
-    SetTopItem(top);
+    ScrollTo(std::max(ShownIndexOf(TopItem()), 0) + (delta < 0 ? 3 : -3));
     return true;
 }
 

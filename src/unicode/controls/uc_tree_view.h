@@ -1,7 +1,8 @@
 #pragma once
 // TUcTreeView: a tree of wide node texts drawn on the control's canvas, one
 // row of RowHeight pixels per node shown (every parent expanded), indented
-// by Indent per level. A click selects the node under it, a double click
+// by Indent per level; a vertical scroll bar shows at the right while the
+// rows overflow. A click selects the node under it, a double click
 // expands or collapses it; the arrow keys move the selection (Right and
 // Left expand and collapse, a collapse that hides the selection selecting the
 // collapsed node), Home, End, Page Up and Page Down move it too, F2 edits the selected node's
@@ -15,6 +16,7 @@
 #include <functional>
 
 #include "platform/ui/control.h"
+#include "platform/ui/scroll_bar_parts.h"
 #include "unicode/controls/uc_tree_nodes.h"
 #include "unicode/controls/uc_wide_control.h"
 #include "unicode/text/uc_string_list.h"
@@ -96,6 +98,9 @@ public:
 protected:
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
+    void MouseMove(TShiftState shift, int x, int y) override;
+    void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    void Click() override;
     void DblClick() override;
     void KeyDown(uint16_t& key, TShiftState shift) override;
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
@@ -111,12 +116,27 @@ private:
     TUcTreeNode* LastVisible() const;
     // The node shown a page (the rows less one) below or above another.
     TUcTreeNode* PageFrom(TUcTreeNode* node, bool down) const;
+    // The rows that show whole.
+    int FullRows() const;
+    // The nodes shown when scrolled (the children of expanded nodes), and
+    // the place of one among them (-1 for a node not among them).
+    int ShownCount() const;
+    int ShownIndexOf(const TUcTreeNode* node) const;
+    // The vertical bar, at the right beside the labels, shows while the
+    // rows overflow; its positions are the top rows from the first to the
+    // last page's.
+    bool ShowsScrollBar() const { return ShownCount() > FullRows(); }
+    int ItemsWidth() const;
+    ui::TScrollBarParts ScrollBarParts() const;
+    // The top row a person scrolls to: kept between the first and the last page.
+    void ScrollTo(int row);
 
     TUcTreeNodes FNodes{this};
     TUcTreeNode* FSelected = nullptr;
     TUcTreeNode* FTopItem = nullptr;
     TUcTreeNode* FEditing = nullptr;
     TUcLabelEditor* FEditor = nullptr;
+    ui::TScrollBarMouse FBarMouse{true};
 };
 
 class TUcTreeView : public TUcCustomTreeView {

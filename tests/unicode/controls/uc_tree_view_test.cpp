@@ -522,9 +522,93 @@ TEST(UcTreeView, RowsAreIndentedPerLevelWithTheSelectedLabelHighlighted) {
     EXPECT_GT(inkIn(view->Indent, 2 * view->Indent, 0, window), 5); // the top label
     EXPECT_EQ(inkIn(0, 2 * view->Indent, row, window), 0);          // the child's indent
     EXPECT_EQ(image->Canvas().Pixels(2 * view->Indent + 1, row + 1), ColorToRGB(clHighlight));
-    EXPECT_EQ(image->Canvas().Pixels(140, row + 1), window); // the highlight ends after the text
-    EXPECT_EQ(view->LabelRect(*top->getFirstChild()), (TRect{2 * view->Indent, row, 150, 2 * row}));
+    EXPECT_EQ(image->Canvas().Pixels(120, row + 1), window); // the highlight ends after the text
+    // Four rows in three: the labels end at the scroll bar.
+    EXPECT_EQ(view->LabelRect(*top->getFirstChild()),
+              (TRect{2 * view->Indent, row, 150 - ui::kScrollBarSize, 2 * row}));
     EXPECT_EQ(view->LabelRect(*view->Items().GetNodeFromIndex(3)), TRect{}); // below the rows
+}
+
+// Thirty rows shown (a node's four children among them) in a view of five:
+// a bar at the right, drawn beside the labels, reaches every row by its
+// arrows, its track and its thumb, as the wheel and the keys do, and selects
+// nothing; rows that fit show no bar.
+TEST(UcTreeView, AScrollBarShowsWhileTheRowsOverflowAndReachesEveryRow) {
+    TUcForm form(nullptr);
+    auto* view = new TUcTreeView(&form);
+    view->SetParent(&form);
+    const int width = 150, height = 5 * view->RowHeight;
+    view->SetBounds(0, 0, width, height);
+    TUcTreeNodes& nodes = view->Items();
+    TUcTreeNode* parent = nodes.AddChild(nullptr, u"parent");
+    for (int i = 0; i < 4; ++i)
+        nodes.AddChild(parent, u"child");
+    parent->Expanded = true;
+    for (int i = 0; i < 25; ++i)
+        nodes.Add(nullptr, u"node");
+    std::vector<TUcTreeNode*> shown; // the rows in order
+    for (TUcTreeNode* node = nodes.GetFirstNode(); node; node = node->GetNextVisible())
+        shown.push_back(node);
+    ASSERT_EQ(shown.size(), 30u);
+    int clicks = 0;
+    view->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    const int bar = width - ui::kScrollBarSize / 2;
+    {
+        const auto image = ui::GrabImage(*view);
+        EXPECT_EQ(image->Canvas().Pixels(bar, ui::kScrollBarSize + 4), ColorToRGB(clBtnFace))
+            << "the thumb below the upper arrow";
+        EXPECT_NE(image->Canvas().Pixels(bar, height - ui::kScrollBarSize - 4),
+                  ColorToRGB(clWindow))
+            << "the track";
+    }
+    EXPECT_EQ(view->GetNodeAt(bar, 5), nullptr);
+    EXPECT_EQ(view->LabelRect(*parent).Right, width - ui::kScrollBarSize);
+    const struct {
+        const char* What;
+        int Y;   // a click on the bar; -1: a wheel notch down, -2: up
+        int Top; // the row of the top item after
+    } steps[] = {{"the lower arrow", height - 4, 1},
+                 {"the track below the thumb", height - 20, 6},
+                 {"the upper arrow", 4, 5},
+                 {"a notch down", -1, 8},
+                 {"a notch up", -2, 5}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.What);
+        if (step.Y >= 0)
+            ui::SimulateClick(*view, bar, step.Y);
+        else
+            ui::SimulateWheel(*view, step.Y == -1 ? -120 : 120, 20, 20);
+        EXPECT_EQ(view->TopItem(), shown[static_cast<size_t>(step.Top)]);
+    }
+    for (int i = 0; i < 20; ++i)
+        ui::SimulateWheel(*view, -120, 20, 20);
+    EXPECT_EQ(view->TopItem(), shown[25]) << "the last row shows at the bottom";
+    EXPECT_EQ(view->Selected(), nullptr);
+    EXPECT_EQ(clicks, 0);
+    // The thumb, at the foot of the track, dragged to its top: the first row.
+    const int thumb = height - ui::kScrollBarSize - 3;
+    ui::SimulateMouseDown(*view, TMouseButton::mbLeft, bar, thumb);
+    ui::SimulateMouseMove(*view, bar, 0);
+    ui::SimulateMouseUp(*view, TMouseButton::mbLeft, bar, 0);
+    EXPECT_EQ(view->TopItem(), shown[0]);
+    EXPECT_EQ(clicks, 0);
+    // The keys move the rows with the selection, and the thumb with them.
+    ui::SimulateKey(*view, VK_END);
+    EXPECT_EQ(view->Selected(), shown[29]);
+    EXPECT_EQ(view->TopItem(), shown[25]);
+    EXPECT_EQ(ui::GrabImage(*view)->Canvas().Pixels(bar, height - ui::kScrollBarSize - 4),
+              ColorToRGB(clBtnFace))
+        << "the thumb at the foot of the track";
+    // Rows that fit: no bar, the labels as wide as the view.
+    view->FullCollapse();
+    while (nodes.Count() > 5)
+        nodes.GetNodeFromIndex(nodes.Count() - 1)->Delete();
+    const auto image = ui::GrabImage(*view);
+    for (int y = 0; y < height; ++y)
+        EXPECT_EQ(image->Canvas().Pixels(bar, y), ColorToRGB(clWindow)) << y;
+    EXPECT_EQ(view->LabelRect(*parent).Right, width);
+    EXPECT_NE(view->GetNodeAt(bar, 5), nullptr);
 }
 
 } // namespace
