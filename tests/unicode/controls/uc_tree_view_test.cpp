@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/graphics/colors.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "support/scroll_bar_steps.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_label_editor.h"
@@ -564,34 +566,11 @@ TEST(UcTreeView, AScrollBarShowsWhileTheRowsOverflowAndReachesEveryRow) {
     }
     EXPECT_EQ(view->GetNodeAt(bar, 5), nullptr);
     EXPECT_EQ(view->LabelRect(*parent).Right, width - ui::kScrollBarSize);
-    const struct {
-        const char* What;
-        int Y;   // a click on the bar; -1: a wheel notch down, -2: up
-        int Top; // the row of the top item after
-    } steps[] = {{"the lower arrow", height - 4, 1},
-                 {"the track below the thumb", height - 20, 6},
-                 {"the upper arrow", 4, 5},
-                 {"a notch down", -1, 8},
-                 {"a notch up", -2, 5}};
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.What);
-        if (step.Y >= 0)
-            ui::SimulateClick(*view, bar, step.Y);
-        else
-            ui::SimulateWheel(*view, step.Y == -1 ? -120 : 120, 20, 20);
-        EXPECT_EQ(view->TopItem(), shown[static_cast<size_t>(step.Top)]);
-    }
-    for (int i = 0; i < 20; ++i)
-        ui::SimulateWheel(*view, -120, 20, 20);
-    EXPECT_EQ(view->TopItem(), shown[25]) << "the last row shows at the bottom";
+    testsupport::ExpectScrollBarReachesEveryRow(*view, bar, height, 25, [&] {
+        return static_cast<int>(std::find(shown.begin(), shown.end(), view->TopItem()) -
+                                shown.begin());
+    });
     EXPECT_EQ(view->Selected(), nullptr);
-    EXPECT_EQ(clicks, 0);
-    // The thumb, at the foot of the track, dragged to its top: the first row.
-    const int thumb = height - ui::kScrollBarSize - 3;
-    ui::SimulateMouseDown(*view, TMouseButton::mbLeft, bar, thumb);
-    ui::SimulateMouseMove(*view, bar, 0);
-    ui::SimulateMouseUp(*view, TMouseButton::mbLeft, bar, 0);
-    EXPECT_EQ(view->TopItem(), shown[0]);
     EXPECT_EQ(clicks, 0);
     // The keys move the rows with the selection, and the thumb with them.
     ui::SimulateKey(*view, VK_END);
