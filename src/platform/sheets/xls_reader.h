@@ -15,7 +15,7 @@ class TSheetLines;
 // A file larger than this is refused before FreeXL reads it whole.
 inline constexpr uint64_t kMaxXlsBytes = uint64_t(64) << 20;
 // The child is ended and the file refused after this.
-inline constexpr std::chrono::seconds kXlsChildDeadline{30};
+inline constexpr std::chrono::seconds kXlsChildDeadline{10};
 
 // Throws TSheetError when the file is not a readable workbook.
 void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines);

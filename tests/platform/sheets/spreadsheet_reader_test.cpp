@@ -126,6 +126,34 @@ TEST(XlsxReader, GapsAndCellsWithoutReferencesKeepTheirPlaces) {
     EXPECT_EQ(read.Lines, (std::vector<WideString>{u"1\t\t3", u"4\t\t6", u"", u"", u"\tx"}));
 }
 
+TEST(XlsxReader, WorkbookVariants) {
+    // A date in the 1904 system; a package without relationship parts, whose
+    // sheet, shared strings and styles have their usual names.
+    std::string data =
+        "<row r=\"1\"><c r=\"A1\" s=\"3\"><v>44907</v></c><c r=\"B1\" t=\"s\"><v>0</v></c></row>";
+    auto entries = testsupport::XlsxEntries(data, testsupport::XlsxSharedStrings({"Durand"}));
+    TempDir dir;
+    auto date1904 = entries;
+    for (auto& [name, bytes] : date1904)
+        if (name == "xl/workbook.xml")
+            bytes.replace(bytes.find("<workbookPr/>"), 13, "<workbookPr date1904=\"1\"/>");
+    testsupport::WriteZip(dir.Narrow("1904.xlsx"), date1904);
+    TRead read = Read(dir.Wide("1904.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"13/12/2026\tDurand"}));
+
+    testsupport::TZipEntries bare;
+    for (const auto& [name, bytes] : entries) {
+        if (name.find("_rels") != std::string::npos || name == "xl/worksheets/sheet1.xml") continue;
+        bare.push_back(
+            {name == "xl/worksheets/first.xml" ? "xl/worksheets/sheet1.xml" : name, bytes});
+    }
+    testsupport::WriteZip(dir.Narrow("bare.xlsx"), bare);
+    read = Read(dir.Wide("bare.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"12/12/2022\tDurand"}));
+}
+
 TEST(OdsReader, CellsOfEveryKind) {
     std::vector<TCellCase> cases = {
         {" office:value-type=\"string\"><text:p>Durand</text:p>", u"Durand"},
