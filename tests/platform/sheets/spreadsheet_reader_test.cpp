@@ -343,6 +343,23 @@ TEST(SpreadsheetReader, ZipBombIsRefusedAtTheBound) {
     TRead read = Read(dir.Wide("bomb.xlsx"));
     EXPECT_FALSE(read.Ok);
     EXPECT_NE(read.Error.find("unpacks to more than 64 MB"), std::string::npos) << read.Error;
+
+    // The same bomb whose headers claim 1,000 bytes: stopped by the bytes counted.
+    std::string bytes = testsupport::ReadBytes(dir.Path() / "bomb.xlsx");
+    const std::string sheet = "xl/worksheets/first.xml";
+    const uint32_t claimed = 1000;
+    int patched = 0;
+    for (size_t at = bytes.find(sheet); at != std::string::npos; at = bytes.find(sheet, at + 1)) {
+        if (at >= 30 && bytes.compare(at - 30, 4, "PK\x03\x04") == 0)
+            std::memcpy(&bytes[at - 30 + 22], &claimed, 4), ++patched;
+        else if (at >= 46 && bytes.compare(at - 46, 4, "PK\x01\x02") == 0)
+            std::memcpy(&bytes[at - 46 + 24], &claimed, 4), ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    testsupport::WriteBytes(dir.Path() / "liar.xlsx", bytes);
+    read = Read(dir.Wide("liar.xlsx"));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Error.find("unpacks to more than 64 MB"), std::string::npos) << read.Error;
 }
 
 TEST(SpreadsheetReader, DamagedFilesGiveAReason) {
