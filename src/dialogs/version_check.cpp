@@ -46,7 +46,23 @@ WideString WithVersion(const WideString& message, const AnsiString& remote) {
     return text;
 }
 
+TVersionServiceMaker& ServiceMaker() {
+    static TVersionServiceMaker maker;
+    return maker;
+}
+
 } // namespace
+
+TVersionServiceMaker SetVersionServiceMaker(TVersionServiceMaker maker) {
+    TVersionServiceMaker previous = std::move(ServiceMaker());
+    ServiceMaker() = std::move(maker);
+    return previous;
+}
+
+std::unique_ptr<TKVVersionService> MakeVersionService() {
+    if (ServiceMaker()) return ServiceMaker()();
+    return std::make_unique<THttpVersionService>(kVersionServiceBase);
+}
 
 THttpVersionService::THttpVersionService(AnsiString base, uint32_t connectMs, uint32_t readMs)
     : FBase(std::move(base)), FConnectMs(connectMs), FReadMs(readMs) {}

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/net/http_line.h"
 #include "platform/rtl/string_types.h"
@@ -39,6 +40,16 @@ private:
     uint32_t FReadMs;
     net::THttpLineRequest FRequest;
 };
+
+// The publisher's version service the program asks.
+inline constexpr const char* kVersionServiceBase = "https://www.oxel.example";
+
+// Makes the service a check asks: the publisher's over HTTP unless a test
+// installed a maker of its own (an empty maker restores it); returns the
+// previous maker.
+using TVersionServiceMaker = std::function<std::unique_ptr<TKVVersionService>()>;
+TVersionServiceMaker SetVersionServiceMaker(TVersionServiceMaker maker);
+std::unique_ptr<TKVVersionService> MakeVersionService();
 
 struct TVersionVerdict {
     int32_t Message = 828; // 225 failure, 826 new version, 827 update, 828 up to date
