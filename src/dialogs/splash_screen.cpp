@@ -73,11 +73,11 @@ TKVDialogCopyright::TKVDialogCopyright(TComponent* owner, const AnsiString& vers
     SetBorderStyle(TFormBorderStyle::bsNone);
     SetColor(clWhite);
     DoubleBuffered = true;
+    SetDesignSize(kWidth, kAboutHeight);
     BuildFrame();
     BuildTop();
     BuildLogos();
     PaintBox = Place<TPaintBox>(this, this, 4, 157, kWidth - 8, 334);
-    PaintBox->SetAnchors(TAnchors{.Left = true, .Top = true, .Right = false, .Bottom = true});
     PaintBox->Font().SetName(u"Arial");
     PaintBox->Font().SetHeight(-12);
     PaintBox->OnPaint = [this](TObject*) { PaintBoxPaint(); };
@@ -97,9 +97,10 @@ TKVDialogCopyright::TKVDialogCopyright(TComponent* owner, const AnsiString& vers
         BtnClose->SetVisible(true);
         ImageTH->SetWidth(0);
         ImageOxel->SetWidth(0);
+        PaintBox->SetAnchors(TAnchors{.Left = true, .Top = true, .Right = false, .Bottom = true});
+    } else {
+        SetDesignSize(kWidth, kSplashHeight); // only the top part shows
     }
-    // Only the top part shows without credits.
-    SetDesignSize(kWidth, FCredits.empty() ? kSplashHeight : kAboutHeight);
     FTimer = new TTimer(this);
     FTimer->SetInterval(10);
     FTimer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
