@@ -237,10 +237,12 @@ void TKVDialogCopyright::PaintCredit(TCanvas& canvas, const TLaidLine& laid, int
     const TCreditFade fade = FadeCredit(y, PaintBox->Height(), laid.Height);
     if (!fade.Drawn || y + fade.Shift <= 0) return;
     SetCreditFont(canvas, laid.Line);
-    if (fade.Grey >= 0) {
-        if (!laid.Line.Inverted) canvas.Font().SetColor(GreyColor(fade.Grey));
+    // A black text fades to grey, and so does an inverted line's black
+    // background (its white text stays white).
+    if (fade.Grey >= 0 && laid.Line.Inverted)
         canvas.Brush().SetColor(GreyColor(fade.Grey));
-    }
+    else if (fade.Grey >= 0)
+        canvas.Font().SetColor(GreyColor(fade.Grey));
     canvas.TextOut(kCreditLeft, static_cast<int>(y + fade.Shift), laid.Line.Text);
 }
 

@@ -92,13 +92,14 @@ TEST(SplashScreen, ShowsItsLinesAndClosesItselfAfterTwoSeconds) {
         EXPECT_FALSE(box->BtnClose->Visible());
         EXPECT_TRUE(box->ImageTH->Visible());
         EXPECT_FALSE(box->ImageOxel2->Visible());
+        testsupport::KeepGrab(*box, "splash.png");
         clock.Advance(2000);
         box->TimerTimer(nullptr);
         EXPECT_TRUE(box->Modal()) << "open at 2000 ms";
         clock.Advance(1);
         box->TimerTimer(nullptr); // closes the box: the modal loop ends
     });
-    ShowSplashScreen(u"BRIVANA", u"2.22", u"19/02/2010", u"", u"", true, false);
+    ShowSplashScreen(u"BRIVANA", u"2.22", u"19/02/2010", u"", u"© Oxel 2010", true, false);
     EXPECT_EQ(script.Taken(), 1);
     EXPECT_EQ(servicesMade, 0) << "the display leaves the version check off";
     SetVersionServiceMaker(previous);
@@ -170,13 +171,19 @@ TEST_F(AboutBox, PaintsEachLineAsItsPrefixSays) {
         At(0);
         const Lines calls = TextCalls(*Box);
         ASSERT_EQ(calls.size(), 3u) << "malformed prefixes and empty lines draw nothing";
-        EXPECT_EQ(calls[0].rfind("15,111 \"Word\" font=Arial,10,b,clBlack brush=clear", 0),
-                  0u)
+        EXPECT_EQ(calls[0].rfind("15,111 \"Word\" font=Arial,10,b,clBlack brush=clear", 0), 0u)
             << calls[0];
         EXPECT_NE(calls[1].find("\" Word \" font=Arial,8,b,clWhite brush=clBlack"),
                   std::string::npos)
             << calls[1];
         EXPECT_NE(calls[2].find("\"" + std::string(kMaxCreditText, 'y') + "\""), std::string::npos);
+        // Moved up until the inverted line's top is at 18: drawn 12 higher,
+        // its background grey, its text still white.
+        const int inverted = std::stoi(calls[1].substr(3));
+        At(1500 + (inverted - 18) * 25);
+        const Lines faded = TextCalls(*Box);
+        ASSERT_FALSE(faded.empty());
+        EXPECT_EQ(faded[0], "15,6 \" Word \" font=Arial,8,b,clWhite brush=$00666666");
         ui::SimulateKey(*Box, VK_ESCAPE);
         EXPECT_TRUE(IsOpen(*Box)) << "Esc is not handled";
         ui::SimulateClick(*Box->BtnClose, 10, 10);
@@ -237,7 +244,7 @@ TEST_F(AboutBox, CreditsAndLogosAtChosenTimes) {
         // Mid-fade, the first line (its top at 18) is drawn 12 pixels higher, in grey.
         At(1500 + 93 * 25);
         EXPECT_EQ(TextCalls(*Box).at(0).rfind("15,6 \"LUMENO BOARD\" font=Arial,12,b,$0066"
-                                              "6666",
+                                              "6666 brush=clear",
                                               0),
                   0u)
             << TextCalls(*Box).at(0);
