@@ -349,8 +349,11 @@ TEST_F(AboutBox, TheVersionIsCheckedOnceThroughTheService) {
     peer.Accept().ReceiveUntil("\r\n\r\n");
     peer.Send("HTTP/1.1 200 OK\r\nContent-Length: 3\r\nConnection: close\r\n\r\n6.0").Close();
     const std::string base = "http://127.0.0.1:" + std::to_string(peer.Port());
-    const TVersionServiceMaker previous = SetVersionServiceMaker(
-        [&] { return std::make_unique<THttpVersionService>(base, 20000, 20000); });
+    int made = 0;
+    const TVersionServiceMaker previous = SetVersionServiceMaker([&] {
+        ++made;
+        return std::make_unique<THttpVersionService>(base, 20000, 20000);
+    });
     std::vector<WideString> opened;
     ui::TScopedWebAddressOpener recorder(
         [&](const WideString& address) { opened.push_back(address); });
@@ -366,6 +369,7 @@ TEST_F(AboutBox, TheVersionIsCheckedOnceThroughTheService) {
         },
         0, "5.3");
     SetVersionServiceMaker(previous);
+    EXPECT_EQ(made, 1) << "asked once, at the first tick";
     ASSERT_TRUE(Box->VersionVerdict());
     EXPECT_EQ(Box->VersionVerdict()->Message, 826);
     EXPECT_EQ(opened, (std::vector<WideString>{kPublisherSite}));
@@ -390,8 +394,8 @@ TEST_F(AboutBox, ClosingBeforeTheAnswerCancelsTheCheck) {
         },
         0, "5.3");
     EXPECT_TRUE(net::PumpUntil([&] { return peer.Idle(); }, 10000));
-    Box.reset(); // the request goes with the box: no answer, no box
-    net::PumpUntil([] { return false; }, 50);
+    EXPECT_FALSE(Box->VersionVerdict());
+    Box.reset(); // the request goes with the box: no answer comes to a freed box
     SetVersionServiceMaker(previous);
 }
 

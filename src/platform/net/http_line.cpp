@@ -15,9 +15,12 @@ namespace net {
 namespace {
 
 // Apart from the downloads' manager: a line request never waits behind a file.
+// Freed at exit, before whatever was set up earlier (the fonts, the window
+// system): freeing it stops and joins its thread, which a request just
+// cancelled may have left connecting while the process ends.
 QNetworkAccessManager& LineManager() {
-    static auto* manager = new QNetworkAccessManager();
-    return *manager;
+    static QNetworkAccessManager manager;
+    return manager;
 }
 
 WideString ErrorText(const QString& text) {
