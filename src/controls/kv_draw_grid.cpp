@@ -162,6 +162,12 @@ void TKVDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
             FTitleCol = FromAbsCol(cell.X);
             const TKVTitleEvent& event = shift.Double ? OnDblClickTitle : OnClickTitle;
             if (event && FTitleCol > 0) event(this, FTitleCol);
+        } else if (shift.Double && !Focused()) {
+            // The double click gave the keys to another control (an in-grid
+            // editor it opened): its second press, on the cell the first
+            // one selected, leaves them there.
+            TCustomControl::MouseDown(button, shift, x, y);
+            return;
         }
     }
     TUcCustomDrawGrid::MouseDown(button, shift, x, y);

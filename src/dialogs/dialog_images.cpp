@@ -115,3 +115,22 @@ std::unique_ptr<TPNGObject> ListMark(int index) {
     return DrawPicture(
         16, 16, [colors](double x, double y) { return Disc(x, y, 16, colors.Fill, colors.Rim); });
 }
+
+std::unique_ptr<TPNGObject> InsertRowGlyph() {
+    auto png = DrawPicture(21, 21, [](double x, double y) -> TShade {
+        const bool bar = std::abs(y - 10.5) <= 2 && std::abs(x - 10.5) <= 7;
+        const bool post = std::abs(x - 10.5) <= 2 && std::abs(y - 10.5) <= 7;
+        return bar || post ? TShade{Rgb(24, 150, 48), 1} : TShade{};
+    });
+    AddGamma(*png);
+    return png;
+}
+
+std::unique_ptr<TPNGObject> DeleteRowGlyph() {
+    auto png = DrawPicture(21, 21, [](double x, double y) -> TShade {
+        return std::abs(y - 10.5) <= 2 && std::abs(x - 10.5) <= 7 ? TShade{Rgb(218, 36, 36), 1}
+                                                                  : TShade{};
+    });
+    AddGamma(*png);
+    return png;
+}

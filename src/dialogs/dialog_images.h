@@ -31,3 +31,8 @@ std::unique_ptr<TPNGObject> CancelGlyph();
 // blue disc.
 inline constexpr int kListMarkCount = 5;
 std::unique_ptr<TPNGObject> ListMark(int index);
+
+// The start-list editor's row buttons (21 x 21): a green plus that inserts a
+// row, a red minus that deletes one.
+std::unique_ptr<TPNGObject> InsertRowGlyph();
+std::unique_ptr<TPNGObject> DeleteRowGlyph();
