@@ -1,0 +1,112 @@
+#include "dialogs/import_lines.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "foundation/file_utils.h"
+#include "foundation/text_utils.h"
+#include "racedb/kv_message.h"
+#include "unicode/text/uc_string_list.h"
+#include "unicode/text/wide_conversions.h"
+
+namespace {
+
+// The line breaks the list's text splitting counts: CR LF, CR, LF, U+2028.
+int64_t CountLineBreaks(const WideString& text) {
+    int64_t breaks = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c == u'\0') break;
+        if (c == u'\n' || c == u'\x2028') ++breaks;
+        if (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) ++breaks;
+    }
+    return breaks;
+}
+
+// A wide list whose text is refused, before it is split, when it has more
+// lines than a table may have: a file of a million lines costs one pass.
+class TBoundedLines : public TUcStringList {
+public:
+    void SetTextStr(const WideString& text) override {
+        FTooMany = CountLineBreaks(text) >= kMaxImportLines;
+        if (FTooMany) {
+            Clear();
+            return;
+        }
+        TUcStringList::SetTextStr(text);
+    }
+    bool TooMany() const { return FTooMany; }
+
+private:
+    bool FTooMany = false;
+};
+
+WideString TooManyLines() {
+    return GetMessageText("KVDialogImport", "TooManyLines", u"le tableau a plus de %d lignes");
+}
+
+TImportRead Refused(const WideString& error) { return TImportRead{false, false, error}; }
+
+TImportRead TakeLines(const TBoundedLines& source, TKVWideStringList& lines) {
+    lines.Clear();
+    if (source.TooMany())
+        return Refused(KVreplace(TooManyLines(), u"%d", Utf8ToWide(std::to_string(kMaxImportLines))));
+    for (int i = 0; i < source.GetCount(); ++i)
+        lines.Add(source.Get(i));
+    return TImportRead{true, false, {}};
+}
+
+} // namespace
+
+TImportRead ReadImportFile(const WideString& path, TKVWideStringList& lines) {
+    lines.Clear();
+    std::error_code failure;
+    const auto size = std::filesystem::file_size(std::filesystem::path(path), failure);
+    if (failure)
+        return Refused(GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
+    if (size > static_cast<uintmax_t>(kMaxImportBytes))
+        return Refused(KVreplace(GetMessageText("KVDialogImport", "TooLarge",
+                                                u"le fichier dépasse %d Mo"),
+                                 u"%d", Utf8ToWide(std::to_string(kMaxImportBytes >> 20))));
+    TBoundedLines read;
+    try {
+        read.LoadFromFile(path);
+    } catch (...) {
+        return Refused(GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
+    }
+    return TakeLines(read, lines);
+}
+
+TImportRead SplitImportText(const WideString& text, TKVWideStringList& lines) {
+    TBoundedLines read;
+    read.SetTextStr(text);
+    return TakeLines(read, lines);
+}
+
+std::vector<WideString> SplitImportFields(const WideString& line, char16_t separator,
+                                          bool delimited, int codage) {
+    std::vector<WideString> fields;
+    if (codage < icUnicode || codage > icAnsi) return fields;
+    const WideString text = line.substr(0, line.find(u'\r'));
+    const WideString sep(1, separator);
+    const WideString quote = delimited ? u"\"" : u"";
+    size_t start = 0;
+    while (static_cast<int>(fields.size()) < kImportColumns - 1) {
+        const size_t end = text.find(separator, start);
+        const WideString piece = text.substr(start, end == WideString::npos ? end : end - start);
+        WideString field;
+        if (codage == icUnicode) {
+            field = TrimLeftWideText(TrimRightWideText(GetWideField(piece, 1, sep, quote)));
+        } else {
+            const AnsiString bytes = GetField(ToDefaultCodePage(piece), 1, ToDefaultCodePage(sep),
+                                              ToDefaultCodePage(quote));
+            field = codage == icUtf8 ? TrimLeftWideText(TrimRightWideText(Utf8ToWide(bytes)))
+                                     : FromDefaultCodePage(TrimLeftText(TrimRightText(bytes)));
+        }
+        fields.push_back(field);
+        if (end == WideString::npos) break;
+        start = end + 1;
+    }
+    return fields;
+}
