@@ -51,7 +51,8 @@ TImportRead Refused(const WideString& error) { return TImportRead{false, false, 
 TImportRead TakeLines(const TBoundedLines& source, TKVWideStringList& lines) {
     lines.Clear();
     if (source.TooMany())
-        return Refused(KVreplace(TooManyLines(), u"%d", Utf8ToWide(std::to_string(kMaxImportLines))));
+        return Refused(
+            KVreplace(TooManyLines(), u"%d", Utf8ToWide(std::to_string(kMaxImportLines))));
     for (int i = 0; i < source.GetCount(); ++i)
         lines.Add(source.Get(i));
     return TImportRead{true, false, {}};
@@ -64,16 +65,18 @@ TImportRead ReadImportFile(const WideString& path, TKVWideStringList& lines) {
     std::error_code failure;
     const auto size = std::filesystem::file_size(std::filesystem::path(path), failure);
     if (failure)
-        return Refused(GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
+        return Refused(
+            GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
     if (size > static_cast<uintmax_t>(kMaxImportBytes))
-        return Refused(KVreplace(GetMessageText("KVDialogImport", "TooLarge",
-                                                u"le fichier dépasse %d Mo"),
-                                 u"%d", Utf8ToWide(std::to_string(kMaxImportBytes >> 20))));
+        return Refused(
+            KVreplace(GetMessageText("KVDialogImport", "TooLarge", u"le fichier dépasse %d Mo"),
+                      u"%d", Utf8ToWide(std::to_string(kMaxImportBytes >> 20))));
     TBoundedLines read;
     try {
         read.LoadFromFile(path);
     } catch (...) {
-        return Refused(GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
+        return Refused(
+            GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
     }
     return TakeLines(read, lines);
 }

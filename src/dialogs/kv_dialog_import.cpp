@@ -30,10 +30,6 @@ constexpr int kDetailsHeight = 130;
 constexpr char16_t kSeparators[] = u"\t;,|:";
 constexpr int kSeparatorCount = 5;
 
-WideString WithColon(int32_t number, const WideString& french) {
-    return GetCommonMessage(number, french) + u" :";
-}
-
 WideString IgnoredField(int column) {
     return KVreplace(GetCommonMessage(342, u"Ignorer le champ %d"), u"%d",
                      Utf8ToWide(std::to_string(column)));
@@ -82,40 +78,42 @@ TKVDialogImport::TKVDialogImport(TComponent* owner, TKVDbParameters* parameters)
 }
 
 void TKVDialogImport::BuildFileBox() {
-    GroupBoxFile = Captioned<TKVGroupBox>(this, this, GetCommonMessage(100, u"Fichier"), 8, 4, 524,
-                                          54);
+    GroupBoxFile =
+        Captioned<TKVGroupBox>(this, this, GetCommonMessage(100, u"Fichier"), 8, 4, 524, 54);
     EditFile = Place<TKVEditAlpha>(this, GroupBoxFile, 12, 22, 372, 21);
     BtnFile = Captioned<TKVButton>(this, GroupBoxFile, u"...", 388, 20, 30, 25);
-    BtnPaste = Captioned<TKVButton>(this, GroupBoxFile, GetCommonMessage(16, u"Coller"), 424, 20,
-                                    90, 25);
+    BtnPaste =
+        Captioned<TKVButton>(this, GroupBoxFile, GetCommonMessage(16, u"Coller"), 424, 20, 90, 25);
     EditFile->OnChange = [this](TObject*) { EditFileChange(); };
     BtnFile->OnClick = [this](TObject*) { BtnFileClick(); };
     BtnPaste->OnClick = [this](TObject*) { BtnPasteClick(); };
 }
 
 void TKVDialogImport::BuildFormatBox() {
-    GroupBoxFormat = Captioned<TKVGroupBox>(this, this, GetCommonMessage(160, u"Format"), 8, 62,
-                                            524, 90);
+    GroupBoxFormat =
+        Captioned<TKVGroupBox>(this, this, GetCommonMessage(160, u"Format"), 8, 62, 524, 90);
     // Three columns: the encoding and the separator, the delimiter and the
     // header lines, and room at the right for a derived dialog's entry.
-    LabelCodage = Captioned<TKVLabel>(this, GroupBoxFormat, WithColon(151, u"Codage fichier"), 12,
-                                      24, 110, 13);
+    LabelCodage = Captioned<TKVLabel>(
+        this, GroupBoxFormat, GetCommonMessage(151, u"Codage fichier") + u" :", 12, 24, 110, 13);
     CBCodage = Place<TKVComboBox>(this, GroupBoxFormat, 124, 20, 80, 21);
-    LabelSep = Captioned<TKVLabel>(this, GroupBoxFormat, WithColon(143, u"Séparateur de champ"),
-                                   12, 56, 110, 13);
+    LabelSep =
+        Captioned<TKVLabel>(this, GroupBoxFormat,
+                            GetCommonMessage(143, u"Séparateur de champ") + u" :", 12, 56, 110, 13);
     ComboBoxFieldSeparator = Place<TKVComboBox>(this, GroupBoxFormat, 124, 52, 80, 21);
-    LabelDel = Captioned<TKVLabel>(this, GroupBoxFormat, WithColon(144, u"Délimiteur de champ"),
-                                   212, 24, 110, 13);
+    LabelDel = Captioned<TKVLabel>(this, GroupBoxFormat,
+                                   GetCommonMessage(144, u"Délimiteur de champ") + u" :", 212, 24,
+                                   110, 13);
     CheckBoxFieldDelimitor = Place<TKVCheckBox>(this, GroupBoxFormat, 324, 22, 17, 17);
-    LabelHeader = Captioned<TKVLabel>(this, GroupBoxFormat, WithColon(145, u"Lignes entête"), 212,
-                                      56, 110, 13);
+    LabelHeader = Captioned<TKVLabel>(
+        this, GroupBoxFormat, GetCommonMessage(145, u"Lignes entête") + u" :", 212, 56, 110, 13);
     EditLinesHeader = Place<TKVEditNum>(this, GroupBoxFormat, 324, 52, 40, 21);
     KVUpDown1 = Place<TKVUpDown>(this, GroupBoxFormat, 364, 52, 17, 21);
     KVUpDown1->SetAssociateEdit(EditLinesHeader);
     EditLinesHeader->SetMinimum(0);
     EditLinesHeader->SetMaximum(99);
-    for (const auto& [value, text] : {std::pair{icAnsi, u"ANSI"}, std::pair{icUtf8, u"UTF8"},
-                                      std::pair{icUnicode, u"UNICODE"}})
+    for (const auto& [value, text] :
+         {std::pair{icAnsi, u"ANSI"}, std::pair{icUtf8, u"UTF8"}, std::pair{icUnicode, u"UNICODE"}})
         CBCodage->SetItem(value, text);
     CBCodage->SetValue(icUnicode);
     const char16_t* separators[kSeparatorCount] = {u"<tab>", u"<;>", u"<,>", u"<|>", u"<:>"};
@@ -131,10 +129,10 @@ void TKVDialogImport::BuildFormatBox() {
 }
 
 void TKVDialogImport::BuildFieldBox() {
-    GroupBoxField = Captioned<TKVGroupBox>(this, this,
-                                           GetCommonMessage(146, u"Correspondance des données"),
-                                           8, 156, 524, 228);
-    LabelField = Captioned<TKVLabel>(this, GroupBoxField, WithColon(340, u"Champ"), 12, 24, 80, 13);
+    GroupBoxField = Captioned<TKVGroupBox>(
+        this, this, GetCommonMessage(146, u"Correspondance des données"), 8, 156, 524, 228);
+    LabelField = Captioned<TKVLabel>(this, GroupBoxField, GetCommonMessage(340, u"Champ") + u" :",
+                                     12, 24, 80, 13);
     ComboBoxField = Place<TKVComboBox>(this, GroupBoxField, 96, 20, 240, 21);
     ComboBoxField->SetItem(0, IgnoredField(1));
     ComboBoxField->OnSelect = [this](TObject*) { ComboBoxFieldSelect(); };
@@ -164,16 +162,16 @@ void TKVDialogImport::BuildFooter() {
     LabelInfos = Place<TKVLabelInfo>(this, this, 8, 398, 160, 25);
     BtnDetails = Captioned<TKVButton>(this, this, GetCommonMessage(42, u"Détails") + u"  >>", 172,
                                       396, 90, 30);
-    BtnImport = Captioned<TKVButton>(this, this, GetCommonMessage(140, u"Importer"), 324, 396,
-                                     100, 30);
+    BtnImport =
+        Captioned<TKVButton>(this, this, GetCommonMessage(140, u"Importer"), 324, 396, 100, 30);
     BtnClose = Captioned<TKVButton>(this, this, GetCommonMessage(3, u"Fermer"), 432, 396, 100, 30);
     MemoInfos = Place<TKVMemo>(this, this, 8, 436, 524, 120);
     MemoInfos->SetReadOnly(true);
     BtnDetails->OnClick = [this](TObject*) { BtnDetailsClick(); };
     BtnImport->OnClick = [this](TObject*) { BtnImportClick(); };
     BtnClose->OnClick = [this](TObject*) { BtnCloseClick(); };
-    for (TControl* hidden : std::initializer_list<TControl*>{BtnImport, LabelInfos, BtnDetails,
-                                                            ProgressBar})
+    for (TControl* hidden :
+         std::initializer_list<TControl*>{BtnImport, LabelInfos, BtnDetails, ProgressBar})
         hidden->SetVisible(false);
 }
 
@@ -234,8 +232,7 @@ void TKVDialogImport::FormClose() {
                                      CheckBoxFieldDelimitor->Checked());
         mpDbParameters->SetWideValue(prefix + "_IMPORT_FIELDS", MappingText());
         SaveParameters();
-    } catch (const TKVDbException&) {
-    }
+    } catch (const TKVDbException&) {}
 }
 
 void TKVDialogImport::EditFileChange() {
@@ -258,9 +255,9 @@ void TKVDialogImport::LoadFile() {
 }
 
 void TKVDialogImport::ShowRefused(const WideString& reason) {
-    ShowError(KVreplace(GetMessageText("KVDialogImport", "Refused",
-                                       u"Le tableau ne peut pas être importé : %s"),
-                        u"%s", reason));
+    ShowError(KVreplace(
+        GetMessageText("KVDialogImport", "Refused", u"Le tableau ne peut pas être importé : %s"),
+        u"%s", reason));
 }
 
 void TKVDialogImport::ShowTable() {
@@ -273,9 +270,10 @@ void TKVDialogImport::ShowTable() {
 
 void TKVDialogImport::BtnFileClick() {
     TKVDialogOpenSave& chooser = *GetOpenSaveDialog();
-    const WideString filter = GetCommonMessage(104, u"Fichier Texte ou Excel") +
-                              u" (*.xls, *.xlsx, *.ods, *.csv, *.txt)|*.xls;*.xlsx;*.ods;*.csv;*.txt|" +
-                              GetCommonMessage(102, u"Tous les fichiers") + u" (*.*)|*.*";
+    const WideString filter =
+        GetCommonMessage(104, u"Fichier Texte ou Excel") +
+        u" (*.xls, *.xlsx, *.ods, *.csv, *.txt)|*.xls;*.xlsx;*.ods;*.csv;*.txt|" +
+        GetCommonMessage(102, u"Tous les fichiers") + u" (*.*)|*.*";
     if (chooser.Open(filter)) EditFile->SetText(chooser.GetFileName());
 }
 

@@ -8,8 +8,8 @@
 
 TKVDialogImportInfo::TKVDialogImportInfo(TComponent* owner, TKVDbParameters* parameters)
     : TKVDialogImport(owner, parameters) {
-    LabelTimeFormat = Captioned<TKVLabel>(this, GroupBoxFormat, u"Format des temps :", 392, 24,
-                                          124, 13);
+    LabelTimeFormat =
+        Captioned<TKVLabel>(this, GroupBoxFormat, u"Format des temps :", 392, 24, 124, 13);
     EditTimeFormat = Place<TKVEditAlpha>(this, GroupBoxFormat, 392, 52, 120, 21);
     LabelTimeFormat->SetVisible(false);
     EditTimeFormat->SetVisible(false);

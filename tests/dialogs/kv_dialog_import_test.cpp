@@ -128,12 +128,10 @@ protected:
 };
 
 TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
-    const std::string csv =
-        WideToUtf8(u"Liste de départ;;\r\n\"Dossard\";\"Nom\";\"Heure\"\r\n" +
-                   Table(u";", u"\"", u"\r\n"));
+    const std::string csv = WideToUtf8(u"Liste de départ;;\r\n\"Dossard\";\"Nom\";\"Heure\"\r\n" +
+                                       Table(u";", u"\"", u"\r\n"));
     testsupport::WriteBytes(Dir.Path() / "start.csv", csv);
-    testsupport::WriteBytes(Dir.Path() / "start.txt",
-                            Utf16LeWithMark(Table(u"\t", u"", u"\r\n")));
+    testsupport::WriteBytes(Dir.Path() / "start.txt", Utf16LeWithMark(Table(u"\t", u"", u"\r\n")));
     const struct {
         const char* Name;
         std::u16string File; // empty: the clipboard
@@ -222,11 +220,20 @@ TEST(ImportFields, ALineIsSplitAsItsFormatSays) {
         int Codage;
         Texts Fields;
     } cases[] = {
-        {"blanks at both ends go", u" 12 ; Müller ;Zoë  ", u';', false, 0, {u"12", u"Müller", u"Zoë"}},
+        {"blanks at both ends go",
+         u" 12 ; Müller ;Zoë  ",
+         u';',
+         false,
+         0,
+         {u"12", u"Müller", u"Zoë"}},
         {"quotes at a field's ends", u"\"12\";\"a \"\"b\"", u';', true, 0, {u"12", u"a \"\"b"}},
         {"quotes kept unticked", u"\"12\";x", u';', false, 0, {u"\"12\"", u"x"}},
         {"a separator in quotes still splits", u"\"a;b\"", u';', true, 0, {u"a", u"b"}},
-        {"a TAB inside a ; cell stays", u"12;Zoë\tMüller;9", u';', false, 0,
+        {"a TAB inside a ; cell stays",
+         u"12;Zoë\tMüller;9",
+         u';',
+         false,
+         0,
          {u"12", u"Zoë\tMüller", u"9"}},
         {"the line ends at its CR", u"1\t2\r3\t4", u'\t', false, 0, {u"1", u"2"}},
         {"empty fields kept", u"1;;3;", u';', false, 0, {u"1", u"", u"3", u""}},
@@ -282,7 +289,8 @@ TEST_F(ImportTest, BadTablesAreRefusedOrReadWithinBounds) {
         const char* File;
         const char16_t* Error;
     } refused[] = {
-        {"million.txt", u"Le tableau ne peut pas être importé : le tableau a plus de 100000 lignes"},
+        {"million.txt",
+         u"Le tableau ne peut pas être importé : le tableau a plus de 100000 lignes"},
         {"huge.txt", u"Le tableau ne peut pas être importé : le fichier dépasse 32 Mo"},
     };
     for (const auto& c : refused) {
