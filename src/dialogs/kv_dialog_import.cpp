@@ -13,6 +13,7 @@
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
 #include "foundation/file_utils.h"
+#include "foundation/int_text.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/trace.h"
 #include "platform/ui/application.h"
@@ -33,14 +34,6 @@ constexpr int kSeparatorCount = 5;
 WideString IgnoredField(int column) {
     return KVreplace(GetCommonMessage(342, u"Ignorer le champ %d"), u"%d",
                      Utf8ToWide(std::to_string(column)));
-}
-
-int IntOf(const WideString& text) {
-    try {
-        return std::stoi(WideToUtf8(text));
-    } catch (const std::exception&) {
-        return 0;
-    }
 }
 
 // Keeps the form disabled while an import runs and marks its end whatever
@@ -203,7 +196,7 @@ void TKVDialogImport::BuildInterface() {
         }
     }
     for (int i = 1; i <= kImportColumns; ++i)
-        FMapping.Set(i, IntOf(GetWideField(mapping, i, u";", u"")));
+        FMapping.Set(i, StrToIntDef(GetWideField(mapping, i, u";", u""), 0));
 }
 
 void TKVDialogImport::FormCloseQuery(bool& canClose) {

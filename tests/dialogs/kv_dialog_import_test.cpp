@@ -23,6 +23,7 @@
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
+#include "support/choose_value.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_clipboard.h"
@@ -97,17 +98,13 @@ protected:
     }
 
     // A click on the column's title (scrolled to first, as a person does for
-    // a column out of sight), then in the field choice Up to its top and
-    // Down as many times as the field's place in the list.
+    // a column out of sight), then the field chosen with the arrow keys.
     static void MapColumn(TKVDialogImport& dialog, int column, int field) {
         if (dialog.Grid->CellRect(column - 1, 0).Right <= 0) dialog.Grid->SetLeftCol(column - 1);
         const TRect cell = dialog.Grid->CellRect(column - 1, 0);
         ui::SimulateClick(*dialog.Grid, cell.Left + 5, cell.Top + 5);
         EXPECT_EQ(dialog.SelectedColumn(), column);
-        for (size_t i = 0; i < dialog.ComboBoxField->Values().size(); ++i)
-            ui::SimulateKey(*dialog.ComboBoxField, VK_UP);
-        for (int i = 0; i < field; ++i)
-            ui::SimulateKey(*dialog.ComboBoxField, VK_DOWN);
+        testsupport::ChooseValue(*dialog.ComboBoxField, field);
         EXPECT_EQ(dialog.Mapping().Get(column), field);
     }
 
