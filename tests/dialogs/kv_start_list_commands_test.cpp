@@ -53,9 +53,9 @@ constexpr int kTen = 10 * 3600000;
 // A device that records what it is sent and when.
 class FakeDevice : public TKVTimingDevice {
 public:
-    bool IsOpen() override { return Opened; }
+    bool IsOpen() const override { return Opened; }
     void Open() override { Opened = true; }
-    bool CanReceiveStartList() override { return true; }
+    bool CanReceiveStartList() const override { return true; }
     void SendStartList(const TKVIntList& bibs, const TKVIntList& starts) override {
         Sent.push_back({Items(bibs), Items(starts)});
         SentAt = GetTickCount64();
