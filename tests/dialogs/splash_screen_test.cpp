@@ -25,7 +25,7 @@
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using DrawnLines = std::vector<std::string>;
 
 TKVList2<WideString> CreditList(const std::vector<WideString>& lines) {
     TKVList2<WideString> list;
@@ -35,10 +35,10 @@ TKVList2<WideString> CreditList(const std::vector<WideString>& lines) {
 }
 
 // The texts of the credits as they stand: "x,y "text" font=... brush=...".
-Lines TextCalls(TKVDialogCopyright& box) {
+DrawnLines TextCalls(TKVDialogCopyright& box) {
     TRecordingCanvas canvas(FixedTextMetric(6, 14));
     box.PaintBox->PaintTo(canvas, 0, 0);
-    Lines calls;
+    DrawnLines calls;
     for (const AnsiString& line : canvas.Lines())
         if (line.rfind("TextRect", 0) == 0) calls.push_back(line.substr(line.find(") ") + 2));
     return calls;
@@ -169,7 +169,7 @@ TEST_F(AboutBox, PaintsEachLineAsItsPrefixSays) {
         EXPECT_EQ(Box->BtnClose->Caption(), u"Fermer");
         EXPECT_EQ(Box->ClientHeight(), 494);
         At(0);
-        const Lines calls = TextCalls(*Box);
+        const DrawnLines calls = TextCalls(*Box);
         ASSERT_EQ(calls.size(), 3u) << "malformed prefixes and empty lines draw nothing";
         EXPECT_EQ(calls[0].rfind("15,111 \"Word\" font=Arial,10,b,clBlack brush=clear", 0), 0u)
             << calls[0];
@@ -181,7 +181,7 @@ TEST_F(AboutBox, PaintsEachLineAsItsPrefixSays) {
         // its background grey, its text still white.
         const int inverted = std::stoi(calls[1].substr(3));
         At(1500 + (inverted - 18) * 25);
-        const Lines faded = TextCalls(*Box);
+        const DrawnLines faded = TextCalls(*Box);
         ASSERT_FALSE(faded.empty());
         EXPECT_EQ(faded[0], "15,6 \" Word \" font=Arial,8,b,clWhite brush=$00666666");
         ui::SimulateKey(*Box, VK_ESCAPE);
