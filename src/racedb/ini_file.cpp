@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <exception>
+#include <unordered_set>
 
 #include "foundation/file_utils.h"
 #include "foundation/tracer.h"
@@ -222,6 +223,23 @@ void TKVIniFile::ReadSection(const WideString& section, TKVList2<WideString>& li
     WideString key;
     for (int i = header + 1; i < end; ++i)
         if (IsKeyLine(Line(i), &key) && !key.empty()) list.Add(key);
+}
+
+void TKVIniFile::ReadSectionValues(const WideString& section, TKVList2<WideString>& keys,
+                                   TKVList2<WideString>& values) {
+    ReloadOutsideBatch();
+    keys.Clear();
+    values.Clear();
+    const int header = FindSection(section);
+    if (header < 0) return;
+    const int end = EndOfSection(header);
+    std::unordered_set<WideString> seen;
+    WideString key;
+    for (int i = header + 1; i < end; ++i) {
+        if (!IsKeyLine(Line(i), &key) || key.empty() || !seen.insert(key).second) continue;
+        keys.Add(key);
+        values.Add(GetValueOfLine(i));
+    }
 }
 
 int TKVIniFile::FindSection(const WideString& section) const {

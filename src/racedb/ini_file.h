@@ -52,6 +52,11 @@ public:
     void EraseSection(const WideString& section);
     void ReadSections(TKVList2<WideString>& list);
     void ReadSection(const WideString& section, TKVList2<WideString>& list);
+    // The key lines of that section in one pass, in file order: each key
+    // (empty ones skipped) and its value, a key met again keeping the value
+    // ReadString gives, its first.
+    void ReadSectionValues(const WideString& section, TKVList2<WideString>& keys,
+                           TKVList2<WideString>& values);
 
     // The index of the first header of that name, -1 when none; no reload.
     int FindSection(const WideString& section) const;

@@ -303,6 +303,23 @@ TEST_F(IniFileTest, SectionsAndKeysAreListedInFileOrder) {
     EXPECT_EQ(list.Count(), 0);
 }
 
+// The values of a section in one pass answer as ReadString does, key by key.
+TEST_F(IniFileTest, ASectionsValuesReadInOnePass) {
+    auto ini = OpenWith(
+        {u"[B]", u"b=1", u"=empty", u"note", u"a=x=y", u"b=again", u"[A]", u"q=9", u"[B]", u"c=3"});
+    TKVList2<WideString> keys;
+    TKVList2<WideString> values;
+    ini->ReadSectionValues(u"B", keys, values);
+    ASSERT_EQ(keys.Count(), 2);
+    ASSERT_EQ(values.Count(), 2);
+    for (int i = 1; i <= keys.Count(); ++i)
+        EXPECT_EQ(values.Get(i), ini->ReadString(u"B", keys.Get(i), u"-")) << i;
+    EXPECT_EQ(keys.Get(2), u"a");
+    EXPECT_EQ(values.Get(2), u"x=y");
+    ini->ReadSectionValues(u"missing", keys, values);
+    EXPECT_EQ(keys.Count() + values.Count(), 0);
+}
+
 TEST_F(IniFileTest, LinesNameTheirSectionKeyAndValue) {
     auto ini = OpenWith({u"[S]x=y", u"k=v=w", u"plain", u"[open=1"});
     const struct {
