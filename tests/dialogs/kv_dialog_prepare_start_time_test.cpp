@@ -13,6 +13,7 @@
 #include "platform/ui/input.h"
 #include "racedb/kv_parameters.h"
 #include "support/choose_value.h"
+#include "support/int_list_items.h"
 #include "support/modal_script.h"
 
 namespace prepare_start_time_test {
@@ -48,13 +49,6 @@ TKVList2<int> List(const std::vector<int>& items) {
     for (int item : items)
         list.Add(item);
     return list;
-}
-
-std::vector<int> Items(const TKVList2<int>& list) {
-    std::vector<int> items;
-    for (int i = 1; i <= list.Count(); ++i)
-        items.push_back(list.Get(i));
-    return items;
 }
 
 void TypeTime(TKVEditTime& edit, const WideString& digits) {

@@ -24,9 +24,11 @@
 #include "event/start_directory.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/input.h"
+#include "png/png_object.h"
 #include "racedb/kvdb.h"
 #include "racedb/test_competitors.h"
 #include "support/choose_value.h"
+#include "support/int_list_items.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_file_dialogs.h"
@@ -46,13 +48,6 @@ void TypeInto(TWinControl& edit, const WideString& text) {
     ui::SimulateKey(edit, VK_END);
     ui::SimulateKey(edit, VK_HOME, TShiftState{.Shift = true});
     ui::SimulateText(edit, text);
-}
-
-std::vector<int> Items(const TKVList2<int>& list) {
-    std::vector<int> items;
-    for (int i = 1; i <= list.Count(); ++i)
-        items.push_back(list.Get(i));
-    return items;
 }
 
 // The start-list editor's rows as the dialog fills them.

@@ -23,22 +23,18 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_start_list.h"
 #include "racedb/timing_program.h"
+#include "support/int_list_items.h"
 #include "support/modal_script.h"
 
 namespace {
+
+using testsupport::Items;
 
 using testsupport::KeepGrab;
 
 std::string Bytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<int> Items(const TKVList2<int>& list) {
-    std::vector<int> items;
-    for (int i = 1; i <= list.Count(); ++i)
-        items.push_back(list.Get(i));
-    return items;
 }
 
 // The text of the message box a step answers.

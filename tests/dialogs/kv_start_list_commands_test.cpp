@@ -27,10 +27,13 @@
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
+#include "support/int_list_items.h"
 #include "support/modal_script.h"
 #include "unicode/controls/uc_clipboard.h"
 
 namespace {
+
+using testsupport::Items;
 
 using Ints = std::vector<int>;
 
@@ -39,13 +42,6 @@ TKVIntList ListOf(const Ints& items) {
     for (int item : items)
         list.Add(item);
     return list;
-}
-
-Ints Items(const TKVIntList& list) {
-    Ints items;
-    for (int i = 1; i <= list.Count(); ++i)
-        items.push_back(list.Get(i));
-    return items;
 }
 
 constexpr int kTen = 10 * 3600000;
