@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialogs/kv_dialog_prompts.h"
+#include "dialogs/kv_dialog_start_list.h"
 #include "dialogs/kv_dialog_time_infos_modify.h"
 #include "display/main_form.h"
 #include "display/main_parameters_dialog.h"
@@ -20,6 +21,8 @@ int main() {
         TScopedPrompts useDialogs(&dialogs);
         // A time-infos table of the library edits its values in the library's editor.
         InstallTimeInfosDialog();
+        // The round managers open the library's start-list editor.
+        InstallStartListDialog();
         // F1 and every start open the settings dialog on the board.
         TScopedSettingsDialog settings(ShowMainParametersDialog);
         auto form = std::make_unique<TMainForm>(nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 #include "dialogs/dialog_images.h"
 #include "dialogs/kv_dialog_competitors_select_field.h"
@@ -21,6 +22,7 @@
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_start_list.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "racedb/start_list_dialog.h"
 
 namespace {
 
@@ -64,6 +66,7 @@ TKVDialogStartList::TKVDialogStartList(TComponent* owner, TKVTimingDevice* timin
                                        TKVDbCompetitors* competitors, TKVDbStartList* startList)
     : TKVDialog(owner, false, true), FStartListTable(startList), FCompetitors(competitors),
       FImportParameters(importParameters), FTimingDevice(timingDevice) {
+    SetName(u"KVDialogStartList");
     SetDesignSize(kClientWidth, kClientHeight);
     if (FStartListTable) FStartListTable->UpdateCache();
     BuildForm();
@@ -73,11 +76,37 @@ TKVDialogStartList::TKVDialogStartList(TComponent* owner, TKVTimingDevice* timin
     LoadLists();
     ShowCustomEntries();
     UpdateRowCount();
+    NameComponents();
     OnShow = [this](TObject*) { FormShow(); };
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
 }
 
 TKVDialogStartList::~TKVDialogStartList() = default;
+
+// The scripts of dialog-shot and the tests reach the controls by these names.
+void TKVDialogStartList::NameComponents() {
+    const std::pair<TComponent*, const char16_t*> names[] = {
+        {Grid, u"Grid"},
+        {GridEditNum, u"GridEditNum"},
+        {GridEditStartTime, u"GridEditStartTime"},
+        {GridEditCompInfo, u"GridEditCompInfo"},
+        {KVImageList1, u"KVImageList1"},
+        {Panel1, u"Panel1"},
+        {Panel2, u"Panel2"},
+        {PanelOkCancel, u"PanelOkCancel"},
+        {PopupMenuOptions, u"PopupMenuOptions"},
+        {GroupBox1, u"GroupBox1"},
+        {LabelSearchNum, u"LabelSearchNum"},
+        {EditSearchNum, u"EditSearchNum"},
+        {LabelSearchLastName, u"LabelSearchLastName"},
+        {EditSearchName, u"EditSearchName"},
+        {BtnOptions, u"BtnOptions"},
+        {BtnAdd, u"BtnAdd"},
+        {KVButton1, u"KVButton1"},
+    };
+    for (const auto& [component, name] : names)
+        component->SetName(name);
+}
 
 void TKVDialogStartList::BuildForm() {
     KVImageList1 = new TKVImageList(this);
@@ -531,4 +560,16 @@ void TKVDialogStartList::FormCloseQuery(bool& canClose) {
         WarnParametersChanged();
         canClose = false;
     }
+}
+
+void InstallStartListDialog() {
+    SetStartListDialogRunner([](TKVDbCompetitors& competitors, TKVDbStartList& list,
+                                const TKVStartListDialogSettings& settings) {
+        TKVDialogStartList dialog(nullptr, nullptr, nullptr, &competitors, &list);
+        dialog.SetCaption(settings.Caption);
+        dialog.SetGroupSize(settings.GroupSize);
+        dialog.SetMaxRows(settings.MaxRows);
+        dialog.SetKeepEmptyRows(settings.KeepEmptyRows);
+        return static_cast<int>(dialog.ShowModal());
+    });
 }

@@ -126,6 +126,7 @@ protected:
 
 private:
     void BuildForm();
+    void NameComponents();
     void BuildGrid();
     void BuildMenu();
     TUcMenuItem* AddItem(const char16_t* name, const WideString& caption);
@@ -145,3 +146,6 @@ private:
     // Cuts the lists to the fixed row count, warning about the bibs dropped.
     void CutToMaxRows();
 };
+
+// Installs the editor as the one the round managers open.
+void InstallStartListDialog();

@@ -17,6 +17,7 @@
 #include "rankings/held_table.h"
 #include "rankings/kv_classification.h"
 #include "rankings/round_counts.h"
+#include "rankings/round_start_list.h"
 
 namespace {
 
@@ -95,6 +96,10 @@ TColor TKVManageParallel::GetLane1Colour() const {
 
 TColor TKVManageParallel::GetLane2Colour() const {
     return mStandardColours ? MakeColor(0, 120, 255) : MakeColor(255, 0, 0);
+}
+
+int TKVManageParallel::EditStartList() {
+    return EditRoundStartList(mCompetitors, mStartList, 2, mDuelCount);
 }
 
 int TKVManageParallel::GetDuelOfBib(int bib) const {

@@ -51,6 +51,10 @@ public:
     virtual TKVDbStartList* GetStartList() const { return mStartList; }
     virtual TKVDbTimeInfos* GetTimeInfos(int run) const;
     virtual TKVClassification* GetQualifClassification() const { return mQualif; }
+    // Opens the start-list editor on the round's list (duels of two, a row
+    // for each lane of the round's duels when their count is known, empty
+    // rows kept); its modal result, 0 without a list, competitors or editor.
+    virtual int EditStartList();
     virtual TColor GetLane1Colour() const;
     virtual TColor GetLane2Colour() const;
     virtual int GetRound() const { return mRound; }

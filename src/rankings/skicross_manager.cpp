@@ -12,6 +12,7 @@
 #include "racedb/kvdb_time_infos.h"
 #include "rankings/held_table.h"
 #include "rankings/round_counts.h"
+#include "rankings/round_start_list.h"
 
 TKVManageSkicross::TKVManageSkicross() = default;
 
@@ -57,6 +58,10 @@ bool TKVManageSkicross::Locate(int bib, int& heat, int& slot) const {
     heat = (line - 1) / mPerHeat + 1;
     slot = (line - 1) % mPerHeat + 1;
     return true;
+}
+
+int TKVManageSkicross::EditStartList() {
+    return EditRoundStartList(mCompetitors, mStartList, mPerHeat, mHeatCount);
 }
 
 int TKVManageSkicross::GetHeatOfBib(int bib) const {

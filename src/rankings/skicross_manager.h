@@ -50,6 +50,10 @@ public:
     virtual TDbCompetitors* GetCompetitors() const { return mCompetitors; }
     virtual TKVDbStartList* GetStartList() const { return mStartList; }
     virtual TKVDbTimeInfos* GetTimeInfos() const { return mTimeInfos; }
+    // Opens the start-list editor on the round's list (heats of N, N x the
+    // heat count rows when both are known, empty rows kept); its modal
+    // result, 0 without a list, competitors or editor.
+    virtual int EditStartList();
     virtual int GetRound() const { return mRound; }
     virtual int GetHeatCount() const { return mHeatCount; }
     virtual int GetPerHeat() const { return mPerHeat; }

@@ -22,7 +22,9 @@
 #include "platform/ui/input.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_start_list.h"
+#include "racedb/start_list_dialog.h"
 #include "racedb/timing_program.h"
+#include "rankings/parallel_manager.h"
 #include "support/int_list_items.h"
 #include "support/modal_script.h"
 
@@ -79,8 +81,7 @@ protected:
         ui::SimulateDoubleClick(grid, cell.Left + 5, cell.Top + 5);
         ASSERT_TRUE(dialog.GridEditNum->Visible()) << "row " << row;
         ui::SimulateText(*dialog.GridEditNum, bib);
-        ui::SimulateKey(*dialog.GridEditNum, VK_RETURN);
-        ui::SimulateKey(*dialog.GridEditNum, VK_ESCAPE); // back to the grid
+        ui::SimulateKey(*dialog.GridEditNum, VK_RETURN); // saved; the editor on the next row
     }
     static void ClickCell(TKVDialogStartList& dialog, int col, int row) {
         TKVStringGrid& grid = *dialog.Grid;
@@ -289,6 +290,26 @@ TEST_F(StartListEditor, AFailedSaveKeepsTheDialogOpenWithTheEdits) {
         EXPECT_EQ(StoredBibs()[0], bib);
         EXPECT_EQ(StoredBibs().size(), 16u);
     }
+}
+
+// The parallel manager opens the library's editor once it is installed:
+// the round's 16 rows in duels, empty rows kept, captioned.
+TEST_F(StartListEditor, TheRoundManagerOpensItOnItsRound) {
+    InstallStartListDialog();
+    auto manager = Event.Parameters->CreateParallelManager(1, nullptr);
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        auto& dialog = dynamic_cast<TKVDialogStartList&>(form);
+        EXPECT_EQ(dialog.Caption(), u"Liste de départ");
+        EXPECT_EQ(dialog.GroupSize(), 2);
+        EXPECT_EQ(dialog.MaxRows(), 16);
+        EXPECT_TRUE(dialog.KeepEmptyRows());
+        EXPECT_EQ(dialog.Grid->RowCount(), 17);
+        EXPECT_EQ(Items(dialog.Bibs()), StoredBibs());
+        Click(*dialog.BtnCancel());
+    });
+    EXPECT_EQ(manager->EditStartList(), mrAbort);
+    SetStartListDialogRunner(nullptr);
 }
 
 } // namespace
