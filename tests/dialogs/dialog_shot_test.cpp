@@ -1,0 +1,106 @@
+// dialog-shot run as a person runs it: on a race folder of the fixtures, a
+// script of keys and clicks played in the start list of a parallel round, a
+// picture of every step, and the list the dialog wrote left in the file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "fixtures/plain_sqlite.h"
+#include "fixtures/race.h"
+#include "fixtures/race_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DialogShot : public testing::Test {
+protected:
+    DialogShot() {
+        fixtures::WriteRace(Race(), fixtures::ParallelRace());
+        fixtures::WriteRace(Race(), fixtures::QualifyingRace());
+    }
+    std::filesystem::path Race() const { return Dir.Path() / "race"; }
+    std::filesystem::path Shots() const { return Dir.Path() / "shots"; }
+    // The tool's exit status; its output in `output`.
+    int Run(const std::string& script, const std::string& dialog = "start-list") {
+        const std::filesystem::path file = Dir.Path() / "script.txt";
+        std::ofstream(file) << script;
+        const std::filesystem::path log = Dir.Path() / "log.txt";
+        const std::string command = "QT_QPA_PLATFORM=offscreen '" LUMENO_DIALOG_SHOT "' --race '" +
+                                    Race().string() + "' --dialog " + dialog + " --script '" +
+                                    file.string() + "' --out '" + Shots().string() + "' > '" +
+                                    log.string() + "' 2>&1";
+        const int status = std::system(command.c_str());
+        Output = Read(log);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::vector<std::string> StoredBibs() const {
+        return testsupport::QueryRows(Race() / "Event001Ex.kvdb",
+                                      "SELECT C_NUM FROM TSTARTLIST_PARF_HEAT4 ORDER BY C_LINE");
+    }
+
+    testsupport::TempDir Dir;
+    std::string Output;
+};
+
+// The first round: 8 duels, so 16 fixed rows; inserting a row drops the last
+// bib after a warning, and OK writes the 15 rows left, the empty one kept.
+TEST_F(DialogShot, PlaysTheScriptAndLeavesTheListWritten) {
+    const std::vector<std::string> before = StoredBibs();
+    ASSERT_EQ(before.size(), 16u);
+    ASSERT_EQ(Run("# a bib typed, a row inserted and one deleted\n"
+                  "dblcell Grid 2 1\n"
+                  "type 21\n"
+                  "key Entrée\n"
+                  "cell Grid 2 3\n"
+                  "click BtnAdd\n"
+                  "answer ok\n"
+                  "cell Grid 2 6\n"
+                  "click KVButton1\n"
+                  "click DefaultBtnOk\n"),
+              0)
+        << Output;
+    std::vector<std::string> expected = before;
+    expected[0] = "21";
+    expected.insert(expected.begin() + 2, "0");
+    expected.pop_back();
+    expected.erase(expected.begin() + 5);
+    EXPECT_EQ(StoredBibs(), expected);
+    for (int step = 1; step <= 9; ++step) {
+        char name[32];
+        std::snprintf(name, sizeof name, "step-%03d.png", step);
+        EXPECT_EQ(Read(Shots() / name).substr(0, 4), "\x89PNG") << name << "\n" << Output;
+    }
+}
+
+TEST_F(DialogShot, AWrongScriptChangesNothing) {
+    const struct {
+        const char* Script;
+        int Status;
+        const char* Says;
+    } cases[] = {
+        {"jump Grid\n", 2, "line 1: not a step"},
+        {"click NoSuchButton\n", 1, "no control named NoSuchButton"},
+        {"shot\n", 1, "the script ended with a window open"},
+        {"click DefaultBtnCancel\nshot\n", 1, "1 step(s) not played"},
+    };
+    const std::vector<std::string> before = StoredBibs();
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.Script), c.Status) << c.Script << Output;
+        EXPECT_NE(Output.find(c.Says), std::string::npos) << c.Script << Output;
+    }
+    EXPECT_EQ(Run("", "no-such-dialog"), 2);
+    EXPECT_EQ(StoredBibs(), before);
+}
+
+} // namespace

@@ -1,0 +1,229 @@
+#include "dialog_script.h"
+
+#include <cstdio>
+#include <map>
+#include <sstream>
+#include <utility>
+
+#include "controls/kv_draw_grid.h"
+#include "foundation/int_text.h"
+#include "foundation/text_utils.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/form.h"
+#include "platform/ui/grab.h"
+#include "platform/ui/input.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/modal_hook.h"
+#include "platform/ui/shortcuts.h"
+#include "unicode/controls/uc_file_dialogs.h"
+
+namespace {
+
+// Each verb's words: at least, at most (-1: the rest of the line).
+struct TVerb {
+    int Least, Most;
+};
+const std::map<std::string, TVerb> kVerbs = {
+    {"key", {1, -1}},   {"type", {1, -1}},   {"click", {1, 3}}, {"dblclick", {1, 3}},
+    {"cell", {3, 3}},   {"dblcell", {3, 3}}, {"focus", {1, 1}}, {"choose", {1, -1}},
+    {"answer", {1, 1}}, {"file", {0, -1}},   {"shot", {0, 0}},
+};
+
+const std::map<std::string, TModalResult> kResults = {
+    {"ok", mrOk}, {"cancel", mrCancel}, {"abort", mrAbort}, {"yes", mrYes}, {"no", mrNo}};
+
+// A number of pixels, a column or a row.
+bool Whole(const std::string& text, int& value) {
+    return TryStrToInt(text, value) && value >= -100000 && value <= 100000;
+}
+
+bool Exists(const TForm& form) {
+    for (const TForm* open : ui::Forms())
+        if (open == &form) return true;
+    return false;
+}
+
+// The control of that name among what the form owns, and what they own.
+TControl* Named(const TComponent& owner, const WideString& name, int depth = 0) {
+    if (auto* control = dynamic_cast<TControl*>(owner.FindComponent(name))) return control;
+    if (depth == 8) return nullptr;
+    for (int i = 0; i < owner.ComponentCount(); ++i)
+        if (TControl* control = Named(*owner.Components(i), name, depth + 1)) return control;
+    return nullptr;
+}
+
+} // namespace
+
+bool ParseScript(std::istream& in, std::vector<TScriptStep>& steps, std::string& error) {
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') continue;
+        TScriptStep step;
+        step.Line = number;
+        std::istringstream words(line.substr(start));
+        words >> step.Verb;
+        const size_t after = start + step.Verb.size();
+        step.Rest = after < line.size() ? line.substr(after + 1) : std::string();
+        for (std::string word; words >> word;)
+            step.Words.push_back(word);
+        const auto verb = kVerbs.find(step.Verb);
+        const int count = static_cast<int>(step.Words.size());
+        if (verb == kVerbs.end() || count < verb->second.Least ||
+            (verb->second.Most >= 0 && count > verb->second.Most)) {
+            error = "line " + std::to_string(number) + ": not a step: " + line;
+            return false;
+        }
+        if (steps.size() == kMaxScriptSteps) {
+            error = "more than " + std::to_string(kMaxScriptSteps) + " steps";
+            return false;
+        }
+        steps.push_back(std::move(step));
+    }
+    return true;
+}
+
+TScriptPlayer::TScriptPlayer(std::vector<TScriptStep> steps, std::filesystem::path out)
+    : FSteps(steps.begin(), steps.end()), FOut(std::move(out)) {}
+
+void TScriptPlayer::Fail(const TScriptStep& step, const std::string& why) {
+    ++FFailures;
+    std::fprintf(stderr, "dialog-shot: line %d (%s): %s\n", step.Line, step.Verb.c_str(),
+                 why.c_str());
+}
+
+void TScriptPlayer::Shoot(TControl& window) {
+    char name[32];
+    std::snprintf(name, sizeof name, "step-%03d.png", ++FShots);
+    const std::filesystem::path file = std::filesystem::absolute(FOut / name);
+    if (!ui::SaveGrabAsPng(window, Utf8ToWide(file.string()))) {
+        ++FFailures;
+        std::fprintf(stderr, "dialog-shot: cannot write %s\n", file.c_str());
+        return;
+    }
+    std::printf("dialog-shot: %s\n", file.c_str());
+    std::fflush(stdout);
+}
+
+void TScriptPlayer::Take(TModalRequest& request) {
+    if (request.Menu) return PlayOn(*request.Menu);
+    if (request.Dialog) return PlayOn(*request.Dialog);
+    if (request.Form) PlayOn(*request.Form);
+}
+
+void TScriptPlayer::PlayOn(TForm& form) {
+    while (!FSteps.empty()) {
+        const TScriptStep step = FSteps.front();
+        FSteps.pop_front();
+        if (step.Verb == "answer") {
+            Shoot(form);
+            form.SetModalResult(kResults.count(step.Words[0]) ? kResults.at(step.Words[0])
+                                                              : mrCancel);
+            return;
+        }
+        if (!Act(form, step)) continue;
+        if (!Exists(form)) return;
+        Shoot(form);
+        // The form ends (or asks whether it may): its loop goes on without us.
+        if (form.ModalResult() != mrNone || !form.Modal()) return;
+    }
+    // Nothing left to answer it: it ends as a person's Esc would leave it.
+    std::fprintf(stderr, "dialog-shot: the script ended with a window open; closed\n");
+    ++FFailures;
+    form.CancelModal();
+}
+
+void TScriptPlayer::PlayOn(TPopupMenu& menu) {
+    while (!FSteps.empty()) {
+        const TScriptStep step = FSteps.front();
+        FSteps.pop_front();
+        if (step.Verb == "shot") {
+            if (TControl* window = menu.Window()) Shoot(*window);
+            continue;
+        }
+        if (step.Verb != "choose") {
+            Fail(step, "a menu is open: only choose or shot");
+            break;
+        }
+        if (TControl* window = menu.Window()) Shoot(*window);
+        if (!menu.ChooseItem(Utf8ToWide(step.Rest))) Fail(step, "no item " + step.Rest);
+        return;
+    }
+    menu.CloseMenu(nullptr);
+}
+
+void TScriptPlayer::PlayOn(TCommonDialog& dialog) {
+    if (FSteps.empty()) return;
+    const TScriptStep step = FSteps.front();
+    FSteps.pop_front();
+    if (step.Verb != "file") return Fail(step, "a file dialog is open: only file");
+    auto* file = dynamic_cast<TUcOpenDialog*>(&dialog);
+    if (!file || step.Rest.empty()) return; // cancelled
+    file->FileName = Utf8ToWide(step.Rest);
+    file->Accept();
+}
+
+bool TScriptPlayer::Act(TForm& form, const TScriptStep& step) {
+    const std::vector<std::string>& w = step.Words;
+    if (step.Verb == "shot") return true;
+    if (step.Verb == "key" || step.Verb == "type") {
+        TWinControl* target = form.ActiveControl() ? form.ActiveControl() : &form;
+        if (step.Verb == "type") {
+            ui::SimulateText(*target, Utf8ToWide(step.Rest));
+            return true;
+        }
+        const TShortCut shortCut = TextToShortCut(Utf8ToWide(step.Rest));
+        if (shortCut == 0) {
+            Fail(step, "no key named " + step.Rest);
+            return false;
+        }
+        uint16_t key = 0;
+        TShiftState shift;
+        ShortCutToKey(shortCut, key, shift);
+        ui::SimulateKey(*target, key, shift);
+        return true;
+    }
+    if (step.Verb == "choose" || step.Verb == "file") {
+        Fail(step, "no menu or file dialog is open");
+        return false;
+    }
+    TControl* control = Named(form, Utf8ToWide(w[0]));
+    if (!control) {
+        Fail(step, "no control named " + w[0]);
+        return false;
+    }
+    if (step.Verb == "focus") {
+        auto* windowed = dynamic_cast<TWinControl*>(control);
+        if (!windowed) {
+            Fail(step, w[0] + " takes no keys");
+            return false;
+        }
+        ui::SimulateEnter(*windowed);
+        return true;
+    }
+    int x = control->Width() / 2, y = control->Height() / 2;
+    if (step.Verb == "cell" || step.Verb == "dblcell") {
+        auto* grid = dynamic_cast<TKVDrawGrid*>(control);
+        int col = 0, row = 0;
+        if (!grid || !Whole(w[1], col) || !Whole(w[2], row)) {
+            Fail(step, "not a grid and a cell: " + step.Rest);
+            return false;
+        }
+        const TRect cell = grid->CellRect(TKVDrawGrid::ToAbsCol(col), grid->ToAbsRow(row));
+        if (cell.Right <= cell.Left) {
+            Fail(step, "the cell does not show");
+            return false;
+        }
+        x = cell.Left + 5;
+        y = (cell.Top + cell.Bottom) / 2;
+    } else if (w.size() == 3 && (!Whole(w[1], x) || !Whole(w[2], y))) {
+        Fail(step, "not a point: " + step.Rest);
+        return false;
+    }
+    if (step.Verb == "click" || step.Verb == "cell")
+        ui::SimulateClick(*control, x, y);
+    else
+        ui::SimulateDoubleClick(*control, x, y);
+    return true;
+}
