@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,7 +20,9 @@
 #include "event/event_tables.h"
 #include "fixtures/plain_sqlite.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "racedb/kv_parameters.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_start_list.h"
 #include "racedb/start_list_dialog.h"
@@ -310,6 +313,90 @@ TEST_F(StartListEditor, TheRoundManagerOpensItOnItsRound) {
     });
     EXPECT_EQ(manager->EditStartList(), mrAbort);
     SetStartListDialogRunner(nullptr);
+}
+
+TEST_F(StartListEditor, ClearingTheListFromTheOptionsMenuAsksFirst) {
+    for (const TModalResult answer : {mrNo, mrYes}) {
+        auto dialog = Make(2, 0, false);
+        const std::vector<int> loaded = Items(dialog->Bibs());
+        testsupport::ModalScript script;
+        script.Menu([&](TPopupMenu& menu) {
+            EXPECT_EQ(&menu, dialog->PopupMenuOptions);
+            EXPECT_FALSE(dialog->OptionPrepareStartTime->Visible());
+            EXPECT_FALSE(dialog->OptionTransfertTimingDevice->Visible()) << "no device";
+            EXPECT_TRUE(menu.ChooseItem(u"Effacer la liste"));
+        });
+        script.Form([&](TForm& box) {
+            EXPECT_EQ(BoxText(box), u"Ok pour effacer la liste ?");
+            box.SetModalResult(answer);
+        });
+        Click(*dialog->BtnOptions);
+        EXPECT_EQ(Items(dialog->Bibs()), answer == mrYes ? std::vector<int>{} : loaded);
+        EXPECT_EQ(dialog->Grid->RowCount(),
+                  (answer == mrYes ? 0 : 16) + TKVDialogStartList::kFreeRows + 1);
+    }
+}
+
+// The parameters object's own preparations: entries 3 and 17 shown with
+// their captions, the others hidden; entry 3 gives the list reversed.
+class CustomLists : public TKVParameters {
+public:
+    TKVDbParameters* GetProgramParameters() override { return nullptr; }
+    bool IsCustomStartList(int i) override { return i == 3 || i == 17; }
+    WideString GetCustomStartListCaption(int i) override { return i == 3 ? u"Inverser" : u"Autre"; }
+    bool MakeCustomStartList(int i, TKVDbCompetitors*, TKVIntList& bibs, TKVIntList& values,
+                             TKVIntList&, bool& openPrepare) override {
+        openPrepare = false;
+        if (i != 3 || values.Count() != 0) return false;
+        TKVIntList reversed;
+        for (int n = bibs.Count(); n >= 1; --n)
+            reversed.Add(bibs.Get(n));
+        bibs = reversed;
+        return true;
+    }
+};
+
+TEST_F(StartListEditor, CustomEntriesComeFromTheRegisteredParameters) {
+    CustomLists parameters;
+    TScopedRegisteredParameters registered(&parameters);
+    auto dialog = Make();
+    std::vector<int> expected = Items(dialog->Bibs());
+    std::reverse(expected.begin(), expected.end());
+    for (int i = 1; i <= TKVDialogStartList::kCustomEntries; ++i) {
+        const TMenuItem& item = *dialog->MenuCustom[i - 1];
+        EXPECT_EQ(item.Visible(), i == 3 || i == 17) << i;
+        EXPECT_EQ(item.Tag, i);
+    }
+    EXPECT_EQ(dialog->MenuCustom[2]->Caption(), u"Inverser");
+    testsupport::ModalScript script;
+    script.Choose(u"Inverser");
+    Click(*dialog->BtnOptions);
+    EXPECT_EQ(Items(dialog->Bibs()), expected);
+}
+
+// Group size 2: rows 1, 3, 5... number the duels; columns 1 and 3 of the
+// even duels (rows 3-4, 7-8...) are shaded, the bib column never.
+TEST_F(StartListEditor, DuelsAreNumberedAndShadedInTurn) {
+    auto dialog = Make();
+    testsupport::ModalScript script;
+    script.Form([&](TForm&) {
+        ClickCell(*dialog, 2, 16); // the selection away from the rows looked at
+        const auto shot = ui::GrabImage(*dialog->Grid);
+        const auto pixel = [&](int col, int row) {
+            const TRect cell = dialog->Grid->CellRect(col - 1, dialog->Grid->ToAbsRow(row));
+            return shot->ScanLine(cell.Top + 2)[cell.Right - 3];
+        };
+        for (int col : {1, 3}) {
+            EXPECT_EQ(pixel(col, 2), pixel(col, 1)) << col;
+            EXPECT_NE(pixel(col, 3), pixel(col, 1)) << col;
+            EXPECT_EQ(pixel(col, 4), pixel(col, 3)) << col;
+            EXPECT_EQ(pixel(col, 5), pixel(col, 1)) << col;
+        }
+        EXPECT_EQ(pixel(2, 3), pixel(2, 1)) << "the bib column";
+        KeepGrab(*dialog, "start_list_duels.png");
+        Click(*dialog->BtnCancel());
+    });
+    dialog->ShowModal();
 }
 
 } // namespace
