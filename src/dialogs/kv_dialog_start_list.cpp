@@ -1,6 +1,7 @@
 #include "dialogs/kv_dialog_start_list.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "dialogs/dialog_images.h"
 #include "dialogs/kv_dialog_competitors_select_field.h"
 #include "dialogs/kv_dialog_msg.h"
+#include "dialogs/kv_dialog_prepare_start_time.h"
+#include "dialogs/kv_dialog_start_list_prepare.h"
 #include "dialogs/kv_timing_device.h"
 #include "foundation/int_text.h"
 #include "foundation/kv_time.h"
@@ -231,6 +234,19 @@ void TKVDialogStartList::BuildMenu() {
     OptionInsert->OnClick = [this](TObject*) { OptionInsertClick(); };
     OptionDelete->OnClick = [this](TObject*) { OptionDeleteClick(); };
     OptionDeleteList->OnClick = [this](TObject*) { OptionDeleteListClick(); };
+    OptionPrepareWithCompetitors->OnClick = [this](TObject*) {
+        PrepareWithCompetitors(*this, OptionPrepareWithCompetitors->Caption());
+    };
+    OptionPrepareWithCompetitorsRandom->OnClick = [this](TObject*) {
+        PrepareWithCompetitorsRandom(*this, OptionPrepareWithCompetitorsRandom->Caption());
+    };
+    OptionPrepareWithFile->OnClick = [this](TObject*) {
+        PrepareWithFile(*this, OptionPrepareWithFile->Caption());
+    };
+    OptionInsertCompetitors->OnClick = [this](TObject*) { InsertCompetitors(*this); };
+    OptionClimbCompetitors->OnClick = [this](TObject*) { ClimbCompetitors(*this); };
+    OptionTransfertTimingDevice->OnClick = [this](TObject*) { TransfertTimingDevice(*this); };
+    OptionPrepareStartTime->OnClick = [this](TObject*) { OptionPrepareStartTimeClick(); };
 }
 
 void TKVDialogStartList::SetCaptions() {
@@ -275,8 +291,18 @@ void TKVDialogStartList::ShowCustomEntries() {
 
 WideString TKVDialogStartList::GetCellExtra(int, int) { return {}; }
 
-void TKVDialogStartList::PrepareFromList(const WideString&, const TKVList2<int>&,
-                                         const TKVList2<int>*) {
+void TKVDialogStartList::PrepareFromList(const WideString& caption, const TKVList2<int>& bibs,
+                                         const TKVList2<int>* values) {
+    TKVDialogStartListPrepare dialog(nullptr, bibs, FCompetitors, this);
+    if (values) {
+        // A later pair of the same bib replaces the value.
+        std::map<int, int> results;
+        for (int i = 1; i <= values->Count() && i <= bibs.Count(); ++i)
+            results[bibs.Get(i)] = values->Get(i);
+        dialog.SetResults(results);
+    }
+    dialog.SetCaption(RemoveAll(caption, u"&"));
+    dialog.ShowModal();
     UpdateRowCount();
 }
 
@@ -424,7 +450,7 @@ void TKVDialogStartList::GridDblClickTitle(int col) {
     UpdateRowCount();
 }
 
-int TKVDialogStartList::CurrentRow() const { return Grid->FromAbsRow(Grid->Row()); }
+int TKVDialogStartList::CurrentRow() { return Grid->FromAbsRow(Grid->Row()); }
 
 int TKVDialogStartList::CurrentCol() const { return TKVDrawGrid::FromAbsCol(Grid->Col()); }
 
@@ -501,6 +527,15 @@ void TKVDialogStartList::OptionDeleteListClick() {
     if (!ShowQuestionAttention(GetCommonMessage(86, u"Ok pour effacer la liste ?"))) return;
     FBibs.Clear();
     FStartTimes.Clear();
+    UpdateRowCount();
+}
+
+void TKVDialogStartList::OptionPrepareStartTimeClick() {
+    TKVDialogPrepareStartTime dialog(nullptr);
+    if (dialog.ShowModal() != mrOk) return;
+    int type = 0, first = 0, gap = 0;
+    dialog.GetValues(type, first, gap);
+    PrepareStartTimes(type, first, gap, CurrentRow(), FBibs, FStartTimes, FCompetitors);
     UpdateRowCount();
 }
 

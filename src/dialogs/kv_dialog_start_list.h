@@ -18,6 +18,8 @@
 #include "controls/kv_std_controls.h"
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog.h"
+#include "dialogs/kv_start_list_commands.h"
+#include "dialogs/kv_start_list_rows.h"
 #include "foundation/kv_list.h"
 #include "unicode/controls/uc_extended_controls.h"
 
@@ -26,7 +28,9 @@ class TKVDbParameters;
 class TKVDbStartList;
 class TKVTimingDevice;
 
-class TKVDialogStartList : public TKVDialog {
+// The building commands of the Options menu and the start list from a
+// ranked list work on it through TKVStartListEditing and TKVStartListRows.
+class TKVDialogStartList : public TKVDialog, public TKVStartListRows, public TKVStartListEditing {
 public:
     static constexpr int kCustomEntries = 19;
     // Empty rows offered below a list of free length.
@@ -42,20 +46,30 @@ public:
     virtual WideString GetCellExtra(int col, int row);
     // Opens the start list from a ranked list on the bibs (with their result
     // values when given); it adds its rows to this editor.
-    virtual void PrepareFromList(const WideString& caption, const TKVList2<int>& bibs,
-                                 const TKVList2<int>* values);
+    void PrepareFromList(const WideString& caption, const TKVList2<int>& bibs,
+                         const TKVList2<int>* values) override;
 
     void SetGroupSize(int n);
     // A fixed number of rows (0: free length). Bibs beyond it are dropped
     // with their start times, after a warning naming them.
     void SetMaxRows(int n);
     void SetKeepEmptyRows(bool on) { FKeepEmptyRows = on; }
-    void UpdateRowCount();
-    void ClearBibs();
-    void AppendBibs(const TKVList2<int>& list);
+    void UpdateRowCount() override;
+    void ClearBibs() override;
+    void AppendBibs(const TKVList2<int>& list) override;
 
     const TKVList2<int>& Bibs() const { return FBibs; }
     const TKVList2<int>& StartTimes() const { return FStartTimes; }
+    TKVIntList& Bibs() override { return FBibs; }
+    TKVIntList& StartTimes() override { return FStartTimes; }
+    TKVDbCompetitors* Competitors() override { return FCompetitors; }
+    TKVDbParameters* ImportParameters() override { return FImportParameters; }
+    TKVTimingDevice* TimingDevice() override { return FTimingDevice; }
+    // The grid's current data row and column, from 1.
+    int CurrentRow() override;
+    int CurrentCol() const;
+    bool StartTimesShown() override { return OptionPrepareStartTime->Visible(); }
+    TControl* EditorForm() override { return this; }
     int GroupSize() const { return FGroupSize; }
     int MaxRows() const { return FMaxRows; }
     bool KeepEmptyRows() const { return FKeepEmptyRows; }
@@ -80,6 +94,7 @@ public:
     void BtnOptionsClick();
     void MenuCustomClick(TObject* sender);
     void OptionDeleteListClick();
+    void OptionPrepareStartTimeClick();
 
     TKVStringGrid* Grid;
     TKVGridNum* GridEditNum;
@@ -135,9 +150,6 @@ private:
     void ShowCustomEntries();
     // Colours of columns 1 and 3 by the row's group.
     void SetRowColors(int row);
-    // The grid's current data row and column, from 1.
-    int CurrentRow() const;
-    int CurrentCol() const;
     void SelectRow(int row);
     // The first bib held by two rows, 0 when none.
     int RepeatedBib() const;

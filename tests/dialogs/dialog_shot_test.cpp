@@ -3,6 +3,7 @@
 // picture of every step, and the list the dialog wrote left in the file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,6 +45,12 @@ protected:
         Output = Read(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // The stored lines of the first round as "bib|start".
+    std::vector<std::string> StoredRows() const {
+        return testsupport::QueryRows(
+            Race() / "Event001Ex.kvdb",
+            "SELECT C_NUM, C_START FROM TSTARTLIST_PARF_HEAT4 ORDER BY C_LINE");
+    }
     std::vector<std::string> StoredBibs() const {
         return testsupport::QueryRows(Race() / "Event001Ex.kvdb",
                                       "SELECT C_NUM FROM TSTARTLIST_PARF_HEAT4 ORDER BY C_LINE");
@@ -81,6 +88,68 @@ TEST_F(DialogShot, PlaysTheScriptAndLeavesTheListWritten) {
         std::snprintf(name, sizeof name, "step-%03d.png", step);
         EXPECT_EQ(Read(Shots() / name).substr(0, 4), "\x89PNG") << name << "\n" << Output;
     }
+}
+
+// The scenario on the first round (8 duels, 16 fixed rows, empty
+// rows kept): the list prepared from the competitors sorted by club,
+// qualified 5 with the first 3 reversed in place of the rows; bibs typed in
+// the grid, a row inserted and one deleted; Esc warns and the dialog stays;
+// OK writes the rows in order.
+TEST_F(DialogShot, TheListPreparedByClubAndEditedIsWrittenWithOk) {
+    std::vector<fixtures::Competitor> byClub = fixtures::ParallelRace().Competitors;
+    std::stable_sort(byClub.begin(), byClub.end(),
+                     [](const auto& a, const auto& b) { return a.Club < b.Club; });
+    const auto bib = [&](size_t place) { return std::to_string(byClub[place - 1].Bib); };
+    ASSERT_EQ(Run("click BtnOptions\n"
+                  "choose Préparer avec les concurrents\n"
+                  "focus TKVComboBox#1\n"
+                  "type Club\n"
+                  "click DefaultBtnOk\n"
+                  "focus TKVEditNum#1\n"
+                  "key Fin\n"
+                  "key Retour arrière\n"
+                  "key Retour arrière\n"
+                  "type 5\n"
+                  "focus TKVEditNum#2\n"
+                  "type 3\n"
+                  "click Ajouter à la suite\n"
+                  "click Ajouter\n"
+                  "click Fermer\n"
+                  "dblcell Grid 2 7\n"
+                  "type 16\n"
+                  "key Entrée\n"
+                  "type 1\n"
+                  "key Entrée\n"
+                  "cell Grid 2 2\n"
+                  "click BtnAdd\n"
+                  "cell Grid 2 6\n"
+                  "click KVButton1\n"
+                  "key Échap\n"
+                  "answer ok\n"
+                  "click DefaultBtnOk\n"),
+              0)
+        << Output;
+    // Prepared: places 3, 2, 1, 4, 5; an empty row 2 inserted, row 6 (place
+    // 5) deleted; rows 7 and 8 typed after an empty row 6.
+    EXPECT_EQ(StoredRows(),
+              (std::vector<std::string>{bib(3) + "|0", "0|0", bib(2) + "|0", bib(1) + "|0",
+                                        bib(4) + "|0", "0|0", "16|0", "1|0"}));
+}
+
+// The first opening of the event makes the round's missing tables; from
+// then on a dialog cancelled after edits leaves every byte as it was.
+TEST_F(DialogShot, CancelLeavesTheFilesBytesAsTheyWere) {
+    ASSERT_EQ(Run("click DefaultBtnCancel\n"), 0) << Output;
+    const std::string main = Read(Race() / "Event001.kvdb");
+    const std::string heats = Read(Race() / "Event001Ex.kvdb");
+    ASSERT_EQ(Run("dblcell Grid 2 1\n"
+                  "type 21\n"
+                  "key Entrée\n"
+                  "click DefaultBtnCancel\n"),
+              0)
+        << Output;
+    EXPECT_TRUE(Read(Race() / "Event001.kvdb") == main);
+    EXPECT_TRUE(Read(Race() / "Event001Ex.kvdb") == heats);
 }
 
 TEST_F(DialogShot, AWrongScriptChangesNothing) {

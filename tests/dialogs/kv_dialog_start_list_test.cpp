@@ -34,7 +34,6 @@
 namespace {
 
 using testsupport::Items;
-
 using testsupport::KeepGrab;
 
 std::string Bytes(const std::filesystem::path& file) {

@@ -24,8 +24,8 @@ struct TVerb {
     int Least, Most;
 };
 const std::map<std::string, TVerb> kVerbs = {
-    {"key", {1, -1}},   {"type", {1, -1}},   {"click", {1, 3}}, {"dblclick", {1, 3}},
-    {"cell", {3, 3}},   {"dblcell", {3, 3}}, {"focus", {1, 1}}, {"choose", {1, -1}},
+    {"key", {1, -1}},   {"type", {1, -1}},   {"click", {1, -1}}, {"dblclick", {1, -1}},
+    {"cell", {3, 3}},   {"dblcell", {3, 3}}, {"focus", {1, -1}}, {"choose", {1, -1}},
     {"answer", {1, 1}}, {"file", {0, -1}},   {"shot", {0, 0}},
 };
 
@@ -43,12 +43,34 @@ bool Exists(const TForm& form) {
     return false;
 }
 
-// The control of that name among what the form owns, and what they own.
-TControl* Named(const TComponent& owner, const WideString& name, int depth = 0) {
-    if (auto* control = dynamic_cast<TControl*>(owner.FindComponent(name))) return control;
-    if (depth == 8) return nullptr;
-    for (int i = 0; i < owner.ComponentCount(); ++i)
-        if (TControl* control = Named(*owner.Components(i), name, depth + 1)) return control;
+// Every control the form owns, and those its components own, in the order
+// they were made.
+void Controls(const TComponent& owner, std::vector<TControl*>& out, int depth = 0) {
+    for (int i = 0; i < owner.ComponentCount(); ++i) {
+        TComponent* component = owner.Components(i);
+        if (auto* control = dynamic_cast<TControl*>(component)) out.push_back(control);
+        if (depth < 8) Controls(*component, out, depth + 1);
+    }
+}
+
+// The control a step names: by its name, else by its caption (without its
+// "&"), else as CLASS#N, the N-th control of that class (from 1).
+TControl* Find(const TForm& form, const std::string& text) {
+    std::vector<TControl*> controls;
+    Controls(form, controls);
+    const WideString name = Utf8ToWide(text);
+    for (TControl* control : controls)
+        if (control->Name() == name) return control;
+    for (TControl* control : controls)
+        if (!control->Caption().empty() && RemoveAll(control->Caption(), u"&") == name)
+            return control;
+    const size_t hash = text.rfind('#');
+    int n = 0;
+    if (hash == std::string::npos || !TryStrToInt(text.substr(hash + 1), n) || n < 1)
+        return nullptr;
+    const WideString kind = Utf8ToWide(text.substr(0, hash));
+    for (TControl* control : controls)
+        if (control->ClassName() == kind && --n == 0) return control;
     return nullptr;
 }
 
@@ -188,22 +210,34 @@ bool TScriptPlayer::Act(TForm& form, const TScriptStep& step) {
         Fail(step, "no menu or file dialog is open");
         return false;
     }
-    TControl* control = Named(form, Utf8ToWide(w[0]));
+    // The control: the grid of a cell step; else the rest of the line, less
+    // a point at its end ("click Ajouter", "click Grid 10 30").
+    const bool cellStep = step.Verb == "cell" || step.Verb == "dblcell";
+    int x = 0, y = 0;
+    const bool atPoint = !cellStep && step.Verb != "focus" && w.size() >= 3 &&
+                         Whole(w[w.size() - 2], x) && Whole(w.back(), y);
+    std::string name = cellStep ? w[0] : step.Rest;
+    if (atPoint)
+        name = name.substr(0, name.find_last_not_of(' ', name.rfind(w[w.size() - 2]) - 1) + 1);
+    TControl* control = Find(form, name);
     if (!control) {
-        Fail(step, "no control named " + w[0]);
+        Fail(step, "no control named " + name);
         return false;
     }
     if (step.Verb == "focus") {
         auto* windowed = dynamic_cast<TWinControl*>(control);
         if (!windowed) {
-            Fail(step, w[0] + " takes no keys");
+            Fail(step, name + " takes no keys");
             return false;
         }
         ui::SimulateEnter(*windowed);
         return true;
     }
-    int x = control->Width() / 2, y = control->Height() / 2;
-    if (step.Verb == "cell" || step.Verb == "dblcell") {
+    if (!atPoint) {
+        x = control->Width() / 2;
+        y = control->Height() / 2;
+    }
+    if (cellStep) {
         auto* grid = dynamic_cast<TKVDrawGrid*>(control);
         int col = 0, row = 0;
         if (!grid || !Whole(w[1], col) || !Whole(w[2], row)) {
@@ -217,9 +251,6 @@ bool TScriptPlayer::Act(TForm& form, const TScriptStep& step) {
         }
         x = cell.Left + 5;
         y = (cell.Top + cell.Bottom) / 2;
-    } else if (w.size() == 3 && (!Whole(w[1], x) || !Whole(w[2], y))) {
-        Fail(step, "not a point: " + step.Rest);
-        return false;
     }
     if (step.Verb == "click" || step.Verb == "cell")
         ui::SimulateClick(*control, x, y);

@@ -9,7 +9,10 @@
 //   key NAME              a key, named as the menus name it ("Entrée", "Échap",
 //                         "Tab", "Haut", "F5", "Ctrl+C", "A"...)
 //   type TEXT             the rest of the line typed, one character at a time
-//   click NAME [X Y]      a click on the control of that name (its middle)
+//   click NAME [X Y]      a click on the control of that name, in its middle or
+//                         at a point; NAME is a control's name, else its
+//                         caption ("Ajouter à la suite"), else CLASS#N, the N-th
+//                         control of that class ("TKVComboBox#2")
 //   dblclick NAME [X Y]   a double click
 //   cell NAME COL ROW     a click on a data cell of a grid (from 1)
 //   dblcell NAME COL ROW  a double click on it
