@@ -165,8 +165,8 @@ void TKVDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y
         } else if (shift.Double && !Focused()) {
             // The double click gave the keys to another control (an in-grid
             // editor it opened): its second press, on the cell the first
-            // one selected, leaves them there.
-            TCustomControl::MouseDown(button, shift, x, y);
+            // one selected, leaves them there; only its event is fired.
+            if (OnMouseDown) OnMouseDown(this, button, shift, x, y);
             return;
         }
     }

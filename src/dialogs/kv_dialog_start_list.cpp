@@ -84,8 +84,6 @@ TKVDialogStartList::TKVDialogStartList(TComponent* owner, TKVTimingDevice* timin
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
 }
 
-TKVDialogStartList::~TKVDialogStartList() = default;
-
 // The scripts of dialog-shot and the tests reach the controls by these names.
 void TKVDialogStartList::NameComponents() {
     const std::pair<TComponent*, const char16_t*> names[] = {

@@ -39,7 +39,6 @@ public:
     TKVDialogStartList(TComponent* owner, TKVTimingDevice* timingDevice,
                        TKVDbParameters* importParameters, TKVDbCompetitors* competitors,
                        TKVDbStartList* startList);
-    ~TKVDialogStartList() override;
     WideString ClassName() const override { return u"TKVDialogStartList"; }
 
     // Text appended to every cell of columns 1 to 4; empty here.

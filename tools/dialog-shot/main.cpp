@@ -97,6 +97,8 @@ public:
         std::string pattern = (std::filesystem::temp_directory_path() / "dialog-shot-XXXXXX");
         if (mkdtemp(pattern.data())) FPath = pattern;
     }
+    TTemporaryStart(const TTemporaryStart&) = delete;
+    TTemporaryStart& operator=(const TTemporaryStart&) = delete;
     ~TTemporaryStart() {
         std::error_code ignored;
         if (!FPath.empty()) std::filesystem::remove_all(FPath, ignored);
