@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dialog_grabs.h"
+#include "dialogs/kv_dialog_competitors_select_field.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "event/event_tables.h"
 #include "fixtures/plain_sqlite.h"
@@ -396,6 +397,43 @@ TEST_F(StartListEditor, DuelsAreNumberedAndShadedInTurn) {
         Click(*dialog->BtnCancel());
     });
     dialog->ShowModal();
+}
+
+// A double click on the name's title adds the chosen field to every name;
+// a bib typed in a second row marks both rows at the right of the bib.
+TEST_F(StartListEditor, TheInfoFieldFollowsTheNameAndARepeatedBibIsMarked) {
+    auto dialog = Make();
+    const int bib = dialog->Bibs().Get(2);
+    testsupport::ModalScript script;
+    script
+        .Form([&](TForm&) {
+            TKVStringGrid& grid = *dialog->Grid;
+            const TRect title = grid.CellRect(2, 0);
+            ui::SimulateDoubleClick(grid, title.Left + 5, title.Top + 5);
+            WideString name;
+            dialog->GridGetCell(3, 1, name);
+            EXPECT_EQ(name, u"WEBER Katharina (SC Oberstdorf )");
+            TypeBib(*dialog, 9, rtl::Utf8ToUtf16(std::to_string(bib)));
+            ClickCell(*dialog, 3, 16);
+            const auto shot = ui::GrabImage(grid);
+            const auto markAt = [&](int row) {
+                const TRect cell = grid.CellRect(1, grid.ToAbsRow(row));
+                return shot->ScanLine((cell.Top + cell.Bottom) / 2)[cell.Right - 10];
+            };
+            EXPECT_NE(markAt(2), markAt(1));
+            EXPECT_EQ(markAt(9), markAt(2));
+            EXPECT_EQ(markAt(3), markAt(1));
+            KeepGrab(*dialog, "start_list_repeated.png");
+            Click(*dialog->BtnCancel());
+        })
+        .Form([&](TForm& form) {
+            auto& choice = dynamic_cast<TKVDialogCompetitorsSelectField&>(form);
+            EXPECT_EQ(choice.Caption(), u"Information");
+            choice.ComboBox->SetValue(14); // the club
+            Click(*choice.BtnOk());
+        });
+    dialog->ShowModal();
+    EXPECT_EQ(dialog->InfoField(), 14);
 }
 
 } // namespace
