@@ -548,6 +548,12 @@ int TKVDialogStartList::RepeatedBib() const {
 
 bool TKVDialogStartList::Save() {
     if (!FStartListTable) return true;
+    // Such a table drops every write in silence: nothing would be saved.
+    if (FStartListTable->IsReadOnly()) {
+        ShowSaveError(GetMessageText("CommonStartList", "ReadOnly",
+                                     u"la liste de départ est ouverte en lecture seule"));
+        return false;
+    }
     try {
         TKVDbTransactionGuard guard;
         guard.Begin(FStartListTable);

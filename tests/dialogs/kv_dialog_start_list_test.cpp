@@ -436,4 +436,30 @@ TEST_F(StartListEditor, TheInfoFieldFollowsTheNameAndARepeatedBibIsMarked) {
     EXPECT_EQ(dialog->InfoField(), 14);
 }
 
+// A table opened for reading drops writes in silence: OK says so and stays.
+TEST_F(StartListEditor, ATableOpenedForReadingIsNotSaidSaved) {
+    TKVDbStartList readOnly(TKVDbCustomAccess::kReadOnly, "TSTARTLIST_PARF_HEAT4");
+    readOnly.SetDb(List->GetDb());
+    readOnly.UpdateCache();
+    const std::vector<int> before = StoredBibs();
+    TKVDialogStartList dialog(nullptr, nullptr, nullptr, &Event.Competitors(), &readOnly);
+    testsupport::ModalScript script;
+    script
+        .Form([&](TForm&) {
+            TypeBib(dialog, 1, u"44");
+            Click(*dialog.BtnOk());
+        })
+        .Form([&](TForm& box) {
+            EXPECT_NE(BoxText(box).find(u"lecture seule"), WideString::npos)
+                << rtl::Utf16ToUtf8(BoxText(box));
+            box.SetModalResult(mrOk);
+        })
+        .Form([&](TForm&) {
+            EXPECT_EQ(dialog.Bibs().Get(1), 44);
+            Click(*dialog.BtnCancel());
+        });
+    EXPECT_EQ(dialog.ShowModal(), mrAbort);
+    EXPECT_EQ(StoredBibs(), before);
+}
+
 } // namespace
