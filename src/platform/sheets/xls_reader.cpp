@@ -19,6 +19,20 @@
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/sheet_lines.h"
 
+// In a build with the address sanitizer, its death hook (set by a fuzzer to
+// report a finding) is cleared in the child: a fault of FreeXL there is the
+// child's end, which the parent reports as a refused file.
+#if defined(__SANITIZE_ADDRESS__)
+#define SHEETS_SANITIZED_CHILD 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SHEETS_SANITIZED_CHILD 1
+#endif
+#endif
+#ifdef SHEETS_SANITIZED_CHILD
+#include <sanitizer/common_interface_defs.h>
+#endif
+
 namespace sheets {
 
 namespace {
@@ -127,6 +141,9 @@ std::string Answer(const std::string& utf8Path) {
 }
 
 [[noreturn]] void RunChild(int output, const std::string& utf8Path) {
+#ifdef SHEETS_SANITIZED_CHILD
+    __sanitizer_set_death_callback(nullptr);
+#endif
     std::string answer = Answer(utf8Path);
     for (size_t done = 0; done < answer.size();) {
         ssize_t count = ::write(output, answer.data() + done, answer.size() - done);
