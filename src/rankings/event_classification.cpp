@@ -10,7 +10,7 @@
 #include "event/parameters.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_start_list.h"
-#include "rankings/entry_positions.h"
+#include "rankings/entry_set.h"
 #include "rankings/heat_classification.h"
 
 namespace {
@@ -53,6 +53,7 @@ void TEventClassification::SetRules(int type, int disciplineType, int liveHeat, 
     mCurrentPosition = 0;
     mSecondStartList.reset();
     ForgetOrderKeys();
+    ForgetSortHeads();
 }
 
 void TEventClassification::AddUsedHeat(int heat, std::unique_ptr<TKVDbTimeInfos> infos,
@@ -70,6 +71,7 @@ void TEventClassification::AddUsedHeat(int heat, std::unique_ptr<TKVDbTimeInfos>
     mHeats.push_back(std::move(used));
     mCurrentPosition = GetUsedCount();
     ForgetOrderKeys();
+    ForgetSortHeads();
 }
 
 void TEventClassification::Init(int heatCount, TParameters& parameters) {
@@ -93,6 +95,7 @@ void TEventClassification::Init(int heatCount, TParameters& parameters) {
 }
 
 void TEventClassification::SetCurrentHeat(THeatClassification* ranking) {
+    // SetSource forgets the heads of the sort keys too.
     SetSource(ranking == nullptr ? nullptr : ranking->GetSource());
     ForgetOrderKeys();
     if (!mLiveHeatUsed) return;
@@ -148,17 +151,14 @@ int TEventClassification::HeatPenalty(int position, int bib) const {
 
 void TEventClassification::FillItems(TKVList2<int>& list) {
     list.Clear();
-    TRankedEntries present;
+    TEntrySet present;
     TKVList2<int> candidates;
     for (const THeat& heat : mHeats) {
         if (heat.Ranking == nullptr) continue;
         candidates.Clear();
         heat.Ranking->FillItems(candidates);
-        for (int i = 1; i <= candidates.Count(); ++i) {
-            if (present.Contains(candidates[i])) continue;
-            present.Append(candidates[i]);
-            list.Add(candidates[i]);
-        }
+        for (int i = 1; i <= candidates.Count(); ++i)
+            if (present.Insert(candidates[i])) list.Add(candidates[i]);
     }
 }
 

@@ -29,6 +29,7 @@ void THeatClassification::SetLappedList(TKVDbStartList* list, bool owned) {
     if (mOwnsLappedList && mLappedList != list) delete mLappedList;
     mLappedList = list;
     mOwnsLappedList = owned;
+    ForgetSortHeads();
 }
 
 int THeatClassification::GetFinishedCount() const {

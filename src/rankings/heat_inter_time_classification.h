@@ -18,7 +18,10 @@ public:
     int Penalty(int /*bib*/) const override { return 0; }
     int64_t GetGap(int bib, bool& atInter) const override;
 
-    virtual void UseEarlierInters(bool use) { mEarlier = use; }
+    virtual void UseEarlierInters(bool use) {
+        mEarlier = use;
+        ForgetSortHeads();
+    }
     int GetInter() const { return mInter; }
 
 protected:

@@ -5,7 +5,7 @@
 #include "event/parameters.h"
 
 void THeatTimeClassification::LoadInterCount() {
-    mInterCount = GetParametersInstance()->GetInterCount();
+    SetInterCount(GetParametersInstance()->GetInterCount());
 }
 
 int THeatTimeClassification::Inters() const { return std::clamp(mInterCount, 0, 9); }

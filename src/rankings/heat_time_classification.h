@@ -16,7 +16,10 @@ public:
 
     // The intermediate count of the process-wide parameters.
     virtual void LoadInterCount();
-    void SetInterCount(int count) { mInterCount = count; }
+    void SetInterCount(int count) {
+        mInterCount = count;
+        ForgetSortHeads();
+    }
     int GetInterCount() const { return mInterCount; }
 
 protected:

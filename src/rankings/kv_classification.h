@@ -16,7 +16,10 @@ public:
     bool IsTie(int a, int b) const override;
     int GetShift(int /*entry*/) const override { return 0; }
 
-    virtual void SetSource(TKVDbTimeInfos* source) { mSource = source; }
+    virtual void SetSource(TKVDbTimeInfos* source) {
+        mSource = source;
+        ForgetSortHeads();
+    }
     virtual TKVDbTimeInfos* GetSource() const { return mSource; }
     virtual bool IsTimeRanking() const { return true; }
     virtual int64_t ValueAt(int place) const { return Value(GetItem(place)); }

@@ -4,6 +4,9 @@
 #include <array>
 #include <unordered_map>
 
+#include "rankings/entry_set.h"
+#include "rankings/key_order.h"
+
 struct TKVCustomClassification::TGroupCache {
     const void* Table = nullptr;
     int Field = 0;
@@ -30,39 +33,31 @@ void TKVCustomClassification::Clear() {
     Changed();
 }
 
-void TKVCustomClassification::SortRanked(std::vector<int>& entries) const {
+void TKVCustomClassification::SortRanked(std::vector<int>& entries) {
     const int length = GetSortKeyLength();
     if (length <= 0 || length > kMaxSortKey) {
+        mHeadKeyLength = 0;
         std::sort(entries.begin(), entries.end(), [this](int a, int b) { return IsBefore(a, b); });
         return;
     }
-    // Each entry's values are read once. The sort moves the first words of
-    // each key with the entry's index, which decide nearly every comparison;
-    // the rest of a key is read only when they are equal.
-    const size_t width = static_cast<size_t>(length);
+    // Each entry's values are read once; the first words of its key are
+    // kept for Update.
+    const auto width = static_cast<size_t>(length);
+    const size_t head = std::min(width, TSortHeads::kWords);
     std::vector<int64_t> keys(entries.size() * width);
-    struct TItem {
-        std::array<int64_t, 3> Head{};
-        uint32_t Index = 0;
-    };
-    const size_t head = std::min(width, size_t{3});
-    std::vector<TItem> items(entries.size());
+    if (!entries.empty()) mHeads.Reserve(*std::max_element(entries.begin(), entries.end()));
     for (size_t i = 0; i < entries.size(); ++i) {
         int64_t* key = &keys[i * width];
         FillSortKey(entries[i], key);
-        std::copy(key, key + head, items[i].Head.begin());
-        items[i].Index = static_cast<uint32_t>(i);
+        TSortHeads::THead kept{};
+        std::copy_n(key, head, kept.begin());
+        mHeads.Set(entries[i], kept);
     }
-    std::sort(items.begin(), items.end(), [&keys, width, head](const TItem& a, const TItem& b) {
-        for (size_t k = 0; k < head; ++k)
-            if (a.Head[k] != b.Head[k]) return a.Head[k] < b.Head[k];
-        const int64_t* ka = &keys[a.Index * width];
-        const int64_t* kb = &keys[b.Index * width];
-        return std::lexicographical_compare(ka + head, ka + width, kb + head, kb + width);
-    });
+    mHeadKeyLength = length;
+    const std::vector<uint32_t> order = OrderByKeys(keys, width);
     std::vector<int> sorted(entries.size());
-    for (size_t i = 0; i < items.size(); ++i)
-        sorted[i] = entries[items[i].Index];
+    for (size_t i = 0; i < order.size(); ++i)
+        sorted[i] = entries[order[i]];
     entries.swap(sorted);
 }
 
@@ -70,14 +65,13 @@ void TKVCustomClassification::Build() {
     TKVList2<int> candidates;
     FillItems(candidates);
     // Unranked, repeated and 0 entries are dropped in one pass.
-    TRankedEntries seen;
+    TEntrySet seen;
     std::vector<int> ranked;
     const int count = candidates.Count();
     ranked.reserve(static_cast<size_t>(count));
     for (int i = 1; i <= count; ++i) {
         const int entry = candidates[i];
-        if (entry == 0 || seen.Contains(entry)) continue;
-        seen.Append(entry);
+        if (entry == 0 || !seen.Insert(entry)) continue;
         if (IsRanked(entry)) ranked.push_back(entry);
     }
     SortRanked(ranked);
@@ -93,10 +87,24 @@ void TKVCustomClassification::Build() {
     Changed();
 }
 
-int TKVCustomClassification::PlaceToInsert(int entry) const {
+int TKVCustomClassification::PlaceToInsert(int entry) {
     // The items are in order, so "comes before item p" turns from false to
     // true once: the first such place is found by halving.
-    return mItems.FirstPlaceWhere([this, entry](int item) { return IsBefore(entry, item); });
+    const int length = GetSortKeyLength();
+    if (mHeadKeyLength == 0 || length != mHeadKeyLength)
+        return mItems.FirstPlaceWhere([this, entry](int item) { return IsBefore(entry, item); });
+    std::array<int64_t, kMaxSortKey> key{};
+    FillSortKey(entry, key.data());
+    TSortHeads::THead head{};
+    const size_t words = std::min(static_cast<size_t>(length), TSortHeads::kWords);
+    std::copy_n(key.begin(), words, head.begin());
+    mHeads.Set(entry, head);
+    return mItems.FirstPlaceWhere([this, entry, &head, words](int item) {
+        const TSortHeads::THead& other = mHeads.Get(item);
+        for (size_t k = 0; k < words; ++k)
+            if (head[k] != other[k]) return head[k] < other[k];
+        return IsBefore(entry, item);
+    });
 }
 
 void TKVCustomClassification::Update(int entry) {
@@ -124,8 +132,9 @@ void TKVCustomClassification::UpdateView(int entry) {
 
 void TKVCustomClassification::ApplyShift(int entry) {
     const int shift = GetShift(entry);
+    if (shift == 0) return;
     const int place = mItems.PlaceOf(entry);
-    if (shift == 0 || place == 0) return;
+    if (place == 0) return;
     mItems.Remove(place);
     const int target = std::clamp(place + shift, 1, mItems.Count() + 1);
     mItems.Insert(target, entry);

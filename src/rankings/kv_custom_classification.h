@@ -12,9 +12,13 @@
 //
 // Build sorts in O(n log n). A ranking whose order is a key of integers
 // compared lexicographically gives it through the sort-key hooks, so Build
-// reads each entry's values once. Update finds the new place of one entry
-// by a binary search. Ranks and group ranks are computed once per change of
-// items, view or filter; callers Update an entry whenever its data change.
+// reads each entry's values once (and sorts the keys by radix when they pack
+// into 128 bits). Update finds the new place of one entry by a binary
+// search; with sort keys it compares the first words of the keys, kept per
+// entry since Build or the entry's last Update, and reads the values of an
+// item only on their tie. Ranks and group ranks are computed once per change
+// of items, view or filter; callers Update an entry whenever its data
+// change.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +28,7 @@
 #include "foundation/kv_list_unique.h"
 #include "platform/rtl/string_types.h"
 #include "rankings/entry_positions.h"
+#include "rankings/sort_heads.h"
 
 class TKVCustomClassification {
 public:
@@ -75,13 +80,16 @@ protected:
     static constexpr int kMaxSortKey = 24;
     virtual int GetSortKeyLength() const { return 0; }
     virtual void FillSortKey(int /*entry*/, int64_t* /*key*/) const {}
+    // A change of the rules (the source, the intermediates, the used
+    // heats...): Update compares by IsBefore alone until the next Build.
+    void ForgetSortHeads() { mHeadKeyLength = 0; }
 
 private:
     struct TGroupCache;
 
     const TRankedEntries& List() const { return mFilterActive ? mView : mItems; }
-    void SortRanked(std::vector<int>& entries) const;
-    int PlaceToInsert(int entry) const;
+    void SortRanked(std::vector<int>& entries);
+    int PlaceToInsert(int entry);
     void ApplyShift(int entry);
     void RefreshView();
     void UpdateView(int entry);
@@ -94,6 +102,10 @@ private:
     TRankedEntries mItems;
     TRankedEntries mFilterSet;
     TRankedEntries mView;
+    // The heads of the items' sort keys, valid while mHeadKeyLength is the
+    // ranking's key length (0: none held).
+    TSortHeads mHeads;
+    int mHeadKeyLength = 0;
     uint64_t mChanges = 0;
     mutable bool mRanksValid = false;
     mutable std::vector<int> mRanks; // index place - 1

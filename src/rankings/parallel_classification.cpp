@@ -34,6 +34,7 @@ void TEventParallelClassification::SetRules(int discipline, bool totalTimeDecide
     mDiscipline = discipline;
     mTotalTimeDecides = totalTimeDecides && TParameters::IsParallelDiscipline(discipline);
     mStatusRule = statusRule;
+    ForgetSortHeads();
 }
 
 void TEventParallelClassification::AddParallelManager(std::unique_ptr<TKVManageParallel> manager) {
@@ -47,6 +48,7 @@ void TEventParallelClassification::AddSkicrossManager(std::unique_ptr<TKVManageS
 void TEventParallelClassification::SetQualification(
     std::unique_ptr<TExternQualifClassification> qualification) {
     mQualification = std::move(qualification);
+    ForgetSortHeads();
 }
 
 int TEventParallelClassification::GetRoundCount() const {
