@@ -57,6 +57,7 @@ void TRankedEntries::Insert(int place, int entry) {
     const auto offset = static_cast<std::size_t>(place - 1 - mStarts[index]);
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(offset), entry);
     RecordOffsets(block, offset);
+    NoteLast(index);
     MoveStarts(index + 1, 1);
     ++mCount;
     if (entries.size() > 2 * kBlock) SplitBlock(index);
@@ -73,6 +74,7 @@ void TRankedEntries::Append(int entry) {
     auto& entries = mBlocks[static_cast<std::size_t>(block)].Entries;
     entries.push_back(entry);
     RecordOffsets(block, entries.size() - 1);
+    mLasts.back() = entry;
     ++mCount;
 }
 
@@ -86,7 +88,10 @@ void TRankedEntries::Remove(int place) {
     RecordOffsets(block, offset);
     MoveStarts(index + 1, -1);
     --mCount;
-    if (entries.empty()) DropBlock(index);
+    if (entries.empty())
+        DropBlock(index);
+    else
+        NoteLast(index);
     if (mOrder.size() > 4 * static_cast<std::size_t>(mCount / kBlock + 1)) Assign(Entries());
 }
 
@@ -101,6 +106,7 @@ int TRankedEntries::NewBlock(std::size_t index, int start) {
     const auto at = static_cast<std::ptrdiff_t>(index);
     mOrder.insert(mOrder.begin() + at, block);
     mStarts.insert(mStarts.begin() + at, start);
+    mLasts.insert(mLasts.begin() + at, 0);
     Reindex(index);
     return block;
 }
@@ -111,6 +117,8 @@ void TRankedEntries::SplitBlock(std::size_t index) {
     mBlocks[static_cast<std::size_t>(second)].Entries.assign(first.begin() + kBlock, first.end());
     first.resize(kBlock);
     RecordOffsets(second, 0);
+    NoteLast(index);
+    NoteLast(index + 1);
 }
 
 void TRankedEntries::DropBlock(std::size_t index) {
@@ -120,6 +128,7 @@ void TRankedEntries::DropBlock(std::size_t index) {
     const auto at = static_cast<std::ptrdiff_t>(index);
     mOrder.erase(mOrder.begin() + at);
     mStarts.erase(mStarts.begin() + at);
+    mLasts.erase(mLasts.begin() + at);
     Reindex(index);
 }
 
@@ -148,6 +157,7 @@ void TRankedEntries::Assign(const std::vector<int>& entries) {
             entries.begin() + static_cast<std::ptrdiff_t>(from),
             entries.begin() + static_cast<std::ptrdiff_t>(to));
         RecordOffsets(block, 0);
+        NoteLast(mOrder.size() - 1);
     }
     mCount = static_cast<int>(entries.size());
 }
@@ -160,6 +170,7 @@ void TRankedEntries::Clear() {
     mFreeBlocks.clear();
     mOrder.clear();
     mStarts.clear();
+    mLasts.clear();
     mCount = 0;
 }
 

@@ -37,7 +37,7 @@ public:
         std::size_t high = mOrder.size();
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
-            if (test(BlockAt(middle).back()))
+            if (test(mLasts[middle]))
                 high = middle;
             else
                 low = middle + 1;
@@ -81,6 +81,7 @@ private:
     void DropBlock(std::size_t index);
     void Reindex(std::size_t from);
     void RecordOffsets(int block, std::size_t from);
+    void NoteLast(std::size_t index) { mLasts[index] = BlockAt(index).back(); }
     void MoveStarts(std::size_t from, int by);
 
     int mCount = 0;
@@ -88,6 +89,7 @@ private:
     std::vector<int> mFreeBlocks;
     std::vector<int> mOrder;  // block ids in place order
     std::vector<int> mStarts; // places before each block of mOrder
+    std::vector<int> mLasts;  // the last entry of each block of mOrder: the halving reads them
     std::vector<TSlot> mDenseSlots;
     std::unordered_map<int, TSlot> mOtherSlots;
 };
