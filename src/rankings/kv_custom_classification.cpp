@@ -174,13 +174,11 @@ void TKVCustomClassification::ClearFilter() {
 }
 
 void TKVCustomClassification::ComputeRanks() const {
-    const TRankedEntries& list = List();
-    const int count = list.Count();
-    mRanks.assign(static_cast<size_t>(count), 0);
-    for (int place = 1; place <= count; ++place) {
-        const bool tied = place > 1 && IsTie(list.At(place), list.At(place - 1));
-        mRanks[static_cast<size_t>(place - 1)] =
-            tied ? mRanks[static_cast<size_t>(place - 2)] : place;
+    const std::vector<int> entries = List().Entries();
+    mRanks.assign(entries.size(), 0);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const bool tied = i > 0 && IsTie(entries[i], entries[i - 1]);
+        mRanks[i] = tied ? mRanks[i - 1] : static_cast<int>(i) + 1;
     }
     mRanksValid = true;
 }
@@ -199,10 +197,11 @@ void TKVCustomClassification::ComputeGroupRanks(
         int LastGroupRank = 0;
     };
     std::vector<TGroup> groups(cache.GroupOfKey.size() + 1);
-    const int count = GetCount();
+    const std::vector<int> entries = List().Entries();
+    const int count = static_cast<int>(entries.size());
     cache.ByPlace.assign(static_cast<size_t>(count) + 1, 0);
     for (int place = 1; place <= count; ++place) {
-        const int entry = GetItem(place);
+        const int entry = entries[static_cast<size_t>(place - 1)];
         auto known = cache.GroupOfEntry.find(entry);
         if (known == cache.GroupOfEntry.end()) {
             const WideString key = keyOf(entry);
