@@ -144,8 +144,18 @@ void TRankedEntries::RecordOffsets(int block, std::size_t from) {
 }
 
 void TRankedEntries::MoveStarts(std::size_t from, int by) {
-    for (std::size_t index = from; index < mStarts.size(); ++index)
-        mStarts[index] += by;
+    // Through a local pointer and end: a store through the vector's own
+    // element could otherwise change its size, and the loop would not be
+    // vectorised.
+    int* starts = mStarts.data();
+    const std::size_t end = mStarts.size();
+    std::size_t index = from;
+    // Eight at a time: the compiler makes a few vector adds of them.
+    for (; index + 8 <= end; index += 8)
+        for (std::size_t k = 0; k < 8; ++k)
+            starts[index + k] += by;
+    for (; index < end; ++index)
+        starts[index] += by;
 }
 
 void TRankedEntries::Assign(const std::vector<int>& entries) {
