@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -199,6 +201,18 @@ TEST(LineMode, SendLineAddsTheLineEnd) {
     EXPECT_EQ(f.Peer.Received(), "0123456789\r\n");
 }
 
+// Waits, without running the event loop (which would offer the bytes to the
+// socket's handler), until count bytes wait unread in the socket.
+bool WaitUnread(TAsyncSocket& socket, int32_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (socket.RcvdCount() < count) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        pollfd readable{static_cast<int>(socket.HSocket()), POLLIN, 0};
+        ::poll(&readable, 1, 10);
+    }
+    return true;
+}
+
 // Each wait step sleeps a second of the injected clock.
 class TSecondClock : public rtl::TFakeClock {
 public:
@@ -210,6 +224,7 @@ TEST(ReadLine, TakesOneLineOrGivesUpAfterItsTimeOut) {
     f.Socket.SetLineMode(false);
     f.Socket.OnDataAvailable = nullptr;
     f.Peer.Send("hello\r\n");
+    ASSERT_TRUE(WaitUnread(f.Socket, 7));
     AnsiString line;
     f.Socket.ReadLine(5, line);
     EXPECT_EQ(line, "hello\r\n");
@@ -218,6 +233,9 @@ TEST(ReadLine, TakesOneLineOrGivesUpAfterItsTimeOut) {
     TSecondClock clock;
     rtl::TScopedClock scoped(clock);
     f.Peer.Send("partial"); // read inside ReadLine: without a handler it would be dropped
+    // The minute of the injected clock passes in a few real milliseconds:
+    // the bytes must be there before it starts, or it ends with nothing.
+    ASSERT_TRUE(WaitUnread(f.Socket, 7));
     f.Socket.ReadLine(0, line);
     EXPECT_GE(clock.TickCount64(), 60000u);
     EXPECT_LE(clock.TickCount64(), 61000u);

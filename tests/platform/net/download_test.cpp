@@ -1,6 +1,7 @@
 // Downloads from a local server that keeps silent, trickles or never ends:
 // the wait, the time and the size are bounded, the one thread's events go on
-// meanwhile, and the old file stays.
+// meanwhile, and the old file stays; a server that answers late still
+// replaces it.
 #include "platform/net/download.h"
 
 #include <QTimer>
@@ -140,22 +141,41 @@ TEST(DownloadToFile, ASilentServerEndsInAFailureSayingSoAfterTheBound) {
     peer.Accept().ReceiveUntil("\r\n\r\n"); // and never a byte back
     const WideString url =
         u"http://127.0.0.1:" + rtl::Utf8ToUtf16(std::to_string(peer.Port())) + u"/r.csv";
-    net::EnsureEventLoop();
-    QTimer tick;
-    int ticks = 0;
-    QObject::connect(&tick, &QTimer::timeout, [&] { ++ticks; });
-    tick.start(10);
     const net::TDownloadResult result =
         net::DownloadToFile(url, dir.Wide("résultats.csv"), nullptr, 300);
     EXPECT_FALSE(result.Ok);
     EXPECT_FALSE(result.Cancelled);
     EXPECT_EQ(result.Error, u"Aucune réponse du serveur en 0,3 s");
-    EXPECT_GE(ticks, 5) << "the one thread's timers stopped during the wait";
     EXPECT_EQ(Bytes(dir.Path() / "résultats.csv"), "ancien");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
                             std::filesystem::directory_iterator()),
               1);
     peer.Close();
+}
+
+// The server answers only once a timer of the one thread has ticked five
+// times: the download ends only if the thread's timers go on while it waits.
+// Counted in ticks, not in time: a loaded machine that wakes the thread
+// seldom makes the wait longer, not the test fail.
+TEST(DownloadToFile, TheThreadsTimersGoOnDuringTheWait) {
+    testsupport::TempDir dir;
+    std::ofstream(dir.Narrow("résultats.csv")) << "ancien";
+    testsupport::LoopbackPeer peer;
+    peer.Accept().ReceiveUntil("\r\n\r\n");
+    net::EnsureEventLoop();
+    QTimer tick;
+    int ticks = 0;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (++ticks == 5)
+            peer.Send("HTTP/1.1 200 OK\r\nContent-Length: 7\r\nConnection: close\r\n\r\nnouveau")
+                .Close();
+    });
+    tick.start(10);
+    const net::TDownloadResult result =
+        net::DownloadToFile(UrlOf(peer), dir.Wide("résultats.csv"), nullptr, 20000);
+    EXPECT_GE(ticks, 5) << "the one thread's timers stopped during the wait";
+    EXPECT_TRUE(result.Ok) << rtl::Utf16ToUtf8(result.Error);
+    EXPECT_EQ(Bytes(dir.Path() / "résultats.csv"), "nouveau");
 }
 
 } // namespace
