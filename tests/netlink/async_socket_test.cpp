@@ -1,7 +1,12 @@
 #include "netlink/async_socket.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <string>
+#include <sys/socket.h>
 
 #include "netlink/async_socket_layers.h"
 #include "netlink/socket_exception.h"
@@ -111,17 +116,35 @@ TEST(AsyncSocket, ChangingTheAddressWhileConnectingRaises) {
     }
 }
 
+// Fills the platform's buffers of a connection whose peer reads nothing, so
+// that it takes nothing more: until a send is refused with every byte sent
+// acknowledged. (An acknowledgement the peer delays frees room later, and the
+// bytes sent next would leave at once.) The bytes it took.
+size_t FillUntilNothingMoves(winsock::SOCKET s) {
+    const int fd = static_cast<int>(s);
+    const std::string filler(65536, 'f');
+    size_t filled = 0;
+    for (int round = 0; round < 1000; ++round) {
+        for (int n; (n = winsock::send(s, filler.data(), 65536, 0)) > 0;)
+            filled += static_cast<size_t>(n);
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_unacked == 0)
+            return filled;
+        pollfd room{fd, POLLOUT, 0};
+        ::poll(&room, 1, 10); // room, or the acknowledgement, comes
+    }
+    ADD_FAILURE() << "the peer never acknowledged what it received";
+    return filled;
+}
+
 TEST(AsyncSocket, SendQueuesChunksAndTheTailWaitsForTheWriteNotification) {
     testsupport::LoopbackPeer peer;
     peer.Accept();
     TLoggedSocket socket;
     socket.ConnectTo(peer.Port());
     ASSERT_TRUE(net::PumpUntil([&] { return socket.DataSent == 1 && peer.Idle(); }, 5000));
-    // Fill the platform's buffers, so that it takes nothing more for now.
-    const std::string filler(65536, 'f');
-    size_t filled = 0;
-    for (int n; (n = winsock::send(socket.HSocket(), filler.data(), 65536, 0)) > 0;)
-        filled += static_cast<size_t>(n);
+    const size_t filled = FillUntilNothingMoves(socket.HSocket());
     std::string data(3000, '\0');
     for (size_t i = 0; i < data.size(); ++i)
         data[i] = static_cast<char>('a' + i % 26);
@@ -216,11 +239,14 @@ TEST(AsyncSocket, SendChunksKeepTheirPlace) {
 }
 
 TEST(AsyncSocket, ANotificationOfAClosedSocketNeverReachesItsSuccessor) {
+    std::atomic<bool> taken = false;
     testsupport::LoopbackPeer peer;
-    peer.Accept().Accept();
+    peer.Accept().Step([&] { return taken = true; }).Accept();
     TLoggedSocket socket;
     socket.ConnectTo(peer.Port());
-    ASSERT_TRUE(net::PumpUntil([&] { return socket.DataSent == 1; }, 5000));
+    // The peer's thread has taken its descriptor for the first connection,
+    // so no other number is handed out between the close and the next socket.
+    ASSERT_TRUE(net::PumpUntil([&] { return socket.DataSent == 1 && taken; }, 5000));
     const winsock::SOCKET first = socket.HSocket();
     socket.Send(nullptr, 0); // posts a write notification for this connection
     socket.Close();
