@@ -198,8 +198,10 @@ TXWindow BoardSession::WaitSettingsWindow() {
 
 TXWindow BoardSession::CloseStartupSettings() {
     const TXWindow board = WaitBoardWindow();
-    const TXWindow settings = WaitSettingsWindow();
-    FX->MoveTo(settings.Rect.Left + settings.Rect.Width / 2, settings.Rect.Top + 10);
+    // Given the keyboard first, as for any window worked on: under load the
+    // keyboard stayed with another window (after the old event's question,
+    // answered with a click) and the Esc never reached the settings.
+    WorkOn(WaitSettingsWindow());
     FX->Key("Escape");
     WaitUntil([&] { return !SettingsWindow(); }, "the settings window closed by Esc");
     // Without a window manager the keys go to the window under the pointer.

@@ -89,7 +89,8 @@ protected:
     bool OtherOnTop(const TXWindow& board);
 
     // The start-up settings window, closed with Esc as a person does: the
-    // pointer over it, then the key; then the pointer goes over the board.
+    // keyboard given to it (WorkOn), then the key; then the pointer goes
+    // over the board.
     TXWindow CloseStartupSettings();
     // The board started and its start-up settings closed, once the
     // classification shows the leader on top.
