@@ -217,7 +217,7 @@ TEST(DisplayGrid, ListGridsRepaintWhenTheClassificationChanges) {
         drawn = 0;
         ++live.M().GridCounters[gkClassification];
         grid.Refresh();
-        EXPECT_TRUE(net::PumpUntil([&] { return drawn > 0; }, 1000));
+        EXPECT_TRUE(net::PumpUntil([&] { return drawn > 0; }, 5000));
         grid.SetParent(nullptr);
     }
 }

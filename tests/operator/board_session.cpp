@@ -89,6 +89,8 @@ bool IsInk(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) + ((pixel >> 8) & 0xFF) + (pixel & 0xFF) < 384;
 }
 
+bool IsButtonFace(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xD4D0C8; }
+
 bool IsLight(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) > 160 && (pixel & 0xFF) > 160;
 }

@@ -31,6 +31,8 @@ inline constexpr std::chrono::milliseconds kPatience = 20s;
 // Text on the grid's light rows, and the board's light text on its navy.
 bool IsInk(uint32_t pixel);
 bool IsLight(uint32_t pixel);
+// The face of a dialog's button, drawn.
+bool IsButtonFace(uint32_t pixel);
 
 // Places of the built-in board of 800 x 600, in board coordinates: the
 // classification grid's first row (its bib, its time, and its gap to the

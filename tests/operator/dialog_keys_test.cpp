@@ -9,8 +9,6 @@ namespace {
 // The black of the line round the focused button and of its dotted focus
 // rectangle (the caption's black is there with or without the focus).
 bool IsFrameBlack(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }
-// The face of a button, drawn.
-bool IsButtonFace(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xD4D0C8; }
 // The focus adds at least the dotted rectangle's pixels to a button's black.
 constexpr int kFocusInk = 40;
 

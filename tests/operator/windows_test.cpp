@@ -37,6 +37,9 @@ TEST_F(Windows, ADialogMovedThenResizedStaysWithItsOkAtTheBottomRight) {
     StartOnTheLeader();
     X().Key("F5");
     const TXWindow choice = WaitDialog();
+    // A window shows before it is drawn: the button is taken once it is there.
+    ASSERT_TRUE(WaitUntil([&] { return CountIn(choice, OkOf(choice.Rect), IsButtonFace) > 0; },
+                          "the Ok button drawn"));
     const TShot ok = GrabIn(choice, OkOf(choice.Rect));
     const TScreenRect moved{60, 700, choice.Rect.Width, choice.Rect.Height};
     X().MoveWindow(choice, moved.Left, moved.Top);

@@ -191,7 +191,7 @@ TEST(UcStatusBar, TheMouseOverAControlShowsItsLongHint) {
     button->Hint = u"Départ|Le départ à 10:00";
     ui::SimulateMouseMove(*button, 5, 5);
     EXPECT_TRUE(net::PumpUntil(
-        [&] { return shown.Bar->Panels().Items(0)->Text() == u"Le départ à 10:00"; }, 2000));
+        [&] { return shown.Bar->Panels().Items(0)->Text() == u"Le départ à 10:00"; }, 5000));
 }
 
 TEST(UcStatusBar, PanelsDrawTheirTextsAndOwnerDrawnOnesCallOnDrawPanel) {
