@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "dialog_grabs.h"
+#include "dialogs/kv_dialog_start_list.h"
+#include "event/db_competitors.h"
+#include "event/start_directory.h"
 #include "platform/ui/input.h"
 #include "racedb/kv_parameters.h"
+#include "racedb/kvdb_start_list.h"
 #include "support/choose_value.h"
 #include "support/int_list_items.h"
 #include "support/modal_script.h"
@@ -177,6 +181,51 @@ TEST(PrepareStartTimes, TheRowsTheyFill) {
         EXPECT_EQ(Items(starts), cs.StartsAfter) << cs.Name;
     }
     EXPECT_EQ(points.Given, 4) << "the program is given the rows";
+}
+
+// The editor's command, on an editor that shows it (as one with the
+// start-time column does): an interval start from the current row; Esc in
+// the dialog changes nothing.
+TEST(PrepareStartTimeCommand, TheEditorsEntryFillsItsStartTimes) {
+    StartDirectory start;
+    start.WriteRace(fixtures::ParallelRace());
+    TParameters parameters;
+    ASSERT_TRUE(parameters.OpenEvent(false, 1, false));
+    const auto list = parameters.CreateStartList(1);
+    TKVDialogStartList editor(nullptr, nullptr, nullptr, parameters.GetCompetitors(), list.get());
+    editor.OptionPrepareStartTime->SetVisible(true);
+    const std::vector<int> loaded = Items(editor.StartTimes());
+    const int rows = editor.Bibs().Count();
+    ASSERT_GE(rows, 4);
+    ModalScript script;
+    std::vector<int> afterEsc;
+    script.Form([&](TForm&) {
+        TKVStringGrid& grid = *editor.Grid;
+        const TRect cell = grid.CellRect(0, grid.ToAbsRow(3));
+        ui::SimulateClick(grid, cell.Left + 5, cell.Top + 5);
+        ui::SimulateClick(*editor.BtnOptions, 50, 15);
+        afterEsc = Items(editor.StartTimes());
+        ui::SimulateClick(*editor.BtnOptions, 50, 15);
+        ui::SimulateClick(*editor.BtnCancel(), 50, 15);
+    });
+    const WideString entry = u"Préparer les heures de départ";
+    script.Choose(entry);
+    script.Form([](TForm& form) { ui::SimulateKey(form, VK_ESCAPE); });
+    script.Choose(entry);
+    script.Form([](TForm& form) {
+        auto& dialog = dynamic_cast<Dialog&>(form);
+        ChooseValue(*dialog.ComboBoxType, Dialog::kIntervalStart);
+        TypeTime(*dialog.EditFirstTime, u"100000");
+        TypeTime(*dialog.EditGapTime, u"000030");
+        ui::SimulateClick(*dialog.BtnOk(), 50, 15);
+    });
+    editor.ShowModal();
+    EXPECT_EQ(afterEsc, loaded);
+    std::vector<int> expected = loaded;
+    expected.resize(static_cast<size_t>(rows));
+    for (int n = 3; n <= rows; ++n)
+        expected[static_cast<size_t>(n - 1)] = 10 * kHour + (n - 3) * 30 * kSecond;
+    EXPECT_EQ(Items(editor.StartTimes()), expected);
 }
 
 } // namespace prepare_start_time_test
