@@ -152,6 +152,49 @@ TEST_F(DialogShot, CancelLeavesTheFilesBytesAsTheyWere) {
     EXPECT_TRUE(Read(Race() / "Event001Ex.kvdb") == heats);
 }
 
+// The filters list made from the clubs and saved as "groups": one filter a
+// club in "groups.flts"; loaded in another run and saved again, the same
+// bytes.
+TEST_F(DialogShot, TheFiltersListByClubGoesThroughGroupsFlts) {
+    std::vector<std::string> clubs;
+    for (const fixtures::Competitor& c : fixtures::ParallelRace().Competitors)
+        clubs.push_back(c.Club);
+    std::sort(clubs.begin(), clubs.end());
+    clubs.erase(std::unique(clubs.begin(), clubs.end()), clubs.end());
+    const std::string groups = (Dir.Path() / "groups").string();
+    ASSERT_EQ(Run("click Options\n"
+                  "choose Créer la liste suivant un champ concurrent\n"
+                  "focus TKVComboBox#1\n"
+                  "type Club\n"
+                  "click DefaultBtnOk\n"
+                  "click Enregistrer\n"
+                  "file " +
+                      groups +
+                      "\n"
+                      "click Ok\n",
+                  "filters-list"),
+              0)
+        << Output;
+    const std::string saved = Read(groups + ".flts");
+    std::string count = "\xFF\xFE";
+    for (char c : "[Parameters]\r\nFILTERS_LIST_COUNT=" + std::to_string(clubs.size()) + "\r\n")
+        count += std::string{c, '\0'};
+    EXPECT_EQ(saved.substr(0, count.size()), count);
+    ASSERT_EQ(Run("click Charger\n"
+                  "file " +
+                      groups +
+                      ".flts\n"
+                      "click Enregistrer\n"
+                      "file " +
+                      (Dir.Path() / "again").string() +
+                      "\n"
+                      "click Ok\n",
+                  "filters-list"),
+              0)
+        << Output;
+    EXPECT_TRUE(Read(Dir.Path() / "again.flts") == saved);
+}
+
 TEST_F(DialogShot, AWrongScriptChangesNothing) {
     const struct {
         const char* Script;

@@ -3,9 +3,13 @@
 #include <cstring>
 #include <memory>
 
+#include "dialogs/kv_dialog_competitors_filters_list.h"
+#include "dialogs/kv_dialog_prepare_start_time.h"
 #include "dialogs/kv_dialog_start_list.h"
+#include "dialogs/kv_dialog_start_list_prepare.h"
 #include "event/db_competitors.h"
 #include "event/parameters.h"
+#include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_start_list.h"
 #include "rankings/parallel_manager.h"
@@ -29,9 +33,49 @@ int OpenStartList(TDialogRun& run) {
     return dialog.ShowModal();
 }
 
+// Every bib of the event, in the table's order.
+TKVIntList AllBibs(TParameters& event) {
+    TKVIntList bibs;
+    event.GetCompetitors()->GetNumList(bibs, TKVIntList(), nullptr);
+    return bibs;
+}
+
+// The filters list on every bib, starting empty.
+int OpenFiltersList(TDialogRun& run) {
+    TKVCompetitorsFilterList filters;
+    const int result =
+        TKVDialogCompetitorsFiltersList(nullptr, &filters, false, AllBibs(run.Parameters),
+                                        run.Parameters.GetCompetitors())
+            .ShowModal();
+    for (int i = 1; i <= filters.Count(); ++i)
+        delete filters.Get(i);
+    return result;
+}
+
+// Rows added to nothing but the picture: the start list from a ranking of
+// every bib, as the editor's commands open it.
+class TScratchRows : public TKVStartListRows {
+public:
+    void ClearBibs() override {}
+    void AppendBibs(const TKVList2<int>&) override {}
+};
+
+int OpenStartListPrepare(TDialogRun& run) {
+    TScratchRows rows;
+    return TKVDialogStartListPrepare(nullptr, AllBibs(run.Parameters),
+                                     run.Parameters.GetCompetitors(), &rows)
+        .ShowModal();
+}
+
+int OpenPrepareStartTime(TDialogRun&) { return TKVDialogPrepareStartTime(nullptr).ShowModal(); }
+
 const std::vector<TDialogEntry> kDialogs = {
     {"start-list", "the start-list editor of the heat (a round as its manager opens it)",
      OpenStartList},
+    {"filters-list", "the competitor filters list on every bib, empty", OpenFiltersList},
+    {"prepare-list", "the start list from a ranking of every bib (rows added nowhere)",
+     OpenStartListPrepare},
+    {"prepare-times", "the start-time preparation (its result used nowhere)", OpenPrepareStartTime},
 };
 
 } // namespace
