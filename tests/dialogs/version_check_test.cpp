@@ -21,13 +21,19 @@ std::string Answer(const std::string& body) {
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-// Serves one request with the reply given (none: accepts and says nothing),
-// checks with the local version 5.3 in the mode given, and answers the verdict.
+std::string Failure(const std::string& status, const std::string& body) {
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Serves one request with the reply given, then closes (none: accepts and
+// says nothing), checks with the local version 5.3 in the mode given, and
+// answers the verdict.
 TVersionVerdict Check(testsupport::LoopbackPeer& peer, const std::optional<std::string>& reply,
                       int mode = 2, int* sitesOpened = nullptr) {
     Application->Initialize(); // the boxes' windows, whichever test runs first
     peer.Accept().ReceiveUntil("\r\n\r\n");
-    if (reply) peer.Send(Answer(*reply)).Close();
+    if (reply) peer.Send(*reply).Close();
     // A silent service is given up after a short wait; the others have time to spare.
     const uint32_t deadline = reply ? 20000 : 200;
     THttpVersionService service("http://127.0.0.1:" + std::to_string(peer.Port()), deadline,
@@ -50,19 +56,25 @@ TEST(VersionCheck, VerdictsForWhatTheServiceAnswers) {
         int32_t Message;
         const char16_t* Text;
     } cases[] = {
-        {"a new version", "6.0", 826,
+        {"a new version", Answer("6.0"), 826,
          u"Une nouvelle VERSION (version 6.0) est disponible sur notre site internet."},
-        {"an update (minor compared as a number)", "5.10\r\n", 827,
+        {"an update (minor compared as a number)", Answer("5.10\r\n"), 827,
          u"Une nouvelle mise à jour (version 5.10) est disponible sur notre site internet."},
-        {"up to date", "5.3.1", 828, u"Vous disposez de la dernière version disponible."},
-        {"an empty answer", "", 828, u"Vous disposez de la dernière version disponible."},
+        {"up to date", Answer("5.3.1"), 828, u"Vous disposez de la dernière version disponible."},
+        {"an empty answer", Answer(""), 828, u"Vous disposez de la dernière version disponible."},
         {"nothing before the deadline", std::nullopt, 225,
          u"Problème lors de la connexion. Vérifier que vous êtes bien connecté à Internet."},
-        {"a 1 MB body, read only as far as the line", endless, 826,
+        {"an error status whose body is a version line", Failure("404 Not Found", "9.0\n"), 225,
+         u"Problème lors de la connexion. Vérifier que vous êtes bien connecté à Internet."},
+        {"a server error", Failure("500 Internal Server Error", "6.0"), 225,
+         u"Problème lors de la connexion. Vérifier que vous êtes bien connecté à Internet."},
+        {"a server that closes at once", "", 225,
+         u"Problème lors de la connexion. Vérifier que vous êtes bien connecté à Internet."},
+        {"a 1 MB body, read only as far as the line", Answer(endless), 826,
          u"Une nouvelle VERSION (version 7.1) est disponible sur notre site internet."},
-        {"%s in the reply stays as it is", "9.0 %s", 826,
+        {"%s in the reply stays as it is", Answer("9.0 %s"), 826,
          u"Une nouvelle VERSION (version 9.0 %s) est disponible sur notre site internet."},
-        {"letters instead of numbers", "abc.def", 828,
+        {"letters instead of numbers", Answer("abc.def"), 828,
          u"Vous disposez de la dernière version disponible."},
     };
     for (const auto& c : cases) {
@@ -85,11 +97,12 @@ TEST(VersionCheck, ANewerVersionIsShownAndOpensTheSite) {
     testsupport::ModalScript script;
     script.Result(mrOk);
     int opened = 0;
-    EXPECT_EQ(Check(peer, "6.0", 1, &opened).Message, 826);
+    EXPECT_EQ(Check(peer, Answer("6.0"), 1, &opened).Message, 826);
     EXPECT_EQ(opened, 1);
     testsupport::LoopbackPeer quiet;
     int none = 0;
-    EXPECT_EQ(Check(quiet, "5.3", 1, &none).Message, 828) << "mode 1 shows no up-to-date box";
+    EXPECT_EQ(Check(quiet, Answer("5.3"), 1, &none).Message, 828)
+        << "mode 1 shows no up-to-date box";
     EXPECT_EQ(none, 0);
 }
 

@@ -36,6 +36,15 @@ AnsiString FirstLine(const QByteArray& body, size_t maxBytes) {
     return line;
 }
 
+// An error status's body is the server's page, never the line asked for.
+bool ErrorStatus(const QNetworkReply& reply) {
+    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400;
+}
+
+WideString StatusText(const QNetworkReply& reply) {
+    return ErrorText(reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toString());
+}
+
 } // namespace
 
 struct THttpLineRequest::TState {
@@ -101,6 +110,7 @@ void THttpLineRequest::Start(const AnsiString& url, uint32_t connectMs, uint32_t
         const std::shared_ptr<TState> s = weak.lock();
         if (!s) return;
         connected();
+        if (ErrorStatus(*reply)) return finish(false, StatusText(*reply));
         const qint64 room = static_cast<qint64>(s->MaxBytes) - s->Body.size();
         if (room > 0) s->Body += reply->read(room);
         // Enough for the line: the rest is never read.
@@ -110,11 +120,10 @@ void THttpLineRequest::Start(const AnsiString& url, uint32_t connectMs, uint32_t
     QObject::connect(reply, &QNetworkReply::finished, [weak, reply, finish] {
         const std::shared_ptr<TState> s = weak.lock();
         if (!s) return;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (reply->error() != QNetworkReply::NoError)
             finish(false, ErrorText(reply->errorString()));
-        else if (status >= 400)
-            finish(false, ErrorText(QString::number(status)));
+        else if (ErrorStatus(*reply))
+            finish(false, StatusText(*reply));
         else
             finish(true, {});
     });
