@@ -121,6 +121,7 @@ void TKVDialogCustomTimeInfosModify::BuildInterface() {
 
 void TKVDialogCustomTimeInfosModify::LoadCompetitor() {
     Bind(*this, TBinding::Load, nullptr);
+    Bind(*this, TBinding::Keep, nullptr);
     if (FCurrentBib == 0) {
         LabelInfo->SetCaption(u"");
         return;
@@ -149,6 +150,7 @@ bool TKVDialogCustomTimeInfosModify::SaveCompetitor() {
         for (const auto& [column, text] : values)
             FTimeInfos->SetInfo(FCurrentBib, column, text);
         guard.Commit();
+        Bind(*this, TBinding::Keep, nullptr);
     } catch (const TKVDbException& e) {
         FTimeInfos->ReloadCache();
         ShowError(e.GetMessage());
@@ -271,13 +273,17 @@ bool TKVDialogCustomTimeInfosModify::BindControl(TControl& control, TBinding ope
         if (choice) choice->SetValue(IntOf(loaded));
         return false;
     }
+    case TBinding::Keep:
+        FShown[&control] = EditorText(control);
+        return false;
     case TBinding::Compare:
     case TBinding::Collect:
         break;
     }
     if (!editor->Enabled()) return false;
     const AnsiString text = EditorText(control);
-    if (text == LoadedText(control, column)) return false;
+    const auto shown = FShown.find(&control);
+    if (shown != FShown.end() && text == shown->second) return false;
     if (collected) (*collected)[column] = text;
     return true;
 }

@@ -6,8 +6,8 @@
 // TKVDialogTimeInfosModify adds the editors of the 30 standard columns and
 // the time calculator. A competitor's changes are written when another
 // competitor is selected and when the dialog closes: only the columns whose
-// editor differs from the stored value, so a column left alone keeps its
-// stored value to the microsecond. A failed write keeps that competitor
+// editor was changed, so a column left alone keeps its stored value to the
+// microsecond. A failed write keeps that competitor
 // selected with the edits (the dialog stays open when closing).
 #include <cstdint>
 #include <map>
@@ -72,19 +72,25 @@ protected:
     TKVDbCustomTimeInfos& TimeInfos() const { return *FTimeInfos; }
 
 private:
-    enum class TBinding { Describe, Restrict, Load, Compare, Collect };
+    // Keep: each editor's value taken as the one shown, what Compare and
+    // Collect measure changes against.
+    enum class TBinding { Describe, Restrict, Load, Keep, Compare, Collect };
     using TCollected = std::map<int, AnsiString>;
     // One walk over the children of a container; true when Compare found a
     // change.
     bool Bind(TWinControl& container, TBinding operation, TCollected* collected);
     bool BindControl(TControl& control, TBinding operation, TCollected* collected);
     // The editor's value as the column's stored text; compared with what
-    // was loaded.
+    // it showed after the load or the last save.
     AnsiString EditorText(TControl& control) const;
     AnsiString LoadedText(TControl& control, int column) const;
     void FormClose(TCloseAction& action);
     void SelectNumber(int bib);
 
+    // What each editor showed: a column is written only when its editor
+    // changed, never for a stored value the editor cannot show as it
+    // stands, nor over a value the timing program wrote meanwhile.
+    std::map<const TControl*, AnsiString> FShown;
     bool FInterfaceBuilt = false;
     std::vector<int> FBibs;
     bool FReady = false;

@@ -40,6 +40,29 @@ std::vector<std::string> Fields(const std::string& line) {
     return fields;
 }
 
+// The one table row a save changed, besides the table's change counter.
+struct TRowChange {
+    std::vector<std::string> Was, Is;
+    std::vector<size_t> Columns;
+};
+
+TRowChange ChangedRow(const std::string& before, const std::string& after) {
+    const std::vector<std::string> was = Lines(before), is = Lines(after);
+    TRowChange change;
+    EXPECT_EQ(was.size(), is.size());
+    std::vector<std::pair<std::string, std::string>> changed;
+    for (size_t i = 0; i < was.size() && i < is.size(); ++i)
+        if (was[i] != is[i]) changed.emplace_back(was[i], is[i]);
+    EXPECT_EQ(changed.size(), 2u);
+    if (changed.size() != 2) return change;
+    EXPECT_EQ(changed[1].first.rfind("'TTIMEINFOS_HEAT1'|", 0), 0u) << changed[1].first;
+    change.Was = Fields(changed[0].first);
+    change.Is = Fields(changed[0].second);
+    for (size_t c = 0; c < change.Was.size() && c < change.Is.size(); ++c)
+        if (change.Was[c] != change.Is[c]) change.Columns.push_back(c);
+    return change;
+}
+
 // Heat 1 of the standard race, its time precision tenths.
 class TimeInfoEditor : public testing::Test {
 protected:
@@ -90,23 +113,13 @@ TEST_F(TimeInfoEditor, PageDownWritesOnlyThePenaltyAndTheReason) {
     dialog->ShowModal();
 
     // The bib's row, columns 3 and 30 only, and the table's change counter.
-    const std::vector<std::string> was = Lines(before), is = Lines(Dump());
-    ASSERT_EQ(was.size(), is.size());
-    std::vector<std::pair<std::string, std::string>> changed;
-    for (size_t i = 0; i < was.size(); ++i)
-        if (was[i] != is[i]) changed.emplace_back(was[i], is[i]);
-    ASSERT_EQ(changed.size(), 2u);
-    const std::vector<std::string> row = Fields(changed[0].first), now = Fields(changed[0].second);
-    ASSERT_EQ(row.size(), 31u) << changed[0].first;
-    EXPECT_EQ(row[0], std::to_string(bib));
-    EXPECT_EQ(row[2], "83456") << "the time left as stored, not cut to tenths";
-    std::vector<size_t> columns;
-    for (size_t c = 0; c < row.size(); ++c)
-        if (row[c] != now[c]) columns.push_back(c);
-    EXPECT_EQ(columns, (std::vector<size_t>{3, 30}));
-    EXPECT_EQ(now[3], "2000");
-    EXPECT_EQ(now[30], "'Porte 12'");
-    EXPECT_EQ(changed[1].first.rfind("'TTIMEINFOS_HEAT1'|", 0), 0u) << changed[1].first;
+    const TRowChange change = ChangedRow(before, Dump());
+    ASSERT_EQ(change.Was.size(), 31u);
+    EXPECT_EQ(change.Was[0], std::to_string(bib));
+    EXPECT_EQ(change.Was[2], "83456") << "the time left as stored, not cut to tenths";
+    EXPECT_EQ(change.Columns, (std::vector<size_t>{3, 30}));
+    EXPECT_EQ(change.Is[3], "2000");
+    EXPECT_EQ(change.Is[30], "'Porte 12'");
 }
 
 TEST_F(TimeInfoEditor, AFailedWriteKeepsTheCompetitorAndItsEdits) {
@@ -240,6 +253,44 @@ TEST_F(TimeInfoEditor, CancelRestoresAndAnUnlistedBibJoinsTheListOnceEdited) {
     dialog->EditNum->SetValue(bib);
     EXPECT_EQ(dialog->Bibs().back(), unlisted);
     EXPECT_EQ(Infos->GetReason(unlisted), u"Départ anticipé");
+}
+
+// A column a person did not touch is never written, whatever was stored:
+// values the editors cannot show as they stand, and a value the timing
+// program wrote while the dialog showed the one before.
+TEST_F(TimeInfoEditor, AColumnNotEditedKeepsWhatIsStored) {
+    constexpr int kHundredHours = 100 * 3600000;
+    const struct {
+        const char* Name;
+        int Column;
+        int32_t Stored;
+        bool AfterLoad;
+    } cases[] = {
+        {"a time of a hundred hours", TKVDbTimeInfos::kTime, kHundredHours, false},
+        {"the largest time", TKVDbTimeInfos::kTime, 2000000000, false},
+        {"an intermediate time of a hundred hours", TKVDbTimeInfos::kFirstInter, kHundredHours,
+         false},
+        {"the largest speed", TKVDbTimeInfos::kFirstSpeed, 2000000000, false},
+        {"a time written while shown", TKVDbTimeInfos::kTime, 95000, true},
+        {"a status written while shown", TKVDbTimeInfos::kStatus, 2, true},
+        {"a speed written while shown", TKVDbTimeInfos::kFirstSpeed, 45000, true},
+    };
+    for (const auto& c : cases) {
+        auto dialog = Make();
+        const int bib = dialog->CurrentBib();
+        if (!c.AfterLoad) {
+            Infos->SetInfoInt(bib, c.Column, c.Stored);
+            dialog->LoadCompetitor();
+        }
+        EXPECT_FALSE(dialog->HasChanged()) << c.Name;
+        if (c.AfterLoad) Infos->SetInfoInt(bib, c.Column, c.Stored);
+        const std::string before = Dump();
+        ui::SimulateEnter(*dialog->EditReason);
+        ui::SimulateText(*dialog->EditReason, u"Porte 3");
+        EXPECT_TRUE(dialog->SaveCompetitor()) << c.Name;
+        const TRowChange change = ChangedRow(before, Dump());
+        EXPECT_EQ(change.Columns, (std::vector<size_t>{30})) << c.Name;
+    }
 }
 
 } // namespace
