@@ -122,6 +122,44 @@ TEST_F(TimeInfoEditor, PageDownWritesOnlyThePenaltyAndTheReason) {
     EXPECT_EQ(change.Is[30], "'Porte 12'");
 }
 
+// A column a person did not touch is never written, whatever was stored:
+// values the editors cannot show as they stand, and a value the timing
+// program wrote while the dialog showed the one before.
+TEST_F(TimeInfoEditor, AColumnNotEditedKeepsWhatIsStored) {
+    constexpr int kHundredHours = 100 * 3600000;
+    const struct {
+        const char* Name;
+        int Column;
+        int32_t Stored;
+        bool AfterLoad;
+    } cases[] = {
+        {"a time of a hundred hours", TKVDbTimeInfos::kTime, kHundredHours, false},
+        {"the largest time", TKVDbTimeInfos::kTime, 2000000000, false},
+        {"an intermediate time of a hundred hours", TKVDbTimeInfos::kFirstInter, kHundredHours,
+         false},
+        {"the largest speed", TKVDbTimeInfos::kFirstSpeed, 2000000000, false},
+        {"a time written while shown", TKVDbTimeInfos::kTime, 95000, true},
+        {"a status written while shown", TKVDbTimeInfos::kStatus, 2, true},
+        {"a speed written while shown", TKVDbTimeInfos::kFirstSpeed, 45000, true},
+    };
+    for (const auto& c : cases) {
+        auto dialog = Make();
+        const int bib = dialog->CurrentBib();
+        if (!c.AfterLoad) {
+            Infos->SetInfoInt(bib, c.Column, c.Stored);
+            dialog->LoadCompetitor();
+        }
+        EXPECT_FALSE(dialog->HasChanged()) << c.Name;
+        if (c.AfterLoad) Infos->SetInfoInt(bib, c.Column, c.Stored);
+        const std::string before = Dump();
+        ui::SimulateEnter(*dialog->EditReason);
+        ui::SimulateText(*dialog->EditReason, u"Porte 3");
+        EXPECT_TRUE(dialog->SaveCompetitor()) << c.Name;
+        const TRowChange change = ChangedRow(before, Dump());
+        EXPECT_EQ(change.Columns, (std::vector<size_t>{30})) << c.Name;
+    }
+}
+
 TEST_F(TimeInfoEditor, AFailedWriteKeepsTheCompetitorAndItsEdits) {
     auto dialog = Make();
     const int bib = dialog->Bibs()[0];
@@ -253,44 +291,6 @@ TEST_F(TimeInfoEditor, CancelRestoresAndAnUnlistedBibJoinsTheListOnceEdited) {
     dialog->EditNum->SetValue(bib);
     EXPECT_EQ(dialog->Bibs().back(), unlisted);
     EXPECT_EQ(Infos->GetReason(unlisted), u"Départ anticipé");
-}
-
-// A column a person did not touch is never written, whatever was stored:
-// values the editors cannot show as they stand, and a value the timing
-// program wrote while the dialog showed the one before.
-TEST_F(TimeInfoEditor, AColumnNotEditedKeepsWhatIsStored) {
-    constexpr int kHundredHours = 100 * 3600000;
-    const struct {
-        const char* Name;
-        int Column;
-        int32_t Stored;
-        bool AfterLoad;
-    } cases[] = {
-        {"a time of a hundred hours", TKVDbTimeInfos::kTime, kHundredHours, false},
-        {"the largest time", TKVDbTimeInfos::kTime, 2000000000, false},
-        {"an intermediate time of a hundred hours", TKVDbTimeInfos::kFirstInter, kHundredHours,
-         false},
-        {"the largest speed", TKVDbTimeInfos::kFirstSpeed, 2000000000, false},
-        {"a time written while shown", TKVDbTimeInfos::kTime, 95000, true},
-        {"a status written while shown", TKVDbTimeInfos::kStatus, 2, true},
-        {"a speed written while shown", TKVDbTimeInfos::kFirstSpeed, 45000, true},
-    };
-    for (const auto& c : cases) {
-        auto dialog = Make();
-        const int bib = dialog->CurrentBib();
-        if (!c.AfterLoad) {
-            Infos->SetInfoInt(bib, c.Column, c.Stored);
-            dialog->LoadCompetitor();
-        }
-        EXPECT_FALSE(dialog->HasChanged()) << c.Name;
-        if (c.AfterLoad) Infos->SetInfoInt(bib, c.Column, c.Stored);
-        const std::string before = Dump();
-        ui::SimulateEnter(*dialog->EditReason);
-        ui::SimulateText(*dialog->EditReason, u"Porte 3");
-        EXPECT_TRUE(dialog->SaveCompetitor()) << c.Name;
-        const TRowChange change = ChangedRow(before, Dump());
-        EXPECT_EQ(change.Columns, (std::vector<size_t>{30})) << c.Name;
-    }
 }
 
 } // namespace
