@@ -121,7 +121,6 @@ void TKVDialogCustomTimeInfosModify::BuildInterface() {
 
 void TKVDialogCustomTimeInfosModify::LoadCompetitor() {
     Bind(*this, TBinding::Load, nullptr);
-    Bind(*this, TBinding::Keep, nullptr);
     if (FCurrentBib == 0) {
         LabelInfo->SetCaption(u"");
         return;
@@ -271,8 +270,8 @@ bool TKVDialogCustomTimeInfosModify::BindControl(TControl& control, TBinding ope
         if (number) number->SetValue(IntOf(loaded));
         if (time) time->SetValue(IntOf(loaded));
         if (choice) choice->SetValue(IntOf(loaded));
-        return false;
     }
+        [[fallthrough]];
     case TBinding::Keep:
         FShown[&control] = EditorText(control);
         return false;

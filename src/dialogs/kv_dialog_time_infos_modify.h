@@ -72,8 +72,8 @@ protected:
     TKVDbCustomTimeInfos& TimeInfos() const { return *FTimeInfos; }
 
 private:
-    // Keep: each editor's value taken as the one shown, what Compare and
-    // Collect measure changes against.
+    // Keep (also done by Load): each editor's value taken as the one shown,
+    // what Compare and Collect measure changes against.
     enum class TBinding { Describe, Restrict, Load, Keep, Compare, Collect };
     using TCollected = std::map<int, AnsiString>;
     // One walk over the children of a container; true when Compare found a
