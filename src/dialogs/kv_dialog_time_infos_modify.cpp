@@ -121,7 +121,7 @@ void TKVDialogCustomTimeInfosModify::BuildInterface() {
 
 void TKVDialogCustomTimeInfosModify::LoadCompetitor() {
     Bind(*this, TBinding::Load, nullptr);
-    if (FCurrentBib == 0) {
+    if (FCurrentBib < 1 || FCurrentBib > kMaxBib) {
         LabelInfo->SetCaption(u"");
         return;
     }
@@ -171,7 +171,10 @@ void TKVDialogCustomTimeInfosModify::EditNumChange() {
             std::sort(FBibs.begin(), FBibs.end());
         }
     }
-    FCurrentBib = EditNum->GetValue();
+    // The bib as typed: 0 while the field is emptied or out of range selects
+    // nobody (nothing shown, compared or written) until the field, left,
+    // shows a bib in range.
+    FCurrentBib = EditNum->GetCurrentValue();
     LoadCompetitor();
 }
 
@@ -293,7 +296,8 @@ TKVDialogTimeInfosModify::TKVDialogTimeInfosModify(TComponent* owner, bool penal
     : TKVDialogCustomTimeInfosModify(owner, timeInfos, competitors) {
     GBInfos = Place<TKVGroupBox>(this, this, 8, 70, 604, 356);
     GBInfos->SetCaption(GetCommonMessage(61, u"Informations"));
-    constexpr int kRow = 30;
+    // Twelve rows inside the group, the ninth intermediate time and speed included.
+    constexpr int kRow = 27;
     EditStatus = MakeEditor<TKVComboBox>(1, 130, 22, 150);
     KVEditTime1 = MakeEditor<TKVEditTime>(2, 130, 22 + kRow, 110);
     BtnComputeTime = Place<TKVSpeedButton>(this, GBInfos, 244, 22 + kRow, 23, 21);

@@ -7,7 +7,7 @@
 // the time calculator. A competitor's changes are written when another
 // competitor is selected and when the dialog closes: only the columns whose
 // editor differs from the stored value, so a column left alone keeps its
-// stored value to the microsecond. A failed write keeps that competitor
+// stored value to the millisecond. A failed write keeps that competitor
 // selected with the edits (the dialog stays open when closing).
 #include <cstdint>
 #include <map>

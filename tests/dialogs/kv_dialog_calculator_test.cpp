@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dialog_grabs.h"
 #include "platform/ui/input.h"
 
 namespace {
@@ -27,6 +28,7 @@ TEST(Calculator, TypedTimesShowTheirDifference) {
     EXPECT_EQ(dialog.EditFinishTime->GetValue(), kTen + 83456);
     EXPECT_EQ(dialog.GetDifference(), 83456);
     EXPECT_EQ(dialog.LabelInfoTime->Caption(), u"    1:23.456");
+    testsupport::KeepGrab(dialog, "calculator.png");
 }
 
 TEST(Calculator, NoTimeWithoutBothOrOverMidnight) {

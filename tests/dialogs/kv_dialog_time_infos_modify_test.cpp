@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_grabs.h"
 #include "dialogs/kv_dialog_calculator.h"
 #include "event/db_competitors.h"
 #include "event/db_time_infos.h"
@@ -105,6 +106,7 @@ TEST_F(TimeInfoEditor, PageDownWritesOnlyThePenaltyAndTheReason) {
         ui::SimulateEnter(*dialog->EditReason);
         ui::SimulateText(*dialog->EditReason, u"Porte 12");
         EXPECT_TRUE(dialog->HasChanged());
+        testsupport::KeepGrab(*dialog, "time_infos.png");
         ui::SimulateKey(*dialog->EditReason, kPageDown);
         EXPECT_EQ(dialog->CurrentBib(), next);
         EXPECT_EQ(dialog->EditNum->GetValue(), next);
@@ -291,6 +293,104 @@ TEST_F(TimeInfoEditor, CancelRestoresAndAnUnlistedBibJoinsTheListOnceEdited) {
     dialog->EditNum->SetValue(bib);
     EXPECT_EQ(dialog->Bibs().back(), unlisted);
     EXPECT_EQ(Infos->GetReason(unlisted), u"Départ anticipé");
+}
+
+// The bib field typed through the window, its text replaced: 0 selects
+// nobody (empty editors, no name) until the field is left, when it becomes
+// the lowest bib; a sixth digit is refused. Nothing is written.
+TEST_F(TimeInfoEditor, ABibTypedOutsideTheRangeSelectsNobodyAndWritesNothing) {
+    const struct {
+        const char* Name;
+        WideString Typed, Shown;
+        int Bib;
+        bool Named;
+    } cases[] = {
+        {"0", u"0", u"0", 0, false},
+        {"100000, its sixth digit refused", u"100000", u"10000", 10000, true},
+    };
+    for (const auto& c : cases) {
+        const std::string before = Dump();
+        auto dialog = Make();
+        testsupport::ModalScript script;
+        script.Form([&](TForm&) {
+            ui::SimulateEnter(*dialog->EditNum);
+            ui::SimulateKey(*dialog->EditNum, VK_END);
+            for (int i = 0; i < 6; ++i)
+                ui::SimulateKey(*dialog->EditNum, VK_BACK);
+            ui::SimulateText(*dialog->EditNum, c.Typed);
+            EXPECT_EQ(dialog->EditNum->Text(), c.Shown) << c.Name;
+            EXPECT_EQ(dialog->CurrentBib(), c.Bib) << c.Name;
+            EXPECT_EQ(dialog->LabelInfo->Caption().empty(), !c.Named) << c.Name;
+            EXPECT_EQ(dialog->EditReason->Text(), u"") << c.Name;
+            EXPECT_EQ(dialog->KVEditTime1->GetValue(), 0) << c.Name;
+            EXPECT_FALSE(dialog->HasChanged()) << c.Name;
+            ui::SimulateExit(*dialog->EditNum); // the field clamps what it shows
+            EXPECT_EQ(dialog->CurrentBib(), c.Bib == 0 ? 1 : c.Bib) << c.Name;
+            EXPECT_EQ(dialog->EditNum->GetCurrentValue(), dialog->CurrentBib()) << c.Name;
+            ui::SimulateClick(*dialog->BtnClose, 10, 10);
+        });
+        dialog->ShowModal();
+        EXPECT_EQ(Dump(), before) << c.Name;
+    }
+}
+
+// Times stored finer than the tenths shown (milliseconds, or a text with
+// microseconds): each shows cut, counts as unchanged, and stays as stored
+// when another column is edited and written.
+TEST_F(TimeInfoEditor, FineTimesUnderTenthsShowCutAndStayWhole) {
+    auto dialog = Make();
+    const int bib = dialog->Bibs()[0];
+    const struct {
+        const char* Name;
+        int Column;
+        AnsiString Stored;
+        int32_t Shown;
+    } cases[] = {
+        {"the time", 2, "83456", 83400},
+        {"just under a minute", 4, "59999", 59900},
+        {"one millisecond", 5, "1", 0},
+        {"an hour and 99 ms", 6, "3600099", 3600000},
+        {"microseconds in the text", 8, "83456.789", 83400},
+    };
+    {
+        // Written as the timing program writes, text and all.
+        testsupport::TimingProgram timing(Start.CompanionFile().string());
+        for (const auto& c : cases)
+            EXPECT_EQ(timing.Exec("UPDATE TTIMEINFOS_HEAT1 SET " + Infos->GetColumnName(c.Column) +
+                                  "='" + c.Stored + "' WHERE C_NUM='" + std::to_string(bib) + "'"),
+                      0)
+                << c.Name;
+    }
+    Infos->ReloadCache();
+    std::vector<AnsiString> stored;
+    for (const auto& c : cases)
+        stored.push_back(Infos->GetValueText(bib, c.Column));
+    dialog->LoadCompetitor();
+    const auto editor = [&](int column) {
+        return column == 2 ? dialog->KVEditTime1 : dialog->Inters[static_cast<size_t>(column - 4)];
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(editor(c.Column)->GetValue(), c.Shown) << c.Name;
+    EXPECT_FALSE(dialog->HasChanged());
+    editor(7)->SetValue(125300);
+    EXPECT_TRUE(dialog->HasChanged());
+    EXPECT_TRUE(dialog->SaveCompetitor());
+    Infos->ReloadCache();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Infos->GetValueText(bib, cases[i].Column), stored[i]) << cases[i].Name;
+    EXPECT_EQ(Infos->GetValueInt(bib, 7), 125300);
+}
+
+TEST_F(TimeInfoEditor, EveryEditorShowsInsideItsGroup) {
+    auto dialog = Make();
+    std::vector<TControl*> editors{dialog->EditStatus, dialog->KVEditTime1, dialog->EditPenalty,
+                                   dialog->EditReason, dialog->BtnComputeTime};
+    editors.insert(editors.end(), dialog->Inters.begin(), dialog->Inters.end());
+    editors.insert(editors.end(), dialog->Speeds.begin(), dialog->Speeds.end());
+    for (size_t i = 0; i < editors.size(); ++i) {
+        EXPECT_LE(editors[i]->Top() + editors[i]->Height(), dialog->GBInfos->Height() - 4) << i;
+        EXPECT_LE(editors[i]->Left() + editors[i]->Width(), dialog->GBInfos->Width() - 4) << i;
+    }
 }
 
 } // namespace
