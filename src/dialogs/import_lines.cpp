@@ -29,12 +29,10 @@ int64_t CountLineBreaks(const WideString& text) {
 class TBoundedLines : public TUcStringList {
 public:
     void SetTextStr(const WideString& text) override {
-        FTooMany = CountLineBreaks(text) >= kMaxImportLines;
-        if (FTooMany) {
-            Clear();
-            return;
-        }
-        TUcStringList::SetTextStr(text);
+        FTooMany = CountLineBreaks(text) > kMaxImportLines;
+        if (!FTooMany) TUcStringList::SetTextStr(text);
+        FTooMany = FTooMany || GetCount() > kMaxImportLines;
+        if (FTooMany) Clear();
     }
     bool TooMany() const { return FTooMany; }
 

@@ -257,10 +257,10 @@ TEST(ImportLines, LineEndsOfEveryKindAndTheBound) {
         EXPECT_TRUE(SplitImportText(text, lines).Ok);
         EXPECT_EQ(AsTexts(lines), (Texts{u"a", u"b", u"c"}));
     }
-    std::u16string many(kMaxImportLines - 1, u'\n');
+    std::u16string many(kMaxImportLines, u'\n');
     EXPECT_TRUE(SplitImportText(many, lines).Ok);
-    EXPECT_EQ(lines.Count(), kMaxImportLines - 1);
-    many += u"\r\n";
+    EXPECT_EQ(lines.Count(), kMaxImportLines);
+    many += u"x";
     const TImportRead refused = SplitImportText(many, lines);
     EXPECT_FALSE(refused.Ok);
     EXPECT_EQ(refused.Error, u"le tableau a plus de 100000 lignes");
