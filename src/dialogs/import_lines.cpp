@@ -6,6 +6,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
+#include "platform/sheets/spreadsheet_reader.h"
 #include "racedb/kv_message.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_conversions.h"
@@ -46,6 +47,19 @@ WideString TooManyLines() {
 
 TImportRead Refused(const WideString& error) { return TImportRead{false, false, error}; }
 
+// The first sheet of a spreadsheet, its cells joined by TAB.
+TImportRead ReadSpreadsheet(const WideString& path, TKVWideStringList& lines) {
+    std::vector<WideString> rows;
+    WideString error;
+    if (!sheets::ReadSpreadsheetLines(path, rows, error)) return Refused(error);
+    if (rows.size() >= static_cast<size_t>(kMaxImportLines))
+        return Refused(
+            KVreplace(TooManyLines(), u"%d", Utf8ToWide(std::to_string(kMaxImportLines))));
+    for (const WideString& row : rows)
+        lines.Add(row);
+    return TImportRead{true, true, {}};
+}
+
 TImportRead TakeLines(const TBoundedLines& source, TKVWideStringList& lines) {
     lines.Clear();
     if (source.TooMany())
@@ -69,6 +83,7 @@ TImportRead ReadImportFile(const WideString& path, TKVWideStringList& lines) {
         return Refused(
             KVreplace(GetMessageText("KVDialogImport", "TooLarge", u"le fichier dépasse %d Mo"),
                       u"%d", Utf8ToWide(std::to_string(kMaxImportBytes >> 20))));
+    if (sheets::IsSpreadsheetFile(path)) return ReadSpreadsheet(path, lines);
     TBoundedLines read;
     try {
         read.LoadFromFile(path);

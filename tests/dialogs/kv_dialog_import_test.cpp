@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "racedb/kvdb_parameters.h"
 #include "support/choose_value.h"
 #include "support/modal_script.h"
+#include "support/spreadsheet_files.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_clipboard.h"
 #include "unicode/controls/uc_file_dialogs.h"
@@ -55,6 +58,19 @@ std::u16string Table(const std::u16string& separator, const std::u16string& quot
         text += quote + kBibs[i] + quote + separator + quote + kNames[i] + quote + separator +
                 quote + kStarts[i] + quote + lineEnd;
     return text;
+}
+
+// The same table as a spreadsheet's cells: numbers, texts, times of day.
+testsupport::TSheetRows SheetRows() {
+    testsupport::TSheetRows rows;
+    for (size_t i = 0; i < kBibs.size(); ++i) {
+        const int hours = i == 3 ? 0 : 10, minutes = int(i) / 2, seconds = int(i) % 2 * 30;
+        rows.push_back(
+            {testsupport::NumberCell(std::stoi(WideToUtf8(kBibs[i]))),
+             testsupport::TextCell(WideToUtf8(kNames[i])),
+             i == 3 ? testsupport::TSheetCell{} : testsupport::TimeCell(hours, minutes, seconds)});
+    }
+    return rows;
 }
 
 Texts AsTexts(const TKVWideStringList& list) {
@@ -129,6 +145,15 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
                                        Table(u";", u"\"", u"\r\n"));
     testsupport::WriteBytes(Dir.Path() / "start.csv", csv);
     testsupport::WriteBytes(Dir.Path() / "start.txt", Utf16LeWithMark(Table(u"\t", u"", u"\r\n")));
+    testsupport::WriteXls(Dir.Narrow("start.xls"), SheetRows());
+    testsupport::WriteXlsx(Dir.Narrow("START.XLSX"), SheetRows());
+    testsupport::WriteOds(Dir.Narrow("start.ods"), SheetRows());
+    // Read in memory: nothing is written in the temporary folder.
+    const std::filesystem::path temporary = Dir.Path() / "tmp";
+    std::filesystem::create_directory(temporary);
+    const char* const savedTemp = std::getenv("TMPDIR");
+    const std::string restoreTemp = savedTemp ? savedTemp : "";
+    ::setenv("TMPDIR", temporary.c_str(), 1);
     const struct {
         const char* Name;
         std::u16string File; // empty: the clipboard
@@ -138,6 +163,9 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
         {"UTF-16 text, TAB", Dir.Wide("start.txt"), 0, 0, 0, false},
         {"UTF-8 csv, quotes and two header lines", Dir.Wide("start.csv"), 1, 1, 2, true},
         {"pasted, LF lines", u"", 0, 0, 0, false},
+        {".xls", Dir.Wide("start.xls"), 0, 0, 0, false},
+        {".xlsx", Dir.Wide("START.XLSX"), 0, 0, 0, false},
+        {".ods", Dir.Wide("start.ods"), 0, 0, 0, false},
     };
     for (const auto& c : cases) {
         UcClipboard().SetAsWideText(Table(u"\t", u"", u"\n"));
@@ -145,12 +173,17 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
         testsupport::ModalScript script;
         script.Form([&](TForm&) {
             EXPECT_FALSE(dialog->GroupBoxField->Visible()) << "nothing loaded yet";
+            const bool sheet = c.Name[0] == '.';
+            if (sheet) dialog->ComboBoxFieldSeparator->SetValue(1);
             if (c.File.empty()) {
                 ui::SimulateClick(*dialog->BtnPaste, 5, 5);
             } else {
                 ChooseFile(script, *dialog, c.File);
             }
             ASSERT_TRUE(dialog->GroupBoxField->Visible()) << c.Name;
+            if (sheet) {
+                EXPECT_EQ(dialog->ComboBoxFieldSeparator->GetValue(), 0) << "TAB";
+            }
             dialog->CBCodage->SetValue(c.Codage);
             dialog->ComboBoxFieldSeparator->SetValue(c.Separator);
             dialog->EditLinesHeader->SetValue(c.Header);
@@ -169,6 +202,11 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
         dialog->GetColumnValues(3, names);
         EXPECT_EQ(AsTexts(names), kNames) << c.Name;
     }
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    if (savedTemp)
+        ::setenv("TMPDIR", restoreTemp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 TEST_F(ImportTest, TheFormatAndTheFiftyFieldsAreRemembered) {
