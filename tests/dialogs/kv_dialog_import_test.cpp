@@ -202,7 +202,9 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
         dialog->GetColumnValues(3, names);
         EXPECT_EQ(AsTexts(names), kNames) << c.Name;
     }
-    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    // (The platform may make its runtime folder there: no file.)
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(temporary))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
     if (savedTemp)
         ::setenv("TMPDIR", restoreTemp.c_str(), 1);
     else
@@ -319,21 +321,26 @@ TEST_F(ImportTest, BadTablesAreRefusedOrReadWithinBounds) {
         sixty += std::to_string(i) + ";";
     testsupport::WriteBytes(Dir.Path() / "sixty.csv", sixty + "\r\n");
     testsupport::WriteBytes(Dir.Path() / "huge.txt", std::string(kMaxImportBytes + 1, 'a'));
+    testsupport::WriteBytes(Dir.Path() / "garbage.xlsx", "PK\x03\x04 not a workbook");
 
     const struct {
         const char* File;
-        const char16_t* Error;
+        const char16_t* Error; // the whole text, or its start when the reader's reason follows
     } refused[] = {
         {"million.txt",
          u"Le tableau ne peut pas être importé : le tableau a plus de 100000 lignes"},
         {"huge.txt", u"Le tableau ne peut pas être importé : le fichier dépasse 32 Mo"},
+        {"garbage.xlsx", u"Le tableau ne peut pas être importé : "},
     };
     for (const auto& c : refused) {
         auto dialog = Make();
         testsupport::ModalScript script;
         script.Form([&](TForm&) {
             ChooseFile(script, *dialog, Dir.Wide(c.File), [&](TForm& box) {
-                EXPECT_EQ(dynamic_cast<TKVDialogMsg&>(box).StaticText->Caption(), c.Error);
+                const WideString text = dynamic_cast<TKVDialogMsg&>(box).StaticText->Caption();
+                const std::u16string error = c.Error;
+                EXPECT_EQ(text.substr(0, error.size()), error);
+                EXPECT_EQ(text.size() > error.size(), error.ends_with(u": ")) << c.File;
                 box.SetModalResult(mrOk);
             });
             EXPECT_FALSE(dialog->GroupBoxField->Visible()) << c.File;
