@@ -16,8 +16,10 @@
 #include "dialogs/kv_dialog.h"
 #include "dialogs/kv_dialog_import.h"
 #include "dialogs/kv_dialog_prompts.h"
+#include "dialogs/kv_dialog_start_list.h"
 #include "dialogs/kv_timing_device.h"
 #include "event/db_competitors.h"
+#include "event/event_tables.h"
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "foundation/system_utils.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_start_list.h"
 #include "support/int_list_items.h"
 #include "support/modal_script.h"
 #include "unicode/controls/uc_clipboard.h"
@@ -319,6 +322,42 @@ TEST(StartListTransfer, PairsSentThenOneAndAHalfSecondsWithTheEditorDisabled) {
         EXPECT_EQ(device.Sent[0].first, (Ints{5, 7, 0, 9})) << c.Name;
         EXPECT_EQ(device.Sent[0].second, c.Sent) << c.Name;
     }
+}
+
+TEST(StartListTransfer, TheEditorsOptionsMenuSendsTheList) {
+    testsupport::EventTables event(fixtures::ParallelRace());
+    ASSERT_TRUE(event.Open());
+    const std::unique_ptr<TKVDbStartList> list = event.Parameters->CreateStartList(1);
+    PokingClock clock;
+    clock.SetTick(80000);
+    rtl::TScopedClock installed(clock);
+    FakeDevice device;
+    TKVDialogStartList editor(nullptr, &device, nullptr, &event.Competitors(), list.get());
+    EXPECT_TRUE(editor.OptionTransfertTimingDevice->Visible());
+    editor.Bibs() = ListOf({31, 32, 31, 33});
+    editor.StartTimes() = ListOf({kTen, kTen + 1000, kTen + 2000, kTen + 3000});
+    int optionsDuring = 0;
+    testsupport::ModalScript script;
+    script
+        .Form([&](TForm&) {
+            clock.PokeAt = 80000 + 1400;
+            clock.Poke = [&] {
+                const int before = script.Taken();
+                ui::SimulateClick(*editor.BtnOptions, 10, 10);
+                optionsDuring = script.Taken() - before;
+            };
+            ui::SimulateClick(*editor.BtnOptions, 10, 10);
+            EXPECT_FALSE(clock.Poke);
+            EXPECT_EQ(optionsDuring, 0) << "no menu from the disabled editor";
+            EXPECT_EQ(clock.TickCount64() - device.SentAt, uint64_t(kTransferWait));
+            ui::SimulateClick(*editor.BtnCancel(), 10, 10);
+        })
+        .Choose(u"Transférer la liste au chronomètre")
+        .Result(mrYes);
+    editor.ShowModal();
+    ASSERT_EQ(device.Sent.size(), 1u);
+    EXPECT_EQ(device.Sent[0].first, (Ints{31, 32, 33}));
+    EXPECT_EQ(device.Sent[0].second, (Ints{kTen, kTen + 1000, kTen + 3000}));
 }
 
 } // namespace
