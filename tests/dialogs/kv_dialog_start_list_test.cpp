@@ -18,6 +18,7 @@
 #include "dialog_grabs.h"
 #include "dialogs/kv_dialog_competitors_select_field.h"
 #include "dialogs/kv_dialog_msg.h"
+#include "dialogs/kv_dialog_prompts.h"
 #include "event/event_tables.h"
 #include "fixtures/plain_sqlite.h"
 #include "platform/rtl/utf.h"
@@ -128,11 +129,11 @@ TEST_F(StartListEditor, TypedBibsAndRowsAreWrittenWithOkInRowOrder) {
     EXPECT_EQ(StoredBibs(), expected) << "empty rows kept, in row order";
 }
 
-TEST_F(StartListEditor, EmptyRowsCloseUpWithoutKeepingThem) {
+TEST_F(StartListEditor, WithoutEmptyRowsKeptRowsCloseUpAndARepeatedBibIsStoredOnce) {
     auto dialog = Make(1, 0, false);
     dialog->ClearBibs();
     TKVList2<int> bibs;
-    for (int bib : {5, 0, 7})
+    for (int bib : {5, 0, 7, 5}) // the second 5 is not stored again
         bibs.Add(bib);
     dialog->AppendBibs(bibs);
     dialog->SetModalResult(mrOk);
@@ -460,6 +461,37 @@ TEST_F(StartListEditor, ATableOpenedForReadingIsNotSaidSaved) {
         });
     EXPECT_EQ(dialog.ShowModal(), mrAbort);
     EXPECT_EQ(StoredBibs(), before);
+}
+
+// Each building entry of the Options menu opens its own dialog; cancelled,
+// the list stays as it was.
+TEST_F(StartListEditor, TheBuildingEntriesOpenTheirDialogs) {
+    const struct {
+        const char16_t* Entry;
+        const char16_t* Opens;
+    } cases[] = {
+        {u"Préparer avec les concurrents", u"TKVDialogCompetitorsOrders"},
+        {u"Préparer avec les concurrents (Tirage au sort)", u"TKVDialogStartListPrepare"},
+        {u"Charger à partir d'un fichier", u"TKVDialogImportInfo"},
+        {u"Insérer un groupe de concurrent", u"TKVDialogCompetitorsFilter"},
+        {u"Remonter un groupe de concurrents", u"TKVDialogCompetitorsFilter"},
+    };
+    // The filter dialog comes through the data layer's prompts, as in the program.
+    TKVDialogPrompts prompts;
+    TScopedPrompts usePrompts(&prompts);
+    auto dialog = Make();
+    const std::vector<int> loaded = Items(dialog->Bibs());
+    for (const auto& c : cases) {
+        testsupport::ModalScript script;
+        WideString opened;
+        script.Choose(c.Entry).Form([&](TForm& form) {
+            opened = form.ClassName();
+            form.SetModalResult(mrCancel);
+        });
+        Click(*dialog->BtnOptions);
+        EXPECT_EQ(opened, c.Opens) << rtl::Utf16ToUtf8(c.Entry);
+        EXPECT_EQ(Items(dialog->Bibs()), loaded) << rtl::Utf16ToUtf8(c.Entry);
+    }
 }
 
 } // namespace
