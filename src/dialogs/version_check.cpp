@@ -39,10 +39,21 @@ AnsiString Clean(const AnsiString& text) {
     return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
+// The version as UTF-8; a text that is not (cut inside a character, or
+// binary) keeps its ASCII, with "?" for every other byte, instead of
+// converting to nothing.
+WideString VersionText(const AnsiString& remote) {
+    WideString text = Utf8ToWide(remote);
+    if (!text.empty() || remote.empty()) return text;
+    for (const char c : remote)
+        text += static_cast<unsigned char>(c) < 128 ? static_cast<char16_t>(c) : u'?';
+    return text;
+}
+
 WideString WithVersion(const WideString& message, const AnsiString& remote) {
     WideString text = message;
     const size_t at = text.find(u"%s");
-    if (at != WideString::npos) text.replace(at, 2, Utf8ToWide(remote));
+    if (at != WideString::npos) text.replace(at, 2, VersionText(remote));
     return text;
 }
 

@@ -34,6 +34,8 @@ TVersionVerdict Check(testsupport::LoopbackPeer& peer, const std::optional<std::
     Application->Initialize(); // the boxes' windows, whichever test runs first
     peer.Accept().ReceiveUntil("\r\n\r\n");
     if (reply) peer.Send(*reply).Close();
+    // A connection closed before any answer is asked again once, on a new one.
+    if (reply && reply->empty()) peer.Accept().ReceiveUntil("\r\n\r\n").Close();
     // A silent service is given up after a short wait; the others have time to spare.
     const uint32_t deadline = reply ? 20000 : 200;
     THttpVersionService service("http://127.0.0.1:" + std::to_string(peer.Port()), deadline,
@@ -74,6 +76,11 @@ TEST(VersionCheck, VerdictsForWhatTheServiceAnswers) {
          u"Une nouvelle VERSION (version 7.1) est disponible sur notre site internet."},
         {"%s in the reply stays as it is", Answer("9.0 %s"), 826,
          u"Une nouvelle VERSION (version 9.0 %s) est disponible sur notre site internet."},
+        {"a line cut inside a character", Answer("7." + std::string(29, '1') + "\xE2\x82\xAC"), 826,
+         u"Une nouvelle VERSION (version 7.11111111111111111111111111111?) est disponible sur "
+         u"notre site internet."},
+        {"bytes that are not UTF-8", Answer("9.\x80\xFF beta"), 826,
+         u"Une nouvelle VERSION (version 9.?? beta) est disponible sur notre site internet."},
         {"letters instead of numbers", Answer("abc.def"), 828,
          u"Vous disposez de la dernière version disponible."},
     };
