@@ -30,6 +30,9 @@ constexpr int kPreviewRows = 7;
 constexpr int kDetailsHeight = 130;
 constexpr char16_t kSeparators[] = u"\t;,|:";
 constexpr int kSeparatorCount = 5;
+// A preview cell shows this many units of its text at most: far more than
+// its column, widened to fit, can hold on a screen.
+constexpr size_t kPreviewUnits = 256;
 
 WideString IgnoredField(int column) {
     return KVreplace(GetCommonMessage(342, u"Ignorer le champ %d"), u"%d",
@@ -311,11 +314,20 @@ WideString TKVDialogImport::GetCellText(int row, int column) {
     return column <= static_cast<int>(fields.size()) ? fields[column - 1] : WideString();
 }
 
+WideString TKVDialogImport::PreviewText(int row, int column) {
+    WideString text = GetCellText(row, column);
+    if (text.size() <= kPreviewUnits) return text;
+    size_t end = kPreviewUnits;
+    if (text[end - 1] >= 0xD800 && text[end - 1] <= 0xDBFF) --end; // not half a pair
+    text.resize(end);
+    return text;
+}
+
 void TKVDialogImport::AdjustColumnWidths() {
     for (int c = 0; c < kImportColumns; ++c) {
         int width = 110;
         for (int row = 1; row < Grid->RowCount(); ++row)
-            width = std::max(width, Grid->CanvasTextWidth(GetCellText(row, c + 1)) + 5);
+            width = std::max(width, Grid->CanvasTextWidth(PreviewText(row, c + 1)) + 5);
         Grid->SetColWidths(c, width);
     }
     Grid->Invalidate();
@@ -323,7 +335,7 @@ void TKVDialogImport::AdjustColumnWidths() {
 
 void TKVDialogImport::GridGetCell(int column, int row, WideString& text) {
     if (FLines.Count() == 0) return;
-    text = GetCellText(row, column);
+    text = PreviewText(row, column);
     const bool selected = column == FSelectedColumn;
     Grid->Canvas().Brush().SetColor(selected ? clActiveCaption : clWindow);
     Grid->Canvas().Font().SetColor(selected ? clCaptionText : clWindowText);

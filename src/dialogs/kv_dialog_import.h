@@ -116,6 +116,9 @@ private:
     // The fields of line index (1-based in FLines) as the format splits them.
     std::vector<WideString> SplitLine(int index) const;
     const std::vector<WideString>& PreviewFields(int index);
+    // What the preview shows and measures of a cell: its start only, so a
+    // field of megabytes costs no text layout of megabytes at every paint.
+    WideString PreviewText(int row, int column);
     void GridGetCellTitle(int column, WideString& text);
     void GridGetCell(int column, int row, WideString& text);
     void RunImport();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/kv_dialog.h"
+#include "platform/rtl/utf.h"
 #include "platform/ui/grab.h"
 #include "png/chunk_ihdr.h"
 #include "png/chunks_ancillary.h"
