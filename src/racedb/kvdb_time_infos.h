@@ -32,7 +32,9 @@ public:
     int GetColumnDecimals(int type) const override;
     int GetColumnDefault(int type) const override;
     void GetColumnChoices(int type, std::map<int, WideString>& choices) const override;
-    int GetStatusColumn() const override { return kStatus; }
+    int GetStatusColumn() const final { return kStatus; }
+    // The status column read without asking for it, for the reads made for every bib.
+    int GetStatus(int bib) const override { return ReadInt(bib, kStatus); }
     int GetAbsentStatus() const override { return 1; }
     int GetAbandonStatus() const override { return 2; }
     int GetDisqualifiedStatus() const override { return 3; }

@@ -7,7 +7,8 @@ int TKVTimeInfoRows::Add(int bib, const std::vector<AnsiString>& texts,
     const int row = RowCount();
     FBibs.push_back(bib);
     FTexts.insert(FTexts.end(), texts.begin(), texts.end());
-    FNumbers.insert(FNumbers.end(), numbers.begin(), numbers.end());
+    for (size_t t = 0; t < FNumbers.size(); ++t)
+        FNumbers[t].push_back(t < numbers.size() ? numbers[t] : 0);
     SetRowOfBib(bib, row);
     FSortedValid = false;
     return row;
@@ -20,15 +21,16 @@ void TKVTimeInfoRows::Remove(int bib) {
     if (row != last) {
         const int moved = FBibs[static_cast<size_t>(last)];
         FBibs[static_cast<size_t>(row)] = moved;
-        for (int t = 1; t <= FValueCount; ++t) {
+        for (int t = 1; t <= FValueCount; ++t)
             FTexts[Cell(row, t)] = std::move(FTexts[Cell(last, t)]);
-            FNumbers[Cell(row, t)] = FNumbers[Cell(last, t)];
-        }
+        for (std::vector<int32_t>& column : FNumbers)
+            column[static_cast<size_t>(row)] = column[static_cast<size_t>(last)];
         SetRowOfBib(moved, row);
     }
     FBibs.pop_back();
     FTexts.resize(FTexts.size() - static_cast<size_t>(FValueCount));
-    FNumbers.resize(FNumbers.size() - static_cast<size_t>(FValueCount));
+    for (std::vector<int32_t>& column : FNumbers)
+        column.pop_back();
     SetRowOfBib(bib, -1);
     FSortedValid = false;
 }
@@ -36,7 +38,8 @@ void TKVTimeInfoRows::Remove(int bib) {
 void TKVTimeInfoRows::Clear() {
     FBibs.clear();
     FTexts.clear();
-    FNumbers.clear();
+    for (std::vector<int32_t>& column : FNumbers)
+        column.clear();
     FDenseRows.clear();
     FSparseRows.clear();
     FSorted.clear();
