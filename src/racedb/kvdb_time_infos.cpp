@@ -23,23 +23,6 @@ WideString Numbered(const WideString& text, int k) {
     return KVreplace(text, u"%d", WideString(digits.begin(), digits.end()));
 }
 
-// TruncateTimeMs and TruncateMs without a call for the usual precisions,
-// since the board truncates every time it shows.
-int TruncatedTime(int ms, uint8_t precision) {
-    switch (precision) {
-    case 2:
-        return ms / 1000 * 1000;
-    case 3:
-        return ms / 100 * 100;
-    case 4:
-        return ms / 10 * 10;
-    case 5:
-        return ms;
-    default:
-        return TruncateTimeMs(ms, precision);
-    }
-}
-
 int TruncatedSpeed(int thousandths, uint8_t precision) {
     return precision == 3 ? thousandths : TruncateMs(thousandths, precision);
 }
@@ -132,17 +115,9 @@ TKVDbTimeInfos::NewEditDialog(int bib, TKVDbCompetitors* competitors, bool locke
     return dialog;
 }
 
-int TKVDbTimeInfos::GetTime(int bib) const {
-    return TruncatedTime(ReadInt(bib, kTime), TimePrecision());
-}
-
-int TKVDbTimeInfos::GetPenalty(int bib) const {
-    return TruncatedTime(ReadInt(bib, kPenalty), TimePrecision());
-}
-
 int TKVDbTimeInfos::GetInter(int bib, int k) const {
     if (k < 1 || k > kInterCount) return 0;
-    return TruncatedTime(ReadInt(bib, kFirstInter + k - 1), TimePrecision());
+    return TruncatedTime(ReadInt(bib, kFirstInter + k - 1));
 }
 
 int TKVDbTimeInfos::GetSpeed(int bib, int k) const {

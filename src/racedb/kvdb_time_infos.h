@@ -6,6 +6,7 @@
 // Times are milliseconds. The table stores values untruncated; the typed
 // getters truncate times to the time precision and speeds to the speed
 // precision (set by the owner from the event's accuracy).
+#include "foundation/kv_time.h"
 #include "racedb/kvdb_custom_time_infos.h"
 
 class TKVDbTimeInfos : public TKVDbCustomTimeInfos {
@@ -43,8 +44,9 @@ public:
 
     // The edit dialog edits the penalty as a time instead of a number.
     virtual void SetPenaltyAsTime() { FPenaltyAsTime = true; }
-    virtual int GetTime(int bib) const;
-    virtual int GetPenalty(int bib) const;
+    // Inline, like the status: the board reads them for every bib.
+    virtual int GetTime(int bib) const { return TruncatedTime(ReadInt(bib, kTime)); }
+    virtual int GetPenalty(int bib) const { return TruncatedTime(ReadInt(bib, kPenalty)); }
     // k from 1 to 9; 0 for any other k.
     virtual int GetInter(int bib, int k) const;
     virtual int GetSpeed(int bib, int k) const;
@@ -58,6 +60,24 @@ public:
     virtual void SetSpeed(int bib, int k, int thousandths);
     virtual void SetData(int bib, int k, int value);
     virtual void SetReason(int bib, const WideString& reason) { SetInfoWide(bib, kReason, reason); }
+
+protected:
+    // TruncateTimeMs to the time precision without a call for the usual
+    // precisions, since the board truncates every time it shows.
+    int TruncatedTime(int ms) const {
+        switch (TimePrecision()) {
+        case 2:
+            return ms / 1000 * 1000;
+        case 3:
+            return ms / 100 * 100;
+        case 4:
+            return ms / 10 * 10;
+        case 5:
+            return ms;
+        default:
+            return TruncateTimeMs(ms, TimePrecision());
+        }
+    }
 
 private:
     bool FPenaltyAsTime = false;
