@@ -105,7 +105,7 @@ const TQtFont& QtFontOf(const TFont& font) {
     QFont f = MakeFont(font);
     QFontMetrics metrics(f);
     auto entry = std::make_unique<TQtFont>(
-        TQtFont{f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent(), ++serial});
+        TQtFont{f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent(), ++serial, {}});
     cache.emplace_back(std::move(key), std::move(entry));
     last = cache.size() - 1;
     return *cache.back().second;
@@ -133,10 +133,27 @@ WideString ResolvedFontFamily(const TFont& font) {
     return FromQString(QFontInfo(QtFontOf(font).Font).family());
 }
 
+namespace {
+
+// The texts whose widths a typeface keeps, and how many it keeps at most.
+constexpr size_t kMaxMeasuredTextSize = 128;
+constexpr size_t kMaxMeasuredTexts = 4096;
+
+int CachedTextWidth(const TQtFont& f, const WideString& text) {
+    if (text.empty()) return 0;
+    if (text.size() > kMaxMeasuredTextSize) return f.Metrics.horizontalAdvance(ToQString(text));
+    if (const auto found = f.Widths.find(text); found != f.Widths.end()) return found->second;
+    if (f.Widths.size() >= kMaxMeasuredTexts) f.Widths.clear();
+    const int width = f.Metrics.horizontalAdvance(ToQString(text));
+    f.Widths.emplace(text, width);
+    return width;
+}
+
+} // namespace
+
 TSize MeasureText(const TFont& font, const WideString& text) {
     const TQtFont& f = QtFontOf(font);
-    const int width = text.empty() ? 0 : f.Metrics.horizontalAdvance(ToQString(text));
-    return TSize{width, f.Height};
+    return TSize{CachedTextWidth(f, text), f.Height};
 }
 
 int32_t FontAscent(const TFont& font) { return QtFontOf(font).Ascent; }
