@@ -195,6 +195,25 @@ TEST_F(DialogShot, TheFiltersListByClubGoesThroughGroupsFlts) {
     EXPECT_TRUE(Read(Dir.Path() / "again.flts") == saved);
 }
 
+// The README's steps name controls as the dialogs' own fields are named:
+// each dialog of the list played by those names alone.
+TEST_F(DialogShot, EachDialogsControlsAnswerToTheirNames) {
+    const struct {
+        const char* Dialog;
+        const char* Script;
+    } cases[] = {
+        {"filters-list", "focus Grid\nclick KVButton2\nclick KVButton3\nclick BtnDelete\n"
+                         "click BtnOptions\nchoose Effacer la liste\nanswer yes\n"
+                         "click DefaultBtnOk\n"},
+        {"prepare-list", "focus EditQualified\ntype 3\nfocus EditBibo\ntype 1\n"
+                         "click CheckBoxAddAfter\nclick BtnSave\nclick BtnCancel\n"},
+        {"prepare-times", "focus ComboBoxType\nfocus EditFirstTime\ntype 100000\n"
+                          "focus EditGapTime\nclick DefaultBtnCancel\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Run(c.Script, c.Dialog), 0) << c.Dialog << "\n" << Output;
+}
+
 TEST_F(DialogShot, AWrongScriptChangesNothing) {
     const struct {
         const char* Script;
