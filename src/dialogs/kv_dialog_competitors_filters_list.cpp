@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <utility>
 
+#include "dialogs/component_names.h"
 #include "dialogs/file_glyphs.h"
 #include "dialogs/kv_dialog_competitors_select_field.h"
 #include "dialogs/kv_dialog_msg.h"
@@ -77,6 +78,18 @@ TKVDialogCompetitorsFiltersList::TKVDialogCompetitorsFiltersList(TComponent* own
     CreateButtonOk(this, false, true);
     SetCaption(GetCommonMessage(386, u"Liste des filtres"));
     SetActiveControl(Grid);
+    NameComponents({{Grid, u"Grid"},
+                    {BtnNew, u"BtnNew"},
+                    {BtnModify, u"BtnModify"},
+                    {BtnDelete, u"BtnDelete"},
+                    {BtnOptions, u"BtnOptions"},
+                    {BtnSaveFilters, u"BtnSaveFilters"},
+                    {BtnLoadFilters, u"BtnLoadFilters"},
+                    {PopupMenuOptions, u"PopupMenuOptions"},
+                    {ActionList, u"ActionList"},
+                    {PopupMenuGrid, u"PopupMenuGrid"},
+                    {KVButton2, u"KVButton2"},
+                    {KVButton3, u"KVButton3"}});
 }
 
 void TKVDialogCompetitorsFiltersList::MakeActions() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "dialogs/component_names.h"
 #include "platform/ui/control_builders.h"
 #include "racedb/kv_message.h"
 #include "racedb/kv_parameters.h"
@@ -85,6 +86,14 @@ TKVDialogPrepareStartTime::TKVDialogPrepareStartTime(TComponent* owner)
     EditGapTime = StartTimeEdit(this, 76);
     CreateButtonsOkCancel(this, false, true);
     ComboBoxTypeSelect(this);
+    NameComponents({{Panel1, u"Panel1"},
+                    {GroupBox1, u"GroupBox1"},
+                    {LabelType, u"LabelType"},
+                    {LabelFirstTime, u"LabelFirstTime"},
+                    {LabelGapTime, u"LabelGapTime"},
+                    {ComboBoxType, u"ComboBoxType"},
+                    {EditFirstTime, u"EditFirstTime"},
+                    {EditGapTime, u"EditGapTime"}});
 }
 
 void TKVDialogPrepareStartTime::ComboBoxTypeSelect(TObject* /*sender*/) {

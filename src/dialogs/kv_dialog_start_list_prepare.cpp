@@ -7,6 +7,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "dialogs/component_names.h"
 #include "dialogs/kv_dialog_competitors_filters_list.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/list_glyphs.h"
@@ -103,6 +104,23 @@ TKVDialogStartListPrepare::TKVDialogStartListPrepare(TComponent* owner, const TK
     BtnFilters->OnClick = [this](TObject* sender) { BtnFiltersClick(sender); };
     BtnSave->OnClick = [this](TObject* sender) { BtnSaveClick(sender); };
     UpdateCounts();
+    NameComponents({{GroupBox1, u"GroupBox1"},
+                    {Panel1, u"Panel1"},
+                    {LabelRanked, u"LabelRanked"},
+                    {LabelSelected, u"LabelSelected"},
+                    {LabelInfoRanked, u"LabelInfoRanked"},
+                    {LabelInfoSelected, u"LabelInfoSelected"},
+                    {BtnFilter, u"BtnFilter"},
+                    {Panel2, u"Panel2"},
+                    {GroupBox2, u"GroupBox2"},
+                    {LabelQualified, u"LabelQualified"},
+                    {EditQualified, u"EditQualified"},
+                    {LabelBibo, u"LabelBibo"},
+                    {EditBibo, u"EditBibo"},
+                    {BtnSave, u"BtnSave"},
+                    {BtnCancel, u"BtnCancel"},
+                    {CheckBoxAddAfter, u"CheckBoxAddAfter"},
+                    {BtnFilters, u"BtnFilters"}});
 }
 
 TKVDialogStartListPrepare::~TKVDialogStartListPrepare() {
