@@ -2,11 +2,15 @@
 // sanitizers, support/sweep.h) against a plain reference: a sort key per
 // kind, ranks and group ranks by simple loops, with the filter off and on;
 // then 500 random changes, each followed by Update, must leave what a fresh
-// Build gives.
+// Build gives. Some kinds also draw times, penalties and intermediates from
+// the extremes (negative, 0 after a penalty, past 24 h, the ends of the
+// 32-bit range).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 
@@ -36,13 +40,21 @@ struct Reference {
 };
 
 struct Field {
-    explicit Field(uint32_t seed) : Random(seed) {
+    Field(uint32_t seed, bool extremes) : Random(seed), Extremes(extremes) {
         for (int bib = 1; bib <= kBibs; ++bib)
             Change(bib, true);
     }
 
     int Pick(int from, int to) { return std::uniform_int_distribution<int>(from, to)(Random); }
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
+
+    // A time, a penalty or an intermediate: from the extremes, or `usual`.
+    int Value(int usual) {
+        static constexpr int kExtremes[] = {
+            0, 1, -1, -60000, 60000, 60000, 2 * 86400000, INT_MAX, INT_MAX - 1, INT_MIN + 1,
+        };
+        return Extremes ? kExtremes[Pick(0, static_cast<int>(std::size(kExtremes)) - 1)] : usual;
+    }
 
     // Few distinct values, so equal times and speeds are common.
     void Change(int bib, bool all) {
@@ -52,15 +64,17 @@ struct Field {
             const int roll = Pick(1, 100);
             infos.SetStatus(bib, roll <= 80 ? 0 : roll <= 85 ? 1 : roll <= 95 ? 2 : 3);
         }
-        if (what < 0 || what == 1) infos.SetTime(bib, Chance(70) ? 60000 + Pick(0, 300) * 10 : 0);
-        if (what < 0 || what == 2) infos.SetPenalty(bib, Chance(30) ? Pick(0, 3) * 1000 : 0);
+        if (what < 0 || what == 1)
+            infos.SetTime(bib, Value(Chance(70) ? 60000 + Pick(0, 300) * 10 : 0));
+        if (what < 0 || what == 2) infos.SetPenalty(bib, Chance(30) ? Value(Pick(0, 3) * 1000) : 0);
         for (int k = 1; k <= 3; ++k)
             if (what < 0 || (what == 3 && Pick(1, 3) == k))
-                infos.SetInter(bib, k, Chance(60) ? k * 20000 + Pick(0, 100) * 10 : 0);
+                infos.SetInter(bib, k, Value(Chance(60) ? k * 20000 + Pick(0, 100) * 10 : 0));
         if (what < 0 || what == 4) infos.SetSpeed(bib, 1, Chance(80) ? 97000 + Pick(0, 60) * 5 : 0);
     }
 
     std::mt19937 Random;
+    bool Extremes;
     HeatTimes heat;
 };
 
@@ -135,7 +149,9 @@ Reference InterReference(const TKVDbTimeInfos& t, int n, bool earlier) {
 int SpeedLessPenalty(const TKVDbTimeInfos& t, int b) {
     const int speed = t.GetSpeed(b, 1);
     if (t.GetStatus(b) > 0 || speed <= 0) return t.GetStatus(b) > 0 ? 0 : speed;
-    return speed - t.GetPenalty(b) / 10 * 10; // hundredths at speed precision 2
+    // hundredths at speed precision 2, within the int range
+    return static_cast<int>(
+        std::clamp<int64_t>(int64_t{speed} - t.GetPenalty(b) / 10 * 10, INT_MIN, INT_MAX));
 }
 
 Reference SpeedReference(const TKVDbTimeInfos& t, const TKVDbStartList* lapped) {
@@ -189,6 +205,7 @@ struct Kind {
     int Inter; // the intermediate count, or the intermediate ranked
     bool Earlier;
     bool Lapped;
+    bool Extremes = false;
 };
 
 std::unique_ptr<TKVClassification> Make(const Kind& kind) {
@@ -237,7 +254,7 @@ class CrossCheck : public ::testing::TestWithParam<Kind> {};
 
 TEST_P(CrossCheck, BuildAndUpdateGiveTheReferenceRanking) {
     const Kind& kind = GetParam();
-    Field field(20261212);
+    Field field(20261212, kind.Extremes);
     TDbTimeInfos& infos = field.heat.Infos;
     std::vector<int> lappedBibs;
     for (int bib = 1; bib <= kBibs; ++bib)
@@ -289,6 +306,9 @@ const Kind kKinds[] = {
     {"inter_2", Type::Inter, 2, false, false},
     {"inter_3_and_earlier", Type::Inter, 3, true, false},
     {"speed_lapped", Type::Speed, 0, false, true},
+    {"time_by_3_inters_lapped_extremes", Type::Time, 3, false, true, true},
+    {"inter_3_and_earlier_extremes", Type::Inter, 3, true, false, true},
+    {"speed_lapped_extremes", Type::Speed, 0, false, true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CrossCheck, ::testing::ValuesIn(kKinds),
