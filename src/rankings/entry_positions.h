@@ -1,7 +1,7 @@
 #pragma once
 // TRankedEntries: an ordered list of distinct entries (bibs or row keys) that
-// knows the 1-based place of each one. The list is cut into blocks of a few
-// hundred entries, each block knowing the count of places before it, and
+// knows the 1-based place of each one. The list is cut into blocks of 64 to
+// 128 entries, each block knowing the count of places before it, and
 // each entry its block and its offset in it: a place is a look-up, an entry
 // at a place a halving over the blocks, and an insertion or a removal moves
 // the entries after it in its block only, then counts the blocks after it
