@@ -53,7 +53,13 @@ TKVDialogCustomTimeInfosModify::TKVDialogCustomTimeInfosModify(TComponent* owner
     LabelInfo = Place<TKVLabelInfo>(this, GroupBox1, 200, 18, 390, 30);
     BtnCancelEdits = Place<TKVButton>(this, this, 8, 432, 100, 30);
     BtnClose = Place<TKVButton>(this, this, 512, 432, 100, 30);
-    timeInfos.VacuumEx();
+    try {
+        timeInfos.VacuumEx();
+    } catch (const TKVDbException&) {
+        // The database is held (the timing program writes): the empty rows
+        // go another time, and the dialog edits what the table holds.
+        timeInfos.ReloadCache();
+    }
     TKVList2<int> listed;
     timeInfos.ListBibs(listed);
     for (int i = 1; i <= listed.Count(); ++i)

@@ -195,6 +195,20 @@ TEST_F(TimeInfoEditor, AFailedWriteKeepsTheCompetitorAndItsEdits) {
     EXPECT_EQ(Infos->GetReason(bib), u"Porte 12");
 }
 
+// Opened while the timing program holds the database: the clean-up of empty
+// rows waits for another time, and the dialog opens on the bibs it has.
+TEST_F(TimeInfoEditor, OpensWhileTheDatabaseIsLocked) {
+    const std::vector<int> bibs = Make()->Bibs();
+    testsupport::TimingProgram locker(Start.CompanionFile().string());
+    locker.Exec("BEGIN EXCLUSIVE");
+    std::unique_ptr<TKVDialogTimeInfosModify> dialog;
+    EXPECT_NO_THROW(dialog = Make());
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(dialog->Bibs(), bibs);
+    EXPECT_EQ(dialog->CurrentBib(), bibs.front());
+    locker.Exec("COMMIT");
+}
+
 TEST_F(TimeInfoEditor, RestrictedLeavesOnlyThePenaltyAndTheReason) {
     auto dialog = std::make_unique<TKVDialogTimeInfosModify>(nullptr, true, *Infos,
                                                              Parameters->GetCompetitors());
