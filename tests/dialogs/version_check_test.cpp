@@ -36,10 +36,11 @@ TVersionVerdict Check(testsupport::LoopbackPeer& peer, const std::optional<std::
     if (reply) peer.Send(*reply).Close();
     // A connection closed before any answer is asked again once, on a new one.
     if (reply && reply->empty()) peer.Accept().ReceiveUntil("\r\n\r\n").Close();
-    // A silent service is given up after a short wait; the others have time to spare.
-    const uint32_t deadline = reply ? 20000 : 200;
-    THttpVersionService service("http://127.0.0.1:" + std::to_string(peer.Port()), deadline,
-                                deadline);
+    // A silent service is given up a short wait after the request went out
+    // (however long a loaded machine takes to send it); the others have time
+    // to spare.
+    THttpVersionService service("http://127.0.0.1:" + std::to_string(peer.Port()), 20000,
+                                reply ? 20000 : 200);
     TKVVersionCheck check(service, [sitesOpened] {
         if (sitesOpened) ++*sitesOpened;
     });

@@ -98,13 +98,15 @@ void THttpLineRequest::Start(const AnsiString& url, uint32_t connectMs, uint32_t
         const THttpLineHandler done = std::move(s->Handler);
         if (done) done(answer);
     };
-    // Headers or the first bytes end the connect time and start the read time.
+    // The request sent (or, failing that signal, the headers or the first
+    // bytes) ends the connect time and starts the read time.
     const auto connected = [weak, readMs] {
         const std::shared_ptr<TState> s = weak.lock();
         if (!s || s->Connected) return;
         s->Connected = true;
         if (s->Deadline) s->Deadline->start(static_cast<int>(readMs));
     };
+    QObject::connect(reply, &QNetworkReply::requestSent, connected);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, connected);
     QObject::connect(reply, &QNetworkReply::readyRead, [weak, reply, finish, connected] {
         const std::shared_ptr<TState> s = weak.lock();

@@ -3,8 +3,8 @@
 // request runs on the event loop and its handler is called once, later,
 // never inside Start. The answer is bounded: reading stops after maxBytes
 // of body, and only the body's first line, cut to maxBytes, is given. The
-// request fails when no connection is made within connectMs or no complete
-// answer comes within connectMs + readMs of the start. Freeing the request
+// request fails when it is not sent within connectMs of the start or its
+// answer does not come within readMs of the request sent. Freeing the request
 // cancels it without a call.
 #include <cstddef>
 #include <cstdint>
