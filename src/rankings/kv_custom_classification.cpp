@@ -30,6 +30,7 @@ void TKVCustomClassification::Changed() {
 void TKVCustomClassification::Clear() {
     mItems.Clear();
     mView.Clear();
+    mHeads.ForgetOthers();
     Changed();
 }
 
@@ -45,6 +46,7 @@ void TKVCustomClassification::SortRanked(std::vector<int>& entries) {
     const auto width = static_cast<size_t>(length);
     const size_t head = std::min(width, TSortHeads::kWords);
     std::vector<int64_t> keys(entries.size() * width);
+    mHeads.ForgetOthers();
     if (!entries.empty()) mHeads.Reserve(*std::max_element(entries.begin(), entries.end()));
     for (size_t i = 0; i < entries.size(); ++i) {
         int64_t* key = &keys[i * width];
@@ -111,7 +113,10 @@ void TKVCustomClassification::Update(int entry) {
     if (entry == 0) return;
     const int place = mItems.PlaceOf(entry);
     if (place != 0) mItems.Remove(place);
-    if (IsRanked(entry)) mItems.Insert(PlaceToInsert(entry), entry);
+    if (IsRanked(entry))
+        mItems.Insert(PlaceToInsert(entry), entry);
+    else
+        mHeads.Forget(entry);
     ApplyShift(entry);
     UpdateView(entry);
     Changed();

@@ -27,6 +27,14 @@ public:
         Reserve(entry);
         mDense[static_cast<std::size_t>(entry)] = head;
     }
+    // An entry taken out of the ranking: a head outside the flat array is
+    // dropped, so the map holds only entries still ranked.
+    void Forget(int entry) {
+        if (entry <= 0 || entry >= kDense) mOthers.erase(entry);
+    }
+    // Before every entry's head is set again (a build) or none is needed.
+    void ForgetOthers() { mOthers.clear(); }
+    std::size_t OtherCount() const { return mOthers.size(); }
     const THead& Get(int entry) const {
         const auto index = static_cast<std::size_t>(entry);
         if (entry > 0 && index < mDense.size()) return mDense[index];

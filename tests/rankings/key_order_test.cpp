@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "rankings/sort_heads.h"
+
 namespace {
 
 struct TCase {
@@ -77,6 +79,27 @@ TEST(KeyOrder, OrdersTheExtremesOfTheRange) {
                                        INT64_MAX, 0, INT64_MIN, INT64_MIN, 0, INT64_MAX,
                                        INT64_MIN, 1, INT64_MAX, INT64_MAX, 0, INT64_MIN};
     EXPECT_EQ(OrderByKeys(wide, 3), StableOrder(wide, 3));
+}
+
+// Entries outside the flat array (damaged bibs, 0, negatives) are kept in a
+// map: it forgets an entry taken out and every one at a build, so it never
+// grows with entries no longer ranked.
+TEST(SortHeads, EntriesOutsideTheFlatArrayAreForgotten) {
+    TSortHeads heads;
+    const TSortHeads::THead head{1, 2, 3};
+    for (int entry : {-5, 0, 1 << 20, (1 << 20) + 7, INT_MAX})
+        heads.Set(entry, head);
+    heads.Set(42, head);
+    EXPECT_EQ(heads.OtherCount(), 5u);
+    EXPECT_EQ(heads.Get(1 << 20), head);
+    heads.Forget(1 << 20);
+    heads.Forget(42);
+    EXPECT_EQ(heads.OtherCount(), 4u);
+    EXPECT_EQ(heads.Get(1 << 20), TSortHeads::THead{});
+    EXPECT_EQ(heads.Get(42), head) << "the flat array keeps its heads";
+    heads.ForgetOthers();
+    EXPECT_EQ(heads.OtherCount(), 0u);
+    EXPECT_EQ(heads.Get(INT_MAX), TSortHeads::THead{});
 }
 
 } // namespace
