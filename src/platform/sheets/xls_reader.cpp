@@ -37,8 +37,13 @@ namespace sheets {
 
 namespace {
 
-// The child's answer: the sheet's text bound in UTF-16, with room for the lengths.
-constexpr size_t kMaxAnswerBytes = kMaxSheetUnits * 2 + kMaxRows * 4 + 1;
+// The child's answer: the sheet's text bound in UTF-16, with room for the
+// lengths and the end mark.
+constexpr size_t kMaxAnswerBytes = kMaxSheetUnits * 2 + kMaxRows * 4 + 5;
+// After the last line: a length no line has. The lines are taken only when
+// it is there, so an answer cut short by the child's end is never mistaken
+// for the whole sheet, whoever collects the child.
+constexpr uint32_t kEndMark = 0xFFFFFFFF;
 
 struct TCloseXlsHandle {
     void operator()(const void* handle) const { freexl_close(handle); }
@@ -132,6 +137,7 @@ std::string Answer(const std::string& utf8Path) {
             answer.append(reinterpret_cast<const char*>(&length), 4);
             answer.append(reinterpret_cast<const char*>(line.data()), line.size() * 2);
         }
+        answer.append(reinterpret_cast<const char*>(&kEndMark), 4);
         return answer;
     } catch (const TSheetError& failure) {
         return std::string("E") + failure.what();
@@ -186,6 +192,10 @@ void TakeLines(const std::string& answer, TSheetLines& lines) {
         if (answer.size() - at < 4) throw TSheetError("the .xls reader's answer is cut short");
         std::memcpy(&length, &answer[at], 4);
         at += 4;
+        if (length == kEndMark) {
+            if (at != answer.size()) throw TSheetError("the .xls reader's answer is damaged");
+            return;
+        }
         if ((answer.size() - at) / 2 < length)
             throw TSheetError("the .xls reader's answer is cut short");
         WideString line(length, u'\0');
@@ -198,6 +208,7 @@ void TakeLines(const std::string& answer, TSheetLines& lines) {
             start = tab + 1;
         }
     }
+    throw TSheetError("the .xls reader's answer is cut short");
 }
 
 struct TChild {
@@ -214,12 +225,17 @@ struct TChild {
             while (::waitpid(Pid, nullptr, 0) < 0 && errno == EINTR) {}
         }
     }
-    // Its exit status once it ended; -1 when a signal ended it.
+    // Its exit status once it ended; -1 when a signal ended it. 0 when it
+    // was collected elsewhere (SIGCHLD ignored, or a handler that collects
+    // every child): its answer, whole or cut short, then tells.
     int Wait() {
         int status = 0;
-        while (::waitpid(Pid, &status, 0) < 0)
+        pid_t pid = Pid;
+        Pid = -1; // never signalled again: once collected, its number may be another's
+        while (::waitpid(pid, &status, 0) < 0) {
+            if (errno == ECHILD) return 0;
             if (errno != EINTR) throw TSheetError("the .xls reader cannot be waited for");
-        Pid = -1;
+        }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -249,6 +252,50 @@ TEST(XlsReader, CellsFormulasAndTheClaimedDimensions) {
     TRead read = Read(dir.Wide("cells.xls"));
     ASSERT_TRUE(read.Ok) << read.Error;
     EXPECT_EQ(read.Lines, (std::vector<WideString>{u"Léa Ødegård\t0.5\t10:01:23", u"13/12/2026"}));
+}
+
+// The descriptors this process has open.
+size_t OpenDescriptors() {
+    return size_t(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                std::filesystem::directory_iterator()));
+}
+
+void ReapEveryChild(int) {
+    const int saved = errno;
+    while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
+    errno = saved;
+}
+
+// The .xls child is read however the program handles SIGCHLD (a handler of
+// its own may collect every child first, an ignored SIGCHLD collects them
+// itself), and leaves neither a process nor a descriptor behind.
+TEST(XlsReader, ReadHoweverChildrenAreCollectedAndNothingLeftBehind) {
+    TempDir dir;
+    testsupport::WriteXls(dir.Narrow("start.xls"), testsupport::StartListRows());
+    const struct {
+        const char* Name;
+        void (*Handler)(int);
+    } cases[] = {
+        {"SIGCHLD by default", SIG_DFL},
+        {"SIGCHLD ignored", SIG_IGN},
+        {"every child collected by a handler", ReapEveryChild},
+    };
+    for (const auto& c : cases) {
+        struct sigaction handling = {}, saved = {};
+        handling.sa_handler = c.Handler;
+        ASSERT_EQ(::sigaction(SIGCHLD, &handling, &saved), 0);
+        const size_t descriptors = OpenDescriptors();
+        for (int i = 0; i < 3; ++i) {
+            TRead read = Read(dir.Wide("start.xls"));
+            EXPECT_TRUE(read.Ok) << c.Name << ": " << read.Error;
+            EXPECT_EQ(read.Lines, testsupport::StartListLines()) << c.Name;
+        }
+        EXPECT_EQ(OpenDescriptors(), descriptors) << c.Name;
+        errno = 0;
+        EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << c.Name << ": a child left";
+        EXPECT_EQ(errno, ECHILD) << c.Name;
+        ::sigaction(SIGCHLD, &saved, nullptr);
+    }
 }
 
 // A compound-file header whose counts and sector numbers are all ones,
