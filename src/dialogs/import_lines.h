@@ -29,7 +29,8 @@ enum TImportCodage : int { icUnicode = 0, icUtf8 = 1, icAnsi = 2 };
 // The result of reading a table.
 struct TImportRead {
     bool Ok = false;
-    // The file was a spreadsheet: its cells are separated by TAB.
+    // The file was a spreadsheet: its cells are separated by TAB and are
+    // wide text.
     bool TabSeparated = false;
     // Why the table was refused (for the error box); empty when Ok.
     WideString Error;

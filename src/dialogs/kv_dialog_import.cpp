@@ -246,7 +246,13 @@ void TKVDialogImport::LoadFile() {
         return;
     }
     FLines = lines;
-    if (read.TabSeparated) ComboBoxFieldSeparator->SetValue(0);
+    if (read.TabSeparated) {
+        // A spreadsheet's cells come as the text they are: read 8-bit, as a
+        // text file may have been before, they would lose every letter
+        // beyond ASCII.
+        ComboBoxFieldSeparator->SetValue(0);
+        CBCodage->SetValue(icUnicode);
+    }
     ShowTable();
 }
 

@@ -211,6 +211,31 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
         ::unsetenv("TMPDIR");
 }
 
+// The cells of a spreadsheet come as the text they are, whatever encoding
+// the last text file was read with: the encoding becomes UNICODE as the
+// separator becomes TAB.
+TEST_F(ImportTest, ASpreadsheetIsReadAsItsOwnTextWhateverTheRememberedEncoding) {
+    testsupport::WriteXls(Dir.Narrow("start.xls"), SheetRows());
+    testsupport::WriteXlsx(Dir.Narrow("start.xlsx"), SheetRows());
+    testsupport::WriteOds(Dir.Narrow("start.ods"), SheetRows());
+    for (const char* remembered : {"1", "2"}) // UTF8, ANSI
+        for (const char* file : {"start.xls", "start.xlsx", "start.ods"}) {
+            Parameters.SetValueEx("START_IMPORT_CODAGE", remembered);
+            auto dialog = Make();
+            ASSERT_EQ(dialog->CBCodage->GetValue(), std::stoi(remembered));
+            testsupport::ModalScript script;
+            script.Form([&](TForm&) {
+                ChooseFile(script, *dialog, Dir.Wide(file));
+                EXPECT_EQ(dialog->CBCodage->GetValue(), int(icUnicode)) << file;
+                for (size_t i = 0; i < kNames.size(); ++i)
+                    EXPECT_EQ(dialog->GetCellText(int(i) + 1, 2), kNames[i])
+                        << file << ", remembered " << remembered;
+                ui::SimulateClick(*dialog->BtnClose, 10, 10);
+            });
+            dialog->ShowModal();
+        }
+}
+
 TEST_F(ImportTest, TheFormatAndTheFiftyFieldsAreRemembered) {
     UcClipboard().SetAsWideText(Table(u";", u"", u"\r\n"));
     {
