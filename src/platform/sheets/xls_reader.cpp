@@ -4,6 +4,7 @@
 #include <freexl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -150,6 +151,10 @@ std::string Answer(const std::string& utf8Path) {
 #ifdef SHEETS_SANITIZED_CHILD
     __sanitizer_set_death_callback(nullptr);
 #endif
+    // A file that makes the reader fault ends the child, never with a core
+    // dump of the whole display's memory beside the race folder.
+    const rlimit noCore{0, 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
     std::string answer = Answer(utf8Path);
     for (size_t done = 0; done < answer.size();) {
         ssize_t count = ::write(output, answer.data() + done, answer.size() - done);
