@@ -33,7 +33,10 @@ class TFormWidget : public TPaintedWidget {
 protected:
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
-        if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(this))) form->Close();
+        // A disabled window takes no input, its title bar's close included:
+        // a form disabled while it works is not closed under the work.
+        auto* form = dynamic_cast<TForm*>(ControlOfWidget(this));
+        if (form && form->Enabled()) form->Close();
     }
     // A modal form that a window manager minimizes comes back at once (a
     // dialog offers no minimize, but a window manager may ignore that): the

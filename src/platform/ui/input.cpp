@@ -1,6 +1,7 @@
 #include "platform/ui/input.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QWheelEvent>
 #include <QWindow>
 // Qt's entry points for input that arrives as the platform's does (through
@@ -106,6 +107,12 @@ void SimulateText(TWinControl& target, const WideString& text) {
 }
 
 void SimulateEnter(TWinControl& target) { target.SetFocus(); }
+
+void SimulateWindowClose(TWinControl& form) {
+    // What the platform gives the window when the window manager asks it to close.
+    QCloseEvent event;
+    QCoreApplication::sendEvent(WindowOf(WidgetOf(form)), &event);
+}
 
 void SimulateExit(TWinControl& target) {
     if (!target.Focused()) return;

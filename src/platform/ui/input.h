@@ -24,5 +24,8 @@ void SimulateEnter(TWinControl& target);
 void SimulateExit(TWinControl& target);
 // The wheel turned by delta (120 a notch) over a point of a windowed control.
 void SimulateWheel(TWinControl& target, int delta, int x, int y);
+// The window manager's close (the title bar's button, Alt+F4) asked of the
+// form's window.
+void SimulateWindowClose(TWinControl& form);
 
 } // namespace ui

@@ -117,6 +117,26 @@ TEST(ModalForm, RefusedCloseKeepsItOpenAndAsksTheNextStep) {
     EXPECT_EQ(script.Taken(), 2);
 }
 
+// The window manager's close goes through the close query like Close; a
+// disabled form (working, with its input off) refuses it.
+TEST(ModalForm, TheWindowManagersCloseIsRefusedWhileTheFormIsDisabled) {
+    TForm form(nullptr);
+    int queries = 0;
+    form.OnCloseQuery = [&](TObject*, bool&) { ++queries; };
+    testsupport::ModalScript script;
+    script.Form([&](TForm& f) {
+        f.SetEnabled(false);
+        ui::SimulateWindowClose(f);
+        EXPECT_TRUE(f.Visible());
+        EXPECT_EQ(f.ModalResult(), mrNone);
+        EXPECT_EQ(queries, 0);
+        f.SetEnabled(true);
+        ui::SimulateWindowClose(f);
+    });
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(queries, 1);
+}
+
 TEST(ModalForm, ResultSetBeforeTheLoopEndsAtOnce) {
     TForm form(nullptr);
     form.OnShow = [&](TObject*) { form.SetModalResult(mrRetry); };
