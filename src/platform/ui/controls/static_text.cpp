@@ -38,19 +38,16 @@ void TStaticText::CaptionChanged() {
     Invalidate();
 }
 
-void TStaticText::SetFocusControl(TWinControl* control) {
-    if (FFocusControl) FFocusControl->RemoveFreeNotification(this);
-    FFocusControl = control;
-    if (FFocusControl) FFocusControl->FreeNotification(this);
-}
+void TStaticText::SetFocusControl(TWinControl* control) { FFocusControl.Set(control); }
 
 void TStaticText::Notification(TComponent* component, TOperation operation) {
     TCustomControl::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FFocusControl) FFocusControl = nullptr;
+    if (operation == TOperation::opRemove) FFocusControl.Removed(component);
 }
 
 bool TStaticText::DialogChar(char16_t key) {
-    return Enabled() && ShowAccelChar && ui::FocusByAccelerator(key, Caption(), FFocusControl);
+    return Enabled() && ShowAccelChar &&
+           ui::FocusByAccelerator(key, Caption(), FFocusControl.Get());
 }
 
 uint32_t TStaticText::TextFlags() const {

@@ -3,6 +3,7 @@
 // takes the size of its caption: the caption's extent in its font and two
 // border widths on every side, after each change of caption, font or
 // AutoSize. Its accelerator gives the focus to FocusControl.
+#include "platform/rtl/component_ref.h"
 #include "platform/ui/control.h"
 
 class TStaticText : public TCustomControl {
@@ -17,7 +18,7 @@ public:
     bool ShowAccelChar = true;
     // The control that the accelerator gives the focus to (none once that
     // control is freed).
-    TWinControl* FocusControl() const { return FFocusControl; }
+    TWinControl* FocusControl() const { return FFocusControl.Get(); }
     void SetFocusControl(TWinControl* control);
     bool DialogChar(char16_t key) override;
     bool WantsChars() const override { return false; }
@@ -36,5 +37,5 @@ private:
 
     bool FAutoSize = true;
     TAlignment FAlignment = TAlignment::taLeftJustify;
-    TWinControl* FFocusControl = nullptr;
+    TComponentRef<TWinControl> FFocusControl{*this};
 };
