@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 
 #include "foundation/file_utils.h"
@@ -21,7 +22,7 @@
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 100;
+std::atomic<uint32_t> gBusyWaitMs{100};
 
 constexpr char kCreateKeyValues[] =
     "CREATE TABLE TKEYVALUES (TABLENAME CHAR(64) NOT NULL, KEYVALUE "
@@ -41,18 +42,19 @@ int CountStatement(unsigned /*event*/, void* /*context*/, void* /*statement*/, v
     return 0;
 }
 
-// SQLite's busy wait: up to kBusyTimeoutMs on a file another program holds,
+// SQLite's busy wait: up to gBusyWaitMs on a file another program holds,
 // in growing steps, counted as one wait of the pass in progress (and refused
 // at once when that pass has spent its waits).
 int BusyWait(void* /*context*/, int count) {
     constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int kLast = static_cast<int>(std::size(kSteps)) - 1;
     if (count == 0 && !TKVDbWaitBudget::TakeWait()) return 0;
-    int waited = 0;
-    for (int i = 0; i < count && waited < kBusyTimeoutMs; ++i)
+    const int64_t bound = gBusyWaitMs.load(std::memory_order_relaxed);
+    int64_t waited = 0;
+    for (int i = 0; i < count && waited < bound; ++i)
         waited += kSteps[std::min(i, kLast)];
-    if (waited >= kBusyTimeoutMs) return 0;
-    sqlite3_sleep(std::min(kSteps[std::min(count, kLast)], kBusyTimeoutMs - waited));
+    if (waited >= bound) return 0;
+    sqlite3_sleep(int(std::min<int64_t>(kSteps[std::min(count, kLast)], bound - waited)));
     return 1;
 }
 
@@ -98,6 +100,10 @@ void RemoveNewFile(const WideString& fileName, const TNewFile& made) {
 }
 
 } // namespace
+
+uint32_t SetBusyWaitBound(uint32_t milliseconds) {
+    return gBusyWaitMs.exchange(milliseconds, std::memory_order_relaxed);
+}
 
 TKVDbException::TKVDbException(WideString sql, WideString message, int code, int extendedCode)
     : FSql(std::move(sql)), FMessage(std::move(message)), FCode(code), FExtendedCode(extendedCode),

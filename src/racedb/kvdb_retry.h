@@ -22,6 +22,11 @@ uint32_t SetRetryBound(uint32_t milliseconds);
 // Sets the budget for the life of the guard.
 using TScopedRetryBound = rtl::TScopedHandler<uint32_t, &SetRetryBound>;
 
+// SQLite's busy wait of one statement on a file another connection holds, in
+// milliseconds (100 unless set otherwise); sets it and returns the previous one.
+uint32_t SetBusyWaitBound(uint32_t milliseconds);
+using TScopedBusyWaitBound = rtl::TScopedHandler<uint32_t, &SetBusyWaitBound>;
+
 // The waits on locked or unreadable files of one pass of the one thread
 // (the board's tick): SQLite's busy wait of a statement or a pause between
 // two tries is one wait. While a budget is current, the waits past its

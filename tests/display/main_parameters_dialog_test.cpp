@@ -27,7 +27,6 @@
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
 #include "platform/graphics/bitmap.h"
-#include "platform/net/event_loop.h"
 #include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/dialogs.h"
@@ -197,6 +196,7 @@ TEST_F(SettingsDialog, EveryChangeAppliesAtOnce) {
 TEST_F(SettingsDialog, TheLargestSizeAndPositionNeitherCrashNorStopTheBoard) {
     TDialogMainFormParameters& d = Make({u"SERVER=timing"});
     Form->Show();
+    CountTicks();
     const struct {
         int Width, Height, Left;
     } cases[] = {{99999, 99999, -99999}, {99999, 10, 99999}, {10, 99999, 0}, {0, 0, 0}};
@@ -206,7 +206,7 @@ TEST_F(SettingsDialog, TheLargestSizeAndPositionNeitherCrashNorStopTheBoard) {
         d.EditHeight->SetValue(c.Height);
         d.EditX->SetValue(c.Left);
         d.CBBorder->SetChecked(!d.CBBorder->Checked());
-        EXPECT_NO_THROW(net::PumpUntil([] { return false; }, 200));
+        EXPECT_TRUE(PumpTicks(2)) << "the board stopped";
         EXPECT_EQ(Form->ClientWidth(), c.Width);
         EXPECT_EQ(Form->ClientHeight(), c.Height);
         EXPECT_EQ(Form->Left(), c.Left);

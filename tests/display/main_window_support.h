@@ -13,6 +13,7 @@
 #include "display/settings_dialog_hook.h"
 #include "event/start_directory.h"
 #include "foundation/file_utils.h"
+#include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "support/ini_bytes.h"
 #include "support/modal_script.h"
@@ -50,6 +51,21 @@ protected:
         }
         return condition();
     }
+    // From now on Ticks counts the window's timer ticks (each still the
+    // mediator's tick).
+    void CountTicks() {
+        Form->SetTickStep([this](uint32_t now) {
+            ++Ticks;
+            return Mediator().MediatorTick(now);
+        });
+    }
+    // Runs the event loop until the window's timer ticked n more times; false
+    // when that took more than 60 s (a window of the largest size paints for
+    // seconds first on a loaded machine).
+    bool PumpTicks(int n) {
+        const int until = Ticks + n;
+        return net::PumpUntil([&] { return Ticks >= until; }, 60000);
+    }
     // user.ini with these lines after [Parameters].
     void WriteUserIni(std::initializer_list<std::u16string> lines) {
         std::string bytes = IniBytes({u"[Parameters]"});
@@ -80,6 +96,7 @@ protected:
     rtl::TFakeClock Clock;
     std::unique_ptr<TMainForm> Form;
     int SettingsDialogs = 0;
+    int Ticks = 0;
     std::function<void()> OnSettingsDialog;
 
 private:

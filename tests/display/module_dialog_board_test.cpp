@@ -34,12 +34,12 @@ TEST_F(ModuleDialogOnTheBoard, TheBoardTicksBehindTheDialogAndShowsEachChange) {
         auto& dialog = dynamic_cast<TDialogDisplayTextParameters&>(form);
         const WideString shown = clock->GetLabel().Caption();
         Clock.Advance(3000);
-        ticked = net::PumpUntil([&] { return clock->GetLabel().Caption() != shown; }, 5000);
+        ticked = net::PumpUntil([&] { return clock->GetLabel().Caption() != shown; }, 20000);
         dialog.EditX->SetValue(120);
         // A typed caption shows until the bound source writes over it.
         dialog.EditText->SetText(u"Départ");
         typedShown = clock->GetLabel().Caption() == u"Départ";
-        clockBack = net::PumpUntil([&] { return clock->GetLabel().Caption() != u"Départ"; }, 5000);
+        clockBack = net::PumpUntil([&] { return clock->GetLabel().Caption() != u"Départ"; }, 20000);
         testsupport::ClickOk(form);
     });
     clock->Edit();
@@ -55,6 +55,7 @@ TEST_F(ModuleDialogOnTheBoard, TheLargestSizeOfEachKindNeitherCrashesNorStopsThe
     WriteUserIni({});
     TMainForm& board = Open();
     board.Show();
+    CountTicks();
     for (const int code : {1, 2, 3, 11}) {
         SCOPED_TRACE(code);
         AppendModule(board, CreateDisplayModule(code));
@@ -66,11 +67,11 @@ TEST_F(ModuleDialogOnTheBoard, TheLargestSizeOfEachKindNeitherCrashesNorStopsThe
             dialog.EditHeight->SetValue(99999);
             dialog.EditX->SetValue(-99999);
             Clock.Advance(3000);
-            EXPECT_NO_THROW(net::PumpUntil([] { return false; }, 300));
+            EXPECT_TRUE(PumpTicks(2)) << "the board stopped behind the dialog";
             testsupport::ClickOk(form);
         });
         module->Edit();
-        EXPECT_NO_THROW(net::PumpUntil([] { return false; }, 100));
+        EXPECT_TRUE(PumpTicks(2)) << "the board stopped after the dialog";
     }
 }
 

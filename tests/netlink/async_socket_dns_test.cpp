@@ -1,5 +1,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,11 +93,16 @@ struct TConnected {
         Socket.Connect();
         EXPECT_TRUE(net::PumpUntil([&] { return Socket.State() == wsConnected; }, 5000));
     }
-    // Lets every notification of what the peer sent be dispatched.
+    // Lets every notification of what the peer sent be dispatched: once its
+    // bytes wait in the socket, the loop is run through what is pending.
     void Settle() {
-        ASSERT_TRUE(net::PumpUntil([&] { return Peer.Idle(); }, 5000));
+        ASSERT_TRUE(net::PumpUntil([&] { return Peer.Idle() && Readable(); }, 20000));
         for (int i = 0; i < 5; ++i)
-            net::PumpUntil([] { return false; }, 5);
+            net::ProcessMessages();
+    }
+    bool Readable() const {
+        pollfd ready = {static_cast<int>(Socket.HSocket()), POLLIN, 0};
+        return ::poll(&ready, 1, 0) == 1;
     }
     LoopbackPeer Peer;
     TAsyncSocket Socket{nullptr};

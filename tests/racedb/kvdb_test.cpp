@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "racedb/kvdb_retry.h"
 #include "racedb/timing_program.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
@@ -393,6 +394,9 @@ TEST_F(KVDbTest, TwoConnectionsWritingAtOnceNeverShareAKeyNorFail) {
     // is about lock waits, not about disk speed.
     Db.Execute("PRAGMA synchronous = OFF");
     other.Execute("PRAGMA synchronous = OFF");
+    // A side may lose the processor while it holds the lock: on a loaded
+    // machine the other then waits longer than the display's 100 ms.
+    const TScopedBusyWaitBound unhurried(60 * 1000);
     std::vector<int> keys[2];
     std::string failures[2];
     std::barrier round(2);

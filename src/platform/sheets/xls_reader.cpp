@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -37,6 +38,9 @@
 namespace sheets {
 
 namespace {
+
+std::atomic<uint32_t> gDeadlineMs{
+    uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(kXlsChildDeadline).count())};
 
 // The child's answer: the sheet's text bound in UTF-16, with room for the
 // lengths and the end mark.
@@ -167,7 +171,8 @@ std::string Answer(const std::string& utf8Path) {
 
 // What the child wrote, until it closes the pipe; throws past the deadline or the size bound.
 std::string ReadAnswer(int input) {
-    auto deadline = std::chrono::steady_clock::now() + kXlsChildDeadline;
+    const uint32_t deadlineMs = GetXlsChildDeadline();
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
     std::string answer;
     char buffer[65536];
     for (;;) {
@@ -175,7 +180,7 @@ std::string ReadAnswer(int input) {
             deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0)
             throw TSheetError("the .xls reader took more than " +
-                              std::to_string(kXlsChildDeadline.count()) + " s: refused");
+                              std::to_string(deadlineMs / 1000) + " s: refused");
         pollfd ready = {input, POLLIN, 0};
         int polled = ::poll(&ready, 1, int(left.count()));
         if (polled < 0 && errno != EINTR) throw TSheetError("the .xls reader cannot be waited for");
@@ -246,6 +251,12 @@ struct TChild {
 };
 
 } // namespace
+
+uint32_t GetXlsChildDeadline() { return gDeadlineMs.load(std::memory_order_relaxed); }
+
+uint32_t SetXlsChildDeadline(uint32_t milliseconds) {
+    return gDeadlineMs.exchange(milliseconds, std::memory_order_relaxed);
+}
 
 void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines) {
     int pipeEnds[2];

@@ -11,6 +11,7 @@
 
 #include "platform/sheets/sheet_lines.h"
 #include "platform/sheets/spreadsheet_reader.h"
+#include "platform/sheets/xls_reader.h"
 #include "platform/sheets/zip_archive.h"
 #include "support/spreadsheet_files.h"
 #include "support/temp_dir.h"
@@ -27,6 +28,9 @@ struct TRead {
 };
 
 TRead Read(const WideString& path) {
+    // The .xls child is given all the time a loaded machine takes: what is
+    // read is tested here, not the display's 10 s bound on the wait.
+    const TScopedXlsChildDeadline unhurried(10 * 60 * 1000);
     TRead result;
     WideString error;
     result.Ok = ReadSpreadsheetLines(path, result.Lines, error);
