@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 
 namespace {
@@ -43,9 +43,7 @@ int32_t IntOrZero(const std::string& text) {
 double RealOrZero(const std::string& text) {
     const std::string t = Trimmed(text);
     if (t.empty() || t.find_first_of("eEnNiIxX") != std::string::npos) return 0;
-    char* end = nullptr;
-    const double value = std::strtod(t.c_str(), &end);
-    return *end == '\0' && std::isfinite(value) ? value : 0;
+    return rtl::ParseReal(t).value_or(0);
 }
 
 std::string SeparatorText() {
@@ -121,9 +119,7 @@ std::string TKVEditNum::ValueText(int32_t value) const {
     for (int32_t i = 0; i < FDecimal; ++i)
         shown /= 10;
     const int precision = std::min(FDecimal, 30);
-    std::string text(static_cast<size_t>(std::snprintf(nullptr, 0, "%.*f", precision, shown)), ' ');
-    std::snprintf(text.data(), text.size() + 1, "%.*f", precision, shown);
-    return Replace(text, ".", SeparatorText());
+    return Replace(rtl::FixedText(shown, precision), ".", SeparatorText());
 }
 
 void TKVEditNum::Increment(int32_t delta) {

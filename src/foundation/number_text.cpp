@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/plain_numbers.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {
@@ -40,9 +40,8 @@ int32_t RoundToInt(double value) {
 AnsiString FormatFixed(int32_t value, int32_t precision) {
     precision = std::clamp(precision, 0, kMaxPrecision);
     const double number = value / PowerOfTen(static_cast<std::size_t>(precision));
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", precision, number);
-    return KVreplace(AnsiString(buffer), AnsiString("."), DecimalSeparatorText());
+    return KVreplace(AnsiString(rtl::FixedText(number, precision)), AnsiString("."),
+                     DecimalSeparatorText());
 }
 
 double ParseDecimal(const AnsiString& text) {

@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cpuid.h>
-#include <cstdio>
 #include <ctime>
 #include <string>
 #include <unistd.h>
+
+#include "platform/rtl/plain_numbers.h"
 
 namespace {
 
@@ -93,9 +94,7 @@ int64_t TPerfTimer::ReadValue() {
 AnsiString TPerfTimer::ReadNanoseconds() { return std::to_string(ReadValue()); }
 
 AnsiString TPerfTimer::ReadMilliseconds() {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(ReadValue()) / 1000.0);
-    return text;
+    return rtl::GeneralText(static_cast<double>(ReadValue()) / 1000.0, 6);
 }
 
 TPerfTimer& GlobalPerfTimer() {

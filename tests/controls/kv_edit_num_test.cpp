@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/show_message.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -98,6 +101,26 @@ TEST(KVEditNum, ShowsValuesWithTheLocaleSeparator) {
     edit.SetMinimum(3);
     edit.SetText(u"");
     EXPECT_EQ(edit.GetValue(), 3);
+}
+
+// The C library's locale (a German or French desktop's writes a decimal
+// comma) changes neither what the edit shows nor what it reads: only the
+// format settings' separator does.
+TEST(KVEditNum, TheProcessLocaleChangesNothing) {
+    Application->Initialize(); // Qt's start sets the environment's locale: before, not after
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testsupport::CommaLocale::kMissing;
+    for (const auto& [separator, shown, typed] :
+         {std::tuple{u',', u"12,34", u"0,5"}, std::tuple{u'.', u"12.34", u"0.5"}}) {
+        const rtl::TScopedFormatSettings settings(WithSeparator(separator));
+        TKVEditNum edit(nullptr);
+        edit.SetDecimal(2);
+        edit.SetValue(1234);
+        EXPECT_EQ(edit.Text(), std::u16string(shown));
+        EXPECT_EQ(edit.GetValue(), 1234) << rtl::Utf16ToUtf8(shown);
+        edit.SetText(typed);
+        EXPECT_EQ(edit.GetValue(), 50) << rtl::Utf16ToUtf8(typed);
+    }
 }
 
 TEST(KVEditNum, MaxLengthHoldsTheLongerBoundAsShown) {

@@ -13,6 +13,7 @@
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "png/png_object.h"
+#include "support/comma_locale.h"
 #include "support/modal_script.h"
 
 namespace {
@@ -54,6 +55,25 @@ TEST(InputNumber, ReadsTheTypedNumberWithinItsBounds) {
         EXPECT_EQ(shown, c.Shown) << c.Name;
         EXPECT_EQ(value, c.Expected) << c.Name;
     }
+}
+
+// A German or French desktop's locale, whose C library writes a decimal
+// comma, reads the typed number as the C locale does.
+TEST(InputNumber, ACommaLocaleReadsTheSameNumber) {
+    Application->Initialize(); // Qt's start sets the environment's locale: before, not after
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testsupport::CommaLocale::kMissing;
+    testsupport::ModalScript script;
+    std::u16string shown;
+    script.Form([&](TForm& form) {
+        shown = DialogEdit(form).EditNum->Text();
+        DialogEdit(form).EditNum->SetText(u"13,4");
+        ui::SimulateKey(*DialogEdit(form).EditNum, VK_RETURN);
+    });
+    int32_t value = -77;
+    EXPECT_TRUE(InputNumber(value, u"Largeur :", 125, 1, 0, 1000));
+    EXPECT_EQ(shown, u"12,5");
+    EXPECT_EQ(value, 134);
 }
 
 TEST(InputNumber, CancelLeavesTheValue) {

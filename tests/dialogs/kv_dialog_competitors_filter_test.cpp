@@ -25,9 +25,11 @@
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/format_settings.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "racedb/test_competitors.h"
 #include "support/choose_value.h"
+#include "support/comma_locale.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_file_dialogs.h"
@@ -306,6 +308,33 @@ TEST_F(FilterDialogTest, LoadedConditionsAndTheWaysOut) {
         EXPECT_EQ(shown, (std::vector<int32_t>{fPoints, 0, fSex})) << c.Name;
         EXPECT_EQ(Filter.GetText(), c.Text ? WideString(c.Text) : original.GetText()) << c.Name;
     }
+}
+
+// Under a French desktop's locale, whose C library writes a decimal comma, a
+// stored points range is shown, titled and written back as it was.
+TEST_F(FilterDialogTest, APointsRangeSurvivesOkUnderACommaLocale) {
+    Application->Initialize(); // Qt's start sets the environment's locale: before, not after
+    CommaLocale comma("fr_FR.UTF-8");
+    if (!comma.Active()) GTEST_SKIP() << CommaLocale::kMissing;
+    Filter.Add(fPoints, foEquals, u"20|5");
+    const auto dialog = Make();
+    WideString from, to;
+    EXPECT_EQ(Run(*dialog,
+                  [&](Dialog& d) {
+                      from = d.Rows[0].NumberFrom->Text();
+                      to = d.Rows[0].NumberTo->Text();
+                      Click(*d.BtnOk());
+                  }),
+              mrOk);
+    EXPECT_EQ(from, u"0,20");
+    EXPECT_EQ(to, u"0,05");
+    EXPECT_EQ(Filter.GetText(), u"\r\n0\r\n5\r\n0\r\n20|5");
+    // Typed again, the same range titles the filter.
+    Run(*dialog, [](Dialog& d) {
+        TypeInto(*d.Rows[0].NumberFrom, u"0,2");
+        Click(*d.BtnOk());
+    });
+    EXPECT_EQ(Filter.GetText(), u"Champ C_POINTS : 0,20 à 0,05\r\n0\r\n5\r\n0\r\n20|5");
 }
 
 // A "<>" left on the hidden operator of a field without one does not turn

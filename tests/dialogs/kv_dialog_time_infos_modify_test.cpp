@@ -17,8 +17,10 @@
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "fixtures/database_dump.h"
+#include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "racedb/timing_program.h"
+#include "support/comma_locale.h"
 #include "support/modal_script.h"
 
 namespace {
@@ -231,6 +233,22 @@ TEST_F(TimeInfoEditor, RestrictedLeavesOnlyThePenaltyAndTheReason) {
     EXPECT_TRUE(dialog->SaveCompetitor());
     EXPECT_EQ(Infos->GetValueInt(bib, TKVDbTimeInfos::kTime), time);
     EXPECT_EQ(Infos->GetValueInt(bib, TKVDbTimeInfos::kPenalty), 1500);
+}
+
+// Under a locale whose C library writes a decimal comma (a German or French
+// desktop), a penalty shown with its decimals is written as it was typed.
+TEST_F(TimeInfoEditor, APenaltyIsWrittenUnderACommaLocale) {
+    Application->Initialize(); // Qt's start sets the environment's locale: before, not after
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testsupport::CommaLocale::kMissing;
+    auto dialog = Make();
+    const int bib = dialog->CurrentBib();
+    for (const int penalty : {1500, 2000}) {
+        dialog->EditPenalty->SetValue(penalty);
+        EXPECT_TRUE(dialog->HasChanged()) << penalty;
+        EXPECT_TRUE(dialog->SaveCompetitor()) << penalty;
+        EXPECT_EQ(Infos->GetValueInt(bib, TKVDbTimeInfos::kPenalty), penalty);
+    }
 }
 
 TEST_F(TimeInfoEditor, BibsOutsideTheRangeAreNeitherComparedNorSaved) {

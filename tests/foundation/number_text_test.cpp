@@ -2,6 +2,7 @@
 
 #include "foundation/number_text.h"
 #include "platform/rtl/format_settings.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -29,14 +30,21 @@ TEST(NumberText, FormatFixedUsesTheLocaleSeparator) {
         {1234, 2, "12.34", "12,34"}, {-5, 1, "-0.5", "-0,5"},        {7, 0, "7", "7"},
         {5, 3, "0.005", "0,005"},    {-1234, 2, "-12.34", "-12,34"},
     };
-    for (const Row& row : rows) {
-        {
-            rtl::TScopedFormatSettings point(WithDecimalSeparator(u'.'));
-            EXPECT_EQ(FormatFixed(row.value, row.precision), row.point);
+    const auto check = [&rows] {
+        for (const Row& row : rows) {
+            {
+                rtl::TScopedFormatSettings point(WithDecimalSeparator(u'.'));
+                EXPECT_EQ(FormatFixed(row.value, row.precision), row.point);
+            }
+            rtl::TScopedFormatSettings comma(WithDecimalSeparator(u','));
+            EXPECT_EQ(FormatFixed(row.value, row.precision), row.comma);
         }
-        rtl::TScopedFormatSettings comma(WithDecimalSeparator(u','));
-        EXPECT_EQ(FormatFixed(row.value, row.precision), row.comma);
-    }
+    };
+    check();
+    // The separator is the settings' alone, whatever the C library's locale.
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testsupport::CommaLocale::kMissing;
+    check();
 }
 
 TEST(NumberText, ParseDecimal) {

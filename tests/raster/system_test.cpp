@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "platform/rtl/plain_numbers.h"
 #include "raster/system.h"
 #include "raster/themes.h"
+#include "support/comma_locale.h"
 
 namespace {
 
@@ -37,6 +39,18 @@ TEST(RasterSystem, TimerReadsMicroseconds) {
     EXPECT_LT(us, 1000000);
     EXPECT_FALSE(ThemesInUse());
     EXPECT_GE(GetProcessorCount(), 1);
+}
+
+// Milliseconds with a point, even under a locale whose C library writes a
+// decimal comma.
+TEST(RasterSystem, TimerMillisecondsReadTheSameUnderEveryLocale) {
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testsupport::CommaLocale::kMissing;
+    TPerfTimer timer;
+    timer.Start();
+    const AnsiString text = timer.ReadMilliseconds();
+    EXPECT_EQ(text.find(','), AnsiString::npos) << text;
+    EXPECT_TRUE(rtl::ParseReal(text).has_value()) << text;
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/rtl/plain_numbers.h"
+
 namespace testsupport {
 
 // ---- zip packages ----------------------------------------------------------
@@ -465,11 +467,8 @@ inline std::vector<std::u16string> StartListLines() {
             u"101\tØdegård Kari\t10:02:30", u"5\t\t09:59:59"};
 }
 
-inline std::string NumberXml(double value) {
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    return text;
-}
+// With a point, as the files store it, whatever the process's locale.
+inline std::string NumberXml(double value) { return rtl::GeneralText(value, 17); }
 
 inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
     std::vector<std::string> strings;

@@ -25,6 +25,7 @@
 #include <unistd.h>
 
 #include "feed_script.h"
+#include "platform/rtl/plain_numbers.h"
 
 namespace {
 
@@ -74,9 +75,8 @@ bool ParseOptions(int argc, char** argv, TOptions& options) {
             if (!ParseWhole(argv[++i], 0, 65535, value)) return false;
             options.Port = static_cast<uint16_t>(value);
         } else if (arg == "--speed" && hasValue) {
-            char* stop = nullptr;
-            options.Speed = std::strtod(argv[++i], &stop);
-            if (*argv[i] == 0 || *stop != 0 || !(options.Speed >= 0)) return false;
+            options.Speed = rtl::ParseReal(argv[++i]).value_or(-1);
+            if (!(options.Speed >= 0)) return false;
         } else if (arg == "--clock" && hasValue) {
             if (!ParseClock(argv[++i], options.Clock)) return false;
         } else if (arg == "--generate" && hasValue) {

@@ -3,10 +3,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/rtl/civil_date.h"
+#include "platform/rtl/plain_numbers.h"
 
 namespace sheets {
 
@@ -159,9 +159,8 @@ TNumberStyle BuiltInFormatStyle(unsigned id) {
 
 AnsiString NumberText(double value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : value < 0 ? "-INF" : "INF";
-    char rounded[40];
-    std::snprintf(rounded, sizeof rounded, "%.15g", value);
-    value = std::strtod(rounded, nullptr);
+    // To 15 significant digits, as the spreadsheet shows it: 0.1 + 0.2 is 0.3.
+    value = rtl::ParseReal(rtl::GeneralText(value, 15)).value_or(value);
     if (value == 0) return "0";
     char text[400];
     auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);

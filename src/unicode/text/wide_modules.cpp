@@ -1,6 +1,7 @@
 #include "unicode/text/wide_modules.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dlfcn.h>
 #include <link.h>
 #include <string>
@@ -68,10 +69,12 @@ WideString WideSysErrorMessage(int errorCode) {
     return WideLibraryErrorMessage(u"system", nullptr, errorCode);
 }
 
-// Shared libraries carry no message tables: the system's text serves them.
+// Shared libraries carry no message tables: the system's text serves them,
+// in the language of the process's locale. A code the C library does not know
+// is told by the library itself: its text would say so in any language.
 WideString WideLibraryErrorMessage(const WideString& libName, HMODULE, int errorCode) {
     WideString text = Trimmed(rtl::SysErrorMessage(errorCode));
-    if (!text.empty() && text.rfind(u"Unknown error", 0) != 0) return text;
+    if (!text.empty() && ::strerrordesc_np(errorCode) != nullptr) return text;
     return u"Unspecified error (" + Number(errorCode) + u") from " + libName + u".";
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sheets/cell_text.h"
+#include "support/comma_locale.h"
 
 namespace sheets {
 namespace {
@@ -17,10 +18,17 @@ TEST(CellText, NumbersArePlainDecimalsWithFifteenDigitsAtMost) {
                  {"1234567.25", "1234567.25"},
                  {"-0", "0"},
                  {" 7 ", "7"}};
-    for (const Case& c : cases)
-        EXPECT_EQ(NumberTextOf(c.Stored), c.Expected) << c.Stored;
-    for (const char* bad : {"", "abc", "1e999", "nan", "12x", "0x10"})
-        EXPECT_FALSE(NumberTextOf(bad).has_value()) << bad;
+    const auto check = [&cases] {
+        for (const Case& c : cases)
+            EXPECT_EQ(NumberTextOf(c.Stored), c.Expected) << c.Stored;
+        for (const char* bad : {"", "abc", "1e999", "nan", "12x", "0x10"})
+            EXPECT_FALSE(NumberTextOf(bad).has_value()) << bad;
+    };
+    check();
+    // The same under a locale whose C library writes a decimal comma.
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testsupport::CommaLocale::kMissing;
+    check();
 }
 
 TEST(CellText, FormatCodesGiveTheKindAndTheDecimalsOfTheSecond) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/rtl/exceptions.h"
+#include "support/comma_locale.h"
 #include "unicode/text/wide_paths.h"
 
 namespace {
@@ -24,9 +25,23 @@ TEST(WideModules, ProgramAndLibraryNames) {
 }
 
 TEST(WideModules, ErrorTextsAndCheckedCalls) {
-    EXPECT_EQ(WideSysErrorMessage(ENOENT), u"No such file or directory");
-    EXPECT_EQ(WideLibraryErrorMessage(u"kvlib", nullptr, 99999),
-              u"Unspecified error (99999) from kvlib.");
+    // The system's texts follow the process's locale; an unknown code is told
+    // the same in every one.
+    {
+        const testsupport::ScopedLocale english({"C"});
+        EXPECT_EQ(WideSysErrorMessage(ENOENT), u"No such file or directory");
+        EXPECT_EQ(WideLibraryErrorMessage(u"kvlib", nullptr, 99999),
+                  u"Unspecified error (99999) from kvlib.");
+    }
+    {
+        const testsupport::ScopedLocale french({"fr_FR.UTF-8"});
+        if (french.Active()) {
+            EXPECT_EQ(WideLibraryErrorMessage(u"kvlib", nullptr, ENOENT),
+                      WideSysErrorMessage(ENOENT));
+            EXPECT_EQ(WideLibraryErrorMessage(u"kvlib", nullptr, 99999),
+                      u"Unspecified error (99999) from kvlib.");
+        }
+    }
     EXPECT_TRUE(CheckWin32Version(5, 1));
     EXPECT_FALSE(CheckWin32Version(10));
     EXPECT_EQ(WinCheckH(7), 7u);
