@@ -7,7 +7,8 @@
 #
 #   lumeno_tests(<name> [TIMEOUT <seconds>] [WHOLE] [LABELS <labels...>] DEPS <libs...>)
 #     builds every .cpp of the current folder into <name>_tests, linked with
-#     GoogleTest's main, and registers each test case with CTest, with the
+#     the tests' main (tests/locale_main.cpp: GoogleTest's, in the
+#     environment's locale), and registers each test case with CTest, with the
 #     labels given. A case that runs longer than TIMEOUT (30 s unless given;
 #     twice that in the sanitizer build, whose code runs two to three times
 #     slower) fails, so a hang ends. With WHOLE the executable also runs once
@@ -49,7 +50,7 @@ function(lumeno_tests name)
   endif()
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest lumeno_test_main)
   # Batched, GoogleTest's header is read once per batch: a precompiled header
   # then costs more than it saves. One source at a time, it is half of clang's
   # time on a test source and a third of GCC's, so it is compiled once per
