@@ -8,7 +8,8 @@
 # What the code uses now; a library that needs another package adds it here.
 lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libgtest-dev
                        libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev pkg-config
-                       libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev libfreexl-dev)
+                       libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev libfreexl-dev
+                       qt6-translations-l10n)
 
 lumeno_configure_options=()
 

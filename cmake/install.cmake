@@ -46,9 +46,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # The libraries the programs link, as Debian names them (dpkg-shlibdeps); the
 # fonts the board's Arial and Courier stand on, and the sans-serif face the
 # platform's own buttons and edits take (where Liberation is the only font,
-# they come out in Liberation Mono). Chinese texts need a font of their own.
+# they come out in Liberation Mono); Qt's translations, for the texts of its
+# own dialogs in the language chosen. Chinese texts need a font of their own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-cjk)
 set(CPACK_STRIP_FILES ON)
 # Installing and packaging take what is built: they never start a build of

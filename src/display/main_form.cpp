@@ -21,6 +21,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/temp_files.h"
 #include "platform/ui/application.h"
+#include "platform/ui/qt_language.h"
 #include "platform/ui/timer.h"
 #include "racedb/ini_file.h"
 #include "racedb/kv_message.h"
@@ -32,16 +33,19 @@ struct TLanguage {
     int Code;
     const char16_t* File;
     const char16_t* Name;
+    // Qt's translation of the language, for the texts Qt draws itself (its
+    // file dialogs); empty: Qt's English.
+    const char* Qt;
 };
 
 constexpr TLanguage kLanguages[] = {
-    {0, u"fr.kvlg", u"Français"},   {1, u"en.kvlg", u"English"},
-    {20, u"de.kvlg", u"Deutsch"},   {21, u"at.kvlg", u"Deutsch (Österreich)"},
-    {25, u"nl.kvlg", u"Dutch"},     {30, u"it.kvlg", u"Italiano"},
-    {40, u"esp.kvlg", u"Español"},  {50, u"cat.kvlg", u"Catalan"},
-    {55, u"pt.kvlg", u"Português"}, {60, u"ru.kvlg", u"Russian"},
-    {70, u"pol.kvlg", u"Polish"},   {80, u"si.kvlg", u"Slovenia"},
-    {90, u"cze.kvlg", u"Czeck"},    {110, u"cn.kvlg", u"Chinese"},
+    {0, u"fr.kvlg", u"Français", "fr"},      {1, u"en.kvlg", u"English", ""},
+    {20, u"de.kvlg", u"Deutsch", "de"},      {21, u"at.kvlg", u"Deutsch (Österreich)", "de"},
+    {25, u"nl.kvlg", u"Dutch", "nl"},        {30, u"it.kvlg", u"Italiano", "it"},
+    {40, u"esp.kvlg", u"Español", "es"},     {50, u"cat.kvlg", u"Catalan", "ca"},
+    {55, u"pt.kvlg", u"Português", "pt_PT"}, {60, u"ru.kvlg", u"Russian", "ru"},
+    {70, u"pol.kvlg", u"Polish", "pl"},      {80, u"si.kvlg", u"Slovenia", "sl"},
+    {90, u"cze.kvlg", u"Czeck", "cs"},       {110, u"cn.kvlg", u"Chinese", "zh_CN"},
 };
 
 const TLanguage* FindLanguage(int code) {
@@ -166,6 +170,8 @@ void TMainForm::SetLanguage(int code) {
     const TLanguage* language = FindLanguage(code);
     // Outside the table the store gets the directory alone: no database, French texts.
     GetMessageInstance()->Open(GetStartDirectory() + (language ? language->File : u""), false);
+    // Qt's own texts in the same language; French outside the table, as the store's.
+    ui::SetQtLanguage(language ? language->Qt : "fr");
     // The grids paint their column titles only when their rows change: they
     // are painted again so that the titles follow the language at once.
     for (int i = 1; i <= FModules.Count(); ++i)

@@ -9,6 +9,7 @@
 #include "display/mediator.h"
 #include "main_window_support.h"
 #include "platform/ui/input.h"
+#include "platform/ui/qt_language.h"
 #include "racedb/ini_file.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
@@ -187,18 +188,22 @@ TEST_F(MainWindow, LanguageFileTranslatesAndAnUnknownCodeKeepsFrench) {
                      "NOT NULL, C_VALUE VARCHAR(1020), PRIMARY KEY(C_SECTION, C_NAME))");
         file.Execute("INSERT INTO TMESSAGE VALUES('Common','002','Cancel')");
     }
+    // Qt's own texts (its file dialogs) follow in Qt's translation.
     const struct {
         const char16_t* Line;
         int Code;
         const char16_t* Text;
-    } cases[] = {{u"LANGUAGE=1", 1, u"Cancel"},
-                 {u"LANGUAGE=7", 7, u"Annuler"},
-                 {u"LANGUAGE=", 0, u"Annuler"}};
+        const char* Qt;
+    } cases[] = {{u"LANGUAGE=1", 1, u"Cancel", ""},
+                 {u"LANGUAGE=20", 20, u"Annuler", "de"},
+                 {u"LANGUAGE=7", 7, u"Annuler", "fr"},
+                 {u"LANGUAGE=", 0, u"Annuler", "fr"}};
     for (const auto& c : cases) {
         WriteUserIni({c.Line});
         Open();
         EXPECT_EQ(Form->GetLanguage(), c.Code);
         EXPECT_EQ(GetCommonMessage(2, u"Annuler"), c.Text);
+        EXPECT_EQ(ui::QtLanguage(), c.Qt) << c.Code;
         Close();
     }
 }

@@ -161,7 +161,7 @@ package() {
   [[ $(dpkg-deb -f "$deb" Package) == lumeno ]] || fail "package name $(dpkg-deb -f "$deb" Package)"
   [[ $(dpkg-deb -f "$deb" Version) =~ ^[0-9]+\.[0-9]+ ]] || fail "version $(dpkg-deb -f "$deb" Version)"
   # Every dependency is a package of this Debian system; the libraries the
-  # programs link and the fonts are among them.
+  # programs link, the fonts and Qt's translations are among them.
   local depends name names
   depends=$(dpkg-deb -f "$deb" Depends)
   names=$(tr ',|' '\n\n' <<<"$depends" | sed 's/(.*)//' | tr -d ' ')
@@ -169,7 +169,7 @@ package() {
     dpkg-query -W "$name" >/dev/null 2>&1 || fail "depends on $name, which Debian does not know here"
   done
   for name in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 zlib1g \
-              fonts-liberation fonts-dejavu-core; do
+              fonts-liberation fonts-dejavu-core qt6-translations-l10n; do
     grep -qxF "$name" <<<"$names" || fail "no dependency on $name: $depends"
   done
   # Chinese texts need a font with its characters, which the board can do without.
