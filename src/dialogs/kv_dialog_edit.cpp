@@ -201,8 +201,10 @@ void TKVDialogEdit::ApplicationEventsShortCut(TWMKey& message, bool&) {
 }
 
 bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,
-                 int32_t minimum, int32_t maximum, int32_t left, int32_t top, bool blink) {
+                 int32_t minimum, int32_t maximum, int32_t left, int32_t top, bool blink,
+                 bool showZero) {
     auto box = std::make_unique<TKVDialogEdit>(nullptr);
+    box->EditNum->SetDisplayZero(showZero);
     box->SetNumber(initial, decimals, minimum, maximum);
     if (blink) box->SetBlink();
     box->Place(prompt, left, top);
@@ -212,8 +214,8 @@ bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int3
 }
 
 bool InputInteger(int32_t& value, const WideString& prompt, int32_t initial, int32_t left,
-                  int32_t top, bool blink) {
-    return InputNumber(value, prompt, initial, 0, -9999999, 9999999, left, top, blink);
+                  int32_t top, bool blink, bool showZero) {
+    return InputNumber(value, prompt, initial, 0, -9999999, 9999999, left, top, blink, showZero);
 }
 
 bool InputChoice(int32_t& value, const WideString& prompt, int32_t preselected,

@@ -87,12 +87,13 @@ private:
     bool FBlink = false;
 };
 
+// The field shows an initial 0 as empty, unless showZero.
 bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int32_t decimals,
                  int32_t minimum, int32_t maximum, int32_t left = 0, int32_t top = 0,
-                 bool blink = false);
+                 bool blink = false, bool showZero = false);
 // InputNumber with no decimals and the bounds -9999999 and 9999999.
 bool InputInteger(int32_t& value, const WideString& prompt, int32_t initial, int32_t left = 0,
-                  int32_t top = 0, bool blink = false);
+                  int32_t top = 0, bool blink = false, bool showZero = false);
 // A choice among the items (value to text); true and the chosen value (0
 // when none was chosen) on OK.
 bool InputChoice(int32_t& value, const WideString& prompt, int32_t preselected,

@@ -220,7 +220,9 @@ void TDisplayGrid::LayoutColumns() {
 void TDisplayGrid::LayoutRows() {
     TKVStringGrid& grid = *Grid;
     const int height = grid.ClientHeight();
-    const int rows = grid.RowCount();
+    // The rows the module shows: in speaker scrolling the control holds the
+    // whole ranking, which would squash every row to a few pixels.
+    const int rows = FRowCount;
     if (rows <= 0) return;
     int h = height / rows + 1;
     int first = height - h * (rows - 1);

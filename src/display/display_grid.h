@@ -40,7 +40,8 @@ public:
     // Column count and widths from the zones, in proportion to their widths,
     // over the client width less a scroll bar that shows.
     void LayoutColumns();
-    // Row heights that fill the client height; row 0 takes what is left.
+    // Heights of the stored rows (not the ranking a speaker grid scrolls
+    // through) that fill the client height; row 0 takes what is left.
     void LayoutRows();
     // In speaker scrolling, puts the row near the middle of the view.
     void ScrollToRow(int row);

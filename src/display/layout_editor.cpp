@@ -85,6 +85,9 @@ void TDialogMainFormParameters::MakeModuleList() {
     for (int col = 0; col < 3; ++col)
         Grid->SetColWidths(col, widths[col]);
     Grid->SetOptions(Grid->Options() | goRowSelect | goRangeSelect | goColSizing);
+    // The rows Move and the font steps act on stay marked while the focus
+    // is on those buttons.
+    Grid->ShowAlwaysCaption = true;
     Grid->OnGetCellTitle = [](TObject*, int col, int, WideString& text, TKVGridColType& type) {
         text = col == 2 ? u"Type" : col == 3 ? u"Description" : u"";
         type = col == 3 ? 0 : 1;
@@ -218,8 +221,9 @@ void TDialogMainFormParameters::BtnMoveClick() {
     const TPoint at = BelowLeft(*BtnMove);
     int dx = 0;
     int dy = 0;
-    if (!InputInteger(dx, u"DX :", 0, at.X, at.Y, false)) return;
-    if (!InputInteger(dy, u"DY :", 0, at.X, at.Y, false)) return;
+    // The offsets open on their 0, shown: an empty field reads as no value.
+    if (!InputInteger(dx, u"DX :", 0, at.X, at.Y, false, true)) return;
+    if (!InputInteger(dy, u"DY :", 0, at.X, at.Y, false, true)) return;
     if (dx == 0 && dy == 0) return;
     MoveModules(FMainForm, Grid->FirstSelectedRow(), Grid->LastSelectedRow(), dx, dy);
 }

@@ -68,8 +68,13 @@ void TMenuWindow::Layout(const TMenuItem* gone) {
     FTops.clear();
     if (FParentItem)
         for (int i = 0; i < FParentItem->Count(); ++i)
-            if (TMenuItem* item = FParentItem->Items(i); item != gone && item->Visible())
-                FShown.push_back(item);
+            if (TMenuItem* item = FParentItem->Items(i); item != gone && item->Visible()) {
+                // Hidden items between lines leave no line first, nor one
+                // after another.
+                const bool afterLine = FShown.empty() || FShown.back()->IsLine();
+                if (!(item->IsLine() && afterLine)) FShown.push_back(item);
+            }
+    if (!FShown.empty() && FShown.back()->IsLine()) FShown.pop_back(); // nor one last
     TPainterCanvas canvas(nullptr);
     canvas.Font().Assign(&Font());
     int width = 0;

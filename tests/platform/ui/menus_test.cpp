@@ -147,6 +147,38 @@ TEST(Menus, AnItemFreedWhileItsMenuIsOpenIsNeverRun) {
     EXPECT_EQ(f.Box.PopupMenu(), nullptr);
 }
 
+// Items hidden between lines leave no line first, last or next to another:
+// each case lists the menu ("-" a line, "~" a hidden item) and what shows.
+TEST(Menus, AnOpenMenuShowsNoLineFirstLastOrNextToAnother) {
+    const struct {
+        std::vector<const char16_t*> Items;
+        std::vector<WideString> Shown;
+    } cases[] = {
+        {{u"A", u"-", u"~", u"-", u"B"}, {u"A", u"-", u"B"}},
+        {{u"A", u"-", u"~", u"-", u"~", u"-", u"B"}, {u"A", u"-", u"B"}},
+        {{u"-", u"A", u"-", u"~", u"-"}, {u"A"}},
+        {{u"~", u"-", u"A", u"-", u"B", u"-", u"~"}, {u"A", u"-", u"B"}},
+        {{u"A", u"-", u"B"}, {u"A", u"-", u"B"}},
+    };
+    for (const auto& c : cases) {
+        OptionsMenu f;
+        f.Menu.Items()->Clear();
+        for (const char16_t* caption : c.Items) {
+            const bool hidden = WideString(caption) == u"~";
+            f.Add(f.Menu.Items(), hidden ? u"hidden" : caption)->SetVisible(!hidden);
+        }
+        f.Form.Show();
+        std::vector<WideString> shown;
+        testsupport::ModalScript script;
+        script.Menu([&](TPopupMenu& menu) {
+            for (const TMenuItem* item : dynamic_cast<TMenuWindow*>(menu.Window())->Shown())
+                shown.push_back(item->Caption());
+        });
+        f.RightClick();
+        EXPECT_EQ(shown, c.Shown) << c.Items.size() << " items";
+    }
+}
+
 TEST(Menus, ShortcutsOfTheFormsMenuAndOfTheFocusedControlsPopupRunOnce) {
     TForm form(nullptr);
     TEdit edit(&form);
