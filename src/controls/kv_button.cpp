@@ -1,7 +1,10 @@
 #include "controls/kv_button.h"
 
+#include <algorithm>
+
 #include "controls/kv_edit.h"
 #include "platform/graphics/image_list.h"
+#include "platform/graphics/painter_canvas.h"
 #include "platform/ui/actions.h"
 #include "png/png_object.h"
 
@@ -89,6 +92,37 @@ TRect TKVButton::PngRect(bool pressed) const {
 }
 
 TRect TKVButton::PngRect() const { return PngRect(Down()); }
+
+namespace {
+
+// The frame of a focused default button, and the room kept clear between a
+// caption and the picture or the frame.
+constexpr int kFrame = 3;
+constexpr int kClearance = 3;
+// A caption wider than this is not fitted.
+constexpr int kWidestButton = 2000;
+
+} // namespace
+
+TRect TKVButton::CaptionRect(int width) {
+    TPainterCanvas canvas(nullptr); // measures only
+    canvas.Font().Assign(&Font());
+    const TRect face{kFrame, kFrame, width - kFrame, Height() - kFrame};
+    return TButtonGlyph_CalcButtonLayout(canvas, ButtonGlyph(), face, TPoint{0, 0}, Caption(),
+                                         Layout(), Margin(), Spacing(), 0)
+        .TextBounds;
+}
+
+int TKVButton::FittingWidth() {
+    if (Caption().empty()) return Width();
+    const int picture = PngImage().Empty() ? 0 : PngRect(false).Right;
+    const int left = std::max(picture, kFrame) + kClearance;
+    for (int width = Width(); width < kWidestButton; ++width) {
+        const TRect caption = CaptionRect(width);
+        if (caption.Left >= left && caption.Right <= width - kFrame - kClearance) return width;
+    }
+    return kWidestButton;
+}
 
 void TKVButton::DoAddDrawItem(const TDrawItemStruct& item) {
     if (PngImage().Empty() || Kind() != TBitBtnKind::bkCustom) return;

@@ -60,6 +60,14 @@ public:
     TRect PngRect() const;
     // The placeholder glyph, for a button of the custom kind only.
     void CreatePngGlyph();
+    // Where the caption goes on the face at that width (the button's
+    // height, not pressed), laid out as it is drawn.
+    TRect CaptionRect(int width);
+    // The least width (never less than the button's) at which the caption
+    // keeps clear of the picture and of the face's edges: a long
+    // translation then widens the button rather than running under its
+    // picture or into its frame.
+    int FittingWidth();
 
 protected:
     void DoAddDrawItem(const TDrawItemStruct& item) override;

@@ -15,6 +15,9 @@ constexpr int kEditBoxWidth = 242;
 constexpr int kEditBoxHeight = 91;
 constexpr int kEditMargin = 8;
 constexpr int kEditorTop = 26;
+// The buttons' row: the room right of Cancel and between the buttons.
+constexpr int kButtonsRight = 13;
+constexpr int kButtonsGap = 4;
 // The prompt's view: three lines of text and its frame.
 constexpr int kPromptViewTop = 4;
 constexpr int kPromptViewHeight = 48;
@@ -133,11 +136,15 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
     if (CB->Visible())
         for (const WideString& item : CB->Items())
             width = std::max(width, Label->Canvas().TextWidth(item) + 50);
+    const int okWidth = BtnOk->FittingWidth();
+    const int cancelWidth = BtnCancel->FittingWidth();
+    width = std::max(width, kEditMargin + okWidth + kButtonsGap + cancelWidth + kButtonsRight);
     width = std::min(width, Screen->Width());
     Label->SetCaption(prompt);
     // The anchors keep the marker and the buttons at the right edge and
     // stretch the editors.
     SetWidth(width);
+    FitButtons(okWidth, cancelWidth);
     if (promptWidth > width - 2 * kEditMargin) ShowPromptView(prompt);
     // A point near the screen's edge (a dialog moved down there) would put
     // the editor and the buttons out of sight: the box is moved inside.
@@ -147,6 +154,12 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
     else
         SetBounds((Screen->Width() - Width()) / 2, (Screen->Height() - Height()) / 2, Width(),
                   Height());
+}
+
+void TKVDialogEdit::FitButtons(int okWidth, int cancelWidth) {
+    const int cancelLeft = ClientWidth() - kButtonsRight - cancelWidth;
+    BtnCancel->SetBounds(cancelLeft, BtnCancel->Top(), cancelWidth, BtnCancel->Height());
+    BtnOk->SetBounds(cancelLeft - kButtonsGap - okWidth, BtnOk->Top(), okWidth, BtnOk->Height());
 }
 
 void TKVDialogEdit::ShowPromptView(const WideString& prompt) {

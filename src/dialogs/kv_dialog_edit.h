@@ -78,6 +78,9 @@ private:
     void ApplicationEventsShortCut(TWMKey& message, bool& handled);
     // Makes one of the editors at the editors' place, hidden.
     template <typename T> T* MakeEditor(int width);
+    // Ok and Cancel at those widths, at the right edge: each caption clear
+    // of its picture and its frame in any language.
+    void FitButtons(int okWidth, int cancelWidth);
     // The prompt in the scrolling view; the rest of the box moves down.
     void ShowPromptView(const WideString& prompt);
     void PaintFace();

@@ -32,6 +32,10 @@ namespace {
 constexpr const char16_t* kModelFilter = u"*.dis|*.dis";
 // The right half that the editing mode uncovers.
 constexpr int kRight = TDialogMainFormParameters::kDesignedWidth;
+// Room between the module list's group and the Ok button below it, and
+// between the list and the group's bottom.
+constexpr int kOkGap = 4;
+constexpr int kListBottom = 8;
 
 // The screen point of the control's bottom-left corner, where input boxes open.
 TPoint BelowLeft(const TControl& control) {
@@ -152,6 +156,10 @@ bool TDialogMainFormParameters::EditingMode() const { return LabelModelEdit->Vis
 void TDialogMainFormParameters::ActionEditExecute() {
     if (EditingMode()) return;
     SetClientWidth(ClientWidth() * 2);
+    // The doubled width brings the Ok button under the module list's group:
+    // the group, and the list in it, end above the button.
+    GBDisplayModule->SetHeight(BtnOk()->Top() - kOkGap - GBDisplayModule->Top());
+    Grid->SetHeight(GBDisplayModule->Height() - Grid->Top() - kListBottom);
     for (TControl* control :
          std::initializer_list<TControl*>{LabelModelEdit, BtnSave, GBWindow, GBDisplayModule})
         control->Show();

@@ -172,5 +172,22 @@ TEST_F(LayoutEditor, TheSelectedModuleShowsAfterTheFocusLeftAndMoveOpensOnZero) 
     WaitPromptGone(dx);
 }
 
+// The editing mode's Ok button, and a column through it and through the
+// module list's scroll bar.
+constexpr TScreenRect kEditingOk{778, 460, 100, 30};
+constexpr int kScrollBarX = 777;
+bool IsArrow(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0; }
+
+// The Ok button that the editing mode's width brings under the module
+// list's group leaves the list's scroll bar whole: its down arrow shows
+// above the button.
+TEST_F(LayoutEditor, TheEditingModesOkButtonCoversNoneOfTheModuleList) {
+    StartOnTheLeader();
+    const TXWindow settings = EditingMode();
+    const TScreenRect aboveOk{kScrollBarX, 300, 1, kEditingOk.Top - 300};
+    EXPECT_TRUE(WaitUntil([&] { return CountIn(settings, aboveOk, IsArrow) > 0; },
+                          "the list's down arrow above the Ok button"));
+}
+
 } // namespace
 } // namespace operatortest
