@@ -93,6 +93,17 @@ void TKVComboBox::SetValue(int32_t value) {
     SetItemIndex(Items().empty() ? -1 : 0);
 }
 
+int TKVComboBox::FittingWidth() {
+    // The text is drawn a pixel into the field; room before the button.
+    constexpr int kTextRoom = 1 + 4;
+    TCanvas& canvas = Canvas();
+    canvas.Font().Assign(&Font());
+    int widest = 0;
+    for (const WideString& item : Items())
+        widest = std::max(widest, canvas.TextWidth(item));
+    return std::max(Width(), widest + kTextRoom + Width() - FieldWidth());
+}
+
 void TKVComboBox::SetEnabled(bool enabled) {
     TUcComboBox::SetEnabled(enabled);
     SetColor(Enabled() ? clWindow : clBtnFace);

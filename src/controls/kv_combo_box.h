@@ -32,6 +32,11 @@ public:
     void SetValue(int32_t value);
     const std::vector<int32_t>& Values() const { return FValues; }
 
+    // The least width (never less than the box's) at which every item's
+    // text keeps clear of the field's edge and the drop button: a dialog
+    // widens its box so for a long translation.
+    int FittingWidth();
+
     void SetEnabled(bool enabled) override;
     static WideString Replace(const WideString& text, const WideString& oldText,
                               const WideString& newText);

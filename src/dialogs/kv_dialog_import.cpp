@@ -116,12 +116,25 @@ void TKVDialogImport::BuildFormatBox() {
     for (int value = 0; value < kSeparatorCount; ++value)
         ComboBoxFieldSeparator->SetItem(value, separators[value]);
     ComboBoxFieldSeparator->SetValue(0);
+    FitFormatBoxes();
     CheckBoxFieldDelimitor->SetChecked(false);
     EditLinesHeader->OnChange = [this](TObject*) { AdjustColumnWidths(); };
     CBCodage->OnSelect = [this](TObject*) { AdjustColumnWidths(); };
     ComboBoxFieldSeparator->OnSelect = [this](TObject*) { AdjustColumnWidths(); };
     CheckBoxFieldDelimitor->OnClick = [this](TObject*) { AdjustColumnWidths(); };
     GroupBoxFormat->SetVisible(false);
+}
+
+void TKVDialogImport::FitFormatBoxes() {
+    const int width = std::max(CBCodage->FittingWidth(), ComboBoxFieldSeparator->FittingWidth());
+    const int grown = width - CBCodage->Width();
+    if (grown <= 0) return;
+    for (TKVComboBox* box : {CBCodage, ComboBoxFieldSeparator})
+        box->SetWidth(width);
+    // The second column moves right by as much.
+    for (TControl* control : std::initializer_list<TControl*>{
+             LabelDel, CheckBoxFieldDelimitor, LabelHeader, EditLinesHeader, KVUpDown1})
+        control->SetLeft(control->Left() + grown);
 }
 
 void TKVDialogImport::BuildFieldBox() {

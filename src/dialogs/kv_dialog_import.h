@@ -107,6 +107,9 @@ private:
     void BuildFileBox();
     void BuildFormatBox();
     void BuildFieldBox();
+    // The encoding and separator boxes as wide as their longest item, the
+    // column beside them moved right by what they grew.
+    void FitFormatBoxes();
     void BuildFooter();
     void ReadSettings();
     // The loaded table shown: the two boxes, Importer, column 1 selected.

@@ -81,6 +81,7 @@ TKVDialogPrepareStartTime::TKVDialogPrepareStartTime(TComponent* owner)
             if (parameters->IsCustomStartTime(mode))
                 ComboBoxType->SetItem(mode + 1, parameters->GetCustomStartTimeCaption(mode));
     ComboBoxType->SetValue(kMassStart);
+    FitTypes();
     ComboBoxType->OnSelect = [this](TObject* sender) { ComboBoxTypeSelect(sender); };
     EditFirstTime = StartTimeEdit(this, 48);
     EditGapTime = StartTimeEdit(this, 76);
@@ -94,6 +95,13 @@ TKVDialogPrepareStartTime::TKVDialogPrepareStartTime(TComponent* owner)
                     {ComboBoxType, u"ComboBoxType"},
                     {EditFirstTime, u"EditFirstTime"},
                     {EditGapTime, u"EditGapTime"}});
+}
+
+void TKVDialogPrepareStartTime::FitTypes() {
+    constexpr int kRightMargin = 8;
+    ComboBoxType->SetWidth(ComboBoxType->FittingWidth());
+    const int right = ComboBoxType->Left() + ComboBoxType->Width() + kRightMargin;
+    if (right > ClientWidth()) SetDesignSize(right, Height());
 }
 
 void TKVDialogPrepareStartTime::ComboBoxTypeSelect(TObject* /*sender*/) {

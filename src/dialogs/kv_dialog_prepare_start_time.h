@@ -40,6 +40,10 @@ public:
     TKVComboBox* ComboBoxType;
     TKVEditTime* EditFirstTime;
     TKVEditTime* EditGapTime;
+
+private:
+    // The type box as wide as its longest mode, the dialog widened for it.
+    void FitTypes();
 };
 
 // Fills the start times of the editor's rows (bibs and start times, row n at

@@ -139,6 +139,11 @@ void BoardSession::WriteUserIni(const std::vector<std::string>& lines) {
     testsupport::WriteBytes(FStart / "user.ini", testsupport::IniBytes(wide));
 }
 
+void BoardSession::CopyLanguageFiles() {
+    for (const auto& file : std::filesystem::directory_iterator(LUMENO_LANG_DIR))
+        std::filesystem::copy_file(file.path(), FStart / file.path().filename());
+}
+
 void BoardSession::StartBoard() {
     const std::filesystem::path runtime = FDir.Path() / "runtime";
     std::filesystem::create_directories(runtime);

@@ -58,6 +58,8 @@ protected:
     // the settings version, and these lines of [Parameters] ("KEY=value").
     void WriteUserIni(const std::vector<std::string>& lines);
     void StartBoard();
+    // The language files, into the start directory (before StartBoard).
+    void CopyLanguageFiles();
     // Waits for the board to end by itself; its exit status.
     int WaitBoardExit();
     bool BoardRunning() { return FChildren.Running(FBoard); }

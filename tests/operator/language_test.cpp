@@ -23,8 +23,7 @@ class Language : public BoardSession {
 protected:
     void SetUp() override {
         BoardSession::SetUp();
-        for (const auto& file : std::filesystem::directory_iterator(LUMENO_LANG_DIR))
-            std::filesystem::copy_file(file.path(), StartDir() / file.path().filename());
+        CopyLanguageFiles();
     }
 };
 

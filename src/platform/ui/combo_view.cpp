@@ -79,6 +79,18 @@ void TComboView::paintEvent(QPaintEvent* event) {
     PaintItem(*combo, painter, field, combo->ItemIndex(), state);
 }
 
+int TComboView::FieldWidth() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    return style()
+        ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+        .width();
+}
+
+int TComboBox::FieldWidth() const {
+    return static_cast<const TComboView*>(WidgetOf(const_cast<TComboBox&>(*this)))->FieldWidth();
+}
+
 void TComboItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index) const {
     if (!FCombo.OwnerDraw()) return QStyledItemDelegate::paint(painter, option, index);

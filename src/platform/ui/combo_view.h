@@ -14,6 +14,8 @@ public:
     // An owner-drawn box opens its list below itself, DropDownCount rows at
     // most (the style's menu-like popup would show every row, Qt's way).
     void SetOwnerDraw(bool ownerDraw);
+    // The field's width at the box's present size.
+    int FieldWidth() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -198,6 +198,9 @@ public:
     void SetItemHeight(int height);
     int DropDownCount() const { return FDropDownCount; }
     void SetDropDownCount(int count);
+    // The width of the field that shows the chosen item: the box less its
+    // frame and its drop button, as the window system's style draws them.
+    int FieldWidth() const;
     // The canvas of the item being drawn (a measuring one outside drawing).
     TCanvas& Canvas();
     // Draws an item on a canvas: its font and colours (the highlight's when
