@@ -1,5 +1,6 @@
 #include "dialogs/kv_dialog_calculator.h"
 
+#include "dialogs/component_names.h"
 #include "foundation/kv_time.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/control_builders.h"
@@ -21,6 +22,12 @@ TKVDialogCalculator::TKVDialogCalculator(TComponent* owner) : TKVDialog(owner, f
     }
     CreateButtonsOkCancel(this, false, true);
     SetActiveControl(EditStartTime);
+    NameComponents({{LabelStartTime, u"LabelStartTime"},
+                    {LabelFinishTime, u"LabelFinishTime"},
+                    {LabelTime, u"LabelTime"},
+                    {EditStartTime, u"EditStartTime"},
+                    {EditFinishTime, u"EditFinishTime"},
+                    {LabelInfoTime, u"LabelInfoTime"}});
 }
 
 TKVLabel* TKVDialogCalculator::MakeLabel(int top, const WideString& caption) {

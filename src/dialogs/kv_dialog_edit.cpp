@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "dialogs/component_names.h"
 #include "dialogs/kv_dialog_res.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
@@ -97,6 +98,15 @@ TKVDialogEdit::TKVDialogEdit(TComponent* owner) : TUcForm(owner) {
     FTimer->SetInterval(400);
     FTimer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
     OnShow = [this](TObject* sender) { UcFormShow(sender); };
+    NameComponents({{Label, u"Label"},
+                    {EditNum, u"EditNum"},
+                    {EditDate, u"EditDate"},
+                    {EditTime, u"EditTime"},
+                    {EditAlpha, u"EditAlpha"},
+                    {CB, u"CB"},
+                    {Memo, u"Memo"},
+                    {BtnOk, u"BtnOk"},
+                    {BtnCancel, u"BtnCancel"}});
 }
 
 TKVDialogEdit::~TKVDialogEdit() = default;

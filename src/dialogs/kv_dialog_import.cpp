@@ -9,6 +9,7 @@
 #include "controls/kv_label_info.h"
 #include "controls/kv_memo.h"
 #include "controls/kv_string_grid.h"
+#include "dialogs/component_names.h"
 #include "dialogs/import_lines.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
@@ -68,6 +69,30 @@ TKVDialogImport::TKVDialogImport(TComponent* owner, TKVDbParameters* parameters)
     BuildFormatBox();
     BuildFieldBox();
     BuildFooter();
+    NameComponents({{GroupBoxFile, u"GroupBoxFile"},
+                    {EditFile, u"EditFile"},
+                    {BtnFile, u"BtnFile"},
+                    {BtnPaste, u"BtnPaste"},
+                    {GroupBoxFormat, u"GroupBoxFormat"},
+                    {LabelCodage, u"LabelCodage"},
+                    {CBCodage, u"CBCodage"},
+                    {LabelSep, u"LabelSep"},
+                    {ComboBoxFieldSeparator, u"ComboBoxFieldSeparator"},
+                    {LabelDel, u"LabelDel"},
+                    {CheckBoxFieldDelimitor, u"CheckBoxFieldDelimitor"},
+                    {LabelHeader, u"LabelHeader"},
+                    {EditLinesHeader, u"EditLinesHeader"},
+                    {KVUpDown1, u"KVUpDown1"},
+                    {GroupBoxField, u"GroupBoxField"},
+                    {LabelField, u"LabelField"},
+                    {ComboBoxField, u"ComboBoxField"},
+                    {Grid, u"Grid"},
+                    {ProgressBar, u"ProgressBar"},
+                    {LabelInfos, u"LabelInfos"},
+                    {BtnDetails, u"BtnDetails"},
+                    {BtnImport, u"BtnImport"},
+                    {BtnClose, u"BtnClose"},
+                    {MemoInfos, u"MemoInfos"}});
     FMapping.SetConstraintSize(false);
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
     OnClose = [this](TObject*, TCloseAction&) { FormClose(); };

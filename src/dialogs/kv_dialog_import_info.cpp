@@ -2,6 +2,7 @@
 
 #include "controls/kv_combo_box.h"
 #include "controls/kv_edit.h"
+#include "dialogs/component_names.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/control_builders.h"
 #include "racedb/kvdb_parameters.h"
@@ -14,6 +15,7 @@ TKVDialogImportInfo::TKVDialogImportInfo(TComponent* owner, TKVDbParameters* par
     LabelTimeFormat->SetVisible(false);
     EditTimeFormat->SetVisible(false);
     SetPrefix("INFO");
+    NameComponents({{LabelTimeFormat, u"LabelTimeFormat"}, {EditTimeFormat, u"EditTimeFormat"}});
 }
 
 void TKVDialogImportInfo::AddColumn(int fieldId, const WideString& caption) {

@@ -215,6 +215,39 @@ TEST_F(DialogShot, EachDialogsControlsAnswerToTheirNames) {
         EXPECT_EQ(Run(c.Script, c.Dialog), 0) << c.Dialog << "\n" << Output;
 }
 
+// The boxes and dialogs of the library beyond the race editors, each opened
+// and answered by its script: its controls by their names where it has
+// them, else by their captions; the answer is the result it ended with.
+// The table import, reached from the start list, by the names of its
+// controls.
+TEST_F(DialogShot, TheLibrarysOtherDialogsOpenAndAnswerTheirScripts) {
+    const struct {
+        const char* Dialog;
+        const char* Script;
+        const char* Ended;
+    } cases[] = {
+        {"input-number", "focus EditNum\ntype 1024\nclick BtnOk\n", "ended with 1"},
+        {"input-choice", "focus CB\nkey Bas\nclick BtnCancel\n", "ended with 2"},
+        {"select-event", "click Ok\n", "ended with 1"},
+        {"time-infos", "click Fermer\n", "ended with"},
+        {"calculator",
+         "focus EditStartTime\ntype 100000000\nfocus EditFinishTime\ntype 100123400\n"
+         "click DefaultBtnOk\n",
+         "ended with 1"},
+        {"progress", "shot\nanswer cancel\n", "ended with 2"},
+        {"about", "click Fermer\n", "ended with 1"},
+        {"start-list",
+         "click BtnOptions\nchoose Charger à partir d'un fichier\nfocus CBCodage\n"
+         "focus EditLinesHeader\ntype 1\nclick BtnDetails\nclick BtnClose\n"
+         "click DefaultBtnCancel\n",
+         "ended with 3"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Run(c.Script, c.Dialog), 0) << c.Dialog << "\n" << Output;
+        EXPECT_NE(Output.find(std::string(c.Dialog) + " " + c.Ended), std::string::npos) << Output;
+    }
+}
+
 TEST_F(DialogShot, AWrongScriptChangesNothing) {
     const struct {
         const char* Script;
