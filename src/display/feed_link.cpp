@@ -14,6 +14,7 @@ void TMediator::RestartFeed() {
     FeedAttempted = false;
     FeedConnected = false;
     FeedRetryDelay = 0;
+    FeedShare = 1;
     FeedDue = TTickDeadline();
 }
 
@@ -54,13 +55,29 @@ void TMediator::KeepFeed(uint32_t now) {
 }
 
 // Reads until a time line, within the tick's share: a peer that sends
-// other lines as fast as it can never holds the one thread.
+// other lines as fast as it can never holds the one thread. A share used up
+// with lines still waiting doubles the next tick's (a backlog drains in
+// seconds, not minutes); its time never runs past the tick's budget, beyond
+// the base share every tick keeps. A tick that empties the link goes back
+// to the base share.
 void TMediator::ReadFeed() {
+    const uint64_t start = GetTickCount64();
+    const uint64_t spent = start - TickStart;
+    const uint64_t budgetLeft = spent >= kTickBudgetMs ? 0 : kTickBudgetMs - spent;
+    const uint64_t msShare = std::max<uint64_t>(
+        kFeedMsPerTick, std::min<uint64_t>(uint64_t{kFeedMsPerTick} * FeedShare, budgetLeft));
+    const int lineShare = kFeedLinesPerTick * FeedShare;
     AnsiString frame;
     bool stop = false;
-    const uint64_t start = GetTickCount64();
-    for (int lines = 0; !stop && lines < kFeedLinesPerTick; ++lines) {
-        if (GetTickCount64() - start >= kFeedMsPerTick || !FeedSocket.ReadFrame(frame)) return;
+    for (int lines = 0; !stop; ++lines) {
+        if (lines >= lineShare || GetTickCount64() - start >= msShare) {
+            FeedShare = std::min(FeedShare * 2, kFeedMaxShare);
+            return;
+        }
+        if (!FeedSocket.ReadFrame(frame)) {
+            FeedShare = 1;
+            return;
+        }
         // The tail of a line too long for the link is no line of its own.
         if (!FeedSocket.IsTailFrame()) ParseFeedLine(frame, stop);
     }

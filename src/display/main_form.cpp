@@ -223,8 +223,8 @@ void TMainForm::ShowParameters() {
 void TMainForm::TimerTimer(TObject*) {
     if (FTickBusy) return;
     FTickBusy = true;
-    // The modules' reads share the tick's waits on locked files.
-    TKVDbWaitBudget waits(TMediator::kWaitsPerTick);
+    // The modules' reads share the tick's waits on locked files and its time.
+    TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
     try {
         const uint32_t now = GetTickCount();
         const bool ticked = FTickStep ? FTickStep(now) : GetMediatorInstance()->MediatorTick(now);

@@ -72,10 +72,16 @@ public:
     static constexpr uint32_t kFeedFirstRetry = 2000;
     static constexpr uint32_t kFeedLongestRetry = 10000;
     static constexpr int kFeedPort = 5409;
+    // The time of one tick, from its start, that its work may fill: a wait
+    // on a locked file ends there, and the feed's grown share with it.
+    static constexpr uint32_t kTickBudgetMs = 40;
     // The feed's share of one tick: at most this many lines and this many ms
-    // of the clock; the rest waits, in order, for the next tick.
+    // of the clock; the rest waits, in order, for the next tick. While lines
+    // are left after a tick, the next one's share doubles, up to
+    // kFeedMaxShare times this (its time within the tick's budget).
     static constexpr int kFeedLinesPerTick = 1000;
     static constexpr uint32_t kFeedMsPerTick = 5;
+    static constexpr int kFeedMaxShare = 64;
     // Waits on locked or unreadable files one tick may take (a busy wait or
     // a pause between tries); the rest of its checks give up at once.
     static constexpr int kWaitsPerTick = 1;
@@ -235,6 +241,8 @@ public:
     TTickDeadline FeedDue; // the next attempt, once a failure set it
     uint32_t FeedRetryDelay = 0;
     uint32_t FeedConnections = 0; // connections opened, for the board's diagnostics
+    int FeedShare = 1;            // times the base share the next tick may read
+    uint64_t TickStart = 0;       // clock of the tick in progress at its start
 
     // Drops the event's tables and rankings (the event they were read from
     // is being closed).

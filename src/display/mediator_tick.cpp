@@ -5,6 +5,7 @@
 #include "display/mediator.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
+#include "platform/rtl/clock.h"
 #include "platform/rtl/trace.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
@@ -34,9 +35,10 @@ void TraceTickFailure(const WideString& what) {
 } // namespace
 
 bool TMediator::MediatorTick(uint32_t now) {
-    // A locked or damaged file costs the tick one wait at most; the check
-    // that gave up runs again at its next turn.
-    TKVDbWaitBudget waits(kWaitsPerTick);
+    // A locked or damaged file costs the tick one wait at most, within the
+    // tick's time; the check that gave up runs again at its next turn.
+    TickStart = GetTickCount64();
+    TKVDbWaitBudget waits(kWaitsPerTick, kTickBudgetMs);
     try {
         Tick(now);
         return true;

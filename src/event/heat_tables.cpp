@@ -37,7 +37,7 @@ template <typename Table> void LoadTable(Table& table, const AnsiString& name) {
             throw TKVDbException(WideString(name.begin(), name.end()),
                                  u"the table could not be loaded");
         }
-        Sleep(kLoadPauseMs);
+        Sleep(TKVDbWaitBudget::PauseFor(kLoadPauseMs));
     }
 }
 

@@ -44,7 +44,8 @@ int CountStatement(unsigned /*event*/, void* /*context*/, void* /*statement*/, v
 
 // SQLite's busy wait: up to gBusyWaitMs on a file another program holds,
 // in growing steps, counted as one wait of the pass in progress (and refused
-// at once when that pass has spent its waits).
+// at once when that pass has spent its waits); it ends where the pass's time
+// runs out, so the wait never comes on top of a tick's own work.
 int BusyWait(void* /*context*/, int count) {
     constexpr int kSteps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
     constexpr int kLast = static_cast<int>(std::size(kSteps)) - 1;
@@ -54,7 +55,11 @@ int BusyWait(void* /*context*/, int count) {
     for (int i = 0; i < count && waited < bound; ++i)
         waited += kSteps[std::min(i, kLast)];
     if (waited >= bound) return 0;
-    sqlite3_sleep(int(std::min<int64_t>(kSteps[std::min(count, kLast)], bound - waited)));
+    const auto step =
+        static_cast<uint32_t>(std::min<int64_t>(kSteps[std::min(count, kLast)], bound - waited));
+    const uint32_t pause = TKVDbWaitBudget::PauseFor(step);
+    if (pause == 0) return 0;
+    sqlite3_sleep(static_cast<int>(pause));
     return 1;
 }
 

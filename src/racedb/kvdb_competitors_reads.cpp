@@ -402,7 +402,7 @@ Result TKVDbCompetitors::RetryRead(int tries, bool pauseAfterLast, const char16_
             // A pause the pass may no longer take ends the tries.
             const bool pause = IsBusyOrLocked(failure) && (done < tries || pauseAfterLast) &&
                                TKVDbWaitBudget::TakeWait();
-            if (pause) Sleep(kReadPauseMs);
+            if (pause) Sleep(TKVDbWaitBudget::PauseFor(kReadPauseMs));
             if (pause && done < tries) continue;
             TraceText(u"TKVDbCompetitors Warning (" + WideString(operation) + u") : " +
                       failure.GetMessage() + u" - " + UTF8ToWideString(FTableName));

@@ -16,8 +16,10 @@ uint64_t gWaits = 0;
 
 } // namespace
 
-TKVDbWaitBudget::TKVDbWaitBudget(int waits)
-    : FPrevious(gBudget), FInstalled(gBudget == nullptr), FLeft(waits) {
+TKVDbWaitBudget::TKVDbWaitBudget(int waits, uint32_t milliseconds)
+    : FPrevious(gBudget), FInstalled(gBudget == nullptr), FLeft(waits),
+      FTimed(milliseconds != kNoTimeBound) {
+    if (FTimed) FEnd = GetTickCount64() + milliseconds;
     if (FInstalled) gBudget = this;
 }
 
@@ -25,13 +27,23 @@ TKVDbWaitBudget::~TKVDbWaitBudget() {
     if (FInstalled) gBudget = FPrevious;
 }
 
+uint32_t TKVDbWaitBudget::TimeLeft() const {
+    if (!FTimed) return kNoTimeBound;
+    const uint64_t now = GetTickCount64();
+    return now >= FEnd ? 0 : static_cast<uint32_t>(std::min<uint64_t>(FEnd - now, kNoTimeBound));
+}
+
 bool TKVDbWaitBudget::TakeWait() {
     if (gBudget) {
-        if (gBudget->FLeft <= 0) return false;
+        if (gBudget->FLeft <= 0 || gBudget->TimeLeft() == 0) return false;
         --gBudget->FLeft;
     }
     ++gWaits;
     return true;
+}
+
+uint32_t TKVDbWaitBudget::PauseFor(uint32_t wanted) {
+    return gBudget ? std::min(wanted, gBudget->TimeLeft()) : wanted;
 }
 
 uint64_t TKVDbWaitBudget::GetWaitCount() { return gWaits; }
@@ -51,7 +63,9 @@ bool TKVDbRetry::Again(const TKVDbException& failure) {
     const uint64_t elapsed = GetTickCount64() - FStart;
     if (elapsed >= FBound || FTries > FBound / kPauseMs || !TKVDbWaitBudget::TakeWait())
         return false;
-    Sleep(static_cast<uint32_t>(std::min<uint64_t>(kPauseMs, FBound - elapsed)));
+    const uint32_t pause = TKVDbWaitBudget::PauseFor(
+        static_cast<uint32_t>(std::min<uint64_t>(kPauseMs, FBound - elapsed)));
+    Sleep(pause);
     ++FTries;
     return true;
 }

@@ -29,27 +29,39 @@ using TScopedBusyWaitBound = rtl::TScopedHandler<uint32_t, &SetBusyWaitBound>;
 
 // The waits on locked or unreadable files of one pass of the one thread
 // (the board's tick): SQLite's busy wait of a statement or a pause between
-// two tries is one wait. While a budget is current, the waits past its
-// allowance are refused: the statement fails at once, the retry gives up,
-// and the caller leaves the work to its next pass. A budget made while
-// another is current joins it. Without a budget every wait is allowed (the
-// retries keep their time bound).
+// two tries is one wait. A budget allows a number of waits and, when given,
+// a time from its making on the clock of platform/rtl/clock.h: the pass's
+// own work and its waits share that time, so a wait never starts once it is
+// spent and ends where it runs out. While a budget is current, the waits
+// past its allowance are refused: the statement fails at once, the retry
+// gives up, and the caller leaves the work to its next pass. A budget made
+// while another is current joins it. Without a budget every wait is allowed
+// whole (the retries keep their time bound).
 class TKVDbWaitBudget {
 public:
-    explicit TKVDbWaitBudget(int waits);
+    static constexpr uint32_t kNoTimeBound = UINT32_MAX;
+
+    explicit TKVDbWaitBudget(int waits, uint32_t milliseconds = kNoTimeBound);
     ~TKVDbWaitBudget();
     TKVDbWaitBudget(const TKVDbWaitBudget&) = delete;
     TKVDbWaitBudget& operator=(const TKVDbWaitBudget&) = delete;
 
     // Asked before each wait: true (and counted) when it may start.
     static bool TakeWait();
+    // The part of a wanted pause that the current budget's time still
+    // allows (0 once it is spent); the whole pause without a budget.
+    static uint32_t PauseFor(uint32_t wanted);
     // The waits taken by the process so far.
     static uint64_t GetWaitCount();
 
 private:
+    uint32_t TimeLeft() const;
+
     TKVDbWaitBudget* FPrevious;
     bool FInstalled;
     int FLeft;
+    uint64_t FEnd = 0; // clock tick where the time runs out
+    bool FTimed;
 };
 
 // The state of one retried operation, from its first try.

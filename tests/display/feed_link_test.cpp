@@ -13,6 +13,15 @@ namespace {
 
 using testsupport::LiveBoard;
 using testsupport::LoopbackPeer;
+using testsupport::SteppingClock;
+
+// "S;1" to "S;<count>", a line each.
+std::string StartLines(int count) {
+    std::string lines;
+    for (int i = 1; i <= count; ++i)
+        lines += "S;" + std::to_string(i) + "\n";
+    return lines;
+}
 
 // Ticks, letting the sockets' events in between, until the condition holds.
 template <class Condition> bool FeedTickUntil(LiveBoard& board, Condition condition, int maxTicks) {
@@ -98,21 +107,9 @@ TEST(FeedLink, ReadingStopsAfterATime) {
     EXPECT_EQ(m.AtStartList.Count(), 1);
 }
 
-// A clock that moves a step at every reading.
-class SteppingClock : public rtl::TFakeClock {
-public:
-    explicit SteppingClock(int64_t step) : FStep(step) {}
-    uint64_t TickCount64() override {
-        Advance(FStep);
-        return TFakeClock::TickCount64();
-    }
-
-private:
-    int64_t FStep;
-};
-
 // A peer that sends other lines than times without a pause: each tick reads
-// its share (lines, then time of the clock), the rest waits, in order.
+// its share (lines, then time of the clock), the rest waits, in order; the
+// share used up, the next tick's doubles.
 TEST(FeedLink, AFloodIsReadAShareATickWithoutLossOrReordering) {
     const struct {
         int64_t ClockStep; // ms the clock moves at each reading
@@ -121,9 +118,9 @@ TEST(FeedLink, AFloodIsReadAShareATickWithoutLossOrReordering) {
     } cases[] = {
         {0,
          2 * TMediator::kFeedLinesPerTick + 500,
-         {TMediator::kFeedLinesPerTick, TMediator::kFeedLinesPerTick, 500, 0}},
+         {TMediator::kFeedLinesPerTick, TMediator::kFeedLinesPerTick + 500, 0}},
         // The share's start and the check before each line read the clock.
-        {1, 10, {TMediator::kFeedMsPerTick - 1, TMediator::kFeedMsPerTick - 1, 2, 0}},
+        {1, 10, {TMediator::kFeedMsPerTick - 1, 6, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.ClockStep);
@@ -131,10 +128,7 @@ TEST(FeedLink, AFloodIsReadAShareATickWithoutLossOrReordering) {
         LoopbackPeer peer;
         board.Connect(peer);
         TMediator& m = board.M();
-        std::string flood;
-        for (int i = 1; i <= c.Lines; ++i)
-            flood += "S;" + std::to_string(i) + "\n";
-        board.Send(peer, flood);
+        board.Send(peer, StartLines(c.Lines));
         SteppingClock clock(c.ClockStep);
         rtl::TScopedClock useClock(clock);
         int read = 0;
@@ -146,6 +140,51 @@ TEST(FeedLink, AFloodIsReadAShareATickWithoutLossOrReordering) {
             ASSERT_EQ(m.AtStartList.Count(), 1);
             EXPECT_EQ(m.AtStartList[1], read); // the last line read is the read-th sent
         }
+    }
+}
+
+// A backlog of ordinary lines with a time behind it: while lines are left at
+// the end of a tick, the next tick's share grows, so the time shows after a
+// handful of ticks instead of one tick per thousand lines; on a clock that
+// moves at every reading, no tick reads past its budget.
+TEST(FeedLink, TheShareGrowsWhileABacklogWaits) {
+    const struct {
+        const char* Name;
+        int64_t ClockStep; // ms the clock moves at each reading
+        int Lines;
+        int MaxTicks; // ticks until the time line shows
+    } cases[] = {
+        {"a standing clock", 0, 60 * TMediator::kFeedLinesPerTick, 8},
+        {"a clock that moves 1 ms at every reading", 1, 300, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LiveBoard board;
+        LoopbackPeer peer;
+        board.Connect(peer);
+        TMediator& m = board.M();
+        board.Send(peer, StartLines(c.Lines) + "T;3;48000000;21000;63000\n");
+        SteppingClock clock(c.ClockStep);
+        rtl::TScopedClock useClock(clock);
+        int ticks = 0;
+        int read = 0;
+        while (ticks < c.MaxTicks && m.HeatTimeInfos->GetTime(3) == 0) {
+            const int before = m.GridCounters[gkAtStart];
+            board.Tick();
+            ++ticks;
+            const int lines = m.GridCounters[gkAtStart] - before;
+            // A tick's reading never outlasts its budget.
+            if (c.ClockStep != 0) {
+                EXPECT_LE(lines, static_cast<int>(TMediator::kTickBudgetMs));
+            }
+            read += lines;
+            if (read > 0) {
+                EXPECT_EQ(m.AtStartList[1], read); // in order, none lost
+            }
+        }
+        EXPECT_EQ(m.HeatTimeInfos->GetTime(3), 63000);
+        EXPECT_EQ(read, c.Lines);
+        EXPECT_LE(ticks, c.MaxTicks);
     }
 }
 

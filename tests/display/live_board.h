@@ -46,6 +46,19 @@ inline void FeedLine(TMediator& m, const std::string& text) {
     m.ParseFeedLine(line, stop);
 }
 
+// A clock that moves a step at every reading: a tick whose work is slow.
+class SteppingClock : public rtl::TFakeClock {
+public:
+    explicit SteppingClock(int64_t step) : FStep(step) {}
+    uint64_t TickCount64() override {
+        Advance(FStep);
+        return TFakeClock::TickCount64();
+    }
+
+private:
+    int64_t FStep;
+};
+
 class LiveBoard {
 public:
     explicit LiveBoard(const fixtures::Race& race = LiveRace()) {

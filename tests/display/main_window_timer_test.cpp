@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "display/display_module.h"
+#include "display/mediator.h"
 #include "main_window_support.h"
 #include "racedb/kvdb_retry.h"
 #include "support/trace_capture.h"
@@ -143,6 +144,25 @@ TEST_F(MainWindowTimer, TheModulesShareTheTicksOneWait) {
     Form->SetTickStep([](uint32_t) { return true; });
     Form->TimerTimer(nullptr);
     EXPECT_EQ(granted, (std::vector<bool>{true, false}));
+}
+
+// The tick's waits share its time as well: once the mediator's work has
+// filled the tick's budget, a module's read takes no wait; a pause is cut
+// to what the budget has left.
+TEST_F(MainWindowTimer, TheModulesShareTheTicksTime) {
+    std::vector<uint32_t> pauses;
+    Form->SetTickStep([&](uint32_t) {
+        Clock.Advance(TMediator::kTickBudgetMs - 10);
+        pauses.push_back(TKVDbWaitBudget::PauseFor(100));
+        return true;
+    });
+    Module(1).OnRefresh = [&] {
+        Clock.Advance(10);
+        pauses.push_back(TKVDbWaitBudget::TakeWait() ? 1 : 0);
+        pauses.push_back(TKVDbWaitBudget::PauseFor(100));
+    };
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(pauses, (std::vector<uint32_t>{10, 0, 0}));
 }
 
 TEST_F(MainWindowTimer, TheRealTickIsTheMediatorsWithTheClock) {

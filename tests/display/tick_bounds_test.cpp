@@ -9,6 +9,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "event/parameters.h"
 #include "fixtures/race_writer.h"
@@ -145,6 +146,52 @@ TEST(TickBounds, ADamagedOrHeldFileCostsATickOneWaitAtMost) {
         }
         EXPECT_FALSE(m.EventLoaded);
         repair();
+        for (int check = 1; check <= 3 && !m.EventLoaded; ++check)
+            CheckTick(board);
+        EXPECT_TRUE(m.EventLoaded);
+    }
+}
+
+// A wait on a held file shares the tick's budget with its work: a tick whose
+// work has filled its budget waits no more (the wait came on top of it, a
+// stall of the window longer than a tick); what it could not read waits for
+// the next check.
+TEST(TickBounds, AWaitOnAHeldFileStaysWithinTheTicksBudget) {
+    TScopedRetryBound bound(400);
+    const struct {
+        const char* Name;
+        bool Event, Companion, Live;
+    } cases[] = {
+        {"event file held", true, false, false},
+        {"companion file held", false, true, false},
+        {"live database held", false, false, true},
+        {"all three held", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LiveBoard board;
+        testsupport::TraceCapture traces;
+        TMediator& m = board.M();
+        m.SetEventDirectoryAndServer(board.LiveDirectory(), "");
+        std::vector<std::function<void()>> repairs;
+        if (c.Event) repairs.push_back(Hold(board.Start.MainFile()));
+        if (c.Companion) repairs.push_back(Hold(board.Start.CompanionFile()));
+        if (c.Live) repairs.push_back(Hold(board.OnlineFile()));
+        {
+            testsupport::SteppingClock slowWork(TMediator::kTickBudgetMs);
+            PauseCounter pauses(slowWork);
+            rtl::TScopedClock useSlowWork(pauses);
+            for (int check = 1; check <= 3; ++check) {
+                SCOPED_TRACE(check);
+                const uint64_t before = TKVDbWaitBudget::GetWaitCount();
+                CheckTick(board);
+                EXPECT_EQ(TKVDbWaitBudget::GetWaitCount() - before, 0u);
+            }
+            EXPECT_EQ(pauses.Pauses, 0u);
+        }
+        EXPECT_FALSE(m.EventLoaded);
+        for (const auto& repair : repairs)
+            repair();
         for (int check = 1; check <= 3 && !m.EventLoaded; ++check)
             CheckTick(board);
         EXPECT_TRUE(m.EventLoaded);
