@@ -86,6 +86,7 @@ bool TMediator::ReadLiveEvent(int& event) {
 
 void TMediator::OpenOnlineEvent() {
     EventLoaded = false;
+    ConvertingEvent = false;
     if (!OnlineDb->IsOpen()) {
         OnlineDb->Open(EventDirectory + u"Online.kvdb", false);
         return;
@@ -98,13 +99,37 @@ void TMediator::OpenOnlineEvent() {
     // the next database check.
     ReleaseEventTables();
     OpenPending = true;
-    if (!GetParametersInstance()->OpenEvent(false, event, true)) return;
+    TParameters& parameters = *GetParametersInstance();
+    // An old event is converted over the next ticks, not inside this one.
+    parameters.SetUpgradeInSteps(true);
+    if (!parameters.OpenEvent(false, event, true)) return;
+    if (parameters.IsUpgradePending()) {
+        ConvertingEvent = true;
+        OpenPending = false;
+        return;
+    }
+    FinishOpening();
+}
+
+void TMediator::FinishOpening() {
     LoadEventTables();
     CurrentChoice = -1;
     ReloadClassification();
     OpenPending = false;
     FinishedList.Clear();
     RestartFeed();
+}
+
+// One step of the old event's conversion; the last one loads the event. A
+// loading that fails is tried again by the next database check, which finds
+// the event converted.
+void TMediator::ContinueConversion() {
+    TParameters& parameters = *GetParametersInstance();
+    if (!parameters.IsUpgradePending() || parameters.StepUpgrade()) {
+        ConvertingEvent = false;
+        OpenPending = true;
+        FinishOpening();
+    }
 }
 
 void TMediator::ReleaseEventTables() {

@@ -183,6 +183,9 @@ public:
     bool PagingByStartList = false;
     uint32_t NextPageTime = 0;
     bool EventLoaded = false;
+    // The live event, written by a timing program before 2.00, is being
+    // converted a timing point a tick; it loads once converted.
+    bool ConvertingEvent = false;
     WideString EventDirectory;
     std::unique_ptr<TKVDb> OnlineDb;
     std::unique_ptr<TKVDbParameters> OnlineParameters;
@@ -252,6 +255,9 @@ private:
     // Live event opening, in steps.
     bool ReadLiveEvent(int& event);
     void LoadEventTables();
+    // The opening's end: the tables, the ranking and a fresh feed.
+    void FinishOpening();
+    void ContinueConversion();
     void MakeRoundManagers();
     // Closes the feed, drops what it queued, and wants it again when a
     // server is set.

@@ -54,6 +54,7 @@ void TMediator::Tick(uint32_t now) {
     KeepFeed(now);
     try {
         if (CheckLiveDatabase(now)) return;
+        if (ConvertingEvent) ContinueConversion();
         if (EventLoaded) {
             if (PollEventData(now)) return;
             if (StepCompetitorReload()) return;

@@ -77,7 +77,26 @@ void TMediator::ListTextDataSources(std::map<int, WideString>& sources) {
     ListTextDataSourceNames(sources);
 }
 
+namespace {
+
+// The titles' place while an old event is converted: how far it went.
+WideString ConversionMessage(int done, int total) {
+    const WideString text = GetMessageText("MainForm", "OpenEvent_ConvertProgress",
+                                           u"Conversion de l'épreuve en version 2.xx : %d / %d");
+    const size_t first = text.find(u"%d");
+    const size_t second = first == WideString::npos ? first : text.find(u"%d", first + 2);
+    if (second == WideString::npos) return text;
+    return text.substr(0, first) + Decimal(done) + text.substr(first + 2, second - first - 2) +
+           Decimal(total) + text.substr(second + 2);
+}
+
+} // namespace
+
 WideString TMediator::GetTextDataSourceValue(int code) const {
+    if (ConvertingEvent && (code == 13 || code == 14)) {
+        const TParameters& parameters = *GetParametersInstance();
+        return ConversionMessage(parameters.GetUpgradeDone(), parameters.GetUpgradeTotal());
+    }
     switch (code) {
     case 13: {
         const WideString first = GetWideLine(EventText("TITLE1"), 1);

@@ -154,6 +154,7 @@ void TParameters::OpenEventTables() {
 }
 
 void TParameters::CloseEvent() {
+    mUpgrade.reset();
     if (!IsEventOpen()) return;
     mEventDb->Close();
     mEventExDb->Close();

@@ -1,6 +1,7 @@
 // The step-by-step upgrade of an event written by an older timing program:
 // each step runs when the version read at opening is below its own, in one
 // transaction that writes its version last.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -14,6 +15,7 @@
 #include "racedb/kvdb_editing_parameters.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_query.h"
+#include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_time_records.h"
 #include "racedb/kvdb_transaction_guard.h"
 
@@ -105,9 +107,80 @@ template <typename Actions> bool RunEventStep(const char16_t* version, Actions a
 // version, and the next opening would then skip the one left undone.
 void TParameters::UpgradeEvent(double version) {
     if (version < 0.9401 && !RunEventStep(u"0.95", [this] { return UpgradeEvent095(); })) return;
+    if (version < 2 && mUpgradeInSteps) {
+        StartUpgradeInSteps(version);
+        return;
+    }
     if (version < 2 && !RunEventStep(u"2.00", [this] { return UpgradeEvent200(); })) return;
+    UpgradeEventFrom200(version);
+}
+
+void TParameters::UpgradeEventFrom200(double version) {
     if (version < 2.1399 && !RunEventStep(u"2.14", [this] { return UpgradeEvent214(); })) return;
     if (version < 2.1499) RunEventStep(u"2.15", [this] { return UpgradeEvent215(); });
+}
+
+// The heat and intermediate counts bound the points to look at; a damaged
+// count stops the upgrade as the whole conversion does.
+bool TParameters::StartUpgradeInSteps(double version) {
+    TUpgradeProgress progress;
+    progress.Version = version;
+    const bool counted = RunEventStep(u"2.00", [&] {
+        progress.Heats = mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0);
+        progress.Inters = mEventParameters->GetIntValueStrict("INTER_NUMBER", 0);
+        if (progress.Heats <= kMaxHeatCount && progress.Inters <= kMaxInterCount) return true;
+        TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
+        return false;
+    });
+    if (counted) mUpgrade = progress;
+    return counted;
+}
+
+int TParameters::GetUpgradeTotal() const {
+    return mUpgrade ? std::max(mUpgrade->Heats, 0) * std::max(mUpgrade->Inters + 2, 0) : 0;
+}
+
+bool TParameters::StepUpgrade() {
+    if (!mUpgrade) return true;
+    TUpgradeProgress& progress = *mUpgrade;
+    const int points = progress.Inters + 2;
+    const int total = GetUpgradeTotal();
+    for (int looked = 0; progress.Next < total && looked < kUpgradePointsPerStep; ++looked) {
+        const AnsiString name =
+            GetTimeRecordsName(progress.Next / points + 1, progress.Next % points, progress.Inters);
+        bool needed = true; // a check that cannot read: the conversion raises
+        try {
+            needed = NeedsConversion(GetHeatDb(), name);
+        } catch (const TKVDbException&) {}
+        if (!needed) {
+            ++progress.Next;
+            continue;
+        }
+        try {
+            ConvertTimeRecords(name);
+        } catch (const TKVDbException& failure) {
+            // The timing program holds the file: the same point next time.
+            if (IsBusyOrLocked(failure)) return false;
+            TraceUpgrade(u"UpgradeEvent 2.00 " + WideString(name.begin(), name.end()),
+                         failure.GetMessage());
+            progress.Failed = true;
+        }
+        ++progress.Next;
+        break;
+    }
+    if (progress.Next < total) return false;
+    FinishUpgradeInSteps();
+    return true;
+}
+
+// Every point looked at: as the whole conversion, a point that failed keeps
+// the version below 2.00, so the next opening converts what is left.
+void TParameters::FinishUpgradeInSteps() {
+    const TUpgradeProgress progress = *mUpgrade;
+    mUpgrade.reset();
+    if (progress.Failed) return;
+    if (!RunEventStep(u"2.00", [this] { return WriteVersion200(); })) return;
+    UpgradeEventFrom200(progress.Version);
 }
 
 bool TParameters::UpgradeEvent095() {
@@ -153,7 +226,10 @@ bool TParameters::UpgradeEvent200() {
                 done = false;
             }
         }
-    if (!done) return false;
+    return done && WriteVersion200();
+}
+
+bool TParameters::WriteVersion200() {
     TKVDbTransactionGuard guard;
     guard.Begin(mEventDb.get());
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.00");

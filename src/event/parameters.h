@@ -74,6 +74,26 @@ public:
     // fails, and any other exception once the files are open, closes the
     // event and passes, with the files as they were.
     bool OpenEvent(bool create, int number, bool silent);
+    // The conversion of an event before 2.00 in steps, for the board, whose
+    // one thread must not stop for it (a pause and a table rewrite a timing
+    // point: minutes for a large event). With steps on, OpenEvent converts
+    // no timing point: the event is open, IsUpgradePending answers true, and
+    // each StepUpgrade converts the next point that needs it, without a
+    // pause (the calls' spacing leaves the timing program its turn). After
+    // the last point, the version and the later steps are written as
+    // OpenEvent writes them. A point already converted is passed over, so
+    // an opening after a stop resumes where the last one ended. Off (the
+    // default), OpenEvent converts the whole event.
+    void SetUpgradeInSteps(bool on) { mUpgradeInSteps = on; }
+    bool IsUpgradePending() const { return mUpgrade.has_value(); }
+    // The next point converted (or the next points that need none looked
+    // at, kUpgradePointsPerStep at most); true once the upgrade is complete.
+    // A point another program holds is tried again at the next call.
+    bool StepUpgrade();
+    // The timing points looked at, and in all, of the pending conversion.
+    int GetUpgradeDone() const { return mUpgrade ? mUpgrade->Next : 0; }
+    int GetUpgradeTotal() const;
+    static constexpr int kUpgradePointsPerStep = 32;
     // The user's choice among the 200 event places of the event directory;
     // 0 when cancelled or without an event directory. The last choice is
     // preselected, across calls and instances.
@@ -206,8 +226,13 @@ private:
     // A new event's keys and the defaults of DefaultEvent.ini.
     void WriteNewEventDefaults();
     void UpgradeEvent(double version);
+    // The steps from 2.00 on, by the version read at opening.
+    void UpgradeEventFrom200(double version);
+    bool StartUpgradeInSteps(double version);
+    void FinishUpgradeInSteps();
     bool UpgradeEvent095();
     bool UpgradeEvent200();
+    bool WriteVersion200();
     void ConvertTimeRecords(const AnsiString& name);
     bool UpgradeEvent214();
     bool UpgradeEvent215();
@@ -246,6 +271,16 @@ private:
     std::unique_ptr<TKVDbEditingParameters> mEditingParameters;
     std::unique_ptr<TKVDbEditingFormat> mEditingFormat;
     TKVCategory mCategories;
+    // The conversion in steps: wanted, and the one in progress.
+    struct TUpgradeProgress {
+        double Version = 0; // read at opening
+        int Heats = 0;
+        int Inters = 0;
+        int Next = 0;        // the next point, from 0: heat by heat
+        bool Failed = false; // a point could not be converted
+    };
+    bool mUpgradeInSteps = false;
+    std::optional<TUpgradeProgress> mUpgrade;
     // The answers to the conversion question, by the event's main file.
     std::map<WideString, bool> mConvertAnswers;
     // The events whose qualifying event the operator declined to give this

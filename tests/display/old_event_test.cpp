@@ -4,8 +4,13 @@
 // at each check of the live directory.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_prompts.h"
+#include "event/parameters.h"
+#include "foundation/text_utils.h"
 #include "live_board.h"
 #include "platform/ui/input.h"
 #include "rankings/kv_classification.h"
@@ -37,6 +42,8 @@ TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
             ui::SimulateClick(answer, 10, 10);
         });
         board.Load();
+        // The conversion takes a tick a timing point.
+        board.TickUntil([&] { return board.M().EventLoaded; }, 100 * 8);
         EXPECT_EQ(board.M().EventLoaded, yes);
         // Later checks of the live directory ask nothing (the script has no
         // step left: a question would fail the test).
@@ -47,6 +54,45 @@ TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
             EXPECT_EQ(board.M().ShownClassification->GetItem(1), 15);
         }
     }
+}
+
+// An old event on the live board is converted a timing point a tick, with
+// no pause on the one thread (a pause of 150 ms and a rewrite a point held
+// the board for minutes), while the titles say how far it went; a board
+// stopped half-way resumes with the points left.
+TEST(OldEvent, TheConversionTakesAPointATickAndAStoppedBoardResumes) {
+    LiveBoard board(OldLiveRace());
+    TKVDialogPrompts dialogs;
+    TScopedPrompts useDialogs(&dialogs);
+    testsupport::ModalScript script;
+    const auto yes = [](TForm& form) {
+        ui::SimulateClick(*dynamic_cast<TKVDialogMsg&>(form).Button1, 10, 10);
+    };
+    constexpr int kPoints = 2 * (2 + 2); // two heats: start, two intermediates, finish
+    const auto message = [](int done) {
+        return u"Conversion de l'épreuve en version 2.xx : " + Utf8ToWide(std::to_string(done)) +
+               u" / " + Utf8ToWide(std::to_string(kPoints));
+    };
+    script.Form(yes);
+    const uint64_t before = board.Clock.TickCount64();
+    board.Load();
+    EXPECT_EQ(board.Clock.TickCount64() - before, 100u) << "no pause on the one thread";
+    EXPECT_FALSE(board.M().EventLoaded);
+    EXPECT_EQ(board.M().GetTextDataSourceValue(13), message(0));
+    board.Tick();
+    board.Tick();
+    EXPECT_FALSE(board.M().EventLoaded);
+    EXPECT_EQ(board.M().GetTextDataSourceValue(14), message(2));
+    // The board stops and starts again on the same files.
+    board.Mediator.reset();
+    ReleaseParametersInstance();
+    board.Mediator = std::make_unique<TMediator>();
+    script.Form(yes);
+    board.Load();
+    EXPECT_EQ(board.TickUntil([&] { return board.M().EventLoaded; }, 100 * kPoints),
+              100 * (kPoints - 2));
+    ASSERT_NE(board.M().ShownClassification, nullptr);
+    EXPECT_EQ(board.M().ShownClassification->GetItem(1), 15);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "fixtures/race.h"
 #include "platform/rtl/clock.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_start_list.h"
 #include "racedb/kvdb_time_records.h"
 #include "racedb/timing_program.h"
@@ -149,6 +150,42 @@ TEST(EventUpgrade, TimingRecordsAreRewrittenPointByPoint) {
          {"TTIMERECORDS_HEAT1_START", "TTIMERECORDS_HEAT1_INTER1", "TTIMERECORDS_HEAT1_FINISH",
           "TTIMERECORDS_HEAT2_START", "TTIMERECORDS_HEAT2_FINISH"})
         EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
+}
+
+// In steps (the board), the opening converts no timing point and nothing
+// pauses: each step converts the next point; one the timing program holds
+// is tried again at the next step; after the last, the later steps run.
+TEST(EventUpgrade, InStepsEachStepConvertsAPointAndAHeldOneWaits) {
+    fixtures::Race race = fixtures::VersionedRace("1.5");
+    race.Parameters.Set("INTER_NUMBER", 1);
+    EventTables event(race);
+    PausingClock clock;
+    rtl::TScopedClock useClock(clock);
+    event.Parameters->SetUpgradeInSteps(true);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    TParameters& parameters = *event.Parameters;
+    ASSERT_TRUE(parameters.IsUpgradePending());
+    EXPECT_EQ(parameters.GetUpgradeTotal(), 2 * 3);
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5");
+    {
+        testsupport::TimingProgram writer(event.Start.CompanionFile().string());
+        ASSERT_EQ(writer.Exec("BEGIN EXCLUSIVE"), 0);
+        TKVDbWaitBudget noWait(0);
+        EXPECT_FALSE(parameters.StepUpgrade());
+        EXPECT_EQ(parameters.GetUpgradeDone(), 0);
+        ASSERT_EQ(writer.Exec("COMMIT"), 0);
+    }
+    for (int step = 1; step < 6; ++step) {
+        EXPECT_FALSE(parameters.StepUpgrade());
+        EXPECT_EQ(parameters.GetUpgradeDone(), step);
+    }
+    EXPECT_TRUE(parameters.StepUpgrade());
+    EXPECT_FALSE(parameters.IsUpgradePending());
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    EXPECT_EQ(clock.TickCount64(), 0u) << "no pause";
+    EXPECT_EQ(QueryValue(event.Start.CompanionFile(),
+                         "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
+              "36000000250");
 }
 
 // The timing program reads one table while it is rewritten: that table keeps
