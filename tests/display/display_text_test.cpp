@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <string>
 
 #include "display/test_board.h"
 #include "display/text_sources.h"
+#include "foundation/text_utils.h"
+#include "platform/graphics/font_engine.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/clock.h"
 #include "racedb/ini_file.h"
@@ -70,6 +74,24 @@ TEST_F(DisplayTextTest, WideValueShrinksToTheLargestFittingSizeAndGrowsBack) {
     Source = u"ABCDEFGHIJ"; // exactly the width at 20 points
     Tick(100);
     EXPECT_EQ(ShownSize(), 20);
+}
+
+// A source whose text changes every second, as the PC clock's does, over
+// three times as many ticks as the font engine keeps widths: what it keeps
+// stays within its bound (each new text was kept, about 12 KB a minute for
+// the whole race day).
+TEST_F(DisplayTextTest, ATextChangingEverySecondKeepsTheMeasuredWidthsBounded) {
+    Text.SetMeasureCanvas(nullptr); // the label's own canvas: the font engine
+    size_t most = 0;
+    for (size_t second = 0; second < 3 * kMaxMeasuredTexts; ++second) {
+        Source = Utf8ToWide(std::to_string(10 + second / 3600) + ":" +
+                            std::to_string(10 + second / 60 % 60) + ":" +
+                            std::to_string(10 + second % 60));
+        Tick(1000);
+        most = std::max(most, MeasuredTextCount());
+    }
+    EXPECT_EQ(Text.GetLabel().Caption(), Source);
+    EXPECT_LE(most, kMaxMeasuredTexts);
 }
 
 TEST_F(DisplayTextTest, UnchangedTextIsMeasuredAgainOnlyAfterTwoSeconds) {

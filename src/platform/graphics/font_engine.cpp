@@ -89,27 +89,49 @@ void PrepareQtImageReading() {
     QImageReader::setAllocationLimit(static_cast<int>((kMaxPicturePixels * 4) >> 20));
 }
 
+namespace {
+
+// The typefaces made so far (64 at most) and the widths they keep in all.
+struct TFontCache {
+    std::vector<std::pair<TFontKey, std::unique_ptr<TQtFont>>> Fonts;
+    size_t Last = 0;
+    uint64_t Serial = 0;
+    size_t MeasuredTexts = 0;
+};
+
+TFontCache& FontCache() {
+    static TFontCache cache;
+    return cache;
+}
+
+} // namespace
+
 const TQtFont& QtFontOf(const TFont& font) {
-    static std::vector<std::pair<TFontKey, std::unique_ptr<TQtFont>>> cache;
-    static size_t last = 0;
-    static uint64_t serial = 0;
-    if (last < cache.size() && IsKeyOf(cache[last].first, font)) return *cache[last].second;
-    for (size_t i = 0; i < cache.size(); ++i)
-        if (IsKeyOf(cache[i].first, font)) {
-            last = i;
-            return *cache[i].second;
+    TFontCache& cache = FontCache();
+    auto& fonts = cache.Fonts;
+    if (cache.Last < fonts.size() && IsKeyOf(fonts[cache.Last].first, font))
+        return *fonts[cache.Last].second;
+    for (size_t i = 0; i < fonts.size(); ++i)
+        if (IsKeyOf(fonts[i].first, font)) {
+            cache.Last = i;
+            return *fonts[i].second;
         }
     TFontKey key = KeyOf(font);
     EnsureGuiApplication();
-    if (cache.size() >= 64) cache.clear();
+    if (fonts.size() >= 64) {
+        fonts.clear();
+        cache.MeasuredTexts = 0;
+    }
     QFont f = MakeFont(font);
     QFontMetrics metrics(f);
-    auto entry = std::make_unique<TQtFont>(
-        TQtFont{f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent(), ++serial, {}});
-    cache.emplace_back(std::move(key), std::move(entry));
-    last = cache.size() - 1;
-    return *cache.back().second;
+    auto entry = std::make_unique<TQtFont>(TQtFont{
+        f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent(), ++cache.Serial, {}});
+    fonts.emplace_back(std::move(key), std::move(entry));
+    cache.Last = fonts.size() - 1;
+    return *fonts.back().second;
 }
+
+size_t MeasuredTextCount() { return FontCache().MeasuredTexts; }
 
 WideString MapFontFamily(const WideString& name) {
     static const struct {
@@ -135,17 +157,26 @@ WideString ResolvedFontFamily(const TFont& font) {
 
 namespace {
 
-// The texts whose widths a typeface keeps, and how many it keeps at most.
+// The texts whose widths a typeface keeps.
 constexpr size_t kMaxMeasuredTextSize = 128;
-constexpr size_t kMaxMeasuredTexts = 4096;
+
+// Every typeface forgets its widths: the bound is over all of them, since
+// each text size a board tries is a typeface of its own.
+void ForgetMeasuredTexts(TFontCache& cache) {
+    for (auto& font : cache.Fonts)
+        font.second->Widths.clear();
+    cache.MeasuredTexts = 0;
+}
 
 int CachedTextWidth(const TQtFont& f, const WideString& text) {
     if (text.empty()) return 0;
     if (text.size() > kMaxMeasuredTextSize) return f.Metrics.horizontalAdvance(ToQString(text));
     if (const auto found = f.Widths.find(text); found != f.Widths.end()) return found->second;
-    if (f.Widths.size() >= kMaxMeasuredTexts) f.Widths.clear();
+    TFontCache& cache = FontCache();
+    if (cache.MeasuredTexts >= kMaxMeasuredTexts) ForgetMeasuredTexts(cache);
     const int width = f.Metrics.horizontalAdvance(ToQString(text));
     f.Widths.emplace(text, width);
+    ++cache.MeasuredTexts;
     return width;
 }
 

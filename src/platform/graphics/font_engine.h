@@ -8,6 +8,8 @@
 //
 // Fonts need Qt's GUI application object: the engine makes one on first use
 // when the program has not made its own yet.
+#include <cstddef>
+
 #include "platform/graphics/font.h"
 #include "platform/graphics/geometry.h"
 
@@ -20,3 +22,11 @@ WideString ResolvedFontFamily(const TFont& font);
 TSize MeasureText(const TFont& font, const WideString& text);
 // Distance from the top of the cell to the baseline.
 int32_t FontAscent(const TFont& font);
+
+// The short texts whose widths the engine keeps, over every typeface: a board
+// measures the same texts at every paint, and new ones (the clock, running
+// times) at every tick; past this many the kept widths are dropped, so a
+// race day's texts never pile up.
+inline constexpr size_t kMaxMeasuredTexts = 1024;
+// The widths kept now.
+size_t MeasuredTextCount();

@@ -16,8 +16,9 @@ struct TQtFont {
     int Height = 0;
     // Unique to this typeface object, so a painter can tell it has it set.
     uint64_t Serial = 0;
-    // The widths of the short texts measured so far: a board measures the
-    // same texts at every paint, and Qt shapes a text again for each.
+    // The widths of the short texts measured so far (kMaxMeasuredTexts over
+    // every typeface): a board measures the same texts at every paint, and
+    // Qt shapes a text again for each.
     mutable std::unordered_map<WideString, int> Widths;
 };
 
