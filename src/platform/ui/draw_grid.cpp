@@ -21,18 +21,22 @@ TCustomDrawGrid::TCustomDrawGrid(TComponent* owner) : TCustomControl(owner) {
 }
 
 void TCustomDrawGrid::SetColCount(int count) {
+    const int oldCount = ColCount();
     FColWidths.resize(static_cast<size_t>(std::max(1, count)), FDefaultColWidth);
     FFixedCols = std::min(FFixedCols, ColCount() - 1);
     SetLeftCol(FLeftCol);
     SetCol(FCol);
+    if (ColCount() != oldCount) SizeChanged(oldCount, RowCount());
     Invalidate();
 }
 
 void TCustomDrawGrid::SetRowCount(int count) {
+    const int oldCount = RowCount();
     FRowHeights.resize(static_cast<size_t>(std::max(1, count)), FDefaultRowHeight);
     FFixedRows = std::min(FFixedRows, RowCount() - 1);
     SetTopRow(FTopRow);
     SetRow(FRow);
+    if (RowCount() != oldCount) SizeChanged(ColCount(), oldCount);
     Invalidate();
 }
 

@@ -154,6 +154,8 @@ protected:
     virtual void DrawCell(int col, int row, const TRect& rect, TGridDrawState state);
     virtual void ColWidthsChanged() {}
     virtual void RowHeightsChanged() {}
+    // The column or row count changed (the counts before the change).
+    virtual void SizeChanged(int /*oldColCount*/, int /*oldRowCount*/) {}
 
 private:
     bool ShowsScrollBar(bool vertical) const;

@@ -157,3 +157,9 @@ void TUcStringGrid::DrawCell(int col, int row, const TRect& rect, TGridDrawState
         WideCanvasTextRect(Canvas(), rect, rect.Left + 2, rect.Top + 2, Cells(col, row));
     TUcWideControl<TCustomDrawGrid>::DrawCell(col, row, rect, state);
 }
+
+void TUcStringGrid::SizeChanged(int oldColCount, int oldRowCount) {
+    std::erase_if(
+        FCells, [this](const auto& cell) { return !InGrid(cell.first.first, cell.first.second); });
+    TUcWideControl<TCustomDrawGrid>::SizeChanged(oldColCount, oldRowCount);
+}

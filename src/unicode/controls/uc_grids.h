@@ -107,6 +107,9 @@ protected:
     // With DefaultDrawing the cell's text at 2 pixels in from its top left;
     // then OnDrawCell.
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
+    // Cells of the columns and rows the grid lost go with them: grown again,
+    // the grid shows them empty.
+    void SizeChanged(int oldColCount, int oldRowCount) override;
 
 private:
     struct TCell {

@@ -10,6 +10,8 @@ void TUcListColumn::SetCaption(const WideString& caption) {
 }
 
 void TUcListColumn::SetWidth(int width) {
+    if ((width == ColumnTextWidth || width == ColumnHeaderWidth) && FView)
+        width = FView->ColumnContentWidth(FIndex, width == ColumnHeaderWidth);
     FWidth = std::max(width, 0);
     if (FView) FView->ItemsChanged();
 }
@@ -22,6 +24,7 @@ void TUcListColumn::Assign(const TUcListColumn& source) {
 TUcListColumn* TUcListColumns::Add() {
     FColumns.push_back(std::make_unique<TUcListColumn>(FOwner));
     FColumns.back()->FIndex = Count() - 1;
+    FOrder.push_back(Count() - 1);
     if (FOwner) FOwner->ItemsChanged();
     return FColumns.back().get();
 }
@@ -39,11 +42,23 @@ void TUcListColumns::Delete(int index) {
     FColumns.erase(FColumns.begin() + index);
     for (int i = index; i < Count(); ++i)
         FColumns[static_cast<size_t>(i)]->FIndex = i;
+    std::erase(FOrder, index);
+    for (int& column : FOrder)
+        if (column > index) --column;
     if (FOwner) FOwner->ItemsChanged();
 }
 
 void TUcListColumns::Clear() {
     FColumns.clear();
+    FOrder.clear();
+    if (FOwner) FOwner->ItemsChanged();
+}
+
+void TUcListColumns::MoveOrder(int from, int to) {
+    if (from < 0 || from >= Count() || to < 0 || to >= Count() || from == to) return;
+    const int column = FOrder[static_cast<size_t>(from)];
+    FOrder.erase(FOrder.begin() + from);
+    FOrder.insert(FOrder.begin() + to, column);
     if (FOwner) FOwner->ItemsChanged();
 }
 
@@ -66,15 +81,20 @@ void TUcListItem::SetSubItems(const TWideStrings* subItems) {
 }
 
 void TUcListItem::SetChecked(bool checked) {
+    if (FChecked == checked) return;
     FChecked = checked;
     Changed();
+    if (TUcCustomListView* view = ListView()) view->ItemChecked(*this);
 }
 
 void TUcListItem::SetSelected(bool selected) {
     TUcCustomListView* view = ListView();
-    if (selected && view && !view->MultiSelect()) view->SetSelected(nullptr);
-    FSelected = selected;
-    Changed();
+    if (!view) {
+        FSelected = selected;
+        return;
+    }
+    if (selected && !view->MultiSelect()) view->SelectOnly(this);
+    view->ChangeSelected(*this, selected);
 }
 
 int TUcListItem::Index() const { return FIndex; }

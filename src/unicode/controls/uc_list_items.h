@@ -20,13 +20,22 @@ using TListItemClass = std::function<std::unique_ptr<TObject>(TUcListItems* owne
 inline constexpr char16_t kItemClassErrorText[] =
     u"Internal Error: OnCreateItemClass.ItemClass must inherit from TUcListItem.";
 
+// The widths a column may be given to size it to its texts: the widest
+// item text, or the widest of those and its caption.
+inline constexpr int ColumnTextWidth = -1;
+inline constexpr int ColumnHeaderWidth = -2;
+
 class TUcListColumn : public TObject {
 public:
     explicit TUcListColumn(TUcCustomListView* view) : FView(view) {}
     const WideString& Caption() const { return FCaption; }
     void SetCaption(const WideString& caption);
     int Width() const { return FWidth; }
+    // ColumnTextWidth or ColumnHeaderWidth size it to its texts; any other
+    // width below 0 is 0.
     void SetWidth(int width);
+    // The column's number: its sub-item is SubItems()[Index() - 1]. Moving
+    // the column in the header changes its place, never its number.
     int Index() const { return FIndex; }
     // The caption and width of another column.
     void Assign(const TUcListColumn& source);
@@ -50,10 +59,15 @@ public:
     int Count() const { return static_cast<int>(FColumns.size()); }
     void Delete(int index);
     void Clear();
+    // The column numbers in the header's order, left to right.
+    const std::vector<int>& Order() const { return FOrder; }
+    // Moves the column at one place of the header to another.
+    void MoveOrder(int from, int to);
 
 private:
     TUcCustomListView* FOwner;
     std::vector<std::unique_ptr<TUcListColumn>> FColumns;
+    std::vector<int> FOrder;
 };
 
 class TUcListItem : public TObject {
@@ -71,8 +85,11 @@ public:
     int Indent = 0;
     int OverlayIndex = -1;
     int StateIndex = -1;
+    // A change fires the view's OnItemChecked.
     bool Checked() const { return FChecked; }
     void SetChecked(bool checked);
+    // A change fires the view's OnSelectItem; in a view without MultiSelect
+    // selecting an item unselects the others first.
     bool Selected() const { return FSelected; }
     void SetSelected(bool selected);
     // The place in the view; -1 for an owner-data item.

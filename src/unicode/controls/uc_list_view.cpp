@@ -41,6 +41,8 @@ void TUcCustomListView::ItemsChanged() {
     const int count = FItems.Count();
     if (FTopIndex >= count) FTopIndex = std::max(count - VisibleRows(), 0);
     if (FFocused >= count) FFocused = -1;
+    if (FAnchor >= count) FAnchor = -1;
+    FLeftPos = std::min(FLeftPos, LastLeftPos());
     if (FUpdateCount == 0 && !FFetching) Invalidate();
 }
 
@@ -49,15 +51,46 @@ void TUcCustomListView::ItemDeleting(const TUcListItem& item) {
         FEditing = nullptr;
         EndEdit(true);
     }
-    // The focus stays on its item while the ones before it go.
-    if (FFocused == item.Index())
-        FFocused = -1;
-    else if (FFocused > item.Index())
-        --FFocused;
+    // The focus and the anchor stay on their items while the ones before them go.
+    for (int* index : {&FFocused, &FAnchor})
+        if (*index == item.Index())
+            *index = -1;
+        else if (*index > item.Index())
+            --*index;
 }
 
 void TUcCustomListView::ItemInserted(const TUcListItem& item) {
-    if (FFocused >= item.Index()) ++FFocused;
+    for (int* index : {&FFocused, &FAnchor})
+        if (*index >= item.Index()) ++*index;
+}
+
+void TUcCustomListView::ItemChecked(TUcListItem& item) {
+    if (OnItemChecked && !FFetching) OnItemChecked(this, &item);
+}
+
+void TUcCustomListView::ChangeSelected(TUcListItem& item, bool selected) {
+    if (item.FSelected == selected) return;
+    item.FSelected = selected;
+    Invalidate();
+    if (OnSelectItem && !FFetching) OnSelectItem(this, &item, selected);
+}
+
+void TUcCustomListView::SelectOnly(TUcListItem* item) {
+    if (item && item->FOwner != &FItems) item = nullptr;
+    // By index: a handler of OnSelectItem may change the items.
+    for (size_t i = 0; i < FItems.FItems.size(); ++i)
+        if (FItems.FItems[i].get() != item) ChangeSelected(*FItems.FItems[i], false);
+    if (item) {
+        ChangeSelected(*item, true);
+        FFocused = FAnchor = item->FIndex;
+        MakeVisible(FFocused);
+    }
+    Invalidate();
+}
+
+void TUcCustomListView::SetCheckboxes(bool checkboxes) {
+    FCheckboxes = checkboxes;
+    Invalidate();
 }
 
 void TUcCustomListView::SetOwnerData(bool ownerData) {
@@ -65,7 +98,7 @@ void TUcCustomListView::SetOwnerData(bool ownerData) {
     FItems.Clear();
     FOwnerData = ownerData;
     FTopIndex = 0;
-    FFocused = -1;
+    FFocused = FAnchor = -1;
     ItemsChanged();
 }
 
@@ -132,16 +165,7 @@ TUcListItem* TUcCustomListView::Selected() const {
     return nullptr;
 }
 
-void TUcCustomListView::SetSelected(TUcListItem* item) {
-    for (const auto& each : FItems.FItems)
-        each->FSelected = false;
-    if (item && item->FOwner == &FItems) {
-        item->FSelected = true;
-        FFocused = item->FIndex;
-        MakeVisible(FFocused);
-    }
-    Invalidate();
-}
+void TUcCustomListView::SetSelected(TUcListItem* item) { SelectOnly(item); }
 
 int TUcCustomListView::SelCount() const {
     if (FOwnerData) return FFocused >= 0 ? 1 : 0;
@@ -164,7 +188,26 @@ void TUcCustomListView::SetTopIndex(int index) {
 int TUcCustomListView::HeaderHeight() const { return FColumns.Count() > 0 ? RowHeight + 2 : 0; }
 
 int TUcCustomListView::VisibleRows() const {
-    return std::max((ClientHeight() - HeaderHeight()) / std::max(RowHeight, 1), 1);
+    return std::max((RowsBottom() - HeaderHeight()) / std::max(RowHeight, 1), 1);
+}
+
+TUcCustomListView::TBars TUcCustomListView::Bars() const {
+    TBars bars;
+    const bool columns = FColumns.Count() > 0;
+    const int width = columns ? ColumnsWidth() : 0;
+    const int rowHeight = std::max(RowHeight, 1);
+    const auto overflows = [&](int height) {
+        return FItems.Count() > std::max((height - HeaderHeight()) / rowHeight, 1);
+    };
+    bars.Horz = columns && width > Width();
+    bars.Vert = overflows(ClientHeight() - (bars.Horz ? ui::kScrollBarSize : 0));
+    // The vertical bar narrows the rows: the columns may overflow them now.
+    if (bars.Vert && !bars.Horz) bars.Horz = columns && width > Width() - ui::kScrollBarSize;
+    return bars;
+}
+
+int TUcCustomListView::RowsBottom() const {
+    return std::max(ClientHeight() - (Bars().Horz ? ui::kScrollBarSize : 0), 0);
 }
 
 void TUcCustomListView::MakeVisible(int index) {
@@ -179,13 +222,13 @@ int TUcCustomListView::ItemsWidth() const {
 }
 
 ui::TScrollBarParts TUcCustomListView::ScrollBarParts() const {
-    return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), ClientHeight()}, true, 0,
+    return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), RowsBottom()}, true, 0,
                                LastTopIndex(), std::min(FTopIndex, LastTopIndex()), VisibleRows(),
                                FItems.Count());
 }
 
 TUcListItem* TUcCustomListView::GetItemAt(int x, int y) const {
-    if (x < 0 || x >= ItemsWidth() || y < HeaderHeight()) return nullptr;
+    if (x < 0 || x >= ItemsWidth() || y < HeaderHeight() || y >= RowsBottom()) return nullptr;
     return FItems.Item(FTopIndex + (y - HeaderHeight()) / std::max(RowHeight, 1));
 }
 
@@ -193,7 +236,7 @@ TRect TUcCustomListView::ItemRect(int index) const {
     const int row = index - FTopIndex;
     if (index < 0 || index >= FItems.Count() || row < 0 || row > VisibleRows()) return TRect{};
     const int top = HeaderHeight() + row * RowHeight;
-    if (top >= ClientHeight()) return TRect{}; // below the last row, even in part
+    if (top >= RowsBottom()) return TRect{}; // below the last row, even in part
     return TRect{0, top, ItemsWidth(), top + RowHeight};
 }
 
@@ -280,7 +323,12 @@ TUcLabelEditor* TUcCustomListView::EditItem(TUcListItem* item) {
     }
     FEditing = item;
     TRect rect = ItemRect(item->FIndex);
-    if (FColumns.Count() > 0) rect.Right = std::min(rect.Right, FColumns.Items(0)->Width());
+    for (const TColumnSpan& span : ColumnSpans())
+        if (span.Column == 0) {
+            rect.Left = std::max(span.Left, 0);
+            rect.Right = std::min(rect.Right, span.Right);
+        }
+    if (FCheckboxes) rect.Left = CheckBoxRect(item->FIndex).Right + 1;
     FEditor->Open(item->FCaption, rect);
     return FEditor;
 }
@@ -311,34 +359,48 @@ void TUcCustomListView::DrawItem(TUcListItem* item, const TRect& rect, TOwnerDra
 void TUcCustomListView::DrawColumns(TUcListItem* item, const TRect& rect) {
     TCanvas& canvas = Canvas();
     canvas.FillRect(rect);
-    int left = 0;
-    const int columns = std::max(FColumns.Count(), 1);
-    for (int column = 0; column < columns && left < rect.Right; ++column) {
-        const int width = FColumns.Count() > 0 ? FColumns.Items(column)->Width() : rect.Right;
+    std::vector<TColumnSpan> spans = ColumnSpans();
+    if (spans.empty()) spans.push_back(TColumnSpan{0, 0, rect.Right});
+    for (const TColumnSpan& span : spans) {
+        if (span.Left >= rect.Right || span.Right <= 0) continue;
+        const int column = span.Column;
         const WideString text = column == 0 ? item->Caption()
                                 : column - 1 < item->SubItems().GetCount()
                                     ? item->SubItems().Get(column - 1)
                                     : WideString();
-        TRect cell{left + 2, rect.Top, left + width - 2, rect.Bottom};
+        TRect cell{span.Left + 2, rect.Top, span.Right - 2, rect.Bottom};
+        if (column == 0 && FCheckboxes) {
+            const TRect box = CheckBoxRect(item->FIndex);
+            DrawCheckBox(box, item->FChecked);
+            cell.Left = box.Right + 3;
+        }
         canvas.DrawText(text, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        left += width;
     }
+}
+
+void TUcCustomListView::DrawCheckBox(const TRect& box, bool checked) {
+    TCanvas& canvas = Canvas();
+    const TColor brush = canvas.Brush().Color();
+    const TColor font = canvas.Font().Color();
+    canvas.Brush().SetColor(clWindow);
+    canvas.FillRect(box);
+    canvas.Brush().SetColor(clBtnShadow);
+    canvas.FrameRect(box);
+    if (checked) { // a tick of two strokes, two pixels thick
+        canvas.Pen().SetColor(clWindowText);
+        canvas.Pen().SetWidth(2);
+        canvas.Polyline({TPoint{box.Left + 3, box.Top + 6}, TPoint{box.Left + 5, box.Top + 9},
+                         TPoint{box.Left + 10, box.Top + 3}});
+        canvas.Pen().SetWidth(1);
+    }
+    canvas.Brush().SetColor(brush);
+    canvas.Font().SetColor(font);
 }
 
 void TUcCustomListView::PaintControl() {
     TCanvas& canvas = Canvas();
     canvas.Brush().SetColor(Color());
     canvas.FillRect(ClientRect());
-    canvas.Font().Assign(&Font());
-    for (int column = 0, left = 0; column < FColumns.Count() && left < ItemsWidth(); ++column) {
-        const TUcListColumn& each = *FColumns.Items(column);
-        canvas.Brush().SetColor(clBtnFace);
-        TRect cell{left, 0, std::min(left + each.Width(), ItemsWidth()), HeaderHeight()};
-        canvas.FillRect(cell);
-        cell.Left += 4;
-        canvas.DrawText(each.Caption(), cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-        left += each.Width();
-    }
     const int rows = VisibleRows() + 1;
     for (int row = 0; row < rows && FTopIndex + row < FItems.Count(); ++row) {
         TUcListItem* item = FItems.Item(FTopIndex + row);
@@ -355,42 +417,95 @@ void TUcCustomListView::PaintControl() {
         else
             DrawColumns(item, rect);
     }
-    if (ShowsScrollBar()) ui::DrawScrollBar(canvas, ScrollBarParts(), true);
+    canvas.Font().Assign(&Font());
+    DrawHeader();
+    const TBars bars = Bars();
+    if (bars.Vert) ui::DrawScrollBar(canvas, ScrollBarParts(), true);
+    if (bars.Horz) ui::DrawScrollBar(canvas, HorzBarParts(), false);
+    if (bars.Vert && bars.Horz) { // the corner between them
+        canvas.Brush().SetColor(clBtnFace);
+        canvas.FillRect(TRect{ItemsWidth(), RowsBottom(), Width(), ClientHeight()});
+    }
 }
 
 void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     int top = FTopIndex;
-    if (FBarMouse.Down(ShowsScrollBar(), ScrollBarParts(), button, TPoint{x, y}, top)) {
+    if (FBarMouse.Down(Bars().Vert, ScrollBarParts(), button, TPoint{x, y}, top)) {
         ScrollTo(top); // the bar is no part of the rows: no mouse events
         return;
     }
+    int left = 0;
+    if (FHorzBarMouse.Down(Bars().Horz, HorzBarParts(), button, TPoint{x, y}, left)) {
+        SetLeftPos(left * kHorzStep);
+        return;
+    }
+    // The header is a window of its own: the rows hear nothing of it.
+    if (button == TMouseButton::mbLeft && HeaderMouseDown(shift, x, y)) return;
     TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
     if (button != TMouseButton::mbLeft) return;
     TUcListItem* item = GetItemAt(x, y);
     if (!item) return;
-    if (FOwnerData) {
+    if (FCheckboxes && !FOwnerData && CheckBoxRect(item->FIndex).Contains(TPoint{x, y})) {
         FFocused = item->FIndex;
-        Invalidate();
-    } else if (FMultiSelect && shift.Ctrl) {
-        item->SetSelected(!item->Selected());
-        FFocused = item->FIndex;
-    } else {
-        SetSelected(item);
+        item->SetChecked(!item->Checked());
+        return;
     }
+    ClickRow(*item, shift);
+}
+
+void TUcCustomListView::ClickRow(TUcListItem& item, TShiftState shift) {
+    if (FOwnerData) {
+        FFocused = item.FIndex;
+        Invalidate();
+    } else if (FMultiSelect && shift.Shift) {
+        SelectRange(item.FIndex, shift.Ctrl);
+    } else if (FMultiSelect && shift.Ctrl) {
+        FFocused = FAnchor = item.FIndex;
+        ChangeSelected(item, !item.FSelected);
+    } else {
+        SelectOnly(&item);
+    }
+}
+
+void TUcCustomListView::SelectRange(int index, bool adding) {
+    if (FAnchor < 0 || FAnchor >= FItems.Count()) FAnchor = index;
+    const int first = std::min(FAnchor, index), last = std::max(FAnchor, index);
+    for (size_t i = 0; i < FItems.FItems.size(); ++i) {
+        const bool inside = static_cast<int>(i) >= first && static_cast<int>(i) <= last;
+        if (inside || !adding) ChangeSelected(*FItems.FItems[i], inside);
+    }
+    FFocused = index;
+    MakeVisible(index);
+    Invalidate();
+}
+
+void TUcCustomListView::ToggleChecks() {
+    TUcListItem* focused = ItemFocused();
+    if (FOwnerData || !focused) return;
+    const bool checked = !focused->Checked();
+    focused->SetChecked(checked);
+    if (!FMultiSelect) return;
+    for (size_t i = 0; i < FItems.FItems.size(); ++i)
+        if (FItems.FItems[i]->FSelected) FItems.FItems[i]->SetChecked(checked);
 }
 
 void TUcCustomListView::MouseMove(TShiftState shift, int x, int y) {
     if (int top = 0; FBarMouse.Move(ScrollBarParts(), TPoint{x, y}, top)) return ScrollTo(top);
+    if (int left = 0; FHorzBarMouse.Move(HorzBarParts(), TPoint{x, y}, left))
+        return SetLeftPos(left * kHorzStep);
+    if (HeaderMouseMove(x)) return;
     TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
 }
 
 void TUcCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FBarMouse.Up(button)) return;
+    if (FBarMouse.Up(button) || FHorzBarMouse.Up(button)) return;
+    if (button == TMouseButton::mbLeft && HeaderMouseUp(x)) return;
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
 }
 
 void TUcCustomListView::Click() {
-    if (FBarMouse.TakeClick()) return;
+    const bool bar = FBarMouse.TakeClick();
+    if (FHorzBarMouse.TakeClick() || bar || std::exchange(FHeaderClick, false)) return;
     TUcWideControl<TCustomControl>::Click();
 }
 
@@ -401,6 +516,10 @@ WideString TUcCustomListView::GetSearchString() const {
 void TUcCustomListView::KeyPress(char16_t& key) {
     TUcWideControl<TCustomControl>::KeyPress(key);
     if (key < u' ') return;
+    if (key == u' ' && FCheckboxes) { // Space ticked the box
+        key = 0;
+        return;
+    }
     const WideString searched = GetSearchString() + key;
     FSearchText = searched;
     FLastKeyTime = GetTickCount();
@@ -450,16 +569,25 @@ void TUcCustomListView::KeyDown(uint16_t& key, TShiftState shift) {
         key = 0;
         return;
     }
+    if (key == VK_SPACE && FCheckboxes) {
+        ToggleChecks();
+        key = 0;
+        return;
+    }
     const int next = KeyTarget(key);
     if (next == kNoTarget) return;
-    if (next >= 0 && next < FItems.Count()) {
-        if (FOwnerData) {
-            FFocused = next;
-            MakeVisible(next);
-            Invalidate();
-        } else {
-            SetSelected(FItems.Item(next));
-        }
-    }
+    if (next >= 0 && next < FItems.Count()) MoveFocus(next, shift);
     key = 0;
+}
+
+void TUcCustomListView::MoveFocus(int index, TShiftState shift) {
+    if (FOwnerData) {
+        FFocused = index;
+        MakeVisible(index);
+        Invalidate();
+    } else if (FMultiSelect && shift.Shift) {
+        SelectRange(index, shift.Ctrl);
+    } else {
+        SelectOnly(FItems.Item(index));
+    }
 }

@@ -3,9 +3,22 @@
 // form: a header with the column captions when there are columns, then one
 // row of RowHeight pixels per item from TopIndex, its caption in the first
 // column and its sub-items in the next ones; a vertical scroll bar shows at
-// the right while the rows overflow. A click selects the item under
-// it (with Ctrl in a multi-select view, toggles it), the arrow keys, Home,
-// End, Page Up and Page Down move the selection and F2 edits the selected item's caption in place.
+// the right while the rows overflow, a horizontal one at the foot while the
+// columns are wider than the view. A click selects the item under it; in a
+// MultiSelect view Ctrl toggles it and Shift selects the range from the
+// last item clicked (Ctrl+Shift adds the range). The arrow keys, Home, End,
+// Page Up and Page Down move the selection (with Shift the range) and F2
+// edits the selected item's caption in place. OnSelectItem tells each
+// change of an item's selected state.
+//
+// Checkboxes: a check box before each caption; a click on it or Space
+// toggles the focused item's (and, in a MultiSelect view, every selected
+// item's with it); OnItemChecked tells each change.
+// Columns: dragging a divider of the header resizes the column at its left,
+// a double click on it sizes the column to its texts; with
+// DragReorderColumns a column's header dragged elsewhere moves it there
+// (OnColumnDragged); a click on a header fires OnColumnClick while
+// ColumnClick is on.
 //
 // Owner data: the view keeps no items; Items().SetCount gives the rows and
 // each item read is the view's one owner-data item, its caption and
@@ -18,6 +31,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/ui/control.h"
 #include "platform/ui/menus.h"
@@ -43,6 +57,9 @@ using TLVDrawItemEvent = std::function<void(TObject* sender, TUcListItem* item, 
                                             TOwnerDrawState state)>;
 using TLVCreateItemClassEvent = std::function<void(TObject* sender, TListItemClass& itemClass)>;
 using TLVItemCompare = std::function<int(TUcListItem* item1, TUcListItem* item2)>;
+using TLVCheckedItemEvent = std::function<void(TObject* sender, TUcListItem* item)>;
+using TLVSelectItemEvent = std::function<void(TObject* sender, TUcListItem* item, bool selected)>;
+using TLVColumnClickEvent = std::function<void(TObject* sender, TUcListColumn* column)>;
 
 class TUcCustomListView : public TUcWideControl<TCustomControl>, public IWideCustomListControl {
 public:
@@ -66,6 +83,8 @@ public:
     // The first selected item, or none; setting selects that one alone.
     TUcListItem* Selected() const;
     void SetSelected(TUcListItem* item);
+    bool Checkboxes() const { return FCheckboxes; }
+    void SetCheckboxes(bool checkboxes);
     int SelCount() const;
     TUcListItem* ItemFocused() const;
     void SetItemFocused(TUcListItem* item);
@@ -76,10 +95,31 @@ public:
     TUcListItem* GetItemAt(int x, int y) const;
     // The rectangle of an item's row (empty when it is not shown).
     TRect ItemRect(int index) const;
+    // The check box of a shown item's row (empty without Checkboxes).
+    TRect CheckBoxRect(int index) const;
+    // The columns scrolled out at the left, in pixels.
+    int LeftPos() const { return FLeftPos; }
+    void SetLeftPos(int left);
+    // The place of a column in the header (its left and right, scrolled)
+    // and the divider at its right.
+    struct TColumnSpan {
+        int Column, Left, Right;
+    };
+    std::vector<TColumnSpan> ColumnSpans() const;
+    // The width its texts need: the widest item text of the column (the
+    // caption with its check box for column 0), with its caption when
+    // asked; the widest of the rows shown in owner-data mode.
+    int ColumnContentWidth(int column, bool withCaption);
 
     bool ReadOnly = false;
     bool OwnerDraw = false;
+    bool ColumnClick = true;
+    bool DragReorderColumns = false;
     int RowHeight = 17;
+    TLVCheckedItemEvent OnItemChecked;
+    TLVSelectItemEvent OnSelectItem;
+    TLVColumnClickEvent OnColumnClick;
+    TNotifyEvent OnColumnDragged;
     TLVOwnerDataEvent OnData;
     TUcLVOwnerDataFindEvent OnDataFind;
     TLVEditingEvent OnEditing;
@@ -139,6 +179,11 @@ public:
     void ItemsChanged();
     void ItemDeleting(const TUcListItem& item);
     void ItemInserted(const TUcListItem& item);
+    void ItemChecked(TUcListItem& item);
+    // The item's selected state, told by OnSelectItem when it changes.
+    void ChangeSelected(TUcListItem& item, bool selected);
+    // Selects the item alone (none: unselects all), focuses and shows it.
+    void SelectOnly(TUcListItem* item);
 
 protected:
     void PaintControl() override;
@@ -149,6 +194,7 @@ protected:
     void KeyDown(uint16_t& key, TShiftState shift) override;
     void KeyPress(char16_t& key) override;
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
+    void BoundsChanged() override;
     // Draws one row on Canvas(), whose brush and font are set for its state.
     virtual void DrawItem(TUcListItem* item, const TRect& rect, TOwnerDrawState state);
 
@@ -158,13 +204,44 @@ private:
     int HeaderHeight() const;
     int VisibleRows() const;
     void MakeVisible(int index);
-    // The vertical bar, at the right beside the header and the rows, shows
-    // while the rows overflow; its positions are the top rows from the first
-    // to the last page's.
-    bool ShowsScrollBar() const { return FItems.Count() > VisibleRows(); }
+    // The bars shown: the vertical one, at the right beside the header and
+    // the rows, while the rows overflow (its positions are the top rows from
+    // the first to the last page's); the horizontal one, at the foot under
+    // the rows, while the columns are wider than the rows (its positions
+    // are steps of kHorzStep pixels).
+    struct TBars {
+        bool Vert = false, Horz = false;
+    };
+    TBars Bars() const;
+    bool ShowsScrollBar() const { return Bars().Vert; }
     int ItemsWidth() const;
+    // The foot of the rows: the client's, above the horizontal bar.
+    int RowsBottom() const;
+    int ColumnsWidth() const;
     int LastTopIndex() const { return std::max(FItems.Count() - VisibleRows(), 0); }
+    int LastLeftPos() const { return std::max(ColumnsWidth() - ItemsWidth(), 0); }
     ui::TScrollBarParts ScrollBarParts() const;
+    static constexpr int kHorzStep = 8;
+    ui::TScrollBarParts HorzBarParts() const;
+    // The header under a point: the column whose divider is within
+    // kDividerGrip pixels (Divider set), else the column under it; -1 for
+    // none. Spans index, not column number.
+    static constexpr int kDividerGrip = 3;
+    int HeaderHit(int x, bool& divider) const;
+    bool HeaderMouseDown(TShiftState shift, int x, int y);
+    bool HeaderMouseMove(int x);
+    bool HeaderMouseUp(int x);
+    // The header place a column dragged to x lands on.
+    int DropPlace(int x) const;
+    // A click on a row: the selection by the keys held.
+    void ClickRow(TUcListItem& item, TShiftState shift);
+    // Every item from the anchor to the index selected (the others too
+    // unless adding), the index focused.
+    void SelectRange(int index, bool adding);
+    // Space: the focused item's check box toggled, every selected one with it.
+    void ToggleChecks();
+    void MoveFocus(int index, TShiftState shift);
+    void DrawCheckBox(const TRect& box, bool checked);
     // The top row a person scrolls to: kept between the first and the last page.
     void ScrollTo(int top) { SetTopIndex(std::clamp(top, 0, LastTopIndex())); }
     // The row a key moves the focus to (perhaps out of range), or kNoTarget
@@ -172,6 +249,7 @@ private:
     static constexpr int kNoTarget = -2;
     int KeyTarget(uint16_t key) const;
     void DrawColumns(TUcListItem* item, const TRect& rect);
+    void DrawHeader();
     int CompareItems(TUcListItem* item1, TUcListItem* item2, int data);
 
     TUcListColumns FColumns{this};
@@ -179,8 +257,18 @@ private:
     std::unique_ptr<TUcListItem> FOwnerDataItem;
     bool FOwnerData = false;
     bool FMultiSelect = false;
+    bool FCheckboxes = false;
     int FTopIndex = 0;
+    int FLeftPos = 0;
     int FFocused = -1;
+    int FAnchor = -1;
+    // A press on the header: resizing the span's column, or a press on a
+    // column that becomes a move once dragged.
+    enum class THeaderPress { None, Resize, Press, Move };
+    THeaderPress FHeaderPress = THeaderPress::None;
+    int FHeaderSpan = -1;
+    int FHeaderGrip = 0;
+    bool FHeaderClick = false; // the click after a header press is dropped
     int FUpdateCount = 0;
     bool FFetching = false; // OnData fills the owner-data item
     TUcListItem* FEditing = nullptr;
@@ -188,6 +276,7 @@ private:
     WideString FSearchText;
     uint32_t FLastKeyTime = 0;
     ui::TScrollBarMouse FBarMouse{true};
+    ui::TScrollBarMouse FHorzBarMouse{false};
 };
 
 class TUcListView : public TUcCustomListView {

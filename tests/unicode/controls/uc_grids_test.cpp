@@ -127,6 +127,29 @@ TEST(UcStringGrid, ColumnAndRowViewsReadAndWriteTheCells) {
     EXPECT_THROW(column.Put(-1, u"z"), EStringListError);
 }
 
+// Cells of lost rows and columns go with them: the grid grown again shows
+// them empty, as it does for cells it never had.
+TEST(UcStringGrid, CellsOfRowsAndColumnsTheGridLostAreGoneWhenItGrowsAgain) {
+    TUcStringGrid grid(nullptr);
+    grid.SetColCount(5);
+    grid.SetRowCount(5);
+    int tag = 0;
+    grid.SetCells(1, 4, u"perdu");
+    grid.SetObjects(1, 4, &tag);
+    grid.SetCells(4, 1, u"aussi");
+    grid.SetCells(1, 2, u"gardé");
+    grid.SetRowCount(3);
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.Cells(1, 4), u"");
+    EXPECT_EQ(grid.Objects(1, 4), nullptr);
+    EXPECT_EQ(grid.Cells(4, 1), u"aussi") << "its row stayed";
+    grid.SetColCount(2);
+    grid.SetColCount(5);
+    EXPECT_EQ(grid.Cells(4, 1), u"");
+    EXPECT_EQ(grid.Cells(1, 2), u"gardé");
+    EXPECT_EQ(Texts(grid.Cols(1)), (std::vector<WideString>{u"", u"", u"gardé", u"", u""}));
+}
+
 TEST(UcStringGrid, AGreekLetterTypedOpensTheEditorWithItAndReturnSavesIt) {
     EditableGrid g;
     g.Grid->SetCells(1, 1, u"old");

@@ -31,6 +31,57 @@ void Fill(TUcListView& view, std::initializer_list<const char16_t*> captions) {
         view.AddItem(caption, nullptr);
 }
 
+// The pixels of a grab that differ from a colour, within a rectangle.
+int InkIn(TBitmap& image, const TRect& rect, TColor background = clWindow) {
+    int count = 0;
+    for (int y = rect.Top; y < rect.Bottom; ++y)
+        for (int x = rect.Left; x < rect.Right; ++x)
+            if (image.Canvas().Pixels(x, y) != ColorToRGB(background)) ++count;
+    return count;
+}
+
+TPoint Middle(const TRect& rect) {
+    return TPoint{(rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2};
+}
+
+// A press and release of the left button with keys held.
+void ClickWith(TControl& target, TPoint at, TShiftState shift) {
+    ui::SimulateMouseDown(target, TMouseButton::mbLeft, at.X, at.Y, shift);
+    ui::SimulateMouseUp(target, TMouseButton::mbLeft, at.X, at.Y, shift);
+}
+
+void Drag(TControl& target, TPoint from, TPoint to) {
+    ui::SimulateMouseDown(target, TMouseButton::mbLeft, from.X, from.Y);
+    ui::SimulateMouseMove(target, (from.X + to.X) / 2, (from.Y + to.Y) / 2);
+    ui::SimulateMouseMove(target, to.X, to.Y);
+    ui::SimulateMouseUp(target, TMouseButton::mbLeft, to.X, to.Y);
+}
+
+// A shown form with a report view of one column per caption, 60 pixels
+// wide each, and the items.
+struct ShownView {
+    TUcForm Form{nullptr};
+    TUcListView* View = new TUcListView(&Form);
+    ShownView(std::initializer_list<const char16_t*> columns,
+              std::initializer_list<const char16_t*> items, int width = 300) {
+        Form.SetBounds(0, 0, width + 40, 300);
+        View->SetParent(&Form);
+        View->SetBounds(0, 0, width, 200);
+        for (const char16_t* caption : columns) {
+            TUcListColumn* column = View->Columns().Add();
+            column->SetCaption(caption);
+            column->SetWidth(60);
+        }
+        Fill(*View, items);
+        Form.Show();
+    }
+    // The middle of an item's row, in the first column.
+    TPoint Row(int index) const {
+        const TRect rect = View->ItemRect(index);
+        return TPoint{30, (rect.Top + rect.Bottom) / 2};
+    }
+};
+
 TEST(UcListView, FindCaptionIsPartialOrWholeInclusiveOrAfterAndWrapsRound) {
     TUcListView view(nullptr);
     Fill(view, {u"Adelboden", u"Wengen", u"Adelboden 2", u"wengen", u"Zermatt"});
@@ -218,7 +269,7 @@ TEST(UcListView, OwnerDrawnRowsGoToOnDrawItemAndColumnsShowTheSubItems) {
     view->SetParent(&form);
     view->SetBounds(0, 0, 200, 19 + 17 * 2 + 8); // a header, two rows and a half
     view->Columns().Add()->SetWidth(100);
-    view->Columns().Add()->SetWidth(100);
+    view->Columns().Add()->SetWidth(80); // the columns fit beside the scroll bar
     for (int i = 0; i < 4; ++i) {
         view->AddItem(u"Ω", nullptr);
         view->Items().Item(i)->SubItems().Add(u"Ω");
@@ -444,6 +495,193 @@ TEST(UcListView, AScrollBarShowsWhileTheRowsOverflowAndReachesEveryRow) {
     EXPECT_EQ(ink(*ui::GrabImage(*view), width - ui::kScrollBarSize, width, 0, height), 0);
     EXPECT_EQ(view->ItemRect(0).Right, width);
     EXPECT_NE(view->GetItemAt(bar, 5), nullptr);
+}
+
+// A box ticked by a click on it and by Space, each change told by
+// OnItemChecked; the box is drawn, empty or ticked, and a click on it
+// selects nothing.
+TEST(UcListView, CheckBoxesTickByAClickAndBySpaceAndOnItemCheckedTellsEachChange) {
+    ShownView shown({u"Station"}, {u"Verbier", u"Nendaz", u"Veysonnaz"});
+    TUcListView& view = *shown.View;
+    view.SetCheckboxes(true);
+    std::vector<WideString> told;
+    view.OnItemChecked = [&](TObject*, TUcListItem* item) {
+        told.push_back(item->Caption() + (item->Checked() ? u" ✓" : u" ✗"));
+    };
+    const TRect box = view.CheckBoxRect(0);
+    ASSERT_FALSE(box.IsEmpty());
+    const TRect inside{box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2};
+    EXPECT_EQ(InkIn(*ui::GrabImage(view), inside), 0) << "an empty box";
+    EXPECT_GT(InkIn(*ui::GrabImage(view), TRect{box.Left, box.Top, box.Right, box.Top + 1}), 10)
+        << "its frame";
+
+    ui::SimulateClick(view, Middle(box).X, Middle(box).Y);
+    EXPECT_TRUE(view.Items().Item(0)->Checked());
+    EXPECT_EQ(view.Selected(), nullptr) << "the box is no part of the label";
+    EXPECT_GT(InkIn(*ui::GrabImage(view), inside), 8) << "the tick";
+
+    ui::SimulateClick(view, shown.Row(2).X, shown.Row(2).Y);
+    ASSERT_EQ(view.Selected(), view.Items().Item(2));
+    ui::SimulateKey(view, VK_SPACE);
+    EXPECT_TRUE(view.Items().Item(2)->Checked());
+    ui::SimulateText(view, u" "); // the character Space types searches nothing
+    EXPECT_EQ(view.GetSearchString(), u"");
+    ui::SimulateKey(view, VK_SPACE);
+    view.Items().Item(1)->SetChecked(true); // in code too
+    view.Items().Item(1)->SetChecked(true); // no change, no event
+    EXPECT_EQ(told,
+              (std::vector<WideString>{u"Verbier ✓", u"Veysonnaz ✓", u"Veysonnaz ✗", u"Nendaz ✓"}));
+}
+
+// Shift selects from the last item clicked, Ctrl toggles, Ctrl+Shift adds a
+// range, Shift with the keys stretches it; OnSelectItem tells every item
+// whose state changes, once.
+TEST(UcListView, ShiftSelectsRangesCtrlTogglesAndOnSelectItemTellsEachChange) {
+    ShownView shown({u"Piste"}, {u"A", u"B", u"C", u"D", u"E", u"F", u"G"});
+    TUcListView& view = *shown.View;
+    view.SetMultiSelect(true);
+    std::vector<WideString> told;
+    view.OnSelectItem = [&](TObject*, TUcListItem* item, bool selected) {
+        told.push_back((selected ? u"+" : u"-") + item->Caption());
+    };
+    const auto selected = [&] {
+        WideString text;
+        for (int i = 0; i < view.Items().Count(); ++i)
+            if (view.Items().Item(i)->Selected()) text += view.Items().Item(i)->Caption();
+        return text;
+    };
+    const TShiftState shift{.Shift = true}, ctrl{.Ctrl = true};
+    const TShiftState both{.Shift = true, .Ctrl = true};
+    const struct {
+        const char* What;
+        int Row;      // a click on the row; -1: the key
+        uint16_t Key; // with the keys held
+        TShiftState Held;
+        const char16_t* Selected;
+        const char16_t* Told;
+    } steps[] = {
+        {"a click", 1, 0, {}, u"B", u"+B"},
+        {"Shift", 4, 0, shift, u"BCDE", u"+C+D+E"},
+        {"Ctrl takes one out", 2, 0, ctrl, u"BDE", u"-C"},
+        {"Ctrl+Shift adds from it", 5, 0, both, u"BCDEF", u"+C+F"},
+        {"Shift from the same anchor", 0, 0, shift, u"ABC", u"+A-D-E-F"},
+        {"Shift+Down", -1, VK_DOWN, shift, u"BC", u"-A"},
+        {"Shift+End", -1, VK_END, shift, u"CDEFG", u"-B+D+E+F+G"},
+        {"a plain key", -1, VK_UP, {}, u"F", u"-C-D-E-G"},
+        {"a plain click", 3, 0, {}, u"D", u"-F+D"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.What);
+        told.clear();
+        if (step.Row >= 0)
+            ClickWith(view, shown.Row(step.Row), step.Held);
+        else
+            ui::SimulateKey(view, step.Key, step.Held);
+        EXPECT_EQ(selected(), step.Selected);
+        WideString joined;
+        for (const WideString& each : told)
+            joined += each;
+        EXPECT_EQ(joined, step.Told);
+    }
+    EXPECT_EQ(view.SelCount(), 1);
+    view.SetMultiSelect(false);
+    told.clear();
+    view.Items().Item(6)->SetSelected(true); // alone
+    EXPECT_EQ(selected(), u"G");
+    EXPECT_EQ(told, (std::vector<WideString>{u"-D", u"+G"}));
+}
+
+// A divider dragged widens its column, a double click on it sizes the
+// column to its texts, a click on a header is OnColumnClick, and a header
+// dragged elsewhere moves its column, texts and all.
+TEST(UcListView, HeaderDividersResizeAndAutoSizeAndHeadersClickAndMove) {
+    ShownView shown({u"Lieu", u"Pays", u"Alt."},
+                    {u"Saint-Moritz Corviglia", u"Wengen", u"Kitzbühel"});
+    TUcListView& view = *shown.View;
+    view.Items().Item(0)->SubItems().Add(u"Suisse");
+    view.Items().Item(0)->SubItems().Add(u"2486");
+    std::vector<int> clicked;
+    view.OnColumnClick = [&](TObject*, TUcListColumn* column) {
+        clicked.push_back(column->Index());
+    };
+    int dragged = 0, clicks = 0, downs = 0;
+    view.OnColumnDragged = [&](TObject*) { ++dragged; };
+    view.OnClick = [&](TObject*) { ++clicks; };
+    view.OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    const int header = 5;
+
+    Drag(view, TPoint{60, header}, TPoint{80, header});
+    EXPECT_EQ(view.Columns().Items(0)->Width(), 80);
+    EXPECT_EQ(view.Columns().Items(1)->Width(), 60);
+    {
+        const auto image = ui::GrabImage(view);
+        EXPECT_EQ(image->Canvas().Pixels(79, header + 2), ColorToRGB(clBtnShadow))
+            << "the divider where it was dropped";
+        EXPECT_EQ(image->Canvas().Pixels(59, header + 2), ColorToRGB(clBtnFace));
+    }
+    const int whole = view.StringWidth(u"Saint-Moritz Corviglia");
+    ASSERT_LT(80, whole) << "the caption is cut before";
+    ui::SimulateDoubleClick(view, 81, header);
+    EXPECT_GE(view.Columns().Items(0)->Width(), whole + 4);
+    EXPECT_LE(view.Columns().Items(0)->Width(), whole + 12);
+    EXPECT_EQ(view.Columns().Items(0)->Width(), view.ColumnContentWidth(0, true));
+    EXPECT_EQ(view.Selected(), nullptr) << "the header selects no row";
+    EXPECT_EQ(clicks + downs, 0) << "the rows hear nothing of the header";
+
+    const int pays = view.Columns().Items(0)->Width() + 30;
+    ui::SimulateClick(view, pays, header);
+    EXPECT_EQ(clicked, std::vector<int>{1});
+    Drag(view, TPoint{pays, header}, TPoint{pays + 70, header}); // no reordering: a press
+    EXPECT_EQ(view.Columns().Order(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(dragged, 0);
+
+    clicked.clear();
+    view.DragReorderColumns = true;
+    Drag(view, TPoint{pays, header}, TPoint{pays + 70, header});
+    EXPECT_EQ(view.Columns().Order(), (std::vector<int>{0, 2, 1}));
+    EXPECT_EQ(dragged, 1);
+    EXPECT_TRUE(clicked.empty()) << "a move is no click";
+    // The texts moved with their column: "Suisse" now right of "2486".
+    const auto spans = view.ColumnSpans();
+    ASSERT_EQ(spans.size(), 3u);
+    EXPECT_EQ(spans[1].Column, 2);
+    EXPECT_EQ(spans[2].Column, 1);
+    EXPECT_EQ(spans[2].Left, view.Columns().Items(0)->Width() + 60);
+    const auto image = ui::GrabImage(view);
+    const int row = view.ItemRect(0).Top;
+    EXPECT_GT(
+        InkIn(*image, TRect{spans[2].Left, row, spans[2].Right, row + view.RowHeight}, clWindow),
+        0);
+}
+
+// Columns wider than the view: a bar at the foot under the rows scrolls the
+// header and the rows together; a view wide enough has none.
+TEST(UcListView, AHorizontalBarShowsWhileTheColumnsOverflowAndScrollsThem) {
+    ShownView shown({u"Un", u"Deux", u"Trois", u"Quatre", u"Cinq"}, {u"ligne"}, 200);
+    TUcListView& view = *shown.View;
+    const int foot = view.ClientHeight() - ui::kScrollBarSize;
+    {
+        const auto image = ui::GrabImage(view);
+        EXPECT_GT(InkIn(*image, TRect{0, foot, 200, view.ClientHeight()}),
+                  200 * ui::kScrollBarSize / 2)
+            << "the bar in its band";
+    }
+    EXPECT_EQ(view.GetItemAt(30, foot + 4), nullptr) << "the bar is no row";
+    ui::SimulateClick(view, 200 - 4, foot + 8); // the right arrow
+    EXPECT_EQ(view.LeftPos(), 8);
+    EXPECT_EQ(view.ColumnSpans()[0].Left, -8);
+    Drag(view, TPoint{ui::kScrollBarSize + 4, foot + 8}, TPoint{200, foot + 8}); // the thumb
+    EXPECT_EQ(view.LeftPos(), 300 - 200);
+    EXPECT_EQ(view.ColumnSpans().back().Right, 200) << "the last column ends at the edge";
+    EXPECT_EQ(view.Selected(), nullptr);
+    {
+        // "Cinq" shows at the right, "Un" is gone at the left.
+        const auto image = ui::GrabImage(view);
+        EXPECT_GT(InkIn(*image, TRect{140, 0, 200, view.RowHeight}, clBtnFace), 0);
+    }
+    view.SetBounds(0, 0, 320, 200);
+    EXPECT_EQ(view.LeftPos(), 0);
+    EXPECT_EQ(InkIn(*ui::GrabImage(view), TRect{0, foot, 320, view.ClientHeight()}), 0);
 }
 
 } // namespace
