@@ -267,6 +267,11 @@ protected:
                 listKey = TListKey{key, announced->timestamp()};
             return false;
         }
+        // The mouse left one of our windows: no control is under it.
+        if (event->type() == QEvent::Leave && widget->isWindow()) {
+            ui::Guarded(Application, [] { Application->HintMouseMessage(nullptr, TPoint{}); });
+            return false;
+        }
         if (!IsInput(event->type())) return false;
         const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
         if (key && !resendingKey && FirstKeyReceiver(widget))

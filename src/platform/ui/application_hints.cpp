@@ -67,7 +67,9 @@ void TApplication::Notification(TComponent* component, TOperation operation) {
 void TApplication::HintMouseMessage(TControl* control, TPoint screenPoint) {
     FHintCursor = screenPoint;
     if (control == FMouseControl) return;
+    TControl* left = FMouseControl;
     SetMouseControl(control);
+    if (left) left->MouseLeave();
     CancelHint();
     if (ShowHint && control && control->ShowHint() && !GetHint(control).empty())
         ShowTimer().start(std::max(0, HintPause));

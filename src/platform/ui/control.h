@@ -135,6 +135,9 @@ public:
     virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
     virtual void Click();
     virtual void DblClick();
+    // The mouse left the control: its next move is over another control, or
+    // it left the window.
+    virtual void MouseLeave() {}
     // A dialog character (an accelerator key: Alt and a letter, or the
     // letter alone while the focused control takes no characters): true
     // when this control took it. None here; windowed controls offer it to

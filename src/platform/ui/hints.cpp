@@ -12,7 +12,7 @@ constexpr uint32_t kHintTextFlags = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
 class THintWidget : public TPaintedWidget {
 public:
     THintWidget() {
-        setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+        setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput);
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
     }

@@ -161,6 +161,39 @@ void TUcTreeNode::SetText(const WideString& text) {
     if (FOwner) FOwner->Changed();
 }
 
+TUcTreeNode* TUcTreeNode::NextBelow(const TUcTreeNode* at) const {
+    if (at->HasChildren()) return at->FChildren.front();
+    for (; at && at != this; at = at->FParent)
+        if (TUcTreeNode* next = at->getNextSibling()) return next;
+    return nullptr;
+}
+
+void TUcTreeNode::SetExpanded(bool expanded) {
+    if (expanded)
+        Expand(false);
+    else
+        Collapse(false);
+}
+
+void TUcTreeNode::Expand(bool recurse) {
+    // A loop over the subtree: no depth of nesting runs out of stack.
+    for (TUcTreeNode* node = this; node; node = recurse ? NextBelow(node) : nullptr) {
+        if (TUcCustomTreeView* view = TreeView())
+            view->ExpandNode(*node, true);
+        else
+            node->FExpanded = node->HasChildren();
+    }
+}
+
+void TUcTreeNode::Collapse(bool recurse) {
+    for (TUcTreeNode* node = this; node; node = recurse ? NextBelow(node) : nullptr) {
+        if (TUcCustomTreeView* view = TreeView())
+            view->ExpandNode(*node, false);
+        else
+            node->FExpanded = false;
+    }
+}
+
 TUcCustomTreeView* TUcTreeNode::TreeView() const { return FOwner ? FOwner->Owner() : nullptr; }
 
 int TUcTreeNode::Level() const {
@@ -211,12 +244,12 @@ TUcTreeNode* TUcTreeNode::GetPrev() const {
 
 bool TUcTreeNode::IsVisible() const {
     for (const TUcTreeNode* node = FParent; node && node->FParent; node = node->FParent)
-        if (!node->Expanded) return false;
+        if (!node->FExpanded) return false;
     return true;
 }
 
 TUcTreeNode* TUcTreeNode::GetNextVisible() const {
-    if (HasChildren() && Expanded) return FChildren.front();
+    if (HasChildren() && FExpanded) return FChildren.front();
     for (const TUcTreeNode* node = this; node->FParent; node = node->FParent)
         if (TUcTreeNode* sibling = node->getNextSibling()) return sibling;
     return nullptr;
@@ -225,7 +258,7 @@ TUcTreeNode* TUcTreeNode::GetNextVisible() const {
 TUcTreeNode* TUcTreeNode::GetPrevVisible() const {
     TUcTreeNode* node = getPrevSibling();
     if (!node) return FParent && FParent->FParent ? FParent : nullptr;
-    while (node->HasChildren() && node->Expanded)
+    while (node->HasChildren() && node->FExpanded)
         node = node->FChildren.back();
     return node;
 }

@@ -67,7 +67,15 @@ public:
     int32_t SelectedIndex = -1;
     int32_t StateIndex = -1;
     int32_t OverlayIndex = -1;
-    bool Expanded = false;
+    // Whether the children show. Expanding and collapsing in a view go
+    // through its OnExpanding and OnCollapsing (which may refuse) and are
+    // told by OnExpanded and OnCollapsed; a node without children does not
+    // expand. A collapse moves the view's selection out of the hidden nodes.
+    bool Expanded() const { return FExpanded; }
+    void SetExpanded(bool expanded);
+    // With recurse, every node below it too.
+    void Expand(bool recurse);
+    void Collapse(bool recurse);
 
     TUcTreeNodes* Owner() const { return FOwner; }
     TUcCustomTreeView* TreeView() const;
@@ -106,7 +114,11 @@ public:
 
 private:
     friend class TUcTreeNodes;
+    friend class TUcCustomTreeView;
+    // The node after `at` in traversal order within this node's subtree; none at its end.
+    TUcTreeNode* NextBelow(const TUcTreeNode* at) const;
     TUcTreeNodes* FOwner;
+    bool FExpanded = false;
     TUcTreeNode* FParent = nullptr;
     int FIndex = 0;
     std::vector<TUcTreeNode*> FChildren;

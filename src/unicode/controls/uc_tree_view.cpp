@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/graphics/colors.h"
+#include "platform/graphics/image_list.h"
 #include "platform/ui/ui_types.h"
 #include "unicode/controls/uc_label_editor.h"
 #include "unicode/controls/uc_tree_strings.h"
@@ -20,17 +21,29 @@ TUcCustomTreeView::~TUcCustomTreeView() {
     FEditing = nullptr;
     FSelected = nullptr;
     FTopItem = nullptr;
+    FAnchor = FDropTarget = nullptr;
+    FSelections.clear();
+    OnDeletion = nullptr; // the nodes go without telling a view that goes
 }
 
-void TUcCustomTreeView::NodesChanged() { Invalidate(); }
+void TUcCustomTreeView::NodesChanged() {
+    RowsChanged();
+    FLeftPos = std::min(FLeftPos, LastLeftPos());
+    Invalidate();
+}
 
-void TUcCustomTreeView::NodeDeleting(const TUcTreeNode& node) {
+void TUcCustomTreeView::NodeDeleting(TUcTreeNode& node) {
     if (FEditing == &node) {
         FEditing = nullptr;
         EndEdit(true);
     }
+    if (OnDeletion) OnDeletion(this, &node);
     if (FSelected == &node) FSelected = nullptr;
     if (FTopItem == &node) FTopItem = nullptr;
+    if (FAnchor == &node) FAnchor = nullptr;
+    if (FDropTarget == &node) FDropTarget = nullptr;
+    std::erase(FSelections, &node);
+    FTip.Hide();
 }
 
 void TUcCustomTreeView::ChooseNodeClass(TTreeNodeClass& nodeClass) {
@@ -53,11 +66,83 @@ void TUcCustomTreeView::CollectNodeTexts(TUcStringList& list) const {
 
 void TUcCustomTreeView::SetSelected(TUcTreeNode* node) {
     if (node && node->Owner() != &FNodes) return;
-    if (FSelected == node) return;
-    FSelected = node;
+    if (FSelected == node && FSelections.size() == (node ? 1u : 0u)) return;
+    FSelections.clear();
+    if (node) FSelections.push_back(node);
+    FAnchor = node;
+    FocusNode(node);
+}
+
+void TUcCustomTreeView::FocusNode(TUcTreeNode* node) {
     MakeVisible(node);
     Invalidate();
+    if (FSelected == node) return;
+    FSelected = node;
     if (OnChange) OnChange(this, node);
+}
+
+void TUcCustomTreeView::Select(TUcTreeNode* node, TShiftState shift) {
+    if (!node || node->Owner() != &FNodes) return;
+    if (!FMultiSelect || (!shift.Ctrl && !shift.Shift)) return SetSelected(node);
+    if (!shift.Shift) { // Ctrl: the node in or out
+        if (IsSelected(node))
+            std::erase(FSelections, node);
+        else
+            FSelections.push_back(node);
+        FAnchor = node;
+        return FocusNode(node);
+    }
+    if (!FAnchor || !FAnchor->IsVisible()) FAnchor = node;
+    if (!shift.Ctrl) FSelections.clear();
+    // The shown nodes from the anchor to the node, whichever comes first.
+    bool inside = false;
+    for (TUcTreeNode* at = FNodes.GetFirstNode(); at; at = at->GetNextVisible()) {
+        const bool end = at == FAnchor || at == node;
+        if (end || inside)
+            if (!IsSelected(at)) FSelections.push_back(at);
+        if (end && (inside || FAnchor == node)) break;
+        if (end) inside = true;
+    }
+    FocusNode(node);
+}
+
+void TUcCustomTreeView::SetMultiSelect(bool multiSelect) {
+    FMultiSelect = multiSelect;
+    if (!multiSelect) SetSelected(FSelected);
+}
+
+TUcTreeNode* TUcCustomTreeView::Selections(int index) const {
+    return index >= 0 && index < SelectionCount() ? FSelections[static_cast<size_t>(index)]
+                                                  : nullptr;
+}
+
+TUcTreeNode* TUcCustomTreeView::GetSelections(std::vector<TUcTreeNode*>& list) const {
+    list = FSelections;
+    return FSelected;
+}
+
+bool TUcCustomTreeView::IsSelected(const TUcTreeNode* node) const {
+    return node && std::find(FSelections.begin(), FSelections.end(), node) != FSelections.end();
+}
+
+void TUcCustomTreeView::SetDropTarget(TUcTreeNode* node) {
+    if (node && node->Owner() != &FNodes) node = nullptr;
+    if (FDropTarget == node) return;
+    FDropTarget = node;
+    Invalidate();
+}
+
+void TUcCustomTreeView::ExpandNode(TUcTreeNode& node, bool expand) {
+    if (expand ? node.FExpanded || !node.HasChildren() : !node.FExpanded) return;
+    bool allow = true;
+    if (expand && OnExpanding) OnExpanding(this, &node, allow);
+    if (!expand && OnCollapsing) OnCollapsing(this, &node, allow);
+    if (!allow) return;
+    node.FExpanded = expand;
+    if (!expand) SelectionCollapsed(node);
+    NodesChanged();
+    if (expand && OnExpanded) OnExpanded(this, &node);
+    if (!expand && OnCollapsed) OnCollapsed(this, &node);
 }
 
 TUcTreeNode* TUcCustomTreeView::TopItem() const {
@@ -72,7 +157,7 @@ void TUcCustomTreeView::SetTopItem(TUcTreeNode* node) {
 
 int TUcCustomTreeView::RowOf(const TUcTreeNode& node) const {
     const int height = std::max(RowHeight, 1);
-    const int rows = (ClientHeight() + height - 1) / height; // the last one perhaps in part
+    const int rows = (RowsBottom() + height - 1) / height; // the last one perhaps in part
     int row = 0;
     for (const TUcTreeNode* at = TopItem(); at && row < rows; at = at->GetNextVisible(), ++row)
         if (at == &node) return row;
@@ -82,8 +167,8 @@ int TUcCustomTreeView::RowOf(const TUcTreeNode& node) const {
 void TUcCustomTreeView::MakeVisible(TUcTreeNode* node) {
     if (!node) return;
     for (TUcTreeNode* parent = node->Parent(); parent; parent = parent->Parent())
-        parent->Expanded = true;
-    const int rows = std::max(ClientHeight() / std::max(RowHeight, 1), 1);
+        parent->Expand(false);
+    const int rows = FullRows();
     const int row = RowOf(*node);
     if (row >= 0 && row < rows) return;
     // Above the top item: it becomes the top; below the rows: the last row.
@@ -102,7 +187,65 @@ void TUcCustomTreeView::MakeVisible(TUcTreeNode* node) {
 }
 
 int TUcCustomTreeView::FullRows() const {
-    return std::max(ClientHeight() / std::max(RowHeight, 1), 1);
+    return std::max(RowsBottom() / std::max(RowHeight, 1), 1);
+}
+
+TUcCustomTreeView::TBars TUcCustomTreeView::Bars() const {
+    TBars bars;
+    const int widest = WidestRow();
+    const int shown = ShownCount();
+    const int rowHeight = std::max(RowHeight, 1);
+    bars.Horz = widest > Width();
+    bars.Vert =
+        shown > std::max((ClientHeight() - (bars.Horz ? ui::kScrollBarSize : 0)) / rowHeight, 1);
+    // The vertical bar narrows the rows: the widest may overflow them now.
+    if (bars.Vert && !bars.Horz) bars.Horz = widest > Width() - ui::kScrollBarSize;
+    return bars;
+}
+
+int TUcCustomTreeView::RowsBottom() const {
+    return std::max(ClientHeight() - (Bars().Horz ? ui::kScrollBarSize : 0), 0);
+}
+
+int TUcCustomTreeView::ImagesWidth() const {
+    return (StateImages ? StateImages->Width() : 0) + (Images ? Images->Width() + 2 : 0);
+}
+
+int TUcCustomTreeView::WidestRow() const {
+    if (FWidestRow >= 0 && FWidestIndent == Indent) return FWidestRow;
+    auto& canvas = const_cast<TUcCustomTreeView*>(this)->Canvas();
+    canvas.Font().Assign(&Font());
+    int widest = 0;
+    for (const TUcTreeNode* node = FNodes.GetFirstNode(); node; node = node->GetNextVisible())
+        widest = std::max(widest, (node->Level() + 1) * Indent + canvas.TextWidth(node->Text()));
+    FWidestRow = widest > 0 ? widest + ImagesWidth() + 6 : 0;
+    FWidestIndent = Indent;
+    return FWidestRow;
+}
+
+void TUcCustomTreeView::SetLeftPos(int left) {
+    left = std::clamp(left, 0, LastLeftPos());
+    if (left == FLeftPos) return;
+    FLeftPos = left;
+    FTip.Hide();
+    Invalidate();
+}
+
+void TUcCustomTreeView::BoundsChanged() {
+    TUcWideControl<TCustomControl>::BoundsChanged();
+    FLeftPos = std::min(FLeftPos, LastLeftPos());
+}
+
+void TUcCustomTreeView::FontChanged() {
+    RowsChanged();
+    TUcWideControl<TCustomControl>::FontChanged();
+}
+
+ui::TScrollBarParts TUcCustomTreeView::HorzBarParts() const {
+    const auto steps = [](int pixels) { return (pixels + kHorzStep - 1) / kHorzStep; };
+    return ui::LayoutScrollBar(TRect{0, RowsBottom(), ItemsWidth(), ClientHeight()}, false, 0,
+                               steps(LastLeftPos()), steps(FLeftPos),
+                               std::max(ItemsWidth() / kHorzStep, 1), steps(WidestRow()));
 }
 
 int TUcCustomTreeView::ShownCount() const {
@@ -126,7 +269,7 @@ int TUcCustomTreeView::ItemsWidth() const {
 ui::TScrollBarParts TUcCustomTreeView::ScrollBarParts() const {
     const int count = ShownCount();
     const int last = std::max(count - FullRows(), 0);
-    return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), ClientHeight()}, true, 0, last,
+    return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), RowsBottom()}, true, 0, last,
                                std::clamp(ShownIndexOf(TopItem()), 0, last), FullRows(), count);
 }
 
@@ -139,7 +282,7 @@ void TUcCustomTreeView::ScrollTo(int row) {
 }
 
 TUcTreeNode* TUcCustomTreeView::GetNodeAt(int x, int y) const {
-    if (x < 0 || x >= ItemsWidth() || y < 0) return nullptr;
+    if (x < 0 || x >= ItemsWidth() || y < 0 || y >= RowsBottom()) return nullptr;
     TUcTreeNode* node = TopItem();
     for (int row = y / std::max(RowHeight, 1); node && row > 0; --row)
         node = node->GetNextVisible();
@@ -149,44 +292,50 @@ TUcTreeNode* TUcCustomTreeView::GetNodeAt(int x, int y) const {
 TRect TUcCustomTreeView::LabelRect(const TUcTreeNode& node) const {
     const int row = RowOf(node);
     if (row < 0) return TRect{};
-    const int left = (node.Level() + 1) * Indent;
+    const int left = RowLeft(node) + Indent + ImagesWidth();
     return TRect{left, row * RowHeight, ItemsWidth(), (row + 1) * RowHeight};
 }
 
 void TUcCustomTreeView::FullExpand() {
-    FNodes.ForEach([](TUcTreeNode& node, int) { node.Expanded = node.HasChildren(); });
+    for (TUcTreeNode* node = FNodes.GetFirstNode(); node; node = node->getNextSibling())
+        node->Expand(true);
     Invalidate();
 }
 
 void TUcCustomTreeView::FullCollapse() {
-    FNodes.ForEach([](TUcTreeNode& node, int) { node.Expanded = false; });
-    TUcTreeNode* top = FSelected;
-    while (top && top->Parent())
-        top = top->Parent();
-    SetSelected(top);
+    for (TUcTreeNode* node = FNodes.GetFirstNode(); node; node = node->getNextSibling())
+        node->Collapse(true);
     Invalidate();
 }
 
-void TUcCustomTreeView::Collapse(TUcTreeNode& node) {
-    node.Expanded = false;
-    // A selection that no longer shows goes to the node collapsed.
-    for (TUcTreeNode* parent = FSelected ? FSelected->Parent() : nullptr; parent;
-         parent = parent->Parent())
-        if (parent == &node) SetSelected(&node);
-    Invalidate();
+void TUcCustomTreeView::SelectionCollapsed(TUcTreeNode& node) {
+    const auto below = [&node](const TUcTreeNode* at) {
+        for (const TUcTreeNode* parent = at ? at->Parent() : nullptr; parent;
+             parent = parent->Parent())
+            if (parent == &node) return true;
+        return false;
+    };
+    const bool focusHidden = below(FSelected);
+    std::erase_if(FSelections, below);
+    if (below(FAnchor)) FAnchor = &node;
+    if (below(FDropTarget)) FDropTarget = nullptr;
+    if (!focusHidden) return;
+    // The focus that no longer shows goes to the node collapsed.
+    if (!IsSelected(&node)) FSelections.push_back(&node);
+    FocusNode(&node);
 }
 
 TUcTreeNode* TUcCustomTreeView::LastVisible() const {
     TUcTreeNode* node = FNodes.GetFirstNode();
     while (node && node->getNextSibling())
         node = node->getNextSibling();
-    while (node && node->Expanded && node->HasChildren())
+    while (node && node->Expanded() && node->HasChildren())
         node = node->GetLastChild();
     return node;
 }
 
 TUcTreeNode* TUcCustomTreeView::PageFrom(TUcTreeNode* node, bool down) const {
-    const int page = std::max(ClientHeight() / std::max(RowHeight, 1) - 1, 1);
+    const int page = std::max(FullRows() - 1, 1);
     for (int row = 0; node && row < page; ++row) {
         TUcTreeNode* next = down ? node->GetNextVisible() : node->GetPrevVisible();
         if (!next) break;
@@ -289,69 +438,151 @@ void TUcCustomTreeView::PaintControl() {
     TCanvas& canvas = Canvas();
     canvas.Brush().SetColor(Color());
     canvas.FillRect(ClientRect());
-    const int width = ItemsWidth();
     int top = 0;
     for (TUcTreeNode* node = TopItem(); node && top < ClientHeight();
-         node = node->GetNextVisible(), top += RowHeight) {
-        const int level = node->Level();
-        canvas.Font().Assign(&Font());
-        canvas.Brush().SetColor(Color());
-        if (node->HasChildren()) {
-            TRect sign{level * Indent, top, (level + 1) * Indent, top + RowHeight};
-            canvas.DrawText(node->Expanded ? u"-" : u"+", sign,
-                            DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
-        }
-        TRect label{(level + 1) * Indent, top, width, top + RowHeight};
-        if (node == FSelected) {
-            canvas.Brush().SetColor(clHighlight);
-            canvas.Font().SetColor(clHighlightText);
-            label.Right = std::min(label.Left + canvas.TextWidth(node->Text()) + 4, width);
-            canvas.FillRect(label);
-        }
-        label.Left += 2;
-        canvas.DrawText(node->Text(), label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+         node = node->GetNextVisible(), top += RowHeight)
+        DrawNode(*node, top);
+    const TBars bars = Bars();
+    if (bars.Vert) ui::DrawScrollBar(canvas, ScrollBarParts(), true);
+    if (bars.Horz) ui::DrawScrollBar(canvas, HorzBarParts(), false);
+    if (bars.Vert && bars.Horz) { // the corner between them
+        canvas.Brush().SetColor(clBtnFace);
+        canvas.FillRect(TRect{ItemsWidth(), RowsBottom(), Width(), ClientHeight()});
     }
-    if (ShowsScrollBar()) ui::DrawScrollBar(canvas, ScrollBarParts(), true);
+}
+
+void TUcCustomTreeView::DrawNode(TUcTreeNode& node, int top) {
+    TCanvas& canvas = Canvas();
+    const int width = ItemsWidth();
+    const int left = RowLeft(node);
+    canvas.Font().Assign(&Font());
+    canvas.Brush().SetColor(Color());
+    if (node.HasChildren()) {
+        TRect sign{left, top, left + Indent, top + RowHeight};
+        canvas.DrawText(node.Expanded() ? u"-" : u"+", sign,
+                        DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_NOPREFIX);
+    }
+    const bool selected = FDropTarget ? &node == FDropTarget : IsSelected(&node);
+    int x = left + Indent;
+    if (StateImages) {
+        if (node.StateIndex >= 0 && node.StateIndex < StateImages->Count())
+            StateImages->Draw(&canvas, x, top + (RowHeight - StateImages->Height()) / 2,
+                              node.StateIndex);
+        x += StateImages->Width();
+    }
+    if (Images) {
+        if (OnGetImageIndex) OnGetImageIndex(this, &node);
+        if (&node == FSelected && OnGetSelectedIndex) OnGetSelectedIndex(this, &node);
+        const int index = &node == FSelected ? node.SelectedIndex : node.ImageIndex;
+        if (index >= 0 && index < Images->Count())
+            Images->Draw(&canvas, x + 1, top + (RowHeight - Images->Height()) / 2, index);
+        x += Images->Width() + 2;
+    }
+    TRect label{x, top, width, top + RowHeight};
+    if (selected) {
+        canvas.Brush().SetColor(clHighlight);
+        canvas.Font().SetColor(clHighlightText);
+        label.Right = std::min(label.Left + canvas.TextWidth(node.Text()) + 4, width);
+        canvas.FillRect(label);
+    }
+    label.Left += 2;
+    canvas.DrawText(node.Text(), label, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void TUcCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    FTip.Hide();
     int top = ShownIndexOf(TopItem());
-    if (FBarMouse.Down(ShowsScrollBar(), ScrollBarParts(), button, TPoint{x, y}, top)) {
+    if (FBarMouse.Down(Bars().Vert, ScrollBarParts(), button, TPoint{x, y}, top)) {
         ScrollTo(top); // the bar is no part of the rows: no mouse events
+        return;
+    }
+    int left = 0;
+    if (FHorzBarMouse.Down(Bars().Horz, HorzBarParts(), button, TPoint{x, y}, left)) {
+        SetLeftPos(left * kHorzStep);
         return;
     }
     TUcWideControl<TCustomControl>::MouseDown(button, shift, x, y);
     if (button != TMouseButton::mbLeft) return;
     TUcTreeNode* node = GetNodeAt(x, y);
     if (!node) return;
-    const int level = node->Level();
-    if (node->HasChildren() && x >= level * Indent && x < (level + 1) * Indent) {
-        if (node->Expanded) // the sign before the label
-            Collapse(*node);
-        else
-            node->Expanded = true;
-        Invalidate();
+    const int sign = RowLeft(*node);
+    if (node->HasChildren() && x >= sign && x < sign + Indent) {
+        node->SetExpanded(!node->Expanded()); // the sign before the label
         return;
     }
-    SetSelected(node);
+    Select(node, shift);
+    FDrag.Press(TPoint{x, y});
+}
+
+void TUcCustomTreeView::BeginDrag(bool immediate) {
+    FDrag.Allow(immediate);
+    if (FDrag.Dragging()) DragOverAt(-1, -1, TDragState::dsDragEnter);
+}
+
+void TUcCustomTreeView::DragOverAt(int x, int y, TDragState state) {
+    TUcTreeNode* node = GetNodeAt(x, y);
+    bool accept = false;
+    if (OnDragOver) {
+        accept = true;
+        OnDragOver(this, this, x, y, state, accept);
+    }
+    FDrag.Accepted = accept;
+    SetDropTarget(accept && state != TDragState::dsDragLeave ? node : nullptr);
+}
+
+void TUcCustomTreeView::EndDrag(int x, int y, bool drop) {
+    const bool dropped = drop && FDrag.Accepted;
+    FDrag.End();
+    if (dropped && OnDragDrop) OnDragDrop(this, this, x, y); // DropTarget still marked
+    SetDropTarget(nullptr);
+    if (OnEndDrag) OnEndDrag(this, dropped ? this : nullptr, x, y);
+}
+
+void TUcCustomTreeView::FollowTip(int x, int y) {
+    TUcTreeNode* node = ToolTips && !FDrag.Dragging() ? GetNodeAt(x, y) : nullptr;
+    if (!node) return FTip.Hide();
+    TRect label = LabelRect(*node);
+    if (x < label.Left) return FTip.Hide();
+    Canvas().Font().Assign(&Font());
+    const int needed = Canvas().TextWidth(node->Text()) + 4;
+    label.Right = std::min(label.Right, label.Left + needed);
+    FTip.Follow(*this, label, node->Text(), label.Left + needed > ItemsWidth());
 }
 
 void TUcCustomTreeView::MouseMove(TShiftState shift, int x, int y) {
     if (int top = 0; FBarMouse.Move(ScrollBarParts(), TPoint{x, y}, top)) return ScrollTo(top);
+    if (int left = 0; FHorzBarMouse.Move(HorzBarParts(), TPoint{x, y}, left))
+        return SetLeftPos(left * kHorzStep);
+    if (shift.Left && FDrag.Starts(TPoint{x, y}, DragMode))
+        return DragOverAt(x, y, TDragState::dsDragEnter);
+    if (FDrag.Dragging()) return DragOverAt(x, y, TDragState::dsDragMove);
+    FollowTip(x, y);
     TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
 }
 
 void TUcCustomTreeView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
-    if (FBarMouse.Up(button)) return;
+    if (FBarMouse.Up(button) || FHorzBarMouse.Up(button)) return;
+    if (button == TMouseButton::mbLeft && FDrag.Dragging()) {
+        EndDrag(x, y, true);
+        return;
+    }
+    if (button == TMouseButton::mbLeft) FDrag.End();
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
 }
 
+void TUcCustomTreeView::MouseLeave() {
+    FTip.Hide();
+    TUcWideControl<TCustomControl>::MouseLeave();
+}
+
 void TUcCustomTreeView::Click() {
-    if (FBarMouse.TakeClick()) return;
+    const bool bar = FBarMouse.TakeClick();
+    if (FHorzBarMouse.TakeClick() || bar) return;
     TUcWideControl<TCustomControl>::Click();
 }
 
 bool TUcCustomTreeView::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    FTip.Hide();
     if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
     ScrollTo(std::max(ShownIndexOf(TopItem()), 0) + (delta < 0 ? 3 : -3));
     return true;
@@ -359,41 +590,53 @@ bool TUcCustomTreeView::MouseWheel(TShiftState shift, int delta, int x, int y) {
 
 void TUcCustomTreeView::DblClick() {
     TUcWideControl<TCustomControl>::DblClick();
-    if (FSelected && FSelected->HasChildren()) {
-        FSelected->Expanded = !FSelected->Expanded;
-        Invalidate();
-    }
+    if (FSelected && FSelected->HasChildren()) FSelected->SetExpanded(!FSelected->Expanded());
+}
+
+void TUcCustomTreeView::MoveTo(TUcTreeNode* node, TShiftState shift) {
+    if (!node) return;
+    if (FMultiSelect && shift.Shift)
+        Select(node, TShiftState{.Shift = true});
+    else
+        SetSelected(node);
 }
 
 void TUcCustomTreeView::KeyDown(uint16_t& key, TShiftState shift) {
     TUcWideControl<TCustomControl>::KeyDown(key, shift);
+    FTip.Hide();
+    if (key == VK_ESCAPE && FDrag.Dragging()) {
+        DragOverAt(-1, -1, TDragState::dsDragLeave);
+        EndDrag(-1, -1, false);
+        key = 0;
+        return;
+    }
     TUcTreeNode* node = FSelected;
     switch (key) {
     case VK_F2:
         EditNode(node);
         break;
     case VK_UP:
-        SetSelected(node ? node->GetPrevVisible() : TopItem());
+        MoveTo(node ? node->GetPrevVisible() : TopItem(), shift);
         break;
     case VK_DOWN:
-        SetSelected(node ? node->GetNextVisible() : TopItem());
+        MoveTo(node ? node->GetNextVisible() : TopItem(), shift);
         break;
     case VK_HOME:
-        SetSelected(FNodes.GetFirstNode());
+        MoveTo(FNodes.GetFirstNode(), shift);
         break;
     case VK_END:
-        SetSelected(LastVisible());
+        MoveTo(LastVisible(), shift);
         break;
     case VK_NEXT:
     case VK_PRIOR:
-        SetSelected(PageFrom(node ? node : TopItem(), key == VK_NEXT));
+        MoveTo(PageFrom(node ? node : TopItem(), key == VK_NEXT), shift);
         break;
     case VK_RIGHT:
-        if (node && node->HasChildren()) node->Expanded = true;
+        if (node) node->Expand(false);
         break;
     case VK_LEFT:
-        if (node && node->Expanded)
-            Collapse(*node);
+        if (node && node->Expanded())
+            node->Collapse(false);
         else if (node && node->Level() > 0)
             SetSelected(node->Parent());
         break;

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/image_list.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "support/scroll_bar_steps.h"
@@ -449,7 +451,7 @@ TEST(UcTreeView, NextToSelectTextsSignClicksAndTheWheel) {
     form.Show();
     view->SetTopItem(top);
     ui::SimulateClick(*view, 5, 2); // the sign before the label collapses
-    EXPECT_FALSE(top->Expanded);
+    EXPECT_FALSE(top->Expanded());
     EXPECT_EQ(view->GetNodeAt(40, view->RowHeight + 1), nodes.GetNodeFromIndex(2));
     ui::SimulateWheel(*view, -120, 40, 10);
     EXPECT_EQ(view->TopItem(), nodes.GetNodeFromIndex(4));
@@ -472,7 +474,7 @@ TEST(UcTreeView, ACollapseThatHidesTheSelectionSelectsTheNodeAndPageKeysMoveTheS
     view->SetSelected(second); // expands its parents
     view->SetTopItem(top);
     ui::SimulateClick(*view, 5, 2); // the sign before the top label
-    EXPECT_FALSE(top->Expanded);
+    EXPECT_FALSE(top->Expanded());
     EXPECT_EQ(view->Selected(), top);
     const struct {
         uint16_t Key;
@@ -508,7 +510,7 @@ TEST(UcTreeView, RowsAreIndentedPerLevelWithTheSelectedLabelHighlighted) {
     view->Items().Add(top, u"hidden below the rows");
     view->Items().Add(top, u"Ω");
     view->SetSelected(top->getFirstChild()); // expands its parent
-    EXPECT_TRUE(top->Expanded);
+    EXPECT_TRUE(top->Expanded());
     form.Show();
     const auto image = ui::GrabImage(*view);
     const int row = view->RowHeight;
@@ -545,7 +547,7 @@ TEST(UcTreeView, AScrollBarShowsWhileTheRowsOverflowAndReachesEveryRow) {
     TUcTreeNode* parent = nodes.AddChild(nullptr, u"parent");
     for (int i = 0; i < 4; ++i)
         nodes.AddChild(parent, u"child");
-    parent->Expanded = true;
+    parent->SetExpanded(true);
     for (int i = 0; i < 25; ++i)
         nodes.Add(nullptr, u"node");
     std::vector<TUcTreeNode*> shown; // the rows in order
@@ -588,6 +590,319 @@ TEST(UcTreeView, AScrollBarShowsWhileTheRowsOverflowAndReachesEveryRow) {
         EXPECT_EQ(image->Canvas().Pixels(bar, y), ColorToRGB(clWindow)) << y;
     EXPECT_EQ(view->LabelRect(*parent).Right, width);
     EXPECT_NE(view->GetNodeAt(bar, 5), nullptr);
+}
+
+// A shown tree in a form, 200 x 200, and a person's clicks on its labels.
+struct ShownTree {
+    TUcForm Form{nullptr};
+    TUcTreeView* View = new TUcTreeView(&Form);
+    explicit ShownTree(int width = 200) {
+        Form.SetBounds(0, 0, width + 40, 260);
+        View->SetParent(&Form);
+        View->SetBounds(0, 0, width, 200);
+        Form.Show();
+    }
+    TPoint Label(const TUcTreeNode& node) const {
+        const TRect label = View->LabelRect(node);
+        return TPoint{label.Left + 5, (label.Top + label.Bottom) / 2};
+    }
+    void Click(const TUcTreeNode& node, TShiftState shift = {}) {
+        const TPoint at = Label(node);
+        ui::SimulateMouseDown(*View, TMouseButton::mbLeft, at.X, at.Y, shift);
+        ui::SimulateMouseUp(*View, TMouseButton::mbLeft, at.X, at.Y, shift);
+    }
+    TColor PixelAt(TPoint at) { return ui::GrabImage(*View)->Canvas().Pixels(at.X, at.Y); }
+    // The colour behind a label's text: its first pixel.
+    TColor LabelColor(const TUcTreeNode& node) {
+        const TRect label = View->LabelRect(node);
+        return PixelAt(TPoint{label.Left + 1, label.Top + 1});
+    }
+};
+
+WideString TextsOf(const std::vector<TUcTreeNode*>& nodes) {
+    WideString texts;
+    for (const TUcTreeNode* node : nodes)
+        texts += node->Text();
+    return texts;
+}
+
+// Three nodes chosen with Ctrl come back through Selections in the order
+// chosen and show highlighted; Shift selects the shown nodes from the
+// anchor, Ctrl+Shift adds them, and a collapse takes the hidden ones out.
+TEST(UcTreeView, CtrlAndShiftClicksSelectSeveralNodesReadBackThroughSelections) {
+    ShownTree shown;
+    TUcTreeView& view = *shown.View;
+    view.SetMultiSelect(true);
+    TUcTreeNodes& nodes = view.Items();
+    TUcTreeNode* a = nodes.AddChild(nullptr, u"a");
+    TUcTreeNode* b = nodes.Add(nullptr, u"b");
+    TUcTreeNode* b1 = nodes.AddChild(b, u"1");
+    nodes.AddChild(b, u"2");
+    TUcTreeNode* c = nodes.Add(nullptr, u"c");
+    TUcTreeNode* d = nodes.Add(nullptr, u"d");
+    b->Expand(false);
+    const TShiftState ctrl{.Ctrl = true}, shift{.Shift = true};
+    const auto selections = [&] {
+        WideString texts;
+        for (int i = 0; i < view.SelectionCount(); ++i)
+            texts += view.Selections(i)->Text();
+        return texts;
+    };
+    shown.Click(*a);
+    shown.Click(*b1, ctrl);
+    shown.Click(*d, ctrl);
+    EXPECT_EQ(selections(), u"a1d");
+    std::vector<TUcTreeNode*> list;
+    EXPECT_EQ(view.GetSelections(list), d);
+    EXPECT_EQ(TextsOf(list), u"a1d");
+    for (TUcTreeNode* node : {a, b1, d})
+        EXPECT_EQ(shown.LabelColor(*node), ColorToRGB(clHighlight)) << node->Index();
+    EXPECT_EQ(shown.LabelColor(*b), ColorToRGB(clWindow));
+
+    const struct {
+        const char* What;
+        TUcTreeNode* Node; // clicked; none: Shift+Down
+        TShiftState Held;
+        const char16_t* Selections;
+    } steps[] = {
+        {"Ctrl takes one out", b1, ctrl, u"ad"},
+        {"Shift from it", c, shift, u"12c"},
+        {"Ctrl+Shift adds", a, TShiftState{.Shift = true, .Ctrl = true}, u"12cab"},
+        {"Shift+Down", nullptr, shift, u"b1"},
+        {"a plain click", d, {}, u"d"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.What);
+        if (step.Node)
+            shown.Click(*step.Node, step.Held);
+        else
+            ui::SimulateKey(view, VK_DOWN, step.Held);
+        EXPECT_EQ(selections(), step.Selections);
+    }
+    shown.Click(*c);
+    shown.Click(*b1, ctrl);
+    view.Items().GetFirstNode()->getNextSibling()->Collapse(false); // b: 1 and 2 hidden
+    EXPECT_EQ(selections(), u"cb") << "the hidden focus went to b";
+    EXPECT_EQ(view.Selected(), b);
+    view.SetMultiSelect(false);
+    EXPECT_EQ(selections(), u"b");
+    shown.Click(*d, ctrl); // one at a time again
+    EXPECT_EQ(selections(), u"d");
+}
+
+// Expanding and collapsing in code or by a person go through the events,
+// which may refuse; a collapse moves the selection out of the branch and
+// the rows go at once; every node deleted is told.
+TEST(UcTreeView, ExpandAndCollapseGoThroughTheirEventsAndDeletionTellsEachNode) {
+    ShownTree shown;
+    TUcTreeView& view = *shown.View;
+    TUcTreeNodes& nodes = view.Items();
+    TUcTreeNode* top = nodes.AddChild(nullptr, u"top");
+    TUcTreeNode* c1 = nodes.AddChild(top, u"c1");
+    TUcTreeNode* g = nodes.AddChild(c1, u"g");
+    nodes.AddChild(top, u"c2");
+    std::vector<WideString> told;
+    WideString refused;
+    view.OnExpanding = [&](TObject*, TUcTreeNode* node, bool& allow) {
+        told.push_back(u"expanding " + node->Text());
+        allow = node->Text() != refused;
+    };
+    view.OnExpanded = [&](TObject*, TUcTreeNode* node) {
+        told.push_back(u"expanded " + node->Text());
+    };
+    view.OnCollapsing = [&](TObject*, TUcTreeNode* node, bool& allow) {
+        told.push_back(u"collapsing " + node->Text());
+        allow = node->Text() != refused;
+    };
+    view.OnCollapsed = [&](TObject*, TUcTreeNode* node) {
+        told.push_back(u"collapsed " + node->Text());
+    };
+    view.SetSelected(g); // its parents expand
+    EXPECT_EQ(told, (std::vector<WideString>{u"expanding c1", u"expanded c1", u"expanding top",
+                                             u"expanded top"}));
+    EXPECT_EQ(shown.LabelColor(*g), ColorToRGB(clHighlight));
+    told.clear();
+    top->SetExpanded(false);
+    EXPECT_EQ(told, (std::vector<WideString>{u"collapsing top", u"collapsed top"}));
+    EXPECT_EQ(view.Selected(), top);
+    EXPECT_FALSE(top->Expanded());
+    EXPECT_TRUE(c1->Expanded()) << "a branch keeps its own state";
+    const TColor below = shown.PixelAt(TPoint{60, view.RowHeight + 8});
+    EXPECT_EQ(below, ColorToRGB(clWindow)) << "the rows below top are gone";
+
+    told.clear();
+    refused = u"c1";
+    c1->Collapse(false); // refused
+    EXPECT_TRUE(c1->Expanded());
+    top->Expand(true);
+    EXPECT_EQ(told, (std::vector<WideString>{u"collapsing c1", u"expanding top", u"expanded top"}))
+        << "c1 expanded already, g and c2 have no children";
+    told.clear();
+    ui::SimulateKey(view, VK_LEFT); // top selected: collapses
+    ui::SimulateKey(view, VK_RIGHT);
+    EXPECT_EQ(told, (std::vector<WideString>{u"collapsing top", u"collapsed top", u"expanding top",
+                                             u"expanded top"}));
+    g->Expand(false); // no children: nothing
+    EXPECT_FALSE(g->Expanded());
+
+    std::vector<WideString> deleted;
+    view.OnDeletion = [&](TObject*, TUcTreeNode* node) { deleted.push_back(node->Text()); };
+    top->Delete();
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ(deleted, (std::vector<WideString>{u"c1", u"c2", u"g", u"top"}));
+    EXPECT_EQ(view.Selected(), nullptr);
+}
+
+// Images drawn before the labels: OnGetImageIndex chooses a node's image as
+// it is drawn, OnGetSelectedIndex the selected node's.
+TEST(UcTreeView, ImagesFromOnGetImageIndexAndOnGetSelectedIndexAreDrawnBeforeTheLabels) {
+    ShownTree shown;
+    TUcTreeView& view = *shown.View;
+    TImageList images;
+    for (const TColor color : {clRed, clBlue}) {
+        TBitmap image;
+        image.SetSize(16, 16);
+        image.Canvas().Brush().SetColor(color);
+        image.Canvas().FillRect(TRect{0, 0, 16, 16});
+        images.Add(&image, nullptr);
+    }
+    TUcTreeNode* plain = view.Items().AddChild(nullptr, u"plain");
+    TUcTreeNode* chosen = view.Items().Add(nullptr, u"chosen");
+    view.Images = &images;
+    int asked = 0;
+    view.OnGetImageIndex = [&](TObject*, TUcTreeNode* node) {
+        ++asked;
+        node->ImageIndex = 0;
+    };
+    view.OnGetSelectedIndex = [](TObject*, TUcTreeNode* node) { node->SelectedIndex = 1; };
+    view.SetSelected(chosen);
+    const TRect label = view.LabelRect(*plain);
+    EXPECT_EQ(label.Left, view.Indent + 16 + 2);
+    const auto image = ui::GrabImage(view);
+    const int x = view.Indent + 8;
+    EXPECT_EQ(image->Canvas().Pixels(x, view.RowHeight / 2), ColorToRGB(clRed));
+    EXPECT_EQ(image->Canvas().Pixels(x, view.RowHeight + view.RowHeight / 2), ColorToRGB(clBlue));
+    EXPECT_GE(asked, 2);
+}
+
+// A node dragged onto another: the node under the mouse is the drop target,
+// drawn selected, while OnDragOver accepts it; the release there drops it.
+TEST(UcTreeView, ANodeDraggedOntoAnotherShowsItAsDropTargetAndDropsThere) {
+    ShownTree shown;
+    TUcTreeView& view = *shown.View;
+    TUcTreeNodes& nodes = view.Items();
+    TUcTreeNode* a = nodes.AddChild(nullptr, u"Adelboden");
+    TUcTreeNode* b = nodes.Add(nullptr, u"Bormio");
+    TUcTreeNode* c = nodes.Add(nullptr, u"Chamonix");
+    view.DragMode = TDragMode::dmAutomatic;
+    std::vector<WideString> told;
+    view.OnDragOver = [&](TObject*, TObject* source, int x, int y, TDragState, bool& accept) {
+        accept = source == &view && view.GetNodeAt(x, y) != view.Selected();
+    };
+    view.OnDragDrop = [&](TObject*, TObject*, int, int) {
+        told.push_back(view.Selected()->Text() + u" → " + view.DropTarget()->Text());
+        nodes.AddChild(view.DropTarget(), view.Selected()->Text());
+        view.Selected()->Delete();
+    };
+    view.OnEndDrag = [&](TObject*, TObject* target, int, int) {
+        told.push_back(target ? u"end" : u"cancelled");
+    };
+    const TPoint from = shown.Label(*a);
+    const TPoint over = shown.Label(*c);
+    const TShiftState held{.Left = true};
+    ui::SimulateMouseDown(view, TMouseButton::mbLeft, from.X, from.Y);
+    ui::SimulateMouseMove(view, from.X + 3, from.Y + 3, held); // not yet a drag
+    EXPECT_EQ(view.DropTarget(), nullptr);
+    EXPECT_FALSE(view.Dragging());
+    ui::SimulateMouseMove(view, over.X, over.Y, held);
+    EXPECT_EQ(view.DropTarget(), c);
+    EXPECT_EQ(shown.LabelColor(*c), ColorToRGB(clHighlight)) << "the target drawn selected";
+    EXPECT_EQ(shown.LabelColor(*a), ColorToRGB(clWindow)) << "the selection gives way";
+    ui::SimulateMouseMove(view, from.X, from.Y + 1, held); // refused over itself
+    EXPECT_EQ(view.DropTarget(), nullptr);
+    TPoint onto = shown.Label(*b);
+    ui::SimulateMouseMove(view, onto.X, onto.Y, held);
+    EXPECT_EQ(view.DropTarget(), b);
+    ui::SimulateMouseUp(view, TMouseButton::mbLeft, onto.X, onto.Y);
+    EXPECT_EQ(told, (std::vector<WideString>{u"Adelboden → Bormio", u"end"}));
+    EXPECT_EQ(view.DropTarget(), nullptr);
+    EXPECT_FALSE(view.Dragging());
+    EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"Bormio", u"\tAdelboden", u"Chamonix"}));
+
+    told.clear();
+    const TPoint start = shown.Label(*c);
+    onto = shown.Label(*b); // the rows moved
+    ui::SimulateMouseDown(view, TMouseButton::mbLeft, start.X, start.Y);
+    ui::SimulateMouseMove(view, onto.X, onto.Y, held);
+    EXPECT_EQ(view.DropTarget(), b);
+    ui::SimulateKey(view, VK_ESCAPE);
+    ui::SimulateMouseUp(view, TMouseButton::mbLeft, onto.X, onto.Y);
+    EXPECT_EQ(told, std::vector<WideString>{u"cancelled"});
+    EXPECT_EQ(nodes.Count(), 3);
+}
+
+// A label cut at the view's edge shows its whole text in a tip over it while
+// the mouse is on it; a horizontal bar scrolls the rows to show it whole.
+TEST(UcTreeView, ACutLabelShowsItsWholeTextInATipAndAHorizontalBarScrollsToIt) {
+    ShownTree shown(120);
+    TUcTreeView& view = *shown.View;
+    const WideString whole = u"Garmisch-Partenkirchen Kandahar";
+    TUcTreeNode* cut = view.Items().AddChild(nullptr, whole);
+    TUcTreeNode* fits = view.Items().Add(nullptr, u"Bormio");
+    TUcButton other(&shown.Form);
+    other.SetParent(&shown.Form);
+    other.SetBounds(130, 10, 60, 25);
+    view.Canvas().Font().Assign(&view.Font());
+    const int width = view.Canvas().TextWidth(whole);
+    ASSERT_LT(120, view.Indent + width) << "the label is cut";
+    const TPoint over = shown.Label(*cut);
+    ui::SimulateMouseMove(other, 5, 5); // the platform drops a move to where the mouse is
+    ui::SimulateMouseMove(view, over.X, over.Y);
+    THintWindow* tip = view.ToolTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->Caption(), whole);
+    EXPECT_EQ(tip->Left(), view.ClientToScreen(TPoint{view.LabelRect(*cut).Left, 0}).X);
+    EXPECT_GT(tip->Width(), width);
+    {
+        const auto image = ui::GrabImage(*tip);
+        int ink = 0;
+        for (int x = tip->Width() / 2; x < tip->Width() - 4; ++x)
+            for (int y = 0; y < tip->Height(); ++y)
+                if (image->Canvas().Pixels(x, y) == ColorToRGB(clInfoText)) ++ink;
+        EXPECT_GT(ink, 10) << "the end of the text in the tip";
+    }
+    const TPoint short_ = shown.Label(*fits);
+    ui::SimulateMouseMove(view, short_.X, short_.Y);
+    EXPECT_EQ(view.ToolTipWindow(), nullptr) << "a label that fits has none";
+    ui::SimulateMouseMove(view, over.X, over.Y);
+    ASSERT_NE(view.ToolTipWindow(), nullptr);
+    ui::SimulateMouseMove(other, 5, 5);
+    EXPECT_EQ(view.ToolTipWindow(), nullptr) << "gone when the mouse leaves";
+    ui::SimulateMouseMove(view, over.X, over.Y);
+    ui::SimulateMouseDown(view, TMouseButton::mbLeft, over.X, over.Y);
+    ui::SimulateMouseUp(view, TMouseButton::mbLeft, over.X, over.Y);
+    EXPECT_EQ(view.ToolTipWindow(), nullptr) << "gone at a press";
+    ASSERT_EQ(view.Selected(), cut);
+
+    const int foot = view.ClientHeight() - ui::kScrollBarSize;
+    {
+        const auto image = ui::GrabImage(view);
+        int ink = 0;
+        for (int y = foot; y < view.ClientHeight(); ++y)
+            for (int x = 0; x < 120; ++x)
+                if (image->Canvas().Pixels(x, y) != ColorToRGB(clWindow)) ++ink;
+        EXPECT_GT(ink, 120 * ui::kScrollBarSize / 2) << "the bar at the foot";
+    }
+    ui::SimulateClick(view, 120 - 4, foot + 8); // its right arrow
+    EXPECT_EQ(view.LeftPos(), 8);
+    ui::SimulateMouseDown(view, TMouseButton::mbLeft, ui::kScrollBarSize + 6, foot + 8);
+    ui::SimulateMouseMove(view, 200, foot + 8, TShiftState{.Left = true});
+    ui::SimulateMouseUp(view, TMouseButton::mbLeft, 200, foot + 8);
+    EXPECT_LE(view.LabelRect(*cut).Left + width + 4, 120) << "the end of the label shows";
+    EXPECT_EQ(view.Selected(), cut) << "the bar selects nothing";
+    const TPoint scrolled = shown.Label(*cut);
+    ui::SimulateMouseMove(view, scrolled.X + 10, scrolled.Y);
+    EXPECT_EQ(view.ToolTipWindow(), nullptr) << "the label shows whole";
 }
 
 } // namespace
