@@ -25,6 +25,7 @@ int TUcCustomListView::ColumnsWidth() const {
 
 std::vector<TUcCustomListView::TColumnSpan> TUcCustomListView::ColumnSpans() const {
     std::vector<TColumnSpan> spans;
+    spans.reserve(FColumns.Order().size());
     int left = -FLeftPos;
     for (const int column : FColumns.Order()) {
         const int width = FColumns.Items(column)->Width();
@@ -187,7 +188,7 @@ void TUcCustomListView::DrawHeader() {
     canvas.FillRect(TRect{0, height - 1, width, height});
     if (FHeaderPress == THeaderPress::Move) { // where the moved column lands
         const int place = DropPlace(FHeaderGrip);
-        const TColumnSpan& target = ColumnSpans().at(static_cast<size_t>(place));
+        const TColumnSpan target = ColumnSpans().at(static_cast<size_t>(place));
         const int at = place > FHeaderSpan ? target.Right - 2 : target.Left;
         canvas.Brush().SetColor(clHighlight);
         canvas.FillRect(TRect{at, 0, at + 2, height});
