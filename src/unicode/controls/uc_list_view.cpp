@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "platform/graphics/colors.h"
+#include "platform/graphics/image_list.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/ui_types.h"
 #include "unicode/controls/uc_canvas_text.h"
@@ -42,6 +43,7 @@ void TUcCustomListView::ItemsChanged() {
     if (FTopIndex >= count) FTopIndex = std::max(count - VisibleRows(), 0);
     if (FFocused >= count) FFocused = -1;
     if (FAnchor >= count) FAnchor = -1;
+    if (FDropTarget >= count) FDropTarget = -1;
     FLeftPos = std::min(FLeftPos, LastLeftPos());
     if (FUpdateCount == 0 && !FFetching) Invalidate();
 }
@@ -52,7 +54,8 @@ void TUcCustomListView::ItemDeleting(const TUcListItem& item) {
         EndEdit(true);
     }
     // The focus and the anchor stay on their items while the ones before them go.
-    for (int* index : {&FFocused, &FAnchor})
+    FTip.Hide();
+    for (int* index : {&FFocused, &FAnchor, &FDropTarget})
         if (*index == item.Index())
             *index = -1;
         else if (*index > item.Index())
@@ -60,7 +63,7 @@ void TUcCustomListView::ItemDeleting(const TUcListItem& item) {
 }
 
 void TUcCustomListView::ItemInserted(const TUcListItem& item) {
-    for (int* index : {&FFocused, &FAnchor})
+    for (int* index : {&FFocused, &FAnchor, &FDropTarget})
         if (*index >= item.Index()) ++*index;
 }
 
@@ -328,7 +331,7 @@ TUcLabelEditor* TUcCustomListView::EditItem(TUcListItem* item) {
             rect.Left = std::max(span.Left, 0);
             rect.Right = std::min(rect.Right, span.Right);
         }
-    if (FCheckboxes) rect.Left = CheckBoxRect(item->FIndex).Right + 1;
+    rect.Left += LeadWidth();
     FEditor->Open(item->FCaption, rect);
     return FEditor;
 }
@@ -356,6 +359,28 @@ void TUcCustomListView::DrawItem(TUcListItem* item, const TRect& rect, TOwnerDra
     WideCanvasTextOut(canvas, rect.Left + 2, rect.Top, item->Caption());
 }
 
+WideString TUcCustomListView::CellText(const TUcListItem& item, int column) {
+    if (column == 0) return item.Caption();
+    const TUcStringList& subItems = item.SubItems();
+    return column - 1 < subItems.GetCount() ? subItems.Get(column - 1) : WideString();
+}
+
+TRect TUcCustomListView::TextCell(const TRect& row, const TColumnSpan& span) const {
+    TRect cell{span.Left + 2, row.Top, span.Right - 2, row.Bottom};
+    if (span.Column == 0) cell.Left += LeadWidth();
+    return cell;
+}
+
+int TUcCustomListView::LeadWidth() const {
+    int width = 0;
+    if (FCheckboxes)
+        width += kCheckBoxSize + 3;
+    else if (StateImages)
+        width += StateImages->Width();
+    if (SmallImages) width += SmallImages->Width() + 2;
+    return width;
+}
+
 void TUcCustomListView::DrawColumns(TUcListItem* item, const TRect& rect) {
     TCanvas& canvas = Canvas();
     canvas.FillRect(rect);
@@ -363,19 +388,27 @@ void TUcCustomListView::DrawColumns(TUcListItem* item, const TRect& rect) {
     if (spans.empty()) spans.push_back(TColumnSpan{0, 0, rect.Right});
     for (const TColumnSpan& span : spans) {
         if (span.Left >= rect.Right || span.Right <= 0) continue;
-        const int column = span.Column;
-        const WideString text = column == 0 ? item->Caption()
-                                : column - 1 < item->SubItems().GetCount()
-                                    ? item->SubItems().Get(column - 1)
-                                    : WideString();
-        TRect cell{span.Left + 2, rect.Top, span.Right - 2, rect.Bottom};
-        if (column == 0 && FCheckboxes) {
-            const TRect box = CheckBoxRect(item->FIndex);
-            DrawCheckBox(box, item->FChecked);
-            cell.Left = box.Right + 3;
-        }
-        canvas.DrawText(text, cell, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        if (span.Column == 0) DrawLead(*item, rect, span.Left + 2);
+        TRect cell = TextCell(rect, span);
+        canvas.DrawText(CellText(*item, span.Column), cell,
+                        DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     }
+}
+
+void TUcCustomListView::DrawLead(const TUcListItem& item, const TRect& row, int left) {
+    TCanvas& canvas = Canvas();
+    if (FCheckboxes) {
+        DrawCheckBox(CheckBoxRect(item.FIndex), item.FChecked);
+        left += kCheckBoxSize + 3;
+    } else if (StateImages) {
+        if (item.StateIndex >= 0 && item.StateIndex < StateImages->Count())
+            StateImages->Draw(&canvas, left, row.Top + (row.Height() - StateImages->Height()) / 2,
+                              item.StateIndex);
+        left += StateImages->Width();
+    }
+    if (SmallImages && item.ImageIndex >= 0 && item.ImageIndex < SmallImages->Count())
+        SmallImages->Draw(&canvas, left, row.Top + (row.Height() - SmallImages->Height()) / 2,
+                          item.ImageIndex);
 }
 
 void TUcCustomListView::DrawCheckBox(const TRect& box, bool checked) {
@@ -406,7 +439,7 @@ void TUcCustomListView::PaintControl() {
         TUcListItem* item = FItems.Item(FTopIndex + row);
         if (!item) break;
         TOwnerDrawState state;
-        state.Selected = item->FSelected;
+        state.Selected = FDropTarget >= 0 ? FTopIndex + row == FDropTarget : item->FSelected;
         state.Disabled = !Enabled();
         canvas.Font().Assign(&Font());
         canvas.Brush().SetColor(state.Selected ? clHighlight : Color());
@@ -429,6 +462,7 @@ void TUcCustomListView::PaintControl() {
 }
 
 void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+    FTip.Hide();
     int top = FTopIndex;
     if (FBarMouse.Down(Bars().Vert, ScrollBarParts(), button, TPoint{x, y}, top)) {
         ScrollTo(top); // the bar is no part of the rows: no mouse events
@@ -451,6 +485,7 @@ void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x,
         return;
     }
     ClickRow(*item, shift);
+    FDrag.Press(TPoint{x, y});
 }
 
 void TUcCustomListView::ClickRow(TUcListItem& item, TShiftState shift) {
@@ -494,13 +529,78 @@ void TUcCustomListView::MouseMove(TShiftState shift, int x, int y) {
     if (int left = 0; FHorzBarMouse.Move(HorzBarParts(), TPoint{x, y}, left))
         return SetLeftPos(left * kHorzStep);
     if (HeaderMouseMove(x)) return;
+    if (shift.Left && FDrag.Starts(TPoint{x, y}, DragMode))
+        return DragOverAt(x, y, TDragState::dsDragEnter);
+    if (FDrag.Dragging()) return DragOverAt(x, y, TDragState::dsDragMove);
+    FollowTip(x, y);
     TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
 }
 
 void TUcCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (FBarMouse.Up(button) || FHorzBarMouse.Up(button)) return;
     if (button == TMouseButton::mbLeft && HeaderMouseUp(x)) return;
+    if (button == TMouseButton::mbLeft && FDrag.Dragging()) return EndDrag(x, y, true);
+    if (button == TMouseButton::mbLeft) FDrag.End();
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
+}
+
+void TUcCustomListView::MouseLeave() {
+    FTip.Hide();
+    TUcWideControl<TCustomControl>::MouseLeave();
+}
+
+TUcListItem* TUcCustomListView::DropTarget() const { return FItems.Item(FDropTarget); }
+
+void TUcCustomListView::SetDropTarget(TUcListItem* item) {
+    const int index = item && item->FOwner == &FItems ? item->FIndex : -1;
+    if (index == FDropTarget) return;
+    FDropTarget = index;
+    Invalidate();
+}
+
+void TUcCustomListView::BeginDrag(bool immediate) {
+    FDrag.Allow(immediate);
+    if (FDrag.Dragging()) DragOverAt(-1, -1, TDragState::dsDragEnter);
+}
+
+void TUcCustomListView::DragOverAt(int x, int y, TDragState state) {
+    TUcListItem* item = GetItemAt(x, y);
+    bool accept = false;
+    if (OnDragOver) {
+        accept = true;
+        OnDragOver(this, this, x, y, state, accept);
+    }
+    FDrag.Accepted = accept;
+    SetDropTarget(accept && state != TDragState::dsDragLeave ? item : nullptr);
+}
+
+void TUcCustomListView::EndDrag(int x, int y, bool drop) {
+    const bool dropped = drop && FDrag.Accepted;
+    FDrag.End();
+    if (dropped && OnDragDrop) OnDragDrop(this, this, x, y); // DropTarget still marked
+    FDropTarget = -1;
+    Invalidate();
+    if (OnEndDrag) OnEndDrag(this, dropped ? this : nullptr, x, y);
+}
+
+void TUcCustomListView::FollowTip(int x, int y) {
+    TUcListItem* item = InfoTips && !OwnerDraw ? GetItemAt(x, y) : nullptr;
+    if (!item) return FTip.Hide();
+    const TRect row = ItemRect(item->FIndex);
+    std::vector<TColumnSpan> spans = ColumnSpans();
+    if (spans.empty()) spans.push_back(TColumnSpan{0, 0, row.Right});
+    for (const TColumnSpan& span : spans) {
+        TRect cell = TextCell(row, span);
+        if (x < span.Left || x >= span.Right) continue;
+        if (x < cell.Left) break;
+        const WideString text = CellText(*item, span.Column);
+        Canvas().Font().Assign(&Font());
+        const int needed = Canvas().TextWidth(text);
+        const int shown = std::min(cell.Right, ItemsWidth()) - cell.Left;
+        cell.Right = cell.Left + needed;
+        return FTip.Follow(*this, cell, text, needed > shown);
+    }
+    FTip.Hide();
 }
 
 void TUcCustomListView::Click() {
@@ -536,6 +636,7 @@ void TUcCustomListView::KeyPress(char16_t& key) {
 }
 
 bool TUcCustomListView::MouseWheel(TShiftState shift, int delta, int x, int y) {
+    FTip.Hide();
     if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
     ScrollTo(FTopIndex + (delta < 0 ? 3 : -3));
     return true;
@@ -564,6 +665,13 @@ int TUcCustomListView::KeyTarget(uint16_t key) const {
 
 void TUcCustomListView::KeyDown(uint16_t& key, TShiftState shift) {
     TUcWideControl<TCustomControl>::KeyDown(key, shift);
+    FTip.Hide();
+    if (key == VK_ESCAPE && FDrag.Dragging()) {
+        DragOverAt(-1, -1, TDragState::dsDragLeave);
+        EndDrag(-1, -1, false);
+        key = 0;
+        return;
+    }
     if (key == VK_F2) {
         EditItem(ItemFocused());
         key = 0;

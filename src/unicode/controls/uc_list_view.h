@@ -28,6 +28,12 @@
 // Sorting: OnCompare when assigned, else the locale's collation of the
 // captions. Label editing as in the tree view: OnEditing may refuse it,
 // OnEdited may change the new text, which then becomes the caption.
+// Images: before the caption, the item's check box or its state image
+// (StateImages), then its image (SmallImages).
+// An item dragged (DragMode dmAutomatic, or BeginDrag) marks the item under
+// the mouse as DropTarget while OnDragOver accepts; the release there is
+// OnDragDrop, then OnEndDrag. With InfoTips the mouse on a text cut at its
+// column's or the view's edge shows the whole text over it.
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -36,11 +42,14 @@
 #include "platform/ui/control.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/scroll_bar_parts.h"
+#include "unicode/controls/uc_item_drag.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_list_items.h"
+#include "unicode/controls/uc_text_tip.h"
 #include "unicode/controls/uc_wide_control.h"
 
 class TUcLabelEditor;
+class TImageList;
 
 enum class TItemFind { ifData, ifPartialString, ifExactString, ifNearest };
 enum class TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
@@ -97,6 +106,15 @@ public:
     TRect ItemRect(int index) const;
     // The check box of a shown item's row (empty without Checkboxes).
     TRect CheckBoxRect(int index) const;
+    // The item a drag is over, drawn as selected; none outside a drag.
+    TUcListItem* DropTarget() const;
+    void SetDropTarget(TUcListItem* item);
+    // In dmManual the press in progress on an item becomes a drag (once
+    // dragged, or at once).
+    void BeginDrag(bool immediate);
+    bool Dragging() const { return FDrag.Dragging(); }
+    // The tip showing a cut text whole (none while none shows).
+    THintWindow* InfoTipWindow() const { return FTip.Window(); }
     // The columns scrolled out at the left, in pixels.
     int LeftPos() const { return FLeftPos; }
     void SetLeftPos(int left);
@@ -114,6 +132,13 @@ public:
     bool ReadOnly = false;
     bool OwnerDraw = false;
     bool ColumnClick = true;
+    bool InfoTips = true;
+    TImageList* SmallImages = nullptr;
+    TImageList* StateImages = nullptr;
+    TDragMode DragMode = TDragMode::dmManual;
+    TDragOverEvent OnDragOver;
+    TDragDropEvent OnDragDrop;
+    TEndDragEvent OnEndDrag;
     bool DragReorderColumns = false;
     int RowHeight = 17;
     TLVCheckedItemEvent OnItemChecked;
@@ -195,6 +220,7 @@ protected:
     void KeyPress(char16_t& key) override;
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     void BoundsChanged() override;
+    void MouseLeave() override;
     // Draws one row on Canvas(), whose brush and font are set for its state.
     virtual void DrawItem(TUcListItem* item, const TRect& rect, TOwnerDrawState state);
 
@@ -242,6 +268,17 @@ private:
     void ToggleChecks();
     void MoveFocus(int index, TShiftState shift);
     void DrawCheckBox(const TRect& box, bool checked);
+    static constexpr int kCheckBoxSize = 13;
+    // The text of a column of an item (an empty one past its sub-items).
+    static WideString CellText(const TUcListItem& item, int column);
+    // Where a column's text goes in a row, after the first column's lead:
+    // the check box or state image, then the image.
+    TRect TextCell(const TRect& row, const TColumnSpan& span) const;
+    int LeadWidth() const;
+    void DrawLead(const TUcListItem& item, const TRect& row, int left);
+    void DragOverAt(int x, int y, TDragState state);
+    void EndDrag(int x, int y, bool drop);
+    void FollowTip(int x, int y);
     // The top row a person scrolls to: kept between the first and the last page.
     void ScrollTo(int top) { SetTopIndex(std::clamp(top, 0, LastTopIndex())); }
     // The row a key moves the focus to (perhaps out of range), or kNoTarget
@@ -262,6 +299,9 @@ private:
     int FLeftPos = 0;
     int FFocused = -1;
     int FAnchor = -1;
+    int FDropTarget = -1;
+    TUcItemDrag FDrag;
+    TUcTextTip FTip;
     // A press on the header: resizing the span's column, or a press on a
     // column that becomes a move once dragged.
     enum class THeaderPress { None, Resize, Press, Move };

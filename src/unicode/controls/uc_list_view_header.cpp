@@ -12,7 +12,6 @@ namespace {
 
 // A press dragged this far is a move, not a click.
 constexpr int kDragThreshold = 5;
-constexpr int kCheckBoxSize = 13;
 
 } // namespace
 
@@ -67,11 +66,6 @@ TRect TUcCustomListView::CheckBoxRect(int index) const {
 int TUcCustomListView::ColumnContentWidth(int column, bool withCaption) {
     TCanvas& canvas = Canvas();
     canvas.Font().Assign(&Font());
-    const auto textOf = [column](TUcListItem& item) {
-        if (column == 0) return item.Caption();
-        const TUcStringList& subItems = item.SubItems();
-        return column - 1 < subItems.GetCount() ? subItems.Get(column - 1) : WideString();
-    };
     int widest = 0;
     // Owner data: the rows shown, not every row the data may have.
     const int first = FOwnerData ? FTopIndex : 0;
@@ -79,9 +73,9 @@ int TUcCustomListView::ColumnContentWidth(int column, bool withCaption) {
         FOwnerData ? std::min(FTopIndex + VisibleRows() + 1, FItems.Count()) : FItems.Count();
     for (int index = first; index < last; ++index)
         if (TUcListItem* item = FItems.Item(index))
-            widest = std::max(widest, canvas.TextWidth(textOf(*item)));
+            widest = std::max(widest, canvas.TextWidth(CellText(*item, column)));
     widest += 8; // the text's margins and a little air
-    if (column == 0 && FCheckboxes) widest += kCheckBoxSize + 3;
+    if (column == 0) widest += LeadWidth();
     if (withCaption)
         if (const TUcListColumn* each = FColumns.Items(column))
             widest = std::max(widest, canvas.TextWidth(each->Caption()) + 12);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/colors.h"
+#include "platform/graphics/image_list.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
@@ -682,6 +685,128 @@ TEST(UcListView, AHorizontalBarShowsWhileTheColumnsOverflowAndScrollsThem) {
     view.SetBounds(0, 0, 320, 200);
     EXPECT_EQ(view.LeftPos(), 0);
     EXPECT_EQ(InkIn(*ui::GrabImage(view), TRect{0, foot, 320, view.ClientHeight()}), 0);
+}
+
+// An item dragged onto another: the one under the mouse is the drop target,
+// drawn selected, while OnDragOver accepts; the release there drops it, and
+// Esc cancels a drag.
+TEST(UcListView, AnItemDraggedOntoAnotherShowsItAsDropTargetAndDropsThere) {
+    ShownView shown({u"Station"}, {u"Adelboden", u"Bormio", u"Chamonix"});
+    TUcListView& view = *shown.View;
+    view.DragMode = TDragMode::dmAutomatic;
+    std::vector<WideString> told;
+    view.OnDragOver = [&](TObject*, TObject* source, int x, int y, TDragState, bool& accept) {
+        accept = source == &view && view.GetItemAt(x, y) != view.Selected();
+    };
+    view.OnDragDrop = [&](TObject*, TObject*, int, int) {
+        told.push_back(view.Selected()->Caption() + u" → " + view.DropTarget()->Caption());
+    };
+    view.OnEndDrag = [&](TObject*, TObject* target, int, int) {
+        told.push_back(target ? u"end" : u"cancelled");
+    };
+    const TShiftState held{.Left = true};
+    const TPoint from = shown.Row(0), onto = shown.Row(2);
+    const auto background = [&](int index) {
+        return ui::GrabImage(view)->Canvas().Pixels(55, view.ItemRect(index).Top + 1);
+    };
+    ui::SimulateMouseDown(view, TMouseButton::mbLeft, from.X, from.Y);
+    ui::SimulateMouseMove(view, from.X + 2, from.Y + 2, held); // not yet a drag
+    EXPECT_FALSE(view.Dragging());
+    ui::SimulateMouseMove(view, onto.X, onto.Y, held);
+    EXPECT_EQ(view.DropTarget(), view.Items().Item(2));
+    EXPECT_EQ(background(2), ColorToRGB(clHighlight)) << "the target drawn selected";
+    EXPECT_EQ(background(0), ColorToRGB(clWindow)) << "the selection gives way";
+    ui::SimulateMouseMove(view, from.X, from.Y + 1, held); // refused over itself
+    EXPECT_EQ(view.DropTarget(), nullptr);
+    ui::SimulateMouseMove(view, onto.X, onto.Y, held);
+    ui::SimulateMouseUp(view, TMouseButton::mbLeft, onto.X, onto.Y);
+    EXPECT_EQ(told, (std::vector<WideString>{u"Adelboden → Chamonix", u"end"}));
+    EXPECT_EQ(view.DropTarget(), nullptr);
+    EXPECT_EQ(background(0), ColorToRGB(clHighlight)) << "the selection again";
+
+    told.clear();
+    const TPoint middle = shown.Row(1);
+    ui::SimulateMouseDown(view, TMouseButton::mbLeft, middle.X, middle.Y);
+    ui::SimulateMouseMove(view, onto.X, onto.Y, held);
+    EXPECT_EQ(view.DropTarget(), view.Items().Item(2));
+    ui::SimulateKey(view, VK_ESCAPE);
+    ui::SimulateMouseUp(view, TMouseButton::mbLeft, onto.X, onto.Y);
+    EXPECT_EQ(told, std::vector<WideString>{u"cancelled"});
+    EXPECT_EQ(view.DropTarget(), nullptr);
+}
+
+// A text cut at its column's edge shows whole in a tip over it while the
+// mouse is on it; a text that fits shows none.
+TEST(UcListView, ACutTextShowsWholeInATipOverIt) {
+    ShownView shown({u"Station", u"Piste"}, {u"Garmisch-Partenkirchen", u"Wengen"});
+    TUcListView& view = *shown.View;
+    view.Items().Item(0)->SubItems().Add(u"Kandahar");
+    TUcButton other(&shown.Form);
+    other.SetParent(&shown.Form);
+    other.SetBounds(0, 220, 60, 25);
+    ui::SimulateMouseMove(other, 5, 5);
+    const TPoint cut = shown.Row(0);
+    ui::SimulateMouseMove(view, cut.X, cut.Y);
+    THintWindow* tip = view.InfoTipWindow();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->Caption(), u"Garmisch-Partenkirchen");
+    EXPECT_EQ(tip->Left(), view.ClientToScreen(TPoint{2, 0}).X) << "over the text";
+    EXPECT_GT(tip->Width(), view.StringWidth(u"Garmisch-Partenkirchen"));
+    {
+        const auto image = ui::GrabImage(*tip);
+        int ink = 0;
+        for (int x = tip->Width() - 20; x < tip->Width() - 3; ++x)
+            for (int y = 0; y < tip->Height(); ++y)
+                if (image->Canvas().Pixels(x, y) == ColorToRGB(clInfoText)) ++ink;
+        EXPECT_GT(ink, 5) << "the end of the text shows in the tip";
+    }
+    ui::SimulateMouseMove(view, 90, cut.Y); // "Kandahar" fits its column
+    EXPECT_EQ(view.InfoTipWindow(), nullptr);
+    ui::SimulateMouseMove(view, cut.X, shown.Row(1).Y); // "Wengen" fits
+    EXPECT_EQ(view.InfoTipWindow(), nullptr);
+    ui::SimulateMouseMove(view, cut.X, cut.Y);
+    ASSERT_NE(view.InfoTipWindow(), nullptr);
+    ui::SimulateMouseMove(other, 5, 5);
+    EXPECT_EQ(view.InfoTipWindow(), nullptr) << "gone when the mouse leaves";
+}
+
+// Images before the captions: the state image (or the check box in its
+// place), then the small image; the caption moves past them.
+TEST(UcListView, StateAndSmallImagesAreDrawnBeforeTheCaption) {
+    ShownView shown({u"Station"}, {u"Verbier", u"Nendaz"});
+    TUcListView& view = *shown.View;
+    view.Columns().Items(0)->SetWidth(150);
+    TImageList small, states;
+    for (TImageList* list : {&small, &states})
+        for (const TColor color : {clRed, clBlue}) {
+            TBitmap image;
+            image.SetSize(16, 16);
+            image.Canvas().Brush().SetColor(list == &small ? color : clGreen);
+            image.Canvas().FillRect(TRect{0, 0, 16, 16});
+            list->Add(&image, nullptr);
+        }
+    view.SmallImages = &small;
+    view.StateImages = &states;
+    view.Items().Item(0)->ImageIndex = 1;
+    view.Items().Item(0)->StateIndex = 0;
+    view.Items().Item(1)->ImageIndex = 0;
+    view.Items().Item(0)->SetCaption(u"Verbier"); // repaints
+    const int middle = view.ItemRect(0).Top + view.RowHeight / 2;
+    const int next = view.ItemRect(1).Top + view.RowHeight / 2;
+    {
+        const auto image = ui::GrabImage(view);
+        EXPECT_EQ(image->Canvas().Pixels(2 + 8, middle), ColorToRGB(clGreen)) << "state";
+        EXPECT_EQ(image->Canvas().Pixels(2 + 16 + 8, middle), ColorToRGB(clBlue)) << "image";
+        EXPECT_EQ(image->Canvas().Pixels(2 + 8, next), ColorToRGB(clWindow)) << "no state";
+        EXPECT_EQ(image->Canvas().Pixels(2 + 16 + 8, next), ColorToRGB(clRed));
+    }
+    EXPECT_EQ(view.ColumnContentWidth(0, false),
+              std::max(view.StringWidth(u"Verbier"), view.StringWidth(u"Nendaz")) + 8 + 16 + 16 +
+                  2);
+    view.SetCheckboxes(true); // the box takes the state image's place
+    const auto image = ui::GrabImage(view);
+    EXPECT_NE(image->Canvas().Pixels(2 + 8, middle), ColorToRGB(clGreen));
+    EXPECT_EQ(image->Canvas().Pixels(2 + 16 + 8, middle), ColorToRGB(clBlue));
 }
 
 } // namespace
