@@ -41,10 +41,26 @@ public:
         return true;
     }
     bool Dragging() const { return FDragging; }
-    bool Accepted = false;
-    void End() { FPressed = FAllowed = FDragging = Accepted = false; }
+    // The drag over a point of the view: OnDragOver's answer (without it
+    // nothing is accepted; leaving accepts nothing), kept for the drop.
+    bool Over(TObject* view, const TDragOverEvent& onDragOver, int x, int y, TDragState state) {
+        bool accept = false;
+        if (onDragOver) {
+            accept = true;
+            onDragOver(view, view, x, y, state, accept);
+        }
+        FAccepted = accept && state != TDragState::dsDragLeave;
+        return FAccepted;
+    }
+    // Ends the press or the drag: true when a drag drops (accepted where it
+    // ends, not cancelled).
+    bool Finish(bool drop) {
+        const bool dropped = drop && FDragging && FAccepted;
+        FPressed = FAllowed = FDragging = FAccepted = false;
+        return dropped;
+    }
 
 private:
-    bool FPressed = false, FAllowed = false, FDragging = false;
+    bool FPressed = false, FAllowed = false, FDragging = false, FAccepted = false;
     TPoint FFrom;
 };

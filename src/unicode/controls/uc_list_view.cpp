@@ -540,7 +540,7 @@ void TUcCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, i
     if (FBarMouse.Up(button) || FHorzBarMouse.Up(button)) return;
     if (button == TMouseButton::mbLeft && HeaderMouseUp(x)) return;
     if (button == TMouseButton::mbLeft && FDrag.Dragging()) return EndDrag(x, y, true);
-    if (button == TMouseButton::mbLeft) FDrag.End();
+    if (button == TMouseButton::mbLeft) FDrag.Finish(false);
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
 }
 
@@ -564,19 +564,11 @@ void TUcCustomListView::BeginDrag(bool immediate) {
 }
 
 void TUcCustomListView::DragOverAt(int x, int y, TDragState state) {
-    TUcListItem* item = GetItemAt(x, y);
-    bool accept = false;
-    if (OnDragOver) {
-        accept = true;
-        OnDragOver(this, this, x, y, state, accept);
-    }
-    FDrag.Accepted = accept;
-    SetDropTarget(accept && state != TDragState::dsDragLeave ? item : nullptr);
+    SetDropTarget(FDrag.Over(this, OnDragOver, x, y, state) ? GetItemAt(x, y) : nullptr);
 }
 
 void TUcCustomListView::EndDrag(int x, int y, bool drop) {
-    const bool dropped = drop && FDrag.Accepted;
-    FDrag.End();
+    const bool dropped = FDrag.Finish(drop);
     if (dropped && OnDragDrop) OnDragDrop(this, this, x, y); // DropTarget still marked
     FDropTarget = -1;
     Invalidate();

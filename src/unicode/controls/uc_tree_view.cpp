@@ -520,19 +520,11 @@ void TUcCustomTreeView::BeginDrag(bool immediate) {
 }
 
 void TUcCustomTreeView::DragOverAt(int x, int y, TDragState state) {
-    TUcTreeNode* node = GetNodeAt(x, y);
-    bool accept = false;
-    if (OnDragOver) {
-        accept = true;
-        OnDragOver(this, this, x, y, state, accept);
-    }
-    FDrag.Accepted = accept;
-    SetDropTarget(accept && state != TDragState::dsDragLeave ? node : nullptr);
+    SetDropTarget(FDrag.Over(this, OnDragOver, x, y, state) ? GetNodeAt(x, y) : nullptr);
 }
 
 void TUcCustomTreeView::EndDrag(int x, int y, bool drop) {
-    const bool dropped = drop && FDrag.Accepted;
-    FDrag.End();
+    const bool dropped = FDrag.Finish(drop);
     if (dropped && OnDragDrop) OnDragDrop(this, this, x, y); // DropTarget still marked
     SetDropTarget(nullptr);
     if (OnEndDrag) OnEndDrag(this, dropped ? this : nullptr, x, y);
@@ -566,7 +558,7 @@ void TUcCustomTreeView::MouseUp(TMouseButton button, TShiftState shift, int x, i
         EndDrag(x, y, true);
         return;
     }
-    if (button == TMouseButton::mbLeft) FDrag.End();
+    if (button == TMouseButton::mbLeft) FDrag.Finish(false);
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
 }
 
