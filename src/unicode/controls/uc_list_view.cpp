@@ -41,6 +41,8 @@ void TUcCustomListView::ItemsChanged() {
     // Rows gone from the end: the last page shows, and a focus past them goes.
     const int count = FItems.Count();
     if (FTopIndex >= count) FTopIndex = std::max(count - VisibleRows(), 0);
+    if (!Report()) FTopIndex = LineStart(FTopIndex);
+    FCellWidth = -1;
     if (FFocused >= count) FFocused = -1;
     if (FAnchor >= count) FAnchor = -1;
     if (FDropTarget >= count) FDropTarget = -1;
@@ -185,16 +187,21 @@ void TUcCustomListView::SetItemFocused(TUcListItem* item) {
 
 void TUcCustomListView::SetTopIndex(int index) {
     FTopIndex = std::clamp(index, 0, std::max(FItems.Count() - 1, 0));
+    if (!Report()) FTopIndex = LineStart(FTopIndex);
     Invalidate();
 }
 
-int TUcCustomListView::HeaderHeight() const { return FColumns.Count() > 0 ? RowHeight + 2 : 0; }
+int TUcCustomListView::HeaderHeight() const {
+    return Report() && FColumns.Count() > 0 ? RowHeight + 2 : 0;
+}
 
 int TUcCustomListView::VisibleRows() const {
+    if (!Report()) return CellsShown();
     return std::max((RowsBottom() - HeaderHeight()) / std::max(RowHeight, 1), 1);
 }
 
 TUcCustomListView::TBars TUcCustomListView::Bars() const {
+    if (!Report()) return CellBars();
     TBars bars;
     const bool columns = FColumns.Count() > 0;
     const int width = columns ? ColumnsWidth() : 0;
@@ -214,6 +221,7 @@ int TUcCustomListView::RowsBottom() const {
 }
 
 void TUcCustomListView::MakeVisible(int index) {
+    if (!Report()) return MakeCellVisible(index);
     if (index < FTopIndex)
         FTopIndex = index;
     else if (index >= FTopIndex + VisibleRows())
@@ -225,6 +233,7 @@ int TUcCustomListView::ItemsWidth() const {
 }
 
 ui::TScrollBarParts TUcCustomListView::ScrollBarParts() const {
+    if (!Report()) return CellScrollBarParts();
     return ui::LayoutScrollBar(TRect{ItemsWidth(), 0, Width(), RowsBottom()}, true, 0,
                                LastTopIndex(), std::min(FTopIndex, LastTopIndex()), VisibleRows(),
                                FItems.Count());
@@ -232,10 +241,12 @@ ui::TScrollBarParts TUcCustomListView::ScrollBarParts() const {
 
 TUcListItem* TUcCustomListView::GetItemAt(int x, int y) const {
     if (x < 0 || x >= ItemsWidth() || y < HeaderHeight() || y >= RowsBottom()) return nullptr;
+    if (!Report()) return FItems.Item(CellAt(x, y));
     return FItems.Item(FTopIndex + (y - HeaderHeight()) / std::max(RowHeight, 1));
 }
 
 TRect TUcCustomListView::ItemRect(int index) const {
+    if (!Report()) return CellRect(index);
     const int row = index - FTopIndex;
     if (index < 0 || index >= FItems.Count() || row < 0 || row > VisibleRows()) return TRect{};
     const int top = HeaderHeight() + row * RowHeight;
@@ -326,12 +337,15 @@ TUcLabelEditor* TUcCustomListView::EditItem(TUcListItem* item) {
     }
     FEditing = item;
     TRect rect = ItemRect(item->FIndex);
-    for (const TColumnSpan& span : ColumnSpans())
+    for (const TColumnSpan& span : Report() ? ColumnSpans() : std::vector<TColumnSpan>{})
         if (span.Column == 0) {
             rect.Left = std::max(span.Left, 0);
             rect.Right = std::min(rect.Right, span.Right);
         }
-    rect.Left += LeadWidth();
+    if (FViewStyle == TViewStyle::vsIcon)
+        rect = CellLabel(rect);
+    else
+        rect.Left += LeadWidth();
     FEditor->Open(item->FCaption, rect);
     return FEditor;
 }
@@ -434,7 +448,8 @@ void TUcCustomListView::PaintControl() {
     TCanvas& canvas = Canvas();
     canvas.Brush().SetColor(Color());
     canvas.FillRect(ClientRect());
-    const int rows = VisibleRows() + 1;
+    if (!Report()) PaintCells();
+    const int rows = Report() ? VisibleRows() + 1 : 0;
     for (int row = 0; row < rows && FTopIndex + row < FItems.Count(); ++row) {
         TUcListItem* item = FItems.Item(FTopIndex + row);
         if (!item) break;
@@ -463,7 +478,7 @@ void TUcCustomListView::PaintControl() {
 
 void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     FTip.Hide();
-    int top = FTopIndex;
+    int top = TopPosition();
     if (FBarMouse.Down(Bars().Vert, ScrollBarParts(), button, TPoint{x, y}, top)) {
         ScrollTo(top); // the bar is no part of the rows: no mouse events
         return;
@@ -576,7 +591,7 @@ void TUcCustomListView::EndDrag(int x, int y, bool drop) {
 }
 
 void TUcCustomListView::FollowTip(int x, int y) {
-    TUcListItem* item = InfoTips && !OwnerDraw ? GetItemAt(x, y) : nullptr;
+    TUcListItem* item = InfoTips && !OwnerDraw && Report() ? GetItemAt(x, y) : nullptr;
     if (!item) return FTip.Hide();
     const TRect row = ItemRect(item->FIndex);
     std::vector<TColumnSpan> spans = ColumnSpans();
@@ -630,13 +645,17 @@ void TUcCustomListView::KeyPress(char16_t& key) {
 bool TUcCustomListView::MouseWheel(TShiftState shift, int delta, int x, int y) {
     FTip.Hide();
     if (TUcWideControl<TCustomControl>::MouseWheel(shift, delta, x, y)) return true;
-    ScrollTo(FTopIndex + (delta < 0 ? 3 : -3));
+    ScrollTo(TopPosition() + (delta < 0 ? 3 : -3));
     return true;
 }
 
 int TUcCustomListView::KeyTarget(uint16_t key) const {
     const int page = std::max(VisibleRows() - 1, 1);
     const int last = FItems.Count() - 1;
+    if (!Report()) {
+        const int moved = CellKeyTarget(key);
+        if (moved != kNoTarget) return moved;
+    }
     switch (key) {
     case VK_UP:
         return FFocused < 0 ? 0 : FFocused - 1;

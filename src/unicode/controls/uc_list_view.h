@@ -51,6 +51,7 @@
 class TUcLabelEditor;
 class TImageList;
 
+enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 enum class TItemFind { ifData, ifPartialString, ifExactString, ifNearest };
 enum class TSearchDirection { sdLeft, sdRight, sdAbove, sdBelow, sdAll };
 
@@ -92,6 +93,14 @@ public:
     // The first selected item, or none; setting selects that one alone.
     TUcListItem* Selected() const;
     void SetSelected(TUcListItem* item);
+    // Report (the default): rows under the header. Icon: large images
+    // (LargeImages) over their captions, and small icon: small images before
+    // them, in cells from left to right, line after line, scrolled up and
+    // down. List: small images and captions in cells from top to bottom,
+    // column after column, scrolled sideways. Columns show in report only.
+    TViewStyle ViewStyle() const { return FViewStyle; }
+    void SetViewStyle(TViewStyle style);
+    TImageList* LargeImages = nullptr;
     bool Checkboxes() const { return FCheckboxes; }
     void SetCheckboxes(bool checkboxes);
     int SelCount() const;
@@ -221,6 +230,7 @@ protected:
     bool MouseWheel(TShiftState shift, int delta, int x, int y) override;
     void BoundsChanged() override;
     void MouseLeave() override;
+    void FontChanged() override;
     // Draws one row on Canvas(), whose brush and font are set for its state.
     virtual void DrawItem(TUcListItem* item, const TRect& rect, TOwnerDrawState state);
 
@@ -244,8 +254,35 @@ private:
     // The foot of the rows: the client's, above the horizontal bar.
     int RowsBottom() const;
     int ColumnsWidth() const;
-    int LastTopIndex() const { return std::max(FItems.Count() - VisibleRows(), 0); }
-    int LastLeftPos() const { return std::max(ColumnsWidth() - ItemsWidth(), 0); }
+    int LastTopIndex() const;
+    int LastLeftPos() const { return std::max(ContentWidth() - ItemsWidth(), 0); }
+    // What scrolls sideways: the columns in report, the cells' columns in list.
+    int ContentWidth() const;
+    // The styles other than report (uc_list_view_cells.cpp): every item in
+    // a cell of one size.
+    bool Report() const { return FViewStyle == TViewStyle::vsReport; }
+    bool Flows() const { return !Report() && FViewStyle != TViewStyle::vsList; }
+    TSize CellSize() const;
+    // Cells across a line (icon, small icon) or down a column (list).
+    int CellsPerLine() const;
+    int LineCount() const;
+    // The lines that show whole (icon, small icon).
+    int LinesShown() const;
+    // The cells that show whole.
+    int CellsShown() const;
+    int LineStart(int index) const { return index - index % CellsPerLine(); }
+    TBars CellBars() const;
+    TRect CellRect(int index) const;
+    int CellAt(int x, int y) const;
+    // The part of a cell the caption takes.
+    TRect CellLabel(const TRect& cell) const;
+    void MakeCellVisible(int index);
+    ui::TScrollBarParts CellScrollBarParts() const;
+    int CellKeyTarget(uint16_t key) const;
+    void PaintCells();
+    void DrawCell(TUcListItem& item, const TRect& cell, TOwnerDrawState state);
+    // The vertical bar's position: the top row, or the top line.
+    int TopPosition() const;
     ui::TScrollBarParts ScrollBarParts() const;
     static constexpr int kHorzStep = 8;
     ui::TScrollBarParts HorzBarParts() const;
@@ -280,7 +317,7 @@ private:
     void EndDrag(int x, int y, bool drop);
     void FollowTip(int x, int y);
     // The top row a person scrolls to: kept between the first and the last page.
-    void ScrollTo(int top) { SetTopIndex(std::clamp(top, 0, LastTopIndex())); }
+    void ScrollTo(int top);
     // The row a key moves the focus to (perhaps out of range), or kNoTarget
     // for a key that moves nothing.
     static constexpr int kNoTarget = -2;
@@ -295,6 +332,9 @@ private:
     bool FOwnerData = false;
     bool FMultiSelect = false;
     bool FCheckboxes = false;
+    TViewStyle FViewStyle = TViewStyle::vsReport;
+    mutable int FCellWidth = -1; // the widest caption's cell, measured once per change
+    mutable int FCellLead = 0;   // the images' width it was measured with
     int FTopIndex = 0;
     int FLeftPos = 0;
     int FFocused = -1;

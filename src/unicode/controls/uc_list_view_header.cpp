@@ -50,16 +50,18 @@ ui::TScrollBarParts TUcCustomListView::HorzBarParts() const {
     const auto steps = [](int pixels) { return (pixels + kHorzStep - 1) / kHorzStep; };
     return ui::LayoutScrollBar(TRect{0, RowsBottom(), ItemsWidth(), ClientHeight()}, false, 0,
                                steps(LastLeftPos()), steps(FLeftPos),
-                               std::max(ItemsWidth() / kHorzStep, 1), steps(ColumnsWidth()));
+                               std::max(ItemsWidth() / kHorzStep, 1), steps(ContentWidth()));
 }
 
 TRect TUcCustomListView::CheckBoxRect(int index) const {
     const TRect row = ItemRect(index);
     if (!FCheckboxes || row.IsEmpty()) return TRect{};
-    int left = 0;
-    for (const TColumnSpan& span : ColumnSpans())
-        if (span.Column == 0) left = span.Left;
-    const int top = row.Top + (row.Height() - kCheckBoxSize) / 2;
+    int left = row.Left;
+    if (Report())
+        for (const TColumnSpan& span : ColumnSpans())
+            if (span.Column == 0) left = span.Left;
+    const int line = FViewStyle == TViewStyle::vsIcon ? kCheckBoxSize + 4 : row.Height();
+    const int top = row.Top + (line - kCheckBoxSize) / 2;
     return TRect{left + 2, top, left + 2 + kCheckBoxSize, top + kCheckBoxSize};
 }
 
@@ -164,7 +166,7 @@ int TUcCustomListView::DropPlace(int x) const {
 }
 
 void TUcCustomListView::DrawHeader() {
-    if (FColumns.Count() == 0) return;
+    if (HeaderHeight() == 0) return;
     TCanvas& canvas = Canvas();
     const int width = ItemsWidth(), height = HeaderHeight();
     canvas.Brush().SetColor(clBtnFace);

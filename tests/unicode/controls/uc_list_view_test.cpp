@@ -809,4 +809,74 @@ TEST(UcListView, StateAndSmallImagesAreDrawnBeforeTheCaption) {
     EXPECT_EQ(image->Canvas().Pixels(2 + 16 + 8, middle), ColorToRGB(clBlue));
 }
 
+// The styles other than report lay the items in cells: icons over their
+// captions line after line, small icons before them line after line, a
+// list down the columns; the keys move from cell to cell, and the view
+// scrolls to show the focus.
+TEST(UcListView, IconSmallIconAndListStylesLayTheItemsInCellsTheKeysWalk) {
+    ShownView shown({u"Station"}, {}, 300);
+    TUcListView& view = *shown.View;
+    for (int i = 1; i <= 12; ++i)
+        view.AddItem(u"Piste " + WideString(1, static_cast<char16_t>(u'A' + i - 1)), nullptr);
+    TImageList large, small;
+    large.SetWidth(32);
+    large.SetHeight(32);
+    for (TImageList* list : {&large, &small}) {
+        TBitmap image;
+        image.SetSize(list->Width(), list->Height());
+        image.Canvas().Brush().SetColor(list == &large ? clRed : clBlue);
+        image.Canvas().FillRect(TRect{0, 0, list->Width(), list->Height()});
+        list->Add(&image, nullptr);
+    }
+    view.LargeImages = &large;
+    view.SmallImages = &small;
+    for (int i = 0; i < 12; ++i)
+        view.Items().Item(i)->ImageIndex = 0;
+    const auto pixel = [&](int x, int y) { return ui::GrabImage(view)->Canvas().Pixels(x, y); };
+    const auto keys = [&](std::initializer_list<uint16_t> pressed) {
+        std::vector<int> focused;
+        for (const uint16_t key : pressed) {
+            ui::SimulateKey(view, key);
+            focused.push_back(view.ItemFocused()->Index());
+        }
+        return focused;
+    };
+
+    view.SetViewStyle(TViewStyle::vsIcon); // cells of 76 x 55: three a line, three lines
+    const TRect fifth = view.ItemRect(4);
+    EXPECT_EQ(fifth, (TRect{76, 55, 152, 110}));
+    EXPECT_EQ(pixel(76 + 38, 55 + 2 + 16), ColorToRGB(clRed)) << "the large image";
+    EXPECT_GT(InkIn(*ui::GrabImage(view), TRect{78, 55 + 32 + 4, 150, 110}), 10)
+        << "the caption under it";
+    EXPECT_EQ(view.GetItemAt(38, 5), view.Items().Item(0)) << "no header";
+    ui::SimulateClick(view, 76 + 38, 55 + 40);
+    ASSERT_EQ(view.Selected(), view.Items().Item(4));
+    EXPECT_EQ(keys({VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_LEFT}),
+              (std::vector<int>{5, 8, 11, 11, 10}));
+    EXPECT_EQ(view.TopIndex(), 3) << "the last line shows";
+    ui::SimulateWheel(view, 120, 100, 100);
+    EXPECT_EQ(view.TopIndex(), 0);
+
+    view.SetViewStyle(TViewStyle::vsSmallIcon);
+    const int width = view.ItemRect(0).Width();
+    EXPECT_EQ(view.ItemRect(1), (TRect{width, 0, 2 * width, view.RowHeight}));
+    EXPECT_EQ(pixel(width + 2 + 8, 8), ColorToRGB(clBlue)) << "the small image";
+
+    view.SetViewStyle(TViewStyle::vsList); // eleven a column
+    const int rows = view.ClientHeight() / view.RowHeight;
+    ASSERT_EQ(rows, 11);
+    EXPECT_EQ(view.ItemRect(11), (TRect{width, 0, 2 * width, view.RowHeight}));
+    ui::SimulateClick(view, 10, 5);
+    EXPECT_EQ(keys({VK_RIGHT, VK_LEFT, VK_DOWN, VK_UP}), (std::vector<int>{11, 0, 1, 0}));
+    // Narrower: the second column out of sight, a bar at the foot, ten a column.
+    view.SetBounds(0, 0, width + 20, 200);
+    EXPECT_EQ(view.LeftPos(), 0);
+    EXPECT_EQ(keys({VK_RIGHT}), std::vector<int>{10});
+    EXPECT_EQ(view.LeftPos(), 2 * width - (width + 20)) << "scrolled to show the focus";
+    EXPECT_EQ(view.GetItemAt(width + 15, 5), view.Items().Item(10)) << "the cell under the mouse";
+    EXPECT_GT(InkIn(*ui::GrabImage(view), TRect{0, 200 - ui::kScrollBarSize, width + 20, 200}),
+              width)
+        << "the bar";
+}
+
 } // namespace
