@@ -59,6 +59,18 @@ public:
     // drawing at (0, 0), but every pixel is written once, so the surface's
     // memory needs no fill first.
     void DrawOverColor(TSurface& surface, TColor color) const;
+    // The image goes to the clipboard as its PNG file (alpha kept) and as
+    // its picture; raises EPNGHeaderNotPresent without a header.
+    void SaveToClipboardFormat() override;
+    // The clipboard's "image/png" is read as a file; any other picture
+    // becomes an RGB image, RGB with alpha when a pixel is not opaque.
+    // Raises EInvalidGraphic when the clipboard holds no picture.
+    void LoadFromClipboardFormat() override;
+    // The PNG file compiled into the program under that name
+    // (platform/graphics/resources.h), or under "#" and the number; raises
+    // EPNGCouldNotLoadResource when there is none.
+    void LoadFromResourceName(const AnsiString& name);
+    void LoadFromResourceID(int id);
     // Copies settings and every chunk of another image.
     void AssignPNG(const TPNGObject& source);
 
@@ -146,6 +158,9 @@ protected:
 
 private:
     void ReadChunks(TStream& stream);
+    // The bitmap's pixels with their alpha: AssignHandle, then an alpha
+    // plane when a pixel is not opaque.
+    void AssignFromSurface(TBitmap& bitmap);
     void DrawOpaque(TSurface& surface, const TRect& rect) const;
     void DrawKeyed(TSurface& surface, const TRect& rect, TColor key) const;
     void DrawStretched(TSurface& surface, const TRect& rect, bool keyed, TColor key) const;

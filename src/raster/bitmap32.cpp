@@ -6,6 +6,7 @@
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/blit.h"
+#include "platform/graphics/clipboard_pictures.h"
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/painter_canvas.h"
 #include "platform/graphics/picture.h"
@@ -297,6 +298,11 @@ void TBitmap32::Assign(const TPersistent* Source) {
         bitmap->CopyPropertiesTo(this);
     } else if (const auto* platform = dynamic_cast<const TBitmap*>(Source)) {
         AssignPlatformBitmap(*platform);
+    } else if (dynamic_cast<const TPictureClipboard*>(Source)) {
+        // The clipboard's picture, alpha kept.
+        TBitmap taken;
+        taken.LoadFromClipboardFormat();
+        AssignPlatformBitmap(taken);
     } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
         SetSize(graphic->Width(), graphic->Height());
         if (Empty()) return;
@@ -326,8 +332,9 @@ void TBitmap32::AssignPlatformBitmap(const TBitmap& Source) {
 void TBitmap32::AssignTo(TPersistent* Dest) const {
     TBitmap* bitmap = dynamic_cast<TBitmap*>(Dest);
     auto* picture = dynamic_cast<TPicture*>(Dest);
+    auto* clipboard = dynamic_cast<TPictureClipboard*>(Dest);
     TBitmap made;
-    if (picture) bitmap = &made;
+    if (picture || clipboard) bitmap = &made;
     if (!bitmap) {
         TCustomMap::AssignTo(Dest);
         return;
@@ -337,6 +344,7 @@ void TBitmap32::AssignTo(TPersistent* Dest) const {
     bitmap->SetSize(FWidth, FHeight);
     DrawTo(bitmap->Canvas().Handle(), 0, 0);
     if (picture) picture->SetGraphic(bitmap);
+    if (clipboard) bitmap->SaveToClipboardFormat();
 }
 
 void TBitmap32::Changed() { Changed(BoundsRect(), AREAINFO_RECT); }

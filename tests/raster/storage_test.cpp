@@ -2,6 +2,7 @@
 
 #include "pixels.h"
 #include "platform/graphics/bitmap.h"
+#include "platform/graphics/clipboard_pictures.h"
 #include "platform/graphics/graphics_errors.h"
 #include "platform/graphics/resources.h"
 #include "platform/rtl/exceptions.h"
@@ -137,6 +138,29 @@ TEST(RasterStorage, TheDataPropertyIsStoredWhenItDiffersFromTheAncestor) {
     read.DefineProperties(reader);
     reader.read(filer.data);
     EXPECT_TRUE(read.Equal(&b));
+}
+
+} // namespace
+
+namespace {
+
+TEST(RasterStorage, TheClipboardTakesAndGivesTheBitmapWithItsAlpha) {
+    TBitmap32 b, back;
+    pixels::Fill(b, 3, 1, {0x80102030, 0xFF405060, 0x40FFFFFF});
+    PictureClipboard().Assign(&b);
+    ASSERT_TRUE(PictureClipboard().HasPicture());
+    back.Assign(&PictureClipboard());
+    EXPECT_TRUE(back.Equal(&b));
+
+    // A platform bitmap of 32 bits too; one of fewer bits goes opaque.
+    TBitmap platform, taken;
+    platform.SetPixelFormat(TPixelFormat::pf24bit);
+    platform.SetSize(1, 1);
+    platform.Surface().SetPixel(0, 0, 0x00ABCDEF);
+    platform.SaveToClipboardFormat();
+    taken.LoadFromClipboardFormat();
+    EXPECT_EQ(taken.PixelFormat(), TPixelFormat::pf32bit);
+    EXPECT_EQ(taken.Surface().Pixel(0, 0), 0xFFABCDEFu);
 }
 
 } // namespace

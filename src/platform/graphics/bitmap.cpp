@@ -4,6 +4,7 @@
 
 #include "platform/graphics/blit.h"
 #include "platform/graphics/bmp_codec.h"
+#include "platform/graphics/clipboard_pictures.h"
 #include "platform/graphics/dib_rows.h"
 #include "platform/graphics/resources.h"
 
@@ -133,6 +134,31 @@ void TBitmap::LoadFromResourceName(const AnsiString& name) {
         throw EResNotFound(u"Ressource " + WideString(name.begin(), name.end()) + u" introuvable");
     TResourceStream stream(data);
     LoadFromStream(stream);
+}
+
+void TBitmap::SaveToClipboardFormat() {
+    if (FPixelFormat == TPixelFormat::pf32bit) {
+        PictureClipboard().SetPicture(FSurface);
+        return;
+    }
+    TSurface opaque(Width(), Height());
+    for (int32_t y = 0; y < Height(); ++y) {
+        const uint32_t* s = FSurface.ScanLine(y);
+        uint32_t* d = opaque.ScanLine(y);
+        for (int32_t x = 0; x < Width(); ++x)
+            d[x] = s[x] | 0xFF000000u;
+    }
+    PictureClipboard().SetPicture(opaque);
+}
+
+void TBitmap::LoadFromClipboardFormat() {
+    TSurface picture;
+    if (!PictureClipboard().GetPicture(picture)) TGraphic::LoadFromClipboardFormat();
+    FCanvas->SetSurface(nullptr);
+    FSurface = std::move(picture);
+    FCanvas->SetSurface(&FSurface);
+    FPixelFormat = TPixelFormat::pf32bit;
+    Changed();
 }
 
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect) {

@@ -64,6 +64,13 @@ public:
     // EResNotFound when there is none of that name.
     void LoadFromResourceName(const AnsiString& name);
 
+    // The pixels go to the clipboard, with their alpha when the format is
+    // 32 bits a pixel (opaque otherwise); taking the clipboard's picture
+    // makes the bitmap 32 bits a pixel, alpha kept. Raises EInvalidGraphic
+    // when the clipboard holds no picture.
+    void SaveToClipboardFormat() override;
+    void LoadFromClipboardFormat() override;
+
     // Stretched copy onto the canvas's surface; a transparent bitmap leaves
     // the pixels of its transparent colour out.
     void Draw(TCanvas& canvas, const TRect& rect) override;

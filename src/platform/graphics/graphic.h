@@ -40,6 +40,13 @@ public:
     // Draws the picture stretched into the rectangle of the canvas.
     virtual void Draw(TCanvas& canvas, const TRect& rect) = 0;
 
+    // Puts the picture on the clipboard (clipboard_pictures.h), replacing
+    // what was there; by default drawn onto a bitmap of its size.
+    virtual void SaveToClipboardFormat();
+    // Takes the clipboard's picture; raises EInvalidGraphic when it holds
+    // none, or when the graphic cannot take one (the default).
+    virtual void LoadFromClipboardFormat();
+
     // The graphic's own palette (it keeps ownership), null when it has none.
     virtual HPALETTE Palette() { return nullptr; }
     // Takes the colours of the palette; the caller keeps the handle.

@@ -1,8 +1,10 @@
 #pragma once
-// The clipboard's text, wide both ways.
+// The clipboard: its text, wide both ways, and its pictures
+// (TPictureClipboard).
+#include "platform/graphics/clipboard_pictures.h"
 #include "platform/rtl/string_types.h"
 
-class TClipboard {
+class TClipboard : public TPictureClipboard {
 public:
     WideString AsText() const;
     void SetAsText(const WideString& text);
