@@ -51,6 +51,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-cjk)
+# xdg-open and xdg-email hand documents, addresses, help and mail to the
+# desktop's own programs.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS xdg-utils)
 set(CPACK_STRIP_FILES ON)
 # Installing and packaging take what is built: they never start a build of
 # every target (with the tests, hundreds) first.

@@ -60,7 +60,7 @@ QImage DecodeImage(const QByteArray& bytes, const char* format = nullptr) {
 // The first image type of the clipboard that Qt reads, other than PNG.
 QImage OtherImage(const QMimeData& data) {
     if (data.hasImage()) {
-        const QImage image = qvariant_cast<QImage>(data.imageData());
+        QImage image = qvariant_cast<QImage>(data.imageData());
         if (!image.isNull()) return image;
     }
     for (const QString& type : data.formats()) {

@@ -48,6 +48,9 @@ public:
     void ProcessMessages();
 
     WideString Title = u"lumeno";
+    // The program's help file, which the help actions open with the
+    // desktop's viewer for it; none when empty.
+    WideString HelpFile;
     TForm* MainForm = nullptr;
     TShortCutEvent OnShortCut;
     TExceptionEvent OnException;

@@ -5,6 +5,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/memo.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/web_address.h"
 
 namespace {
 
@@ -162,6 +163,22 @@ void TEditDelete::ExecuteTarget(TObject* target) {
 }
 
 // --- Window, help and dialog actions
+
+bool THelpAction::Update() {
+    if (OnUpdate) {
+        OnUpdate(this);
+        return true;
+    }
+    SetEnabled(Application && !Application->HelpFile.empty());
+    return true;
+}
+
+bool THelpAction::Execute() {
+    if (OnExecute) return TAction::Execute();
+    if (!Enabled() || !Application || Application->HelpFile.empty()) return false;
+    ui::OpenWebAddress(Application->HelpFile);
+    return true;
+}
 
 bool UpdateWithoutTarget(TAction& action) {
     if (action.OnUpdate) {

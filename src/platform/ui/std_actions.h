@@ -143,12 +143,16 @@ LUMENO_ACTION(TWindowTileVertical, TWindowAction);
 LUMENO_ACTION(TWindowMinimizeAll, TWindowAction);
 LUMENO_ACTION(TWindowArrange, TWindowAction);
 
-// Help actions ask a help engine, which this system has none of.
+// Help actions open the application's help file (TApplication::HelpFile)
+// with the desktop's viewer for it (through the web-address opener,
+// xdg-open): there is no help engine to ask for a topic, so each opens the
+// whole file. Enabled while there is a help file.
 class THelpAction : public TAction {
 public:
     using TAction::TAction;
     WideString ClassName() const override { return u"THelpAction"; }
-    bool Update() override { return UpdateWithoutTarget(*this); }
+    bool Update() override;
+    bool Execute() override;
 };
 LUMENO_ACTION(THelpContents, THelpAction);
 LUMENO_ACTION(THelpTopicSearch, THelpAction);

@@ -253,11 +253,6 @@ bool Uc_SetWindowTextW(void*, const char16_t*) { return false; }
 
 int Uc_DrawTextW(void*, const char16_t*, int, void*, uint32_t) { return 0; }
 
-void* Uc_ShellExecuteW(void*, const char16_t*, const char16_t*, const char16_t*, const char16_t*,
-                       int) {
-    return nullptr;
-}
-
 uint32_t Uc_ExtractIconExW(const char16_t*, int, void**, void**, uint32_t) { return 0; }
 
 void* Uc_ExtractAssociatedIconW(void*, char16_t*, uint16_t*) { return nullptr; }
@@ -272,10 +267,5 @@ bool Uc_GetFileVersionInfoW(const char16_t*, uint32_t, uint32_t, void*) { return
 bool Uc_VerQueryValueW(const void*, const char16_t*, void** buffer, uint32_t* length) {
     if (buffer) *buffer = nullptr;
     if (length) *length = 0;
-    return false;
-}
-
-bool Uc_GetVolumeInformationW(const char16_t*, char16_t*, uint32_t, uint32_t*, uint32_t*, uint32_t*,
-                              char16_t*, uint32_t) {
     return false;
 }

@@ -66,8 +66,6 @@ int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int si
 // Nothing to reach on this system: each returns the platform's failure.
 bool Uc_SetWindowTextW(void* window, const char16_t* text);
 int Uc_DrawTextW(void* deviceContext, const char16_t* text, int count, void* rect, uint32_t format);
-void* Uc_ShellExecuteW(void* window, const char16_t* operation, const char16_t* file,
-                       const char16_t* parameters, const char16_t* directory, int showCommand);
 uint32_t Uc_ExtractIconExW(const char16_t* fileName, int iconIndex, void** largeIcons,
                            void** smallIcons, uint32_t iconCount);
 void* Uc_ExtractAssociatedIconW(void* instance, char16_t* iconPath, uint16_t* iconIndex);
@@ -75,6 +73,16 @@ uint32_t Uc_GetFileVersionInfoSizeW(const char16_t* fileName, uint32_t* handle);
 bool Uc_GetFileVersionInfoW(const char16_t* fileName, uint32_t handle, uint32_t length, void* data);
 bool Uc_VerQueryValueW(const void* block, const char16_t* subBlock, void** buffer,
                        uint32_t* length);
+
+// The file system holding rootPath (any path in it): its label (from
+// /dev/disk/by-label; empty when it has none), a serial number (the file
+// system's id, cut to 32 bits), the longest name it takes, flags (case
+// sensitive and preserved, Unicode names) and its type ("ext4", "tmpfs"...).
+// Every pointer may be null; false when the path cannot be read or a text
+// does not fit its buffer (size in units, with the NUL).
+inline constexpr uint32_t FILE_CASE_SENSITIVE_SEARCH = 0x1;
+inline constexpr uint32_t FILE_CASE_PRESERVED_NAMES = 0x2;
+inline constexpr uint32_t FILE_UNICODE_ON_DISK = 0x4;
 bool Uc_GetVolumeInformationW(const char16_t* rootPath, char16_t* volumeName,
                               uint32_t volumeNameSize, uint32_t* serialNumber,
                               uint32_t* maxComponentLength, uint32_t* flags,

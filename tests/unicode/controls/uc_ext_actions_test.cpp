@@ -12,11 +12,14 @@
 #include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "platform/ui/timer.h"
+#include "platform/ui/web_address.h"
 #include "support/loopback_peer.h"
 #include "support/modal_script.h"
+#include "support/stub_programs.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_ext_actions.h"
+#include "unicode/controls/uc_std_actions.h"
 #include "unicode/controls/uc_tab_controls.h"
 
 namespace {
@@ -464,6 +467,39 @@ TEST(UcListControlActions, ActOnAListBoxThroughTheirKeys) {
     EXPECT_EQ(from->SelCount(), 2);
     ui::SimulateKey(*from, 'D', ctrl);
     EXPECT_TRUE(items(from).empty());
+}
+
+TEST(UcExtActions, SendMailHandsItsTextToTheDesktopsMailProgram) {
+    testsupport::TStubPrograms stubs({"xdg-email"});
+    TUcSendMail mail(nullptr);
+    mail.SetText({u"Bonjour,", u"les résultats; $(rm -rf ~)"});
+    mail.Update();
+    ASSERT_TRUE(mail.Enabled());
+    ASSERT_TRUE(mail.Execute());
+    const std::string record = stubs.WaitFor("xdg-email");
+    EXPECT_EQ(record.substr(record.find('\n') + 1),
+              "--body\nBonjour,\nles résultats; $(rm -rf ~)\n");
+}
+
+TEST(UcStdActions, HelpActionsOpenTheHelpFileWhileThereIsOne) {
+    Application->Initialize();
+    std::vector<WideString> opened;
+    ui::TScopedWebAddressOpener recorder([&](const WideString& file) { opened.push_back(file); });
+    const WideString saved = Application->HelpFile;
+    TUcHelpContents contents(nullptr);
+    TUcHelpContextAction context(nullptr);
+    Application->HelpFile.clear();
+    contents.Update();
+    EXPECT_FALSE(contents.Enabled());
+    EXPECT_FALSE(contents.Execute());
+    Application->HelpFile = u"/usr/share/doc/lumeno/aide.html";
+    for (TAction* action : {static_cast<TAction*>(&contents), static_cast<TAction*>(&context)}) {
+        action->Update();
+        EXPECT_TRUE(action->Enabled());
+        EXPECT_TRUE(action->Execute());
+    }
+    EXPECT_EQ(opened, (std::vector<WideString>{Application->HelpFile, Application->HelpFile}));
+    Application->HelpFile = saved;
 }
 
 } // namespace

@@ -111,7 +111,6 @@ TEST(WidePlatformFilesTest, StringTableEntries) {
 TEST(WidePlatformFilesTest, CallsWithNothingToReachFail) {
     EXPECT_FALSE(Uc_SetWindowTextW(nullptr, u"x"));
     EXPECT_EQ(Uc_DrawTextW(nullptr, u"x", -1, nullptr, 0), 0);
-    EXPECT_EQ(Uc_ShellExecuteW(nullptr, u"open", u"x", nullptr, nullptr, 1), nullptr);
     EXPECT_EQ(Uc_GetWindowsDirectoryW(nullptr, 0), 0u);
     uint32_t handle = 5;
     EXPECT_EQ(Uc_GetFileVersionInfoSizeW(u"x", &handle), 0u);

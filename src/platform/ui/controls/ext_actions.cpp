@@ -146,6 +146,17 @@ bool TBrowseURL::Execute() {
     return QDesktopServices::openUrl(QUrl(ToQ(URL)));
 }
 
+bool TSendMail::Execute() {
+    if (OnExecute) return TAction::Execute();
+    if (!Enabled()) return false;
+    QStringList lines;
+    for (const WideString& line : FText)
+        lines << ToQ(line);
+    // The body is one argument: nothing in it reaches a shell.
+    return QProcess::startDetached(QStringLiteral("xdg-email"),
+                                   {QStringLiteral("--body"), lines.join(u'\n')});
+}
+
 bool TDownLoadURL::Execute() {
     if (OnExecute) return TAction::Execute();
     if (!Enabled() || URL.empty() || Filename.empty() || FDownloading) return false;

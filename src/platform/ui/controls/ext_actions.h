@@ -9,10 +9,10 @@
 // EFOpenError for a file that is not there. A download fetches URL into
 // Filename (net/download.h), raising EDownloadError when it fails and
 // EAbort when OnDownloadProgress cancels it; the file is replaced only by a
-// complete download. The rich edit here keeps no formatting and the system
-// has no mail interface: the format and mail actions stay disabled by their
-// update and do nothing. Pointers to other components (controls, dialogs)
-// become null when those go.
+// complete download. The rich edit here keeps no formatting: the format
+// actions stay disabled by their update and do nothing. The mail action
+// hands its text to the desktop's mail program (xdg-email). Pointers to other components (controls,
+// dialogs) become null when those go.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -204,14 +204,16 @@ private:
     std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };
 
-// Sending mail needs a mail interface, which this system has none of.
+// Hands a message of its text (the lines joined by line feeds) to the
+// desktop's mail program through xdg-email, which opens it for the person
+// to address and send. Execute is false when xdg-email cannot start.
 class TSendMail : public TAction {
 public:
     using TAction::TAction;
     WideString ClassName() const override { return u"TSendMail"; }
     const std::vector<WideString>& Text() const { return FText; }
     void SetText(const std::vector<WideString>& lines) { FText = lines; }
-    bool Update() override { return UpdateWithoutTarget(*this); }
+    bool Execute() override;
 
 private:
     std::vector<WideString> FText;
