@@ -1,7 +1,7 @@
-// Three boards of grids a person can look at: a ranking page with its marks
+// Four boards of grids a person can look at: a ranking page with its marks
 // and a found bib; the last finished, running and at-start grids mid-race; a
-// parallel final. Each is compared twice with its reference in golden/: the
-// cells as text with their colours, exactly, and the board as pixels grabbed
+// parallel final; the parallel race's semi-finals. Each is compared twice with its reference in
+// golden/: the cells as text with their colours, exactly, and the board as pixels grabbed
 // offscreen, within a small tolerance for font rendering. Every run writes
 // its dump and picture to golden-out/ of the build tree (and, on a mismatch,
 // a difference picture: red where the pixels differ). The references are
@@ -20,6 +20,7 @@
 #include "display/display_grid.h"
 #include "display/grid_cells.h"
 #include "display/grid_titles.h"
+#include "fixtures/race.h"
 #include "grid_board.h"
 #include "grid_duels.h"
 #include "platform/graphics/recording_canvas.h"
@@ -193,6 +194,20 @@ TEST(GridGolden, ParallelFinal) {
     board.Window.SetBounds(0, 0, 720, 240);
     AddGrid(board, gkClassification, TRect{0, 0, 720, 240}, 10);
     CheckBoard("parallel-final", board);
+}
+
+// The parallel race as the timing program left it, its semi-finals live: the
+// columns are those of its own timing parameters (bib, name, both runs'
+// times, result), not the default three.
+TEST(GridGolden, ParallelRaceInItsOwnColumns) {
+    fixtures::Race race = fixtures::ParallelRace();
+    race.Online.Set("HEAT", 2);
+    GridBoard live(race);
+    ASSERT_NE(live.M().ParallelManager, nullptr);
+    testsupport::TestBoard board;
+    board.Window.SetBounds(0, 0, 720, 408);
+    AddGrid(board, gkClassification, TRect{0, 0, 720, 408}, 17);
+    CheckBoard("parallel-race", board);
 }
 
 } // namespace

@@ -2,13 +2,17 @@
 // the pages and grids, the runs of the P and START_P lines, and F5.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "event/db_time_infos.h"
+#include "fixtures/plain_sqlite.h"
 #include "live_board.h"
 #include "rankings/parallel_manager.h"
 #include "rankings/skicross_manager.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -57,6 +61,50 @@ TEST(RoundHeats, RowsOfARound) {
         ASSERT_TRUE(m.EventLoaded);
         EXPECT_EQ(m.GetGridTotalRows(gkClassification), c.Rows);
         EXPECT_FALSE(m.IsRankColumn(gkClassification, 1));
+    }
+}
+
+// Every table of the event files in a directory, as "file table", sorted.
+std::vector<std::string> Tables(const std::filesystem::path& directory) {
+    std::vector<std::string> tables;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (entry.path().extension() != ".kvdb") continue;
+        for (const std::string& name :
+             testsupport::QueryRows(entry.path(), "SELECT name FROM sqlite_master"))
+            tables.push_back(entry.path().filename().string() + " " + name);
+    }
+    std::sort(tables.begin(), tables.end());
+    return tables;
+}
+
+// The columns come from the timing parameters of the event's discipline, as
+// the timing program left them; opening a round, whichever, makes no table in
+// its files.
+TEST(RoundHeats, ColumnsOfTheEventAndNoTableMade) {
+    struct Case {
+        const char* Name;
+        fixtures::Race (*Make)();
+        std::vector<int> Codes;
+    };
+    const Case cases[] = {
+        {"parallel", fixtures::ParallelRace, {1, 38, 121, 122, 101}},
+        {"ski-cross", fixtures::SkiCrossRace, {101, 1, 38, 12}},
+    };
+    for (const Case& c : cases) {
+        testsupport::TempDir written;
+        fixtures::WriteRace(written.Path(), c.Make());
+        fixtures::WriteRace(written.Path(), fixtures::QualifyingRace());
+        for (int heat = 1; heat <= static_cast<int>(c.Make().Rounds.size()); ++heat) {
+            SCOPED_TRACE(std::string(c.Name) + " heat " + std::to_string(heat));
+            RoundBoard board(c.Make(), heat);
+            TMediator& m = board.M();
+            ASSERT_TRUE(m.EventLoaded);
+            std::vector<int> codes;
+            for (int column = 1; column <= m.GetZoneCount(); ++column)
+                codes.push_back(m.GetZoneCode(gkClassification, column));
+            EXPECT_EQ(codes, c.Codes);
+            EXPECT_EQ(Tables(board.Start.Events()), Tables(written.Path()));
+        }
     }
 }
 

@@ -30,8 +30,9 @@ std::vector<std::string> StoredRows(const EventTables& event, const std::string&
     return Sorted(QueryRows(event.Start.MainFile(), "SELECT C_PARAM, C_VALUE FROM " + table));
 }
 
+// Without the table of any discipline: a test may make the event parallel.
 fixtures::Race WithoutTimingParameters(fixtures::Race race) {
-    race.OmittedTables.insert("TTIMEPARAMETERS");
+    race.OmittedTables.insert({"TTIMEPARAMETERS", "TTIMEPARAMETERS_PAR", "TTIMEPARAMETERS_SC"});
     return race;
 }
 
@@ -184,6 +185,31 @@ INSTANTIATE_TEST_SUITE_P(
                          false,
                          1}),
     [](const testing::TestParamInfo<TimingLayoutCase>& c) { return c.param.Label; });
+
+// Parallel and ski-cross events as the timing program leaves them: their own
+// table is read, its columns those the operator chose, and nothing is made.
+TEST(TimingParameters, ARoundEventReadsTheTableOfItsDiscipline) {
+    const struct {
+        fixtures::Race (*Make)();
+        const char* Table;
+        std::vector<std::string> Zones;
+    } cases[] = {
+        {fixtures::ParallelRace,
+         "TTIMEPARAMETERS_PAR",
+         {"1/5/1", "38/24/0", "121/10/2", "122/10/2", "101/10/1"}},
+        {fixtures::SkiCrossRace, "TTIMEPARAMETERS_SC", {"101/6/1", "1/5/1", "38/24/0", "12/6/1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Table);
+        EventTables event(c.Make());
+        ASSERT_TRUE(event.Open());
+        const std::string before = testsupport::ReadBytes(event.Start.MainFile());
+        const auto table = event.Parameters->CreateTimingParameters();
+        EXPECT_EQ(table->GetTableName(), c.Table);
+        EXPECT_EQ(Zones(*table), c.Zones);
+        EXPECT_EQ(testsupport::ReadBytes(event.Start.MainFile()), before);
+    }
+}
 
 TEST(TimingParameters, AnExistingTableIsLeftAsItIsEvenWithKeysMissing) {
     EventTables event(fixtures::StandardRace());
