@@ -1,14 +1,17 @@
 // The board end to end, in process and offscreen: the main window on a start
-// directory with the built-in model and the standard race as its live
-// directory, the splash and the settings dialog answered by script, the demo
-// race's feed script served over loopback and read as the fake clock moves.
+// directory with the built-in model and the standard race (or the parallel
+// race) as its live directory, the splash and the settings dialog answered by
+// script, the race's feed script served over loopback and read as the fake
+// clock moves.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/kv_string_grid.h"
@@ -18,6 +21,7 @@
 #include "display/main_parameters_dialog.h"
 #include "feed-sim/feed_script.h"
 #include "fixtures/feed_script.h"
+#include "fixtures/race_writer.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
 #include "netlink/async_socket_layers.h"
@@ -72,6 +76,13 @@ std::string Expected(const std::string& name) {
 
 class LiveMainWindow : public testsupport::MainWindowFixture {
 protected:
+    // The standard race, its event ranking over both heats, as ./run shows it.
+    virtual fixtures::Race LiveRace() const {
+        fixtures::Race race = fixtures::StandardRace();
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+        return race;
+    }
     void SetUp() override {
         TSystemTime now;
         now.Year = 2026;
@@ -82,10 +93,9 @@ protected:
         now.Second = 30;
         Clock.SetLocalTime(now);
         Clock.SetTick(5000);
-        fixtures::Race race = fixtures::StandardRace();
-        race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
-        race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+        const fixtures::Race race = LiveRace();
         WriteLiveRace(race, {u"SERVER=127.0.0.1"});
+        if (!race.Rounds.empty()) fixtures::WriteRace(Start.Events(), fixtures::QualifyingRace());
         fs::copy_file(fs::path(LUMENO_MODELS_DIR) / "default_800_600.dis",
                       Start.File("default_800_600.dis"));
         std::string error;
@@ -252,6 +262,40 @@ TEST_F(LiveMainWindow, FeedLinesShowOnTheBoardWhileTheSettingsDialogIsOpen) {
     Form->ShowParameters();
     EXPECT_TRUE(shown);
     EXPECT_NE(before, Expected("live_board_1s.txt"));
+}
+
+} // namespace
+
+namespace {
+
+// The parallel race live in its final, its qualifying event beside it, and its
+// feed as make-race writes it: the board follows the big final's second run.
+class LiveParallelWindow : public LiveMainWindow {
+protected:
+    fixtures::Race LiveRace() const override { return fixtures::ParallelRace(); }
+};
+
+TEST_F(LiveParallelWindow, FollowsTheBigFinalsSecondRun) {
+    Open();
+    Form->Timer->SetEnabled(false);
+    ASSERT_NO_FATAL_FAILURE(LoadEventAndConnect());
+    ASSERT_TRUE(Mediator().IsParallel);
+    std::vector<std::unique_ptr<TBitmap>> grabs;
+    for (const auto& [at, file] : {std::pair<int64_t, const char*>{1000, "parallel_board_1s.txt"},
+                                   {60000, "parallel_board_60s.txt"}}) {
+        PlayUntil(at);
+        const std::string dump = DumpGrids(*Form, Mediator());
+        if (const char* out = std::getenv("LUMENO_DUMP_DIR"))
+            std::ofstream(fs::path(out) / file, std::ios::binary) << dump;
+        EXPECT_EQ(dump, Expected(file)) << file;
+        grabs.push_back(ui::GrabImage(*Form));
+    }
+    // The second run's times and the new gap are painted.
+    int changed = 0;
+    for (int y = 0; y < 600; y += 2)
+        for (int x = 0; x < 800; x += 2)
+            changed += grabs[0]->Surface().Pixel(x, y) != grabs[1]->Surface().Pixel(x, y);
+    EXPECT_GT(changed, 50);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Parallel and ski-cross heats on the board: the round managers' rows for
-// the pages and grids, the runs of the P and START_P lines, and F5.
+// the pages and grids, the runs of the P and START_P lines, the ski-cross
+// race's feed, and F5.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "event/db_time_infos.h"
+#include "feed-sim/feed_script.h"
+#include "fixtures/feed_script.h"
 #include "fixtures/plain_sqlite.h"
 #include "live_board.h"
 #include "rankings/parallel_manager.h"
@@ -140,6 +143,36 @@ TEST(RoundHeats, RunsOfAParallelHeat) {
     const int generation = m.Generation;
     m.ShowRankingParametersDialog();
     EXPECT_EQ(m.Generation, generation);
+}
+
+// The ski-cross race's feed, line by line: the big final's places come one
+// by one as the heat is run, the small final's stay as the tables hold them.
+TEST(RoundHeats, TheSkiCrossFeedRunsTheBigFinal) {
+    const fixtures::Race race = fixtures::SkiCrossRace();
+    RoundBoard board(race, 3);
+    TMediator& m = board.M();
+    ASSERT_NE(m.SkicrossManager, nullptr);
+    std::vector<TScriptLine> lines;
+    std::string error;
+    ASSERT_TRUE(ParseScript(fixtures::FeedScript(race), lines, error)) << error;
+    const auto places = [&](std::initializer_list<int> bibs) {
+        std::vector<int> found;
+        for (int bib : bibs)
+            found.push_back(m.SkicrossManager->GetPlaceInHeat(bib));
+        return found;
+    };
+    EXPECT_EQ(places({1, 4, 2, 11}), (std::vector<int>{0, 0, 0, 0}));
+    std::vector<std::vector<int>> seen;
+    for (const TScriptLine& line : lines) {
+        std::string text = RenderLine(line.Text, 48150000);
+        text.pop_back(); // its line feed: FeedLine adds one
+        FeedLine(m, text);
+        if (text.rfind("I;1;", 0) == 0) seen.push_back(places({1, 4, 2, 11}));
+    }
+    const std::vector<std::vector<int>> expected{
+        {0, 1, 0, 0}, {2, 1, 0, 0}, {2, 1, 3, 0}, {2, 1, 3, 4}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_EQ(places({9, 5, 3, 7}), (std::vector<int>{2, 4, 1, 3}));
 }
 
 } // namespace
