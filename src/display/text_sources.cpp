@@ -81,8 +81,8 @@ namespace {
 
 // The titles' place while an old event is converted: how far it went.
 WideString ConversionMessage(int done, int total) {
-    const WideString text = GetMessageText("MainForm", "OpenEvent_ConvertProgress",
-                                           u"Conversion de l'épreuve en version 2.xx : %d / %d");
+    WideString text = GetMessageText("MainForm", "OpenEvent_ConvertProgress",
+                                     u"Conversion de l'épreuve en version 2.xx : %d / %d");
     const size_t first = text.find(u"%d");
     const size_t second = first == WideString::npos ? first : text.find(u"%d", first + 2);
     if (second == WideString::npos) return text;
