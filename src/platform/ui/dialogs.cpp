@@ -53,7 +53,7 @@ QString CaseFreeGlob(const WideString& pattern) {
 bool TCommonDialog::Execute() {
     FAccepted = false;
     Starting();
-    if (!ui::ModalHookInstalled()) {
+    if (!Modal() || !ui::ModalHookInstalled()) {
         EnsureWidgetApplication();
         return ShowDialog();
     }

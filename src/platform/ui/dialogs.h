@@ -1,7 +1,8 @@
 #pragma once
 // The common dialogs: open and save a file, choose a folder, a colour, a
 // font. Execute shows the dialog modally and says whether the person
-// accepted. With a modal hook installed (tests) the hook answers instead:
+// accepted (the find dialogs, not modal, only show: find_dialog.h). With a
+// modal hook installed (tests) the hook answers instead:
 // it fills the dialog's fields and calls Accept; a close check that refuses
 // the answer asks the hook again, as the dialog stays open for a person.
 #include <functional>
@@ -27,6 +28,9 @@ protected:
     virtual bool CanClose() { return true; }
     // Before the dialog shows: clears what an answer brings.
     virtual void Starting() {}
+    // A dialog that stays open beside its form (find, replace) shows and
+    // returns at once; the modal hook never answers it.
+    virtual bool Modal() const { return true; }
 
 private:
     bool FAccepted = false;

@@ -181,6 +181,14 @@ void TMemo::ShowText() {
     ShowSelection();
 }
 
+bool TMemo::CanUndo() const { return ViewOf(*this)->document()->isUndoAvailable(); }
+
+void TMemo::Undo() {
+    QTextEdit* view = ViewOf(*this);
+    view->undo();
+    TextEdited(FromView(view->toPlainText()));
+}
+
 int TMemo::LineCount() const { return FText.empty() ? 0 : static_cast<int>(LineStarts().size()); }
 
 const std::vector<int>& TMemo::LineStarts() const {

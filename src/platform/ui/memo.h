@@ -49,6 +49,11 @@ public:
     // Replaces the selection (fires OnChange once); the caret follows the
     // new text.
     void SetSelText(const WideString& text);
+    // What a person typed can be taken back (Ctrl+Z): the last change
+    // first. Setting the text or the selected text in code forgets it.
+    bool CanUndo() const;
+    // Takes back the last change typed (OnChange fires).
+    void Undo();
     // Return makes a new line here instead of clicking the form's default
     // button.
     bool WantReturns = true;

@@ -1,10 +1,14 @@
 #include "platform/ui/std_actions.h"
 
+#include <utility>
+
 #include "platform/ui/application.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/form.h"
 #include "platform/ui/memo.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/std_controls.h"
+#include "platform/ui/text_search.h"
 #include "platform/ui/web_address.h"
 
 namespace {
@@ -36,6 +40,20 @@ bool THintAction::Execute() {
 // --- Edit actions
 
 namespace ui {
+
+TForm* ActionForm(const TAction& action) {
+    if (TForm* form = Screen->ActiveForm()) return form;
+    for (const TComponent* c = action.ActionList() ? action.ActionList() : action.Owner(); c;
+         c = c->Owner())
+        if (auto* form = dynamic_cast<TForm*>(const_cast<TComponent*>(c))) return form;
+    return nullptr;
+}
+
+TWinControl* FocusedEdit(const TAction& action) {
+    TForm* form = ActionForm(action);
+    TWinControl* focused = form ? form->ActiveControl() : nullptr;
+    return dynamic_cast<TEdit*>(focused) || dynamic_cast<TMemo*>(focused) ? focused : nullptr;
+}
 
 int EditSelLength(TWinControl& edit) {
     return OnEdit(edit, [](auto& e) { return e.SelLength(); });
@@ -70,13 +88,7 @@ TWinControl* TEditAction::GetControl(TObject* target) {
 
 bool TEditAction::HandlesTarget(TObject* target) const { return GetControl(target) != nullptr; }
 
-// The active form, else the form holding the action (its list's owner).
-TForm* TEditAction::TargetForm() const {
-    if (TForm* form = Screen->ActiveForm()) return form;
-    for (const TComponent* c = ActionList() ? ActionList() : Owner(); c; c = c->Owner())
-        if (auto* form = dynamic_cast<TForm*>(const_cast<TComponent*>(c))) return form;
-    return nullptr;
-}
+TForm* TEditAction::TargetForm() const { return ui::ActionForm(*this); }
 
 TWinControl* TEditAction::Target() const {
     if (TWinControl* control = FControl.Get()) return HandlesTarget(control) ? control : nullptr;
@@ -151,7 +163,16 @@ void TEditSelectAll::ExecuteTarget(TObject* target) {
         });
 }
 
-void TEditUndo::UpdateTarget(TObject*) { SetEnabled(false); }
+void TEditUndo::UpdateTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    SetEnabled(edit && !ui::EditReadOnly(*edit) &&
+               OnEdit(*edit, [](auto& e) { return e.CanUndo(); }));
+}
+
+void TEditUndo::ExecuteTarget(TObject* target) {
+    TWinControl* edit = GetControl(target);
+    if (edit && !ui::EditReadOnly(*edit)) OnEdit(*edit, [](auto& e) { e.Undo(); });
+}
 
 void TEditDelete::UpdateTarget(TObject* target) {
     TWinControl* edit = GetControl(target);
@@ -198,7 +219,7 @@ TCommonDialog* TCommonDialogAction::Dialog() {
 bool TCommonDialogAction::Execute() {
     if (!Enabled() || !Dialog()) return false;
     if (BeforeExecute) BeforeExecute(this);
-    FExecuteResult = Dialog()->Execute();
+    FExecuteResult = ExecuteDialog();
     const TNotifyEvent& after = FExecuteResult ? OnAccept : OnCancel;
     if (after) after(this);
     return true;
@@ -208,6 +229,142 @@ bool TFileExit::Execute() {
     if (OnExecute) return TAction::Execute();
     if (!Enabled() || !Application->MainForm) return false;
     Application->MainForm->Close();
+    return true;
+}
+
+// --- Search actions
+
+namespace {
+
+WideString EditText(TWinControl& edit) {
+    return OnEdit(edit, [](auto& e) { return e.Text(); });
+}
+
+int EditSelStart(TWinControl& edit) {
+    return OnEdit(edit, [](auto& e) { return e.SelStart(); });
+}
+
+void EditSelect(TWinControl& edit, int start, int length) {
+    OnEdit(edit, [=](auto& e) {
+        e.SetSelStart(start);
+        e.SetSelLength(length);
+    });
+}
+
+ui::TTextSearch SearchOptions(uint32_t options) {
+    return {.MatchCase = (options & frMatchCase) != 0,
+            .WholeWord = (options & frWholeWord) != 0,
+            .Up = (options & frDown) == 0};
+}
+
+// The match of the dialog's text from the selection (or from the start);
+// -1 for none.
+int NextMatch(TWinControl& edit, const TFindDialog& dialog, bool fromStart) {
+    const WideString text = EditText(edit);
+    const ui::TTextSearch search = SearchOptions(dialog.Options);
+    const int start = fromStart ? 0 : EditSelStart(edit);
+    if (search.Up) return ui::FindInText(text, dialog.FindText, 0, fromStart ? -1 : start, search);
+    return ui::FindInText(text, dialog.FindText, fromStart ? 0 : start + ui::EditSelLength(edit),
+                          -1, search);
+}
+
+void NotFound(const WideString& what) {
+    ui::MessageBox(u"Texte non trouvé : \"" + what + u"\"", Application->Title,
+                   TMsgDlgType::mtInformation, TMsgButtons::mbOK);
+}
+
+} // namespace
+
+void TSearchAction::Notification(TComponent* component, TOperation operation) {
+    TCommonDialogAction::Notification(component, operation);
+    if (operation == TOperation::opRemove) FControl.Removed(component);
+}
+
+bool TSearchAction::Update() {
+    if (TAction::Update()) return true;
+    SetEnabled(ui::FocusedEdit(*this) || FControl.Get());
+    return true;
+}
+
+bool TSearchAction::Execute() {
+    if (OnExecute) return TAction::Execute();
+    if (TWinControl* edit = ui::FocusedEdit(*this)) FControl.Set(edit);
+    if (!FControl.Get() || !FindDialog()) return false;
+    FindDialog()->OnFind = [this](TObject*) { Find(); };
+    return TCommonDialogAction::Execute();
+}
+
+bool TSearchAction::Search(bool fromStart) {
+    TWinControl* edit = FControl.Get();
+    TFindDialog* dialog = FindDialog();
+    if (!edit || !dialog) return false;
+    const int found = NextMatch(*edit, *dialog, fromStart);
+    if (found < 0) {
+        NotFound(dialog->FindText);
+        return false;
+    }
+    EditSelect(*edit, found, static_cast<int>(dialog->FindText.size()));
+    return true;
+}
+
+bool TSearchReplace::Execute() {
+    if (TReplaceDialog* dialog = ReplaceDialog())
+        dialog->OnReplace = [this](TObject*) { Replace(); };
+    return TSearchFind::Execute();
+}
+
+void TSearchReplace::Replace() {
+    TWinControl* edit = SearchControl();
+    TReplaceDialog* dialog = ReplaceDialog();
+    if (!edit || !dialog || dialog->FindText.empty()) return;
+    if (ui::EditReadOnly(*edit)) return (void)Search();
+    auto put = [&] { OnEdit(*edit, [&](auto& e) { e.SetSelText(dialog->ReplaceText); }); };
+    if (!(dialog->Options & frReplaceAll)) {
+        const WideString selected = OnEdit(*edit, [](auto& e) { return e.SelText(); });
+        ui::TTextSearch exact = SearchOptions(dialog->Options);
+        exact.WholeWord = exact.Up = false;
+        if (selected.size() == dialog->FindText.size() &&
+            ui::FindInText(selected, dialog->FindText, 0, -1, exact) == 0)
+            put();
+        Search();
+        return;
+    }
+    // Every match from the start, downwards; each replacement leaves the
+    // caret after it, so the text is walked once.
+    const uint32_t options = dialog->Options;
+    dialog->Options |= frDown;
+    int replaced = 0;
+    for (int found = NextMatch(*edit, *dialog, true); found >= 0;
+         found = NextMatch(*edit, *dialog, false)) {
+        EditSelect(*edit, found, static_cast<int>(dialog->FindText.size()));
+        put();
+        ++replaced;
+    }
+    dialog->Options = options;
+    if (replaced == 0) NotFound(dialog->FindText);
+}
+
+bool TSearchFindFirst::Execute() {
+    FFromStart = true;
+    return TSearchFind::Execute();
+}
+
+void TSearchFindFirst::Find() { Search(std::exchange(FFromStart, false)); }
+
+bool TSearchFindNext::Update() {
+    if (TAction::Update()) return true;
+    TSearchFind* find = FSearchFind.Get();
+    SetEnabled(find && (find->SearchControl() || ui::FocusedEdit(*find)));
+    return true;
+}
+
+bool TSearchFindNext::Execute() {
+    if (OnExecute) return TAction::Execute();
+    TSearchFind* find = FSearchFind.Get();
+    if (!Enabled() || !find) return false;
+    TFindDialog* dialog = find->FindDialog();
+    if (!find->SearchControl() || !dialog || dialog->FindText.empty()) return find->Execute();
+    find->Search();
     return true;
 }
 

@@ -9,14 +9,14 @@
 // nothing, and its update leaves it disabled. A dialog action makes its
 // dialog at the first use (GetDialogClass), owned by the action, and runs
 // BeforeExecute, the dialog, then OnAccept or OnCancel. This system has no
-// MDI forms, no help engine, no printer and no find dialog: the window and
-// help actions find no target (disabled by their update), and the print
-// set-up, print and search actions have no dialog (their Execute does
-// nothing and answers false).
+// MDI forms and no help engine: the window and help actions find no target
+// (disabled by their update). The print set-up and print actions have no
+// dialog (their Execute does nothing and answers false).
 #include "platform/rtl/component_ref.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/find_dialog.h"
 
 class TForm;
 
@@ -90,12 +90,14 @@ public:
     void UpdateTarget(TObject* target) override;
     void ExecuteTarget(TObject* target) override;
 };
-// The edits here keep no undo history: the action stays disabled.
+// Takes back what was last typed; enabled while there is something to take
+// back in a writable edit.
 class TEditUndo : public TEditAction {
 public:
     using TEditAction::TEditAction;
     WideString ClassName() const override { return u"TEditUndo"; }
     void UpdateTarget(TObject* target) override;
+    void ExecuteTarget(TObject* target) override;
 };
 // Deletes the selection; enabled while there is one in a writable edit.
 class TEditDelete : public TEditAction {
@@ -113,6 +115,10 @@ void EditSetSelLength(TWinControl& edit, int length);
 bool EditReadOnly(TWinControl& edit);
 // Deletes the selection; a read-only edit refuses.
 void EditClearSelection(TWinControl& edit);
+// The active form, else the form holding the action (its list's owner).
+TForm* ActionForm(const TAction& action);
+// The focused control of that form when it is an edit or a memo; null.
+TWinControl* FocusedEdit(const TAction& action);
 } // namespace ui
 
 // The update of an action that finds no target here: OnUpdate when set,
@@ -180,6 +186,9 @@ public:
 
 protected:
     virtual TDialogClass GetDialogClass() const { return nullptr; }
+    // Shows the dialog; true when accepted. A dialog with a run of its own
+    // (the wide file dialogs) is run that way by its action.
+    virtual bool ExecuteDialog() { return Dialog()->Execute(); }
 
 private:
     TCommonDialog* FDialog = nullptr;
@@ -222,17 +231,81 @@ public:
     bool Execute() override;
 };
 
-LUMENO_ACTION(TSearchAction, TCommonDialogAction);
-LUMENO_ACTION(TSearchFind, TSearchAction);
-LUMENO_ACTION(TSearchReplace, TSearchFind);
-LUMENO_ACTION(TSearchFindFirst, TSearchFind);
-// Repeats the search of its find action.
+// The search actions search an edit or a memo (a rich edit too): the one
+// that had the focus when the action ran, kept while the dialog stays open.
+// A search goes from the selection's end (up: back from its start), in
+// FindText with the dialog's case and whole-word options; a match is
+// selected, a miss says so in a message box. Enabled while an edit or a
+// memo has the focus, or one is being searched.
+class TSearchAction : public TCommonDialogAction {
+public:
+    using TCommonDialogAction::TCommonDialogAction;
+    WideString ClassName() const override { return u"TSearchAction"; }
+    TFindDialog* FindDialog() { return dynamic_cast<TFindDialog*>(Dialog()); }
+    // The edit being searched; null before the action ran.
+    TWinControl* SearchControl() const { return FControl.Get(); }
+    // Searches once more with the dialog's text and options (from the start
+    // of the text when fromStart); true when found.
+    bool Search(bool fromStart = false);
+    bool Update() override;
+    // Takes the focused edit as the one to search, then shows the dialog.
+    bool Execute() override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    // The dialog's find button.
+    virtual void Find() { Search(); }
+
+private:
+    TComponentRef<TWinControl> FControl{*this};
+};
+class TSearchFind : public TSearchAction {
+public:
+    using TSearchAction::TSearchAction;
+    WideString ClassName() const override { return u"TSearchFind"; }
+
+protected:
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TFindDialog>; }
+};
+// Replace puts ReplaceText for the selection when that is a match, then
+// finds the next; replace all puts it for every match from the start of the
+// text on (a read-only edit is searched, never changed).
+class TSearchReplace : public TSearchFind {
+public:
+    using TSearchFind::TSearchFind;
+    WideString ClassName() const override { return u"TSearchReplace"; }
+    TReplaceDialog* ReplaceDialog() { return dynamic_cast<TReplaceDialog*>(Dialog()); }
+    bool Execute() override;
+
+protected:
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TReplaceDialog>; }
+
+private:
+    void Replace();
+};
+// The first search after the dialog shows starts at the text's start.
+class TSearchFindFirst : public TSearchFind {
+public:
+    using TSearchFind::TSearchFind;
+    WideString ClassName() const override { return u"TSearchFindFirst"; }
+    bool Execute() override;
+
+protected:
+    void Find() override;
+
+private:
+    bool FFromStart = false;
+};
+// Repeats the search of its find action (shows that action's dialog when it
+// has no text to find yet).
 class TSearchFindNext : public TAction {
 public:
     using TAction::TAction;
     WideString ClassName() const override { return u"TSearchFindNext"; }
     TSearchFind* SearchFind() const { return FSearchFind.Get(); }
     void SetSearchFind(TSearchFind* searchFind) { FSearchFind.Set(searchFind); }
+    bool Update() override;
+    bool Execute() override;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

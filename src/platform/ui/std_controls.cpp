@@ -292,6 +292,17 @@ void TEdit::ShowPasswordChar() {
                             : QString());
 }
 
+bool TEdit::CanUndo() const {
+    return static_cast<const QLineEdit*>(WidgetOf(const_cast<TEdit&>(*this)))->isUndoAvailable();
+}
+
+void TEdit::Undo() {
+    auto* view = ViewOf<QLineEdit>(*this);
+    view->undo();
+    // The view says so when it changed its text; in case it did not.
+    if (FromQ(view->text()) != FText) TextEdited(FromQ(view->text()));
+}
+
 void TEdit::SelectAll() {
     const QScopedValueRollback<bool> byCode(FPlacingCaret, true);
     ViewOf<QLineEdit>(*this)->selectAll();

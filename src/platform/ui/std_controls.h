@@ -111,6 +111,11 @@ public:
     // follows the new text.
     void SetSelText(const WideString& text);
     void SelectAll();
+    // What a person typed can be taken back (Ctrl+Z): the last change first.
+    // Setting the text in code forgets it.
+    bool CanUndo() const;
+    // Takes back the last change typed (OnChange fires).
+    void Undo();
     // Each character shows as this one; 0 shows the text. Setting the one
     // shown changes nothing (no repaint).
     char16_t PasswordChar() const { return FPasswordChar; }

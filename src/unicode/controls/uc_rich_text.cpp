@@ -1,26 +1,48 @@
 #include "unicode/controls/uc_rich_text.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "platform/rtl/exceptions.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_text_utils.h"
 
 namespace {
 
 // Groups whose content is no text of the document.
-constexpr std::array<std::string_view, 12> kSkippedGroups = {
-    "fonttbl", "colortbl", "stylesheet", "info",      "pict",    "header",
-    "footer",  "object",   "themedata",  "listtable", "rsidtbl", "generator"};
+constexpr std::string_view kSkippedGroups[] = {
+    "stylesheet",       "info",    "pict",      "header",       "footer",
+    "headerl",          "headerr", "headerf",   "footerl",      "footerr",
+    "footerf",          "object",  "themedata", "listtable",    "rsidtbl",
+    "generator",        "pntext",  "xmlnstbl",  "latentstyles", "datastore",
+    "filetbl",          "revtbl",  "footnote",  "annotation",   "fldinst",
+    "listoverridetable"};
 
 bool IsSkippedGroup(std::string_view word) {
-    for (const std::string_view skipped : kSkippedGroups)
-        if (word == skipped) return true;
-    return false;
+    return std::find(std::begin(kSkippedGroups), std::end(kSkippedGroups), word) !=
+           std::end(kSkippedGroups);
 }
+
+// The control words that stand for one character.
+struct TSymbolWord {
+    std::string_view Word;
+    char16_t Unit;
+};
+constexpr TSymbolWord kSymbolWords[] = {
+    {"tab", u'\t'},           {"lquote", u'\u2018'},    {"rquote", u'\u2019'},
+    {"ldblquote", u'\u201C'}, {"rdblquote", u'\u201D'}, {"emdash", u'\u2014'},
+    {"endash", u'\u2013'},    {"bullet", u'\u2022'},    {"emspace", u'\u2003'},
+    {"enspace", u'\u2002'},   {"qmspace", u'\u2005'},   {"zwj", u'\u200D'},
+    {"zwnj", u'\u200C'},
+};
+
+// Words that end a paragraph.
+constexpr std::string_view kBreakWords[] = {"par", "line", "row", "page", "sect", "nestrow"};
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -29,68 +51,239 @@ int HexDigit(char c) {
     return -1;
 }
 
+constexpr size_t kMaxDepth = 1000;
+
+enum class TDestination { dText, dSkip, dFontTable, dColorTable, dNumbering };
+
+struct TFontEntry {
+    WideString Name;
+    // 0: the document's code page.
+    unsigned CodePage = 0;
+};
+
+struct TGroupState {
+    TDestination Destination = TDestination::dText;
+    TRichCharFormat Char;
+    int Font = -1;
+    int Color = 0;
+    TRichParaFormat Para;
+    int Fallback = 1;
+};
+
+struct TControlWord {
+    std::string_view Word;
+    bool HasNumber = false;
+    long Number = 0;
+};
+
 class TRtfReader {
 public:
     explicit TRtfReader(const AnsiString& rtf) : FRtf(rtf) {}
-    WideString Read();
+    TRichDocument Read();
 
 private:
-    void ControlWord();
+    TGroupState& State() { return FStack.back(); }
+    void OpenGroup();
+    void CloseGroup();
     void ControlSymbol();
+    TControlWord ReadControlWord();
+    void ControlWord(const TControlWord& word);
+    bool CharacterWord(const TControlWord& word);
+    bool ParagraphWord(const TControlWord& word);
+    void TableWord(const TControlWord& word);
+    void Byte(char c);
     void Put(char16_t c);
-    bool Skipping() const { return FSkipBelow > 0 && FDepth >= FSkipBelow; }
+    // The tab after a cell, before the row's next text.
+    void EndCell();
+    void Flush();
+    // The font entry's name so far.
+    WideString FontName();
+    void Break();
+    unsigned CodePage();
+    TRichCharFormat Format();
 
     const AnsiString& FRtf;
     size_t FAt = 0;
-    WideString FText;
-    int FDepth = 0;
-    // The depth of the group being skipped; 0 when none is.
-    int FSkipBelow = 0;
+    TRichDocument FDocument;
+    std::vector<TGroupState> FStack{1};
+    // Groups opened past kMaxDepth, sharing the deepest state.
+    size_t FOverflow = 0;
     bool FGroupStart = false;
-    int FFallback = 1;
+    // Bytes of text not yet decoded, in the code page of FPendingPage.
+    AnsiString FPending;
+    unsigned FPendingPage = 0;
     // Fallback characters of the last \uN still to drop.
     int FToDrop = 0;
+    // A cell ended: a tab goes before the row's next text.
+    bool FCellEnded = false;
+    unsigned FDocumentPage = CP_WINDOWS_1252;
+    int FDefaultFont = -1;
+    std::map<int, TFontEntry> FFonts;
+    int FFontEntry = -1;
+    // The entry's name: bytes not yet decoded after the units so far.
+    AnsiString FFontName;
+    WideString FFontWide;
+    std::vector<TColor> FColors;
+    int FRed = -1, FGreen = -1, FBlue = -1;
 };
 
-WideString TRtfReader::Read() {
+TRichDocument TRtfReader::Read() {
     while (FAt < FRtf.size()) {
         const char c = FRtf[FAt++];
         if (c == '{') {
-            ++FDepth;
-            FGroupStart = true;
-            FToDrop = 0;
-            continue;
-        }
-        if (c == '}') {
-            if (Skipping() && FDepth == FSkipBelow) FSkipBelow = 0;
-            if (FDepth > 0) --FDepth;
-            FGroupStart = false;
-            FToDrop = 0;
-            continue;
-        }
-        if (c == '\\') {
+            OpenGroup();
+        } else if (c == '}') {
+            CloseGroup();
+        } else if (c == '\\') {
             ControlSymbol();
+            continue;
+        } else if (c == '\t') {
+            Put(u'\t');
         } else if (c != '\r' && c != '\n' && c != 0) {
-            Put(Windows1252ToWideChar(static_cast<unsigned char>(c)));
+            Byte(c);
         }
-        FGroupStart = false;
+        FGroupStart = c == '{';
     }
-    return FText;
+    Flush();
+    // A group left open: its paragraph's format as the bytes end.
+    if (FStack.size() > 1 && State().Destination == TDestination::dText)
+        FDocument.Paragraphs.back().Format = State().Para;
+    return FDocument;
 }
 
-void TRtfReader::Put(char16_t c) {
-    if (Skipping()) return;
+void TRtfReader::OpenGroup() {
+    Flush();
+    FToDrop = 0;
+    if (FStack.size() > kMaxDepth) {
+        ++FOverflow;
+        return;
+    }
+    FStack.push_back(State());
+}
+
+void TRtfReader::CloseGroup() {
+    Flush();
+    FToDrop = 0;
+    if (FOverflow > 0) {
+        --FOverflow;
+        return;
+    }
+    if (FStack.size() <= 1) return;
+    // The document's last paragraph takes the format it has as its group ends.
+    if (FStack.size() == 2 && State().Destination == TDestination::dText)
+        FDocument.Paragraphs.back().Format = State().Para;
+    FStack.pop_back();
+}
+
+unsigned TRtfReader::CodePage() {
+    const int font = State().Font >= 0 ? State().Font : FDefaultFont;
+    const auto found = FFonts.find(font);
+    return found != FFonts.end() && found->second.CodePage ? found->second.CodePage : FDocumentPage;
+}
+
+TRichCharFormat TRtfReader::Format() {
+    TRichCharFormat format = State().Char;
+    const int font = State().Font >= 0 ? State().Font : FDefaultFont;
+    if (const auto found = FFonts.find(font); found != FFonts.end())
+        format.Name = found->second.Name;
+    const int color = State().Color;
+    if (color > 0 && color < static_cast<int>(FColors.size())) format.Color = FColors[color];
+    return format;
+}
+
+void TRtfReader::Byte(char c) {
+    const TDestination destination = State().Destination;
+    if (destination == TDestination::dFontTable) {
+        if (c != ';') {
+            FFontName += c;
+            return;
+        }
+        WideString name = FontName();
+        while (!name.empty() && name.back() == u' ')
+            name.pop_back();
+        if (FFontEntry >= 0) FFonts[FFontEntry].Name = name;
+        FFontWide.clear();
+        return;
+    }
+    if (destination == TDestination::dColorTable) {
+        if (c != ';') return;
+        FColors.push_back(FRed < 0 && FGreen < 0 && FBlue < 0
+                              ? clDefault
+                              : static_cast<TColor>(std::max(FRed, 0) | std::max(FGreen, 0) << 8 |
+                                                    std::max(FBlue, 0) << 16));
+        FRed = FGreen = FBlue = -1;
+        return;
+    }
+    if (destination != TDestination::dText) return;
     if (FToDrop > 0) {
         --FToDrop;
         return;
     }
-    FText += c;
+    EndCell();
+    const unsigned page = CodePage();
+    if (!FPending.empty() && page != FPendingPage) Flush();
+    FPendingPage = page;
+    FPending += c;
+}
+
+WideString TRtfReader::FontName() {
+    WideString bytes;
+    WindowsCodePageToWide(FFontName, FDocumentPage, bytes);
+    FFontName.clear();
+    FFontWide += bytes;
+    return FFontWide;
+}
+
+void TRtfReader::Flush() {
+    if (FPending.empty()) return;
+    WideString text;
+    if (!WindowsCodePageToWide(FPending, FPendingPage, text))
+        WindowsCodePageToWide(FPending, CP_WINDOWS_1252, text);
+    FPending.clear();
+    FDocument.Append(text, Format());
+}
+
+void TRtfReader::Put(char16_t c) {
+    if (State().Destination == TDestination::dFontTable) {
+        FontName();
+        FFontWide += c;
+        return;
+    }
+    if (State().Destination != TDestination::dText) return;
+    if (FToDrop > 0) {
+        --FToDrop;
+        return;
+    }
+    EndCell();
+    Flush();
+    FDocument.Append(WideString(1, c), Format());
+}
+
+void TRtfReader::EndCell() {
+    if (!std::exchange(FCellEnded, false)) return;
+    Flush();
+    FDocument.Append(u"\t", Format());
+}
+
+void TRtfReader::Break() {
+    Flush();
+    FToDrop = 0;
+    FCellEnded = false;
+    if (State().Destination != TDestination::dText) return;
+    FDocument.Paragraphs.back().Format = State().Para;
+    FDocument.Paragraphs.push_back({{}, State().Para});
 }
 
 void TRtfReader::ControlSymbol() {
+    const bool groupStart = std::exchange(FGroupStart, false);
     if (FAt >= FRtf.size()) return;
     const char c = FRtf[FAt];
-    if (std::isalpha(static_cast<unsigned char>(c))) return ControlWord();
+    if (std::isalpha(static_cast<unsigned char>(c))) {
+        const TControlWord word = ReadControlWord();
+        if (groupStart && IsSkippedGroup(word.Word)) State().Destination = TDestination::dSkip;
+        ControlWord(word);
+        return;
+    }
     ++FAt;
     switch (c) {
     case '\\':
@@ -105,69 +298,171 @@ void TRtfReader::ControlSymbol() {
         Put(u'-');
         break;
     case '*':
-        if (FGroupStart && !Skipping()) FSkipBelow = FDepth;
-        break;
+        // An ignorable destination: skipped unless it is one read here.
+        if (groupStart) {
+            const size_t at = FAt;
+            if (FRtf.compare(at, 3, "\\pn") == 0 &&
+                (at + 3 >= FRtf.size() || !std::isalpha(static_cast<unsigned char>(FRtf[at + 3]))))
+                return;
+            State().Destination = TDestination::dSkip;
+        }
+        return;
     case '\'':
         if (FAt + 1 < FRtf.size() && HexDigit(FRtf[FAt]) >= 0 && HexDigit(FRtf[FAt + 1]) >= 0) {
-            Put(Windows1252ToWideChar(
-                static_cast<unsigned char>(HexDigit(FRtf[FAt]) * 16 + HexDigit(FRtf[FAt + 1]))));
+            Byte(static_cast<char>(HexDigit(FRtf[FAt]) * 16 + HexDigit(FRtf[FAt + 1])));
             FAt += 2;
         }
         break;
     case '\r':
     case '\n':
-        Put(u'\r'), Put(u'\n');
+        Break();
         break;
     default:
         break;
     }
 }
 
-void TRtfReader::ControlWord() {
+TControlWord TRtfReader::ReadControlWord() {
+    TControlWord word;
     const size_t start = FAt;
     while (FAt < FRtf.size() && FAt - start < 32 &&
            std::isalpha(static_cast<unsigned char>(FRtf[FAt])))
         ++FAt;
-    const std::string_view word(FRtf.data() + start, FAt - start);
-    bool negative = false, hasNumber = false;
-    long number = 0;
+    word.Word = std::string_view(FRtf.data() + start, FAt - start);
+    bool negative = false;
     if (FAt < FRtf.size() && FRtf[FAt] == '-') negative = true, ++FAt;
     for (int digits = 0; FAt < FRtf.size() && std::isdigit(static_cast<unsigned char>(FRtf[FAt]));
          ++FAt)
-        if (++digits <= 9) number = number * 10 + (FRtf[FAt] - '0'), hasNumber = true;
-    if (negative) number = -number;
+        if (++digits <= 9)
+            word.Number = word.Number * 10 + (FRtf[FAt] - '0'), word.HasNumber = true;
+    if (negative) word.Number = -word.Number;
     if (FAt < FRtf.size() && FRtf[FAt] == ' ') ++FAt;
+    return word;
+}
 
-    if (FGroupStart && IsSkippedGroup(word) && !Skipping()) FSkipBelow = FDepth;
-    if (word == "par" || word == "line") {
-        Put(u'\r');
-        Put(u'\n');
-    } else if (word == "tab") {
-        Put(u'\t');
-    } else if (word == "uc" && hasNumber) {
-        FFallback = static_cast<int>(std::clamp(number, 0L, 8L));
-    } else if (word == "u" && hasNumber) {
-        Put(static_cast<char16_t>(number & 0xFFFF));
-        FToDrop = FFallback;
+void TRtfReader::ControlWord(const TControlWord& w) {
+    const std::string_view word = w.Word;
+    if (word == "bin") {
+        Flush();
+        FAt += std::min(static_cast<size_t>(std::max(w.Number, 0L)), FRtf.size() - FAt);
+        return;
+    }
+    if (word == "u" && w.HasNumber) {
+        Put(static_cast<char16_t>(w.Number & 0xFFFF));
+        FToDrop = State().Fallback;
+        return;
+    }
+    for (const TSymbolWord& symbol : kSymbolWords)
+        if (word == symbol.Word) return Put(symbol.Unit);
+    if (std::find(std::begin(kBreakWords), std::end(kBreakWords), word) != std::end(kBreakWords))
+        return Break();
+    Flush();
+    TGroupState& state = State();
+    if (word == "uc" && w.HasNumber) {
+        state.Fallback = static_cast<int>(std::clamp(w.Number, 0L, 8L));
+    } else if (word == "ansicpg" && w.HasNumber) {
+        WideString probe;
+        if (WindowsCodePageToWide("", static_cast<unsigned>(std::max(w.Number, 0L)), probe))
+            FDocumentPage = static_cast<unsigned>(w.Number);
+    } else if (word == "deff" && w.HasNumber) {
+        FDefaultFont = static_cast<int>(w.Number);
+    } else if (word == "fonttbl") {
+        state.Destination = TDestination::dFontTable;
+    } else if (word == "colortbl") {
+        state.Destination = TDestination::dColorTable;
+    } else if (word == "pn") {
+        if (state.Destination == TDestination::dText) state.Destination = TDestination::dNumbering;
+    } else if (state.Destination == TDestination::dFontTable) {
+        if (word == "f" && w.HasNumber) {
+            FFontEntry = static_cast<int>(w.Number);
+            FFontName.clear();
+            FFontWide.clear();
+        }
+        if (word == "fcharset" && w.HasNumber && FFontEntry >= 0 && w.Number != 0) {
+            try {
+                FFonts[FFontEntry].CodePage = CharSetToCodePage(static_cast<unsigned>(w.Number));
+            } catch (const EOSError&) {}
+        }
+    } else if (state.Destination == TDestination::dColorTable) {
+        const int value = static_cast<int>(std::clamp(w.Number, 0L, 255L));
+        if (word == "red") FRed = value;
+        if (word == "green") FGreen = value;
+        if (word == "blue") FBlue = value;
+    } else if (state.Destination == TDestination::dNumbering) {
+        // The bullet belongs to the paragraph around the numbering group.
+        if (word == "pnlvlblt" && FStack.size() >= 2)
+            FStack[FStack.size() - 2].Para.Numbering = TNumberingStyle::nsBullet;
+    } else if (!CharacterWord(w) && !ParagraphWord(w)) {
+        TableWord(w);
     }
 }
 
-} // namespace
-
-WideString RichTextToText(const AnsiString& rtf) {
-    if (!IsRTF(FromDefaultCodePage(rtf.substr(0, 6)))) return FromDefaultCodePage(rtf);
-    return TRtfReader(rtf).Read();
+bool TRtfReader::CharacterWord(const TControlWord& w) {
+    TGroupState& state = State();
+    const std::string_view word = w.Word;
+    const bool on = !w.HasNumber || w.Number != 0;
+    if (word == "plain") {
+        state.Char = {};
+        state.Font = -1;
+        state.Color = 0;
+    } else if (word == "b") {
+        state.Char.Bold = on;
+    } else if (word == "i") {
+        state.Char.Italic = on;
+    } else if (word == "strike") {
+        state.Char.StrikeOut = on;
+    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "ulw" ||
+               word == "uldash" || word == "ulth" || word == "ulwave") {
+        state.Char.Underline = on;
+    } else if (word == "ulnone") {
+        state.Char.Underline = false;
+    } else if (word == "fs" && w.HasNumber) {
+        state.Char.Size = static_cast<int>(std::clamp(w.Number, 0L, 3276L) / 2);
+    } else if (word == "f" && w.HasNumber) {
+        state.Font = static_cast<int>(w.Number);
+    } else if (word == "cf" && w.HasNumber) {
+        state.Color = static_cast<int>(std::max(w.Number, 0L));
+    } else {
+        return false;
+    }
+    return true;
 }
 
-AnsiString TextToRichText(const WideString& text) {
-    AnsiString rtf =
-        "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1{\\fonttbl{\\f0\\fnil Arial;}}\r\n\\f0 ";
+bool TRtfReader::ParagraphWord(const TControlWord& w) {
+    TRichParaFormat& para = State().Para;
+    const std::string_view word = w.Word;
+    auto points = [&w] { return static_cast<int>(std::clamp(w.Number, -31680L, 31680L) / 20); };
+    if (word == "pard") {
+        para = {};
+    } else if (word == "ql" || word == "qj") {
+        para.Alignment = TAlignment::taLeftJustify;
+    } else if (word == "qc") {
+        para.Alignment = TAlignment::taCenter;
+    } else if (word == "qr") {
+        para.Alignment = TAlignment::taRightJustify;
+    } else if (word == "fi") {
+        para.FirstIndent = points();
+    } else if (word == "li") {
+        para.LeftIndent = points();
+    } else if (word == "ri") {
+        para.RightIndent = points();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void TRtfReader::TableWord(const TControlWord& w) {
+    if ((w.Word == "cell" || w.Word == "nestcell") && State().Destination == TDestination::dText)
+        FCellEnded = true;
+}
+
+// --- Writing
+
+void WriteText(AnsiString& rtf, const WideString& text) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c == u'\r' || c == u'\n') {
-            rtf += "\\par\r\n";
-            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-        } else if (c == u'\\' || c == u'{' || c == u'}') {
+        if (c == u'\\' || c == u'{' || c == u'}') {
             rtf += '\\';
             rtf += static_cast<char>(c);
         } else if (c == u'\t') {
@@ -178,5 +473,117 @@ AnsiString TextToRichText(const WideString& text) {
             rtf += "\\u" + std::to_string(static_cast<int16_t>(c)) + "?";
         }
     }
+}
+
+struct TTables {
+    std::vector<WideString> Fonts;
+    std::vector<TColor> Colors;
+    int FontOf(const WideString& name) const {
+        return static_cast<int>(std::find(Fonts.begin(), Fonts.end(), name) - Fonts.begin());
+    }
+    int ColorOf(TColor color) const {
+        return static_cast<int>(std::find(Colors.begin(), Colors.end(), color) - Colors.begin()) +
+               1;
+    }
+};
+
+TTables TablesOf(const TRichDocument& document) {
+    TTables tables;
+    for (const TRichParagraph& paragraph : document.Paragraphs)
+        for (const TRichRun& run : paragraph.Runs) {
+            const TRichCharFormat& f = run.Format;
+            if (!f.Name.empty() && tables.FontOf(f.Name) == static_cast<int>(tables.Fonts.size()))
+                tables.Fonts.push_back(f.Name);
+            if (f.Color != clDefault &&
+                tables.ColorOf(f.Color) == static_cast<int>(tables.Colors.size()) + 1)
+                tables.Colors.push_back(f.Color);
+        }
+    return tables;
+}
+
+void WriteTables(AnsiString& rtf, const TTables& tables) {
+    rtf += "{\\fonttbl";
+    for (size_t i = 0; i < tables.Fonts.size(); ++i) {
+        rtf += "{\\f" + std::to_string(i) + "\\fnil ";
+        WriteText(rtf, tables.Fonts[i]);
+        rtf += ";}";
+    }
+    rtf += "}\r\n{\\colortbl ;";
+    for (const TColor color : tables.Colors)
+        rtf += "\\red" + std::to_string(color & 0xFF) + "\\green" +
+               std::to_string((color >> 8) & 0xFF) + "\\blue" +
+               std::to_string((color >> 16) & 0xFF) + ";";
+    rtf += "}\r\n";
+}
+
+void WriteParagraphFormat(AnsiString& rtf, const TRichParaFormat& f) {
+    rtf += "\\pard";
+    if (f.Alignment == TAlignment::taCenter) rtf += "\\qc";
+    if (f.Alignment == TAlignment::taRightJustify) rtf += "\\qr";
+    if (f.FirstIndent) rtf += "\\fi" + std::to_string(f.FirstIndent * 20);
+    if (f.LeftIndent) rtf += "\\li" + std::to_string(f.LeftIndent * 20);
+    if (f.RightIndent) rtf += "\\ri" + std::to_string(f.RightIndent * 20);
+    if (f.Numbering == TNumberingStyle::nsBullet)
+        rtf += "{\\*\\pn\\pnlvlblt\\pnindent0{\\pntxtb\\'B7}}";
+}
+
+void WriteRun(AnsiString& rtf, const TRichRun& run, const TTables& tables) {
+    const TRichCharFormat& f = run.Format;
+    rtf += '{';
+    const size_t words = rtf.size();
+    if (!f.Name.empty()) rtf += "\\f" + std::to_string(tables.FontOf(f.Name));
+    if (f.Size > 0) rtf += "\\fs" + std::to_string(f.Size * 2);
+    if (f.Bold) rtf += "\\b";
+    if (f.Italic) rtf += "\\i";
+    if (f.Underline) rtf += "\\ul";
+    if (f.StrikeOut) rtf += "\\strike";
+    if (f.Color != clDefault) rtf += "\\cf" + std::to_string(tables.ColorOf(f.Color));
+    if (rtf.size() > words) rtf += ' ';
+    WriteText(rtf, run.Text);
+    rtf += '}';
+}
+
+TRichDocument PlainDocument(const WideString& text) {
+    TRichDocument document;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c != u'\r' && c != u'\n') {
+            document.Append(WideString(1, c), {});
+            continue;
+        }
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        document.Paragraphs.emplace_back();
+    }
+    return document;
+}
+
+} // namespace
+
+TRichDocument RichTextToDocument(const AnsiString& rtf) {
+    if (!IsRTF(FromDefaultCodePage(rtf.substr(0, 6))))
+        return PlainDocument(FromDefaultCodePage(rtf));
+    return TRtfReader(rtf).Read();
+}
+
+WideString RichTextToText(const AnsiString& rtf) {
+    if (!IsRTF(FromDefaultCodePage(rtf.substr(0, 6)))) return FromDefaultCodePage(rtf);
+    return TRtfReader(rtf).Read().PlainText();
+}
+
+AnsiString DocumentToRichText(const TRichDocument& document) {
+    const TTables tables = TablesOf(document);
+    AnsiString rtf = "{\\rtf1\\ansi\\ansicpg1252\\uc1";
+    WriteTables(rtf, tables);
+    for (size_t i = 0; i < document.Paragraphs.size(); ++i) {
+        const TRichParagraph& paragraph = document.Paragraphs[i];
+        if (i > 0) rtf += "\\par\r\n";
+        WriteParagraphFormat(rtf, paragraph.Format);
+        for (const TRichRun& run : paragraph.Runs)
+            WriteRun(rtf, run, tables);
+    }
     return rtf + "}\r\n";
+}
+
+AnsiString TextToRichText(const WideString& text) {
+    return DocumentToRichText(PlainDocument(text));
 }

@@ -84,7 +84,8 @@ LUMENO_UC_STD_ACTION(TUcHelpContextAction, THelpContextAction);
 LUMENO_UC_STD_ACTION(TUcCommonDialogAction, TCommonDialogAction);
 LUMENO_UC_STD_ACTION(TUcFileAction, TFileAction);
 
-// The file actions' dialogs are the wide ones.
+// The file actions' dialogs are the wide ones, run as such (ExecuteWide):
+// the chosen names in the wide Files, DefaultExt and the returned options.
 class TUcFileOpen : public TUcStdActionOf<TFileOpen> {
 public:
     using TUcStdActionOf<TFileOpen>::TUcStdActionOf;
@@ -93,6 +94,7 @@ public:
 
 protected:
     TDialogClass GetDialogClass() const override { return &MakeDialog<TUcOpenDialog>; }
+    bool ExecuteDialog() override { return Dialog()->ExecuteWide(); }
 };
 class TUcFileOpenWith : public TUcStdActionOf<TFileOpenWith> {
 public:
@@ -102,6 +104,7 @@ public:
 
 protected:
     TDialogClass GetDialogClass() const override { return &MakeDialog<TUcOpenDialog>; }
+    bool ExecuteDialog() override { return Dialog()->ExecuteWide(); }
 };
 class TUcFileSaveAs : public TUcStdActionOf<TFileSaveAs> {
 public:
@@ -111,6 +114,7 @@ public:
 
 protected:
     TDialogClass GetDialogClass() const override { return &MakeDialog<TUcSaveDialog>; }
+    bool ExecuteDialog() override { return Dialog()->ExecuteWide(); }
 };
 
 LUMENO_UC_STD_ACTION(TUcFilePrintSetup, TFilePrintSetup);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
+
+#include <unicode/ucnv.h>
 
 #include "platform/rtl/exceptions.h"
 #include "unicode/text/uc_exceptions.h"
@@ -299,6 +302,33 @@ WideString StringToWideStringEx(const AnsiString& text, unsigned codePage) {
         // A code page the platform does not know converts to nothing.
         return {};
     }
+}
+
+bool WindowsCodePageToWide(const AnsiString& bytes, unsigned codePage, WideString& text) {
+    text.clear();
+    if (codePage == CP_ACP || codePage == CP_WINDOWS_1252) {
+        text = StringToWideStringEx(bytes, CP_WINDOWS_1252);
+        return true;
+    }
+    const bool windows = (codePage >= 1250 && codePage <= 1258) || codePage == 874 ||
+                         codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
+    if (!windows) return false;
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = nullptr;
+    for (const char* prefix : {"windows-", "cp"}) {
+        status = U_ZERO_ERROR;
+        converter = ucnv_open((prefix + std::to_string(codePage)).c_str(), &status);
+        if (U_SUCCESS(status) && converter) break;
+        converter = nullptr;
+    }
+    if (!converter) return false;
+    text.resize(bytes.size() * 2 + 1);
+    status = U_ZERO_ERROR;
+    const int32_t units = ucnv_toUChars(converter, text.data(), static_cast<int32_t>(text.size()),
+                                        bytes.data(), static_cast<int32_t>(bytes.size()), &status);
+    ucnv_close(converter);
+    text.resize(U_SUCCESS(status) ? static_cast<size_t>(units) : 0);
+    return U_SUCCESS(status);
 }
 
 AnsiString WideStringToStringEx(const WideString& text, unsigned codePage) {

@@ -41,6 +41,11 @@ WideString UTF7ToWideString(const AnsiString& text);
 // 65000 (UTF-7) and 65001 (UTF-8); any other code page gives an empty text.
 WideString StringToWideStringEx(const AnsiString& text, unsigned codePage);
 AnsiString WideStringToStringEx(const WideString& text, unsigned codePage);
+// Bytes of a Windows code page (1250-1258, 874, 932, 936, 949, 950, the
+// ones CharSetToCodePage names): 1252 and 0 through the table of this unit,
+// the others through ICU's converters, a byte sequence a page does not map
+// giving U+FFFD. False, leaving text empty, for a page unknown here.
+bool WindowsCodePageToWide(const AnsiString& bytes, unsigned codePage, WideString& text);
 // The same in the default code page.
 WideString FromDefaultCodePage(const AnsiString& text);
 AnsiString ToDefaultCodePage(const WideString& text);

@@ -3,6 +3,9 @@
 // target, the fields each assignment copies, and the wide file dialogs.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "platform/ui/input.h"
 #include "support/modal_script.h"
 #include "unicode/controls/uc_controls.h"
@@ -120,6 +123,43 @@ TEST(UcEditActions, CutAndPasteGoThroughTheClipboard) {
     EXPECT_EQ(f.Edit->Text(), u"MüllerZoë ");
 }
 
+// Ctrl+Z takes back what was typed into an edit, a memo and a rich edit;
+// the undo action is enabled while there is something to take back.
+TEST(UcEditActions, CtrlZUndoesTypedText) {
+    EditForm f;
+    TUcEditUndo undo(&f.List);
+    const struct {
+        TWinControl* Target;
+        std::function<WideString()> Text;
+    } targets[] = {{f.Edit, [&] { return f.Edit->Text(); }},
+                   {f.Memo, [&] { return f.Memo->Text(); }},
+                   {f.Rich, [&] { return f.Rich->Text(); }}};
+    for (const auto& t : targets) {
+        SCOPED_TRACE(rtl::Utf16ToUtf8(t.Target->ClassName()));
+        ui::SimulateEnter(*t.Target);
+        undo.Update();
+        EXPECT_FALSE(undo.Enabled()) << "nothing typed yet";
+        int changes = 0;
+        auto count = [&](TObject*) { ++changes; };
+        if (t.Target == f.Edit) f.Edit->OnChange = count;
+        if (t.Target == f.Memo) f.Memo->OnChange = count;
+        if (t.Target == f.Rich) f.Rich->OnChange = count;
+        ui::SimulateText(*t.Target, u"Zoë");
+        ASSERT_EQ(t.Text(), u"Zoë");
+        undo.Update();
+        EXPECT_TRUE(undo.Enabled());
+        const int typed = changes;
+        ui::SimulateKey(*t.Target, 'Z', TShiftState{.Ctrl = true});
+        EXPECT_EQ(t.Text(), u"");
+        EXPECT_GT(changes, typed) << "the undone text is a change";
+        ui::SimulateText(*t.Target, u"ab");
+        undo.Update();
+        ASSERT_TRUE(undo.Enabled());
+        EXPECT_TRUE(undo.Execute());
+        EXPECT_EQ(t.Text(), u"");
+    }
+}
+
 // Counts the calls of the handlers an action was given.
 struct Handlers {
     int Before = 0, Accept = 0, Cancel = 0;
@@ -218,6 +258,123 @@ TEST(UcStdActions, FileActionsMakeWideDialogsAndRunTheirHandlers) {
     EXPECT_EQ(handlers.Before, 2);
     EXPECT_EQ(handlers.Accept, 1);
     EXPECT_EQ(handlers.Cancel, 1);
+}
+
+} // namespace
+
+namespace {
+
+// Each file action runs its wide dialog: the names chosen reach the wide
+// Files, and the extension check sets the options it returns.
+TEST(UcStdActions, FileActionsRunTheWideDialog) {
+    TUcFileOpen open(nullptr);
+    TUcFileOpenWith openWith(nullptr);
+    TUcFileSaveAs saveAs(nullptr);
+    const struct {
+        TCommonDialogAction* Action;
+        TUcOpenDialog* Dialog;
+    } actions[] = {
+        {&open, open.Dialog()}, {&openWith, openWith.Dialog()}, {&saveAs, saveAs.Dialog()}};
+    for (const auto& a : actions) {
+        SCOPED_TRACE(rtl::Utf16ToUtf8(a.Action->ClassName()));
+        a.Dialog->Options |= ofAllowMultiSelect;
+        a.Dialog->DefaultExt = u"dis";
+        testsupport::ModalScript script;
+        script.Dialog([](TCommonDialog& d) {
+            dynamic_cast<TOpenDialog&>(d).Files = {u"/course/Départ.csv", u"/course/東京.dis"};
+            d.Accept();
+        });
+        ASSERT_TRUE(a.Action->Execute());
+        ASSERT_EQ(a.Dialog->Files().GetCount(), 2);
+        EXPECT_EQ(a.Dialog->Files().Get(1), u"/course/東京.dis");
+        EXPECT_EQ(a.Dialog->FileName, u"/course/Départ.csv");
+        EXPECT_TRUE(a.Dialog->Options & ofExtensionDifferent);
+    }
+}
+
+} // namespace
+
+namespace {
+
+template <class Control> Control& Named(TForm& form, const WideString& name) {
+    auto* control = dynamic_cast<Control*>(form.FindComponent(name));
+    if (!control) throw std::runtime_error("no control " + rtl::Utf16ToUtf8(name));
+    return *control;
+}
+
+// A person opens the replace dialog on a memo, types the word and its
+// replacement, asks for whole words, finds, replaces, replaces all and
+// closes the dialog, all by keys.
+TEST(UcSearchActions, AWordFoundAndReplacedThroughTheDialogByKeys) {
+    EditForm f;
+    TUcSearchReplace replace(&f.List);
+    f.Memo->SetText(u"Départ Zoë\r\nzoë Zoëlle");
+    ui::SimulateEnter(*f.Memo);
+    replace.Update();
+    ASSERT_TRUE(replace.Enabled());
+    ASSERT_TRUE(replace.Execute());
+    TForm* window = replace.FindDialog()->Form();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->Visible());
+    auto focused = [&]() -> TWinControl& { return *window->ActiveControl(); };
+    ASSERT_EQ(&focused(), &Named<TEdit>(*window, u"EditFind"));
+    ui::SimulateText(focused(), u"zoë");
+    ui::SimulateKey(focused(), VK_TAB);
+    ASSERT_EQ(&focused(), &Named<TEdit>(*window, u"EditReplace"));
+    ui::SimulateText(focused(), u"Léa");
+    ui::SimulateKey(focused(), 'E', TShiftState{.Alt = true});
+    EXPECT_TRUE(Named<TCheckBox>(*window, u"CheckWholeWord").Checked());
+    ui::SimulateKey(focused(), VK_RETURN); // "Suivant", the default button
+    EXPECT_EQ(f.Memo->SelStart(), 7);
+    EXPECT_EQ(f.Memo->SelText(), u"Zoë");
+    ui::SimulateKey(focused(), 'R', TShiftState{.Alt = true});
+    EXPECT_EQ(f.Memo->Text(), u"Départ Léa\r\nzoë Zoëlle");
+    EXPECT_EQ(f.Memo->SelText(), u"zoë") << "the next one found";
+    f.Memo->SetText(u"zoë Zoë, ZOË Zoëlle zoë");
+    ui::SimulateKey(focused(), 'T', TShiftState{.Alt = true});
+    EXPECT_EQ(f.Memo->Text(), u"Léa Léa, Léa Zoëlle Léa");
+    ui::SimulateKey(focused(), VK_ESCAPE);
+    EXPECT_FALSE(window->Visible());
+}
+
+// Find, find first and find next on an edit and a rich edit, with case and
+// direction; a miss is said in a message box.
+TEST(UcSearchActions, FindFirstAndNextSelectEachMatchAndAMissIsSaid) {
+    EditForm f;
+    TUcSearchFind find(&f.List);
+    TUcSearchFindFirst first(&f.List);
+    TUcSearchFindNext next(&f.List);
+    next.SetSearchFind(&find);
+    f.Rich->SetText(u"Départ\r\ndépart DÉPART\r\ndépart");
+    ui::SimulateEnter(*f.Rich);
+    f.Rich->SetSelStart(10);
+    find.FindDialog()->FindText = u"départ";
+    find.FindDialog()->Options = frDown | frMatchCase;
+    ASSERT_TRUE(find.Execute());
+    ui::SimulateKey(*find.FindDialog()->Form()->ActiveControl(), VK_RETURN);
+    EXPECT_EQ(f.Rich->SelStart(), 23);
+    find.FindDialog()->CloseDialog();
+    next.Update();
+    ASSERT_TRUE(next.Enabled());
+    testsupport::ModalScript script;
+    script.Result(mrOk);         // the message of the miss
+    EXPECT_TRUE(next.Execute()); // nothing after the last one
+    EXPECT_EQ(f.Rich->SelStart(), 23);
+    find.FindDialog()->Options = 0; // up, any case
+    EXPECT_TRUE(next.Execute());
+    EXPECT_EQ(f.Rich->SelStart(), 15);
+    EXPECT_EQ(f.Rich->SelText(), u"DÉPART");
+
+    f.Edit->SetText(u"abc ABC abc");
+    ui::SimulateEnter(*f.Edit);
+    f.Edit->SetSelStart(9);
+    first.FindDialog()->FindText = u"abc";
+    first.FindDialog()->Options = frDown | frMatchCase;
+    ASSERT_TRUE(first.Execute());
+    ui::SimulateKey(*first.FindDialog()->Form()->ActiveControl(), VK_RETURN);
+    EXPECT_EQ(f.Edit->SelStart(), 0) << "from the start";
+    ui::SimulateKey(*first.FindDialog()->Form()->ActiveControl(), VK_RETURN);
+    EXPECT_EQ(f.Edit->SelStart(), 8) << "then on";
 }
 
 } // namespace

@@ -4,9 +4,8 @@
 #include <limits>
 #include <string_view>
 
-#include <QChar>
-
 #include "platform/graphics/bitmap.h"
+#include "platform/ui/text_search.h"
 
 namespace {
 
@@ -59,13 +58,6 @@ int ToControl(const WideString& memo, int position) {
 }
 
 int ToMemo(const WideString& memo, int position) { return Walk(memo, kNoBound, position).Memo; }
-
-char16_t Folded(char16_t c) { return QChar(c).toLower().unicode(); }
-
-bool IsWordUnit(char16_t c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
-           c == u'_' || (c >= 0xC0 && c != 0xD7 && c != 0xF7);
-}
 
 } // namespace
 
@@ -176,23 +168,6 @@ int TRichEdit::LineLength(int line) const {
 }
 
 int TRichEdit::FindText(const WideString& text, int start, int end, TSearchTypes options) const {
-    const WideString control = ControlText();
-    const int length = static_cast<int>(control.size());
-    start = std::clamp(start, 0, length);
-    end = end < 0 ? length : std::clamp(end, start, length);
-    const int count = static_cast<int>(text.size());
-    if (count == 0) return -1;
-    auto same = [&](char16_t a, char16_t b) {
-        return options.MatchCase ? a == b : Folded(a) == Folded(b);
-    };
-    for (int at = start; at + count <= end; ++at) {
-        bool found = true;
-        for (int k = 0; found && k < count; ++k)
-            found = same(control[at + k], text[k]);
-        if (found && options.WholeWord)
-            found = (at == 0 || !IsWordUnit(control[at - 1])) &&
-                    (at + count == length || !IsWordUnit(control[at + count]));
-        if (found) return at;
-    }
-    return -1;
+    return ui::FindInText(ControlText(), text, start, end,
+                          {.MatchCase = options.MatchCase, .WholeWord = options.WholeWord});
 }
