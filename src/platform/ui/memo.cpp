@@ -19,10 +19,12 @@ QTextEdit* ViewOf(const TMemo& memo) {
     return static_cast<QTextEdit*>(WidgetOf(const_cast<TMemo&>(memo)));
 }
 
+} // namespace
+
 // The view breaks the line at a lone CR or LF, or a paragraph separator, as
 // well: each becomes CR LF in our text, so that positions and lines count
 // what is shown.
-WideString WithCrLf(const WideString& text) {
+WideString TMemo::WithCrLf(const WideString& text) {
     WideString lines;
     lines.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -36,6 +38,8 @@ WideString WithCrLf(const WideString& text) {
     }
     return lines;
 }
+
+namespace {
 
 // Our lines end with CR LF, the view's with LF.
 QString ToView(const WideString& text) {
@@ -135,11 +139,20 @@ WideString TMemo::SelText() const {
 void TMemo::SetSelText(const WideString& text) {
     const size_t start = std::min(static_cast<size_t>(FSelStart), FText.size());
     const WideString inserted = WithCrLf(text);
+    QTextEdit* view = ViewOf(*this);
+    {
+        const QSignalBlocker quiet(view);
+        QTextCursor cursor = view->textCursor();
+        cursor.setPosition(ViewPosition(FText, static_cast<int>(start)));
+        cursor.setPosition(ViewPosition(FText, static_cast<int>(start) + FSelLength),
+                           QTextCursor::KeepAnchor);
+        cursor.insertText(ToView(inserted));
+    }
     FText.replace(start, FSelLength, inserted);
     FLineStarts.clear();
     FSelStart = InText(FSelStart + static_cast<int>(inserted.size()));
     FSelLength = 0;
-    ShowText();
+    ShowSelection();
     Change();
 }
 
@@ -166,6 +179,10 @@ void TMemo::Change() {
 void TMemo::SetText(const WideString& text) {
     WideString lines = WithCrLf(text);
     if (lines == FText) return;
+    PutText(std::move(lines));
+}
+
+void TMemo::PutText(WideString lines) {
     FText = std::move(lines);
     FLineStarts.clear();
     FSelStart = FSelLength = 0;

@@ -46,11 +46,11 @@ public:
     int SelLength() const { return FSelLength; }
     void SetSelLength(int length);
     WideString SelText() const;
-    // Replaces the selection (fires OnChange once); the caret follows the
-    // new text.
+    // Replaces the selection (fires OnChange once), in the view as typing
+    // would (what is around keeps its look); the caret follows the new text.
     void SetSelText(const WideString& text);
     // What a person typed can be taken back (Ctrl+Z): the last change
-    // first. Setting the text or the selected text in code forgets it.
+    // first. Setting the text in code forgets it.
     bool CanUndo() const;
     // Takes back the last change typed (OnChange fires).
     void Undo();
@@ -67,12 +67,20 @@ protected:
     void ViewCreated() override;
     // The text changed, typed or set: fires OnChange.
     virtual void Change();
+    // Puts a text (its breaks CR LF) in place of the whole text, shows it,
+    // caret at 0, and fires OnChange, even when the text stays the same.
+    void PutText(WideString lines);
+    // Shows the text in the view (as plain text here).
+    virtual void ShowText();
+    void ShowSelection();
+    // The view's text, typed or changed by an edit of the view: taken as
+    // the text (OnChange when it differs).
+    void TextEdited(const WideString& text);
+    // A lone CR or LF or a paragraph separator as CR LF.
+    static WideString WithCrLf(const WideString& text);
 
 private:
     friend struct TMemoView;
-    void TextEdited(const WideString& text);
-    void ShowText();
-    void ShowSelection();
     void SelectionFromView();
     int InText(int position) const;
 

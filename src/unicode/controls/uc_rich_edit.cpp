@@ -44,12 +44,12 @@ void TUcRichEditStrings::AddStrings(const TWideStrings& strings) {
 
 void TUcRichEditStrings::LoadFromStream_BOM(TStream& stream, bool withBOM) {
     if (FOwnerRichEdit.PlainText) return TUcMemoStrings::LoadFromStream_BOM(stream, withBOM);
-    FOwnerRichEdit.SetControlText(InWindowForm(RichTextToText(ReadStreamRest(stream))));
+    FOwnerRichEdit.SetDocument(RichTextToDocument(ReadStreamRest(stream)));
 }
 
 void TUcRichEditStrings::SaveToStream_BOM(TStream& stream, bool withBOM) {
     if (FOwnerRichEdit.PlainText) return TUcMemoStrings::SaveToStream_BOM(stream, withBOM);
-    WriteStreamBytes(stream, TextToRichText(FOwnerRichEdit.Text()));
+    WriteStreamBytes(stream, DocumentToRichText(FOwnerRichEdit.Document()));
 }
 
 TUcCustomRichEdit::TUcCustomRichEdit(TComponent* owner)
@@ -78,13 +78,13 @@ void TUcCustomRichEdit::SetSelText(const WideString& text) {
 }
 
 bool TUcCustomRichEdit::SetRTFText(unsigned flags, const WideString& value) {
-    const WideString text = InWindowForm(RichTextToText(ToDefaultCodePage(value)));
+    const TRichDocument document = RichTextToDocument(ToDefaultCodePage(value));
     if (!(flags & ST_SELECTION)) {
-        SetControlText(text);
+        SetDocument(document);
         return true;
     }
     if (ReadOnly()) return false;
-    SetControlSelText(text);
+    SetSelDocument(document);
     return true;
 }
 

@@ -242,3 +242,26 @@ void TListControlMoveSelection::Act(IListSelection& list) {
     for (int i = list.ItemCount() - 1; i >= 0; --i)
         if (list.ItemSelected(i)) list.DeleteItem(i);
 }
+
+// --- Rich edit format actions
+
+TRichEdit* TRichEditAction::Target() const {
+    return dynamic_cast<TRichEdit*>(ui::FocusedEdit(*this));
+}
+
+bool TRichEditAction::Update() {
+    if (TAction::Update()) return true;
+    TRichEdit* edit = Target();
+    SetEnabled(edit != nullptr);
+    SetChecked(edit && HasFormat(*edit));
+    return true;
+}
+
+bool TRichEditAction::Execute() {
+    if (OnExecute) return TAction::Execute();
+    TRichEdit* edit = Target();
+    if (!Enabled() || !edit) return false;
+    ToggleFormat(*edit);
+    SetChecked(HasFormat(*edit));
+    return true;
+}

@@ -9,10 +9,12 @@
 // EFOpenError for a file that is not there. A download fetches URL into
 // Filename (net/download.h), raising EDownloadError when it fails and
 // EAbort when OnDownloadProgress cancels it; the file is replaced only by a
-// complete download. The rich edit here keeps no formatting: the format
-// actions stay disabled by their update and do nothing. The mail action
-// hands its text to the desktop's mail program (xdg-email). Pointers to other components (controls,
-// dialogs) become null when those go.
+// complete download. The rich edit's format actions work on the focused
+// rich edit: their update enables them there and checks them when the
+// selection has their format; executing one toggles it (the alignments set
+// theirs). The mail action hands its text to the desktop's mail program
+// (xdg-email). Pointers to other components (controls, dialogs) become null
+// when those go.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls/list_selection.h"
+#include "platform/ui/controls/rich_edit.h"
 #include "platform/ui/controls/tab_control.h"
 #include "platform/ui/std_actions.h"
 
@@ -65,21 +68,83 @@ private:
 };
 LUMENO_ACTION(TFileRun, TCustomFileRun);
 
-// The format actions of a rich edit.
+// The format actions of a rich edit: the focused control of the active form
+// (or of the form holding the action) when it is a rich edit.
 class TRichEditAction : public TAction {
 public:
     using TAction::TAction;
     WideString ClassName() const override { return u"TRichEditAction"; }
-    bool Update() override { return UpdateWithoutTarget(*this); }
+    // OnUpdate when set; else enabled with a target, checked when the
+    // selection has the action's format.
+    bool Update() override;
+    // OnExecute when set; else the format put on or taken off.
+    bool Execute() override;
+    TRichEdit* Target() const;
+
+protected:
+    virtual bool HasFormat(TRichEdit& /*edit*/) const { return false; }
+    virtual void ToggleFormat(TRichEdit& /*edit*/) {}
 };
-LUMENO_ACTION(TRichEditBold, TRichEditAction);
-LUMENO_ACTION(TRichEditItalic, TRichEditAction);
-LUMENO_ACTION(TRichEditUnderline, TRichEditAction);
-LUMENO_ACTION(TRichEditStrikeOut, TRichEditAction);
-LUMENO_ACTION(TRichEditBullets, TRichEditAction);
-LUMENO_ACTION(TRichEditAlignLeft, TRichEditAction);
-LUMENO_ACTION(TRichEditAlignRight, TRichEditAction);
-LUMENO_ACTION(TRichEditAlignCenter, TRichEditAction);
+
+// Bold, italic, underline or struck out.
+template <TFontStyle Style> class TRichEditStyleAction : public TRichEditAction {
+public:
+    using TRichEditAction::TRichEditAction;
+
+protected:
+    bool HasFormat(TRichEdit& edit) const override {
+        return edit.SelAttributes().Style().Contains(Style);
+    }
+    void ToggleFormat(TRichEdit& edit) override {
+        TFontStyles style = edit.SelAttributes().Style();
+        if (style.Contains(Style)) {
+            style.Exclude(Style);
+        } else {
+            style.Include(Style);
+        }
+        edit.SelAttributes().SetStyle(style);
+    }
+};
+
+template <TAlignment Alignment> class TRichEditAlignAction : public TRichEditAction {
+public:
+    using TRichEditAction::TRichEditAction;
+
+protected:
+    bool HasFormat(TRichEdit& edit) const override {
+        return edit.Paragraph().Alignment() == Alignment;
+    }
+    void ToggleFormat(TRichEdit& edit) override { edit.Paragraph().SetAlignment(Alignment); }
+};
+
+using TRichEditBoldBase = TRichEditStyleAction<TFontStyle::fsBold>;
+LUMENO_ACTION(TRichEditBold, TRichEditBoldBase);
+using TRichEditItalicBase = TRichEditStyleAction<TFontStyle::fsItalic>;
+LUMENO_ACTION(TRichEditItalic, TRichEditItalicBase);
+using TRichEditUnderlineBase = TRichEditStyleAction<TFontStyle::fsUnderline>;
+LUMENO_ACTION(TRichEditUnderline, TRichEditUnderlineBase);
+using TRichEditStrikeOutBase = TRichEditStyleAction<TFontStyle::fsStrikeOut>;
+LUMENO_ACTION(TRichEditStrikeOut, TRichEditStrikeOutBase);
+class TRichEditBullets : public TRichEditAction {
+public:
+    using TRichEditAction::TRichEditAction;
+    WideString ClassName() const override { return u"TRichEditBullets"; }
+
+protected:
+    bool HasFormat(TRichEdit& edit) const override {
+        return edit.Paragraph().Numbering() == TNumberingStyle::nsBullet;
+    }
+    void ToggleFormat(TRichEdit& edit) override {
+        edit.Paragraph().SetNumbering(HasFormat(edit) ? TNumberingStyle::nsNone
+                                                      : TNumberingStyle::nsBullet);
+    }
+};
+using TRichEditAlignLeftBase = TRichEditAlignAction<TAlignment::taLeftJustify>;
+LUMENO_ACTION(TRichEditAlignLeft, TRichEditAlignLeftBase);
+using TRichEditAlignRightBase = TRichEditAlignAction<TAlignment::taRightJustify>;
+LUMENO_ACTION(TRichEditAlignRight, TRichEditAlignRightBase);
+using TRichEditAlignCenterBase = TRichEditAlignAction<TAlignment::taCenter>;
+LUMENO_ACTION(TRichEditAlignCenter, TRichEditAlignCenterBase);
 
 using TBeforeTabChangeEvent = std::function<void(TObject* sender, int newIndex, bool& allowChange)>;
 using TValidateTabEvent =

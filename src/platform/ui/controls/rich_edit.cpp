@@ -61,7 +61,7 @@ int ToMemo(const WideString& memo, int position) { return Walk(memo, kNoBound, p
 
 } // namespace
 
-TRichEdit::TRichEdit(TComponent* owner) : TMemo(owner) {}
+TRichEdit::TRichEdit(TComponent* owner) : TMemo(owner) { FollowView(); }
 
 WideString TRichEdit::ControlText() const { return WithBreaks(Text(), u"\r"); }
 

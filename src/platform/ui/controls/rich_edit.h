@@ -5,10 +5,86 @@
 // its text, selection, lines (wrapped ones separate when WordWrap is on) and
 // search all count one unit per line break. Any break put in (CR LF, CR, LF)
 // becomes one paragraph break.
+//
+// Its text is formatted (rich_text_format.h): each character has its font,
+// size, style and colour, each paragraph its alignment, indents and bullet.
+// Document gives the text with its formats as shown; SelAttributes and
+// Paragraph read and change the selection's, DefAttributes the whole text's.
+// Typed text takes the format of the character before it. A text set as
+// plain text (SetText, Lines) has the control's font.
 #include <cstdint>
 #include <vector>
 
+#include "platform/graphics/font.h"
+#include "platform/ui/controls/rich_text_format.h"
 #include "platform/ui/memo.h"
+
+class TRichEdit;
+
+// Which parts of a character format: for changing some and for asking
+// which are the same over a selection (ConsistentAttributes).
+enum TRichCharPart : uint32_t {
+    rcpName = 1 << 0,
+    rcpSize = 1 << 1,
+    rcpBold = 1 << 2,
+    rcpItalic = 1 << 3,
+    rcpUnderline = 1 << 4,
+    rcpStrikeOut = 1 << 5,
+    rcpColor = 1 << 6,
+    rcpAll = (1 << 7) - 1,
+};
+
+// The character format of a rich edit's selection (its first character, or
+// at the caret the one typing would give) or of its whole text, in full:
+// what the text leaves to the control comes from the control's font.
+// Setting a part changes that part of the selection (at the caret: of what
+// is typed next) or of the whole text.
+class TTextAttributes {
+public:
+    TTextAttributes(TRichEdit& edit, bool wholeText) : FEdit(edit), FWholeText(wholeText) {}
+    WideString Name() const { return Format().Name; }
+    void SetName(const WideString& name);
+    // Points.
+    int Size() const { return Format().Size; }
+    void SetSize(int size);
+    TFontStyles Style() const;
+    void SetStyle(TFontStyles style);
+    TColor Color() const { return Format().Color; }
+    void SetColor(TColor color);
+    // The parts the same over every character of the selection (all of them
+    // for the whole text or at the caret).
+    uint32_t ConsistentAttributes() const;
+    TRichCharFormat Format() const;
+    void SetFormat(const TRichCharFormat& format, uint32_t parts);
+
+private:
+    TRichEdit& FEdit;
+    bool FWholeText;
+};
+
+// The paragraph format of the selection's first paragraph; setting a part
+// changes it in every paragraph the selection touches.
+class TParaAttributes {
+public:
+    explicit TParaAttributes(TRichEdit& edit) : FEdit(edit) {}
+    TAlignment Alignment() const { return Format().Alignment; }
+    void SetAlignment(TAlignment alignment);
+    // Points: the first line from the left indent, the others from the
+    // left edge, every line's end from the right edge.
+    int FirstIndent() const { return Format().FirstIndent; }
+    void SetFirstIndent(int points);
+    int LeftIndent() const { return Format().LeftIndent; }
+    void SetLeftIndent(int points);
+    int RightIndent() const { return Format().RightIndent; }
+    void SetRightIndent(int points);
+    TNumberingStyle Numbering() const { return Format().Numbering; }
+    void SetNumbering(TNumberingStyle numbering);
+    TRichParaFormat Format() const;
+
+private:
+    void Change(const std::function<void(TRichParaFormat&)>& change);
+    TRichEdit& FEdit;
+};
 
 // The change notification bit of the event mask (EM_SETEVENTMASK).
 inline constexpr uint32_t ENM_CHANGE = 0x1;
@@ -27,7 +103,24 @@ struct TSearchTypes {
 class TRichEdit : public TMemo {
 public:
     explicit TRichEdit(TComponent* owner);
+    TRichEdit(const TRichEdit&) = delete;
+    TRichEdit& operator=(const TRichEdit&) = delete;
+    ~TRichEdit() override;
     WideString ClassName() const override { return u"TRichEdit"; }
+
+    // The text with its formats, as shown (its text is Text()).
+    const TRichDocument& Document() const { return FDocument; }
+    // A formatted text in place of the whole text: OnChange as SetText,
+    // also when only the formats differ. Breaks inside a run (CR LF, CR,
+    // LF) begin paragraphs of the run's paragraph format.
+    void SetDocument(const TRichDocument& document);
+    // A formatted text in place of the selection (a read-only edit refuses);
+    // its first paragraph joins the paragraph of the selection, the others
+    // keep their formats. The caret follows it.
+    void SetSelDocument(const TRichDocument& document);
+    TTextAttributes& SelAttributes() { return FSelAttributes; }
+    TTextAttributes& DefAttributes() { return FDefAttributes; }
+    TParaAttributes& Paragraph() { return FParagraph; }
 
     // Files and texts are read and written without formatting.
     bool PlainText = false;
@@ -67,10 +160,23 @@ public:
 protected:
     // OnChange only with ENM_CHANGE in the event mask.
     void Change() override;
+    void ShowText() override;
+    // A view made anew shows the formatted text the old one showed.
+    void ViewCreated() override;
 
 private:
+    friend class TTextAttributes;
+    friend class TParaAttributes;
     int WrapWidth() const;
     void SelectionChange();
+    // Follows the view's text and formats into Document.
+    void FollowView();
 
     uint32_t FEventMask = ENM_CHANGE | ENM_SELCHANGE;
+    TRichDocument FDocument;
+    // The document ShowText shows (during SetDocument).
+    const TRichDocument* FShowing = nullptr;
+    TTextAttributes FSelAttributes{*this, false};
+    TTextAttributes FDefAttributes{*this, true};
+    TParaAttributes FParagraph{*this};
 };

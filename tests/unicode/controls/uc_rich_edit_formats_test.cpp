@@ -1,0 +1,184 @@
+// The wide rich edit's formats: kept when rich text is set, typed, saved and
+// loaded; the selection's and the paragraph's attributes; the format actions.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "platform/rtl/utf.h"
+#include "platform/ui/input.h"
+#include "support/temp_dir.h"
+#include "unicode/controls/uc_controls.h"
+#include "unicode/controls/uc_ext_actions.h"
+#include "unicode/controls/uc_rich_edit.h"
+#include "unicode/controls/uc_rich_text.h"
+
+namespace {
+
+// As WordPad writes it: a font and a colour table, a bold word, a centred
+// title, an indented paragraph, a bulleted one with its old bullet text.
+constexpr const char* kWordPadRtf =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0\\nouicompat\\deflang1036{\\fonttbl{\\f0\\fnil\\fcharset0 "
+    "Calibri;}{\\f1\\fnil\\fcharset2 Symbol;}}\r\n"
+    "{\\colortbl ;\\red255\\green0\\blue0;}\r\n"
+    "{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1 \r\n"
+    "\\pard\\qc\\sa200\\sl276\\slmult1\\f0\\fs32\\lang12 Coupe\\par\r\n"
+    "\\pard\\li720\\sa200\\sl276\\slmult1\\fs22 Le \\b vainqueur\\b0  est \\cf1\\i "
+    "Zo\\'eb\\cf0\\i0 "
+    ".\\par\r\n"
+    "\\pard{\\pntext\\f1\\'B7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}"
+    "\\fi-360\\li720\\sa200\\sl276\\slmult1 Dames\\par\r\n}\r\n";
+
+struct RichFormats : ::testing::Test {
+    RichFormats() {
+        Form.SetBounds(0, 0, 400, 300);
+        Edit->SetParent(&Form);
+        Edit->SetBounds(10, 10, 300, 200);
+        Form.Show();
+    }
+    // The format of the word at a place of the wide text.
+    TRichCharFormat At(int start, int length) {
+        Edit->SetSelStart(start);
+        Edit->SetSelLength(length);
+        return Edit->SelAttributes().Format();
+    }
+    TUcForm Form{nullptr};
+    TUcRichEdit* Edit = new TUcRichEdit(&Form);
+};
+
+TEST_F(RichFormats, WordPadRichTextKeepsItsFormatsThroughSaveAndLoad) {
+    testsupport::TempDir dir;
+    Edit->SetText(rtl::Utf8ToUtf16(kWordPadRtf));
+    EXPECT_EQ(Edit->Text(), u"Coupe\r\nLe vainqueur est Zoë.\r\nDames\r\n");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "as read" : "saved and loaded");
+        const TRichCharFormat title = At(0, 5);
+        EXPECT_EQ(title.Size, 16);
+        EXPECT_EQ(title.Name, u"Calibri");
+        EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taCenter);
+        const TRichCharFormat winner = At(10, 9); // "vainqueur"
+        EXPECT_TRUE(winner.Bold);
+        EXPECT_EQ(winner.Size, 11);
+        EXPECT_EQ(Edit->SelAttributes().ConsistentAttributes(), uint32_t{rcpAll});
+        EXPECT_EQ(Edit->Paragraph().LeftIndent(), 36);
+        EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taLeftJustify);
+        EXPECT_FALSE(At(7, 2).Bold);            // "Le"
+        const TRichCharFormat name = At(24, 3); // "Zoë"
+        EXPECT_TRUE(name.Italic);
+        EXPECT_EQ(name.Color, TColor{0x0000FF});
+        At(30, 0);
+        EXPECT_EQ(Edit->Paragraph().Numbering(), TNumberingStyle::nsBullet);
+        EXPECT_EQ(Edit->Paragraph().FirstIndent(), -18);
+        Edit->Lines().SaveToFile(dir.Wide("course.rtf"));
+        auto* again = new TUcRichEdit(&Form);
+        again->SetParent(&Form);
+        again->Lines().LoadFromFile(dir.Wide("course.rtf"));
+        EXPECT_EQ(again->Document(), Edit->Document());
+        Edit = again;
+    }
+}
+
+TEST_F(RichFormats, TypedTextTakesTheFormatBeforeItAndAttributesChangeTheSelection) {
+    Edit->SetText(u"{\\rtf1 Le {\\b gras} fin}");
+    ui::SimulateEnter(*Edit);
+    Edit->SetSelStart(7); // after "gras"
+    ui::SimulateText(*Edit, u"se");
+    EXPECT_EQ(Edit->Text(), u"Le grasse fin");
+    EXPECT_TRUE(At(3, 6).Bold) << "typed after a bold word, bold too";
+    EXPECT_FALSE(At(10, 3).Bold);
+    // A selection made italic and red; a part over both formats is not consistent.
+    At(0, 9);
+    EXPECT_FALSE(Edit->SelAttributes().ConsistentAttributes() & rcpBold);
+    Edit->SelAttributes().SetStyle({TFontStyle::fsItalic});
+    Edit->SelAttributes().SetColor(TColor{0x00FF00});
+    EXPECT_TRUE(At(0, 9).Italic);
+    EXPECT_FALSE(At(3, 6).Bold) << "the style is set whole";
+    EXPECT_EQ(At(0, 2).Color, TColor{0x00FF00});
+    EXPECT_EQ(At(10, 3).Color, Edit->Font().Color()) << "the rest keeps the control's";
+    // The whole text through DefAttributes.
+    Edit->DefAttributes().SetSize(20);
+    EXPECT_EQ(At(10, 3).Size, 20);
+    EXPECT_EQ(At(0, 2).Size, 20);
+    // A plain text set forgets the formats.
+    Edit->SetText(u"plain");
+    EXPECT_FALSE(At(0, 5).Italic);
+    EXPECT_EQ(At(0, 5).Size, Edit->Font().Size());
+}
+
+TEST_F(RichFormats, RichTextInPlaceOfTheSelectionKeepsBothFormats) {
+    Edit->SetText(u"{\\rtf1\\pard\\qr droite\\par\\pard fin}");
+    Edit->SetSelStart(6);
+    Edit->SetSelText(u"{\\rtf1 {\\i penchée}\\par\\pard\\qc centre}");
+    EXPECT_EQ(Edit->Text(), u"droitepenchée\r\ncentre\r\nfin");
+    EXPECT_TRUE(At(6, 7).Italic);
+    EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taRightJustify);
+    At(16, 0);
+    EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taCenter);
+    At(24, 0);
+    EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taLeftJustify);
+    // The view made anew shows the same formats.
+    const TRichDocument before = Edit->Document();
+    Edit->RecreateWnd();
+    EXPECT_EQ(Edit->Document(), before);
+    EXPECT_TRUE(At(6, 7).Italic);
+}
+
+// The eight format actions on the focused rich edit: checked from the
+// selection, toggling it.
+TEST_F(RichFormats, FormatActionsToggleAndShowTheSelectionsFormat) {
+    TActionList list(&Form);
+    TUcRichEditBold bold(&list);
+    TUcRichEditItalic italic(&list);
+    TUcRichEditUnderline underline(&list);
+    TUcRichEditStrikeOut strikeOut(&list);
+    TUcRichEditBullets bullets(&list);
+    TUcRichEditAlignLeft left(&list);
+    TUcRichEditAlignRight right(&list);
+    TUcRichEditAlignCenter center(&list);
+    Edit->SetText(u"{\\rtf1 un {\\b deux}\\par trois}");
+    ui::SimulateEnter(*Edit);
+    At(3, 4);
+    const struct {
+        TAction* Action;
+        std::function<bool()> Has;
+        bool Before;
+    } cases[] = {
+        {&bold, [&] { return Edit->SelAttributes().Style().Contains(TFontStyle::fsBold); }, true},
+        {&italic, [&] { return Edit->SelAttributes().Format().Italic; }, false},
+        {&underline, [&] { return Edit->SelAttributes().Format().Underline; }, false},
+        {&strikeOut, [&] { return Edit->SelAttributes().Format().StrikeOut; }, false},
+        {&bullets, [&] { return Edit->Paragraph().Numbering() == TNumberingStyle::nsBullet; },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(rtl::Utf16ToUtf8(c.Action->ClassName()));
+        c.Action->Update();
+        EXPECT_TRUE(c.Action->Enabled());
+        EXPECT_EQ(c.Action->Checked(), c.Before);
+        EXPECT_TRUE(c.Action->Execute());
+        EXPECT_EQ(c.Has(), !c.Before);
+        c.Action->Update();
+        EXPECT_EQ(c.Action->Checked(), !c.Before);
+        c.Action->Execute();
+        EXPECT_EQ(c.Has(), c.Before);
+    }
+    for (TAction* align : std::initializer_list<TAction*>{&right, &center, &left}) {
+        align->Execute();
+        for (TAction* other : std::initializer_list<TAction*>{&right, &center, &left}) {
+            other->Update();
+            EXPECT_EQ(other->Checked(), other == align);
+        }
+    }
+    At(0, 12); // both paragraphs
+    center.Execute();
+    At(12, 0);
+    EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taCenter);
+    // Without a rich edit focused: disabled.
+    auto* memo = new TUcMemo(&Form);
+    memo->SetParent(&Form);
+    ui::SimulateEnter(*memo);
+    bold.Update();
+    EXPECT_FALSE(bold.Enabled());
+    EXPECT_FALSE(bold.Execute());
+}
+
+} // namespace
