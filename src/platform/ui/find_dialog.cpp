@@ -20,7 +20,6 @@ private:
     TButton* AddButton(const WideString& name, const WideString& caption, int top);
 
     TFindDialog& FDialog;
-    bool FReplacing;
     TEdit* FFind = nullptr;
     TEdit* FReplace = nullptr;
     TCheckBox* FWholeWord = nullptr;
@@ -44,8 +43,7 @@ TButton* TFindForm::AddButton(const WideString& name, const WideString& caption,
     return Add<TButton>(name, caption, 290, top, 85, 25);
 }
 
-TFindForm::TFindForm(TFindDialog& dialog, bool replacing)
-    : TForm(&dialog), FDialog(dialog), FReplacing(replacing) {
+TFindForm::TFindForm(TFindDialog& dialog, bool replacing) : TForm(&dialog), FDialog(dialog) {
     SetCaption(replacing ? u"Remplacer" : u"Rechercher");
     Add<TLabel>(u"LabelFind", u"Rechercher :", 8, 12, 90, 17);
     FFind = Add<TEdit>(u"EditFind", u"", 100, 8, 180, 21);

@@ -287,7 +287,11 @@ bool TSearchAction::Update() {
 }
 
 bool TSearchAction::Execute() {
-    if (OnExecute) return TAction::Execute();
+    if (OnExecute) {
+        if (!Enabled()) return false;
+        OnExecute(this);
+        return true;
+    }
     if (TWinControl* edit = ui::FocusedEdit(*this)) FControl.Set(edit);
     if (!FControl.Get() || !FindDialog()) return false;
     FindDialog()->OnFind = [this](TObject*) { Find(); };
