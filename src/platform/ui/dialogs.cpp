@@ -55,7 +55,9 @@ bool TCommonDialog::Execute() {
     Starting();
     if (!Modal() || !ui::ModalHookInstalled()) {
         EnsureWidgetApplication();
-        return ShowDialog();
+        if (!ShowDialog()) return false;
+        Accepted();
+        return true;
     }
     // Each round is one answer of the hook; one that gives none cancels.
     for (;;) {
@@ -63,8 +65,10 @@ bool TCommonDialog::Execute() {
         TModalRequest request{nullptr, this};
         ui::RunModalHook(request);
         if (!FAccepted) return false;
-        if (CanClose()) return true;
+        if (CanClose()) break;
     }
+    Accepted();
+    return true;
 }
 
 std::vector<TFileFilter> ParseFileFilter(const WideString& filter) {

@@ -28,6 +28,8 @@ protected:
     virtual bool CanClose() { return true; }
     // Before the dialog shows: clears what an answer brings.
     virtual void Starting() {}
+    // The answer was taken: what it changes beyond the dialog's fields.
+    virtual void Accepted() {}
     // A dialog that stays open beside its form (find, replace) shows and
     // returns at once; the modal hook never answers it.
     virtual bool Modal() const { return true; }

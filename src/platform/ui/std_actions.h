@@ -10,13 +10,14 @@
 // dialog at the first use (GetDialogClass), owned by the action, and runs
 // BeforeExecute, the dialog, then OnAccept or OnCancel. This system has no
 // MDI forms and no help engine: the window and help actions find no target
-// (disabled by their update). The print set-up and print actions have no
-// dialog (their Execute does nothing and answers false).
+// (disabled by their update). The print set-up and print actions choose
+// Printer()'s printer or PDF file (printer.h).
 #include "platform/rtl/component_ref.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/control.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/find_dialog.h"
+#include "platform/ui/printer.h"
 
 class TForm;
 
@@ -222,7 +223,14 @@ public:
 protected:
     TDialogClass GetDialogClass() const override { return &MakeDialog<TSaveDialog>; }
 };
-LUMENO_ACTION(TFilePrintSetup, TCommonDialogAction);
+class TFilePrintSetup : public TCommonDialogAction {
+public:
+    using TCommonDialogAction::TCommonDialogAction;
+    WideString ClassName() const override { return u"TFilePrintSetup"; }
+
+protected:
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TPrinterSetupDialog>; }
+};
 // Closes the main form (which ends the program).
 class TFileExit : public TAction {
 public:
@@ -330,4 +338,11 @@ public:
 protected:
     TDialogClass GetDialogClass() const override { return &MakeDialog<TColorDialog>; }
 };
-LUMENO_ACTION(TPrintDlg, TCommonDialogAction);
+class TPrintDlg : public TCommonDialogAction {
+public:
+    using TCommonDialogAction::TCommonDialogAction;
+    WideString ClassName() const override { return u"TPrintDlg"; }
+
+protected:
+    TDialogClass GetDialogClass() const override { return &MakeDialog<TPrintDialog>; }
+};

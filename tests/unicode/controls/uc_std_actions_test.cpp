@@ -236,9 +236,8 @@ TEST(UcStdActions, FileActionsMakeWideDialogsAndRunTheirHandlers) {
     EXPECT_NE(dynamic_cast<TUcOpenDialog*>(openWith.Dialog()), nullptr);
     EXPECT_NE(dynamic_cast<TUcSaveDialog*>(saveAs.Dialog()), nullptr);
     EXPECT_EQ(dynamic_cast<TUcOpenDialog*>(platform.Dialog()), nullptr);
-    TUcPrintDlg print(nullptr); // no printing here: no dialog
-    EXPECT_EQ(print.Dialog(), nullptr);
-    EXPECT_FALSE(print.Execute());
+    TUcPrintDlg print(nullptr);
+    EXPECT_NE(dynamic_cast<TPrintDialog*>(print.Dialog()), nullptr);
 
     Handlers handlers;
     handlers.Give(open);

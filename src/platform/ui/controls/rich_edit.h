@@ -118,6 +118,10 @@ public:
     // its first paragraph joins the paragraph of the selection, the others
     // keep their formats. The caret follows it.
     void SetSelDocument(const TRichDocument& document);
+    // Prints the formatted text, one page after another, on Printer() (a
+    // PDF file when it names one), titled caption; raises EPrinter when
+    // there is nowhere to print.
+    void Print(const WideString& caption);
     TTextAttributes& SelAttributes() { return FSelAttributes; }
     TTextAttributes& DefAttributes() { return FDefAttributes; }
     TParaAttributes& Paragraph() { return FParagraph; }

@@ -6,7 +6,10 @@
 #include <QTextEdit>
 #include <QTextList>
 
+#include <memory>
+
 #include "platform/ui/controls/rich_edit.h"
+#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_view.h"
 
 namespace {
@@ -287,6 +290,13 @@ void TRichEdit::SetSelDocument(const TRichDocument& document) {
     // The view's signals bring the text, the caret and OnChange.
     view->setTextCursor(cursor);
     SelectionChange();
+}
+
+void TRichEdit::Print(const WideString& caption) {
+    QPrinter printer;
+    ui::ConfigurePrinter(printer, caption);
+    const std::unique_ptr<QTextDocument> pages(ViewOf(*this)->document()->clone());
+    pages->print(&printer);
 }
 
 // --- TTextAttributes
