@@ -2,9 +2,12 @@
 
 #include "platform/rtl/wildcard.h"
 
+#include <utility>
+
 #include <QColorDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -144,8 +147,14 @@ public:
         setOption(QFileDialog::DontUseNativeDialog);
     }
     void accept() override {
+        const QStringList selected = selectedFiles();
+        // A folder typed and confirmed in a file dialog is entered, not chosen:
+        // the close check is for the answer.
+        if (fileMode() != QFileDialog::Directory && selected.size() == 1 &&
+            QFileInfo(selected.front()).isDir())
+            return QFileDialog::accept();
         bool canClose = false;
-        ui::Guarded(&FOwner, [&] { canClose = FCheck(selectedFiles()); });
+        ui::Guarded(&FOwner, [&] { canClose = FCheck(selected); });
         if (canClose) QFileDialog::accept();
     }
 
@@ -180,6 +189,9 @@ bool TOpenDialog::ShowDialog() {
         names << ToQ(filter.Description) + QStringLiteral(" (") + globs.join(QChar(' ')) +
                      QStringLiteral(")");
     }
+    // The person sees each filter as its text gives it, not the patterns
+    // made to match any case.
+    dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setNameFilters(names);
     if (FilterIndex >= 1 && FilterIndex <= names.size())
         dialog.selectNameFilter(names[FilterIndex - 1]);
@@ -274,8 +286,11 @@ bool TFolderDialog::ShowDialog() {
     const WideString start = !Directory.empty() && CanClose() ? Directory : Root;
     TCheckedFileDialog dialog(*this, ToQ(Title), ToQ(start), [this](const QStringList& chosen) {
         if (chosen.isEmpty()) return false;
-        Directory = FromQ(chosen.front());
-        return CanClose();
+        // A folder refused leaves Directory as it was.
+        const WideString before = std::exchange(Directory, FromQ(chosen.front()));
+        if (CanClose()) return true;
+        Directory = before;
+        return false;
     });
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly);
