@@ -321,7 +321,7 @@ TEST_F(StartListEditor, ClearingTheListFromTheOptionsMenuAsksFirst) {
         auto dialog = Make(2, 0, false);
         const std::vector<int> loaded = Items(dialog->Bibs());
         testsupport::ModalScript script;
-        script.Menu([&](TPopupMenu& menu) {
+        script.Menu([&](TMenu& menu) {
             EXPECT_EQ(&menu, dialog->PopupMenuOptions);
             EXPECT_FALSE(dialog->OptionPrepareStartTime->Visible());
             EXPECT_FALSE(dialog->OptionTransfertTimingDevice->Visible()) << "no device";

@@ -44,12 +44,12 @@ public:
         FSteps.push_back(Step{nullptr, std::move(step), nullptr});
         return *this;
     }
-    ModalScript& Menu(std::function<void(TPopupMenu&)> step) {
+    ModalScript& Menu(std::function<void(TMenu&)> step) {
         FSteps.push_back(Step{nullptr, nullptr, std::move(step)});
         return *this;
     }
     ModalScript& Choose(const WideString& caption) {
-        return Menu([caption](TPopupMenu& menu) {
+        return Menu([caption](TMenu& menu) {
             EXPECT_TRUE(menu.ChooseItem(caption)) << "no item " << rtl::Utf16ToUtf8(caption);
         });
     }
@@ -60,7 +60,7 @@ private:
     struct Step {
         std::function<void(TForm&)> OnForm;
         std::function<void(TCommonDialog&)> OnDialog;
-        std::function<void(TPopupMenu&)> OnMenu;
+        std::function<void(TMenu&)> OnMenu;
         bool Answers(const TModalRequest& request) const {
             return request.Form ? bool(OnForm) : request.Menu ? bool(OnMenu) : bool(OnDialog);
         }

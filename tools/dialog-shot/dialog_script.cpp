@@ -156,7 +156,7 @@ void TScriptPlayer::PlayOn(TForm& form) {
     form.CancelModal();
 }
 
-void TScriptPlayer::PlayOn(TPopupMenu& menu) {
+void TScriptPlayer::PlayOn(TMenu& menu) {
     while (!FSteps.empty()) {
         const TScriptStep step = FSteps.front();
         FSteps.pop_front();

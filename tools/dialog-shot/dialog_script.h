@@ -31,7 +31,7 @@
 struct TModalRequest;
 class TControl;
 class TForm;
-class TPopupMenu;
+class TMenu;
 class TCommonDialog;
 
 struct TScriptStep {
@@ -61,7 +61,7 @@ public:
 
 private:
     void PlayOn(TForm& form);
-    void PlayOn(TPopupMenu& menu);
+    void PlayOn(TMenu& menu);
     void PlayOn(TCommonDialog& dialog);
     // Acts on the form; false when the step failed.
     bool Act(TForm& form, const TScriptStep& step);

@@ -428,6 +428,8 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     for (TControl* c = form->ActiveControl(); c; c = c->Parent())
         if (c->PopupMenu() && c->PopupMenu()->IsShortCut(shortCut)) return true;
     if (form->Menu() && form->Menu()->IsShortCut(shortCut)) return true;
+    // Alt and a hot key open the menu bar's item.
+    if (shift == TShiftState{.Alt = true} && form->OpenMenuOfHotkey(key)) return true;
     for (TActionList* list : std::vector<TActionList*>(form->ActionLists()))
         if (list->IsShortCut(shortCut)) return true;
     // Return and Esc click the form's default and cancel buttons (Return

@@ -12,6 +12,7 @@
 #include "platform/graphics/graphics_errors.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
+#include "platform/ui/menu_bar.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/modal_hook.h"
 #include "platform/ui/qt_view.h"
@@ -276,14 +277,33 @@ void TForm::EndModalState() {
 }
 
 void TForm::SetMenu(TMainMenu* menu) {
+    if (menu == FMenu) return;
     if (FMenu) FMenu->RemoveFreeNotification(this);
+    if (FMenuBar) {
+        delete std::exchange(FMenuBar, nullptr);
+        Realign(); // the controls take the bar's room
+    }
     FMenu = menu;
-    if (FMenu) FMenu->FreeNotification(this);
+    if (!FMenu) return;
+    FMenu->FreeNotification(this);
+    FMenuBar = new TMenuBar(this, FMenu);
+}
+
+bool TForm::OpenMenuOfHotkey(uint16_t key) {
+    TMenuItem* item = FMenuBar ? FMenuBar->ItemOfHotkey(static_cast<char16_t>(key)) : nullptr;
+    if (!item) return false;
+    FMenuBar->OpenItem(item);
+    return true;
 }
 
 void TForm::Notification(TComponent* component, TOperation operation) {
     TWinControl::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == FMenu) FMenu = nullptr;
+    if (operation != TOperation::opRemove) return;
+    if (component == FMenu) {
+        FMenu = nullptr;
+        if (FMenuBar) FMenuBar->MenuGone();
+    }
+    if (component == FMenuBar) FMenuBar = nullptr;
 }
 
 namespace {

@@ -14,6 +14,7 @@
 
 class TActionList;
 class TMainMenu;
+class TMenuBar;
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 // fsStayOnTop: the window stays above the other windows.
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -74,8 +75,13 @@ public:
 
     // The form's menu: its items' shortcuts reach the form's keys (before
     // the action lists).
+    // The form shows the menu in a bar along its top (menu_bar.h).
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* menu);
+    TMenuBar* MenuBar() const { return FMenuBar; }
+    // Alt and a letter: opens the menu bar's item of that hot key; false
+    // when none has it.
+    bool OpenMenuOfHotkey(uint16_t key);
     // At idle time, while the form shows: each control that shows asks its
     // action's OnUpdate.
     virtual void UpdateActions();
@@ -119,6 +125,7 @@ private:
     std::vector<TActionList*> FActionLists;
     TWinControl* FActiveControl = nullptr;
     TMainMenu* FMenu = nullptr;
+    TMenuBar* FMenuBar = nullptr;
 };
 
 namespace ui {

@@ -158,7 +158,7 @@ void TMenuWindow::Activate(int index) {
     TMenuItem* item = FShown[index];
     if (item->IsLine() || !item->Enabled()) return;
     if (item->Count() > 0) return OpenSubMenu(index);
-    if (auto* popup = dynamic_cast<TPopupMenu*>(FMenu)) popup->CloseMenu(item);
+    FMenu->CloseMenu(item);
 }
 
 void TMenuWindow::OpenSubMenu(int index) {
@@ -213,7 +213,7 @@ void TMenuWindow::Dismissed() {
         if (QWidget* widget = WidgetOf(*this); widget && widget->isVisible()) widget->hide();
         return;
     }
-    if (auto* popup = dynamic_cast<TPopupMenu*>(FMenu)) popup->CloseMenu(nullptr);
+    FMenu->CloseMenu(nullptr);
 }
 
 void TMenuWindow::ItemsChanged(const TMenuItem* gone) {

@@ -26,6 +26,8 @@ public:
     void ShowAt(int x, int y);
     // The items shown, and the one selected (-1 for none).
     const std::vector<TMenuItem*>& Shown() const { return FShown; }
+    // The item whose items the window shows (null once it is freed).
+    TMenuItem* ParentItem() const { return FParentItem; }
     int Selected() const { return FSelected; }
     void Select(int index);
     // The item's place in the window.

@@ -189,6 +189,7 @@ void TMenu::MakeItems() {
 }
 
 TMenu::~TMenu() {
+    EndRunAtFree();
     // The items go first, while the menu can still drop them from its window.
     delete FItems;
     FItems = nullptr;

@@ -23,7 +23,10 @@
 
 class TAction;
 class TMenu;
+class TMenuBar;
 class TMenuWindow;
+
+enum class TPopupAlignment { paLeft, paRight, paCenter };
 
 // The states an item is drawn in.
 struct TOwnerDrawState {
@@ -182,7 +185,23 @@ public:
     bool IsShortCut(TShortCut shortCut);
     TNotifyEvent OnChange;
 
+    // While open: the item of that caption (without its "&", whatever the
+    // case; in sub-menus too) is the one chosen, and the menu closes. False
+    // when no visible, enabled item has it.
+    bool ChooseItem(const WideString& caption);
+    // Ends the open menu with that item chosen (null: none); nothing when
+    // it is not open or already ending.
+    void CloseMenu(TMenuItem* chosen);
+    // The open window (to look at), or null.
+    TControl* Window() const;
+    bool IsOpen() const { return FWindow != nullptr; }
+
 protected:
+    // Shows the items under parent in a window at the screen point until
+    // one is chosen (it runs then) or the window is left; with a modal hook
+    // installed, the hook is asked instead. Nothing when the menu is open
+    // already or parent has no visible item.
+    void RunWindow(TMenuItem* parent, int x, int y, TPopupAlignment alignment);
     // An item of the menu changed.
     virtual void DoChange(TMenuItem* source, bool rebuild);
     virtual void MakeItems();
@@ -191,6 +210,8 @@ private:
     friend class TMenuItem;
     friend class TPopupMenu;
     void ItemGone(TMenuItem* item);
+    // The menu is freed: an open run ends, its window goes.
+    void EndRunAtFree();
 
     // An open popup: the item chosen, and how its loop ends.
     struct TRun {
@@ -204,14 +225,34 @@ private:
     TRun* FRun = nullptr;
 };
 
-// A form's menu (Menu of the form): its items' shortcuts reach the form.
+enum class TMenuAutoFlag { maAutomatic, maManual };
+
+// A form's menu (Menu of the form): its items' shortcuts reach the form,
+// and its items show in the form's menu bar (menu_bar.h).
 class TMainMenu : public TMenu {
 public:
     using TMenu::TMenu;
     WideString ClassName() const override { return u"TMainMenu"; }
+    // maAutomatic: an item without a hot key gets one ("&" before the first
+    // letter that no other item beside it has) when its menu shows.
+    TMenuAutoFlag AutoHotkeys = TMenuAutoFlag::maAutomatic;
+    // Opens the items under the top-level item below it, at the screen point.
+    void DropDown(TMenuItem* item, int x, int y);
+    // The bar that shows the menu (it tells the menu), or null.
+    void SetBar(TMenuBar* bar) { FBar = bar; }
+    TMenuBar* Bar() const { return FBar; }
+
+protected:
+    // The bar shows the change at once.
+    void DoChange(TMenuItem* source, bool rebuild) override;
+
+private:
+    TMenuBar* FBar = nullptr;
 };
 
-enum class TPopupAlignment { paLeft, paRight, paCenter };
+// Gives each visible item under parent without a hot key the first letter
+// of its caption that no other item there has as its hot key.
+void RethinkHotkeys(TMenuItem& parent);
 
 class TPopupMenu : public TMenu {
 public:
@@ -234,16 +275,6 @@ public:
     // Shows the menu until an item is chosen (it runs then) or the menu is
     // left. Nothing when it is open already or has no visible item.
     virtual void Popup(int x, int y);
-    // While open: the item of that caption (without its "&", whatever the
-    // case; in sub-menus too) is the one chosen, and the menu closes. False
-    // when no visible, enabled item has it.
-    bool ChooseItem(const WideString& caption);
-    // Ends the open menu with that item chosen (null: none); nothing when
-    // it is not open or already ending.
-    void CloseMenu(TMenuItem* chosen);
-    // The open window (to look at), or null.
-    TControl* Window() const;
-    bool IsOpen() const { return FWindow != nullptr; }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;

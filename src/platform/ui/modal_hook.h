@@ -11,12 +11,12 @@
 
 class TForm;
 class TCommonDialog;
-class TPopupMenu;
+class TMenu;
 
 struct TModalRequest {
     TForm* Form = nullptr;           // a modal form or message box
     TCommonDialog* Dialog = nullptr; // or a common dialog
-    TPopupMenu* Menu = nullptr;      // or a popup menu, showing: the step may choose an item
+    TMenu* Menu = nullptr;           // or a menu, showing: the step may choose an item
 };
 
 // Returns nothing: the step acts on the form or fills the dialog's answer.

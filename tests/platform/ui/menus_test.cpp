@@ -15,6 +15,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/graphic_controls.h"
 #include "platform/ui/input.h"
+#include "platform/ui/menu_bar.h"
 #include "platform/ui/menu_window.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/std_controls.h"
@@ -66,7 +67,7 @@ TEST(Menus, ARightClickInAModalFormOpensThePopupThatTheScriptAnswers) {
             f.RightClick();
             form.SetModalResult(mrOk);
         })
-        .Menu([&](TPopupMenu& menu) {
+        .Menu([&](TMenu& menu) {
             ASSERT_TRUE(menu.IsOpen());
             auto* window = dynamic_cast<TMenuWindow*>(menu.Window());
             ASSERT_NE(window, nullptr);
@@ -90,7 +91,7 @@ TEST(Menus, ARightClickInAModalFormOpensThePopupThatTheScriptAnswers) {
     EXPECT_EQ(Application->Hint(), u"");
 
     // An item of a sub-menu; a menu left without a choice runs nothing.
-    script.Choose(u"Par nom").Menu([](TPopupMenu&) {});
+    script.Choose(u"Par nom").Menu([](TMenu&) {});
     f.Menu.Popup(10, 10);
     f.Menu.Popup(10, 10);
     EXPECT_EQ(f.Ran.back(), u"Par &nom");
@@ -100,11 +101,11 @@ TEST(Menus, ARightClickInAModalFormOpensThePopupThatTheScriptAnswers) {
 TEST(Menus, AnItemFreedWhileItsMenuIsOpenIsNeverRun) {
     const struct {
         const char* Name;
-        std::function<void(OptionsMenu&, TPopupMenu&)> Step;
+        std::function<void(OptionsMenu&, TMenu&)> Step;
         std::vector<WideString> Ran;
     } cases[] = {
         {"freed, then asked for",
-         [](OptionsMenu& f, TPopupMenu& menu) {
+         [](OptionsMenu& f, TMenu& menu) {
              delete f.Items[2];
              EXPECT_EQ(dynamic_cast<TMenuWindow*>(menu.Window())->Shown().size(), 3u);
              EXPECT_FALSE(menu.ChooseItem(u"Supprimer une ligne"));
@@ -112,24 +113,24 @@ TEST(Menus, AnItemFreedWhileItsMenuIsOpenIsNeverRun) {
          },
          {u"&Insérer une ligne"}},
         {"chosen, then freed",
-         [](OptionsMenu& f, TPopupMenu& menu) {
+         [](OptionsMenu& f, TMenu& menu) {
              EXPECT_TRUE(menu.ChooseItem(u"Supprimer une ligne"));
              delete f.Items[2];
          },
          {}},
         {"its sub-menu freed with it",
-         [](OptionsMenu& f, TPopupMenu& menu) {
+         [](OptionsMenu& f, TMenu& menu) {
              EXPECT_TRUE(menu.ChooseItem(u"Par dossard"));
              delete f.Items[3];
          },
          {}},
-        {"the whole menu freed", [](OptionsMenu& f, TPopupMenu&) { f.Menu.Items()->Clear(); }, {}},
+        {"the whole menu freed", [](OptionsMenu& f, TMenu&) { f.Menu.Items()->Clear(); }, {}},
     };
     for (const auto& c : cases) {
         OptionsMenu f;
         f.Form.Show();
         testsupport::ModalScript script;
-        script.Menu([&](TPopupMenu& menu) { c.Step(f, menu); });
+        script.Menu([&](TMenu& menu) { c.Step(f, menu); });
         f.RightClick();
         EXPECT_EQ(f.Ran, c.Ran) << c.Name;
         EXPECT_FALSE(f.Menu.IsOpen()) << c.Name;
@@ -142,7 +143,7 @@ TEST(Menus, AnItemFreedWhileItsMenuIsOpenIsNeverRun) {
     menu->Items()->Items(0)->SetCaption(u"Seul");
     f.Box.SetPopupMenu(menu.get());
     testsupport::ModalScript script;
-    script.Menu([&](TPopupMenu&) { menu.reset(); });
+    script.Menu([&](TMenu&) { menu.reset(); });
     f.RightClick();
     EXPECT_EQ(f.Box.PopupMenu(), nullptr);
 }
@@ -219,6 +220,108 @@ TEST(Menus, ShortcutsOfTheFormsMenuAndOfTheFocusedControlsPopupRunOnce) {
     EXPECT_EQ(mainMenu.Items()->Find(u"fichier"), file);
     EXPECT_EQ(file->Find(u"Ouvrir un MODÈLE"), openItem);
     EXPECT_EQ(file->Find(u"Fermer"), nullptr);
+}
+
+// A form with a main menu: Fichier (Ouvrir, Quitter), Édition (Copier), and
+// Aide, a command of its own. Only Fichier and Ouvrir carry a hot key.
+struct MainMenuForm {
+    MainMenuForm() {
+        Form.SetBounds(0, 0, 400, 200);
+        Edit.SetParent(&Form);
+        Edit.SetAlign(TAlign::alClient);
+        TMenuItem* file = Add(Menu.Items(), u"&Fichier");
+        Add(file, u"&Ouvrir");
+        Add(file, u"Quitter");
+        Add(Add(Menu.Items(), u"Édition"), u"Copier");
+        Add(Menu.Items(), u"Aide");
+        Form.SetMenu(&Menu);
+        Form.Show();
+    }
+    TMenuItem* Add(TMenuItem* parent, const char16_t* caption) {
+        auto* item = new TMenuItem(&Form);
+        item->SetCaption(caption);
+        item->OnClick = [this, item](TObject*) { Ran.push_back(item->Caption()); };
+        parent->Add(item);
+        return item;
+    }
+    TForm Form{nullptr};
+    TEdit Edit{&Form};
+    TMainMenu Menu{&Form};
+    std::vector<WideString> Ran;
+};
+
+TEST(Menus, TheFormsMenuBarShowsTheItemsWithHotKeysGivenWhereNoneWas) {
+    MainMenuForm f;
+    TMenuBar* bar = f.Form.MenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Top(), 0);
+    EXPECT_EQ(bar->Width(), f.Form.ClientWidth());
+    EXPECT_EQ(f.Edit.Top(), bar->Height()) << "the other controls lie below the bar";
+    ASSERT_EQ(bar->Shown().size(), 3u);
+    EXPECT_EQ(bar->Shown()[0]->Caption(), u"&Fichier");
+    EXPECT_EQ(bar->Shown()[1]->Caption(), u"É&dition") << "a letter of every keyboard";
+    EXPECT_EQ(bar->Shown()[2]->Caption(), u"&Aide");
+    EXPECT_LT(bar->ItemRect(0).Right, bar->ItemRect(1).Right);
+
+    // A wider caption: the bar lays its items out again.
+    const int before = bar->ItemRect(1).Width();
+    bar->Shown()[1]->SetCaption(u"É&dition des résultats");
+    EXPECT_GT(bar->ItemRect(1).Width(), before);
+    bar->Shown()[2]->SetVisible(false);
+    EXPECT_EQ(bar->Shown().size(), 2u);
+
+    f.Form.SetMenu(nullptr);
+    EXPECT_EQ(f.Form.MenuBar(), nullptr);
+    EXPECT_EQ(f.Edit.Top(), 0);
+}
+
+TEST(Menus, AltAndAHotKeyOpenTheMenuAndKeysChooseAnItem) {
+    MainMenuForm f;
+    testsupport::ModalScript script;
+    std::vector<WideString> shown;
+    auto look = [&](TMenu& menu) {
+        auto* window = dynamic_cast<TMenuWindow*>(menu.Window());
+        shown.clear();
+        for (TMenuItem* item : window->Shown())
+            shown.push_back(item->Caption());
+        return window;
+    };
+    script.Menu([&](TMenu& menu) {
+        TMenuWindow* window = look(menu);
+        EXPECT_EQ(window->ClientToScreen(TPoint{0, 0}).Y,
+                  f.Form.MenuBar()->ClientToScreen(TPoint{0, f.Form.MenuBar()->Height()}).Y)
+            << "the items open below the bar";
+        ui::SimulateKey(*window, 'Q');
+    });
+    ui::SimulateKey(f.Edit, 'F', TShiftState{.Alt = true});
+    EXPECT_EQ(shown, (std::vector<WideString>{u"&Ouvrir", u"&Quitter"}));
+    EXPECT_EQ(f.Ran, std::vector<WideString>{u"&Quitter"});
+    EXPECT_FALSE(f.Menu.IsOpen());
+
+    script.Menu([&](TMenu& menu) {
+        TMenuWindow* window = look(menu);
+        ui::SimulateKey(*window, VK_DOWN);
+        ui::SimulateKey(*window, VK_RETURN);
+    });
+    ui::SimulateKey(f.Edit, 'D', TShiftState{.Alt = true});
+    EXPECT_EQ(f.Ran.back(), u"&Copier");
+
+    // A top-level command runs at once; a letter no item has goes on.
+    ui::SimulateKey(f.Edit, 'A', TShiftState{.Alt = true});
+    EXPECT_EQ(f.Ran.back(), u"&Aide");
+    EXPECT_EQ(f.Ran.size(), 3u);
+    ui::SimulateKey(f.Edit, 'Z', TShiftState{.Alt = true});
+    EXPECT_EQ(f.Ran.size(), 3u);
+}
+
+TEST(Menus, AClickOnTheBarOpensTheItemsThatTheScriptAnswers) {
+    MainMenuForm f;
+    testsupport::ModalScript script;
+    script.Choose(u"Ouvrir");
+    const TRect first = f.Form.MenuBar()->ItemRect(0);
+    ui::SimulateMouseDown(*f.Form.MenuBar(), TMouseButton::mbLeft, first.Left + 3, 5);
+    ui::SimulateMouseUp(*f.Form.MenuBar(), TMouseButton::mbLeft, first.Left + 3, 5);
+    EXPECT_EQ(f.Ran, std::vector<WideString>{u"&Ouvrir"});
 }
 
 TEST(Menus, AnItemDrawsItsCaptionShortcutAndStates) {
