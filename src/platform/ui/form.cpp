@@ -160,6 +160,7 @@ void TForm::VisibleChanged() {
     if (Visible()) {
         widget->resize(Width(), Height());
         widget->show();
+        if (FTransparentColor) ApplyLayers();
         EnterOnShow();
         if (OnShow) OnShow(this);
     } else {

@@ -79,6 +79,19 @@ public:
     TMainMenu* Menu() const { return FMenu; }
     void SetMenu(TMainMenu* menu);
     TMenuBar* MenuBar() const { return FMenuBar; }
+
+    // The window drawn see-through (form_layers.cpp): as a whole, at
+    // AlphaBlendValue (255 opaque), and with holes where the form shows
+    // TransparentColorValue (taken from the form's look when it is set and
+    // each time the form shows). Both stay when the window is made anew.
+    bool AlphaBlend() const { return FAlphaBlend; }
+    void SetAlphaBlend(bool value);
+    uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
+    void SetAlphaBlendValue(uint8_t value);
+    bool TransparentColor() const { return FTransparentColor; }
+    void SetTransparentColor(bool value);
+    TColor TransparentColorValue() const { return FTransparentColorValue; }
+    void SetTransparentColorValue(TColor value);
     // Alt and a letter: opens the menu bar's item of that hot key; false
     // when none has it.
     bool OpenMenuOfHotkey(uint16_t key);
@@ -94,6 +107,7 @@ public:
 protected:
     void VisibleChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
+    void ViewCreated() override;
 
 private:
     friend class TWinControl;
@@ -126,6 +140,12 @@ private:
     TWinControl* FActiveControl = nullptr;
     TMainMenu* FMenu = nullptr;
     TMenuBar* FMenuBar = nullptr;
+    // The see-through look on the window now there.
+    void ApplyLayers();
+    bool FAlphaBlend = false;
+    uint8_t FAlphaBlendValue = 255;
+    bool FTransparentColor = false;
+    TColor FTransparentColorValue = clBlack;
 };
 
 namespace ui {

@@ -2,11 +2,15 @@
 // goes on answering a person's input.
 #include <gtest/gtest.h>
 
+#include <QRegion>
+#include <QWidget>
+
 #include <algorithm>
 
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "platform/ui/qt_view.h"
 #include "platform/ui/std_controls.h"
 
 namespace {
@@ -95,6 +99,40 @@ TEST(RecreateWnd, AShownFormStaysShownWithItsTitle) {
     ok.OnClick = [&](TObject*) { ++clicks; };
     ui::SimulateClick(ok, 5, 5);
     EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RecreateWnd, AFormKeepsItsSeeThroughLookOnItsNewWindow) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 60);
+    form.SetColor(clFuchsia); // all a hole but the edit
+    TEdit edit(&form);
+    edit.SetParent(&form);
+    edit.SetBounds(10, 10, 50, 22);
+    form.SetAlphaBlend(true);
+    form.SetAlphaBlendValue(128);
+    form.SetTransparentColorValue(clFuchsia);
+    form.SetTransparentColor(true);
+    form.Show();
+    for (int round = 0; round < 2; ++round) {
+        const QWidget* window = WidgetOf(form);
+        EXPECT_NEAR(window->windowOpacity(), 128 / 255.0, 0.01) << round;
+        const QRegion mask = window->mask();
+        EXPECT_FALSE(mask.contains(QPoint(5, 5))) << "the colour is a hole, round " << round;
+        EXPECT_FALSE(mask.contains(QPoint(80, 45))) << round;
+        EXPECT_TRUE(mask.contains(QPoint(30, 20))) << "the edit shows, round " << round;
+        form.RecreateWnd();
+    }
+    EXPECT_TRUE(form.AlphaBlend());
+    EXPECT_EQ(form.AlphaBlendValue(), 128);
+    EXPECT_EQ(form.TransparentColorValue(), clFuchsia);
+    form.SetAlphaBlend(false);
+    form.SetTransparentColor(false);
+    EXPECT_EQ(WidgetOf(form)->windowOpacity(), 1.0);
+    EXPECT_TRUE(WidgetOf(form)->mask().isEmpty());
 }
 
 } // namespace

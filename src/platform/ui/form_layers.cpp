@@ -1,0 +1,73 @@
+// A form's see-through look: the window's opacity and the holes of its
+// transparent colour, kept by the form and put on each window it is given.
+#include <QRegion>
+#include <QWidget>
+#include <vector>
+
+#include "platform/ui/form.h"
+#include "platform/ui/grab.h"
+#include "platform/ui/qt_view.h"
+
+namespace {
+
+// Where the image is not of the colour, as runs of each row.
+QRegion RegionBesides(const TBitmap& image, uint32_t key) {
+    std::vector<QRect> runs; // made at once: adding runs one by one is quadratic
+    const TSurface& surface = image.Surface();
+    for (int32_t y = 0; y < surface.Height(); ++y) {
+        const uint32_t* row = surface.ScanLine(y);
+        for (int32_t x = 0; x < surface.Width();) {
+            if ((row[x] & 0xFFFFFF) == key) {
+                ++x;
+                continue;
+            }
+            const int32_t start = x;
+            while (x < surface.Width() && (row[x] & 0xFFFFFF) != key)
+                ++x;
+            runs.emplace_back(start, y, x - start, 1);
+        }
+    }
+    QRegion region;
+    region.setRects(runs.data(), static_cast<int>(runs.size()));
+    return region;
+}
+
+} // namespace
+
+void TForm::SetAlphaBlend(bool value) {
+    FAlphaBlend = value;
+    ApplyLayers();
+}
+
+void TForm::SetAlphaBlendValue(uint8_t value) {
+    FAlphaBlendValue = value;
+    ApplyLayers();
+}
+
+void TForm::SetTransparentColor(bool value) {
+    FTransparentColor = value;
+    ApplyLayers();
+}
+
+void TForm::SetTransparentColorValue(TColor value) {
+    FTransparentColorValue = value;
+    ApplyLayers();
+}
+
+void TForm::ViewCreated() {
+    TWinControl::ViewCreated();
+    ApplyLayers();
+}
+
+void TForm::ApplyLayers() {
+    QWidget* widget = WidgetOf(*this);
+    if (!widget) return;
+    widget->setWindowOpacity(FAlphaBlend ? FAlphaBlendValue / 255.0 : 1.0);
+    if (!FTransparentColor) {
+        widget->clearMask();
+        return;
+    }
+    const auto image = ui::GrabImage(*this);
+    const uint32_t key = ColorToPixel(ColorToRGB(FTransparentColorValue)) & 0xFFFFFF;
+    if (image && !image->Empty()) widget->setMask(RegionBesides(*image, key));
+}
