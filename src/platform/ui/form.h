@@ -92,6 +92,10 @@ public:
     void SetTransparentColor(bool value);
     TColor TransparentColorValue() const { return FTransparentColorValue; }
     void SetTransparentColorValue(TColor value);
+    // What the window has of them now: its opacity (1 opaque), and whether
+    // its shape holds the client point (no hole there).
+    double WindowOpacity() const;
+    bool WindowShapeHolds(TPoint point) const;
     // Alt and a letter: opens the menu bar's item of that hot key; false
     // when none has it.
     bool OpenMenuOfHotkey(uint16_t key);

@@ -54,6 +54,19 @@ void TForm::SetTransparentColorValue(TColor value) {
     ApplyLayers();
 }
 
+double TForm::WindowOpacity() const {
+    const QWidget* widget = WidgetOf(const_cast<TForm&>(*this));
+    return widget ? widget->windowOpacity() : 1.0;
+}
+
+bool TForm::WindowShapeHolds(TPoint point) const {
+    const QWidget* widget = WidgetOf(const_cast<TForm&>(*this));
+    if (!widget) return false;
+    const QRegion mask = widget->mask();
+    return mask.isEmpty() ? widget->rect().contains(point.X, point.Y)
+                          : mask.contains(QPoint(point.X, point.Y));
+}
+
 void TForm::ViewCreated() {
     TWinControl::ViewCreated();
     ApplyLayers();

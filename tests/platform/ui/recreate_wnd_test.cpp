@@ -2,15 +2,11 @@
 // goes on answering a person's input.
 #include <gtest/gtest.h>
 
-#include <QRegion>
-#include <QWidget>
-
 #include <algorithm>
 
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
-#include "platform/ui/qt_view.h"
 #include "platform/ui/std_controls.h"
 
 namespace {
@@ -118,12 +114,11 @@ TEST(RecreateWnd, AFormKeepsItsSeeThroughLookOnItsNewWindow) {
     form.SetTransparentColor(true);
     form.Show();
     for (int round = 0; round < 2; ++round) {
-        const QWidget* window = WidgetOf(form);
-        EXPECT_NEAR(window->windowOpacity(), 128 / 255.0, 0.01) << round;
-        const QRegion mask = window->mask();
-        EXPECT_FALSE(mask.contains(QPoint(5, 5))) << "the colour is a hole, round " << round;
-        EXPECT_FALSE(mask.contains(QPoint(80, 45))) << round;
-        EXPECT_TRUE(mask.contains(QPoint(30, 20))) << "the edit shows, round " << round;
+        EXPECT_NEAR(form.WindowOpacity(), 128 / 255.0, 0.01) << round;
+        EXPECT_FALSE(form.WindowShapeHolds(TPoint{5, 5}))
+            << "the colour is a hole, round " << round;
+        EXPECT_FALSE(form.WindowShapeHolds(TPoint{80, 45})) << round;
+        EXPECT_TRUE(form.WindowShapeHolds(TPoint{30, 20})) << "the edit shows, round " << round;
         form.RecreateWnd();
     }
     EXPECT_TRUE(form.AlphaBlend());
@@ -131,8 +126,8 @@ TEST(RecreateWnd, AFormKeepsItsSeeThroughLookOnItsNewWindow) {
     EXPECT_EQ(form.TransparentColorValue(), clFuchsia);
     form.SetAlphaBlend(false);
     form.SetTransparentColor(false);
-    EXPECT_EQ(WidgetOf(form)->windowOpacity(), 1.0);
-    EXPECT_TRUE(WidgetOf(form)->mask().isEmpty());
+    EXPECT_EQ(form.WindowOpacity(), 1.0);
+    EXPECT_TRUE(form.WindowShapeHolds(TPoint{5, 5}));
 }
 
 } // namespace
