@@ -171,7 +171,7 @@ TEST(Menus, AnOpenMenuShowsNoLineFirstLastOrNextToAnother) {
         f.Form.Show();
         std::vector<WideString> shown;
         testsupport::ModalScript script;
-        script.Menu([&](TPopupMenu& menu) {
+        script.Menu([&](TMenu& menu) {
             for (const TMenuItem* item : dynamic_cast<TMenuWindow*>(menu.Window())->Shown())
                 shown.push_back(item->Caption());
         });
