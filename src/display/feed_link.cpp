@@ -64,8 +64,9 @@ void TMediator::ReadFeed() {
     const uint64_t start = GetTickCount64();
     const uint64_t spent = start - TickStart;
     const uint64_t budgetLeft = spent >= kTickBudgetMs ? 0 : kTickBudgetMs - spent;
-    const uint64_t msShare = std::max<uint64_t>(
-        kFeedMsPerTick, std::min<uint64_t>(uint64_t{kFeedMsPerTick} * FeedShare, budgetLeft));
+    const uint64_t grown =
+        std::min<uint64_t>(uint64_t{kFeedMsPerTick} * FeedShare, kFeedMaxMsPerTick);
+    const uint64_t msShare = std::max<uint64_t>(kFeedMsPerTick, std::min(grown, budgetLeft));
     const int lineShare = kFeedLinesPerTick * FeedShare;
     AnsiString frame;
     bool stop = false;

@@ -78,10 +78,12 @@ public:
     // The feed's share of one tick: at most this many lines and this many ms
     // of the clock; the rest waits, in order, for the next tick. While lines
     // are left after a tick, the next one's share doubles, up to
-    // kFeedMaxShare times this (its time within the tick's budget).
+    // kFeedMaxShare times this and kFeedMaxMsPerTick (and within the tick's
+    // budget), so a flood leaves the window its repaint within 50 ms.
     static constexpr int kFeedLinesPerTick = 1000;
     static constexpr uint32_t kFeedMsPerTick = 5;
     static constexpr int kFeedMaxShare = 64;
+    static constexpr uint32_t kFeedMaxMsPerTick = 25;
     // Waits on locked or unreadable files one tick may take (a busy wait or
     // a pause between tries); the rest of its checks give up at once.
     static constexpr int kWaitsPerTick = 1;

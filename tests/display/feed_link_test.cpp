@@ -146,7 +146,8 @@ TEST(FeedLink, AFloodIsReadAShareATickWithoutLossOrReordering) {
 // A backlog of ordinary lines with a time behind it: while lines are left at
 // the end of a tick, the next tick's share grows, so the time shows after a
 // handful of ticks instead of one tick per thousand lines; on a clock that
-// moves at every reading, no tick reads past its budget.
+// moves at every reading, no tick reads past the feed's largest share of
+// time (a flood then leaves the window its repaint within 50 ms).
 TEST(FeedLink, TheShareGrowsWhileABacklogWaits) {
     const struct {
         const char* Name;
@@ -175,7 +176,7 @@ TEST(FeedLink, TheShareGrowsWhileABacklogWaits) {
             const int lines = m.GridCounters[gkAtStart] - before;
             // A tick's reading never outlasts its budget.
             if (c.ClockStep != 0) {
-                EXPECT_LE(lines, static_cast<int>(TMediator::kTickBudgetMs));
+                EXPECT_LE(lines, static_cast<int>(TMediator::kFeedMaxMsPerTick));
             }
             read += lines;
             if (read > 0) {
