@@ -9,13 +9,20 @@ TByteRing::TByteRing(size_t capacity)
 }
 
 char* TByteRing::WriteSpan(size_t& count) {
-    const size_t end = static_cast<size_t>(FWritten) & FMask;
+    if (Count() == 0) FOrigin = FWritten;
+    const size_t end = static_cast<size_t>(FWritten - FOrigin) & FMask;
     count = std::min(FCapacity - Count(), FCapacity - end);
     return FBlock.get() + end;
 }
 
+void TByteRing::Commit(size_t count) {
+    const size_t end = static_cast<size_t>(FWritten - FOrigin) & FMask;
+    FTouched = std::max(FTouched, std::min(end + count, FCapacity));
+    FWritten += count;
+}
+
 const char* TByteRing::ReadSpan(size_t& count) const {
-    const size_t start = static_cast<size_t>(FRead) & FMask;
+    const size_t start = static_cast<size_t>(FRead - FOrigin) & FMask;
     count = std::min(Count(), FCapacity - start);
     return FBlock.get() + start;
 }
