@@ -18,11 +18,6 @@
 
 #include "platform/net/event_loop.h"
 
-#undef htons
-#undef ntohs
-#undef htonl
-#undef ntohl
-
 namespace winsock {
 namespace {
 
@@ -772,15 +767,15 @@ char* inet_ntoa(TInAddr address) {
     return text;
 }
 
-uint16_t htons(uint16_t value) { return static_cast<uint16_t>((value << 8) | (value >> 8)); }
+uint16_t(htons)(uint16_t value) { return static_cast<uint16_t>((value << 8) | (value >> 8)); }
 
-uint16_t ntohs(uint16_t value) { return htons(value); }
+uint16_t(ntohs)(uint16_t value) { return (htons)(value); }
 
-uint32_t htonl(uint32_t value) {
+uint32_t(htonl)(uint32_t value) {
     return (value << 24) | ((value & 0xFF00u) << 8) | ((value >> 8) & 0xFF00u) | (value >> 24);
 }
 
-uint32_t ntohl(uint32_t value) { return htonl(value); }
+uint32_t(ntohl)(uint32_t value) { return (htonl)(value); }
 
 void* GetProcAddress(const char* name) {
     struct TEntry {

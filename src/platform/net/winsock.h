@@ -134,10 +134,14 @@ TServEnt* getservbyname(const char* name, const char* proto);
 TProtoEnt* getprotobyname(const char* name);
 uint32_t inet_addr(const char* text);
 char* inet_ntoa(TInAddr address);
-uint16_t htons(uint16_t value);
-uint16_t ntohs(uint16_t value);
-uint32_t htonl(uint32_t value);
-uint32_t ntohl(uint32_t value);
+// Parenthesised: an optimised build of the C library makes these four names
+// macros wherever <arpa/inet.h> came first (a unity batch, a caller's own
+// include), and a macro is never expanded on a name in parentheses. A caller
+// writes (winsock::htons)(port) for the same reason.
+uint16_t(htons)(uint16_t value);
+uint16_t(ntohs)(uint16_t value);
+uint32_t(htonl)(uint32_t value);
+uint32_t(ntohl)(uint32_t value);
 
 // The functions above by name, as a library exports them; null when absent.
 void* GetProcAddress(const char* name);
