@@ -230,7 +230,22 @@ std::string TKVEditTime::TextA() const { return rtl::Utf16ToUtf8(Text()); }
 
 std::string TKVEditTime::Layout() const {
     char lastField = 0;
-    return WithSeparators(FTimeFormat, lastField);
+    std::string layout = WithSeparators(FTimeFormat, lastField);
+    // Only the first d, c and m hold a digit (TimeToString64 fills no other):
+    // a later one, outside the run of hours, minutes, seconds or x digits,
+    // stands as it is, as any other character of the format.
+    const auto inRun = [&layout](size_t at) {
+        for (const char letter : {'H', 'M', 'S', 'x'})
+            if (const size_t first = layout.find(letter);
+                first != std::string::npos && first <= at && at <= layout.rfind(letter))
+                return true;
+        return false;
+    };
+    for (const char letter : {'d', 'c', 'm'})
+        for (size_t at = layout.find(letter);
+             at != std::string::npos && (at = layout.find(letter, at + 1)) != std::string::npos;)
+            if (!inRun(at)) layout[at] = '_';
+    return layout;
 }
 
 char TKVEditTime::CharAt(size_t position) const {

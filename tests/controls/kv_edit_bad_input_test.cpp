@@ -61,6 +61,29 @@ TEST(KVEditBadInput, NumberEditNeverFailsOnTextOrBounds) {
     }
 }
 
+// Whether the text is a complete time of the format: as long as the format's
+// time, a digit wherever that time has one and every other character as the
+// format shows it, the sign place holding either sign. In the blank form
+// (without the focus) a blank may stand for a digit or a separator. An empty
+// format leaves the text alone.
+testing::AssertionResult IsTimeOfFormat(const WideString& text, const std::string& format,
+                                        bool blankForm) {
+    if (format.empty()) return testing::AssertionSuccess();
+    const std::string zero = TKVEditTime::TimeToString64(0, format, false);
+    const std::string got = rtl::Utf16ToUtf8(text);
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    bool fits = got.size() == zero.size();
+    for (size_t i = 0; fits && i < got.size(); ++i) {
+        const char c = got[i], z = zero[i];
+        fits = (blankForm && c == ' ') || (isDigit(z) ? isDigit(c)
+                                           : z == '+' ? c == '+' || c == '-'
+                                                      : c == z);
+    }
+    if (fits) return testing::AssertionSuccess();
+    return testing::AssertionFailure()
+           << "\"" << got << "\" is not a time of \"" << format << "\" (\"" << zero << "\")";
+}
+
 TEST(KVEditBadInput, TimeEditNeverFailsOnTextFormatOrKeys) {
     for (const char* format : {"", "HHMMSSdcm", "MSS ", "+SSdcm", "-SS", "xxxxxxx", "HxHxH", "+",
                                "SSSSSSSSSSSSSSSSSSSSSSSS", "dcmdcm", "HHHHHHHHHHHHHHHHHHHHMMSS"}) {
@@ -80,11 +103,37 @@ TEST(KVEditBadInput, TimeEditNeverFailsOnTextFormatOrKeys) {
                 ui::SimulateKey(edit, VK_RIGHT);
                 ui::SimulateKey(edit, VK_LEFT);
             }
+            // The edit had the focus since the form showed. Leaving shows the
+            // value in the blank form, entering with zeros; the keys then
+            // only ever write a digit's or the sign's place.
+            const auto leave = [&] {
+                const int64_t value = edit.GetValue64();
+                ui::SimulateExit(edit);
+                if (*format != '\0') {
+                    EXPECT_EQ(rtl::Utf16ToUtf8(edit.Text()),
+                              TKVEditTime::TimeToString64(value, format, true));
+                }
+                EXPECT_TRUE(IsTimeOfFormat(edit.Text(), format, true));
+            };
+            leave();
             ui::SimulateEnter(edit);
-            ui::SimulateExit(edit);
-            edit.SetValue64(LLONG_MIN);
-            edit.SetValue64(LLONG_MAX);
+            EXPECT_TRUE(IsTimeOfFormat(edit.Text(), format, false));
+            for (int caret : {0, 1, 5, 100, 200000}) {
+                edit.SetSelStart(caret);
+                ui::SimulateText(edit, u"7-+9");
+                ui::SimulateKey(edit, VK_BACK);
+                ui::SimulateKey(edit, VK_RIGHT);
+                ui::SimulateText(edit, u"5");
+                ui::SimulateKey(edit, VK_LEFT);
+                EXPECT_TRUE(IsTimeOfFormat(edit.Text(), format, false)) << caret;
+            }
+            leave();
+            for (const int64_t extreme : {LLONG_MIN, LLONG_MAX}) {
+                edit.SetValue64(extreme);
+                EXPECT_TRUE(IsTimeOfFormat(edit.Text(), format, true)) << extreme;
+            }
             edit.SetValue(INT_MIN);
+            EXPECT_TRUE(IsTimeOfFormat(edit.Text(), format, true));
             (void)TKVEditTime::StringToTime64(rtl::Utf16ToUtf8(text), format);
         }
     }
