@@ -30,8 +30,9 @@ std::vector<std::string> FuzzSeeds() {
         "{\\rtf1\\ansi\\ansicpg1251 \\'e0\\'e1\\par\\uc2\\u26481\\'93\\'8c x}",
         "{\\rtf1\\ansi\\ansicpg932 \\'93\\'8c\\'8b\\'9e}",
         "{\\rtf1\\trowd\\cellx1000\\cellx2000\\intbl A\\cell B\\cell\\row\\pard after\\par}",
-        "{\\rtf1 a{\\*\\unknown x}{\\pict\\bin4 {}\\}b{\\field{\\*\\fldinst HYPERLINK "
-        "x}{\\fldrslt link}}\\\r\nc\\~d\\_e\\{\\}\\\\}",
+        std::string(
+            "{\\rtf1 a{\\*\\unknown x}{\\pict\\bin4 {}\\}b{\\field{\\*\\fldinst HYPERLINK ") +
+            "x}{\\fldrslt link}}\\\r\nc\\~d\\_e\\{\\}\\\\}",
         "{\\rtf1{\\info{\\title t}}{\\stylesheet{\\s0 Normal;}}\\plain\\b\\i0 x\\b0 y",
         "plain text\r\nwithout rich \xE9 text\n",
         std::string(2000, '{') + "\\rtf1 deep" + std::string(2000, '}'),
