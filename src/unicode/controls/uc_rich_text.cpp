@@ -194,6 +194,10 @@ TRichCharFormat TRtfReader::Format() {
 void TRtfReader::Byte(char c) {
     const TDestination destination = State().Destination;
     if (destination == TDestination::dFontTable) {
+        if (FToDrop > 0) {
+            --FToDrop;
+            return;
+        }
         if (c != ';') {
             FFontName += c;
             return;
@@ -226,9 +230,14 @@ void TRtfReader::Byte(char c) {
     FPending += c;
 }
 
+// A name's bytes are in its font's character set, else the document's.
 WideString TRtfReader::FontName() {
+    const auto entry = FFonts.find(FFontEntry);
+    const unsigned page =
+        entry != FFonts.end() && entry->second.CodePage ? entry->second.CodePage : FDocumentPage;
     WideString bytes;
-    WindowsCodePageToWide(FFontName, FDocumentPage, bytes);
+    if (!WindowsCodePageToWide(FFontName, page, bytes))
+        WindowsCodePageToWide(FFontName, CP_WINDOWS_1252, bytes);
     FFontName.clear();
     FFontWide += bytes;
     return FFontWide;
@@ -245,6 +254,10 @@ void TRtfReader::Flush() {
 
 void TRtfReader::Put(char16_t c) {
     if (State().Destination == TDestination::dFontTable) {
+        if (FToDrop > 0) {
+            --FToDrop;
+            return;
+        }
         FontName();
         FFontWide += c;
         return;
@@ -459,10 +472,13 @@ void TRtfReader::TableWord(const TControlWord& w) {
 
 // --- Writing
 
-void WriteText(AnsiString& rtf, const WideString& text) {
+// A font's name also keeps its ';' apart from the one that ends it.
+void WriteText(AnsiString& rtf, const WideString& text, bool fontName = false) {
     for (size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
-        if (c == u'\\' || c == u'{' || c == u'}') {
+        if (fontName && c == u';') {
+            rtf += "\\u59?";
+        } else if (c == u'\\' || c == u'{' || c == u'}') {
             rtf += '\\';
             rtf += static_cast<char>(c);
         } else if (c == u'\t') {
@@ -505,7 +521,7 @@ void WriteTables(AnsiString& rtf, const TTables& tables) {
     rtf += "{\\fonttbl";
     for (size_t i = 0; i < tables.Fonts.size(); ++i) {
         rtf += "{\\f" + std::to_string(i) + "\\fnil ";
-        WriteText(rtf, tables.Fonts[i]);
+        WriteText(rtf, tables.Fonts[i], true);
         rtf += ";}";
     }
     rtf += "}\r\n{\\colortbl ;";

@@ -41,6 +41,27 @@ TEST(RichTextReader, SymbolsCodePagesAndCells) {
         EXPECT_EQ(RichTextToText(c.Rtf), c.Text) << c.Rtf;
 }
 
+// A font's name in the font table: its \'hh bytes in the font's own
+// character set, a \uN without its fallback; a name written is read back.
+TEST(RichTextReader, FontNamesInTheirCharacterSetAndBackAsWritten) {
+    const struct {
+        const char* Rtf;
+        WideString Name;
+    } cases[] = {
+        {"{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset128 "
+         "\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}\\f0 x}",
+         u"\uFF2D\uFF33 \u660E\u671D"},
+        {"{\\rtf1{\\fonttbl{\\f0\\fnil Zo\\u235?\\u776? Sans;}}\\f0 x}", u"Zo\u00EB\u0308 Sans"},
+        {"{\\rtf1{\\fonttbl{\\f0 a\\u59?b;}}\\f0 x}", u"a;b"},
+    };
+    for (const auto& c : cases) {
+        const TRichDocument document = RichTextToDocument(c.Rtf);
+        ASSERT_EQ(document.Paragraphs[0].Runs.size(), 1u) << c.Rtf;
+        EXPECT_EQ(document.Paragraphs[0].Runs[0].Format.Name, c.Name) << c.Rtf;
+        EXPECT_EQ(RichTextToDocument(DocumentToRichText(document)), document) << c.Rtf;
+    }
+}
+
 TEST(RichTextReader, DeepGroupsShareTheDeepestState) {
     const std::string rtf =
         "{\\rtf1 " + std::string(5000, '{') + "\\b x" + std::string(5000, '}') + " y}";
