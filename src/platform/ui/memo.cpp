@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include <QScrollBar>
 #include <QTextBlock>
@@ -154,6 +155,40 @@ void TMemo::SetSelText(const WideString& text) {
     FSelLength = 0;
     ShowSelection();
     Change();
+}
+
+void TMemo::ReplaceRanges(const std::vector<int>& starts, int length, const WideString& text) {
+    if (starts.empty()) return;
+    const WideString inserted = WithCrLf(text);
+    const QString shown = ToView(inserted);
+    // The view's positions of the ranges, in one walk of the text.
+    std::vector<std::pair<int, int>> ranges;
+    ranges.reserve(starts.size());
+    int walked = 1, pairs = 0;
+    auto inView = [&](int position) {
+        for (; walked < position; ++walked)
+            if (FText[walked - 1] == u'\r' && FText[walked] == u'\n') ++pairs;
+        return position - pairs;
+    };
+    for (const int start : starts) {
+        const int from = inView(start);
+        ranges.emplace_back(from, inView(start + length));
+    }
+    const int caret =
+        starts.back() +
+        static_cast<int>(starts.size() - 1) * (static_cast<int>(inserted.size()) - length) +
+        static_cast<int>(inserted.size());
+    // From the last, so that the positions before stay; the view's signals
+    // bring the text and OnChange once, as the edit block ends.
+    QTextCursor cursor(ViewOf(*this)->document());
+    cursor.beginEditBlock();
+    for (auto range = ranges.rbegin(); range != ranges.rend(); ++range) {
+        cursor.setPosition(range->first);
+        cursor.setPosition(range->second, QTextCursor::KeepAnchor);
+        cursor.insertText(shown);
+    }
+    cursor.endEditBlock();
+    SetSelStart(caret);
 }
 
 void TMemo::ShowSelection() {

@@ -49,6 +49,11 @@ public:
     // Replaces the selection (fires OnChange once), in the view as typing
     // would (what is around keeps its look); the caret follows the new text.
     void SetSelText(const WideString& text);
+    // Puts text in place of each range [start, start + length) of Text, the
+    // starts in order and the ranges apart: one change of the view (one
+    // OnChange, one step for Undo, what is around keeps its look); the caret
+    // after the last.
+    void ReplaceRanges(const std::vector<int>& starts, int length, const WideString& text);
     // What a person typed can be taken back (Ctrl+Z): the last change
     // first. Setting the text in code forgets it.
     bool CanUndo() const;

@@ -1,6 +1,7 @@
 #include "platform/ui/std_actions.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/ui/application.h"
 #include "platform/ui/clipboard.h"
@@ -333,19 +334,34 @@ void TSearchReplace::Replace() {
         Search();
         return;
     }
-    // Every match from the start, downwards; each replacement leaves the
-    // caret after it, so the text is walked once.
-    const uint32_t options = dialog->Options;
-    dialog->Options |= frDown;
-    int replaced = 0;
-    for (int found = NextMatch(*edit, *dialog, true); found >= 0;
-         found = NextMatch(*edit, *dialog, false)) {
-        EditSelect(*edit, found, static_cast<int>(dialog->FindText.size()));
-        put();
-        ++replaced;
+    ReplaceAll(*edit, *dialog);
+}
+
+// Every match from the start, found in the text as it was, replaced in one
+// change: a memo's view replaces them in place, an edit takes its new text.
+void TSearchReplace::ReplaceAll(TWinControl& edit, const TReplaceDialog& dialog) {
+    const WideString text = EditText(edit);
+    ui::TTextSearch search = SearchOptions(dialog.Options);
+    search.Up = false;
+    const int length = static_cast<int>(dialog.FindText.size());
+    std::vector<int> starts;
+    for (int found = ui::FindInText(text, dialog.FindText, 0, -1, search); found >= 0;
+         found = ui::FindInText(text, dialog.FindText, found + length, -1, search))
+        starts.push_back(found);
+    if (starts.empty()) return NotFound(dialog.FindText);
+    if (auto* memo = dynamic_cast<TMemo*>(&edit))
+        return memo->ReplaceRanges(starts, length, dialog.ReplaceText);
+    WideString replaced;
+    int from = 0;
+    for (const int start : starts) {
+        replaced.append(text, from, start - from).append(dialog.ReplaceText);
+        from = start + length;
     }
-    dialog->Options = options;
-    if (replaced == 0) NotFound(dialog->FindText);
+    const int caret = static_cast<int>(replaced.size());
+    replaced.append(text, from);
+    EditSelect(edit, 0, static_cast<int>(text.size()));
+    OnEdit(edit, [&](auto& e) { e.SetSelText(replaced); });
+    EditSelect(edit, caret, 0);
 }
 
 bool TSearchFindFirst::Execute() {

@@ -290,6 +290,7 @@ protected:
 
 private:
     void Replace();
+    void ReplaceAll(TWinControl& edit, const TReplaceDialog& dialog);
 };
 // The first search after the dialog shows starts at the text's start.
 class TSearchFindFirst : public TSearchFind {

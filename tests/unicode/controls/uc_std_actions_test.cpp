@@ -336,6 +336,36 @@ TEST(UcSearchActions, AWordFoundAndReplacedThroughTheDialogByKeys) {
     EXPECT_FALSE(window->Visible());
 }
 
+// Replace all is one change of a memo or a rich edit: one OnChange, one
+// Ctrl+Z takes it all back, and the rich edit's formats stay.
+TEST(UcSearchActions, ReplaceAllIsOneChangeThatOneUndoTakesBack) {
+    EditForm f;
+    TUcSearchReplace replace(&f.List);
+    const WideString text = u"zoë, Zoë\r\nzoë ZOË zoë";
+    f.Memo->SetText(text);
+    f.Rich->SetText(u"{\\rtf1 zo\\u235?, {\\b Zo\\u235?}\\par zo\\u235? ZO\\u203? zo\\u235?}");
+    ASSERT_EQ(f.Rich->Text(), text);
+    for (TMemo* memo : std::initializer_list<TMemo*>{f.Memo, f.Rich}) {
+        SCOPED_TRACE(rtl::Utf16ToUtf8(memo->ClassName()));
+        int changes = 0;
+        memo->OnChange = [&](TObject*) { ++changes; };
+        ui::SimulateEnter(*memo);
+        ASSERT_TRUE(replace.Execute());
+        TForm& window = *replace.FindDialog()->Form();
+        Named<TEdit>(window, u"EditFind").SetText(u"zoë");
+        Named<TEdit>(window, u"EditReplace").SetText(u"Léa");
+        ui::SimulateKey(*window.ActiveControl(), 'T', TShiftState{.Alt = true});
+        EXPECT_EQ(memo->Text(), u"Léa, Léa\r\nLéa Léa Léa");
+        EXPECT_EQ(changes, 1);
+        replace.FindDialog()->CloseDialog();
+        ui::SimulateKey(*memo, 'Z', TShiftState{.Ctrl = true});
+        EXPECT_EQ(memo->Text(), text);
+    }
+    const TRichParagraph& first = f.Rich->Document().Paragraphs.front();
+    ASSERT_EQ(first.Runs.size(), 2u);
+    EXPECT_TRUE(first.Runs[1].Format.Bold);
+}
+
 // Find, find first and find next on an edit and a rich edit, with case and
 // direction; a miss is said in a message box.
 TEST(UcSearchActions, FindFirstAndNextSelectEachMatchAndAMissIsSaid) {
