@@ -115,11 +115,15 @@ TEST_F(RichFormats, RichTextInPlaceOfTheSelectionKeepsBothFormats) {
     EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taCenter);
     At(24, 0);
     EXPECT_EQ(Edit->Paragraph().Alignment(), TAlignment::taLeftJustify);
-    // The view made anew shows the same formats.
+    // The view made anew shows the same formats, and its text is no change.
     const TRichDocument before = Edit->Document();
+    int changes = 0;
+    Edit->OnChange = [&](TObject*) { ++changes; };
     Edit->RecreateWnd();
     EXPECT_EQ(Edit->Document(), before);
     EXPECT_TRUE(At(6, 7).Italic);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(Edit->CanUndo());
 }
 
 // The eight format actions on the focused rich edit: checked from the

@@ -236,10 +236,16 @@ void TRichEdit::ViewCreated() {
     const TRichDocument kept = FDocument;
     TMemo::ViewCreated();
     QTextEdit* view = ViewOf(*this);
-    QTextCursor cursor(view->document());
-    cursor.select(QTextCursor::Document);
-    cursor.removeSelectedText();
-    InsertDocument(cursor, kept, true);
+    {
+        // One edit, held from the view's signals: the text stays what it was.
+        const QSignalBlocker quiet(view);
+        QTextCursor cursor(view->document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.removeSelectedText();
+        InsertDocument(cursor, kept, true);
+        cursor.endEditBlock();
+    }
     view->document()->clearUndoRedoStacks();
     ShowSelection();
     FollowView();
