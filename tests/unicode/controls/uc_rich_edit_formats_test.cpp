@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "platform/rtl/utf.h"
 #include "platform/ui/input.h"
@@ -124,6 +125,28 @@ TEST_F(RichFormats, RichTextInPlaceOfTheSelectionKeepsBothFormats) {
     EXPECT_TRUE(At(6, 7).Italic);
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(Edit->CanUndo());
+}
+
+// A text set while a part of the shown one is selected is the text, plain
+// or rich, and no change of the old text is said before it.
+TEST_F(RichFormats, ATextSetOverASelectionIsTheText) {
+    const struct {
+        WideString Set, Text;
+    } cases[] = {
+        {u"{\\rtf1 un {\\b deux}\\par trois}", u"un deux\r\ntrois"},
+        {u"quatre\r\ncinq", u"quatre\r\ncinq"},
+    };
+    for (const auto& c : cases) {
+        Edit->SetText(u"{\\rtf1 avant {\\i tout}}");
+        At(2, 6);
+        std::vector<WideString> changed;
+        Edit->OnChange = [&](TObject*) { changed.push_back(Edit->Text()); };
+        Edit->SetText(c.Set);
+        EXPECT_EQ(Edit->Text(), c.Text);
+        EXPECT_EQ(Edit->Document().PlainText(), c.Text);
+        EXPECT_EQ(changed, std::vector<WideString>{c.Text});
+        Edit->OnChange = nullptr;
+    }
 }
 
 // The eight format actions on the focused rich edit: checked from the

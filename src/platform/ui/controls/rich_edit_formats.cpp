@@ -255,7 +255,11 @@ void TRichEdit::ViewCreated() {
 // shown or set for typing before.
 void TRichEdit::ShowText() {
     QTextEdit* view = ViewOf(*this);
-    view->setCurrentCharFormat(QTextCharFormat());
+    {
+        // With a selection shown this formats the old text: no edit of ours.
+        const QSignalBlocker quiet(view);
+        view->setCurrentCharFormat(QTextCharFormat());
+    }
     TMemo::ShowText();
     const QSignalBlocker quiet(view);
     QTextCursor cursor(view->document());
