@@ -195,6 +195,15 @@ TEST_F(RichFormats, FormatActionsToggleAndShowTheSelectionsFormat) {
             EXPECT_EQ(other->Checked(), other == align);
         }
     }
+    // A style put on a selection of mixed styles leaves the others as they were.
+    Edit->SetText(u"{\\rtf1 un {\\i deux}}");
+    At(0, 7);
+    bold.Execute();
+    EXPECT_TRUE(At(0, 2).Bold);
+    EXPECT_FALSE(At(0, 2).Italic);
+    EXPECT_TRUE(At(3, 4).Bold);
+    EXPECT_TRUE(At(3, 4).Italic);
+    Edit->SetText(u"{\\rtf1 un {\\b deux}\\par trois}");
     At(0, 12); // both paragraphs
     center.Execute();
     At(12, 0);

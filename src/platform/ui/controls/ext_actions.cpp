@@ -245,6 +245,29 @@ void TListControlMoveSelection::Act(IListSelection& list) {
 
 // --- Rich edit format actions
 
+void ToggleStyle(TRichEdit& edit, TFontStyle style, bool on) {
+    TRichCharFormat format;
+    uint32_t part = rcpBold;
+    switch (style) {
+    case TFontStyle::fsBold:
+        format.Bold = on;
+        break;
+    case TFontStyle::fsItalic:
+        format.Italic = on;
+        part = rcpItalic;
+        break;
+    case TFontStyle::fsUnderline:
+        format.Underline = on;
+        part = rcpUnderline;
+        break;
+    case TFontStyle::fsStrikeOut:
+        format.StrikeOut = on;
+        part = rcpStrikeOut;
+        break;
+    }
+    edit.SelAttributes().SetFormat(format, part);
+}
+
 TRichEdit* TRichEditAction::Target() const {
     return dynamic_cast<TRichEdit*>(ui::FocusedEdit(*this));
 }

@@ -86,6 +86,9 @@ protected:
     virtual void ToggleFormat(TRichEdit& /*edit*/) {}
 };
 
+// Puts the style on the selection of the edit or takes it off.
+void ToggleStyle(TRichEdit& edit, TFontStyle style, bool on);
+
 // Bold, italic, underline or struck out.
 template <TFontStyle Style> class TRichEditStyleAction : public TRichEditAction {
 public:
@@ -95,15 +98,8 @@ protected:
     bool HasFormat(TRichEdit& edit) const override {
         return edit.SelAttributes().Style().Contains(Style);
     }
-    void ToggleFormat(TRichEdit& edit) override {
-        TFontStyles style = edit.SelAttributes().Style();
-        if (style.Contains(Style)) {
-            style.Exclude(Style);
-        } else {
-            style.Include(Style);
-        }
-        edit.SelAttributes().SetStyle(style);
-    }
+    // Only this style: the selection's others stay as they are.
+    void ToggleFormat(TRichEdit& edit) override { ToggleStyle(edit, Style, !HasFormat(edit)); }
 };
 
 template <TAlignment Alignment> class TRichEditAlignAction : public TRichEditAction {
