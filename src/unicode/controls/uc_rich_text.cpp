@@ -491,16 +491,15 @@ void WriteText(AnsiString& rtf, const WideString& text, bool fontName = false) {
     }
 }
 
+// The fonts and colours of the runs in the order of their first use, each
+// with its number in its table (a colour's from 1: 0 is the default).
 struct TTables {
     std::vector<WideString> Fonts;
     std::vector<TColor> Colors;
-    int FontOf(const WideString& name) const {
-        return static_cast<int>(std::find(Fonts.begin(), Fonts.end(), name) - Fonts.begin());
-    }
-    int ColorOf(TColor color) const {
-        return static_cast<int>(std::find(Colors.begin(), Colors.end(), color) - Colors.begin()) +
-               1;
-    }
+    std::map<WideString, int> FontNumbers;
+    std::map<TColor, int> ColorNumbers;
+    int FontOf(const WideString& name) const { return FontNumbers.at(name); }
+    int ColorOf(TColor color) const { return ColorNumbers.at(color); }
 };
 
 TTables TablesOf(const TRichDocument& document) {
@@ -508,10 +507,12 @@ TTables TablesOf(const TRichDocument& document) {
     for (const TRichParagraph& paragraph : document.Paragraphs)
         for (const TRichRun& run : paragraph.Runs) {
             const TRichCharFormat& f = run.Format;
-            if (!f.Name.empty() && tables.FontOf(f.Name) == static_cast<int>(tables.Fonts.size()))
+            if (!f.Name.empty() &&
+                tables.FontNumbers.emplace(f.Name, static_cast<int>(tables.Fonts.size())).second)
                 tables.Fonts.push_back(f.Name);
             if (f.Color != clDefault &&
-                tables.ColorOf(f.Color) == static_cast<int>(tables.Colors.size()) + 1)
+                tables.ColorNumbers.emplace(f.Color, static_cast<int>(tables.Colors.size()) + 1)
+                    .second)
                 tables.Colors.push_back(f.Color);
         }
     return tables;
