@@ -16,7 +16,9 @@ constexpr int kBarHeight = 20;
 
 TMenuBar::TMenuBar(TForm* form, TMainMenu* menu) : TCustomControl(form), FMenu(menu) {
     SetColor(clMenu);
-    SetHeight(kBarHeight);
+    // Above the form's top: the bar comes first among the controls aligned
+    // to the top, those the form had before its menu too.
+    SetBounds(0, -kBarHeight, 0, kBarHeight);
     SetAlign(TAlign::alTop);
     SetParent(form);
     FMenu->SetBar(this);
@@ -30,6 +32,9 @@ TMenuBar::~TMenuBar() {
 void TMenuBar::MenuGone() {
     FMenu = nullptr;
     MenuChanged();
+    // The controls take its room. (It stays till the form has another menu
+    // or goes: the menu may go while the bar runs one of its items.)
+    SetVisible(false);
 }
 
 void TMenuBar::MenuChanged() {

@@ -30,7 +30,7 @@ public:
     void OpenItem(TMenuItem* item);
     // The menu's items changed: the bar lays them out and draws them again.
     void MenuChanged();
-    // The menu goes: the bar shows nothing more.
+    // The menu goes: the bar shows nothing more, and hides.
     void MenuGone();
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;

@@ -84,7 +84,8 @@ void RethinkHotkeys(TMenuItem& parent) {
     for (int i = 0; i < parent.Count(); ++i) {
         TMenuItem* item = parent.Items(i);
         const WideString caption = item->Caption();
-        if (!IsShownCommand(*item) || caption.find(u'&') != WideString::npos) continue;
+        // An "&&" shows one "&" and marks nothing: such a caption gets a key too.
+        if (!IsShownCommand(*item) || ui::GetHotkey(caption) != 0) continue;
         for (size_t at = 0; at < caption.size(); ++at) {
             const char16_t key = UpperAscii(caption[at]);
             if (!IsKeyOfEveryKeyboard(caption[at]) ||

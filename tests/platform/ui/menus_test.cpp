@@ -324,6 +324,52 @@ TEST(Menus, AClickOnTheBarOpensTheItemsThatTheScriptAnswers) {
     EXPECT_EQ(f.Ran, std::vector<WideString>{u"&Ouvrir"});
 }
 
+// Captions whose "&" marks no hot key ("&&" a literal one, a final "&")
+// get one as any other; a caption with several marks keeps its last.
+TEST(Menus, TheBarGivesHotKeysToCaptionsWithLiteralAmpersands) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    TMainMenu menu(&form);
+    for (const char16_t* caption : {u"Copier && coller", u"Fin&", u"&&&&", u"&A&b&&c", u"&Bilan"}) {
+        auto* item = new TMenuItem(&form);
+        item->SetCaption(caption);
+        menu.Items()->Add(item);
+    }
+    form.SetMenu(&menu);
+    const std::vector<TMenuItem*>& shown = form.MenuBar()->Shown();
+    ASSERT_EQ(shown.size(), 5u);
+    EXPECT_EQ(shown[0]->Caption(), u"&Copier && coller");
+    EXPECT_EQ(shown[1]->Caption(), u"&Fin&");
+    EXPECT_EQ(shown[2]->Caption(), u"&&&&") << "no letter to give";
+    EXPECT_EQ(shown[3]->Caption(), u"&A&b&&c") << "b, its last mark, is its hot key";
+    EXPECT_EQ(form.MenuBar()->ItemOfHotkey(u'B'), shown[3]) << "B is taken twice: the first";
+    EXPECT_EQ(form.MenuBar()->ItemOfHotkey(u'C'), shown[0]);
+}
+
+// The bar lies along the form's very top, above a control aligned to the top
+// before the form had its menu; a menu freed hides its bar.
+TEST(Menus, TheBarLiesAboveTheTopControlsAndGoesWithItsMenu) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    TEdit strip(&form);
+    strip.SetParent(&form);
+    strip.SetAlign(TAlign::alTop);
+    auto menu = std::make_unique<TMainMenu>(&form);
+    auto* item = new TMenuItem(&form);
+    item->SetCaption(u"&Fichier");
+    menu->Items()->Add(item);
+    form.SetMenu(menu.get());
+    form.Show();
+    ASSERT_NE(form.MenuBar(), nullptr);
+    EXPECT_EQ(form.MenuBar()->Top(), 0);
+    EXPECT_EQ(strip.Top(), form.MenuBar()->Height());
+
+    menu.reset();
+    EXPECT_EQ(form.Menu(), nullptr);
+    EXPECT_FALSE(form.MenuBar() && form.MenuBar()->Visible());
+    EXPECT_EQ(strip.Top(), 0) << "the room of the bar is given back";
+}
+
 TEST(Menus, AnItemDrawsItsCaptionShortcutAndStates) {
     TPopupMenu menu(nullptr);
     auto* item = new TMenuItem(&menu);
