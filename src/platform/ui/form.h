@@ -112,6 +112,8 @@ protected:
     void VisibleChanged() override;
     void Notification(TComponent* component, TOperation operation) override;
     void ViewCreated() override;
+    // A new size: the transparent colour's holes are taken again.
+    void BoundsChanged() override;
 
 private:
     friend class TWinControl;
@@ -150,6 +152,7 @@ private:
     uint8_t FAlphaBlendValue = 255;
     bool FTransparentColor = false;
     TColor FTransparentColorValue = clBlack;
+    TSize FHolesTakenAt{-1, -1}; // the size the window's holes were taken at
 };
 
 namespace ui {

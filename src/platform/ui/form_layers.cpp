@@ -72,6 +72,11 @@ void TForm::ViewCreated() {
     ApplyLayers();
 }
 
+void TForm::BoundsChanged() {
+    TWinControl::BoundsChanged();
+    if (FTransparentColor && Visible() && FHolesTakenAt != TSize{Width(), Height()}) ApplyLayers();
+}
+
 void TForm::ApplyLayers() {
     QWidget* widget = WidgetOf(*this);
     if (!widget) return;
@@ -82,5 +87,7 @@ void TForm::ApplyLayers() {
     }
     const auto image = ui::GrabImage(*this);
     const uint32_t key = ColorToPixel(ColorToRGB(FTransparentColorValue)) & 0xFFFFFF;
-    if (image && !image->Empty()) widget->setMask(RegionBesides(*image, key));
+    if (!image || image->Empty()) return;
+    widget->setMask(RegionBesides(*image, key));
+    FHolesTakenAt = TSize{Width(), Height()};
 }

@@ -131,3 +131,29 @@ TEST(RecreateWnd, AFormKeepsItsSeeThroughLookOnItsNewWindow) {
 }
 
 } // namespace
+
+namespace {
+
+// The holes follow the form's size: a form made larger after it showed
+// shows its edit, kept at the bottom right corner, in the new part; where
+// the edit was is a hole now.
+TEST(RecreateWnd, ASeeThroughFormMadeLargerShowsItsNewPart) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 100, 60);
+    form.SetColor(clFuchsia);
+    TEdit edit(&form);
+    edit.SetParent(&form);
+    edit.SetBounds(40, 30, 50, 22);
+    edit.SetAnchors(TAnchors{.Left = false, .Top = false, .Right = true, .Bottom = true});
+    form.SetTransparentColorValue(clFuchsia);
+    form.SetTransparentColor(true);
+    form.Show();
+    EXPECT_TRUE(form.WindowShapeHolds(TPoint{60, 40}));
+    form.SetBounds(0, 0, 300, 200);
+    const TPoint inEdit{edit.Left() + 20, edit.Top() + 10};
+    EXPECT_GT(inEdit.Y, 100);
+    EXPECT_TRUE(form.WindowShapeHolds(inEdit)) << "the edit in the new part";
+    EXPECT_FALSE(form.WindowShapeHolds(TPoint{60, 40})) << "where the edit was";
+}
+
+} // namespace
