@@ -291,6 +291,10 @@ void TForm::SetMenu(TMainMenu* menu) {
 }
 
 bool TForm::OpenMenuOfHotkey(uint16_t key) {
+    // The key codes of letters and digits are their characters; others (the
+    // numeric pad's, F1 to F12) share their numbers with lower-case letters.
+    const bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!letterOrDigit) return false;
     TMenuItem* item = FMenuBar ? FMenuBar->ItemOfHotkey(static_cast<char16_t>(key)) : nullptr;
     if (!item) return false;
     FMenuBar->OpenItem(item);

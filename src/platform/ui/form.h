@@ -96,8 +96,8 @@ public:
     // its shape holds the client point (no hole there).
     double WindowOpacity() const;
     bool WindowShapeHolds(TPoint point) const;
-    // Alt and a letter: opens the menu bar's item of that hot key; false
-    // when none has it.
+    // Alt and a letter or a digit (its key code): opens the menu bar's item
+    // of that hot key; false when none has it, or for any other key.
     bool OpenMenuOfHotkey(uint16_t key);
     // At idle time, while the form shows: each control that shows asks its
     // action's OnUpdate.

@@ -314,6 +314,17 @@ TEST(Menus, AltAndAHotKeyOpenTheMenuAndKeysChooseAnItem) {
     EXPECT_EQ(f.Ran.size(), 3u);
 }
 
+// Only a letter or a digit with Alt is a hot key: the key codes of the
+// numeric pad and of F1 to F12 share their numbers with lower-case letters
+// ("a" is the pad's 1, "s" is F4), and Alt+F4 opened the menu of S.
+TEST(Menus, AltWithAKeyThatIsNoLetterOrDigitOpensNoMenu) {
+    MainMenuForm f;
+    for (uint16_t key = VK_NUMPAD0; key <= VK_F12; ++key)
+        ui::SimulateKey(f.Edit, key, TShiftState{.Alt = true});
+    EXPECT_EQ(f.Ran, std::vector<WideString>{});
+    EXPECT_FALSE(f.Menu.IsOpen());
+}
+
 TEST(Menus, AClickOnTheBarOpensTheItemsThatTheScriptAnswers) {
     MainMenuForm f;
     testsupport::ModalScript script;
