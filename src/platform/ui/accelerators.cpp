@@ -18,6 +18,11 @@ char16_t GetHotkey(const WideString& caption) {
     return hotkey;
 }
 
+char16_t HotkeyOfKey(uint16_t key) {
+    const bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    return letterOrDigit ? static_cast<char16_t>(key) : 0;
+}
+
 bool IsAccel(char16_t key, const WideString& caption) {
     const char16_t hotkey = GetHotkey(caption);
     return hotkey != 0 && QChar(hotkey).toUpper() == QChar(key).toUpper();

@@ -10,6 +10,11 @@ namespace ui {
 // The character after the last single "&"; 0 when there is none (no "&",
 // only "&&", or a "&" that ends the caption).
 char16_t GetHotkey(const WideString& caption);
+// The hot key that a key code stands for: the letter or digit itself (the
+// codes of A to Z and 0 to 9 are their characters); 0 for any other key,
+// whose code may share its number with a lower-case letter (F4 with "s",
+// the numeric pad's 1 with "a").
+char16_t HotkeyOfKey(uint16_t key);
 // True when the key is the caption's accelerator, whatever the case.
 bool IsAccel(char16_t key, const WideString& caption);
 // The caption as it shows: each single "&" removed, each "&&" made one "&".

@@ -13,6 +13,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
@@ -88,8 +89,7 @@ char16_t TypedCharacter(const QKeyEvent& key, TShiftState shift) {
 // The character an accelerator key stands for: the one typed, else the
 // letter or digit pressed (with Alt nothing is typed).
 char16_t AcceleratorOf(uint16_t vk, char16_t typed) {
-    if (typed > u' ') return typed;
-    return (vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9') ? vk : 0;
+    return typed > u' ' ? typed : ui::HotkeyOfKey(vk);
 }
 
 // Once the keyboard moves the focus (Tab, Alt), the focused control shows

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/graphics/graphics_errors.h"
+#include "platform/ui/accelerators.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/menu_bar.h"
@@ -291,11 +292,8 @@ void TForm::SetMenu(TMainMenu* menu) {
 }
 
 bool TForm::OpenMenuOfHotkey(uint16_t key) {
-    // The key codes of letters and digits are their characters; others (the
-    // numeric pad's, F1 to F12) share their numbers with lower-case letters.
-    const bool letterOrDigit = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-    if (!letterOrDigit) return false;
-    TMenuItem* item = FMenuBar ? FMenuBar->ItemOfHotkey(static_cast<char16_t>(key)) : nullptr;
+    const char16_t hotkey = ui::HotkeyOfKey(key);
+    TMenuItem* item = FMenuBar && hotkey ? FMenuBar->ItemOfHotkey(hotkey) : nullptr;
     if (!item) return false;
     FMenuBar->OpenItem(item);
     return true;

@@ -201,9 +201,9 @@ void TMenuWindow::KeyDown(uint16_t& key, TShiftState shift) {
     default:
         break;
     }
-    for (size_t i = 0; i < FShown.size(); ++i)
-        if (ui::IsAccel(static_cast<char16_t>(key), FShown[i]->Caption()))
-            return Activate(static_cast<int>(i));
+    const char16_t hotkey = ui::HotkeyOfKey(key);
+    for (size_t i = 0; hotkey && i < FShown.size(); ++i)
+        if (ui::IsAccel(hotkey, FShown[i]->Caption())) return Activate(static_cast<int>(i));
 }
 
 // A sub-menu's window hides (its opener frees it); the first window ends

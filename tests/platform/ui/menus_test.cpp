@@ -316,13 +316,26 @@ TEST(Menus, AltAndAHotKeyOpenTheMenuAndKeysChooseAnItem) {
 
 // Only a letter or a digit with Alt is a hot key: the key codes of the
 // numeric pad and of F1 to F12 share their numbers with lower-case letters
-// ("a" is the pad's 1, "s" is F4), and Alt+F4 opened the menu of S.
+// ("a" is the pad's 1, "s" is F4), and Alt+F4 opened the menu of S; in an
+// open menu they chose items.
 TEST(Menus, AltWithAKeyThatIsNoLetterOrDigitOpensNoMenu) {
     MainMenuForm f;
     for (uint16_t key = VK_NUMPAD0; key <= VK_F12; ++key)
         ui::SimulateKey(f.Edit, key, TShiftState{.Alt = true});
     EXPECT_EQ(f.Ran, std::vector<WideString>{});
     EXPECT_FALSE(f.Menu.IsOpen());
+
+    // In an open menu the same keys choose nothing (F2 is "q": Quitter).
+    testsupport::ModalScript script;
+    script.Menu([&](TMenu& menu) {
+        auto* window = dynamic_cast<TMenuWindow*>(menu.Window());
+        ASSERT_NE(window, nullptr);
+        for (uint16_t key = VK_NUMPAD0; key <= VK_F12; ++key)
+            ui::SimulateKey(*window, key);
+        ui::SimulateKey(*window, VK_ESCAPE);
+    });
+    ui::SimulateKey(f.Edit, 'F', TShiftState{.Alt = true});
+    EXPECT_EQ(f.Ran, std::vector<WideString>{});
 }
 
 TEST(Menus, AClickOnTheBarOpensTheItemsThatTheScriptAnswers) {
