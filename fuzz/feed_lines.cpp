@@ -94,21 +94,21 @@ std::vector<int> Order(const TKVClassification* ranking) {
 }
 
 TSnapshot Take(const TMediator& m) {
-    TSnapshot s{m.AtStartList,
-                m.PendingRunningList,
-                m.PendingFinishedList,
-                m.StartReferences,
-                m.FinishTimes,
+    TSnapshot s{m.Board.AtStartList,
+                m.GetPendingRunningList(),
+                m.GetPendingFinishedList(),
+                m.Board.StartReferences,
+                m.GetFinishTimes(),
                 {},
-                Order(m.ShownClassification.get()),
-                Order(m.HeatClassification.get())};
-    if (!m.HeatTimeInfos) return s;
+                Order(m.Board.ShownClassification.get()),
+                Order(m.Board.HeatClassification.get())};
+    if (!m.Board.HeatTimeInfos) return s;
     TKVList2<int> bibs;
-    m.HeatTimeInfos->ListBibs(bibs);
+    m.Board.HeatTimeInfos->ListBibs(bibs);
     for (int i = 1; i <= bibs.Count(); ++i) {
         std::string row = std::to_string(bibs[i]);
-        for (int type = 1; type <= m.HeatTimeInfos->GetInfoCount(); ++type)
-            row += ";" + m.HeatTimeInfos->GetValueText(bibs[i], type);
+        for (int type = 1; type <= m.Board.HeatTimeInfos->GetInfoCount(); ++type)
+            row += ";" + m.Board.HeatTimeInfos->GetValueText(bibs[i], type);
         s.Infos.push_back(row);
     }
     return s;
@@ -133,7 +133,7 @@ public:
         FClock.Advance(ms);
         Mediator->MediatorTick(GetTickCount());
     }
-    TKVClientSocketEngine& Engine() { return *Mediator->FeedSocket.Engine(); }
+    TKVClientSocketEngine& Engine() { return *Mediator->GetFeedLink().Socket().Engine(); }
     TSocketState State() { return Engine().Socket()->State(); }
 
 private:
@@ -217,8 +217,8 @@ TSnapshot ThroughTheLink(const std::vector<std::string>& connections, size_t pie
     m.SetFeedPort(peer.Port);
     m.SetEventDirectoryAndServer(LiveDirectory(), "127.0.0.1");
     board.Tick();
-    FUZZ_CHECK(m.EventLoaded);
-    board.Tick(TMediator::kFeedHostSettle);
+    FUZZ_CHECK(m.Board.EventLoaded);
+    board.Tick(TFeedLink::kHostSettle);
     for (const std::string& bytes : connections) {
         Connect(board, peer);
         for (size_t at = 0; at < bytes.size(); at += piece) {
@@ -245,7 +245,7 @@ TSnapshot LineByLine(const std::vector<std::string>& lines) {
     TMediator& m = *board.Mediator;
     m.SetEventDirectoryAndServer(LiveDirectory(), "");
     board.Tick();
-    FUZZ_CHECK(m.EventLoaded);
+    FUZZ_CHECK(m.Board.EventLoaded);
     for (std::string line : lines) {
         bool stop = false;
         m.ParseFeedLine(line, stop);

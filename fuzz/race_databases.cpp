@@ -25,6 +25,7 @@
 #include "display/grid_cells.h"
 #include "display/mediator.h"
 #include "display/ranking_choice.h"
+#include "display/text_sources.h"
 #include "event/parameters.h"
 #include "fixtures/race_writer.h"
 #include "foundation/file_utils.h"
@@ -223,14 +224,14 @@ void CheckRanking(const TKVClassification* ranking) {
 // for the first rows.
 void ReadBoard(TMediator& m) {
     for (int code = 0; code < 40; ++code)
-        m.GetTextDataSourceValue(code);
-    const int columns = std::min(m.GetZoneCount(), 40);
+        GetTextDataSourceValue(m.Board, code);
+    const int columns = std::min(m.Board.GetZoneCount(), 40);
     TRecordingCanvas canvas;
     for (int kind = gkClassification; kind <= gkStartList; ++kind) {
-        m.GetGridTotalRows(kind);
+        m.Board.GetGridTotalRows(kind);
         for (int column = 1; column <= columns; ++column)
             for (int row = 1; row <= 12; ++row)
-                GetGridCellText(m, kind, column, row, TRect{0, 0, 80, 20}, &canvas);
+                GetGridCellText(m.Board, kind, column, row, TRect{0, 0, 80, 20}, &canvas);
     }
 }
 
@@ -263,8 +264,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const int code : {gChoice.Code, 0, 1, 2, 3, 4}) {
             gChoice.Code = code;
             Choose(m);
-            CheckRanking(m.ShownClassification.get());
-            CheckRanking(m.HeatClassification.get());
+            CheckRanking(m.Board.ShownClassification.get());
+            CheckRanking(m.Board.HeatClassification.get());
             ReadBoard(m);
         }
         clock.Advance(TMediator::kReloadPeriod);

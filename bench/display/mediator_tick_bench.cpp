@@ -162,24 +162,25 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         m.SetEventDirectoryAndServer(start.Events().u16string(), "127.0.0.1");
         clock.Advance(100);
         m.MediatorTick(GetTickCount()); // loads the live event
-        clock.Advance(TMediator::kFeedHostSettle);
+        clock.Advance(TFeedLink::kHostSettle);
         m.MediatorTick(GetTickCount()); // connects the feed
         peer.Accept();
-        TKVClientSocketEngine& link = *m.FeedSocket.Engine();
+        TKVClientSocketEngine& link = *m.GetFeedLink().Socket().Engine();
         const bool connected = net::PumpUntil(
             [&] { return peer.Idle() && link.Socket()->State() == wsConnected; }, 5000);
-        if (!m.EventLoaded || !m.HeatStartList || !connected) {
+        if (!m.Board.EventLoaded || !m.Board.HeatStartList || !connected) {
             state.SkipWithError("the live event did not load or the feed did not connect");
             return;
         }
-        FeedPlan plan(*m.HeatStartList);
+        FeedPlan plan(*m.Board.HeatStartList);
         std::vector<double> ticks, cpuTicks;
         using Clock = std::chrono::steady_clock;
-        const int generation = m.GetClassificationGeneration();
+        const int generation = m.Board.GetClassificationGeneration();
         int tick = 0, writes = 0;
         for (auto _ : state) {
             if (tick % kTicksPerWrite == 0) {
-                const int bib = m.HeatStartList->GetNum(1 + writes % m.HeatStartList->Count());
+                const int bib =
+                    m.Board.HeatStartList->GetNum(1 + writes % m.Board.HeatStartList->Count());
                 fixtures::TimingWrite(start.MainFile(),
                                       "UPDATE TCOMPETITORS SET C_CLUB = 'Club " +
                                           std::to_string(++writes) +
@@ -206,9 +207,9 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
             cpuTicks.push_back(cpu.count() * 1e6);
         }
         state.counters["bytes_left"] = static_cast<double>(link.QueuedBytes());
-        state.counters["reloads"] = m.GetClassificationGeneration() - generation;
-        state.counters["ranked"] = m.ShownClassification->GetCount();
-        state.counters["updates"] = m.GridCounters[gkClassification];
+        state.counters["reloads"] = m.Board.GetClassificationGeneration() - generation;
+        state.counters["ranked"] = m.Board.ShownClassification->GetCount();
+        state.counters["updates"] = m.Board.GridCounters[gkClassification];
         state.counters["p50_us"] = benchsupport::Percentile(ticks, 0.50);
         state.counters["p99_us"] = benchsupport::Percentile(ticks, 0.99);
         state.counters["max_us"] = benchsupport::Percentile(ticks, 1.0);

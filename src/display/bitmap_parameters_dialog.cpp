@@ -5,7 +5,7 @@
 #include "controls/kv_combo_box.h"
 #include "controls/kv_std_controls.h"
 #include "display/display_bitmap.h"
-#include "display/mediator.h"
+#include "display/text_sources.h"
 #include "foundation/file_utils.h"
 #include "foundation/kv_list.h"
 
@@ -22,7 +22,7 @@ TDialogDisplayBitmapParameters::TDialogDisplayBitmapParameters(TComponent* owner
         {TDisplayBitmap::kBothLogos, u"OXEL & ZEZ EZIRI LOGOS"},
         {TDisplayBitmap::kUserLogos, u"USER LOGO"},
     };
-    TMediator::ListImageDataSources(types);
+    ListImageDataSources(types);
     CBType = AddComboBox(GBAppearance, 150, 20, 198, types);
     AddLabel(GBAppearance, "LabelFile", u"Fichier :", 12, 50);
     CBFile = new TKVComboBoxText(this);

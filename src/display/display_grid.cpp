@@ -44,6 +44,8 @@ TDisplayGrid::~TDisplayGrid() = default;
 
 TMediator& TDisplayGrid::Mediator() const { return *GetMediatorInstance(); }
 
+const TBoardState& TDisplayGrid::Board() const { return GetMediatorInstance()->Board; }
+
 WideString TDisplayGrid::GetDescription() const {
     std::map<int, WideString> types;
     TMediator::ListGridTypes(types);
@@ -156,9 +158,9 @@ int TDisplayGrid::CountedRows() const {
 }
 
 void TDisplayGrid::Refresh() {
-    TMediator& m = Mediator();
+    Mediator().SetGridRowCount(GridType, CountedRows());
+    const TBoardState& m = Board();
     TKVStringGrid& grid = *Grid;
-    m.SetGridRowCount(GridType, CountedRows());
     const bool speaker = m.IsSpeakerGrid(GridType);
     if (speaker != SpeakerShown) {
         SpeakerShown = speaker;
@@ -193,7 +195,7 @@ void TDisplayGrid::Refresh() {
 }
 
 void TDisplayGrid::LayoutColumns() {
-    TMediator& m = Mediator();
+    const TBoardState& m = Board();
     TKVStringGrid& grid = *Grid;
     FLaidOutWidth = grid.CellsWidth(); // the client width less a scroll bar that shows
     const int count = m.GetZoneCount();

@@ -16,6 +16,7 @@
 
 class TKVStringGrid;
 class TMediator;
+struct TBoardState;
 
 class TDisplayGrid : public TDisplayModule {
 public:
@@ -86,6 +87,7 @@ public:
 
 private:
     TMediator& Mediator() const;
+    const TBoardState& Board() const;
     int CountedRows() const;
     void DrawLogo(TCanvas& canvas, const TRect& rect, const WideString& text);
 

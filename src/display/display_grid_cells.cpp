@@ -29,14 +29,14 @@ void TDisplayGrid::GridTitleCell(int column, uint8_t& colType, WideString& text)
     TCanvas& canvas = Grid->Canvas();
     canvas.Brush().SetColor(FixedColor);
     canvas.Font().Assign(FixedFont.get());
-    text = KVreplace(GetGridColumnTitleText(Mediator(), GridType, column), u"\r\n", u" / ");
-    const int align = Mediator().GetZoneAlign(GridType, column);
+    text = KVreplace(GetGridColumnTitleText(Board(), GridType, column), u"\r\n", u" / ");
+    const int align = Board().GetZoneAlign(GridType, column);
     if (align >= 0 && align <= 2) colType = static_cast<uint8_t>(align);
 }
 
 void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
     TCanvas& canvas = Grid->Canvas();
-    TMediator& m = Mediator();
+    const TBoardState& m = Board();
     canvas.Font().Assign(CellFont.get());
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(row % 2 != 0 ? Color1 : Color2);

@@ -1,57 +1,56 @@
-// The feed connection as the tick keeps it: opened once the host has stayed
-// the same for a second, again after a failure or a drop with growing pauses,
-// and emptied of what it queued when the live event is reopened.
+#include "display/feed_link.h"
+
 #include <algorithm>
 
-#include "display/mediator.h"
 #include "netlink/async_socket_layers.h"
 #include "platform/rtl/clock.h"
 
-void TMediator::RestartFeed() {
+void TFeedLink::SetHost(const AnsiString& host, uint32_t now) {
+    Host = host;
+    HostChanged = now;
+    HostSettled = false;
+}
+
+void TFeedLink::Restart() {
     FeedSocket.Close();
-    DrainFeed();
-    FeedWanted = !Server.empty();
-    FeedAttempted = false;
-    FeedConnected = false;
-    FeedRetryDelay = 0;
-    FeedShare = 1;
-    FeedDue = TTickDeadline();
+    Drain();
+    Wanted = !Host.empty();
+    Attempted = false;
+    RetryDelay = 0;
+    Share = 1;
+    Due = TTickDeadline();
 }
 
 // Frames of the connection that was just closed belong to the event being
 // replaced: they are read and dropped.
-void TMediator::DrainFeed() {
+void TFeedLink::Drain() {
     AnsiString frame;
     while (FeedSocket.ReadFrame(frame)) {}
 }
 
-void TMediator::KeepFeed(uint32_t now) {
-    if (!FeedWanted) return;
+void TFeedLink::Keep(uint32_t now) {
+    if (!Wanted) return;
     const TSocketState state = FeedSocket.Engine()->Socket()->State();
     if (state == wsConnected) {
-        FeedConnected = true;
-        FeedRetryDelay = 0;
+        RetryDelay = 0;
         return;
     }
     if (state != wsClosed) return; // still connecting
-    if (FeedAttempted) {
+    if (Attempted) {
         // The connection failed or dropped: wait 2 s, 4, 8, then 10 each time.
-        FeedAttempted = false;
-        FeedRetryDelay =
-            FeedRetryDelay == 0 ? kFeedFirstRetry : std::min(FeedRetryDelay * 2, kFeedLongestRetry);
-        FeedDue.Next(now, FeedRetryDelay - 1);
+        Attempted = false;
+        RetryDelay = RetryDelay == 0 ? kFirstRetry : std::min(RetryDelay * 2, kLongestRetry);
+        Due.Next(now, RetryDelay - 1);
     }
-    if (!FeedHostSettled) {
-        if (static_cast<int32_t>(now - FeedHostChanged) < static_cast<int32_t>(kFeedHostSettle))
-            return;
-        FeedHostSettled = true;
+    if (!HostSettled) {
+        if (static_cast<int32_t>(now - HostChanged) < static_cast<int32_t>(kHostSettle)) return;
+        HostSettled = true;
     }
-    if (!FeedDue.IsDue(now)) return;
-    FeedSocket.SetConnection(Server, FeedPort, 0);
+    if (!Due.IsDue(now)) return;
+    FeedSocket.SetConnection(Host, Port, 0);
     FeedSocket.SetFrameFormat("", "\n", 0);
-    FeedAttempted = true;
-    FeedConnected = false;
-    if (FeedSocket.Open()) ++FeedConnections;
+    Attempted = true;
+    if (FeedSocket.Open()) ++Connections;
 }
 
 // Reads until a time line, within the tick's share: a peer that sends
@@ -60,26 +59,24 @@ void TMediator::KeepFeed(uint32_t now) {
 // seconds, not minutes); its time never runs past the tick's budget, beyond
 // the base share every tick keeps. A tick that empties the link goes back
 // to the base share.
-void TMediator::ReadFeed() {
+void TFeedLink::Read(uint64_t budgetEnd, const TLineHandler& onLine) {
     const uint64_t start = GetTickCount64();
-    const uint64_t spent = start - TickStart;
-    const uint64_t budgetLeft = spent >= kTickBudgetMs ? 0 : kTickBudgetMs - spent;
-    const uint64_t grown =
-        std::min<uint64_t>(uint64_t{kFeedMsPerTick} * FeedShare, kFeedMaxMsPerTick);
-    const uint64_t msShare = std::max<uint64_t>(kFeedMsPerTick, std::min(grown, budgetLeft));
-    const int lineShare = kFeedLinesPerTick * FeedShare;
+    const uint64_t budgetLeft = start >= budgetEnd ? 0 : budgetEnd - start;
+    const uint64_t grown = std::min<uint64_t>(uint64_t{kMsPerTick} * Share, kMaxMsPerTick);
+    const uint64_t msShare = std::max<uint64_t>(kMsPerTick, std::min(grown, budgetLeft));
+    const int lineShare = kLinesPerTick * Share;
     AnsiString frame;
     bool stop = false;
     for (int lines = 0; !stop; ++lines) {
         if (lines >= lineShare || GetTickCount64() - start >= msShare) {
-            FeedShare = std::min(FeedShare * 2, kFeedMaxShare);
+            Share = std::min(Share * 2, kMaxShare);
             return;
         }
         if (!FeedSocket.ReadFrame(frame)) {
-            FeedShare = 1;
+            Share = 1;
             return;
         }
         // The tail of a line too long for the link is no line of its own.
-        if (!FeedSocket.IsTailFrame()) ParseFeedLine(frame, stop);
+        if (!FeedSocket.IsTailFrame()) onLine(frame, stop);
     }
 }

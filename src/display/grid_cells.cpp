@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/board_state.h"
 #include "display/grid_round_cells.h"
-#include "display/mediator.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
 #include "foundation/kv_time.h"
@@ -60,10 +60,10 @@ int ListEntry(const TKVList2<int>& list, int index) {
     return index >= 1 && index <= list.Count() ? list.Get(index) : 0;
 }
 
-// One cell being painted: the mediator, the grid kind, the row's bib and the
+// One cell being painted: the board state, the grid kind, the row's bib and the
 // canvas the painter may colour.
 struct TCell {
-    TMediator& M;
+    const TBoardState& M;
     int Kind;
     int Bib;
     TCanvas* Canvas;
@@ -90,7 +90,7 @@ struct TCell {
     }
 };
 
-int RowBib(const TMediator& m, int kind, int row) {
+int RowBib(const TBoardState& m, int kind, int row) {
     const int place = (m.CurrentPage - 1) * m.RowsPerPage + row;
     switch (kind) {
     case gkClassification:
@@ -313,7 +313,7 @@ WideString CommonCell(const TCell& c, int code) {
 }
 
 // The bib column and the competitor fields; false for another code.
-bool CompetitorCell(TMediator& m, int code, int bib, TCanvas* canvas, WideString& text) {
+bool CompetitorCell(const TBoardState& m, int code, int bib, TCanvas* canvas, WideString& text) {
     if (!m.CompetitorTable) return code < 100;
     if (code == m.CompetitorTable->GetIndexField()) {
         if (bib == m.FoundBib && canvas) canvas->Brush().SetColor(kGridGreen);
@@ -338,26 +338,25 @@ WideString GridRunningTime(int64_t ms, uint8_t accuracy) {
     return FormatGrid(ms, GetTimeDisplayMask(accuracy, false));
 }
 
-WideString PaintCompetitorCell(TMediator& mediator, int code, int bib, TCanvas* canvas,
+WideString PaintCompetitorCell(const TBoardState& board, int code, int bib, TCanvas* canvas,
                                bool& handled) {
     WideString text;
-    handled = CompetitorCell(mediator, code, bib, canvas, text);
+    handled = CompetitorCell(board, code, bib, canvas, text);
     return text;
 }
 
-WideString PaintGridCell(TMediator& mediator, int kind, int code, int row, TCanvas* canvas) {
-    if (!mediator.EventLoaded || code == 0) return u"";
-    if (mediator.IsParallel || mediator.IsSkicross)
-        return PaintRoundCell(mediator, kind, code, row, canvas);
-    const int bib = RowBib(mediator, kind, row);
+WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas) {
+    if (!board.EventLoaded || code == 0) return u"";
+    if (board.IsParallel || board.IsSkicross) return PaintRoundCell(board, kind, code, row, canvas);
+    const int bib = RowBib(board, kind, row);
     if (bib == 0) return u"";
     WideString text;
-    if (CompetitorCell(mediator, code, bib, canvas, text)) return text;
-    const TCell cell{mediator, kind, bib, canvas};
+    if (CompetitorCell(board, code, bib, canvas, text)) return text;
+    const TCell cell{board, kind, bib, canvas};
     const TKVClassification* shown = cell.Shown();
     if (code == 101) {
         if (kind == gkStartList)
-            return mediator.HeatStartList ? Number(mediator.HeatStartList->GetLine(bib)) : u"";
+            return board.HeatStartList ? Number(board.HeatStartList->GetLine(bib)) : u"";
         const int rank = shown ? shown->GetRank(bib) : 0;
         return rank == 0 ? u"" : Number(rank);
     }
@@ -367,8 +366,8 @@ WideString PaintGridCell(TMediator& mediator, int kind, int code, int row, TCanv
     return CommonCell(cell, code);
 }
 
-WideString GetGridCellText(TMediator& mediator, int kind, int column, int row, const TRect&,
+WideString GetGridCellText(const TBoardState& board, int kind, int column, int row, const TRect&,
                            TCanvas* canvas) {
-    if (!mediator.EventLoaded) return u"";
-    return PaintGridCell(mediator, kind, mediator.GetZoneCode(kind, column), row, canvas);
+    if (!board.EventLoaded) return u"";
+    return PaintGridCell(board, kind, board.GetZoneCode(kind, column), row, canvas);
 }

@@ -4,12 +4,12 @@
 // bottom-up, or the start list), then the text of the column's content code;
 // it may change the canvas's font colour, font size and brush colour for this
 // cell only (green ahead, light red behind, a green background for the bib
-// found by F3). It keeps no cache: every call reads the mediator, the
+// found by F3). It keeps no cache: every call reads the board state, the
 // rankings and the tables' memory copies afresh.
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/string_types.h"
 
-class TMediator;
+struct TBoardState;
 
 // The colours of ahead and behind.
 inline constexpr TColor kGridGreen = 0x0000FF00;    // RGB(0, 255, 0)
@@ -17,10 +17,10 @@ inline constexpr TColor kGridLightRed = 0x004B4BFF; // RGB(255, 75, 75)
 
 // The text of data row r (from 1) for a column of this content code in a
 // grid of this kind. The canvas may be null.
-WideString PaintGridCell(TMediator& mediator, int kind, int code, int row, TCanvas* canvas);
+WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas);
 // The same for column n (from 1) by its zone code; empty while no event is loaded.
-WideString GetGridCellText(TMediator& mediator, int kind, int column, int row, const TRect& rect,
-                           TCanvas* canvas);
+WideString GetGridCellText(const TBoardState& board, int kind, int column, int row,
+                           const TRect& rect, TCanvas* canvas);
 
 // Time texts of the board: T (the event's accuracy), T6 (whole seconds) and
 // R (a running time: tenths, finer digits blank, trailing blanks kept).
@@ -31,5 +31,5 @@ WideString GridRunningTime(int64_t ms, uint8_t accuracy);
 
 // The bib column (the found bib on a green background) and the competitor
 // fields (codes below 100); handled false for any other code.
-WideString PaintCompetitorCell(TMediator& mediator, int code, int bib, TCanvas* canvas,
+WideString PaintCompetitorCell(const TBoardState& board, int code, int bib, TCanvas* canvas,
                                bool& handled);

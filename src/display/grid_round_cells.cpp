@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "display/board_state.h"
 #include "display/grid_cells.h"
-#include "display/mediator.h"
 #include "event/parameters.h"
 #include "foundation/system_utils.h"
 #include "platform/rtl/utf.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-WideString BlockTitle(const TMediator& m, int block) {
+WideString BlockTitle(const TBoardState& m, int block) {
     if (GetParametersInstance()->GetHeatCount() == m.CurrentHeat) {
         if (block == 1) return GetMessageText("CommonParallel", "Final", u"Finale");
         if (block == 2) return GetMessageText("CommonParallel", "SmallFinal", u"Petite Finale");
@@ -63,17 +63,16 @@ WideString ParallelCell(const TKVManageParallel& p, int code, int bib, TCanvas* 
 
 } // namespace
 
-WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCanvas* canvas) {
+WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas) {
     if (kind != gkClassification) return u"";
-    const TKVManageParallel* parallel =
-        mediator.IsParallel ? mediator.ParallelManager.get() : nullptr;
+    const TKVManageParallel* parallel = board.IsParallel ? board.ParallelManager.get() : nullptr;
     const TKVManageSkicross* skicross =
-        !parallel && mediator.IsSkicross ? mediator.SkicrossManager.get() : nullptr;
+        !parallel && board.IsSkicross ? board.SkicrossManager.get() : nullptr;
     if (!parallel && !skicross) return u"";
     // In 64 bits: a damaged heat size or round must not overflow.
     const int64_t perBlock = parallel ? parallel->GetLaneCount() : skicross->GetPerHeat();
     const int64_t blocks = parallel ? parallel->GetDuelCount() : skicross->GetHeatCount();
-    const int64_t position = int64_t{mediator.CurrentPage - 1} * mediator.RowsPerPage + row;
+    const int64_t position = int64_t{board.CurrentPage - 1} * board.RowsPerPage + row;
     if (position < 1 || perBlock < 1) return u"";
     const int block = static_cast<int>((position - 1) / (perBlock + 2) + 1);
     const int64_t line = (position - 1) % (perBlock + 2);
@@ -83,7 +82,7 @@ WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCan
             canvas->Font().SetColor(InvertColor(canvas->Font().Color()));
             canvas->Brush().SetColor(InvertColor(canvas->Brush().Color()));
         }
-        return code == mediator.WidestZoneCode ? BlockTitle(mediator, block) : u"";
+        return code == board.WidestZoneCode ? BlockTitle(board, block) : u"";
     }
     int bib = 0;
     if (line <= perBlock)
@@ -91,7 +90,7 @@ WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCan
                        : skicross->GetCompetitorAt(block, static_cast<int>(line));
     if (bib == 0) return u"";
     bool handled = false;
-    WideString text = PaintCompetitorCell(mediator, code, bib, canvas, handled);
+    WideString text = PaintCompetitorCell(board, code, bib, canvas, handled);
     if (handled) return text;
     if (parallel) return ParallelCell(*parallel, code, bib, canvas);
     if (code != 101) return u"";

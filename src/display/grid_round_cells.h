@@ -7,6 +7,6 @@
 #include "platform/graphics/canvas.h"
 #include "platform/rtl/string_types.h"
 
-class TMediator;
+struct TBoardState;
 
-WideString PaintRoundCell(TMediator& mediator, int kind, int code, int row, TCanvas* canvas);
+WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/mediator.h"
+#include "display/board_state.h"
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/utf.h"
@@ -20,9 +20,9 @@ WideString Numbered(int message, const WideString& defaultText, int number) {
                      rtl::Utf8ToUtf16(std::to_string(number)));
 }
 
-WideString ParallelTitle(const TMediator& mediator, int code) {
+WideString ParallelTitle(const TBoardState& board, int code) {
     if (code == 101) return GetMessageText("CommonParallel", "Result", u"Résultat");
-    if (code == 121 && mediator.ParallelManager && mediator.ParallelManager->GetRunCount() == 1)
+    if (code == 121 && board.ParallelManager && board.ParallelManager->GetRunCount() == 1)
         return GetCommonMessage(640, u"Temps");
     for (int run = 1; run <= 3; ++run) {
         if (code == 120 + run || code == 130 + run) return Numbered(707, u"Manche %d", run);
@@ -43,8 +43,8 @@ WideString ShotsTitle() {
 }
 
 // Intermediates, sectors, speeds and heats, numbered after the code.
-WideString NumberedTitle(const TMediator& mediator, int code) {
-    const int inters = mediator.InterCount;
+WideString NumberedTitle(const TBoardState& board, int code) {
+    const int inters = board.InterCount;
     if (code > 200 && code <= 200 + inters)
         return GetParametersInstance()->GetInterName(code - 200);
     if (code > 400 && code <= 401 + inters) return Numbered(710, u"Secteur %d", code - 400);
@@ -53,8 +53,8 @@ WideString NumberedTitle(const TMediator& mediator, int code) {
     return u"";
 }
 
-WideString TimeTitle(const TMediator& mediator) {
-    const TKVClassification* shown = mediator.ShownClassification.get();
+WideString TimeTitle(const TBoardState& board) {
+    const TKVClassification* shown = board.ShownClassification.get();
     if (shown && shown->IsTimeRanking()) return GetCommonMessage(640, u"Temps");
     if (shown && shown->IsSpeedRanking()) return GetCommonMessage(644, u"Vitesse");
     return u"";
@@ -62,18 +62,18 @@ WideString TimeTitle(const TMediator& mediator) {
 
 } // namespace
 
-WideString GetGridColumnTitle(const TMediator& mediator, int kind, int code) {
-    if (!mediator.EventLoaded || code == 0) return u"";
+WideString GetGridColumnTitle(const TBoardState& board, int kind, int code) {
+    if (!board.EventLoaded || code == 0) return u"";
     if (code >= 1 && code <= 99)
-        return mediator.CompetitorTable ? mediator.CompetitorTable->GetCaption(code) : u"";
-    if (mediator.IsParallel) return ParallelTitle(mediator, code);
+        return board.CompetitorTable ? board.CompetitorTable->GetCaption(code) : u"";
+    if (board.IsParallel) return ParallelTitle(board, code);
     switch (code) {
     case 101:
         return kind == gkStartList ? GetCommonMessage(681, u"Ordre")
                                    : GetCommonMessage(647, u"Clt");
     case 102:
     case 141:
-        return TimeTitle(mediator);
+        return TimeTitle(board);
     case 103:
     case 142:
         return GetCommonMessage(650, u"Ecart");
@@ -89,11 +89,11 @@ WideString GetGridColumnTitle(const TMediator& mediator, int kind, int code) {
     case 162:
         return u"[" + GetCommonMessage(647, u"Clt") + u"]";
     default:
-        return NumberedTitle(mediator, code);
+        return NumberedTitle(board, code);
     }
 }
 
-WideString GetGridColumnTitleText(const TMediator& mediator, int kind, int column) {
-    if (!mediator.EventLoaded) return u"";
-    return GetGridColumnTitle(mediator, kind, mediator.GetZoneCode(kind, column));
+WideString GetGridColumnTitleText(const TBoardState& board, int kind, int column) {
+    if (!board.EventLoaded) return u"";
+    return GetGridColumnTitle(board, kind, board.GetZoneCode(kind, column));
 }

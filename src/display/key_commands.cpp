@@ -13,15 +13,15 @@
 
 namespace {
 
-void RestartPageTime(TMediator& mediator) {
-    mediator.NextPageTime = GetTickCount() + static_cast<uint32_t>(mediator.CurrentPage == 1
-                                                                       ? mediator.FirstPageDuration
-                                                                       : mediator.PageDuration);
-    ++mediator.GridCounters[gkClassification];
+void RestartPageTime(TBoardState& board) {
+    board.NextPageTime =
+        GetTickCount() + static_cast<uint32_t>(board.CurrentPage == 1 ? board.FirstPageDuration
+                                                                      : board.PageDuration);
+    ++board.GridCounters[gkClassification];
 }
 
-int ClassificationCount(const TMediator& mediator) {
-    return mediator.ShownClassification ? mediator.ShownClassification->GetCount() : 0;
+int ClassificationCount(const TBoardState& board) {
+    return board.ShownClassification ? board.ShownClassification->GetCount() : 0;
 }
 
 // Scrolls every classification grid of the board to that place.
@@ -36,31 +36,32 @@ void ScrollClassificationGrids(int place) {
     }
 }
 
-void FindBib(TMediator& mediator) {
-    if (!mediator.SpeakerMode || !mediator.EventLoaded) return;
-    int32_t bib = mediator.FoundBib;
-    if (!InputInteger(bib, u"N° :", mediator.FoundBib)) return;
-    mediator.FoundBib = bib;
-    for (int place = 1; place <= ClassificationCount(mediator); ++place)
-        if (mediator.ShownClassification->GetItem(place) == bib) ScrollClassificationGrids(place);
-    ++mediator.GridCounters[gkClassification];
+void FindBib(TBoardState& board) {
+    if (!board.SpeakerMode || !board.EventLoaded) return;
+    int32_t bib = board.FoundBib;
+    if (!InputInteger(bib, u"N° :", board.FoundBib)) return;
+    board.FoundBib = bib;
+    for (int place = 1; place <= ClassificationCount(board); ++place)
+        if (board.ShownClassification->GetItem(place) == bib) ScrollClassificationGrids(place);
+    ++board.GridCounters[gkClassification];
 }
 
 } // namespace
 
 void HandleKeyCommand(TMediator& mediator, uint16_t key) {
+    TBoardState& board = mediator.Board;
     switch (key) {
     case VK_PRIOR:
-        mediator.CurrentPage = std::max(1, mediator.CurrentPage - 1);
-        RestartPageTime(mediator);
+        board.CurrentPage = std::max(1, board.CurrentPage - 1);
+        RestartPageTime(board);
         break;
     case VK_NEXT:
-        mediator.CurrentPage = std::min(ClassificationCount(mediator) / mediator.RowsPerPage + 1,
-                                        mediator.CurrentPage + 1);
-        RestartPageTime(mediator);
+        board.CurrentPage =
+            std::min(ClassificationCount(board) / board.RowsPerPage + 1, board.CurrentPage + 1);
+        RestartPageTime(board);
         break;
     case VK_F3:
-        FindBib(mediator);
+        FindBib(board);
         break;
     case VK_F5:
         mediator.ShowRankingParametersDialog();

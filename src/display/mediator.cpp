@@ -1,5 +1,7 @@
 #include "display/mediator.h"
 
+#include <algorithm>
+
 #include "display/ranking_choice.h"
 #include "event/db_competitors.h"
 #include "event/db_teams.h"
@@ -13,7 +15,6 @@
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_start_list.h"
-#include "rankings/group_rank.h"
 #include "rankings/kv_classification.h"
 #include "rankings/parallel_manager.h"
 #include "rankings/skicross_manager.h"
@@ -28,21 +29,18 @@ constexpr const char16_t* kTimingSoftware = u"ALVESTRO 1.09";
 } // namespace
 
 TMediator::TMediator()
-    : OnlineDb(std::make_unique<TKVDb>(TKVDb::kEngineSQLite)),
-      OnlineParameters(std::make_unique<TKVDbParameters>(TKVDbCustomAccess::kReadOnly,
-                                                         "TPARAMETERS", "Parameters")),
-      RankingDialog(NewRankingChoice()) {
-    OnlineParameters->SetDb(OnlineDb.get());
-    OnlineParameters->UseCache(true, true);
+    : OnlineDb(std::make_unique<TKVDb>(TKVDb::kEngineSQLite)), RankingDialog(NewRankingChoice()) {
+    Board.OnlineParameters = std::make_unique<TKVDbParameters>(TKVDbCustomAccess::kReadOnly,
+                                                               "TPARAMETERS", "Parameters");
+    Board.OnlineParameters->SetDb(OnlineDb.get());
+    Board.OnlineParameters->UseCache(true, true);
     SetRankingPaging(1, 99999, 99999);
 }
 
 TMediator::~TMediator() {
-    // The rankings refer to the tables: they go first.
-    ShownClassification.reset();
-    HeatClassification.reset();
-    ParallelManager.reset();
-    SkicrossManager.reset();
+    // The board goes last, its rankings before its tables; the live
+    // database's parameters go before the database.
+    Board.OnlineParameters.reset();
 }
 
 void TMediator::SetEventDirectoryAndServer(const WideString& directory, const AnsiString& host) {
@@ -53,26 +51,23 @@ void TMediator::SetEventDirectoryAndServer(const WideString& directory, const An
     if (newDirectory != EventDirectory) {
         // Another live directory: its own live database, read afresh.
         OnlineDb->Close();
-        OnlineParameters->UseCache(true, true);
+        Board.OnlineParameters->UseCache(true, true);
     }
-    if (host != Server) {
-        FeedHostChanged = GetTickCount();
-        FeedHostSettled = false;
-    }
+    if (host != Server) Feed.SetHost(host, GetTickCount());
     EventDirectory = newDirectory;
     Server = host;
     GetParametersInstance()->GetProgramParameters()->SetWideValue("EVENT_DIRECTORY",
                                                                   EventDirectory);
     // A new host is taken by the tick once it stays; the event is reopened
     // from the (maybe new) live database at once.
-    RestartFeed();
+    Feed.Restart();
     OpenOnlineEvent();
 }
 
 bool TMediator::ReadLiveEvent(int& event) {
-    if (OnlineParameters->GetWideValue("SOFTWARE") != kTimingSoftware) return false;
-    event = OnlineParameters->GetIntValue("EVENT", 0);
-    const int heat = OnlineParameters->GetIntValue("HEAT", 0);
+    if (Board.OnlineParameters->GetWideValue("SOFTWARE") != kTimingSoftware) return false;
+    event = Board.OnlineParameters->GetIntValue("EVENT", 0);
+    const int heat = Board.OnlineParameters->GetIntValue("HEAT", 0);
     // A heat past the event's tables (100 heats) is a damaged value: it
     // names no tables, and the event ranking would count the heats before it.
     if (heat < 0 || heat > TParameters::kMaxHeatCount) {
@@ -80,13 +75,13 @@ bool TMediator::ReadLiveEvent(int& event) {
                                 u"HEAT out of range"));
         return false;
     }
-    CurrentHeat = heat;
+    Board.CurrentHeat = heat;
     return event != 0;
 }
 
 void TMediator::OpenOnlineEvent() {
-    EventLoaded = false;
-    ConvertingEvent = false;
+    Board.EventLoaded = false;
+    Board.ConvertingEvent = false;
     if (!OnlineDb->IsOpen()) {
         OnlineDb->Open(EventDirectory + u"Online.kvdb", false);
         return;
@@ -104,20 +99,21 @@ void TMediator::OpenOnlineEvent() {
     parameters.SetUpgradeInSteps(true);
     if (!parameters.OpenEvent(false, event, true)) return;
     if (parameters.IsUpgradePending()) {
-        ConvertingEvent = true;
+        Board.ConvertingEvent = true;
         OpenPending = false;
         return;
     }
     FinishOpening();
 }
 
+// The opening's end: the tables, the ranking and a fresh feed.
 void TMediator::FinishOpening() {
     LoadEventTables();
     CurrentChoice = -1;
     ReloadClassification();
     OpenPending = false;
-    FinishedList.Clear();
-    RestartFeed();
+    Board.FinishedList.Clear();
+    Feed.Restart();
 }
 
 // One step of the old event's conversion; the last one loads the event. A
@@ -126,78 +122,90 @@ void TMediator::FinishOpening() {
 void TMediator::ContinueConversion() {
     TParameters& parameters = *GetParametersInstance();
     if (!parameters.IsUpgradePending() || parameters.StepUpgrade()) {
-        ConvertingEvent = false;
+        Board.ConvertingEvent = false;
         OpenPending = true;
         FinishOpening();
     }
 }
 
 void TMediator::ReleaseEventTables() {
-    ShownClassification.reset();
-    HeatClassification.reset();
-    ParallelManager.reset();
-    SkicrossManager.reset();
-    HeatTimeInfos.reset();
-    HeatStartList.reset();
-    TimingParams.reset();
-    CompetitorTable = nullptr;
+    Board.ShownClassification.reset();
+    Board.HeatClassification.reset();
+    Board.ParallelManager.reset();
+    Board.SkicrossManager.reset();
+    Board.HeatTimeInfos.reset();
+    Board.HeatStartList.reset();
+    Board.TimingParams.reset();
+    Board.CompetitorTable = nullptr;
 }
 
 void TMediator::LoadEventTables() {
     TParameters& parameters = *GetParametersInstance();
     parameters.GetEventParameters()->UseCache(true, true);
     const int discipline = parameters.GetDiscipline();
-    CompetitorTable = parameters.IsTeamEvent(discipline)
-                          ? static_cast<TKVDbCompetitors*>(parameters.GetTeams())
-                          : static_cast<TKVDbCompetitors*>(parameters.GetCompetitors());
-    CompetitorTable->UseCache(true, true);
-    InterCount = parameters.GetInterCount();
+    Board.CompetitorTable = parameters.IsTeamEvent(discipline)
+                                ? static_cast<TKVDbCompetitors*>(parameters.GetTeams())
+                                : static_cast<TKVDbCompetitors*>(parameters.GetCompetitors());
+    Board.CompetitorTable->UseCache(true, true);
+    Board.InterCount = parameters.GetInterCount();
     InterRankingDiscipline = discipline == 21 || discipline == 31;
-    IsParallel = TParameters::IsParallelDiscipline(discipline);
-    IsSkicross = TParameters::IsSkicrossDiscipline(discipline);
-    TimingParams = parameters.CreateTimingParameters();
-    TimingParams->UseCache(true, true);
-    HeatStartList = parameters.CreateStartList(CurrentHeat);
-    HeatTimeInfos = parameters.CreateTimeInfos(CurrentHeat, 0);
+    Board.IsParallel = TParameters::IsParallelDiscipline(discipline);
+    Board.IsSkicross = TParameters::IsSkicrossDiscipline(discipline);
+    Board.TimingParams = parameters.CreateTimingParameters();
+    Board.TimingParams->UseCache(true, true);
+    Board.HeatStartList = parameters.CreateStartList(Board.CurrentHeat);
+    Board.HeatTimeInfos = parameters.CreateTimeInfos(Board.CurrentHeat, 0);
     // Feed values live in memory only: the display never writes the event.
-    HeatTimeInfos->SetStorageMode(2);
+    Board.HeatTimeInfos->SetStorageMode(2);
     MakeRoundManagers();
 }
 
 void TMediator::SetRankingPaging(int maxPages, int firstPageMs, int pageMs) {
-    MaxPages = maxPages;
-    FirstPageDuration = firstPageMs;
-    PageDuration = pageMs;
-    CurrentPage = 1;
-    NextPageTime = GetTickCount() + static_cast<uint32_t>(firstPageMs);
-    for (int& counter : GridCounters)
+    Board.MaxPages = maxPages;
+    Board.FirstPageDuration = firstPageMs;
+    Board.PageDuration = pageMs;
+    Board.CurrentPage = 1;
+    Board.NextPageTime = GetTickCount() + static_cast<uint32_t>(firstPageMs);
+    for (int& counter : Board.GridCounters)
         ++counter;
 }
 
 void TMediator::GetRankingPaging(int& maxPages, int& firstPageMs, int& pageMs) const {
-    maxPages = MaxPages;
-    firstPageMs = FirstPageDuration;
-    pageMs = PageDuration;
+    maxPages = Board.MaxPages;
+    firstPageMs = Board.FirstPageDuration;
+    pageMs = Board.PageDuration;
 }
 
 void TMediator::ClearGridRowCounts() {
-    AtStartRowCount = 0;
-    RunningRowCount = 0;
+    Board.AtStartRowCount = 0;
+    Board.RunningRowCount = 0;
 }
 
-int TMediator::GetStartReference(int bib) const {
-    const auto found = StartReferences.find(bib);
-    return found == StartReferences.end() ? 0 : found->second;
+void TMediator::ListGridTypes(std::map<int, WideString>& types) {
+    types[gkClassification] = u"GRID : CLASSIFICATION";
+    types[gkLastFinished] = u"GRID : LAST FINISHED";
+    types[gkRunningTimes] = u"GRID : RUNNING TIMES";
+    types[gkAtStart] = u"GRID : AT START";
+    types[gkStartList] = u"GRID : START LIST";
 }
 
-int TMediator::GetCategoryRank(int bib) const {
-    if (!ShownClassification || !CompetitorTable) return 0;
-    return GetGroupRank(bib, 10, *CompetitorTable, *ShownClassification);
-}
-
-int TMediator::GetSexRank(int bib) const {
-    if (!ShownClassification || !CompetitorTable) return 0;
-    return GetGroupRank(bib, 8, *CompetitorTable, *ShownClassification);
+void TMediator::SetGridRowCount(int kind, int rows) {
+    switch (kind) {
+    case gkClassification:
+    case gkStartList:
+        // A page keeps at least one row: the page turner divides by it.
+        Board.RowsPerPage = std::max(1, rows);
+        Board.PagingByStartList = kind == gkStartList;
+        break;
+    case gkRunningTimes:
+        Board.RunningRowCount = rows;
+        break;
+    case gkAtStart:
+        Board.AtStartRowCount = rows;
+        break;
+    default:
+        break;
+    }
 }
 
 int32_t TMediator::GetBuildDate() { return EncodeDayNumber(2010, 2, 19); }

@@ -17,10 +17,10 @@
 #include "rankings/heat_time_classification.h"
 
 void TMediator::ReloadClassification() {
-    if (!HeatTimeInfos || !TimingParams) return;
+    if (!Board.HeatTimeInfos || !Board.TimingParams) return;
     TParameters& parameters = *GetParametersInstance();
-    HeatTimeInfos->SetTimePrecision(parameters.GetTimeAccuracy());
-    HeatTimeInfos->SetSpeedPrecision(parameters.GetSpeedAccuracy());
+    Board.HeatTimeInfos->SetTimePrecision(parameters.GetTimeAccuracy());
+    Board.HeatTimeInfos->SetSpeedPrecision(parameters.GetSpeedAccuracy());
 
     int choice = 0;
     bool filterOn = false;
@@ -30,18 +30,18 @@ void TMediator::ReloadClassification() {
         filterOn = RankingDialog->IsFilterActive();
         if (filterOn) filterText = RankingDialog->GetFilterText();
     } else {
-        choice = TimingParams->GetIntValue("TIMING_CURRENT_CLASSIFICATION", 0);
-        filterOn = TimingParams->GetBoolValue("TIMING_FILTER_ACTIVE", false);
-        if (filterOn) filterText = TimingParams->GetWideTextValue("TIMING_FILTER");
+        choice = Board.TimingParams->GetIntValue("TIMING_CURRENT_CLASSIFICATION", 0);
+        filterOn = Board.TimingParams->GetBoolValue("TIMING_FILTER_ACTIVE", false);
+        if (filterOn) filterText = Board.TimingParams->GetWideTextValue("TIMING_FILTER");
     }
-    if (choice != CurrentChoice || !ShownClassification) MakeClassification(choice);
-    ShownClassification->SetSource(HeatTimeInfos.get());
-    ShownClassification->Build();
+    if (choice != CurrentChoice || !Board.ShownClassification) MakeClassification(choice);
+    Board.ShownClassification->SetSource(Board.HeatTimeInfos.get());
+    Board.ShownClassification->Build();
     ApplyFilter(filterOn, filterText);
     FindWidestZone();
-    EventLoaded = true;
-    ++Generation;
-    for (int& counter : GridCounters)
+    Board.EventLoaded = true;
+    ++Board.Generation;
+    for (int& counter : Board.GridCounters)
         ++counter;
 }
 
@@ -50,65 +50,65 @@ void TMediator::MakeClassification(int choice) {
     CurrentChoice = choice;
     // The old rankings go once the new ones stand (the shown event ranking
     // refers to the heat ranking under it).
-    std::unique_ptr<TKVClassification> oldShown = std::move(ShownClassification);
-    std::unique_ptr<TKVClassification> oldHeat = std::move(HeatClassification);
+    std::unique_ptr<TKVClassification> oldShown = std::move(Board.ShownClassification);
+    std::unique_ptr<TKVClassification> oldHeat = std::move(Board.HeatClassification);
     if (choice <= 1) {
-        auto heat = parameters.CreateHeatClassification(CurrentHeat);
+        auto heat = parameters.CreateHeatClassification(Board.CurrentHeat);
         if (auto* timed = dynamic_cast<THeatTimeClassification*>(heat.get());
             timed && InterRankingDiscipline)
             timed->LoadInterCount();
-        ShownClassification = std::move(heat);
+        Board.ShownClassification = std::move(heat);
     } else if (choice == 2) {
-        auto heat = parameters.CreateHeatClassification(CurrentHeat);
-        heat->SetSource(HeatTimeInfos.get());
+        auto heat = parameters.CreateHeatClassification(Board.CurrentHeat);
+        heat->SetSource(Board.HeatTimeInfos.get());
         heat->Build();
-        auto event = parameters.CreateEventClassification(CurrentHeat - 1);
+        auto event = parameters.CreateEventClassification(Board.CurrentHeat - 1);
         event->SetCurrentHeat(heat.get());
-        HeatClassification = std::move(heat);
-        ShownClassification = std::move(event);
+        Board.HeatClassification = std::move(heat);
+        Board.ShownClassification = std::move(event);
     } else {
         auto inter = parameters.CreateHeatInterClassification(choice - 2);
         if (InterRankingDiscipline) inter->UseEarlierInters(true);
-        ShownClassification = std::move(inter);
+        Board.ShownClassification = std::move(inter);
     }
 }
 
 // The filter acts on the shown classification only.
 void TMediator::ApplyFilter(bool on, const WideString& text) {
-    if (!on || !CompetitorTable) {
-        ShownClassification->ClearFilter();
-        FilterName.clear();
+    if (!on || !Board.CompetitorTable) {
+        Board.ShownClassification->ClearFilter();
+        Board.FilterName.clear();
         return;
     }
-    std::unique_ptr<TKVCompetitorsFilter> filter(CompetitorTable->NewFilter());
+    std::unique_ptr<TKVCompetitorsFilter> filter(Board.CompetitorTable->NewFilter());
     filter->SetText(text);
     TKVIntList bibs;
-    CompetitorTable->GetNumList(bibs, TKVIntList(), filter.get());
-    ShownClassification->SetFilter(bibs);
-    FilterName = filter->GetName();
+    Board.CompetitorTable->GetNumList(bibs, TKVIntList(), filter.get());
+    Board.ShownClassification->SetFilter(bibs);
+    Board.FilterName = filter->GetName();
 }
 
 // The first of the widest columns wins; without a width above 0 the code stays.
 void TMediator::FindWidestZone() {
     int best = 0;
-    const int count = GetZoneCount();
+    const int count = Board.GetZoneCount();
     for (int n = 1; n <= count; ++n) {
-        const int width = GetZoneWidth(gkClassification, n);
+        const int width = Board.GetZoneWidth(gkClassification, n);
         if (width > best) {
             best = width;
-            WidestZoneCode = GetZoneCode(gkClassification, n);
+            Board.WidestZoneCode = Board.GetZoneCode(gkClassification, n);
         }
     }
 }
 
 void TMediator::ShowRankingParametersDialog() {
-    if (!EventLoaded || !HeatTimeInfos || IsParallel || !RankingDialog) return;
+    if (!Board.EventLoaded || !Board.HeatTimeInfos || Board.IsParallel || !RankingDialog) return;
     std::map<int, WideString> choices;
     choices[0] = u"= " + GetTimingProgramName();
     choices[1] = GetCommonMessage(705, u"Manche");
     choices[2] = GetCommonMessage(708, u"Epreuve");
     const WideString interText = GetCommonMessage(611, u"Inter %d");
-    for (int n = 1; n <= InterCount; ++n) {
+    for (int n = 1; n <= Board.InterCount; ++n) {
         WideString text = interText;
         const size_t at = text.find(u"%d");
         if (at != WideString::npos) {
@@ -117,11 +117,11 @@ void TMediator::ShowRankingParametersDialog() {
         }
         choices[2 + n] = text;
     }
-    RankingDialog->SetCompetitorTable(CompetitorTable);
+    RankingDialog->SetCompetitorTable(Board.CompetitorTable);
     RankingDialog->SetChoices(choices);
     RankingDialog->SetCaption(GetCommonMessage(646, u"Classement") + u" (F5)");
     RankingDialog->Show();
-    CurrentPage = 1;
-    NextPageTime = GetTickCount() + static_cast<uint32_t>(FirstPageDuration);
+    Board.CurrentPage = 1;
+    Board.NextPageTime = GetTickCount() + static_cast<uint32_t>(Board.FirstPageDuration);
     ReloadClassification();
 }

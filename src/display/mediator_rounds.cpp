@@ -1,10 +1,7 @@
 // What the mediator asks of the round managers of parallel and ski-cross
-// heats: made at each opening of such a heat, their row counts for the
-// pages and grids, and the time infos of a parallel heat's runs.
+// heats: made at each opening of such a heat, and the time infos of a
+// parallel heat's runs. Their row counts are the board state's.
 #include "display/mediator.h"
-
-#include <algorithm>
-#include <cstdint>
 
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
@@ -14,36 +11,23 @@
 
 void TMediator::MakeRoundManagers() {
     TParameters& parameters = *GetParametersInstance();
-    ParallelManager =
-        IsParallel ? parameters.CreateParallelManager(CurrentHeat, HeatStartList.get()) : nullptr;
-    SkicrossManager = IsSkicross ? parameters.CreateSkicrossManager(
-                                       CurrentHeat, HeatStartList.get(), HeatTimeInfos.get())
-                                 : nullptr;
-}
-
-// A duel or a heat is its competitors with a title row and an empty row. A
-// damaged round (billions of duels) or heat size gives at most kMaxRoundRows.
-int TMediator::GetRoundRowCount() const {
-    int64_t blocks = 0;
-    int64_t perBlock = 0;
-    if (IsParallel && ParallelManager) {
-        blocks = ParallelManager->GetDuelCount();
-        perBlock = ParallelManager->GetLaneCount();
-    } else if (IsSkicross && SkicrossManager) {
-        blocks = SkicrossManager->GetHeatCount();
-        perBlock = SkicrossManager->GetPerHeat();
-    } else {
-        return 0;
-    }
-    const int64_t rows = std::max<int64_t>(blocks, 0) * (std::max<int64_t>(perBlock, 0) + 2);
-    return static_cast<int>(std::min<int64_t>(rows, kMaxRoundRows));
+    Board.ParallelManager =
+        Board.IsParallel
+            ? parameters.CreateParallelManager(Board.CurrentHeat, Board.HeatStartList.get())
+            : nullptr;
+    Board.SkicrossManager =
+        Board.IsSkicross
+            ? parameters.CreateSkicrossManager(Board.CurrentHeat, Board.HeatStartList.get(),
+                                               Board.HeatTimeInfos.get())
+            : nullptr;
 }
 
 TKVDbCustomTimeInfos* TMediator::ParallelRunInfos(int run) const {
-    if (!ParallelManager || run < 1 || run > ParallelManager->GetRunCount()) return nullptr;
-    return ParallelManager->GetTimeInfos(run);
+    if (!Board.ParallelManager || run < 1 || run > Board.ParallelManager->GetRunCount())
+        return nullptr;
+    return Board.ParallelManager->GetTimeInfos(run);
 }
 
 int TMediator::ParallelRunCount() const {
-    return ParallelManager ? ParallelManager->GetRunCount() : 0;
+    return Board.ParallelManager ? Board.ParallelManager->GetRunCount() : 0;
 }

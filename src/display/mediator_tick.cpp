@@ -51,11 +51,11 @@ bool TMediator::MediatorTick(uint32_t now) {
 }
 
 void TMediator::Tick(uint32_t now) {
-    KeepFeed(now);
+    Feed.Keep(now);
     try {
         if (CheckLiveDatabase(now)) return;
-        if (ConvertingEvent) ContinueConversion();
-        if (EventLoaded) {
+        if (Board.ConvertingEvent) ContinueConversion();
+        if (Board.EventLoaded) {
             if (PollEventData(now)) return;
             if (StepCompetitorReload()) return;
             PollRoundResults(now);
@@ -65,10 +65,11 @@ void TMediator::Tick(uint32_t now) {
         // the same check comes again one period later; the feed goes on.
         TraceTickFailure(failure.GetMessage());
     }
-    ReadFeed();
+    Feed.Read(TickStart + kTickBudgetMs,
+              [this](AnsiString& line, bool& stop) { ParseFeedLine(line, stop); });
     UpdateLists();
     TurnPage(now);
-    if (SpeakerMode) CurrentPage = 1;
+    if (Board.SpeakerMode) Board.CurrentPage = 1;
 }
 
 bool TMediator::CheckLiveDatabase(uint32_t now) {
@@ -78,9 +79,9 @@ bool TMediator::CheckLiveDatabase(uint32_t now) {
         // The timing program made a new live database: it is read afresh,
         // opened now and loaded at the next check.
         OnlineDb->Close();
-        OnlineParameters->UseCache(true, true);
+        Board.OnlineParameters->UseCache(true, true);
     }
-    if (!OnlineDb->IsOpen() || OnlineParameters->UpdateCache() || OpenPending) {
+    if (!OnlineDb->IsOpen() || Board.OnlineParameters->UpdateCache() || OpenPending) {
         OpenOnlineEvent();
         return true;
     }
@@ -99,73 +100,81 @@ bool TMediator::PollEventData(uint32_t now) {
     // The competitors are read in slices over the next ticks (a whole read of
     // thousands of rows would stop the board for tens of ms); the board shows
     // the copy it has until the new one is complete.
-    if (CompetitorTable) CompetitorTable->StartCacheReload();
-    if (TimingParams && TimingParams->UpdateCache()) changed = true;
-    if (HeatStartList) HeatStartList->UpdateCache();
+    if (Board.CompetitorTable) Board.CompetitorTable->StartCacheReload();
+    if (Board.TimingParams && Board.TimingParams->UpdateCache()) changed = true;
+    if (Board.HeatStartList) Board.HeatStartList->UpdateCache();
     if (!changed) return false;
     ReloadClassification();
     return true;
 }
 
+// The next slice of a competitors' reload the poll began, or a share of the
+// copy it replaced freed; true when the new copy replaced the old one and
+// the classification was built again.
 bool TMediator::StepCompetitorReload() {
-    if (!CompetitorTable || !CompetitorTable->StepCacheReload()) return false;
+    if (!Board.CompetitorTable || !Board.CompetitorTable->StepCacheReload()) return false;
     ReloadClassification();
     return true;
 }
 
 void TMediator::PollRoundResults(uint32_t now) {
-    if (IsParallel && ParallelPollDeadline.IsDue(now)) {
+    if (Board.IsParallel && ParallelPollDeadline.IsDue(now)) {
         ParallelPollDeadline.Next(now, kRoundPollPeriod);
-        if (HeatTimeInfos && HeatTimeInfos->UpdateCache()) ++GridCounters[gkClassification];
+        if (Board.HeatTimeInfos && Board.HeatTimeInfos->UpdateCache())
+            ++Board.GridCounters[gkClassification];
     }
-    if (IsSkicross && SkicrossPollDeadline.IsDue(now)) {
+    if (Board.IsSkicross && SkicrossPollDeadline.IsDue(now)) {
         SkicrossPollDeadline.Next(now, kRoundPollPeriod);
-        if (HeatTimeInfos && HeatTimeInfos->UpdateCache()) ++GridCounters[gkClassification];
+        if (Board.HeatTimeInfos && Board.HeatTimeInfos->UpdateCache())
+            ++Board.GridCounters[gkClassification];
     }
 }
 
 void TMediator::UpdateLists() {
-    const TKVList2<int> finishedBefore = FinishedList;
-    RunningList = PendingRunningList;
-    FinishedList = PendingFinishedList;
-    if (RunningRowCount != 0) {
+    const TKVList2<int> finishedBefore = Board.FinishedList;
+    Board.RunningList = PendingRunningList;
+    Board.FinishedList = PendingFinishedList;
+    if (Board.RunningRowCount != 0) {
         HoldFinished();
-        ++GridCounters[gkRunningTimes];
+        ++Board.GridCounters[gkRunningTimes];
     }
-    if (FinishedList != finishedBefore) ++GridCounters[gkLastFinished];
+    if (Board.FinishedList != finishedBefore) ++Board.GridCounters[gkLastFinished];
 }
 
 // A bib that finished less than FinishHoldTime ago with status 0 shows at
 // the top of the running list instead of among the finished.
 void TMediator::HoldFinished() {
     int i = 1;
-    while (i <= FinishedList.Count() && Synchro.IsSynchronized()) {
-        const int bib = FinishedList[i];
+    while (i <= Board.FinishedList.Count() && Board.Synchro.IsSynchronized()) {
+        const int bib = Board.FinishedList[i];
         const int finish = FinishTimes[bib];
-        const int64_t age = DayDifference(Synchro.GetTimeMs(), finish);
-        const int status = HeatTimeInfos ? HeatTimeInfos->GetStatus(bib) : 0;
+        const int64_t age = DayDifference(Board.Synchro.GetTimeMs(), finish);
+        const int status = Board.HeatTimeInfos ? Board.HeatTimeInfos->GetStatus(bib) : 0;
         if (age > FinishHoldTime || status != 0) {
             ++i;
         } else {
-            RunningList.Insert(1, bib);
-            FinishedList.Delete(i);
+            Board.RunningList.Insert(1, bib);
+            Board.FinishedList.Delete(i);
         }
     }
 }
 
 void TMediator::TurnPage(uint32_t now) {
-    if (static_cast<int32_t>(now - NextPageTime) <= 0) return;
-    ++CurrentPage;
-    if (MaxPages != 0 && CurrentPage == MaxPages + 1) CurrentPage = 1;
-    const int64_t skipped = int64_t{CurrentPage - 1} * RowsPerPage;
+    if (static_cast<int32_t>(now - Board.NextPageTime) <= 0) return;
+    ++Board.CurrentPage;
+    if (Board.MaxPages != 0 && Board.CurrentPage == Board.MaxPages + 1) Board.CurrentPage = 1;
+    const int64_t skipped = int64_t{Board.CurrentPage - 1} * Board.RowsPerPage;
     int64_t rows = 0;
-    if (PagingByStartList && HeatStartList)
-        rows = HeatStartList->Count();
-    else if ((IsParallel && ParallelManager) || (IsSkicross && SkicrossManager))
-        rows = GetRoundRowCount() - 1;
+    if (Board.PagingByStartList && Board.HeatStartList)
+        rows = Board.HeatStartList->Count();
+    else if ((Board.IsParallel && Board.ParallelManager) ||
+             (Board.IsSkicross && Board.SkicrossManager))
+        rows = Board.GetRoundRowCount() - 1;
     else
-        rows = ShownClassification ? ShownClassification->GetCount() : 0;
-    if (skipped >= rows) CurrentPage = 1;
-    NextPageTime = now + static_cast<uint32_t>(CurrentPage == 1 ? FirstPageDuration : PageDuration);
-    ++GridCounters[gkClassification];
+        rows = Board.ShownClassification ? Board.ShownClassification->GetCount() : 0;
+    if (skipped >= rows) Board.CurrentPage = 1;
+    Board.NextPageTime =
+        now + static_cast<uint32_t>(Board.CurrentPage == 1 ? Board.FirstPageDuration
+                                                           : Board.PageDuration);
+    ++Board.GridCounters[gkClassification];
 }

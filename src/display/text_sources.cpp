@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "display/board_state.h"
 #include "display/mediator.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
@@ -64,17 +65,13 @@ void ListTextDataSourceNames(std::map<int, WideString>& names) {
 
 WideString ReadTextDataSource(int code) {
     if (gReader) return gReader(code);
-    return GetMediatorInstance()->GetTextDataSourceValue(code);
+    return GetTextDataSourceValue(GetMediatorInstance()->Board, code);
 }
 
 TTextSourceReader SetTextSourceReader(TTextSourceReader reader) {
     TTextSourceReader previous = std::move(gReader);
     gReader = std::move(reader);
     return previous;
-}
-
-void TMediator::ListTextDataSources(std::map<int, WideString>& sources) {
-    ListTextDataSourceNames(sources);
 }
 
 namespace {
@@ -92,8 +89,8 @@ WideString ConversionMessage(int done, int total) {
 
 } // namespace
 
-WideString TMediator::GetTextDataSourceValue(int code) const {
-    if (ConvertingEvent && (code == 13 || code == 14)) {
+WideString GetTextDataSourceValue(const TBoardState& board, int code) {
+    if (board.ConvertingEvent && (code == 13 || code == 14)) {
         const TParameters& parameters = *GetParametersInstance();
         return ConversionMessage(parameters.GetUpgradeDone(), parameters.GetUpgradeTotal());
     }
@@ -103,10 +100,10 @@ WideString TMediator::GetTextDataSourceValue(int code) const {
         const WideString second = GetWideLine(EventText("TITLE2"), 1);
         WideString text = first;
         if (!first.empty() && !second.empty()) text += u" - ";
-        return text + second + FilterSuffix(FilterName);
+        return text + second + FilterSuffix(board.FilterName);
     }
     case 14:
-        return KVreplace(EventText("TITLE1"), u"\r\n", u" / ") + FilterSuffix(FilterName);
+        return KVreplace(EventText("TITLE1"), u"\r\n", u" / ") + FilterSuffix(board.FilterName);
     case 15:
         return KVreplace(EventText("TITLE2"), u"\r\n", u" / ");
     case 1: {
@@ -114,14 +111,14 @@ WideString TMediator::GetTextDataSourceValue(int code) const {
         return KVreplace(WideString(clock.begin(), clock.end()), u"h", u":");
     }
     case 91:
-        if (!EventLoaded) return {};
-        if (IsParallel || IsSkicross)
-            return GetParametersInstance()->GetHeatName(CurrentHeat, false);
+        if (!board.EventLoaded) return {};
+        if (board.IsParallel || board.IsSkicross)
+            return GetParametersInstance()->GetHeatName(board.CurrentHeat, false);
         return GetCommonMessage(646, u"Classement");
     default:
         break;
     }
-    if (IsParallel || IsSkicross) return {};
+    if (board.IsParallel || board.IsSkicross) return {};
     for (const TLabelSource& label : kLabels)
         if (label.Code == code)
             return GetCommonMessage(label.Message, label.Default) + (label.Colon ? u" :" : u"");
@@ -129,11 +126,13 @@ WideString TMediator::GetTextDataSourceValue(int code) const {
     case 112:
     case 113:
     case 114:
-        return HeatTimeInfos ? Decimal(HeatTimeInfos->GetStatusCount(code - 111)) : WideString();
+        return board.HeatTimeInfos ? Decimal(board.HeatTimeInfos->GetStatusCount(code - 111))
+                                   : WideString();
     case 119:
-        return ShownClassification ? Decimal(ShownClassification->GetCount()) : WideString();
+        return board.ShownClassification ? Decimal(board.ShownClassification->GetCount())
+                                         : WideString();
     case 120:
-        return HeatStartList ? Decimal(HeatStartList->Count()) : WideString();
+        return board.HeatStartList ? Decimal(board.HeatStartList->Count()) : WideString();
     default:
         return {};
     }

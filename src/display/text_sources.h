@@ -12,6 +12,8 @@
 #include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
+struct TBoardState;
+
 // Codes of the text module that are not sources.
 inline constexpr int TEXT_SOURCE_FIXED = 0;
 inline constexpr int TEXT_SOURCE_USER_TEXT = 1001;
@@ -19,7 +21,11 @@ inline constexpr int TEXT_SOURCE_USER_TEXT = 1001;
 // Sets the 19 codes with their names (an entry of the same code is replaced).
 void ListTextDataSourceNames(std::map<int, WideString>& names);
 
-// The current text of a source; empty for a code without source.
+// The current text of a source on this board, computed at each call; empty
+// for a code without source.
+WideString GetTextDataSourceValue(const TBoardState& board, int code);
+// The same on the process-wide mediator's board, or through the reader
+// installed in its place.
 WideString ReadTextDataSource(int code);
 
 using TTextSourceReader = std::function<WideString(int code)>;
@@ -28,7 +34,8 @@ using TTextSourceReader = std::function<WideString(int code)>;
 TTextSourceReader SetTextSourceReader(TTextSourceReader reader);
 using TScopedTextSourceReader = rtl::TScopedHandler<TTextSourceReader, &SetTextSourceReader>;
 
-// The board offers no image data sources: every code gives image 0 of the
-// logo list and no file.
+// The board offers no image data sources: none listed, every code gives
+// image 0 of the logo list and no file.
+inline void ListImageDataSources(std::map<int, WideString>& /*sources*/) {}
 inline int ReadImageSourceIndex(int /*code*/) { return 0; }
 inline WideString ReadImageSourceFile(int /*code*/) { return {}; }

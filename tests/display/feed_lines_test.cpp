@@ -17,10 +17,12 @@ using testsupport::LiveBoard;
 // What a line may change, to tell "nothing" from something.
 struct Snapshot {
     explicit Snapshot(const TMediator& m)
-        : Counters{m.GridCounters[0], m.GridCounters[1], m.GridCounters[2], m.GridCounters[3]},
-          AtStart(m.AtStartList), Running(m.PendingRunningList), Finished(m.PendingFinishedList),
-          References(m.StartReferences.size()), Shown(m.ShownClassification->GetCount()),
-          Synchronised(m.Synchro.IsSynchronized()) {}
+        : Counters{m.Board.GridCounters[0], m.Board.GridCounters[1], m.Board.GridCounters[2],
+                   m.Board.GridCounters[3]},
+          AtStart(m.Board.AtStartList), Running(m.GetPendingRunningList()),
+          Finished(m.GetPendingFinishedList()), References(m.Board.StartReferences.size()),
+          Shown(m.Board.ShownClassification->GetCount()),
+          Synchronised(m.Board.Synchro.IsSynchronized()) {}
     bool operator==(const Snapshot&) const = default;
 
     std::vector<int> Counters;
@@ -43,23 +45,23 @@ void NothingChanged(TMediator& m, const Snapshot& before) { EXPECT_TRUE(Snapshot
 const LineCase kLineCases[] = {
     {"I;3;0;63000\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.HeatTimeInfos->GetTime(3), 63000);
-         EXPECT_EQ(m.HeatClassification->GetPlace(3), 1); // fastest in heat 2
-         EXPECT_EQ(m.GridCounters[0], before.Counters[0] + 1);
+         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 63000);
+         EXPECT_EQ(m.Board.HeatClassification->GetPlace(3), 1); // fastest in heat 2
+         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0] + 1);
      }},
     {"I;17\n", false,
      [](TMediator& m, const Snapshot&) {
          // Every column written: the time and status read 0 afterwards.
-         EXPECT_EQ(m.HeatTimeInfos->GetTime(17), 0);
-         EXPECT_EQ(m.HeatTimeInfos->GetStatus(17), 0);
-         EXPECT_EQ(m.HeatClassification->GetPlace(17), 0);
+         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(17), 0);
+         EXPECT_EQ(m.Board.HeatTimeInfos->GetStatus(17), 0);
+         EXPECT_EQ(m.Board.HeatClassification->GetPlace(17), 0);
      }},
     {"T;3;48000000;21000;64010\r\n", true,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.GetStartReference(3), 48000000);
-         EXPECT_EQ(m.HeatTimeInfos->GetInter(3, 1), 21000);
-         EXPECT_EQ(m.HeatTimeInfos->GetTime(3), 64010); // the CR does not reach the time
-         EXPECT_EQ(m.GridCounters[0], before.Counters[0] + 1);
+         EXPECT_EQ(m.Board.GetStartReference(3), 48000000);
+         EXPECT_EQ(m.Board.HeatTimeInfos->GetInter(3, 1), 21000);
+         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 64010); // the CR does not reach the time
+         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0] + 1);
      }},
     {"T;0;1;2;3\n", false, NothingChanged},
     {"i;3;0;64000\n", false, NothingChanged},
@@ -67,47 +69,50 @@ const LineCase kLineCases[] = {
     {"\n", false, NothingChanged},
     {"START_I;2\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.HeatTimeInfos->GetTime(17), 0);
-         EXPECT_EQ(m.ShownClassification->GetCount(), 0);
-         EXPECT_EQ(m.HeatClassification->GetCount(), 0);
+         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(17), 0);
+         EXPECT_EQ(m.Board.ShownClassification->GetCount(), 0);
+         EXPECT_EQ(m.Board.HeatClassification->GetCount(), 0);
          // The emptied ranking repaints at once.
-         EXPECT_EQ(m.GridCounters[0], before.Counters[0] + 1);
+         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0] + 1);
      }},
     {"START_P\n", false,
-     [](TMediator& m, const Snapshot&) { EXPECT_EQ(m.ShownClassification->GetCount(), 0); }},
+     [](TMediator& m, const Snapshot&) { EXPECT_EQ(m.Board.ShownClassification->GetCount(), 0); }},
     {"P;1;3;0;64000\n", false,
-     [](TMediator& m, const Snapshot&) { EXPECT_EQ(m.HeatTimeInfos->GetTime(3), 64000); }},
+     [](TMediator& m, const Snapshot&) { EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 64000); }},
     {"P;2;3;0;64000\n", false, NothingChanged},
     {"S;17;18;19\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(Items(m.AtStartList), (std::vector<int>{17, 18, 19}));
-         EXPECT_EQ(m.GridCounters[3], before.Counters[3] + 1);
-         EXPECT_EQ(m.GridCounters[0], before.Counters[0]);
+         EXPECT_EQ(Items(m.Board.AtStartList), (std::vector<int>{17, 18, 19}));
+         EXPECT_EQ(m.Board.GridCounters[3], before.Counters[3] + 1);
+         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0]);
      }},
     {"S\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.AtStartList.Count(), 0);
-         EXPECT_EQ(m.GridCounters[3], before.Counters[3] + 1);
+         EXPECT_EQ(m.Board.AtStartList.Count(), 0);
+         EXPECT_EQ(m.Board.GridCounters[3], before.Counters[3] + 1);
      }},
     {"S;17;x;19\n", false,
-     [](TMediator& m, const Snapshot&) { EXPECT_EQ(Items(m.AtStartList), std::vector<int>{17}); }},
+     [](TMediator& m, const Snapshot&) {
+         EXPECT_EQ(Items(m.Board.AtStartList), std::vector<int>{17});
+     }},
     {"R;30;48000000;45;48060000;0;9;1\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(Items(m.PendingRunningList), (std::vector<int>{30, 45}));
-         EXPECT_EQ(m.GetStartReference(45), 48060000);
-         EXPECT_EQ(std::vector<int>(m.GridCounters, m.GridCounters + 4), before.Counters);
+         EXPECT_EQ(Items(m.GetPendingRunningList()), (std::vector<int>{30, 45}));
+         EXPECT_EQ(m.Board.GetStartReference(45), 48060000);
+         EXPECT_EQ(std::vector<int>(m.Board.GridCounters, m.Board.GridCounters + 4),
+                   before.Counters);
      }},
     {"F;43;49000000;29;48500000;43;49000001\n", false,
      [](TMediator& m, const Snapshot&) {
-         EXPECT_EQ(Items(m.PendingFinishedList), (std::vector<int>{43, 29, 43}));
-         EXPECT_EQ(m.FinishTimes.at(43), 49000001);
+         EXPECT_EQ(Items(m.GetPendingFinishedList()), (std::vector<int>{43, 29, 43}));
+         EXPECT_EQ(m.GetFinishTimes().at(43), 49000001);
      }},
     {"SYNC;0\n", false,
-     [](TMediator& m, const Snapshot&) { EXPECT_FALSE(m.Synchro.IsSynchronized()); }},
+     [](TMediator& m, const Snapshot&) { EXPECT_FALSE(m.Board.Synchro.IsSynchronized()); }},
     {"SYNC;48150000\n", false,
      [](TMediator& m, const Snapshot&) {
-         EXPECT_TRUE(m.Synchro.IsSynchronized());
-         EXPECT_EQ(m.Synchro.GetTimeMs(), 48150000);
+         EXPECT_TRUE(m.Board.Synchro.IsSynchronized());
+         EXPECT_EQ(m.Board.Synchro.GetTimeMs(), 48150000);
      }},
 };
 
@@ -123,7 +128,7 @@ TEST(FeedLines, EachLineType) {
         else
             board.Load();
         TMediator& m = board.M();
-        ASSERT_TRUE(m.EventLoaded);
+        ASSERT_TRUE(m.Board.EventLoaded);
         for (const LineCase& c : kLineCases) {
             SCOPED_TRACE(c.Line);
             const Snapshot before(m);
@@ -154,8 +159,8 @@ TEST(FeedLines, NoTimeInfosNoChange) {
         bool stop = false;
         m.ParseFeedLine(line, stop);
         EXPECT_FALSE(stop);
-        EXPECT_EQ(m.GridCounters[0], 1); // the paging's raise only
-        EXPECT_TRUE(m.StartReferences.empty());
+        EXPECT_EQ(m.Board.GridCounters[0], 1); // the paging's raise only
+        EXPECT_TRUE(m.Board.StartReferences.empty());
     }
 }
 

@@ -50,14 +50,14 @@ std::string DumpCells(TDisplayGrid& grid) {
     out << "grid kind " << grid.GridType << "\n";
     for (int c = 1; c <= control.ColCount(); ++c)
         out << (c > 1 ? " | " : "")
-            << rtl::Utf16ToUtf8(GetGridColumnTitleText(m, grid.GridType, c));
+            << rtl::Utf16ToUtf8(GetGridColumnTitleText(m.Board, grid.GridType, c));
     out << "\n";
     for (int r = 1; r <= control.RowCount() - control.FixedRows(); ++r) {
         for (int c = 1; c <= control.ColCount(); ++c) {
             TRecordingCanvas canvas(FixedTextMetric(6, 10));
             canvas.Font().Assign(grid.CellFont.get());
             canvas.Brush().SetColor(r % 2 != 0 ? grid.Color1 : grid.Color2);
-            const WideString text = GetGridCellText(m, grid.GridType, c, r, TRect{}, &canvas);
+            const WideString text = GetGridCellText(m.Board, grid.GridType, c, r, TRect{}, &canvas);
             out << (c > 1 ? " | " : "") << '"' << rtl::Utf16ToUtf8(text) << "\" "
                 << Hex(canvas.Font().Color()) << "/" << Hex(canvas.Brush().Color());
         }
@@ -164,7 +164,7 @@ TEST(GridGolden, RankingPageWithMarksAndAFoundBib) {
     GridBoard live;
     testsupport::TestBoard board;
     board.Window.SetBounds(0, 0, 720, 288);
-    live.M().FoundBib = 43;
+    live.M().Board.FoundBib = 43;
     AddGrid(board, gkClassification, TRect{0, 0, 720, 288}, 11);
     CheckBoard("ranking-page", board);
 }
@@ -187,8 +187,8 @@ TEST(GridGolden, FinishedRunningAndAtStartMidRace) {
 
 TEST(GridGolden, ParallelFinal) {
     GridBoard live;
-    live.M().IsParallel = true;
-    live.M().ParallelManager =
+    live.M().Board.IsParallel = true;
+    live.M().Board.ParallelManager =
         std::make_unique<testsupport::Duels>(std::vector<std::pair<int, int>>{{1, 2}, {4, 3}});
     testsupport::TestBoard board;
     board.Window.SetBounds(0, 0, 720, 240);
@@ -203,7 +203,7 @@ TEST(GridGolden, ParallelRaceInItsOwnColumns) {
     fixtures::Race race = fixtures::ParallelRace();
     race.Online.Set("HEAT", 2);
     GridBoard live(race);
-    ASSERT_NE(live.M().ParallelManager, nullptr);
+    ASSERT_NE(live.M().Board.ParallelManager, nullptr);
     testsupport::TestBoard board;
     board.Window.SetBounds(0, 0, 720, 408);
     AddGrid(board, gkClassification, TRect{0, 0, 720, 408}, 17);

@@ -21,8 +21,8 @@ struct TitleCase {
 TEST(GridTitles, ByCodeAndKind) {
     GridBoard board;
     TMediator& m = board.M();
-    ASSERT_TRUE(m.EventLoaded);
-    m.InterCount = 4;
+    ASSERT_TRUE(m.Board.EventLoaded);
+    m.Board.InterCount = 4;
     const TitleCase cases[] = {
         {gkStartList, 101, u"Ordre"},
         {gkClassification, 101, u"Clt"},
@@ -51,13 +51,13 @@ TEST(GridTitles, ByCodeAndKind) {
         {gkClassification, 999, u""},
     };
     for (const TitleCase& c : cases)
-        EXPECT_EQ(GetGridColumnTitle(m, c.Kind, c.Code), c.Title) << c.Kind << " " << c.Code;
+        EXPECT_EQ(GetGridColumnTitle(m.Board, c.Kind, c.Code), c.Title) << c.Kind << " " << c.Code;
 }
 
 TEST(GridTitles, ParallelEventsNameTheirRuns) {
     GridBoard board;
     TMediator& m = board.M();
-    m.IsParallel = true;
+    m.Board.IsParallel = true;
     const TitleCase cases[] = {
         {gkClassification, 101, u"Résultat"}, {gkClassification, 121, u"Manche 1"},
         {gkClassification, 131, u"Manche 1"}, {gkClassification, 123, u"Manche 3"},
@@ -66,14 +66,14 @@ TEST(GridTitles, ParallelEventsNameTheirRuns) {
         {gkClassification, 102, u""},
     };
     for (const TitleCase& c : cases)
-        EXPECT_EQ(GetGridColumnTitle(m, c.Kind, c.Code), c.Title) << c.Code;
+        EXPECT_EQ(GetGridColumnTitle(m.Board, c.Kind, c.Code), c.Title) << c.Code;
 }
 
 TEST(GridTitles, NothingWithoutAnEvent) {
     GridBoard board;
-    board.M().EventLoaded = false;
-    EXPECT_EQ(GetGridColumnTitle(board.M(), gkClassification, 101), u"");
-    EXPECT_EQ(GetGridColumnTitleText(board.M(), gkClassification, 1), u"");
+    board.M().Board.EventLoaded = false;
+    EXPECT_EQ(GetGridColumnTitle(board.M().Board, gkClassification, 101), u"");
+    EXPECT_EQ(GetGridColumnTitleText(board.M().Board, gkClassification, 1), u"");
 }
 
 TEST(GridTitles, TwoLineShotsTitleJoinedOnTheBoard) {

@@ -107,12 +107,14 @@ public:
     }
 
     // --- the feed ---------------------------------------------------------
-    TSocketState FeedState() { return Mediator->FeedSocket.Engine()->Socket()->State(); }
+    TSocketState FeedState() {
+        return Mediator->GetFeedLink().Socket().Engine()->Socket()->State();
+    }
     // Loads with the peer as the feed's host and takes its connection.
     void Connect(LoopbackPeer& peer) {
         Mediator->SetFeedPort(peer.Port());
         Load("127.0.0.1");
-        Tick(TMediator::kFeedHostSettle);
+        Tick(TFeedLink::kHostSettle);
         Accept(peer);
     }
     void Accept(LoopbackPeer& peer) {
@@ -122,12 +124,12 @@ public:
     }
     // Sends the bytes and waits until the link has queued them all.
     void Send(LoopbackPeer& peer, const std::string& bytes) {
-        const size_t before = Mediator->FeedSocket.Engine()->QueuedBytes();
+        const size_t before = Mediator->GetFeedLink().Socket().Engine()->QueuedBytes();
         peer.Send(bytes);
         ASSERT_TRUE(net::PumpUntil(
             [&] {
-                return peer.Idle() &&
-                       Mediator->FeedSocket.Engine()->QueuedBytes() >= before + bytes.size();
+                return peer.Idle() && Mediator->GetFeedLink().Socket().Engine()->QueuedBytes() >=
+                                          before + bytes.size();
             },
             5000));
     }

@@ -4,6 +4,7 @@
 
 #include "display/grid_titles.h"
 #include "display/ranking_choice.h"
+#include "display/text_sources.h"
 #include "event/db_time_infos.h"
 #include "live_board.h"
 #include "racedb/kvdb_competitors.h"
@@ -43,21 +44,21 @@ TEST(LiveEvent, StatesOfTheLiveDirectory) {
         board.Load("127.0.0.1");
         board.Tick(TMediator::kDbCheckPeriod + 1); // a second check changes nothing
         TMediator& m = board.M();
-        EXPECT_EQ(m.EventLoaded, c.Loaded);
-        EXPECT_EQ(m.HeatTimeInfos != nullptr, c.Loaded);
-        EXPECT_EQ(m.TimingParams != nullptr, c.Loaded);
-        EXPECT_EQ(m.ShownClassification != nullptr, c.Loaded);
+        EXPECT_EQ(m.Board.EventLoaded, c.Loaded);
+        EXPECT_EQ(m.Board.HeatTimeInfos != nullptr, c.Loaded);
+        EXPECT_EQ(m.Board.TimingParams != nullptr, c.Loaded);
+        EXPECT_EQ(m.Board.ShownClassification != nullptr, c.Loaded);
         if (c.Loaded) {
-            EXPECT_EQ(m.CurrentHeat, 2);
-            EXPECT_EQ(m.InterCount, 2);
-            EXPECT_EQ(m.HeatStartList->Count(), 30);
+            EXPECT_EQ(m.Board.CurrentHeat, 2);
+            EXPECT_EQ(m.Board.InterCount, 2);
+            EXPECT_EQ(m.Board.HeatStartList->Count(), 30);
             // Choice 2 of the timing parameters: the event ranking over the live heat.
-            EXPECT_EQ(m.CurrentChoice, 2);
-            EXPECT_NE(m.HeatClassification, nullptr);
-            EXPECT_EQ(m.ShownClassification->GetItem(1), 15);
+            EXPECT_EQ(m.GetCurrentChoice(), 2);
+            EXPECT_NE(m.Board.HeatClassification, nullptr);
+            EXPECT_EQ(m.Board.ShownClassification->GetItem(1), 15);
         }
         // The feed is wanted whatever the event: the lines name the competitors.
-        EXPECT_TRUE(m.FeedWanted);
+        EXPECT_TRUE(m.GetFeedLink().IsWanted());
     }
 }
 
@@ -67,33 +68,33 @@ TEST(LiveEvent, TheRightTimingProgramLoadsAtTheNextCheck) {
     LiveBoard board(race);
     board.Load();
     board.Tick();
-    ASSERT_FALSE(board.M().EventLoaded);
+    ASSERT_FALSE(board.M().Board.EventLoaded);
     board.SetOnline("SOFTWARE", "ALVESTRO 1.09");
-    EXPECT_LE(board.TickUntil([&] { return board.M().EventLoaded; }, 20000),
+    EXPECT_LE(board.TickUntil([&] { return board.M().Board.EventLoaded; }, 20000),
               TMediator::kDbCheckPeriod + 100);
 }
 
 TEST(LiveEvent, ChangedLiveDatabaseReopensWithinOneCheck) {
     LiveBoard board;
     board.Load();
-    ASSERT_TRUE(board.M().EventLoaded);
-    board.M().FinishedList.Add(12);
-    board.M().AtStartList.Add(3);
+    ASSERT_TRUE(board.M().Board.EventLoaded);
+    board.M().Board.FinishedList.Add(12);
+    board.M().Board.AtStartList.Add(3);
     board.SetOnline("HEAT", "1");
-    const int64_t took = board.TickUntil([&] { return board.M().CurrentHeat == 1; }, 20000);
+    const int64_t took = board.TickUntil([&] { return board.M().Board.CurrentHeat == 1; }, 20000);
     EXPECT_GE(took, 0);
     EXPECT_LE(took, TMediator::kDbCheckPeriod + 100);
-    EXPECT_TRUE(board.M().EventLoaded);
-    EXPECT_EQ(board.M().HeatStartList->Count(), 60);
+    EXPECT_TRUE(board.M().Board.EventLoaded);
+    EXPECT_EQ(board.M().Board.HeatStartList->Count(), 60);
     // The reopening empties the finished list and keeps the others.
-    EXPECT_EQ(board.M().FinishedList.Count(), 0);
-    EXPECT_EQ(board.M().AtStartList.Count(), 1);
+    EXPECT_EQ(board.M().Board.FinishedList.Count(), 0);
+    EXPECT_EQ(board.M().Board.AtStartList.Count(), 1);
 }
 
 TEST(LiveEvent, ANewDirectoryLoadsItsOwnEvent) {
     LiveBoard board;
     board.Load();
-    ASSERT_EQ(board.M().CurrentHeat, 2);
+    ASSERT_EQ(board.M().Board.CurrentHeat, 2);
     // Another live directory, same counters in its live database: event 3, heat 1.
     fixtures::Race other = fixtures::StandardRace();
     other.EventNumber = 3;
@@ -103,19 +104,19 @@ TEST(LiveEvent, ANewDirectoryLoadsItsOwnEvent) {
     std::filesystem::create_directory(directory);
     fixtures::WriteRace(directory, other);
     board.M().SetEventDirectoryAndServer(directory.u16string(), "");
-    const int64_t took = board.TickUntil([&] { return board.M().EventLoaded; }, 30000);
+    const int64_t took = board.TickUntil([&] { return board.M().Board.EventLoaded; }, 30000);
     EXPECT_GE(took, 0);
-    EXPECT_EQ(board.M().CurrentHeat, 1);
+    EXPECT_EQ(board.M().Board.CurrentHeat, 1);
     EXPECT_EQ(GetParametersInstance()->GetEventNumber(), 3);
 }
 
 TEST(LiveEvent, SameDirectoryAndHostChangeNothing) {
     LiveBoard board;
     board.Load("127.0.0.1");
-    const int generation = board.M().Generation;
+    const int generation = board.M().Board.Generation;
     board.M().SetEventDirectoryAndServer(board.M().GetEventDirectory(), "127.0.0.1");
-    EXPECT_EQ(board.M().Generation, generation);
-    EXPECT_TRUE(board.M().EventLoaded);
+    EXPECT_EQ(board.M().Board.Generation, generation);
+    EXPECT_TRUE(board.M().Board.EventLoaded);
 }
 
 TEST(LiveEvent, ChoiceChangeOfTheTimingProgramShowsWithinOnePoll) {
@@ -123,17 +124,17 @@ TEST(LiveEvent, ChoiceChangeOfTheTimingProgramShowsWithinOnePoll) {
     race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
     LiveBoard board(race);
     board.Load();
-    ASSERT_EQ(board.M().CurrentChoice, 1);
-    EXPECT_EQ(board.M().HeatClassification, nullptr);
-    EXPECT_EQ(board.M().ShownClassification->GetItem(1), 17); // heat 2 so far
-    const int generation = board.M().Generation;
+    ASSERT_EQ(board.M().GetCurrentChoice(), 1);
+    EXPECT_EQ(board.M().Board.HeatClassification, nullptr);
+    EXPECT_EQ(board.M().Board.ShownClassification->GetItem(1), 17); // heat 2 so far
+    const int generation = board.M().Board.Generation;
     board.SetTiming("TIMING_CURRENT_CLASSIFICATION", "2");
-    const int64_t took = board.TickUntil([&] { return board.M().CurrentChoice == 2; }, 30000);
+    const int64_t took = board.TickUntil([&] { return board.M().GetCurrentChoice() == 2; }, 30000);
     EXPECT_GE(took, 0);
     EXPECT_LE(took, TMediator::kReloadPeriod + 100);
-    EXPECT_NE(board.M().HeatClassification, nullptr);
-    EXPECT_EQ(board.M().ShownClassification->GetItem(1), 15); // sum of both heats
-    EXPECT_GT(board.M().Generation, generation);
+    EXPECT_NE(board.M().Board.HeatClassification, nullptr);
+    EXPECT_EQ(board.M().Board.ShownClassification->GetItem(1), 15); // sum of both heats
+    EXPECT_GT(board.M().Board.Generation, generation);
 }
 
 // The event ranking (the standard race's own choice 2) ranks the heats the
@@ -161,13 +162,13 @@ TEST(LiveEvent, TheEventRankingTakesTheHeatsTheEventChooses) {
         LiveBoard board(race);
         board.Load();
         TMediator& m = board.M();
-        ASSERT_EQ(m.CurrentChoice, 2);
-        ASSERT_NE(m.HeatClassification, nullptr);
-        EXPECT_EQ(m.HeatClassification->GetItem(1), 17);
-        const int shown = m.ShownClassification->GetCount();
+        ASSERT_EQ(m.GetCurrentChoice(), 2);
+        ASSERT_NE(m.Board.HeatClassification, nullptr);
+        EXPECT_EQ(m.Board.HeatClassification->GetItem(1), 17);
+        const int shown = m.Board.ShownClassification->GetCount();
         EXPECT_EQ(shown, c.Shown);
         if (shown > 0) {
-            EXPECT_EQ(m.ShownClassification->GetItem(1), c.First);
+            EXPECT_EQ(m.Board.ShownClassification->GetItem(1), c.First);
         }
     }
 }
@@ -182,11 +183,11 @@ TEST(LiveEvent, FilterOfTheTimingProgram) {
     LiveBoard board(race);
     board.Load();
     TMediator& m = board.M();
-    EXPECT_EQ(m.FilterName, u"Premiers");
+    EXPECT_EQ(m.Board.FilterName, u"Premiers");
     // Heat 2 finishers among bibs 1 to 10: 5 and 10.
-    ASSERT_EQ(m.ShownClassification->GetCount(), 2);
-    EXPECT_EQ(m.ShownClassification->GetItem(1), 5);
-    EXPECT_EQ(m.ShownClassification->GetItem(2), 10);
+    ASSERT_EQ(m.Board.ShownClassification->GetCount(), 2);
+    EXPECT_EQ(m.Board.ShownClassification->GetItem(1), 5);
+    EXPECT_EQ(m.Board.ShownClassification->GetItem(2), 10);
 }
 
 TEST(LiveEvent, TheFirstOfTheWidestZonesWins) {
@@ -200,7 +201,7 @@ TEST(LiveEvent, TheFirstOfTheWidestZonesWins) {
     race.TimingParameters.Set("LUMENO_ZONE_WIDTH2", 300);
     LiveBoard board(race);
     board.Load();
-    EXPECT_EQ(board.M().WidestZoneCode, 10);
+    EXPECT_EQ(board.M().Board.WidestZoneCode, 10);
 }
 
 // The F5 dialog as the mediator sees it, answering what the test set.
@@ -237,31 +238,31 @@ TEST(LiveEvent, OperatorChoiceThroughTheRankingDialog) {
     ASSERT_NE(dialog, nullptr);
     board.Load();
     TMediator& m = board.M();
-    ASSERT_EQ(m.CurrentChoice, 2);
-    const WideString eventRanked = m.GetTextDataSourceValue(119);
-    m.CurrentPage = 3;
+    ASSERT_EQ(m.GetCurrentChoice(), 2);
+    const WideString eventRanked = GetTextDataSourceValue(m.Board, 119);
+    m.Board.CurrentPage = 3;
     dialog->CodeOnShow = 3; // intermediate 1
     m.ShowRankingParametersDialog();
     EXPECT_EQ(dialog->Shown, 1);
-    EXPECT_EQ(dialog->Table, m.CompetitorTable);
+    EXPECT_EQ(dialog->Table, m.Board.CompetitorTable);
     const std::map<int, WideString> offered = {
         {0, u"= Alvestro"}, {1, u"Manche"}, {2, u"Epreuve"}, {3, u"Inter 1"}, {4, u"Inter 2"}};
     EXPECT_EQ(dialog->Choices, offered);
     EXPECT_EQ(dialog->Caption, u"Classement (F5)");
-    EXPECT_EQ(m.CurrentChoice, 3);
-    EXPECT_EQ(m.CurrentPage, 1);
+    EXPECT_EQ(m.GetCurrentChoice(), 3);
+    EXPECT_EQ(m.Board.CurrentPage, 1);
     // The texts that name the classification shown follow the choice as the
     // sources give them: the count of the ranked is the intermediate's; the
     // ranking's label stays "Classement" and the time column's title "Temps"
     // (an intermediate ranking ranks by time).
     EXPECT_EQ(eventRanked, u"20");
-    EXPECT_EQ(m.GetTextDataSourceValue(119), u"21"); // one more passed the intermediate
-    EXPECT_EQ(m.GetTextDataSourceValue(91), u"Classement");
-    EXPECT_EQ(GetGridColumnTitle(m, gkClassification, 102), u"Temps");
+    EXPECT_EQ(GetTextDataSourceValue(m.Board, 119), u"21"); // one more passed the intermediate
+    EXPECT_EQ(GetTextDataSourceValue(m.Board, 91), u"Classement");
+    EXPECT_EQ(GetGridColumnTitle(m.Board, gkClassification, 102), u"Temps");
     // The first entry hands the choice back to the timing program.
     dialog->CodeOnShow = 0;
     m.ShowRankingParametersDialog();
-    EXPECT_EQ(m.CurrentChoice, 2);
+    EXPECT_EQ(m.GetCurrentChoice(), 2);
 }
 
 TEST(LiveEvent, LockedEventFileDoesNotStopTheTickNorTheFeed) {
@@ -272,14 +273,14 @@ TEST(LiveEvent, LockedEventFileDoesNotStopTheTickNorTheFeed) {
     board.M().SetEventDirectoryAndServer(board.LiveDirectory(), "");
     for (int i = 0; i < 5; ++i)
         board.Tick(TMediator::kDbCheckPeriod + 1);
-    EXPECT_FALSE(board.M().EventLoaded);
+    EXPECT_FALSE(board.M().Board.EventLoaded);
     // Lines that need no event are still taken.
     AnsiString line = "S;3;8\n";
     bool stop = false;
     board.M().ParseFeedLine(line, stop);
-    EXPECT_EQ(board.M().AtStartList.Count(), 2);
+    EXPECT_EQ(board.M().Board.AtStartList.Count(), 2);
     ASSERT_EQ(locker.Exec("COMMIT"), 0);
-    EXPECT_GE(board.TickUntil([&] { return board.M().EventLoaded; }, 25000), 0);
+    EXPECT_GE(board.TickUntil([&] { return board.M().Board.EventLoaded; }, 25000), 0);
 }
 
 // The event file locked from the start: every tick's failure is traced and
@@ -293,16 +294,16 @@ TEST(LiveEvent, LockedEventFileStillReadsTheFeedAndOnlyTraces) {
     testsupport::TraceCapture traces;
     testsupport::LoopbackPeer peer;
     board.Connect(peer);
-    EXPECT_FALSE(board.M().EventLoaded);
+    EXPECT_FALSE(board.M().Board.EventLoaded);
     board.Tick(TMediator::kDbCheckPeriod + 1); // a check that fails again
     board.Send(peer, "S;3;8\n");
     board.Tick();
-    EXPECT_FALSE(board.M().EventLoaded);
-    EXPECT_EQ(board.M().AtStartList.Count(), 2);
+    EXPECT_FALSE(board.M().Board.EventLoaded);
+    EXPECT_EQ(board.M().Board.AtStartList.Count(), 2);
     EXPECT_FALSE(traces.Texts().empty());
     EXPECT_TRUE(shown.Texts().empty());
     ASSERT_EQ(locker.Exec("COMMIT"), 0);
-    EXPECT_GE(board.TickUntil([&] { return board.M().EventLoaded; }, 25000), 0);
+    EXPECT_GE(board.TickUntil([&] { return board.M().Board.EventLoaded; }, 25000), 0);
 }
 
 // A competitor the timing program changes shows once the poll's reload has
@@ -311,12 +312,12 @@ TEST(LiveEvent, LockedEventFileStillReadsTheFeedAndOnlyTraces) {
 TEST(LiveEvent, ACompetitorChangeShowsAfterTheReloadSpreadOverTicks) {
     LiveBoard board;
     board.Load();
-    TKVDbCompetitors& table = *board.M().CompetitorTable;
+    TKVDbCompetitors& table = *board.M().Board.CompetitorTable;
     const int rows = table.GetCount();
     ASSERT_GT(rows, 20);
     const int share = 10;
     table.SetReloadShare(share, 1000);
-    const int bib = board.M().ShownClassification->GetItem(1);
+    const int bib = board.M().Board.ShownClassification->GetItem(1);
     const int idx = table.GetIdxFromNum(bib);
     const int field = table.GetLastNameField();
     const WideString before = table.GetValue(idx, field);
@@ -325,19 +326,19 @@ TEST(LiveEvent, ACompetitorChangeShowsAfterTheReloadSpreadOverTicks) {
                               " = 'Renamed' WHERE C_IDX = " + std::to_string(idx));
     ASSERT_GE(board.TickUntil([&] { return table.IsCacheReloading(); }, TMediator::kReloadPeriod),
               0);
-    const int generation = board.M().Generation;
+    const int generation = board.M().Board.Generation;
     // The poll's tick read the first share; the last step finds the end.
     const int steps = rows / share + 1;
     for (int step = 2; step < steps; ++step) {
         board.Tick();
         EXPECT_EQ(table.GetReloadRowsRead(), share);
         EXPECT_EQ(table.GetValue(idx, field), before);
-        EXPECT_EQ(board.M().Generation, generation);
+        EXPECT_EQ(board.M().Board.Generation, generation);
     }
     board.Tick();
     EXPECT_FALSE(table.IsCacheReloading());
     EXPECT_EQ(table.GetValue(idx, field), u"Renamed");
-    EXPECT_EQ(board.M().Generation, generation + 1);
+    EXPECT_EQ(board.M().Board.Generation, generation + 1);
 }
 
 } // namespace

@@ -49,18 +49,18 @@ std::string DumpGrids(TMainForm& board, TMediator& m) {
         auto* grid = dynamic_cast<TDisplayGrid*>(modules.Get(i));
         if (!grid) continue;
         dump += WideToUtf8(grid->GetDescription()) + "\n";
-        const int columns = m.GetZoneCount();
+        const int columns = m.Board.GetZoneCount();
         for (int column = 1; column <= columns; ++column)
             dump += (column > 1 ? " | " : "") +
-                    WideToUtf8(GetGridColumnTitleText(m, grid->GridType, column));
+                    WideToUtf8(GetGridColumnTitleText(m.Board, grid->GridType, column));
         dump += "\n";
         for (int row = 1; row < grid->GetGrid().RowCount(); ++row) {
             TRecordingCanvas canvas(FixedTextMetric(6, 10));
             for (int column = 1; column <= columns; ++column)
-                dump +=
-                    (column > 1 ? " | " : "") +
-                    WideToUtf8(PaintGridCell(m, grid->GridType,
-                                             m.GetZoneCode(grid->GridType, column), row, &canvas));
+                dump += (column > 1 ? " | " : "") +
+                        WideToUtf8(PaintGridCell(m.Board, grid->GridType,
+                                                 m.Board.GetZoneCode(grid->GridType, column), row,
+                                                 &canvas));
             dump += "\n";
         }
     }
@@ -103,7 +103,9 @@ protected:
         GetMediatorInstance()->SetFeedPort(Peer.Port());
     }
 
-    TSocketState FeedState() { return Mediator().FeedSocket.Engine()->Socket()->State(); }
+    TSocketState FeedState() {
+        return Mediator().GetFeedLink().Socket().Engine()->Socket()->State();
+    }
     void Tick() {
         Clock.Advance(100);
         Form->TimerTimer(nullptr);
@@ -112,7 +114,7 @@ protected:
     // stayed the same for a second. The race clock starts at the connection.
     void LoadEventAndConnect() {
         Tick();
-        ASSERT_TRUE(Mediator().EventLoaded);
+        ASSERT_TRUE(Mediator().Board.EventLoaded);
         for (int i = 0; i < 11; ++i)
             Tick();
         Peer.Accept();
@@ -129,12 +131,12 @@ protected:
             bytes += RenderLine(Script[Next].Text, ConnectedAt + Due);
         }
         if (bytes.empty()) return;
-        const size_t before = Mediator().FeedSocket.Engine()->QueuedBytes();
+        const size_t before = Mediator().GetFeedLink().Socket().Engine()->QueuedBytes();
         Peer.Send(bytes);
         ASSERT_TRUE(net::PumpUntil(
             [&] {
-                return Peer.Idle() &&
-                       Mediator().FeedSocket.Engine()->QueuedBytes() >= before + bytes.size();
+                return Peer.Idle() && Mediator().GetFeedLink().Socket().Engine()->QueuedBytes() >=
+                                          before + bytes.size();
             },
             5000));
     }
@@ -218,11 +220,11 @@ TEST_F(LiveMainWindow, OnlyTheServerSetConnectsOnceTheEventIsOpen) {
     Form->Timer->SetEnabled(false);
     EXPECT_EQ(FeedState(), wsClosed);
     Tick();
-    ASSERT_TRUE(Mediator().EventLoaded);
+    ASSERT_TRUE(Mediator().Board.EventLoaded);
     ASSERT_TRUE(TickUntil([&] { return FeedState() != wsClosed; }, 2000));
     Peer.Accept();
     EXPECT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
-    EXPECT_EQ(Mediator().FeedConnections, 1u);
+    EXPECT_EQ(Mediator().GetFeedLink().GetConnections(), 1u);
 }
 
 } // namespace
@@ -279,7 +281,7 @@ TEST_F(LiveParallelWindow, FollowsTheBigFinalsSecondRun) {
     Open();
     Form->Timer->SetEnabled(false);
     ASSERT_NO_FATAL_FAILURE(LoadEventAndConnect());
-    ASSERT_TRUE(Mediator().IsParallel);
+    ASSERT_TRUE(Mediator().Board.IsParallel);
     std::vector<std::unique_ptr<TBitmap>> grabs;
     for (const auto& [at, file] : {std::pair<int64_t, const char*>{1000, "parallel_board_1s.txt"},
                                    {60000, "parallel_board_60s.txt"}}) {

@@ -156,9 +156,9 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
     testsupport::LiveBoard board;
     board.Load();
     TMediator& m = board.M();
-    ASSERT_EQ(m.CurrentChoice, 2);
-    m.CurrentPage = 3;
-    const int generation = m.Generation;
+    ASSERT_EQ(m.GetCurrentChoice(), 2);
+    m.Board.CurrentPage = 3;
+    const int generation = m.Board.Generation;
     testsupport::ModalScript script;
     std::vector<WideString> offered;
     WideString caption;
@@ -173,21 +173,21 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
     EXPECT_EQ(offered, (std::vector<WideString>{u"= Alvestro", u"Manche", u"Epreuve", u"Inter 1",
                                                 u"Inter 2"}));
     EXPECT_EQ(caption, u"Classement (F5)");
-    EXPECT_EQ(m.CurrentChoice, 3);
-    EXPECT_EQ(m.CurrentPage, 1);
-    EXPECT_GT(m.Generation, generation);
+    EXPECT_EQ(m.GetCurrentChoice(), 3);
+    EXPECT_EQ(m.Board.CurrentPage, 1);
+    EXPECT_GT(m.Board.Generation, generation);
     // The next opening shows the choice kept; OK without a change still rebuilds.
     int shownCode = -1;
     script.Form([&](TForm& form) {
         shownCode = dynamic_cast<TDialogRankingParameters&>(form).GetClassification();
         testsupport::ClickOk(form);
     });
-    m.CurrentPage = 2;
-    const int before = m.Generation;
+    m.Board.CurrentPage = 2;
+    const int before = m.Board.Generation;
     m.ShowRankingParametersDialog();
     EXPECT_EQ(shownCode, 3);
-    EXPECT_EQ(m.CurrentPage, 1);
-    EXPECT_GT(m.Generation, before);
+    EXPECT_EQ(m.Board.CurrentPage, 1);
+    EXPECT_GT(m.Board.Generation, before);
 }
 
 // F5 with the library's filter dialog: a filter on one category counts
@@ -221,7 +221,7 @@ TEST(RankingParametersDialog, AFilterOnOneCategoryThroughTheFilterDialog) {
     });
     m.ShowRankingParametersDialog();
     EXPECT_EQ(counted, rtl::Utf8ToUtf16("Sélection : " + count + "/" + total));
-    const TKVClassification& shown = *m.ShownClassification;
+    const TKVClassification& shown = *m.Board.ShownClassification;
     ASSERT_TRUE(shown.IsFilterActive());
     ASSERT_GT(shown.GetCount(), 0);
     for (int place = 1; place <= shown.GetCount(); ++place) {
@@ -231,7 +231,7 @@ TEST(RankingParametersDialog, AFilterOnOneCategoryThroughTheFilterDialog) {
             category)
             << bib;
     }
-    EXPECT_EQ(m.FilterName, u"Catégorie : " + rtl::Utf8ToUtf16(category));
+    EXPECT_EQ(m.Board.FilterName, u"Catégorie : " + rtl::Utf8ToUtf16(category));
 }
 
 } // namespace

@@ -21,14 +21,14 @@ protected:
         Start.WriteRace(race);
         Mediator = std::make_unique<TMediator>();
         Mediator->SetEventDirectoryAndServer(Start.Wide() + u"Events", "");
-        if (!Mediator->EventLoaded) Mediator->OpenOnlineEvent();
-        ASSERT_TRUE(Mediator->EventLoaded);
+        if (!Mediator->Board.EventLoaded) Mediator->OpenOnlineEvent();
+        ASSERT_TRUE(Mediator->Board.EventLoaded);
     }
     ~TextSourcesTest() override {
         if (Mediator) Mediator->ReleaseEventTables();
         ReleaseParametersInstance();
     }
-    WideString Value(int code) { return Mediator->GetTextDataSourceValue(code); }
+    WideString Value(int code) { return GetTextDataSourceValue(Mediator->Board, code); }
 
     testsupport::StartDirectory Start;
     std::unique_ptr<TMediator> Mediator;
@@ -88,7 +88,7 @@ TEST_P(ClassifiedByTheEventRanking, CountsTheRankingOfTheHeatsUsed) {
         race.Parameters.Set("FINAL_RANKING_USE_HEAT2", GetParam().UseHeat2);
     }
     Open(race);
-    ASSERT_EQ(Mediator->CurrentChoice, 2);
+    ASSERT_EQ(Mediator->GetCurrentChoice(), 2);
     EXPECT_EQ(Value(119), GetParam().Classified);
     EXPECT_EQ(Value(120), u"30");
 }
@@ -106,7 +106,7 @@ TEST_F(TextSourcesTest, TwoLineTitleAndAFilter) {
     EXPECT_EQ(Value(13), u"Coupe des Écrins");
     EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale");
     EXPECT_EQ(Value(15), u"");
-    Mediator->FilterName = u"Dames";
+    Mediator->Board.FilterName = u"Dames";
     EXPECT_EQ(Value(13), u"Coupe des Écrins [Dames]");
     EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale [Dames]");
     EXPECT_EQ(Value(15), u"");
@@ -114,13 +114,13 @@ TEST_F(TextSourcesTest, TwoLineTitleAndAFilter) {
 
 TEST_F(TextSourcesTest, RoundEventsShowTheRoundNameAndNoLabelsNorCounts) {
     Open();
-    Mediator->IsParallel = true;
+    Mediator->Board.IsParallel = true;
     EXPECT_EQ(Value(91), u"Manche 2");
     for (const int code : {95, 97, 101, 102, 103, 104, 109, 110, 111, 112, 113, 114, 119, 120})
         EXPECT_EQ(Value(code), u"") << code;
     EXPECT_EQ(Value(13), u"Coupe des Écrins - Slalom géant de l'Eychauda");
-    Mediator->IsParallel = false;
-    Mediator->IsSkicross = true;
+    Mediator->Board.IsParallel = false;
+    Mediator->Board.IsSkicross = true;
     EXPECT_EQ(Value(104), u"");
 }
 
@@ -143,7 +143,7 @@ TEST_F(TextSourcesTest, PcClockShowsTwoDigitHoursWithColons) {
 
 TEST(TextSourceNames, NineteenSourcesInCodeOrder) {
     std::map<int, WideString> names{{1, u"OLD"}, {7, u"KEPT"}};
-    TMediator::ListTextDataSources(names);
+    ListTextDataSourceNames(names);
     EXPECT_EQ(names.size(), 20u);
     EXPECT_EQ(names.begin()->second, u"LABEL : PC CLOCK");
     EXPECT_EQ(names.at(7), u"KEPT");

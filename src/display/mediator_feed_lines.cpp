@@ -27,49 +27,50 @@ void TMediator::ParseFeedLine(AnsiString& line, bool& stop) {
     const std::string_view type = fields.Text(1);
     const std::string_view whole(line);
     if (type == "I") {
-        if (!HeatTimeInfos) return;
+        if (!Board.HeatTimeInfos) return;
         const int bib = fields.Number(2);
         if (bib == 0) return;
-        ApplyInfos(*HeatTimeInfos, bib, fields, 3);
+        ApplyInfos(*Board.HeatTimeInfos, bib, fields, 3);
         UpdateRanked(bib);
     } else if (type == "T") {
         const int bib = fields.Number(2);
-        if (bib == 0 || !HeatTimeInfos) return;
-        HeatTimeInfos->SetStorageMode(2);
-        HeatTimeInfos->Insert(bib);
+        if (bib == 0 || !Board.HeatTimeInfos) return;
+        Board.HeatTimeInfos->SetStorageMode(2);
+        Board.HeatTimeInfos->Insert(bib);
         const int start = fields.Number(3);
-        if (start != 0) StartReferences[bib] = start;
-        HeatTimeInfos->SetInter(bib, 1, fields.Number(4));
-        HeatTimeInfos->SetTime(bib, fields.Number(5));
+        if (start != 0) Board.StartReferences[bib] = start;
+        Board.HeatTimeInfos->SetInter(bib, 1, fields.Number(4));
+        Board.HeatTimeInfos->SetTime(bib, fields.Number(5));
         UpdateRanked(bib);
         stop = true;
     } else if (whole.starts_with("START_I")) {
         StartHeat();
     } else if (type == "P") {
         const int run = fields.Number(2);
-        TKVDbCustomTimeInfos* target =
-            IsParallel ? ParallelRunInfos(run) : (run == 1 ? HeatTimeInfos.get() : nullptr);
+        TKVDbCustomTimeInfos* target = Board.IsParallel
+                                           ? ParallelRunInfos(run)
+                                           : (run == 1 ? Board.HeatTimeInfos.get() : nullptr);
         const int bib = fields.Number(3);
         if (!target || bib == 0) return;
         ApplyInfos(*target, bib, fields, 4);
         UpdateRanked(bib);
     } else if (whole.starts_with("START_P")) {
-        if (IsParallel)
+        if (Board.IsParallel)
             StartParallel();
         else
             StartHeat();
     } else if (type == "S") {
-        AtStartList.Clear();
+        Board.AtStartList.Clear();
         ForEachBib(fields, 2, 1, [this](int bib, int) {
-            AtStartList.Add(bib);
-            StartReferences[bib] = 0;
+            Board.AtStartList.Add(bib);
+            Board.StartReferences[bib] = 0;
         });
-        ++GridCounters[gkAtStart];
+        ++Board.GridCounters[gkAtStart];
     } else if (type == "R") {
         PendingRunningList.Clear();
         ForEachBib(fields, 2, 2, [&](int bib, int n) {
             PendingRunningList.Add(bib);
-            StartReferences[bib] = fields.Number(n + 1);
+            Board.StartReferences[bib] = fields.Number(n + 1);
         });
     } else if (type == "F") {
         PendingFinishedList.Clear();
@@ -78,8 +79,8 @@ void TMediator::ParseFeedLine(AnsiString& line, bool& stop) {
             FinishTimes[bib] = fields.Number(n + 1);
         });
     } else if (type == "SYNC") {
-        Synchro.SetActive(true);
-        Synchro.AddSampleMs(fields.Number(2));
+        Board.Synchro.SetActive(true);
+        Board.Synchro.AddSampleMs(fields.Number(2));
     }
 }
 
@@ -97,20 +98,20 @@ void TMediator::ApplyInfos(TKVDbCustomTimeInfos& infos, int bib, const TFeedFiel
 }
 
 void TMediator::UpdateRanked(int bib) {
-    if (HeatClassification) HeatClassification->Update(bib);
-    if (ShownClassification) ShownClassification->Update(bib);
-    ++GridCounters[gkClassification];
+    if (Board.HeatClassification) Board.HeatClassification->Update(bib);
+    if (Board.ShownClassification) Board.ShownClassification->Update(bib);
+    ++Board.GridCounters[gkClassification];
 }
 
 // A heat (re)starts: its time infos are forgotten and the rankings emptied;
 // the classification grids repaint at once.
 void TMediator::StartHeat() {
-    if (!HeatTimeInfos) return;
-    HeatTimeInfos->SetStorageMode(2);
-    HeatTimeInfos->DeleteAll();
-    if (HeatClassification) HeatClassification->Build();
-    if (ShownClassification) ShownClassification->Build();
-    ++GridCounters[gkClassification];
+    if (!Board.HeatTimeInfos) return;
+    Board.HeatTimeInfos->SetStorageMode(2);
+    Board.HeatTimeInfos->DeleteAll();
+    if (Board.HeatClassification) Board.HeatClassification->Build();
+    if (Board.ShownClassification) Board.ShownClassification->Build();
+    ++Board.GridCounters[gkClassification];
 }
 
 void TMediator::StartParallel() {
@@ -121,5 +122,5 @@ void TMediator::StartParallel() {
         infos->SetStorageMode(2);
         infos->DeleteAll();
     }
-    ++GridCounters[gkClassification];
+    ++Board.GridCounters[gkClassification];
 }
