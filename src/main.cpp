@@ -12,10 +12,13 @@
 #include "display/settings_dialog_hook.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/message_box.h"
 
 int main() {
     try {
         Application->Initialize();
+        // Message boxes, the folder chooser and the exception display.
+        ui::InstallDialogHandlers();
         // The data layer's questions are asked in the library's dialogs.
         TKVDialogPrompts dialogs;
         TScopedPrompts useDialogs(&dialogs);

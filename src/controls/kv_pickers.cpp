@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/rtl/utf.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 
 namespace {
 

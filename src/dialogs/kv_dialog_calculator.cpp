@@ -3,7 +3,7 @@
 #include "dialogs/component_names.h"
 #include "foundation/kv_time.h"
 #include "foundation/text_utils.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
 
 TKVDialogCalculator::TKVDialogCalculator(TComponent* owner) : TKVDialog(owner, false, false) {

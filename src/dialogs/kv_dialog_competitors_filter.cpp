@@ -20,7 +20,7 @@
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"

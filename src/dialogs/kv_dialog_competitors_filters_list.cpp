@@ -18,7 +18,7 @@
 #include "foundation/int_text.h"
 #include "foundation/number_text.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kv_message.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <utility>
 
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
 

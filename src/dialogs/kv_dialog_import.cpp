@@ -18,7 +18,7 @@
 #include "foundation/text_utils.h"
 #include "platform/rtl/trace.h"
 #include "platform/ui/application.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "platform/ui/controls/progress_bar.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"

@@ -4,7 +4,7 @@
 #include "controls/kv_edit.h"
 #include "dialogs/component_names.h"
 #include "foundation/text_utils.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "racedb/kvdb_parameters.h"
 
 TKVDialogImportInfo::TKVDialogImportInfo(TComponent* owner, TKVDbParameters* parameters)

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "dialogs/component_names.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
 #include "racedb/kv_parameters.h"
 

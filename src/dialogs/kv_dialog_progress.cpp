@@ -6,7 +6,7 @@
 #include "controls/kv_label_info.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "platform/ui/controls/progress_bar.h"
 
 TKVDialogProgress::TKVDialogProgress(TControl* caller, bool showNumber, bool /*closeBox*/)

@@ -17,7 +17,7 @@
 #include "foundation/system_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
 #include "racedb/kv_message.h"
 #include "racedb/kv_parameters.h"

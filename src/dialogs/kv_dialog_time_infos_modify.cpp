@@ -10,7 +10,7 @@
 #include "foundation/kv_time.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/trace.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"

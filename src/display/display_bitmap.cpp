@@ -9,7 +9,7 @@
 #include "foundation/picture_files.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/clock.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
 

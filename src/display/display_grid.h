@@ -12,7 +12,7 @@
 #include "foundation/smart_ptr.h"
 #include "platform/graphics/colors.h"
 #include "platform/graphics/geometry.h"
-#include "platform/ui/draw_grid.h"
+#include "platform/ui/controls/draw_grid.h"
 
 class TKVStringGrid;
 class TMediator;

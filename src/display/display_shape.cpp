@@ -2,7 +2,7 @@
 
 #include "display/shape_parameters_dialog.h"
 #include "display/text_sources.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
 

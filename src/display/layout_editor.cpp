@@ -23,7 +23,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
 #include "unicode/text/wide_paths.h"
 

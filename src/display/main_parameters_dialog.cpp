@@ -16,7 +16,7 @@
 #include "display/mediator.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "controls/kv_std_controls.h"
 #include "display/display_shape.h"
 #include "display/text_sources.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "platform/graphics/recording_canvas.h"
 #include "platform/graphics/surface.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controls/kv_grid_editors.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "platform/ui/input.h"
 
 namespace {

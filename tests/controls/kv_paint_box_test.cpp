@@ -5,7 +5,7 @@
 #include "controls/kv_menus.h"
 #include "controls/kv_paint_box.h"
 #include "platform/graphics/recording_canvas.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "platform/ui/input.h"
 
 namespace {

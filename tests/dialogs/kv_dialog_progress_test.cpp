@@ -6,7 +6,7 @@
 #include "dialog_grabs.h"
 #include "dialogs/kv_dialog_progress.h"
 #include "platform/ui/application.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "platform/ui/controls/progress_bar.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"

@@ -25,7 +25,7 @@
 #include "foundation/system_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/clock.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/application.h"
-#include "platform/ui/std_controls.h"
+#include "platform/ui/controls/std_controls.h"
 #include "support/modal_script.h"
 
 namespace {

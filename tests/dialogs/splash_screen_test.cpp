@@ -16,10 +16,10 @@
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/controls/image.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/web_address.h"
 #include "platform/ui/input.h"
-#include "platform/ui/web_address.h"
 #include "support/loopback_peer.h"
 #include "support/modal_script.h"
 

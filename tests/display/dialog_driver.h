@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/input.h"
-#include "platform/ui/std_controls.h"
 #include "support/choose_value.h"
 
 namespace testsupport {

@@ -12,7 +12,7 @@
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "png/png_object.h"
 #include "support/temp_dir.h"
 

@@ -19,7 +19,7 @@
 #include "foundation/scramblers.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "support/ini_bytes.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include "display/display_shape.h"
 #include "display/display_text.h"
 #include "display/module_factory.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 
 namespace {
 

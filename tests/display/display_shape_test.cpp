@@ -5,7 +5,7 @@
 #include "display/test_board.h"
 #include "display/text_sources.h"
 #include "platform/graphics/bitmap.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
 #include "support/ini_bytes.h"

@@ -25,7 +25,7 @@
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"
 #include "support/ini_bytes.h"

@@ -29,7 +29,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"

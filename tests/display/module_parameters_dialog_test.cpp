@@ -25,7 +25,7 @@
 #include "event/language_file.h"
 #include "foundation/text_utils.h"
 #include "module_keys.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "support/modal_script.h"
 #include "unicode/controls/uc_controls.h"
 

@@ -13,7 +13,7 @@
 #include "display/display_shape.h"
 #include "display/text_sources.h"
 #include "module_keys.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "display/display_text.h"
 #include "display/text_sources.h"
 #include "module_keys.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 #include "support/modal_script.h"
 #include "unicode/controls/uc_controls.h"
 

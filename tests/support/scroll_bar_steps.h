@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/controls/scroll_bar_parts.h"
 #include "platform/ui/input.h"
-#include "platform/ui/scroll_bar_parts.h"
 
 namespace testsupport {
 

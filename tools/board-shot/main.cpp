@@ -15,6 +15,7 @@
 #include "display/main_form.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/message_box.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/modal_hook.h"
@@ -76,6 +77,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(options.Out, error);
     Application->Initialize();
+    ui::InstallDialogHandlers();
     ui::TScopedModalHook closeModals([](TModalRequest& request) {
         if (request.Form) request.Form->SetModalResult(mrOk);
     });

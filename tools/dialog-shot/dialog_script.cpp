@@ -8,7 +8,7 @@
 #include "controls/kv_draw_grid.h"
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"

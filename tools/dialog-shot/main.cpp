@@ -26,6 +26,7 @@
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/message_box.h"
 #include "platform/ui/modal_hook.h"
 #include "racedb/kvdb_parameters.h"
 
@@ -153,6 +154,7 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::filesystem::create_directories(options.Out, error);
     Application->Initialize();
+    ui::InstallDialogHandlers();
     // As in the program: questions in the library's dialogs, the editors installed.
     TKVDialogPrompts dialogs;
     TScopedPrompts useDialogs(&dialogs);

@@ -4,8 +4,23 @@
 #include <utility>
 
 #include "platform/ui/action_links.h"
+#include "platform/ui/application.h"
 #include "platform/ui/control.h"
 #include "platform/ui/form.h"
+
+namespace {
+
+// Offers the action to the control and the controls inside it.
+bool OfferAction(TControl& control, TAction& action) {
+    if (!control.Visible()) return false;
+    if (control.ExecuteAction(action)) return true;
+    if (const auto* parent = dynamic_cast<TWinControl*>(&control))
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (OfferAction(*parent->Controls(i), action)) return true;
+    return false;
+}
+
+} // namespace
 
 TAction::TAction(TComponent* owner) : TComponent(owner) {
     if (auto* list = dynamic_cast<TActionList*>(owner)) SetActionList(list);
@@ -134,5 +149,12 @@ bool TActionList::IsShortCut(TShortCut shortCut) {
     if (shortCut == 0) return false;
     for (TAction* action : std::vector<TAction*>(FActions))
         if (action->ShortCut() == shortCut && action->Enabled()) return action->Execute();
+    return false;
+}
+
+bool THintAction::Execute() {
+    if (TAction::Execute()) return true;
+    for (TForm* form : {Screen->ActiveForm(), Application->MainForm})
+        if (form && OfferAction(*form, *this)) return true;
     return false;
 }

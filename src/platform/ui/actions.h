@@ -6,6 +6,8 @@
 // value still equals the action's old one, so a client changed by hand
 // keeps what it was given. An action that goes leaves its clients as they
 // are, without it.
+// THintAction: the application's hint that no OnHint takes, offered to
+// the controls (a status bar with AutoHint shows it).
 // TActionList: the actions of a form; a key pressed in the form reaches the
 // first enabled action of its lists with that shortcut.
 #include <functional>
@@ -89,6 +91,15 @@ private:
     bool FChecked = false;
     bool FVisible = true;
     int FImageIndex = -1;
+};
+
+// Looks for a control that shows its hint (a status bar with AutoHint):
+// the active form's controls first, then the main form's.
+class THintAction : public TAction {
+public:
+    using TAction::TAction;
+    WideString ClassName() const override { return u"THintAction"; }
+    bool Execute() override;
 };
 
 class TActionList : public TComponent {

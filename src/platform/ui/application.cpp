@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
@@ -17,9 +18,7 @@
 #include "platform/ui/actions.h"
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
-#include "platform/ui/message_box.h"
 #include "platform/ui/qt_view.h"
-#include "platform/ui/std_controls.h"
 
 // Qt's switch of its own accelerators ("&" in a button's text making a
 // shortcut), exported by its GUI library; its headers declare it for the
@@ -215,11 +214,12 @@ void FollowHints(QWidget* widget, QEvent* event) {
 }
 
 // The combo box whose open list a widget lies in (the list's window is a
-// popup child of the combo box's view); null for any other widget.
+// popup child of the combo box's view, a control of ours); null for any
+// other widget.
 QComboBox* ComboOfList(QWidget* widget) {
     QWidget* window = widget->window();
     auto* combo = qobject_cast<QComboBox*>(window->parentWidget());
-    return combo && dynamic_cast<TComboBox*>(ControlOfWidget(combo)) ? combo : nullptr;
+    return combo && ControlOfWidget(combo) ? combo : nullptr;
 }
 
 // A key pressed while a combo box's list is open: the list keeps the keys
@@ -309,15 +309,15 @@ bool ControlTakesDialogKey(const TForm& form, uint16_t key) {
     return control && control->WantsDialogKey(key);
 }
 
-TButton* FindDialogButton(TWinControl& parent, bool isDefault) {
+// The visible, enabled control that Return or Esc clicks as the form's
+// default or cancel button.
+TControl* FindDialogButton(TWinControl& parent, uint16_t key) {
     for (int i = 0; i < parent.ControlCount(); ++i) {
         TControl* control = parent.Controls(i);
-        if (auto* button = dynamic_cast<TButton*>(control);
-            button && button->Visible() && button->Enabled() &&
-            (isDefault ? button->Default : button->Cancel))
-            return button;
+        if (control->Visible() && control->Enabled() && control->ClickedByDialogKey(key, false))
+            return control;
         if (auto* windowed = dynamic_cast<TWinControl*>(control))
-            if (TButton* found = FindDialogButton(*windowed, isDefault)) return found;
+            if (TControl* found = FindDialogButton(*windowed, key)) return found;
     }
     return nullptr;
 }
@@ -325,11 +325,18 @@ TButton* FindDialogButton(TWinControl& parent, bool isDefault) {
 // The button that Return or Esc clicks: for Return the focused button, else
 // the form's default one; for Esc its cancel button. None for a key that a
 // list took.
-TButton* DialogButton(TForm& form, uint16_t key) {
+TControl* DialogButton(TForm& form, uint16_t key) {
     if (keyTakenByList) return nullptr;
-    if (auto* button = dynamic_cast<TButton*>(form.ActiveControl()); button && key == VK_RETURN)
-        return button;
-    return FindDialogButton(form, key == VK_RETURN);
+    if (TWinControl* focused = form.ActiveControl();
+        focused && focused->ClickedByDialogKey(key, true))
+        return focused;
+    return FindDialogButton(form, key);
+}
+
+// The exception display's box (ui::SetErrorBoxHandler).
+TErrorBoxHandler& ErrorBox() {
+    static TErrorBoxHandler handler;
+    return handler;
 }
 
 TApplication theApplication;
@@ -362,10 +369,7 @@ void EnsureWidgetApplication() {
 TApplication::TApplication() : TComponent(nullptr) {}
 TApplication::~TApplication() = default;
 
-void TApplication::Initialize() {
-    EnsureWidgetApplication();
-    ui::InstallDialogHandlers();
-}
+void TApplication::Initialize() { EnsureWidgetApplication(); }
 
 void TApplication::Run() {
     EnsureWidgetApplication();
@@ -391,8 +395,7 @@ void TApplication::ShowException(const std::exception& error) {
     const WideString text = own ? own->Message() : rtl::Utf8ToUtf16(error.what());
     const AnsiString line = rtl::Utf16ToUtf8(text) + '\n';
     std::fputs(line.c_str(), stderr);
-    if (QCoreApplication::instance())
-        ui::MessageBox(text, Title, TMsgDlgType::mtError, TMsgButtons::mbOK);
+    if (QCoreApplication::instance() && ErrorBox()) ErrorBox()(text, Title);
 }
 
 void TApplication::HandleException(TObject* sender, const std::exception& error) {
@@ -436,7 +439,7 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     // stays with a memo that has the keys: it makes a new line there).
     if ((key == VK_RETURN || key == VK_ESCAPE) && ControlTakesDialogKey(*form, key)) return false;
     if ((key == VK_RETURN || key == VK_ESCAPE) && shift == TShiftState{})
-        if (TButton* button = DialogButton(*form, key)) {
+        if (TControl* button = DialogButton(*form, key)) {
             button->Click();
             return true;
         }
@@ -491,6 +494,10 @@ void TApplication::Idle() {
 }
 
 namespace ui {
+
+TErrorBoxHandler SetErrorBoxHandler(TErrorBoxHandler handler) {
+    return std::exchange(ErrorBox(), std::move(handler));
+}
 
 void ScheduleIdle() {
     static bool pending = false;

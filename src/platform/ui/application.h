@@ -28,6 +28,8 @@ using TExceptionEvent = std::function<void(TObject* sender, const std::exception
 using TShowHintEvent = std::function<void(WideString& hintStr, bool& canShow, THintInfo& info)>;
 // done: nothing more to do until the next input.
 using TIdleEvent = std::function<void(TObject* sender, bool& done)>;
+// Shows an exception's text in a modal box under the caption.
+using TErrorBoxHandler = std::function<void(const WideString& text, const WideString& caption)>;
 
 class TApplication : public TComponent {
 public:
@@ -87,7 +89,8 @@ public:
     TIdleEvent OnIdle;
 
     // What a handler let escape into the event loop: OnException, or the
-    // exception display (a message box, and a line on stderr).
+    // exception display (a line on stderr, then the error box when one is
+    // installed: ui::SetErrorBoxHandler).
     void HandleException(TObject* sender, const std::exception& error);
     void ShowException(const std::exception& error);
     // The whole key path for a key pressed with the focus in that form;
@@ -149,6 +152,10 @@ extern TScreen* Screen;
 
 namespace ui {
 
+// Installs the exception display's modal box (an empty one removes it);
+// returns the previous one. The controls library's message boxes install
+// theirs (ui::InstallDialogHandlers, controls/message_box.h).
+TErrorBoxHandler SetErrorBoxHandler(TErrorBoxHandler handler);
 // Runs a handler called from the event loop; what it throws goes to
 // Application->HandleException instead of crossing Qt.
 void Guarded(TObject* sender, const std::function<void()>& handler);

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/ui/actions.h"
 #include "platform/ui/application.h"
-#include "platform/ui/std_actions.h"
 
 namespace {
 

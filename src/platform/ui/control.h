@@ -143,6 +143,10 @@ public:
     // when this control took it. None here; windowed controls offer it to
     // their children in list order.
     virtual bool DialogChar(char16_t key);
+    // Whether Return or Esc (key) clicks this control: focused, Return
+    // clicks a push button; anywhere in its form, Return clicks the default
+    // button and Esc the cancel one. None here (TButton says which).
+    virtual bool ClickedByDialogKey(uint16_t /*key*/, bool /*focused*/) const { return false; }
     // An action looking for a target that handles it (the hint action looks
     // for a status bar): true when this control took it. None here.
     virtual bool ExecuteAction(TAction&) { return false; }
@@ -288,7 +292,7 @@ public:
     virtual void DoEnter();
     virtual void DoExit();
 
-    // The view; only this folder's sources know its type.
+    // The view; only the window layer's sources know its type.
     TWidgetHolder& Widget() { return *FWidget; }
     // Makes the view anew (a new Qt widget of its kind) with everything the
     // control holds: place, visibility, enabled state, texts, items, its

@@ -1,5 +1,6 @@
 #pragma once
-// The Qt side of windowed controls; included by this folder's sources only.
+// The Qt side of windowed controls; included by the sources of this folder
+// and of controls/ only.
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "unicode/controls/uc_actions.h"
 
-#include "platform/ui/std_controls.h"
+#include "platform/ui/controls/std_controls.h"
 #include "unicode/controls/uc_control_text.h"
 
 namespace {

@@ -7,7 +7,7 @@
 //
 // IsWideCharAccel: the accelerator test of every wide control with a caption.
 #include "platform/ui/application.h"
-#include "platform/ui/graphic_controls.h"
+#include "platform/ui/controls/graphic_controls.h"
 
 class TUcAppIdleEventControl;
 

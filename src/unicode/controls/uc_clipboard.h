@@ -2,7 +2,7 @@
 // Wide text on the clipboard. The clipboard carries one text type, UTF-8,
 // on X11 and Wayland alike, so every reader gets the whole text and there is
 // no 8-bit copy beside it to keep in step.
-#include "platform/ui/clipboard.h"
+#include "platform/ui/controls/clipboard.h"
 
 class TUcClipboard : public TClipboard {
 public:

@@ -9,7 +9,7 @@
 // case unless GetAutoComplete_PreserveDataEntryCase says no, and the rest
 // is selected. A choice made by the search or the completion fires Click,
 // then OnSelect (OnChange without it), only when the choice changed.
-#include "platform/ui/std_controls.h"
+#include "platform/ui/controls/std_controls.h"
 #include "unicode/controls/uc_item_strings.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_wide_control.h"

@@ -7,8 +7,8 @@
 #include "platform/ui/controls/date_controls.h"
 #include "platform/ui/controls/page_scroller.h"
 #include "platform/ui/controls/progress_bar.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/controls/track_bar.h"
-#include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_wide_control.h"
 
 class TUcTrackBar : public TUcWideControl<TTrackBar> {

@@ -1,8 +1,8 @@
 #include "unicode/controls/uc_control_text.h"
 
 #include "platform/ui/action_links.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/hints.h"
-#include "platform/ui/std_controls.h"
 
 WideString UcControl_GetText(const TControl& control) {
     if (const auto* edit = dynamic_cast<const TEdit*>(&control)) return edit->Text();

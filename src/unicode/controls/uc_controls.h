@@ -2,14 +2,14 @@
 // The wide controls: the platform's controls already keep wide texts, so
 // these first cuts are the platform classes under the names the forms use,
 // with the wide action wiring (TUcWideControl).
+#include "platform/ui/controls/draw_grid.h"
+#include "platform/ui/controls/graphic_controls.h"
+#include "platform/ui/controls/memo.h"
+#include "platform/ui/controls/radio_button.h"
 #include "platform/ui/controls/scroll_bar.h"
 #include "platform/ui/controls/static_text.h"
-#include "platform/ui/draw_grid.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
-#include "platform/ui/graphic_controls.h"
-#include "platform/ui/memo.h"
-#include "platform/ui/radio_button.h"
-#include "platform/ui/std_controls.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_application.h"
 #include "unicode/controls/uc_combo_box.h"

@@ -7,10 +7,10 @@
 // uc_radio_group.h.
 #include "platform/ui/controls/bevels.h"
 #include "platform/ui/controls/control_bar.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/controls/image.h"
 #include "platform/ui/controls/panel.h"
 #include "platform/ui/controls/splitter.h"
-#include "platform/ui/graphic_controls.h"
 #include "unicode/controls/uc_picture.h"
 #include "unicode/controls/uc_wide_control.h"
 

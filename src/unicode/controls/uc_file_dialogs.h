@@ -1,7 +1,7 @@
 #pragma once
 // The open and save dialogs with wide names, filters, titles and folders,
 // and the chosen files in a wide list.
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 #include "unicode/text/uc_string_list.h"
 
 class TUcOpenDialog : public TOpenDialog {

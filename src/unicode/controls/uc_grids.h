@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/ui/draw_grid.h"
-#include "platform/ui/inplace_edit.h"
+#include "platform/ui/controls/draw_grid.h"
+#include "platform/ui/controls/inplace_edit.h"
 #include "unicode/controls/uc_wide_control.h"
 #include "unicode/text/uc_string_list.h"
 

@@ -19,8 +19,8 @@
 
 #include "platform/ui/control.h"
 #include "platform/ui/controls/list_selection.h"
+#include "platform/ui/controls/scroll_bar_parts.h"
 #include "platform/ui/menus.h"
-#include "platform/ui/scroll_bar_parts.h"
 #include "unicode/controls/uc_item_strings.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_wide_control.h"

@@ -1,6 +1,6 @@
 #include "unicode/controls/uc_list_control.h"
 
-#include "platform/ui/std_controls.h"
+#include "platform/ui/controls/std_controls.h"
 
 void WideListControl_AddItem(TControl& listControl, const WideString& item, TObject* object) {
     if (auto* wide = dynamic_cast<IWideCustomListControl*>(&listControl))

@@ -40,8 +40,8 @@
 #include <vector>
 
 #include "platform/ui/control.h"
+#include "platform/ui/controls/scroll_bar_parts.h"
 #include "platform/ui/menus.h"
-#include "platform/ui/scroll_bar_parts.h"
 #include "unicode/controls/uc_item_drag.h"
 #include "unicode/controls/uc_list_control.h"
 #include "unicode/controls/uc_list_items.h"

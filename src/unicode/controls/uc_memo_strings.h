@@ -3,7 +3,7 @@
 // text (CR LF between lines). The memo's own lines count a last empty line
 // after a final CR LF; the list does not (Text "a\r\n" is one item), so
 // adding to the list continues the text.
-#include "platform/ui/memo.h"
+#include "platform/ui/controls/memo.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_text_utils.h"
 

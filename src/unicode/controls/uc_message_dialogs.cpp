@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/ui/application.h"
-#include "platform/ui/control_builders.h"
+#include "platform/ui/controls/control_builders.h"
 #include "unicode/controls/uc_canvas_text.h"
 #include "unicode/controls/uc_clipboard.h"
 #include "unicode/controls/uc_file_dialogs.h"

@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <set>
 
-#include "platform/ui/message_box.h"
+#include "platform/ui/controls/message_box.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/text/wide_format.h"
 

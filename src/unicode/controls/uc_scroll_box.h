@@ -4,7 +4,7 @@
 // that keeps resizing it from nesting without end.
 #include <cstdint>
 
-#include "platform/ui/scroll_box.h"
+#include "platform/ui/controls/scroll_box.h"
 #include "unicode/controls/uc_controls.h"
 
 class TUcScrollBox : public TUcWideControl<TScrollBox> {

@@ -10,7 +10,7 @@
 // nothing is selected.
 #include <utility>
 
-#include "platform/ui/std_actions.h"
+#include "platform/ui/controls/std_actions.h"
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_file_dialogs.h"
 

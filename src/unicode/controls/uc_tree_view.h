@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/ui/control.h"
-#include "platform/ui/scroll_bar_parts.h"
+#include "platform/ui/controls/scroll_bar_parts.h"
 #include "unicode/controls/uc_item_drag.h"
 #include "unicode/controls/uc_text_tip.h"
 #include "unicode/controls/uc_tree_nodes.h"

@@ -7,9 +7,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/action_links.h"
 #include "platform/ui/actions.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
-#include "platform/ui/std_controls.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/input.h"
-#include "platform/ui/std_controls.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/application.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/grab.h"
-#include "platform/ui/graphic_controls.h"
 #include "platform/ui/timer.h"
 #include "support/modal_script.h"
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/ui/accelerators.h"
+#include "platform/ui/controls/graphic_controls.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
-#include "platform/ui/graphic_controls.h"
 #include "platform/ui/input.h"
-#include "platform/ui/std_controls.h"
 
 namespace {
 

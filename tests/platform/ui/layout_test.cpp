@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/controls/graphic_controls.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
-#include "platform/ui/graphic_controls.h"
-#include "platform/ui/std_controls.h"
 
 namespace {
 

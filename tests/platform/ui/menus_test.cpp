@@ -12,13 +12,13 @@
 #include "platform/graphics/recording_canvas.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/graphic_controls.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
-#include "platform/ui/graphic_controls.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu_bar.h"
 #include "platform/ui/menu_window.h"
 #include "platform/ui/menus.h"
-#include "platform/ui/std_controls.h"
 #include "support/modal_script.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/form.h"
-#include "platform/ui/graphic_controls.h"
 #include "platform/ui/input.h"
 
 namespace {

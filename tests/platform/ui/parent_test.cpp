@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/graphics/graphics_errors.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
-#include "platform/ui/std_controls.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <filesystem>
 
 #include "platform/ui/application.h"
-#include "platform/ui/dialogs.h"
+#include "platform/ui/controls/dialogs.h"
 #include "platform/ui/modal_hook.h"
 #include "support/temp_dir.h"
 

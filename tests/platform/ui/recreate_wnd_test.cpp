@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
-#include "platform/ui/std_controls.h"
 
 namespace {
 

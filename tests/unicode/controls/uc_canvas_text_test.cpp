@@ -5,8 +5,8 @@
 #include "platform/graphics/painter_canvas.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/ui/application.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/grab.h"
-#include "platform/ui/graphic_controls.h"
 #include "unicode/controls/uc_canvas_text.h"
 #include "unicode/controls/uc_controls.h"
 

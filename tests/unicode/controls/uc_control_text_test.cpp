@@ -2,7 +2,7 @@
 
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
-#include "platform/ui/std_controls.h"
+#include "platform/ui/controls/std_controls.h"
 #include "unicode/controls/uc_control_text.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_list_control.h"

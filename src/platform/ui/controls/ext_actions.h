@@ -23,8 +23,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/controls/list_selection.h"
 #include "platform/ui/controls/rich_edit.h"
+#include "platform/ui/controls/std_actions.h"
 #include "platform/ui/controls/tab_control.h"
-#include "platform/ui/std_actions.h"
 
 class TControl;
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "platform/graphics/bitmap.h"
-#include "platform/ui/text_search.h"
+#include "platform/ui/controls/text_search.h"
 
 namespace {
 

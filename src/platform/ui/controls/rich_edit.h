@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "platform/graphics/font.h"
+#include "platform/ui/controls/memo.h"
 #include "platform/ui/controls/rich_text_format.h"
-#include "platform/ui/memo.h"
 
 class TRichEdit;
 

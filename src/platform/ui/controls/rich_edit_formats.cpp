@@ -8,8 +8,8 @@
 
 #include <memory>
 
+#include "platform/ui/controls/qt_printer.h"
 #include "platform/ui/controls/rich_edit.h"
-#include "platform/ui/qt_printer.h"
 #include "platform/ui/qt_view.h"
 
 namespace {

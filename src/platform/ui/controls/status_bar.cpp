@@ -4,7 +4,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
-#include "platform/ui/std_actions.h"
+#include "platform/ui/controls/std_actions.h"
 
 namespace {
 

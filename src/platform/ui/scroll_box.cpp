@@ -1,6 +1,0 @@
-#include "platform/ui/scroll_box.h"
-
-void TScrollingWinControl::WMSize() {
-    TWinControl::BoundsChanged();
-    if (OnResize) OnResize(this);
-}
