@@ -183,7 +183,14 @@ void TPaintedWidget::wheelEvent(QWheelEvent* event) {
     if (!control) return;
     const QPoint p = event->position().toPoint();
     ui::Guarded(control, [&] {
-        control->MouseWheel(ShiftOf(event->modifiers()), event->angleDelta().y(), p.x(), p.y());
+        // A wheel the control leaves goes on to the controls around it (a
+        // scroll box scrolls the controls it holds).
+        TPoint at{p.x(), p.y()};
+        for (TWinControl* c = control; c; c = c->Parent()) {
+            if (c->MouseWheel(ShiftOf(event->modifiers()), event->angleDelta().y(), at.X, at.Y))
+                return;
+            at = TPoint{at.X + c->Left(), at.Y + c->Top()};
+        }
     });
 }
 
@@ -195,7 +202,12 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
 }
 
 TControl::~TControl() {
-    if (FParent) FParent->Remove(this);
+    if (!FParent) return;
+    FParent->Remove(this);
+    // The parent's new layout may run handlers: what they throw goes to the
+    // application, never out of a destructor.
+    TWinControl* parent = std::exchange(FParent, nullptr);
+    ui::Guarded(parent, [&] { parent->ControlPlaceChanged(*this); });
 }
 
 void TControl::CheckParent(const TWinControl* parent) const {
@@ -205,19 +217,26 @@ void TControl::CheckParent(const TWinControl* parent) const {
 
 void TControl::SetParent(TWinControl* parent) {
     CheckParent(parent);
-    if (FParent) FParent->Remove(this);
+    if (TWinControl* old = FParent) {
+        old->Remove(this);
+        FParent = nullptr;
+        old->ControlPlaceChanged(*this);
+    }
     FParent = parent;
     if (!FParent) return;
     FParent->Insert(this);
     UpdateAnchorRules();
     if (FAlign != TAlign::alNone) FParent->Realign();
+    FParent->ControlPlaceChanged(*this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
     ConstrainSize(width, height);
     ApplyBounds(left, top, width, height);
     UpdateAnchorRules();
-    if (FParent && FAlign != TAlign::alNone) FParent->Realign();
+    if (!FParent) return;
+    if (FAlign != TAlign::alNone) FParent->Realign();
+    FParent->ControlPlaceChanged(*this);
 }
 
 void TControl::ApplyBounds(int left, int top, int width, int height) {
@@ -239,6 +258,7 @@ void TControl::SetVisible(bool visible) {
     FParent->Invalidate();
     if (FAlign != TAlign::alNone)
         FParent->Realign(); // an aligned control takes its room or gives it
+    FParent->ControlPlaceChanged(*this);
 }
 
 bool TControl::Showing() const {
@@ -450,6 +470,18 @@ void TWinControl::Remove(TControl* control) {
     Invalidate();
 }
 
+void TWinControl::ScrollBy(int deltaX, int deltaY) {
+    if (deltaX == 0 && deltaY == 0) return;
+    for (TControl* child : std::vector<TControl*>(FControls)) {
+        child->ApplyBounds(child->FLeft + deltaX, child->FTop + deltaY, child->FWidth,
+                           child->FHeight);
+        TRect& place = child->FAnchorPlace;
+        place = Rect(place.Left + deltaX, place.Top + deltaY, place.Right + deltaX,
+                     place.Bottom + deltaY);
+    }
+    Invalidate();
+}
+
 void TWinControl::SetParent(TWinControl* parent) {
     TControl::SetParent(parent);
     QWidget* widget = WidgetOf(*this);
@@ -530,11 +562,12 @@ void TWinControl::DoExit() {
 }
 
 void TWinControl::PaintWindow(TCanvas& canvas) {
-    TOffsetCanvas self(canvas, TPoint{0, 0}, ClientRect());
+    TOffsetCanvas self(canvas, TPoint{0, 0}, Bounds(0, 0, Width(), Height()));
     self.Font().Assign(&Font());
     Paint(self);
-    // Graphic children outside the area being painted cost nothing.
-    const TRect visible = self.ClipRect();
+    // Graphic children outside the area being painted cost nothing; none
+    // shows beyond the client area.
+    const TRect visible = IntersectRect(self.ClipRect(), ClientRect());
     for (TControl* child : FControls) {
         if (child->IsWindowed() || !child->Visible()) continue;
         const TRect shown = IntersectRect(child->BoundsRect(), visible);
@@ -545,11 +578,15 @@ void TWinControl::PaintWindow(TCanvas& canvas) {
 void TWinControl::PaintTree(TCanvas& canvas, TPoint origin, const TRect& clip) {
     TOffsetCanvas self(canvas, origin, clip);
     PaintWindow(self);
+    const TRect client = ClientRect();
+    const TRect inside =
+        IntersectRect(clip, Rect(origin.X + client.Left, origin.Y + client.Top,
+                                 origin.X + client.Right, origin.Y + client.Bottom));
     for (TControl* child : FControls) {
         if (!child->IsWindowed() || !child->Visible()) continue;
         const TPoint at{origin.X + child->Left(), origin.Y + child->Top()};
-        child->PaintTree(canvas, at,
-                         IntersectRect(Bounds(at.X, at.Y, child->Width(), child->Height()), clip));
+        child->PaintTree(
+            canvas, at, IntersectRect(Bounds(at.X, at.Y, child->Width(), child->Height()), inside));
     }
 }
 

@@ -67,9 +67,11 @@ public:
     void SetAnchors(TAnchors anchors);
     const TSizeConstraints& Constraints() const { return FConstraints; }
     void SetConstraints(const TSizeConstraints& constraints);
-    TRect ClientRect() const { return TRect{0, 0, FWidth, FHeight}; }
-    int ClientWidth() const { return FWidth; }
-    int ClientHeight() const { return FHeight; }
+    // The part of the control that its children and its drawing use: all of
+    // it, less the scroll bars of a control that shows them.
+    virtual TRect ClientRect() const { return TRect{0, 0, FWidth, FHeight}; }
+    int ClientWidth() const { return ClientRect().Width(); }
+    int ClientHeight() const { return ClientRect().Height(); }
 
     bool Visible() const { return FVisible; }
     void SetVisible(bool visible);
@@ -237,6 +239,9 @@ public:
     void SetEnabled(bool enabled) override;
     // Places the aligned children, then the anchored ones, in the client area.
     void Realign();
+    // Moves every child by that many pixels (right and down when positive),
+    // as a scrolled view moves its contents; the anchors keep the new places.
+    void ScrollBy(int deltaX, int deltaY);
     void Invalidate() override;
     // Repaints only that part of the client area.
     void InvalidateRect(const TRect& rect);
@@ -316,6 +321,13 @@ protected:
     virtual void ViewCreated() {}
     // A child's caption changed (a page follows the control docked on it).
     virtual void ControlCaptionChanged(TControl&) {}
+    // A child was attached, detached, placed, shown or hidden in code (a
+    // scrolled view measures its contents again). Not for the layout's own
+    // moves.
+    virtual void ControlPlaceChanged(TControl&) {}
+    // The room the aligned children share: the client area here; a scrolled
+    // view gives all of its contents, moved by the scroll.
+    virtual void AdjustClientRect(TRect&) const {}
     // Paints this control and its graphic children (the view's paint event).
     void PaintWindow(TCanvas& canvas);
     friend struct TWidgetHolder;

@@ -8,6 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_view.h"
+#include "platform/ui/scroll_box.h"
 
 namespace ui {
 
@@ -76,6 +77,8 @@ void TForm::SetActiveControl(TWinControl* control) {
 void TForm::FocusControl(TWinControl* control) {
     TWinControl* previous = FActiveControl;
     FActiveControl = control;
+    // A control scrolled out of sight comes into view as it takes the keys.
+    if (control) ui::ScrollInViewOfParents(*control);
     // Qt's focus follows ours, so its window gives the keys to the same view.
     QWidget* view = control ? WidgetOf(*control) : WidgetOf(*this);
     if (view) view->setFocus(Qt::OtherFocusReason);

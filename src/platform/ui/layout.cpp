@@ -56,7 +56,9 @@ void Anchor(bool nearEdge, bool farEdge, int place, int size, int parent, int ol
 void TControl::SetAlign(TAlign align) {
     if (align == FAlign) return;
     FAlign = align;
-    if (FParent) FParent->Realign();
+    if (!FParent) return;
+    FParent->Realign();
+    FParent->ControlPlaceChanged(*this);
 }
 
 void TControl::SetAnchors(TAnchors anchors) {
@@ -103,6 +105,7 @@ void TWinControl::Realign() {
     FLaidOutWidth = Width();
     FLaidOutHeight = Height();
     TRect rest = ClientRect();
+    AdjustClientRect(rest);
     const auto place = [](TControl* control, TRect bounds) {
         int width = bounds.Width(), height = bounds.Height();
         control->ConstrainSize(width, height);
