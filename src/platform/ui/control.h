@@ -285,6 +285,9 @@ public:
     // True for Return (VK_RETURN) or Esc when the control, focused, keeps it
     // from the form's default or cancel button.
     virtual bool WantsDialogKey(uint16_t) const { return false; }
+    // A control inside, which takes the keys, is brought into view where this
+    // control scrolls its children (a scroll box); others show it as it is.
+    virtual void BringChildIntoView(const TControl&) {}
     bool DialogChar(char16_t key) override;
     // The wheel turned by delta (120 a notch, positive away from the user);
     // fires OnMouseWheel, which may set handled.

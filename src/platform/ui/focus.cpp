@@ -8,7 +8,6 @@
 #include "platform/ui/application.h"
 #include "platform/ui/form.h"
 #include "platform/ui/qt_view.h"
-#include "platform/ui/scroll_box.h"
 
 namespace ui {
 
@@ -78,7 +77,9 @@ void TForm::FocusControl(TWinControl* control) {
     TWinControl* previous = FActiveControl;
     FActiveControl = control;
     // A control scrolled out of sight comes into view as it takes the keys.
-    if (control) ui::ScrollInViewOfParents(*control);
+    for (TWinControl* parent = control ? control->Parent() : nullptr; parent;
+         parent = parent->Parent())
+        parent->BringChildIntoView(*control);
     // Qt's focus follows ours, so its window gives the keys to the same view.
     QWidget* view = control ? WidgetOf(*control) : WidgetOf(*this);
     if (view) view->setFocus(Qt::OtherFocusReason);

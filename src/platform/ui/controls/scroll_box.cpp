@@ -7,9 +7,9 @@
 #include <limits>
 
 #include "platform/ui/application.h"
+#include "platform/ui/controls/scroll_bar_parts.h"
 #include "platform/ui/offset_canvas.h"
 #include "platform/ui/qt_view.h"
-#include "platform/ui/scroll_bar_parts.h"
 
 namespace {
 
@@ -199,6 +199,10 @@ void TScrollingWinControl::ViewCreated() {
     ShowScrollBars();
 }
 
+void TScrollingWinControl::BringChildIntoView(const TControl& control) {
+    if (AutoScroll()) ScrollInView(&control);
+}
+
 void TScrollingWinControl::ScrollInView(const TControl* control) {
     if (!control || control == this || !ContainsControl(control)) return;
     int64_t left = 0, top = 0;
@@ -249,14 +253,3 @@ void TScrollingWinControl::PaintTree(TCanvas& canvas, TPoint origin, const TRect
                           vertical);
     }
 }
-
-namespace ui {
-
-void ScrollInViewOfParents(const TControl& control) {
-    for (TWinControl* parent = control.Parent(); parent; parent = parent->Parent())
-        if (auto* scrolling = dynamic_cast<TScrollingWinControl*>(parent);
-            scrolling && scrolling->AutoScroll())
-            scrolling->ScrollInView(&control);
-}
-
-} // namespace ui

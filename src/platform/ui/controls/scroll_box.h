@@ -69,6 +69,7 @@ public:
     // Scrolls as little as brings the control (one inside this one) into
     // the client area, its top left first when it is larger.
     void ScrollInView(const TControl* control);
+    void BringChildIntoView(const TControl& control) override;
     // Measures the contents again and shows the bars they need.
     void UpdateScrollBars();
 
@@ -119,11 +120,3 @@ public:
     using TCustomFrame::TCustomFrame;
     WideString ClassName() const override { return u"TFrame"; }
 };
-
-namespace ui {
-
-// Each scrolling control around the control brings it into view, the
-// nearest first (the focus does it for the control it comes to).
-void ScrollInViewOfParents(const TControl& control);
-
-} // namespace ui
