@@ -1,7 +1,8 @@
 #pragma once
-// Zeroed memory for decoded pixels. Large blocks are mapped directly and
-// asked for in huge pages, so a 36 MB bitmap costs a few page faults instead
-// of thousands.
+// Zeroed memory for decoded pixels. Large blocks (4 MB and more) are mapped
+// directly and asked for in huge pages, so a 36 MB bitmap costs a few page
+// faults instead of thousands; freed, the last two of them (64 MB together at
+// most) are kept for the next images, which then take no page faults at all.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,3 +24,6 @@ private:
     size_t FSize = 0;
     bool FMapped = false;
 };
+
+// The bytes of freed blocks kept for later images.
+size_t KeptPixelMemoryBytes();
