@@ -5,12 +5,20 @@
 # FILTER (all when omitted), each REPETITIONS times (5 by default), the
 # repetitions of an executable's benchmarks in random order. Each benchmark
 # shows its median line; a benchmark with a peer (a system library doing the
-# same job) runs ours and the peer's in turns and prints the peer's time per
-# iteration (peer_us) and its own time over the peer's (ratio). At the end,
-# one table gives every goal and ratio: the median of the figure over the
-# repetitions with the lowest and highest, the goal, and met or MISSED.
+# same job) first checks in a process of its own that both give the same
+# output (the pixels of a decoded PNG or a resized picture; a difference
+# stops it with an error, shown MISSED), then runs ours and each peer's in a
+# process of its own (bench/peer.h: a repetition is one round, the sides'
+# order reversed from one to the next) and prints the peer's time (peer_us)
+# and its own time over the peer's (ratio). At the end, one table gives every
+# goal and ratio: the median of the figure over the repetitions with the
+# lowest and highest, the goal, and met or MISSED, then the missed ones again
+# with the machine's load.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The packages of the build and the peers (libpng, libspng, pixman).
+source ./setup.sh
+lumeno_packages
 
 filter=${1:-.}
 repetitions=${REPETITIONS:-5}
@@ -41,3 +49,8 @@ cat "$BENCH_GOALS_FILE"
 met=$(grep -c ' met$' "$BENCH_GOALS_FILE" || true)
 missed=$(grep -c ' MISSED' "$BENCH_GOALS_FILE" || true)
 echo "$met of $((met + missed)) goals met"
+if ((missed)); then
+  echo
+  echo "== MISSED ($(uptime | sed 's/.*load/load/'))"
+  grep ' MISSED' "$BENCH_GOALS_FILE"
+fi

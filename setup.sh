@@ -6,10 +6,11 @@
 #                               options in lumeno_configure_options) and builds the targets,
 #                               everything without any, with $jobs or every core.
 # What the code uses now; a library that needs another package adds it here.
-lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libgtest-dev
-                       libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev pkg-config
-                       libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev libfreexl-dev
-                       qt6-translations-l10n)
+# libspng-dev: the benchmarks' second PNG peer, beside libpng.
+lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libspng-dev
+                       libgtest-dev libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev
+                       pkg-config libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev
+                       libfreexl-dev qt6-translations-l10n)
 
 lumeno_configure_options=()
 

@@ -1,6 +1,6 @@
 // Running times are formatted for every visible cell on every tick: 100,000
-// times through FormatTimeMask, in turns with snprintf writing the same
-// layout (the peer).
+// times through FormatTimeMask, beside snprintf writing the same layout (the
+// peer), each in a process of its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -37,4 +37,4 @@ void BM_FormatTimeMask100k(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_FormatTimeMask100k)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FormatTimeMask100k)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);

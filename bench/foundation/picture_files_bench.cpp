@@ -1,10 +1,10 @@
 // A picture module's road from a PNG file to its size on the board:
 // LoadPictureFile then ResizeBitmap, single thread, beside the same work by
-// libpng and pixman in turns in the same run (decode to BGRA, premultiply for
+// libpng and pixman, each side in a process of its own (decode to BGRA, premultiply for
 // pixman, composite over white, pixman's separable tent convolution):
 //   a 1920 x 1080 RGBA PNG to 960 x 540, a 4000 x 3000 RGB PNG to 1920 x 1080.
 // Goals: "ratio" (ours / peer's) at most 0.5; "glue" (our whole road over our
-// reader's and our resampler's own work, measured in the same turns, less 1)
+// reader's and our resampler's own work, each in a process of its own, less 1)
 // at most 0.10.
 #include <benchmark/benchmark.h>
 
@@ -160,40 +160,44 @@ void LoadAndResize(benchmark::State& state, TCase c) {
     source.SetSize(int(c.width), int(c.height));
     target.SetSize(c.toWidth, c.toHeight);
     new TLinearResampler(&source); // the bitmap owns it
-    const auto times = benchsupport::RunInTurns<benchsupport::TThreadCpuClock, 4>(
-        state, {[&] {
-                    LoadPictureFile(bitmap, widePath);
-                    ResizeBitmap(bitmap, c.toWidth, c.toHeight);
-                    benchmark::DoNotOptimize(bitmap.Surface().Bits());
-                },
-                [&] { peer.Run(path); },
-                [&] {
-                    TPNGObject png;
-                    png.LoadFromFile(widePath);
-                    benchmark::DoNotOptimize(png.GetHeader());
-                },
-                [&] {
-                    source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
-                    benchmark::DoNotOptimize(target.Bits());
-                }});
+    const auto times = benchsupport::RunAgainstPeers(
+        state,
+        [&] {
+            LoadPictureFile(bitmap, widePath);
+            ResizeBitmap(bitmap, c.toWidth, c.toHeight);
+            benchmark::DoNotOptimize(bitmap.Surface().Bits());
+        },
+        {{"", [&] { peer.Run(path); }},
+         {"decode",
+          [&] {
+              TPNGObject png;
+              png.LoadFromFile(widePath);
+              benchmark::DoNotOptimize(png.GetHeader());
+          },
+          false},
+         {"resize",
+          [&] {
+              source.DrawTo(&target, target.BoundsRect(), source.BoundsRect());
+              benchmark::DoNotOptimize(target.Bits());
+          },
+          false}},
+        2e6);
+    if (times.empty()) return;
     const double parts = times[2] + times[3];
-    state.counters["peer_us"] = times[1];
-    state.counters["ratio"] = times[0] / times[1];
-    state.counters["decode_us"] = times[2];
     state.counters["parts_us"] = parts;
     state.counters["glue"] = times[0] / parts - 1.0;
     std::filesystem::remove(path);
 }
 
-// The glue is a small difference of two large times: each repetition runs
-// two seconds of our road.
+// The glue is a small difference of two large times: each side's process
+// runs two seconds of its work.
 BENCHMARK_CAPTURE(LoadAndResize, rgba_1920x1080_to_960x540, kLogo)
     ->UseManualTime()
-    ->MinTime(2.0)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LoadAndResize, rgb_4000x3000_to_1920x1080, kPhoto)
     ->UseManualTime()
-    ->MinTime(2.0)
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

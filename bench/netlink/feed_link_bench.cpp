@@ -1,5 +1,6 @@
 // 64 MiB of feed lines over loopback: read as frames through the client link,
-// and as lines of a line-mode socket, each in turns with a blocking recv loop
+// and as lines of a line-mode socket, each beside a blocking recv loop (each
+// side in a process of its own)
 // of 64 KiB that splits the same stream into lines. Goal: the link's rate is
 // at least half the loop's (its time at most twice the loop's).
 #include <algorithm>
@@ -150,7 +151,7 @@ int64_t ReadThroughLineMode() {
     return lines;
 }
 
-// Ours against the recv loop, in turns, on the steady clock (both wait on
+// Ours against the recv loop, each in a process of its own, on the steady clock (both wait on
 // the sending thread). Goal: at least half the loop's rate.
 void AgainstRecvLoop(benchmark::State& state, int64_t (*read)()) {
     benchsupport::GoalAtMost(state, "ratio", 2.0);
@@ -165,9 +166,11 @@ void AgainstRecvLoop(benchmark::State& state, int64_t (*read)()) {
 
 BENCHMARK_CAPTURE(AgainstRecvLoop, ClientLinkFrames, ReadThroughLink)
     ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(AgainstRecvLoop, LineModeSocket, ReadThroughLineMode)
     ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,14 +1,19 @@
-// Decoding the same PNG bytes with our reader and with libpng (rows one by
-// one, 16-bit stripped, packed pixels widened, BGR order: the nearest it has
-// to our layout), single thread, in turns in the same run. Photo-like pixels
-// encoded by libpng: every colour type of 4000 x 3000 with libpng's own filter
-// choice (mostly Paeth; none on the palette image), Adam7, gAMA; each of the
-// five filters forced on every row of a 2000 x 1500 photo; small images (the
-// size of logos and icons): RGBA of 400 x 150, 256 x 256 (also with its data
-// in IDATs of 1 KiB), 64 x 64 and 16 x 16, palette, grey and RGB of 256 x 256.
-// Goal (our time / libpng's): at most 0.6 for every one. An image under 65,536
-// pixels is decoded several times a step (counter decodes_a_step; the time is
-// the step's). InflateOnly is zlib's inflate alone on the image data, for the
+// Decoding the same PNG bytes with our reader, with libpng (rows one by one,
+// 16-bit stripped, packed pixels widened, BGR order: the nearest it has to
+// our layout) and with libspng (the whole image at once in the file's own
+// format, 16-bit images as 8-bit RGB or RGBA), single thread, each side in a
+// process of its own (peer.h). Before the timing, a process of its own checks
+// that the three give the same pixels (ours and libspng's against libpng's,
+// through the colour table and gamma as the tests compare them). Photo-like
+// pixels encoded by libpng: every colour type of 4000 x 3000 with libpng's
+// own filter choice (mostly Paeth; none on the palette image), Adam7, gAMA;
+// each of the five filters forced on every row of a 2000 x 1500 photo; small
+// images (the size of logos and icons): RGBA of 400 x 150, 256 x 256 (also
+// with its data in IDATs of 1 KiB), 64 x 64 and 16 x 16, palette, grey and RGB
+// of 256 x 256. Goal (our time / libpng's): at most 0.6 for every one; the
+// ratio to libspng's time is shown beside it. An image under 65,536 pixels
+// is decoded several times a step (counter decodes_a_step; the time is the
+// step's). InflateOnly is zlib's inflate alone on the image data, for the
 // record.
 #include <benchmark/benchmark.h>
 
@@ -22,7 +27,9 @@
 #include <map>
 #include <png.h>
 #include <random>
+#include <spng.h>
 #include <stdexcept>
+#include <string>
 #include <vector>
 #include <zlib.h>
 
@@ -205,31 +212,90 @@ void DecodeWithLibpng(const Bytes& file) {
     benchmark::DoNotOptimize(image.data());
 }
 
+// libspng's format for an image: the file's own, but 8-bit colour for 16-bit
+// images (as libpng's strip).
+int SpngFormat(const spng_ihdr& header) {
+    if (header.bit_depth != 16) return SPNG_FMT_PNG;
+    return header.color_type == SPNG_COLOR_TYPE_TRUECOLOR_ALPHA ||
+                   header.color_type == SPNG_COLOR_TYPE_GRAYSCALE_ALPHA
+               ? SPNG_FMT_RGBA8
+               : SPNG_FMT_RGB8;
+}
+
+// The image decoded by libspng in format (SPNG_FMT_PNG: SpngFormat's).
+Bytes DecodeWithSpng(const Bytes& file, int format = SPNG_FMT_PNG, spng_ihdr* header = nullptr,
+                     uint32_t* gamma = nullptr) {
+    spng_ctx* context = spng_ctx_new(0);
+    if (context == nullptr) throw std::runtime_error("libspng has no context");
+    Bytes image;
+    spng_ihdr ihdr{};
+    size_t size = 0;
+    int rc = spng_set_png_buffer(context, file.data(), file.size());
+    if (rc == 0) rc = spng_get_ihdr(context, &ihdr);
+    if (rc == 0 && format == SPNG_FMT_PNG) format = SpngFormat(ihdr);
+    if (rc == 0) rc = spng_decoded_image_size(context, format, &size);
+    if (rc == 0) {
+        image.resize(size);
+        rc = spng_decode_image(context, image.data(), size, format, 0);
+    }
+    if (rc == 0 && gamma != nullptr && spng_get_gama_int(context, gamma) != 0) *gamma = 0;
+    spng_ctx_free(context);
+    if (rc != 0) throw std::runtime_error(std::string("libspng: ") + spng_strerror(rc));
+    if (header != nullptr) *header = ihdr;
+    return image;
+}
+
+// "" when our pixels and libspng's are libpng's (through the colour table
+// and gamma as the tests compare them), else what differs.
+std::string CompareOutputs(const Bytes& file) {
+    const std::vector<pngtest::TRgba> expected = pngtest::DecodeWithLibpng(file);
+    TBytesStream stream(file);
+    TPNGObject png;
+    png.LoadFromStream(stream);
+    if (const long at = pngtest::FirstDifference(pngtest::Pixels(png), expected); at >= 0)
+        return "ours and libpng's, pixel " + std::to_string(at);
+    spng_ihdr header{};
+    uint32_t gammaValue = 0;
+    const Bytes rgba = DecodeWithSpng(file, SPNG_FMT_RGBA8, &header, &gammaValue);
+    const std::vector<uint8_t> gamma = pngtest::GammaTable(gammaValue);
+    std::vector<pngtest::TRgba> spng(rgba.size() / 4);
+    for (size_t k = 0; k < spng.size(); ++k) {
+        const uint8_t* p = &rgba[4 * k];
+        spng[k] = {gamma[p[0]], gamma[p[1]], gamma[p[2]], p[3]};
+    }
+    if (const long at = pngtest::FirstDifference(spng, expected); at >= 0)
+        return "libspng's and libpng's, pixel " + std::to_string(at);
+    return "";
+}
+
 // How many times a step decodes the image: a small one several times, so
 // that a step lasts some hundreds of microseconds and the clock's own cost (a
-// system call on either side of each step, the same for both readers) weighs
-// on neither.
+// system call on either side of each step, the same for every reader) weighs
+// on none.
 int DecodesAStep(const TKind& kind) {
     const uint64_t pixels = uint64_t(kind.width) * kind.height;
     return int(std::clamp<uint64_t>(65536 / pixels, 1, 64));
 }
 
-// Our reader and libpng in turns on the same bytes; the goal is on the ratio.
+// Our reader, libpng and libspng, each in a process of its own, on the same
+// bytes once the outputs are found equal; the goal is on the ratio to libpng.
 void Decode(benchmark::State& state, const std::string& name, double goal) {
     benchsupport::GoalAtMost(state, "ratio", goal);
     const Bytes& file = Image(name);
     const int decodes = DecodesAStep(Kind(name));
     state.counters["decodes_a_step"] = decodes;
-    benchsupport::RunAgainstPeer(
-        state,
-        [&] {
+    if (!benchsupport::CheckInChild(state, [&] { return CompareOutputs(file); })) return;
+    auto times = [decodes](void (*decode)(const Bytes&), const Bytes& bytes) {
+        return [decodes, decode, &bytes] {
             for (int k = 0; k < decodes; ++k)
-                DecodeOurs(file);
-        },
-        [&] {
-            for (int k = 0; k < decodes; ++k)
-                DecodeWithLibpng(file);
-        });
+                decode(bytes);
+        };
+    };
+    benchsupport::RunAgainstPeers(
+        state, times(DecodeOurs, file),
+        {{"", times(DecodeWithLibpng, file)},
+         {"spng", times([](const Bytes& bytes) { benchmark::DoNotOptimize(DecodeWithSpng(bytes)); },
+                        file)}});
 }
 
 // The floor: inflating the image data alone, into a reused buffer.
@@ -272,7 +338,10 @@ void InflateOnly(benchmark::State& state, const std::string& name) {
 }
 
 #define PNG_BENCH(Name, Goal)                                                                      \
-    BENCHMARK_CAPTURE(Decode, Name, #Name, Goal)->UseManualTime()->Unit(benchmark::kMillisecond)
+    BENCHMARK_CAPTURE(Decode, Name, #Name, Goal)                                                   \
+        ->UseManualTime()                                                                          \
+        ->Iterations(1)                                                                            \
+        ->Unit(benchmark::kMillisecond)
 
 BENCHMARK_CAPTURE(InflateOnly, RGB8, "RGB8")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(InflateOnly, Palette, "Palette")->Unit(benchmark::kMillisecond);

@@ -1,5 +1,5 @@
-// A settings file of 2,000 lines loaded and saved whole, in turns with a
-// peer doing the same work with the C library: loading reads the UTF-16
+// A settings file of 2,000 lines loaded and saved whole, beside a peer (each
+// side in a process of its own) doing the same work with the C library: loading reads the UTF-16
 // bytes and splits them into lines of wide text; saving joins the lines
 // into UTF-16 bytes and replaces the file atomically as ours does (a
 // temporary file beside it, flushed to disk, renamed over it, the folder
@@ -115,5 +115,5 @@ void BM_IniFileSave(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_IniFileLoad)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_IniFileSave)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IniFileLoad)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IniFileSave)->UseManualTime()->Iterations(1)->Unit(benchmark::kMicrosecond);

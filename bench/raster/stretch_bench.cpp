@@ -1,4 +1,6 @@
-// The picture resize beside pixman, single thread, in turns in the same run:
+// The picture resize beside pixman, single thread, each side in a process of
+// its own (peer.h) once a process of its own found the two pictures the same
+// (within rounding; the shrink against the tent, the same filter):
 // 640 x 480 -> 1920 x 1080 (a picture grown to the board) and
 // 4000 x 3000 -> 1920 x 1080 (a camera picture shrunk to it).
 // Goals: growing at most 0.75 x pixman's BILINEAR; shrinking at most
@@ -8,8 +10,10 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <random>
+#include <string>
 
 #include "goals.h"
 #include "peer.h"
@@ -63,6 +67,7 @@ public:
         pixman_image_unref(FSrc);
         pixman_image_unref(FDst);
     }
+    const TBitmap32& Target() const { return FTarget; }
     void Run() {
         pixman_image_composite32(PIXMAN_OP_SRC, FSrc, nullptr, FDst, 0, 0, 0, 0, 0, 0, kBoard.W,
                                  kBoard.H);
@@ -89,22 +94,49 @@ public:
         benchmark::DoNotOptimize(FDst.Bits());
     }
     TBitmap32& Source() { return FSrc; }
+    const TBitmap32& Target() const { return FDst; }
 
 private:
     TBitmap32 FSrc, FDst;
     TLinearResampler FResampler;
 };
 
+// "" when our picture and the peer's are the same within the rounding of
+// two ways of computing one filter (a channel at most 8 apart, 1.5 on the
+// mean: on these random pixels they were 6 and 0.8 apart growing, against
+// BILINEAR, and 4 and 0.6 shrinking, against the tent), else how far apart.
+std::string Disagreement(TOurScale& ours, TPixmanScale& peer) {
+    ours.Run();
+    peer.Run();
+    const TColor32* a = ours.Target().Bits();
+    const TColor32* b = peer.Target().Bits();
+    int largest = 0;
+    uint64_t sum = 0;
+    const size_t pixels = size_t(kBoard.W) * kBoard.H;
+    for (size_t i = 0; i < pixels; ++i)
+        for (int shift = 0; shift < 32; shift += 8) {
+            const int d = std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF));
+            largest = std::max(largest, d);
+            sum += unsigned(d);
+        }
+    const double mean = double(sum) / double(pixels * 4);
+    if (largest <= 8 && mean <= 1.5) return "";
+    return "a channel " + std::to_string(largest) + " apart, " + std::to_string(mean) +
+           " on the mean";
+}
+
 void BM_StretchUp(benchmark::State& state) {
     benchsupport::GoalAtMost(state, "ratio", 0.75);
     TOurScale ours(kUpFrom);
     TPixmanScale bilinear(ours.Source(), kUpFrom, PixmanFilter::Bilinear);
+    if (!benchsupport::CheckInChild(state, [&] { return Disagreement(ours, bilinear); })) return;
     benchsupport::RunAgainstPeer(
         state, [&] { ours.Run(); }, [&] { bilinear.Run(); });
 }
 BENCHMARK(BM_StretchUp)
     ->Name("StretchUp/640x480_to_1920x1080")
     ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 void BM_StretchDown(benchmark::State& state) {
@@ -113,17 +145,15 @@ void BM_StretchDown(benchmark::State& state) {
     TOurScale ours(kDownFrom);
     TPixmanScale tent(ours.Source(), kDownFrom, PixmanFilter::Tent);
     TPixmanScale bilinear(ours.Source(), kDownFrom, PixmanFilter::Bilinear);
-    const auto times = benchsupport::RunInTurns<benchsupport::TThreadCpuClock, 3>(
-        state, {[&] { ours.Run(); }, [&] { tent.Run(); }, [&] { bilinear.Run(); }});
-    state.counters["tent_us"] = times[1];
-    state.counters["bilinear_us"] = times[2];
-    state.counters["ratio_tent"] = times[0] / times[1];
-    state.counters["ratio_bilinear"] = times[0] / times[2];
+    if (!benchsupport::CheckInChild(state, [&] { return Disagreement(ours, tent); })) return;
+    benchsupport::RunAgainstPeers(
+        state, [&] { ours.Run(); },
+        {{"tent", [&] { tent.Run(); }}, {"bilinear", [&] { bilinear.Run(); }}});
 }
 BENCHMARK(BM_StretchDown)
     ->Name("StretchDown/4000x3000_to_1920x1080")
     ->UseManualTime()
-    ->MinTime(0.1) // the tent convolution takes 15 times our time
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,7 @@
 // A 1920 x 1080 board of 300 cells (30 rows of 10), each filled, with an
 // opaque text, and the grid lines between them: painted through our canvas
-// over a bitmap, and in turns with Qt's painter directly on an image of the
-// same size and font, which must paint the same pixels. Goal: the canvas
+// over a bitmap, and, in a process of its own, by Qt's painter directly on an
+// image of the same size and font, which must paint the same pixels. Goal: the canvas
 // within 1.15 x the painter's time and under 4 ms a board.
 #include <benchmark/benchmark.h>
 
@@ -152,6 +152,6 @@ void BM_BoardThroughCanvas(benchmark::State& state) {
     benchsupport::RunAgainstPeer(
         state, [&] { PaintBoard(canvas, texts); }, [&] { peer.Paint(); });
 }
-BENCHMARK(BM_BoardThroughCanvas)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoardThroughCanvas)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,7 @@
 // Painting a grid of the board's width that 30 rows already overflow: the
 // cost must not grow with the row count. The last page of 10,000 rows is
-// painted in turns with the last page of 30 rows (the same visible cells,
-// counted in "cells"). Goal: 10,000 rows within 10 % of 30 rows.
+// painted beside the last page of 30 rows, each in a process of its own (the
+// same visible cells, counted in "cells"). Goal: 10,000 rows within 10 % of 30 rows.
 #include <benchmark/benchmark.h>
 
 #include "goals.h"
@@ -49,6 +49,7 @@ void BM_PaintLastPage(benchmark::State& state) {
 BENCHMARK(BM_PaintLastPage)
     ->Name("PaintLastPage/10000_rows_beside_30")
     ->UseManualTime()
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 
 } // namespace
