@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kvdb.h"
@@ -33,10 +34,10 @@ struct TRace {
         Db.BeginTransactionEx();
         for (int idx = 1; idx <= competitors; ++idx)
             AddRow(Db, Table, idx,
-                   {{fNum, IntWideText(idx)},
-                    {fLast, u"Nom" + IntWideText(idx)},
+                   {{fNum, rtl::IntToWide(idx)},
+                    {fLast, u"Nom" + rtl::IntToWide(idx)},
                     {fFirst, u"Prénom"},
-                    {fTrans1, IntWideText(100000 + idx)}});
+                    {fTrans1, rtl::IntToWide(100000 + idx)}});
         Db.CommitTransactionEx();
         Table.UseCache(true, true);
     }
@@ -93,7 +94,7 @@ void BM_BibRangeShortcut(benchmark::State& state) {
     filter.SetMode(1);
     for (int line = 1; line <= state.range(0); ++line) {
         const int low = (line * 7) % 50000;
-        filter.Add(fNum, foEquals, IntWideText(low) + u"|" + IntWideText(low + 9));
+        filter.Add(fNum, foEquals, rtl::IntToWide(low) + u"|" + rtl::IntToWide(low + 9));
     }
     TKVIntList bibs;
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 // the one thread for long.
 #include <benchmark/benchmark.h>
 
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/competitors_filter.h"
 
@@ -12,7 +13,7 @@ WideString FilterText(int criteria) {
     TKVCompetitorsFilter filter;
     filter.SetName(u"Tous les Durand");
     for (int i = 1; i <= criteria; ++i)
-        filter.Add(2, foBeginsWith, u"Durand" + IntWideText(i));
+        filter.Add(2, foBeginsWith, u"Durand" + rtl::IntToWide(i));
     return filter.GetText();
 }
 

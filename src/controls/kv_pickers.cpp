@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/dialogs.h"
 
@@ -95,7 +96,7 @@ void TKVEditFont::ChooseFont() {
 }
 
 WideString TKVEditFont::SampleText() const {
-    return FEditFont.Name() + u" - " + rtl::Utf8ToUtf16(std::to_string(FEditFont.Size()));
+    return FEditFont.Name() + u" - " + rtl::IntToWide(FEditFont.Size());
 }
 
 void TKVEditFont::BoundsChanged() {

@@ -6,6 +6,7 @@
 
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/sheets/spreadsheet_reader.h"
 #include "racedb/kv_message.h"
 #include "unicode/text/uc_string_list.h"
@@ -53,8 +54,7 @@ TImportRead ReadSpreadsheet(const WideString& path, TKVWideStringList& lines) {
     WideString error;
     if (!sheets::ReadSpreadsheetLines(path, rows, error)) return Refused(error);
     if (rows.size() >= static_cast<size_t>(kMaxImportLines))
-        return Refused(
-            KVreplace(TooManyLines(), u"%d", Utf8ToWide(std::to_string(kMaxImportLines))));
+        return Refused(KVreplace(TooManyLines(), u"%d", rtl::IntToWide(kMaxImportLines)));
     for (const WideString& row : rows)
         lines.Add(row);
     return TImportRead{true, true, {}};
@@ -63,8 +63,7 @@ TImportRead ReadSpreadsheet(const WideString& path, TKVWideStringList& lines) {
 TImportRead TakeLines(const TBoundedLines& source, TKVWideStringList& lines) {
     lines.Clear();
     if (source.TooMany())
-        return Refused(
-            KVreplace(TooManyLines(), u"%d", Utf8ToWide(std::to_string(kMaxImportLines))));
+        return Refused(KVreplace(TooManyLines(), u"%d", rtl::IntToWide(kMaxImportLines)));
     for (int i = 0; i < source.GetCount(); ++i)
         lines.Add(source.Get(i));
     return TImportRead{true, false, {}};
@@ -82,7 +81,7 @@ TImportRead ReadImportFile(const WideString& path, TKVWideStringList& lines) {
     if (size > static_cast<uintmax_t>(kMaxImportBytes))
         return Refused(
             KVreplace(GetMessageText("KVDialogImport", "TooLarge", u"le fichier dépasse %d Mo"),
-                      u"%d", Utf8ToWide(std::to_string(kMaxImportBytes >> 20))));
+                      u"%d", rtl::IntToWide(kMaxImportBytes >> 20)));
     if (sheets::IsSpreadsheetFile(path)) return ReadSpreadsheet(path, lines);
     TBoundedLines read;
     try {

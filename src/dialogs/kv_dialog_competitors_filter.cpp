@@ -19,6 +19,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
@@ -34,8 +35,6 @@ using Kinds = TKVDbCompetitors;
 constexpr const char16_t* kEquals = u"=";
 constexpr const char16_t* kBeginsWith = u"~";
 constexpr const char16_t* kDiffers = u"<>";
-
-WideString Decimal(int32_t value) { return rtl::Utf8ToUtf16(std::to_string(value)); }
 
 int32_t Part(const WideString& value, int n) {
     return StrToIntDef(GetWideField(value, n, u"|", u""), 0);
@@ -309,13 +308,15 @@ WideString TKVDialogCompetitorsFilter::ConditionValue(const TRow& row, int field
     case Kinds::kKindText:
         return row.Text->Text();
     case Kinds::kKindInteger:
-        return Decimal(row.NumberFrom->GetValue()) + u"|" + Decimal(row.NumberTo->GetValue());
+        return rtl::IntToWide(row.NumberFrom->GetValue()) + u"|" +
+               rtl::IntToWide(row.NumberTo->GetValue());
     case Kinds::kKindDate:
-        return Decimal(row.DateFrom->GetValue()) + u"|" + Decimal(row.DateTo->GetValue());
+        return rtl::IntToWide(row.DateFrom->GetValue()) + u"|" +
+               rtl::IntToWide(row.DateTo->GetValue());
     case Kinds::kKindBoolean:
         return row.Flag->Checked() ? u"1" : u"0";
     case Kinds::kKindChoice:
-        return Decimal(row.Choice->GetValue());
+        return rtl::IntToWide(row.Choice->GetValue());
     default:
         return u"";
     }
@@ -365,7 +366,7 @@ void TKVDialogCompetitorsFilter::UpdateSelection() {
     try {
         TKVIntList keys;
         FCompetitors->GetIdxListEx(keys, TKVIntList(), filter.get());
-        counts = Decimal(keys.Count()) + u"/" + Decimal(FCompetitors->GetCountEx());
+        counts = rtl::IntToWide(keys.Count()) + u"/" + rtl::IntToWide(FCompetitors->GetCountEx());
     } catch (const TKVDbException&) {}
     LabelInfoNumber->SetCaption(GetCommonMessage(142, u"Sélection") + u" : " + counts);
 }

@@ -17,6 +17,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/int_text.h"
 #include "foundation/number_text.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
@@ -27,8 +28,6 @@
 namespace {
 
 using Kinds = TKVDbCompetitors;
-
-WideString ListNumber(int value) { return rtl::Utf8ToUtf16(std::to_string(value)); }
 
 WideString FiltersFileFilter() {
     return GetCommonMessage(110, u"Fichier liste de filtres") + u" (*.flts)|*.flts";
@@ -187,10 +186,10 @@ void TKVDialogCompetitorsFiltersList::UpdateFilterCount(int i) {
 void TKVDialogCompetitorsFiltersList::GridGetCell(TObject* /*sender*/, int col, int row,
                                                   WideString& text, TKVGridColType& colType) {
     if (row < 1 || row > FFilters->Count()) return;
-    if (col == 1) text = ListNumber(row);
+    if (col == 1) text = rtl::IntToWide(row);
     if (col == 2) text = FFilters->Get(row)->GetName();
     if (col != 3) return;
-    text = ListNumber(FCounts.Get(row)) + u"/" + ListNumber(FReference.Count());
+    text = rtl::IntToWide(FCounts.Get(row)) + u"/" + rtl::IntToWide(FReference.Count());
     colType = 1;
 }
 
@@ -294,7 +293,7 @@ void TKVDialogCompetitorsFiltersList::AppendBibFilters(int field) {
     FCompetitors->GetNumList(bibs, order, nullptr);
     const int fullName = FCompetitors->GetFieldCount() + 1;
     for (int k = 1; k <= bibs.Count(); ++k) {
-        const WideString bib = ListNumber(bibs.Get(k));
+        const WideString bib = rtl::IntToWide(bibs.Get(k));
         std::unique_ptr<TKVCompetitorsFilter> filter(FCompetitors->NewFilter());
         filter->SetName(bib + u"  " +
                         FCompetitors->GetValue(FCompetitors->GetIdxFromNum(bibs.Get(k)), fullName));

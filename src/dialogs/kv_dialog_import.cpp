@@ -16,6 +16,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/trace.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/control_builders.h"
@@ -36,8 +37,7 @@ constexpr int kSeparatorCount = 5;
 constexpr size_t kPreviewUnits = 256;
 
 WideString IgnoredField(int column) {
-    return KVreplace(GetCommonMessage(342, u"Ignorer le champ %d"), u"%d",
-                     Utf8ToWide(std::to_string(column)));
+    return KVreplace(GetCommonMessage(342, u"Ignorer le champ %d"), u"%d", rtl::IntToWide(column));
 }
 
 // Keeps the form disabled while an import runs and marks its end whatever
@@ -249,7 +249,7 @@ void TKVDialogImport::FormCloseQuery(bool& canClose) {
 WideString TKVDialogImport::MappingText() const {
     WideString text;
     for (int i = 1; i <= kImportColumns; ++i)
-        text += Utf8ToWide(std::to_string(FMapping.Get(i))) + u";";
+        text += rtl::IntToWide(FMapping.Get(i)) + u";";
     return text;
 }
 
@@ -474,7 +474,7 @@ void TKVDialogImport::RunImport() {
         }
     }
     LabelInfos->SetCaption(GetCommonMessage(141, u"Importation") + u" : " +
-                           Utf8ToWide(std::to_string(imported) + "/" + std::to_string(read)));
+                           rtl::IntToWide(imported) + u"/" + rtl::IntToWide(read));
 }
 
 void TKVDialogImport::BtnDetailsClick() {

@@ -8,16 +8,16 @@
 #include "racedb/kv_message.h"
 #include "racedb/kv_parameters.h"
 
+#include "platform/rtl/civil_date.h"
+
 namespace {
 
 constexpr int kCustomModes = 9;
-constexpr int64_t kDayMilliseconds = 86400000;
 
 // A time of day from any count of milliseconds: past midnight it goes on
 // into the next day's hours.
 int TimeOfDay(int64_t milliseconds) {
-    return static_cast<int>(((milliseconds % kDayMilliseconds) + kDayMilliseconds) %
-                            kDayMilliseconds);
+    return static_cast<int>(((milliseconds % rtl::kMsPerDay) + rtl::kMsPerDay) % rtl::kMsPerDay);
 }
 
 TKVLabel* StartTimeLabel(TKVDialogPrepareStartTime* form, int top, const WideString& caption) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/kv_label_info.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/control_builders.h"
@@ -62,9 +63,9 @@ void TKVDialogProgress::UpdateLabels() {
     const int max = ProgressBar->Max();
     if (max != 0) {
         const int64_t percent = int64_t{ProgressBar->Position()} * 100 / max;
-        LabelPerCent->SetCaption(rtl::Utf8ToUtf16(std::to_string(percent)) + u"%");
+        LabelPerCent->SetCaption(rtl::IntToWide(percent) + u"%");
         if (LabelNumber->Visible())
-            LabelNumber->SetCaption(rtl::Utf8ToUtf16(std::to_string(ProgressBar->Position())));
+            LabelNumber->SetCaption(rtl::IntToWide(ProgressBar->Position()));
     }
     Application->ProcessMessages();
 }

@@ -7,6 +7,7 @@
 #include "dialogs/dialog_images.h"
 #include "foundation/day_numbers.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "png/png_object.h"
 #include "racedb/kv_message.h"
@@ -142,7 +143,7 @@ void TKVDialogSelect::GridGetCell(TObject*, int col, int row, WideString& text,
         canvas.Font().SetName(u"Arial");
         canvas.Font().SetHeight(-13);
         canvas.Font().SetStyle(TFontStyles{TFontStyle::fsBold});
-        text = rtl::Utf8ToUtf16(std::to_string(item));
+        text = rtl::IntToWide(item);
     } else if (col == 2) {
         colType = 6;
         text = FTitles[static_cast<size_t>(item - 1)];

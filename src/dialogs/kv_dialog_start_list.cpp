@@ -16,6 +16,7 @@
 #include "foundation/kv_time.h"
 #include "foundation/system_utils.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
@@ -33,8 +34,6 @@ constexpr int kClientWidth = 557;
 constexpr int kClientHeight = 539;
 // The lists' bound: no start list of a race holds more rows.
 constexpr int kMaxListRows = 100000;
-
-WideString Number(int value) { return rtl::Utf8ToUtf16(std::to_string(value)); }
 
 // A field caption on one line.
 WideString OneLine(const WideString& caption) { return KVreplace(caption, u"\r\n", u" / "); }
@@ -202,7 +201,7 @@ void TKVDialogStartList::BuildMenu() {
                 prepare + u" (" + GetCommonMessage(363, u"Tirage au sort") + u")");
     AddItem(u"N1", u"-");
     for (int i = 0; i < 15; ++i)
-        MenuCustom[i] = AddItem((u"MenuCustom" + Number(i + 1)).c_str(), u"");
+        MenuCustom[i] = AddItem((u"MenuCustom" + rtl::IntToWide(i + 1)).c_str(), u"");
     AddItem(u"N6", u"-");
     OptionPrepareWithFile =
         AddItem(u"OptionPrepareWithFile", GetCommonMessage(149, u"Charger à partir d'un fichier"));
@@ -223,7 +222,7 @@ void TKVDialogStartList::BuildMenu() {
                 GetCommonMessage(698, u"Transférer la liste au chronomètre"));
     AddItem(u"N2", u"-");
     for (int i = 15; i < kCustomEntries; ++i)
-        MenuCustom[i] = AddItem((u"MenuCustom" + Number(i + 1)).c_str(), u"");
+        MenuCustom[i] = AddItem((u"MenuCustom" + rtl::IntToWide(i + 1)).c_str(), u"");
     OptionDeleteList = AddItem(u"OptionDeleteList", GetCommonMessage(81, u"Effacer la liste"));
     for (int i = 0; i < kCustomEntries; ++i) {
         MenuCustom[i]->Tag = i + 1;
@@ -318,7 +317,8 @@ void TKVDialogStartList::CutToMaxRows() {
     if (FBibs.Count() <= FMaxRows) return;
     WideString dropped;
     for (int n = FMaxRows + 1; n <= FBibs.Count(); ++n)
-        if (FBibs.Get(n) != 0) dropped += (dropped.empty() ? u"" : u", ") + Number(FBibs.Get(n));
+        if (FBibs.Get(n) != 0)
+            dropped += (dropped.empty() ? u"" : u", ") + rtl::IntToWide(FBibs.Get(n));
     // A row's start time goes with its bib.
     while (FBibs.Count() > FMaxRows) {
         if (FStartTimes.Count() >= FBibs.Count()) FStartTimes.Delete(FBibs.Count());
@@ -328,7 +328,7 @@ void TKVDialogStartList::CutToMaxRows() {
     ShowWarning(KVreplace(GetMessageText("CommonStartList", "RowsCut",
                                          u"La liste a %d lignes : les dossards suivants "
                                          u"n'y trouvent pas place et en sont retirés"),
-                          u"%d", Number(FMaxRows)) +
+                          u"%d", rtl::IntToWide(FMaxRows)) +
                 u" : " + dropped);
 }
 
@@ -387,13 +387,13 @@ void TKVDialogStartList::GridGetCell(int col, int row, WideString& text) {
     const int bib = FBibs.Count() >= row ? FBibs.Get(row) : 0;
     if (col == 1) {
         SetRowColors(row);
-        if ((row - 1) % FGroupSize == 0) text = Number((row - 1) / FGroupSize + 1);
+        if ((row - 1) % FGroupSize == 0) text = rtl::IntToWide((row - 1) / FGroupSize + 1);
         text += GetCellExtra(1, row);
     } else if (col == 2) {
         if (bib == 0) return;
         const int first = FBibs.Find(bib, 1);
         const bool repeated = first != 0 && FBibs.Find(bib, first + 1) != 0;
-        text = Number(bib) + GetCellExtra(2, row) + (repeated ? u"+BITMAP0" : u"");
+        text = rtl::IntToWide(bib) + GetCellExtra(2, row) + (repeated ? u"+BITMAP0" : u"");
     } else if (col == 3) {
         SetRowColors(row);
         if (bib != 0 && FCompetitors) {
@@ -586,7 +586,7 @@ void TKVDialogStartList::FormCloseQuery(bool& canClose) {
                                                      u"Le dossard %d figure plusieurs fois dans "
                                                      u"la liste : corrigez-la avant de "
                                                      u"l'enregistrer"),
-                                      u"%d", Number(bib)));
+                                      u"%d", rtl::IntToWide(bib)));
                 canClose = false;
                 return;
             }

@@ -12,6 +12,7 @@
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/list_glyphs.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
@@ -20,8 +21,6 @@
 #include "racedb/kv_prompts.h"
 
 namespace {
-
-WideString CountText(int value) { return rtl::Utf8ToUtf16(std::to_string(value)); }
 
 // Bands from the top down, each placed below the one before.
 TCustomControl* PrepareSpacer(TKVDialogStartListPrepare* form, int top, int height) {
@@ -133,8 +132,8 @@ void TKVDialogStartListPrepare::SetResults(const std::map<int, int>& results) {
 }
 
 void TKVDialogStartListPrepare::UpdateCounts() {
-    LabelInfoRanked->SetCaption(CountText(FRanked.Count()));
-    LabelInfoSelected->SetCaption(CountText(FSelected.Count()));
+    LabelInfoRanked->SetCaption(rtl::IntToWide(FRanked.Count()));
+    LabelInfoSelected->SetCaption(rtl::IntToWide(FSelected.Count()));
     EditQualified->SetValue(FSelected.Count());
 }
 
@@ -207,5 +206,5 @@ void TKVDialogStartListPrepare::WarnTie(int bibo) {
     if (last == FResults.end() || next == FResults.end() || last->second != next->second) return;
     ShowWarning(
         KVreplace(GetCommonMessage(703, u"Attention aux égalités à la place %d pour le bibo"),
-                  u"%d", CountText(bibo)));
+                  u"%d", rtl::IntToWide(bibo)));
 }

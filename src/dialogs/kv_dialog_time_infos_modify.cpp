@@ -9,6 +9,7 @@
 #include "dialogs/kv_dialog_msg.h"
 #include "foundation/kv_time.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/trace.h"
 #include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
@@ -136,7 +137,7 @@ void TKVDialogCustomTimeInfosModify::LoadCompetitor() {
         const int idx = FCompetitors->GetIdxFromNumEx(FCurrentBib);
         if (idx > 0) name = FCompetitors->GetValue(idx, FCompetitors->GetFieldCount() + 1);
     }
-    LabelInfo->SetCaption(Utf8ToWide(std::to_string(FCurrentBib)) + u" - " + name);
+    LabelInfo->SetCaption(rtl::IntToWide(FCurrentBib) + u" - " + name);
 }
 
 bool TKVDialogCustomTimeInfosModify::HasChanged() {

@@ -12,6 +12,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
@@ -264,7 +265,7 @@ uint8_t TDbCompetitors::GetFieldKind(int field) const { return Info(field).Kind;
 WideString TDbCompetitors::GetDefaultValue(int field) const {
     if (mGenericMode || !IsPointsField(field)) return {};
     const int noPoints = mParameters->GetNoPointsValue();
-    return noPoints == 0 ? WideString() : DecimalText(noPoints);
+    return noPoints == 0 ? WideString() : rtl::IntToWide(noPoints);
 }
 
 int TDbCompetitors::GetDefaultWidth(int field) const { return Info(field).Width; }
@@ -324,7 +325,8 @@ WideString TDbCompetitors::TextToValue(int field, const WideString& text) {
         if (IsMaleText(text)) return u"1";
         return IsFemaleText(text) ? u"2" : u"0";
     }
-    if (IsPointsField(field) && text.empty()) return DecimalText(mParameters->GetNoPointsValue());
+    if (IsPointsField(field) && text.empty())
+        return rtl::IntToWide(mParameters->GetNoPointsValue());
     return TKVDbCompetitors::TextToValue(field, text);
 }
 

@@ -13,11 +13,6 @@ AnsiString TDbFieldTable::NumberedColumn(int field) {
     return name;
 }
 
-WideString TDbFieldTable::DecimalText(int value) {
-    const std::string digits = std::to_string(value);
-    return WideString(digits.begin(), digits.end());
-}
-
 TFieldSettingKeys::TFieldSettingKeys(const char* namePrefix, const char* activePrefix, int count) {
     for (int field = 0; field <= count; ++field) {
         FNames.push_back(namePrefix + std::to_string(field));

@@ -23,7 +23,6 @@ public:
 protected:
     // "C_I%02d" of the field id.
     static AnsiString NumberedColumn(int field);
-    static WideString DecimalText(int value);
 };
 
 // The caption and active-flag keys of fields 0 to count, made once: the

@@ -6,6 +6,7 @@
 #include "event/db_competitors.h"
 #include "event/parameters.h"
 #include "foundation/int_text.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_parameters.h"
 #include "unicode/text/wide_conversions.h"
@@ -95,7 +96,7 @@ WideString TDbTeams::GetDefaultCaption(int field) const {
         break;
     }
     if (IsMemberField(field))
-        return GetCommonMessage(300, u"Concurrent") + u" " + DecimalText(field - 10);
+        return GetCommonMessage(300, u"Concurrent") + u" " + rtl::IntToWide(field - 10);
     return {};
 }
 
@@ -139,7 +140,7 @@ int TDbTeams::GetIdxFromTransponderEx(const AnsiString& transponder) {
     const int member = Competitors().GetIdxFromTransponderEx(transponder);
     if (member == 0) return 0;
     for (int field = 11; field <= 18; ++field)
-        if (const int team = FindIdx(field, DecimalText(member))) return team;
+        if (const int team = FindIdx(field, rtl::IntToWide(member))) return team;
     return 0;
 }
 
@@ -155,5 +156,5 @@ WideString TDbTeams::TextToValue(int field, const WideString& text) {
     TKVDbCompetitors& competitors = Competitors();
     int member = competitors.FindIdx(competitors.GetCodeField(), text);
     if (member == 0) member = competitors.FindIdx(competitors.GetFieldCount() + 1, text);
-    return DecimalText(member);
+    return rtl::IntToWide(member);
 }

@@ -4,6 +4,7 @@
 
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
@@ -11,10 +12,8 @@
 
 namespace {
 
-WideString Decimal(int n) { return rtl::Utf8ToUtf16(std::to_string(n)); }
-
 WideString DefaultInterName(int inter) {
-    return KVreplace(GetCommonMessage(611, u"Inter %d"), u"%d", Decimal(inter));
+    return KVreplace(GetCommonMessage(611, u"Inter %d"), u"%d", rtl::IntToWide(inter));
 }
 
 } // namespace
@@ -37,10 +36,10 @@ WideString TParameters::GetHeatName(int heat, bool withCount) {
     }
     WideString name = mEventParameters->GetWideValue("HEAT" + std::to_string(heat) + "_NAME");
     if (!withCount) return name;
-    const WideString count = Decimal(GetHeatCount());
-    if (name == KVreplace(GetCommonMessage(707, u"Manche %d"), u"%d", Decimal(heat)))
+    const WideString count = rtl::IntToWide(GetHeatCount());
+    if (name == KVreplace(GetCommonMessage(707, u"Manche %d"), u"%d", rtl::IntToWide(heat)))
         return name + u" / " + count;
-    return name + u" (" + Decimal(heat) + u" / " + count + u")";
+    return name + u" (" + rtl::IntToWide(heat) + u" / " + count + u")";
 }
 
 WideString TParameters::GetInterName(int inter) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 
 void TAsyncSocketClient::StartConnection() {
@@ -106,7 +107,7 @@ void TCustomAsyncSocketServer::TriggerSessionAvailable(uint16_t error) {
     TAsyncSocketClient* client = FClientClass(this);
     FClients.push_back(client);
     if (OnClientCreate) OnClientCreate(this, client);
-    client->SetName(Name() + u"Client" + rtl::Utf8ToUtf16(std::to_string(FClientNum)));
+    client->SetName(Name() + u"Client" + rtl::IntToWide(FClientNum));
     client->SetBanner(FBanner);
     client->SetServer(this);
     client->SetSockLogger(SockLogger());

@@ -23,5 +23,3 @@ void JoinCondition(AnsiString& joined, const AnsiString& condition, int mode) {
 }
 
 AnsiString IntSqlText(int value) { return std::to_string(value); }
-
-WideString IntWideText(int value) { return Utf8ToWide(std::to_string(value)); }

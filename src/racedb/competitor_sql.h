@@ -16,4 +16,3 @@ AnsiString CompetitorLiteral(const WideString& value, bool scrambled, bool lower
 void JoinCondition(AnsiString& joined, const AnsiString& condition, int mode);
 
 AnsiString IntSqlText(int value);
-WideString IntWideText(int value);

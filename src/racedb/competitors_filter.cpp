@@ -3,6 +3,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/kvdb_competitors.h"
 
@@ -89,10 +90,10 @@ void TKVCompetitorsFilter::SetText(const WideString& text) {
 }
 
 WideString TKVCompetitorsFilter::GetText() const {
-    WideString text = FName + kFilterLineBreak + IntWideText(FMode);
+    WideString text = FName + kFilterLineBreak + rtl::IntToWide(FMode);
     for (int i = 1; i <= FFields.Count(); ++i)
-        text += kFilterLineBreak + IntWideText(FFields.Get(i)) + kFilterLineBreak +
-                IntWideText(FOperations.Get(i)) + kFilterLineBreak + FValues.Get(i);
+        text += kFilterLineBreak + rtl::IntToWide(FFields.Get(i)) + kFilterLineBreak +
+                rtl::IntToWide(FOperations.Get(i)) + kFilterLineBreak + FValues.Get(i);
     return text;
 }
 

@@ -8,6 +8,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/competitors_filter.h"
 #include "racedb/kvdb.h"
@@ -152,7 +153,7 @@ int TKVDbCompetitors::GetIdxFromNumEx(int bib) {
         const auto found = FBibCache.find(bib);
         if (found != FBibCache.end()) return found->second;
     }
-    const int idx = FindIdxEx(GetIndexField(), IntWideText(bib));
+    const int idx = FindIdxEx(GetIndexField(), rtl::IntToWide(bib));
     if (FCacheOn) FBibCache[bib] = idx;
     return idx;
 }
@@ -186,7 +187,7 @@ bool TKVDbCompetitors::Exists(int idx) {
 }
 
 int TKVDbCompetitors::SearchNumEx(int number, TKVCompetitorsFilter* filter) {
-    return SearchEx(GetIndexField(), IntWideText(number), filter);
+    return SearchEx(GetIndexField(), rtl::IntToWide(number), filter);
 }
 
 int TKVDbCompetitors::SearchEx(int field, const WideString& value, TKVCompetitorsFilter* filter) {

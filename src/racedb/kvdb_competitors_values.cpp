@@ -10,6 +10,7 @@
 #include "foundation/number_text.h"
 #include "foundation/scramblers.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_query.h"
@@ -42,15 +43,15 @@ WideString TKVDbCompetitors::TextToValue(int field, const WideString& text) {
     switch (GetFieldKind(field)) {
     case kKindInteger: {
         const double scaled = ParseDecimal(WideToUtf8(text)) * std::pow(10.0, GetDecimals(field));
-        return IntWideText(ClampToLimits(field, RoundToInt(scaled)));
+        return rtl::IntToWide(ClampToLimits(field, RoundToInt(scaled)));
     }
     case kKindDate:
-        return IntWideText(ParseDateText(text));
+        return rtl::IntToWide(ParseDateText(text));
     case kKindChoice: {
         TKVCompetitorValues choices;
         GetChoices(field, choices);
         for (const auto& [key, caption] : choices)
-            if (caption == text) return IntWideText(key);
+            if (caption == text) return rtl::IntToWide(key);
         return text;
     }
     case kKindBoolean:

@@ -8,6 +8,7 @@
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
@@ -213,7 +214,7 @@ bool TKVDbCompetitors::AssignTransponder(int idx, const AnsiString& transponder)
                 633, u"Le transpondeur %d est affecté au numéro %d. Voulez vous l'affecter au "
                      u"numéro %d ?");
             for (const WideString& part :
-                 {UTF8ToWideString(transponder), IntWideText(otherBib), IntWideText(bib)})
+                 {UTF8ToWideString(transponder), rtl::IntToWide(otherBib), rtl::IntToWide(bib)})
                 question = ReplaceFirst(question, u"%d", part);
             if (!GetPrompts().ShowQuestion(question)) return false;
         }

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/strings.h"
 #include "platform/rtl/utf.h"
 
 void TClassList::CheckIndex(int Index, int Limit) const {
     if (Index < 0 || Index >= Limit)
-        throw EListError(u"Indice de liste hors limites (" +
-                         rtl::Utf8ToUtf16(std::to_string(Index)) + u")");
+        throw EListError(u"Indice de liste hors limites (" + rtl::IntToWide(Index) + u")");
 }
 
 int TClassList::Add(TClass Item) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/rtl/clock.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_retry.h"
@@ -47,8 +48,8 @@ protected:
         Db.BeginTransactionEx();
         for (int idx = 1; idx <= kRows; ++idx)
             AddRow(Db, Table, idx,
-                   {{fNum, IntWideText(idx == 16 ? 24 : idx * 3)},
-                    {fLast, u"Bérard " + IntWideText(idx)},
+                   {{fNum, rtl::IntToWide(idx == 16 ? 24 : idx * 3)},
+                    {fLast, u"Bérard " + rtl::IntToWide(idx)},
                     {fFirst, idx % 2 ? u"Zoé" : u"Paul"}});
         Db.CommitTransactionEx();
         Table.UseCache(true, true);
@@ -75,17 +76,17 @@ protected:
     // table without counting, so whatever the copy lacks reads as missing.
     WideString Memory(TTestCompetitors& table) {
         Timing->Exec("DELETE FROM TCOMPETITORS");
-        WideString out = IntWideText(table.GetCountEx()) + u"\n";
+        WideString out = rtl::IntToWide(table.GetCountEx()) + u"\n";
         for (int idx = 1; idx <= kRows + 10; ++idx) {
             if (!table.Exists(idx)) continue;
-            out += IntWideText(idx) + u":";
+            out += rtl::IntToWide(idx) + u":";
             for (int field = fNum; field <= fTrans2; ++field)
                 out += table.GetValueEx(idx, field) + u"|";
             out += u"\n";
         }
         for (int bib = 1; bib <= 3 * (kRows + 10); ++bib)
             if (const int idx = table.GetIdxFromNumEx(bib))
-                out += IntWideText(bib) + u">" + IntWideText(idx) + u" ";
+                out += rtl::IntToWide(bib) + u">" + rtl::IntToWide(idx) + u" ";
         return out;
     }
 
@@ -189,7 +190,7 @@ TEST_F(CompetitorsReloadTest, SpentRestartsFinishTheCopyAsItIsAndTheNextReloadFo
     Write("UPDATE TCOMPETITORS SET C_NUM = 200 WHERE C_IDX = 1");
     EXPECT_EQ(StepsToComplete(), 4);
     EXPECT_EQ(Table.GetReloadRowsRead(), kRows - 4 * kShare);
-    EXPECT_EQ(Table.GetValueEx(1, fNum), IntWideText(100 + writes));
+    EXPECT_EQ(Table.GetValueEx(1, fNum), rtl::IntToWide(100 + writes));
     // The next reload follows at once, for the write seen meanwhile.
     EXPECT_TRUE(Table.IsCacheReloading());
     EXPECT_EQ(StepsToComplete(), 5);
@@ -307,7 +308,7 @@ TEST_F(CompetitorsReloadTest, ATableDroppedMadeAgainOrEmptiedIsReadAsItStands) {
 TEST_F(CompetitorsReloadTest, AStepStopsAtItsMillisecondsBetweenTwoReads) {
     Db.BeginTransactionEx();
     for (int idx = kRows + 1; idx <= 3 * TKVDbCompetitors::kReloadRowsPerRead; ++idx)
-        AddRow(Db, Table, idx, {{fNum, IntWideText(1000 + idx)}});
+        AddRow(Db, Table, idx, {{fNum, rtl::IntToWide(1000 + idx)}});
     Db.CommitTransactionEx();
     TCountingClock clock;
     rtl::TScopedClock useClock(clock);

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/rtl/clock.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
@@ -160,7 +161,7 @@ TEST_F(KVDbCompetitorsWritesTest, DeletesAskTheTableFirst) {
 
 TEST_F(KVDbCompetitorsWritesTest, OwnWritesKeepTheCachesWithoutReload) {
     for (int bib = 1; bib <= 3; ++bib)
-        Table.Insert({{fNum, IntWideText(bib)}, {fLast, u"Nom"}}, 0);
+        Table.Insert({{fNum, rtl::IntToWide(bib)}, {fLast, u"Nom"}}, 0);
     Table.UseCache(true, true);
     Table.Insert({{fNum, u"4"}}, 0);
     EXPECT_FALSE(Table.UpdateCache());

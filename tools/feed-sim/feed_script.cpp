@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/rtl/civil_date.h"
+
 namespace {
 
-constexpr int64_t kDayMs = 86'400'000;
-
-int64_t ClockOfDay(int64_t ms) { return ((ms % kDayMs) + kDayMs) % kDayMs; }
+int64_t ClockOfDay(int64_t ms) { return ((ms % rtl::kMsPerDay) + rtl::kMsPerDay) % rtl::kMsPerDay; }
 
 // Resolves {NOW} or {NOW-N} at text[at] ('{'); false when it is neither.
 bool Placeholder(const std::string& text, size_t& at, int64_t nowMs, std::string& out) {

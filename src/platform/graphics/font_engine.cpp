@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/application_start.h"
 #include "platform/graphics/graphic.h"
 #include "platform/graphics/qt_font.h"
 #include "platform/rtl/exceptions.h"
@@ -74,14 +75,9 @@ void EnsureGuiApplication() {
     if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return;
     if (QCoreApplication::instance())
         throw Exception(u"Les polices demandent une application graphique");
-    // Drawing on surfaces needs no screen: without one, use the offscreen platform.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "lumeno";
-    static char* argv[] = {name, nullptr};
-    new QGuiApplication(argc, argv); // lives as long as the process
+    // Drawing on surfaces needs no screen: without one, the offscreen platform.
+    const TQtCommandLine commandLine = PrepareQtApplication();
+    new QGuiApplication(commandLine.Argc, commandLine.Argv); // lives as long as the process
 }
 
 void PrepareQtImageReading() {

@@ -5,6 +5,9 @@
 
 namespace rtl {
 
+// Milliseconds in a day: the unit of times of day and of the day counts' parts.
+constexpr int64_t kMsPerDay = 86'400'000;
+
 struct TCivilDate {
     int64_t Year = 0;
     unsigned Month = 0; // 1..12

@@ -9,10 +9,10 @@
 namespace {
 
 TSystemTime FromLocalMilliseconds(int64_t ms) {
-    int64_t days = ms / 86400000;
-    int64_t rest = ms % 86400000;
+    int64_t days = ms / rtl::kMsPerDay;
+    int64_t rest = ms % rtl::kMsPerDay;
     if (rest < 0) {
-        rest += 86400000;
+        rest += rtl::kMsPerDay;
         --days;
     }
     const rtl::TCivilDate date = rtl::CivilFromDays(days);
@@ -90,7 +90,7 @@ void TFakeClock::Advance(int64_t milliseconds) {
 }
 
 void TFakeClock::SetLocalTime(const TSystemTime& time) {
-    FLocalMs = rtl::DaysFromCivil(time.Year, time.Month, time.Day) * 86400000 +
+    FLocalMs = rtl::DaysFromCivil(time.Year, time.Month, time.Day) * rtl::kMsPerDay +
                ((time.Hour * 60 + time.Minute) * 60 + time.Second) * 1000LL + time.Milliseconds;
 }
 

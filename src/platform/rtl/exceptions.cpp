@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 
 Exception::Exception(WideString message) { SetMessage(std::move(message)); }
@@ -20,7 +21,7 @@ EFOpenError EFOpenError::ForFile(const WideString& fileName) {
 }
 
 EOSError EOSError::FromErrno(int errorCode) {
-    auto number = rtl::Utf8ToUtf16(std::to_string(errorCode));
+    auto number = rtl::IntToWide(errorCode);
     return EOSError(u"Erreur système. Code : " + number + u".\n" + rtl::SysErrorMessage(errorCode),
                     errorCode);
 }

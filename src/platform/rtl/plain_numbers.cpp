@@ -42,4 +42,10 @@ std::optional<double> ParseReal(std::string_view text) {
     return value;
 }
 
+WideString IntToWide(int64_t value) {
+    char text[24]; // the 19 digits of the largest 64-bit value and a sign
+    const auto written = std::to_chars(std::begin(text), std::end(text), value);
+    return WideString(std::begin(text), written.ptr);
+}
+
 } // namespace rtl

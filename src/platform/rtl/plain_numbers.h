@@ -1,12 +1,15 @@
 #pragma once
-// Real numbers to text and back with a point for the decimal separator, the
-// same under every C locale of the process. Qt takes the environment's locale
+// Numbers to text and back, the same under every C locale of the process:
+// real numbers with a point for the decimal separator. Qt takes the environment's locale
 // at start, and on a German or French desktop printf's "%f" and strtod would
 // then write and read a comma. Texts that a person sees put the separator of
 // the format settings in place of the point themselves.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/rtl/string_types.h"
 
 namespace rtl {
 
@@ -20,5 +23,8 @@ std::string GeneralText(double value, int significant);
 // point, an exponent; nothing else (no blank, no "inf", "nan" or hexadecimal).
 // Out of the range of a double, or anything else, gives nothing.
 std::optional<double> ParseReal(std::string_view text);
+// An integer in decimal digits, "-" first when negative, as wide text: the
+// counts, numbers and codes that captions, names and messages show.
+WideString IntToWide(int64_t value);
 
 } // namespace rtl

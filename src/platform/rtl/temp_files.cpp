@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "platform/rtl/file_io.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 
 namespace rtl {
@@ -91,9 +92,9 @@ AnsiString ReplacementPattern(const AnsiString& path) {
 
 WideString CreateWorkingFile(const WideString& directory, const WideString& prefix) {
     static unsigned counter = 0;
-    const WideString head = prefix + u"-" + Utf8ToUtf16(std::to_string(::getpid())) + u"-";
+    const WideString head = prefix + u"-" + rtl::IntToWide(::getpid()) + u"-";
     for (int tries = 0; tries < kWorkingFileTries; ++tries) {
-        WideString name = directory + head + Utf8ToUtf16(std::to_string(++counter)) + u".tmp";
+        WideString name = directory + head + rtl::IntToWide(++counter) + u".tmp";
         const int fd = ::open(ToOsPath(name).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) {
             ::close(fd);

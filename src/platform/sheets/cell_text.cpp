@@ -12,7 +12,6 @@ namespace sheets {
 
 namespace {
 
-constexpr int64_t kDayMs = 86400000;
 // 31 December 9999 in either system, a little beyond for the 1904 one.
 constexpr double kLastSerial = 2958466.0;
 
@@ -183,7 +182,7 @@ std::optional<AnsiString> NumberTextOf(std::string_view stored) {
 AnsiString ClockText(int64_t ms, const TNumberStyle& style) {
     AnsiString text = ms < 0 ? "-" : "";
     ms = RoundToDecimals(ms < 0 ? -ms : ms, style.SecondDecimals);
-    if (!style.ElapsedHours) ms %= kDayMs;
+    if (!style.ElapsedHours) ms %= rtl::kMsPerDay;
     int64_t fraction = ms % 1000, seconds = ms / 1000;
     text += Two(seconds / 3600) + ":" + Two(seconds / 60 % 60) + ":" + Two(seconds % 60);
     int decimals = style.SecondDecimals;
@@ -200,15 +199,16 @@ AnsiString ClockText(int64_t ms, const TNumberStyle& style) {
 std::optional<AnsiString> SerialText(double serial, const TNumberStyle& style, bool date1904) {
     if (style.Kind == TValueKind::Number) return NumberText(serial);
     if (!std::isfinite(serial) || serial < 0 || serial > kLastSerial) return std::nullopt;
-    int64_t ms = RoundToDecimals(std::llround(serial * double(kDayMs)), style.SecondDecimals);
-    int64_t day = ms / kDayMs;
+    int64_t ms =
+        RoundToDecimals(std::llround(serial * double(rtl::kMsPerDay)), style.SecondDecimals);
+    int64_t day = ms / rtl::kMsPerDay;
     switch (style.Kind) {
     case TValueKind::Date:
         return SerialDateText(day, date1904);
     case TValueKind::Time:
         return ClockText(ms, style);
     default:
-        return SerialDateText(day, date1904) + " " + ClockText(ms % kDayMs, style);
+        return SerialDateText(day, date1904) + " " + ClockText(ms % rtl::kMsPerDay, style);
     }
 }
 
@@ -264,7 +264,7 @@ std::optional<AnsiString> IsoDurationText(std::string_view iso, const TNumberSty
         if (at >= iso.size()) return std::nullopt;
         char unit = iso[at++];
         if (!inTime && unit == 'D')
-            ms += value * kDayMs;
+            ms += value * rtl::kMsPerDay;
         else if (inTime && unit == 'H')
             ms += value * 3600000;
         else if (inTime && unit == 'M')

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/graphics/application_start.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/accelerators.h"
@@ -353,13 +354,9 @@ void EnsureWidgetApplication() {
     if (QCoreApplication::instance())
         throw Exception(u"Les fenêtres demandent que l'application soit initialisée en premier");
     // Without a display, windows are drawn offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "lumeno";
-    static char* argv[] = {name, nullptr};
-    auto* app = new QApplication(argc, argv); // lives as long as the process
+    const TQtCommandLine commandLine = PrepareQtApplication();
+    auto* app =
+        new QApplication(commandLine.Argc, commandLine.Argv); // lives as long as the process
     app->setQuitOnLastWindowClosed(false);
     // Accelerators ("&" in captions) are ours: Qt's own would act a second time.
     qt_set_sequence_auto_mnemonic(false);

@@ -3,27 +3,28 @@
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/form.h"
 #include "unicode/controls/uc_control_text.h"
 
 namespace {
 
-WideString Number(int value) { return rtl::Utf8ToUtf16(std::to_string(value)); }
-
 bool Outside(int index, int count) { return index < 0 || index >= count; }
 
 [[noreturn]] void RaiseWideListError(const WideString& message) { throw EListError(message); }
 
 [[noreturn]] void RaisePutError(const WideString& s, int index) {
-    RaiseWideListError(u"Echec pour mettre l'onglet \"" + s + u"\" à l'indice " + Number(index));
+    RaiseWideListError(u"Echec pour mettre l'onglet \"" + s + u"\" à l'indice " +
+                       rtl::IntToWide(index));
 }
 
 } // namespace
 
 WideString TUcTabStrings::Get(int index) const {
     if (Outside(index, GetCount()))
-        RaiseWideListError(u"Echec à la récupération de l'onglet d'indice " + Number(index));
+        RaiseWideListError(u"Echec à la récupération de l'onglet d'indice " +
+                           rtl::IntToWide(index));
     return FTabControl.TabText(index).substr(0, kTextBufferLength);
 }
 

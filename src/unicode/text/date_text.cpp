@@ -218,7 +218,7 @@ bool TryEncodeTime(int hour, int minute, int second, int millisecond, TDateTime&
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
         millisecond < 0 || millisecond > 999)
         return false;
-    time = (((hour * 60 + minute) * 60 + second) * 1000 + millisecond) / 86400000.0;
+    time = (((hour * 60 + minute) * 60 + second) * 1000 + millisecond) / double(rtl::kMsPerDay);
     return true;
 }
 

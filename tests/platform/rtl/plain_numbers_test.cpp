@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdint>
 
 #include "platform/rtl/plain_numbers.h"
 #include "support/comma_locale.h"
@@ -30,6 +31,16 @@ TEST(PlainNumbers, FixedTextWritesAPoint) {
         for (const auto& row : rows)
             EXPECT_EQ(rtl::FixedText(row.Value, row.Decimals), row.Text) << row.Value;
         EXPECT_EQ(rtl::FixedText(DBL_MAX, 99).size(), 309u + 1 + 99); // fits, whole
+    });
+}
+
+TEST(PlainNumbers, IntToWideWritesEveryInteger) {
+    UnderBothLocales([] {
+        EXPECT_EQ(rtl::IntToWide(0), u"0");
+        EXPECT_EQ(rtl::IntToWide(-42), u"-42");
+        EXPECT_EQ(rtl::IntToWide(1234567), u"1234567"); // no grouping
+        EXPECT_EQ(rtl::IntToWide(INT64_MIN), u"-9223372036854775808");
+        EXPECT_EQ(rtl::IntToWide(INT64_MAX), u"9223372036854775807");
     });
 }
 
