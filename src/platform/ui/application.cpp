@@ -430,6 +430,8 @@ bool TApplication::DispatchShortCut(TForm* form, uint16_t key, TShiftState shift
     if (form->Menu() && form->Menu()->IsShortCut(shortCut)) return true;
     // Alt and a hot key open the menu bar's item.
     if (shift == TShiftState{.Alt = true} && form->OpenMenuOfHotkey(key)) return true;
+    // F10 opens the bar's first menu, as on the Linux desktops.
+    if (key == VK_F10 && shift == TShiftState{} && form->OpenFirstMenu()) return true;
     for (TActionList* list : std::vector<TActionList*>(form->ActionLists()))
         if (list->IsShortCut(shortCut)) return true;
     // Return and Esc click the form's default and cancel buttons (Return

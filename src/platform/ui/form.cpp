@@ -299,6 +299,8 @@ bool TForm::OpenMenuOfHotkey(uint16_t key) {
     return true;
 }
 
+bool TForm::OpenFirstMenu() { return FMenuBar && FMenuBar->OpenFirstMenu(); }
+
 void TForm::Notification(TComponent* component, TOperation operation) {
     TWinControl::Notification(component, operation);
     if (operation != TOperation::opRemove) return;

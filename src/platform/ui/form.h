@@ -99,6 +99,8 @@ public:
     // Alt and a letter or a digit (its key code): opens the menu bar's item
     // of that hot key; false when none has it, or for any other key.
     bool OpenMenuOfHotkey(uint16_t key);
+    // F10: opens the menu bar's first menu; false when there is none.
+    bool OpenFirstMenu();
     // At idle time, while the form shows: each control that shows asks its
     // action's OnUpdate.
     virtual void UpdateActions();

@@ -79,12 +79,42 @@ TMenuItem* TMenuBar::ItemOfHotkey(char16_t key) const {
 }
 
 void TMenuBar::OpenItem(TMenuItem* item) {
-    const auto found = std::find(FShown.begin(), FShown.end(), item);
+    auto found = std::find(FShown.begin(), FShown.end(), item);
     if (!FMenu || found == FShown.end() || !item->Enabled()) return;
     if (item->Count() == 0) return item->Click();
-    const TRect rect = ItemRect(static_cast<int>(found - FShown.begin()));
-    const TPoint corner = ClientToScreen(TPoint{rect.Left, rect.Bottom});
-    FMenu->DropDown(item, corner.X, corner.Y);
+    // One menu after another while the person moves along the bar; a menu
+    // that closes otherwise (an item chosen may free the bar) ends it.
+    for (;;) {
+        const TRect rect = ItemRect(static_cast<int>(found - FShown.begin()));
+        const TPoint corner = ClientToScreen(TPoint{rect.Left, rect.Bottom});
+        const int move = FMenu->DropDown(item, corner.X, corner.Y);
+        if (move == 0 || !FMenu) return;
+        item = NeighbourMenu(item, move);
+        found = std::find(FShown.begin(), FShown.end(), item);
+        if (!item || found == FShown.end()) return;
+    }
+}
+
+bool TMenuBar::OpenFirstMenu() {
+    for (TMenuItem* item : FShown)
+        if (item->Enabled() && item->Count() > 0) {
+            OpenItem(item);
+            return true;
+        }
+    return false;
+}
+
+TMenuItem* TMenuBar::NeighbourMenu(const TMenuItem* item, int direction) const {
+    const auto count = static_cast<int>(FShown.size());
+    const auto found = std::find(FShown.begin(), FShown.end(), item);
+    if (found == FShown.end()) return nullptr;
+    int index = static_cast<int>(found - FShown.begin());
+    for (int tries = 0; tries < count; ++tries) {
+        index = (index + (direction > 0 ? 1 : count - 1)) % count;
+        TMenuItem* next = FShown[static_cast<size_t>(index)];
+        if (next->Enabled() && next->Count() > 0) return next;
+    }
+    return nullptr;
 }
 
 void TMenuBar::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {

@@ -26,8 +26,12 @@ public:
     TRect ItemRect(int index) const;
     // The item of the hot key among those shown that are enabled, or null.
     TMenuItem* ItemOfHotkey(char16_t key) const;
-    // Opens the item's items below it, or runs an item without items.
+    // Opens the item's items below it, or runs an item without items. Left
+    // and Right in the open menu go on to the menus beside it (past those
+    // without items or disabled, round the ends).
     void OpenItem(TMenuItem* item);
+    // F10: opens the first menu that has items; false when none has.
+    bool OpenFirstMenu();
     // The menu's items changed: the bar lays them out and draws them again.
     void MenuChanged();
     // The menu goes: the bar shows nothing more, and hides.
@@ -40,6 +44,9 @@ protected:
 
 private:
     void Layout();
+    // The next item with items that is enabled, that way from the item
+    // (round the ends; the item itself when it is the only one).
+    TMenuItem* NeighbourMenu(const TMenuItem* item, int direction) const;
 
     TMainMenu* FMenu;
     std::vector<TMenuItem*> FShown;

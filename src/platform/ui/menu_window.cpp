@@ -192,18 +192,27 @@ void TMenuWindow::KeyDown(uint16_t& key, TShiftState shift) {
     case VK_SPACE:
         return Activate(FSelected);
     case VK_RIGHT:
-        if (FSelected >= 0 && FShown[FSelected]->Count() > 0) OpenSubMenu(FSelected);
-        return;
-    case VK_ESCAPE:
+        if (FSelected >= 0 && FShown[FSelected]->Count() > 0) return OpenSubMenu(FSelected);
+        return LeaveForNeighbour(1);
     case VK_LEFT:
-        if (FOpener || key == VK_ESCAPE) Dismissed();
-        return;
+        if (FOpener) return Dismissed();
+        return LeaveForNeighbour(-1);
+    case VK_ESCAPE:
+        return Dismissed();
+    case VK_F10: // pressed again, it closes the menu it opened
+        return FMenu->CloseMenu(nullptr);
     default:
         break;
     }
     const char16_t hotkey = ui::HotkeyOfKey(key);
     for (size_t i = 0; hotkey && i < FShown.size(); ++i)
         if (ui::IsAccel(hotkey, FShown[i]->Caption())) return Activate(static_cast<int>(i));
+}
+
+// A menu of a form's bar closes for the one beside it; a popup menu has
+// none.
+void TMenuWindow::LeaveForNeighbour(int direction) {
+    if (auto* main = dynamic_cast<TMainMenu*>(FMenu)) main->LeaveForNeighbour(direction);
 }
 
 // A sub-menu's window hides (its opener frees it); the first window ends

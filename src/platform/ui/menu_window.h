@@ -3,8 +3,10 @@
 // (TMenuItem::AdvancedDrawItem), one under the other with a one-pixel frame.
 // The mouse and the keys select an item (its hint becomes the application's
 // hint); a click or Return chooses it, or opens the window of its sub-menu;
-// Esc and Left close the window (the menu when it is the first), a letter
-// chooses the item whose "&" marks it. A click outside closes every window.
+// Esc closes the window (the menu when it is the first), and so does Left in
+// a sub-menu; a letter chooses the item whose "&" marks it. In a menu of a
+// form's bar, Left in the first window and Right on an item without items go
+// to the menu beside it. A click outside closes every window.
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -52,6 +54,7 @@ private:
     void OpenSubMenu(int index);
     void CloseSubMenu();
     void Step(int direction);
+    void LeaveForNeighbour(int direction);
 
     TMenu* FMenu;
     TMenuItem* FParentItem;

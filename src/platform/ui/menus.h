@@ -200,8 +200,12 @@ protected:
     // Shows the items under parent in a window at the screen point until
     // one is chosen (it runs then) or the window is left; with a modal hook
     // installed, the hook is asked instead. Nothing when the menu is open
-    // already or parent has no visible item.
-    void RunWindow(TMenuItem* parent, int x, int y, TPopupAlignment alignment);
+    // already or parent has no visible item. Returns the menu beside it
+    // that the person asked for when leaving (CloseMenuMoving), else 0.
+    int RunWindow(TMenuItem* parent, int x, int y, TPopupAlignment alignment);
+    // Ends the open menu without a choice, asking for the menu beside it
+    // (-1 left, 1 right).
+    void CloseMenuMoving(int direction);
     // An item of the menu changed.
     virtual void DoChange(TMenuItem* source, bool rebuild);
     virtual void MakeItems();
@@ -218,6 +222,7 @@ private:
         TMenuItem* Chosen = nullptr;
         bool Gone = false;  // the menu was freed inside its loop
         bool Ended = false; // an item was chosen, or the menu left
+        int Move = 0;       // left for the menu beside it: -1 left, 1 right
         std::function<void()> End;
     };
     TMenuItem* FItems = nullptr;
@@ -237,7 +242,11 @@ public:
     // letter that no other item beside it has) when its menu shows.
     TMenuAutoFlag AutoHotkeys = TMenuAutoFlag::maAutomatic;
     // Opens the items under the top-level item below it, at the screen point.
-    void DropDown(TMenuItem* item, int x, int y);
+    // Returns the menu beside it that the person asked for with Left or
+    // Right (-1 or 1; 0 when the menu closed otherwise).
+    int DropDown(TMenuItem* item, int x, int y);
+    // Closes the open menu for the one beside it on the bar (-1 left, 1 right).
+    void LeaveForNeighbour(int direction) { CloseMenuMoving(direction); }
     // The bar that shows the menu (it tells the menu), or null.
     void SetBar(TMenuBar* bar) { FBar = bar; }
     TMenuBar* Bar() const { return FBar; }

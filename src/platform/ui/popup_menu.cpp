@@ -64,10 +64,10 @@ void TPopupMenu::Popup(int x, int y) {
     RunWindow(Items(), x, y, Alignment);
 }
 
-void TMainMenu::DropDown(TMenuItem* item, int x, int y) {
-    if (!item || item->GetParentMenu() != this) return;
+int TMainMenu::DropDown(TMenuItem* item, int x, int y) {
+    if (!item || item->GetParentMenu() != this) return 0;
     if (AutoHotkeys == TMenuAutoFlag::maAutomatic) RethinkHotkeys(*item);
-    RunWindow(item, x, y, TPopupAlignment::paLeft);
+    return RunWindow(item, x, y, TPopupAlignment::paLeft);
 }
 
 void TMainMenu::DoChange(TMenuItem* source, bool rebuild) {
@@ -106,8 +106,8 @@ void TMenu::EndRunAtFree() {
     delete std::exchange(FWindow, nullptr);
 }
 
-void TMenu::RunWindow(TMenuItem* parent, int x, int y, TPopupAlignment alignment) {
-    if (FRun || !HasVisibleItem(*parent)) return;
+int TMenu::RunWindow(TMenuItem* parent, int x, int y, TPopupAlignment alignment) {
+    if (FRun || !HasVisibleItem(*parent)) return 0;
     TRun run;
     FRun = &run;
     FWindow = new TMenuWindow(this, parent, nullptr);
@@ -123,12 +123,14 @@ void TMenu::RunWindow(TMenuItem* parent, int x, int y, TPopupAlignment alignment
         run.End = [&loop] { loop.quit(); };
         if (!run.Ended) loop.exec();
     }
-    if (run.Gone) return; // freed inside its loop: nothing of it is left
+    if (run.Gone) return 0; // freed inside its loop: nothing of it is left
     run.Ended = true;
     FRun = nullptr;
     delete std::exchange(FWindow, nullptr);
     Application->SetHint(WideString());
-    if (run.Chosen) run.Chosen->Click();
+    if (!run.Chosen) return run.Move;
+    run.Chosen->Click(); // may free the menu
+    return 0;
 }
 
 void TMenu::CloseMenu(TMenuItem* chosen) {
@@ -136,6 +138,12 @@ void TMenu::CloseMenu(TMenuItem* chosen) {
     FRun->Ended = true;
     FRun->Chosen = chosen;
     if (FRun->End) FRun->End();
+}
+
+void TMenu::CloseMenuMoving(int direction) {
+    if (!FRun || FRun->Ended) return;
+    FRun->Move = direction;
+    CloseMenu(nullptr);
 }
 
 bool TMenu::ChooseItem(const WideString& caption) {

@@ -57,6 +57,7 @@ inline constexpr uint16_t VK_F1 = 112;
 inline constexpr uint16_t VK_F2 = 113;
 inline constexpr uint16_t VK_F3 = 114;
 inline constexpr uint16_t VK_F5 = 116;
+inline constexpr uint16_t VK_F10 = 121;
 inline constexpr uint16_t VK_F12 = 123;
 
 using TModalResult = int;

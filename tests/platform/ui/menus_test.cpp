@@ -250,6 +250,9 @@ struct MainMenuForm {
     std::vector<WideString> Ran;
 };
 
+// A fourth top-level item, Outils, after Aide.
+TMenuItem* AddToolsMenu(MainMenuForm& f) { return f.Add(f.Menu.Items(), u"Outils"); }
+
 TEST(Menus, TheFormsMenuBarShowsTheItemsWithHotKeysGivenWhereNoneWas) {
     MainMenuForm f;
     TMenuBar* bar = f.Form.MenuBar();
@@ -336,6 +339,49 @@ TEST(Menus, AltWithAKeyThatIsNoLetterOrDigitOpensNoMenu) {
     });
     ui::SimulateKey(f.Edit, 'F', TShiftState{.Alt = true});
     EXPECT_EQ(f.Ran, std::vector<WideString>{});
+}
+
+TEST(Menus, LeftAndRightMoveAlongTheBarF10OpensItAndEscClosesIt) {
+    MainMenuForm f;
+    f.Add(AddToolsMenu(f), u"Coller"); // a second menu with items after Édition
+    testsupport::ModalScript script;
+    std::vector<WideString> opened;
+    const auto step = [&](uint16_t key) {
+        script.Menu([&, key](TMenu& menu) {
+            auto* window = dynamic_cast<TMenuWindow*>(menu.Window());
+            opened.push_back(window->ParentItem()->Caption());
+            ui::SimulateKey(*window, key);
+        });
+    };
+    // Right goes past Aide (a command without items), round the end.
+    for (uint16_t key : {VK_RIGHT, VK_RIGHT, VK_RIGHT, VK_LEFT, VK_ESCAPE})
+        step(key);
+    ui::SimulateKey(f.Edit, 'F', TShiftState{.Alt = true});
+    EXPECT_EQ(opened, (std::vector<WideString>{u"&Fichier", u"É&dition", u"&Outils", u"&Fichier",
+                                               u"&Outils"}));
+    EXPECT_FALSE(f.Menu.IsOpen());
+    EXPECT_TRUE(f.Ran.empty()) << "nothing chosen";
+
+    // F10 opens the first menu; Left from it goes round to the last; a
+    // sub-menu's Left closes only that one; keys then choose.
+    opened.clear();
+    step(VK_LEFT);
+    script.Menu([&](TMenu& menu) {
+        auto* window = dynamic_cast<TMenuWindow*>(menu.Window());
+        opened.push_back(window->ParentItem()->Caption());
+        ui::SimulateKey(*window, VK_DOWN);
+        ui::SimulateKey(*window, VK_RETURN);
+    });
+    ui::SimulateKey(f.Edit, VK_F10);
+    EXPECT_EQ(opened, (std::vector<WideString>{u"&Fichier", u"&Outils"}));
+    EXPECT_EQ(f.Ran, std::vector<WideString>{u"&Coller"});
+
+    // F10 again closes the menu.
+    script.Menu(
+        [&](TMenu& menu) { ui::SimulateKey(*dynamic_cast<TMenuWindow*>(menu.Window()), VK_F10); });
+    ui::SimulateKey(f.Edit, VK_F10);
+    EXPECT_FALSE(f.Menu.IsOpen());
+    EXPECT_EQ(f.Ran.size(), 1u);
 }
 
 TEST(Menus, AClickOnTheBarOpensTheItemsThatTheScriptAnswers) {
