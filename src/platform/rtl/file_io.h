@@ -51,6 +51,8 @@ public:
     void Write(const void* data, size_t size);
     // The descriptor of the temporary file, for writing through a stream.
     int Handle() const { return FHandle.Get(); }
+    // The temporary file's path, for a writer that opens it by its name.
+    const AnsiString& TempPath() const { return FTempPath; }
     // Flushes the data to the disk and renames the file over the destination;
     // raises EWriteError (and removes the temporary file) on failure.
     void Commit();

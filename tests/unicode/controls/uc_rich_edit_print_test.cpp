@@ -4,9 +4,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/utf.h"
 #include "support/modal_script.h"
@@ -43,12 +45,13 @@ TEST(UcRichEditPrint, ThePrintDialogChoosesAPdfFileThatHoldsTheText) {
             dialog.FileName = dir.Wide("course.pdf");
             d.Accept();
         });
+    std::ofstream(dir.Narrow("course.pdf")) << "the old file";
     ASSERT_TRUE(setup.Execute());
     EXPECT_EQ(Printer().Orientation, TPrinterOrientation::poLandscape);
     ASSERT_TRUE(print.Execute());
     EXPECT_EQ(Printer().FileName, dir.Wide("course.pdf"));
     const std::string pdf = FileBytes(dir.Narrow("course.pdf"));
-    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << "a PDF file";
+    ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << "a PDF file in place of the old one";
     // Nowhere to print: said, not printed.
     Printer().FileName.clear();
     if (TPrinter::Printers().empty()) {
@@ -66,6 +69,26 @@ TEST(UcRichEditPrint, ThePrintDialogChoosesAPdfFileThatHoldsTheText) {
     const std::string read = FileBytes(text);
     EXPECT_NE(read.find("Coupe de No\xC3\xABl"), std::string::npos) << read;
     EXPECT_NE(read.find("Zo\xC3\xAB M\xC3\xBCller"), std::string::npos) << read;
+}
+
+TEST(UcRichEditPrint, APrintThatCannotBeWrittenIsSaidAndLeavesTheFolderAsItWas) {
+    testsupport::TempDir dir;
+    TUcForm form(nullptr);
+    auto* edit = new TUcRichEdit(&form);
+    edit->SetParent(&form);
+    edit->SetText(u"Coupe");
+    std::filesystem::create_directory(dir.Narrow("taken.pdf"));
+    for (const char* name : {"taken.pdf", "missing/course.pdf"}) {
+        SCOPED_TRACE(name);
+        Printer().FileName = dir.Wide(name);
+        EXPECT_THROW(edit->Print(u"x"), Exception);
+    }
+    Printer() = TPrinter();
+    EXPECT_TRUE(std::filesystem::is_directory(dir.Narrow("taken.pdf")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Narrow("")))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"taken.pdf"}) << "no temporary file left";
 }
 
 } // namespace

@@ -1,12 +1,16 @@
 #include "platform/ui/controls/printer.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
+#include <QFile>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
+#include "platform/rtl/file_io.h"
 #include "platform/ui/controls/qt_printer.h"
 #include "platform/ui/qt_view.h"
 
@@ -54,11 +58,24 @@ TPrinter& Printer() {
 
 namespace ui {
 
-void ConfigurePrinter(QPrinter& printer, const WideString& title) {
+void PrintOnChosenPrinter(const WideString& title, const std::function<void(QPrinter&)>& draw) {
     const TPrinter& chosen = Printer();
     if (!chosen.CanPrint()) throw EPrinter(u"Aucune imprimante n'est installée.");
+    QPrinter printer;
     Prepare(printer, chosen.PrinterName, chosen.FileName, chosen.Orientation, chosen.Copies);
     printer.setDocName(ToQ(title));
+    if (chosen.FileName.empty()) {
+        draw(printer);
+        return;
+    }
+    rtl::TAtomicFile file(chosen.FileName);
+    printer.setOutputFileName(QFile::decodeName(file.TempPath().c_str()));
+    draw(printer);
+    struct stat written {};
+    if (printer.printerState() == QPrinter::Error ||
+        ::stat(file.TempPath().c_str(), &written) != 0 || written.st_size == 0)
+        throw EPrinter(u"Impossible d'imprimer dans le fichier " + chosen.FileName);
+    file.Commit();
 }
 
 } // namespace ui

@@ -303,10 +303,8 @@ void TRichEdit::SetSelDocument(const TRichDocument& document) {
 }
 
 void TRichEdit::Print(const WideString& caption) {
-    QPrinter printer;
-    ui::ConfigurePrinter(printer, caption);
     const std::unique_ptr<QTextDocument> pages(ViewOf(*this)->document()->clone());
-    pages->print(&printer);
+    ui::PrintOnChosenPrinter(caption, [&](QPrinter& printer) { pages->print(&printer); });
 }
 
 // --- TTextAttributes
