@@ -16,6 +16,7 @@
 #include "foundation/scramblers.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/temp_files.h"
 #include "platform/rtl/trace.h"
 #include "platform/rtl/utf.h"
@@ -175,8 +176,7 @@ bool SaveDisplay(TDisplayHost& host, const WideString& fileName) {
     // The ini file reports a failed write only in the trace: read the working
     // file back, so that an empty or old one never replaces the model.
     TKVIniFile written(working.Name());
-    if (written.ReadString(kParametersSection, u"MODULE_COUNT", u"") !=
-        rtl::Utf8ToUtf16(std::to_string(count))) {
+    if (written.ReadString(kParametersSection, u"MODULE_COUNT", u"") != rtl::IntToWide(count)) {
         Trace(u"SaveDisplay", u"the working file was not written; " + fileName + u" kept");
         return false;
     }
@@ -199,7 +199,7 @@ WideString KeepUnreadableModel(const WideString& fileName) {
                   now.Day, now.Hour, now.Minute, now.Second);
     const WideString aside = fileName + rtl::Utf8ToUtf16(stamp);
     for (int n = 1; n <= kAsideTries; ++n) {
-        WideString name = n == 1 ? aside : aside + u"-" + rtl::Utf8ToUtf16(std::to_string(n));
+        WideString name = n == 1 ? aside : aside + u"-" + rtl::IntToWide(n);
         if (WideRenameFile(fileName, name)) {
             Trace(u"KeepUnreadableModel", fileName + u" did not load; kept as " + name);
             return name;

@@ -12,6 +12,8 @@
 #include "foundation/kv_time.h"
 #include "foundation/number_text.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/civil_date.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
@@ -22,10 +24,6 @@
 #include "rankings/kv_classification.h"
 
 namespace {
-
-constexpr int64_t kDayMs = 24 * 3600 * 1000;
-
-WideString Number(int64_t n) { return rtl::Utf8ToUtf16(std::to_string(n)); }
 
 WideString FormatGrid(int64_t ms, const AnsiString& mask) {
     if (ms == 0 || mask.empty()) return u"";
@@ -85,7 +83,7 @@ struct TCell {
     WideString F(int64_t ms, bool seconds) const { return seconds ? GridTime6(ms) : T(ms); }
     WideString WithStartRank(WideString text) const {
         const int rank = Shown()->GetRank(Bib);
-        if (Kind == gkStartList && rank != 0) text += u" (" + Number(rank) + u")";
+        if (Kind == gkStartList && rank != 0) text += u" (" + rtl::IntToWide(rank) + u")";
         return text;
     }
 };
@@ -115,9 +113,9 @@ int RowBib(const TBoardState& m, int kind, int row) {
 WideString RunningTime(const TCell& c, bool seconds) {
     const int start = c.M.GetStartReference(c.Bib);
     if (start == 0 || !c.M.Synchro.IsSynchronized()) return u"";
-    int64_t onCourse = (int64_t{c.M.Synchro.GetTimeMs()} - start) % kDayMs;
-    if (onCourse <= -kDayMs / 2) onCourse += kDayMs;
-    if (onCourse > kDayMs / 2) onCourse -= kDayMs;
+    int64_t onCourse = (int64_t{c.M.Synchro.GetTimeMs()} - start) % rtl::kMsPerDay;
+    if (onCourse <= -rtl::kMsPerDay / 2) onCourse += rtl::kMsPerDay;
+    if (onCourse > rtl::kMsPerDay / 2) onCourse -= rtl::kMsPerDay;
     const int64_t running = onCourse + c.Previous(c.Bib);
     return seconds ? GridTime6(running) : GridRunningTime(running, Accuracy());
 }
@@ -284,7 +282,7 @@ WideString CommonCell(const TCell& c, int code) {
     if (code == 161 || code == 162) {
         if (c.Canvas) c.Canvas->Font().SetSize(c.Canvas->Font().Size() - 2);
         const int rank = code == 161 ? c.M.GetCategoryRank(c.Bib) : c.M.GetSexRank(c.Bib);
-        return rank == 0 ? u"" : Number(rank);
+        return rank == 0 ? u"" : rtl::IntToWide(rank);
     }
     const int leader = c.Shown() ? c.Shown()->GetItem(1) : 0;
     if (code > 200 && code <= 200 + inters) {
@@ -317,7 +315,7 @@ bool CompetitorCell(const TBoardState& m, int code, int bib, TCanvas* canvas, Wi
     if (!m.CompetitorTable) return code < 100;
     if (code == m.CompetitorTable->GetIndexField()) {
         if (bib == m.FoundBib && canvas) canvas->Brush().SetColor(kGridGreen);
-        text = Number(bib);
+        text = rtl::IntToWide(bib);
         return true;
     }
     if (code >= 100) return false;
@@ -356,9 +354,9 @@ WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, 
     const TKVClassification* shown = cell.Shown();
     if (code == 101) {
         if (kind == gkStartList)
-            return board.HeatStartList ? Number(board.HeatStartList->GetLine(bib)) : u"";
+            return board.HeatStartList ? rtl::IntToWide(board.HeatStartList->GetLine(bib)) : u"";
         const int rank = shown ? shown->GetRank(bib) : 0;
-        return rank == 0 ? u"" : Number(rank);
+        return rank == 0 ? u"" : rtl::IntToWide(rank);
     }
     if (shown && shown->IsTimeRanking() && TimeCell(cell, code, text)) return text;
     if (shown && !shown->IsTimeRanking() && shown->IsSpeedRanking() && SpeedCell(cell, code, text))

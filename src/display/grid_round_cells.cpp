@@ -8,6 +8,7 @@
 #include "display/grid_cells.h"
 #include "event/parameters.h"
 #include "foundation/system_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kv_message.h"
 #include "rankings/parallel_manager.h"
@@ -20,8 +21,7 @@ WideString BlockTitle(const TBoardState& m, int block) {
         if (block == 1) return GetMessageText("CommonParallel", "Final", u"Finale");
         if (block == 2) return GetMessageText("CommonParallel", "SmallFinal", u"Petite Finale");
     }
-    return GetMessageText("CommonParallel", "Serie", u"Série") + u" " +
-           rtl::Utf8ToUtf16(std::to_string(block));
+    return GetMessageText("CommonParallel", "Serie", u"Série") + u" " + rtl::IntToWide(block);
 }
 
 WideString T(int64_t ms) { return GridTime(ms, GetParametersInstance()->GetTimeAccuracy()); }

@@ -5,6 +5,7 @@
 #include "display/board_state.h"
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
@@ -16,8 +17,7 @@ namespace {
 
 // The common message with every "%d" replaced by the number.
 WideString Numbered(int message, const WideString& defaultText, int number) {
-    return KVreplace(GetCommonMessage(message, defaultText), u"%d",
-                     rtl::Utf8ToUtf16(std::to_string(number)));
+    return KVreplace(GetCommonMessage(message, defaultText), u"%d", rtl::IntToWide(number));
 }
 
 WideString ParallelTitle(const TBoardState& board, int code) {

@@ -22,6 +22,7 @@
 #include "display/module_factory.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "racedb/kv_message.h"
@@ -41,8 +42,6 @@ constexpr int kListBottom = 8;
 TPoint BelowLeft(const TControl& control) {
     return control.ClientToScreen(TPoint{0, control.Height()});
 }
-
-WideString Decimal(int n) { return rtl::Utf8ToUtf16(std::to_string(n)); }
 
 WideString CopyBufferFile() { return GetStartDirectory() + u"copy.ini"; }
 
@@ -100,7 +99,9 @@ void TDialogMainFormParameters::MakeModuleList() {
         TKVList2<TDisplayModule*>& modules = FMainForm.GetModules();
         if (row > modules.Count()) return;
         const TDisplayModule& module = *modules.Get(row);
-        text = col == 1 ? Decimal(row) : col == 2 ? module.GetTypeName() : module.GetDescription();
+        text = col == 1   ? rtl::IntToWide(row)
+               : col == 2 ? module.GetTypeName()
+                          : module.GetDescription();
         type = col == 3 ? 0 : 1;
         if (col == 3) Grid->Canvas().Font().SetSize(Grid->Font().Size() - 1);
     };
@@ -197,7 +198,7 @@ void TDialogMainFormParameters::BtnDeleteClick() {
     const int top = Grid->FirstSelectedRow();
     const int bottom = Grid->LastSelectedRow();
     const int count = SelectedModules(FMainForm, top, bottom).Size();
-    if (!ShowQuestion(u"Delete ? -" + Decimal(count))) return;
+    if (!ShowQuestion(u"Delete ? -" + rtl::IntToWide(count))) return;
     DeleteModules(FMainForm, top, bottom);
     RepaintList();
 }

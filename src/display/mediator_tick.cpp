@@ -5,6 +5,7 @@
 #include "display/mediator.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
+#include "platform/rtl/civil_date.h"
 #include "platform/rtl/clock.h"
 #include "platform/rtl/trace.h"
 #include "racedb/kvdb.h"
@@ -16,15 +17,13 @@
 
 namespace {
 
-constexpr int64_t kDayMs = 86400000;
-
 // The device-time difference a - b taken modulo a day into (-12 h, 12 h]:
 // the feed's times are times of day, so a finish just before midnight is
 // seconds old just after it.
 int64_t DayDifference(int64_t a, int64_t b) {
-    int64_t d = (a - b) % kDayMs;
-    if (d <= -kDayMs / 2) d += kDayMs;
-    if (d > kDayMs / 2) d -= kDayMs;
+    int64_t d = (a - b) % rtl::kMsPerDay;
+    if (d <= -rtl::kMsPerDay / 2) d += rtl::kMsPerDay;
+    if (d > rtl::kMsPerDay / 2) d -= rtl::kMsPerDay;
     return d;
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/ini_file.h"
 
 namespace {
@@ -15,8 +16,6 @@ const WideString kSection = u"Parameters";
 int Number(TKVIniFile& ini, const WideString& key, const WideString& fallback) {
     return StrToIntDef(ini.ReadString(kSection, key, fallback), 0);
 }
-
-WideString Text(int value) { return Utf8ToWide(std::to_string(value)); }
 
 int Duration(int ms) { return ms == 0 ? 10000 : ms; }
 
@@ -45,7 +44,7 @@ TUserSettings ReadUserSettings(TKVIniFile& ini) {
     s.Top = Number(ini, u"TOP", u"");
     s.UserText = ini.ReadString(kSection, u"USER_TEXT", u"");
     for (size_t i = 0; i < s.UserLogos.size(); ++i)
-        s.UserLogos[i] = ini.ReadString(kSection, u"USER_LOGO" + Text(int(i) + 1), u"");
+        s.UserLogos[i] = ini.ReadString(kSection, u"USER_LOGO" + rtl::IntToWide(int(i) + 1), u"");
     s.UserLogoDuration = Number(ini, u"USER_LOGO_DURATION", u"");
     s.Border = ini.ReadString(kSection, u"BORDER", u"0") != u"0";
     s.OnlineDirectory = ini.ReadString(kSection, u"ONLINE_DIRECTORY", u"");
@@ -65,27 +64,27 @@ void WriteUserSettings(TKVIniFile& ini, const TUserSettings& s) {
     auto write = [&ini](const WideString& key, const WideString& value) {
         ini.WriteString(kSection, key, value);
     };
-    write(u"LANGUAGE", Text(s.Language));
+    write(u"LANGUAGE", rtl::IntToWide(s.Language));
     write(u"MODEL_NAME", s.ModelName);
-    write(u"LEFT", Text(s.Left));
-    write(u"TOP", Text(s.Top));
+    write(u"LEFT", rtl::IntToWide(s.Left));
+    write(u"TOP", rtl::IntToWide(s.Top));
     write(u"USER_TEXT", s.UserText);
     for (size_t i = 0; i < s.UserLogos.size(); ++i)
-        write(u"USER_LOGO" + Text(int(i) + 1), s.UserLogos[i]);
-    write(u"USER_LOGO_DURATION", Text(s.UserLogoDuration));
+        write(u"USER_LOGO" + rtl::IntToWide(int(i) + 1), s.UserLogos[i]);
+    write(u"USER_LOGO_DURATION", rtl::IntToWide(s.UserLogoDuration));
     write(u"BORDER", s.Border ? u"1" : u"0");
     write(u"ADJUST_ONLINE_DIRECTORY", u"1");
     write(u"ONLINE_DIRECTORY", s.OnlineDirectory);
     write(u"SERVER", Utf8ToWide(s.Server));
-    write(u"RANKING_MAX_PAGE", Text(s.RankingMaxPage));
-    write(u"RANKING_PAGE1_DURATION", Text(s.RankingPage1Duration));
-    write(u"RANKING_PAGE_DURATION", Text(s.RankingPageDuration));
+    write(u"RANKING_MAX_PAGE", rtl::IntToWide(s.RankingMaxPage));
+    write(u"RANKING_PAGE1_DURATION", rtl::IntToWide(s.RankingPage1Duration));
+    write(u"RANKING_PAGE_DURATION", rtl::IntToWide(s.RankingPageDuration));
     write(u"MODE_SPEAKER", s.SpeakerMode ? u"1" : u"0");
     batch.Commit();
 }
 
 bool UpgradeUserSettingsVersion(TKVIniFile& ini) {
     if (Number(ini, u"VERSION", u"0") >= kUserSettingsVersion) return false;
-    ini.WriteString(kSection, u"VERSION", Text(kUserSettingsVersion));
+    ini.WriteString(kSection, u"VERSION", rtl::IntToWide(kUserSettingsVersion));
     return true;
 }

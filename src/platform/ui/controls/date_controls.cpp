@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/rtl/civil_date.h"
 #include "platform/ui/application.h"
 #include "platform/ui/qt_view.h"
 
@@ -16,7 +17,6 @@ namespace {
 
 // The Julian day of day 0.
 constexpr qint64 JulianDayZero = 2415019;
-constexpr double MsPerDay = 86400000.0;
 // The days of the years 1 to 9999, which the views show.
 constexpr double FirstDay = -693593;
 constexpr double LastDay = 2958465;
@@ -28,12 +28,13 @@ QDate DayOf(TDateTime value) {
 
 QTime TimeOf(TDateTime value) {
     const double fraction = std::fabs(value - std::trunc(value));
-    return QTime(0, 0).addMSecs(static_cast<int>(std::lround(fraction * MsPerDay)) % 86400000);
+    return QTime(0, 0).addMSecs(
+        static_cast<int>(std::lround(fraction * double(rtl::kMsPerDay)) % rtl::kMsPerDay));
 }
 
 TDateTime DateTimeOf(const QDate& date, const QTime& time) {
     const double day = double(date.toJulianDay() - JulianDayZero);
-    const double fraction = QTime(0, 0).msecsTo(time) / MsPerDay;
+    const double fraction = QTime(0, 0).msecsTo(time) / double(rtl::kMsPerDay);
     return day < 0 ? day - fraction : day + fraction;
 }
 

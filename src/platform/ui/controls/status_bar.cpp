@@ -3,14 +3,14 @@
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/std_actions.h"
 
 namespace {
 
 [[noreturn]] void IndexError(int index) {
-    throw EListError(u"Indice de liste hors limites (" + rtl::Utf8ToUtf16(std::to_string(index)) +
-                     u")");
+    throw EListError(u"Indice de liste hors limites (" + rtl::IntToWide(index) + u")");
 }
 
 // One leading tab centres a status text, two put it right (the Windows

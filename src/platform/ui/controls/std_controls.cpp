@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/graphics/painter_canvas.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/application.h"
@@ -663,7 +664,7 @@ TUpDown::TUpDown(TComponent* owner) : TCustomControl(owner) { SetBounds(0, 0, 17
 
 void TUpDown::SetPosition(int position) {
     FPosition = std::clamp(position, std::min(Min, Max), std::max(Min, Max));
-    if (FAssociate) FAssociate->SetText(rtl::Utf8ToUtf16(std::to_string(FPosition)));
+    if (FAssociate) FAssociate->SetText(rtl::IntToWide(FPosition));
 }
 
 void TUpDown::SetAssociate(TEdit* edit) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/controls/bevels.h"
@@ -22,8 +23,7 @@ TCustomTabControl::TCustomTabControl(TComponent* owner) : TCustomControl(owner) 
 
 void TCustomTabControl::CheckIndex(int index) const {
     if (index < 0 || index >= TabCount())
-        throw EListError(u"Indice de liste hors limites (" +
-                         rtl::Utf8ToUtf16(std::to_string(index)) + u")");
+        throw EListError(u"Indice de liste hors limites (" + rtl::IntToWide(index) + u")");
 }
 
 const WideString& TCustomTabControl::TabText(int index) const {
