@@ -255,6 +255,16 @@ void BoardSession::ClickIn(const TXWindow& window, int x, int y) {
     FX->Click(window.Rect.Left + x, window.Rect.Top + y);
 }
 
+void BoardSession::ChooseInDropList(const TXWindow& window, int x, int y, int downs) {
+    const size_t windows = FX->Windows().size();
+    ClickIn(window, x, y);
+    ASSERT_TRUE(WaitUntil([&] { return FX->Windows().size() > windows; }, "the drop list"));
+    for (int i = 0; i < downs; ++i)
+        FX->Key("Down");
+    FX->Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return FX->Windows().size() == windows; }, "the drop list closed"));
+}
+
 TShot BoardSession::GrabIn(const TXWindow& window, TScreenRect region) {
     region.Left += window.Rect.Left;
     region.Top += window.Rect.Top;

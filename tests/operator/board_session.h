@@ -81,6 +81,10 @@ protected:
     // modal one), and the pointer over its bottom-right corner, away from
     // its controls, where the keys go once that window has gone.
     void WorkOn(const TXWindow& window);
+    // Opens the drop list of the box at (x, y) by a click, moves down the
+    // times given and chooses by Return; returns once the list's window is
+    // gone, since a click while it shows only closes it.
+    void ChooseInDropList(const TXWindow& window, int x, int y, int downs);
     // A click at a point of a window, the keyboard given to it first as a
     // window manager's click does.
     void ClickIn(const TXWindow& window, int x, int y);

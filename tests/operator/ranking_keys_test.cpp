@@ -18,10 +18,8 @@ TEST_F(BoardSession, F5ChoosesAnotherClassification) {
     const TShot leader = GrabIn(board, kFirstRowBib);
     X().Key("F5");
     const TXWindow choice = WaitDialog();
-    ClickIn(choice, kChoiceX, kChoiceY); // the list opens
-    for (int i = 0; i < 3; ++i)          // past the heat and the event: the first intermediate
-        X().Key("Down");
-    X().Key("Return");
+    // Past the heat and the event: the first intermediate.
+    ChooseInDropList(choice, kChoiceX, kChoiceY, 3);
     ClickIn(choice, kOkX, kOkY); // Esc leaves this window open
     WaitDialogGone("the F5 window closed by its Ok button");
     EXPECT_TRUE(WaitUntil([&] { return GrabIn(board, kFirstRowBib) != leader; },
@@ -71,10 +69,7 @@ TEST_F(BoardSession, F5FiltersTheRankingThroughTheFilterDialog) {
                           "a full first page of the classification"));
     X().Key("F5");
     const TXWindow choice = WaitDialog();
-    ClickIn(choice, kChoiceX, kChoiceY); // the list opens
-    for (int i = 0; i < 2; ++i)          // past the heat: the event
-        X().Key("Down");
-    X().Key("Return");
+    ChooseInDropList(choice, kChoiceX, kChoiceY, 2); // past the heat: the event
     ClickIn(choice, kFilterBoxX, kFilterBoxY);
     std::optional<TXWindow> filter;
     ASSERT_TRUE(WaitUntil([&] { return (filter = X().FindWindow("Filtre")).has_value(); },
