@@ -81,19 +81,35 @@ unsigned Reversed(unsigned code, unsigned length) {
     return r >> (16 - length);
 }
 
-// Calls each(symbol) for the symbols of one code length in increasing order,
-// sixteen lengths a step: lengths must be readable up to the next multiple
-// of 16 past count.
-template <class Each>
-void ForEachOfLength(const uint8_t* lengths, unsigned count, unsigned length, Each each) {
-    const __m128i wanted = _mm_set1_epi8(char(length));
+// The symbols that have a code in canonical order (by code length, then by
+// symbol) and the number of codes of each length.
+struct TSortedCodes {
+    unsigned Counts[16] = {};
+    uint16_t Symbols[288];
+};
+
+// Sorts the symbols of nonzero length, found sixteen lengths a step (lengths
+// must be readable up to the next multiple of 16 past count): a small
+// stream's code has few of them, and the lengths of 0 cost next to nothing.
+void SortCodes(const uint8_t* lengths, unsigned count, TSortedCodes& sorted) {
+    uint16_t present[288];
+    unsigned n = 0;
     for (unsigned base = 0; base < count; base += 16) {
         const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + base));
-        auto bits = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, wanted)));
-        if (count - base < 16) bits &= (1u << (count - base)) - 1;
-        for (; bits != 0; bits &= bits - 1)
-            each(base + unsigned(__builtin_ctz(bits)));
+        auto bits = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_setzero_si128())));
+        bits &= count - base < 16 ? (1u << (count - base)) - 1 : 0xFFFFu;
+        for (; bits != 0; bits &= bits - 1) {
+            const unsigned symbol = base + unsigned(__builtin_ctz(bits));
+            present[n++] = uint16_t(symbol);
+            ++sorted.Counts[lengths[symbol]];
+        }
     }
+    unsigned next[16];
+    next[1] = 0;
+    for (unsigned length = 1; length < 15; ++length)
+        next[length + 1] = next[length] + sorted.Counts[length];
+    for (unsigned i = 0; i < n; ++i)
+        sorted.Symbols[next[lengths[present[i]]]++] = present[i];
 }
 
 // Fills the decoding table of a code (a root of rootBits, at most the given
@@ -107,22 +123,9 @@ void ForEachOfLength(const uint8_t* lengths, unsigned count, unsigned length, Ea
 template <TCodeSet Set>
 bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint32_t* table,
                 size_t capacity) {
-    // Four counts side by side: a single one would wait on its own last store
-    // at every symbol.
-    unsigned partial[4][16] = {};
-    unsigned s = 0;
-    for (; s + 4 <= count; s += 4) {
-        ++partial[0][lengths[s]];
-        ++partial[1][lengths[s + 1]];
-        ++partial[2][lengths[s + 2]];
-        ++partial[3][lengths[s + 3]];
-    }
-    for (; s < count; ++s)
-        ++partial[0][lengths[s]];
-    unsigned counts[16];
-    for (unsigned length = 0; length < 16; ++length)
-        counts[length] =
-            partial[0][length] + partial[1][length] + partial[2][length] + partial[3][length];
+    TSortedCodes sorted;
+    SortCodes(lengths, count, sorted);
+    const unsigned* counts = sorted.Counts;
     unsigned maxLength = 15;
     while (maxLength > 0 && counts[maxLength] == 0)
         --maxLength;
@@ -145,24 +148,21 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
     // repeats the entries of the shorter codes, and takes each code of that
     // length at its one place. What no code covers (the other half of a
     // single code of one bit) stays invalid.
+    const uint16_t* symbol = sorted.Symbols;
     table[0] = invalid;
     unsigned code = 0, length = 1;
     for (size_t size = 1; length <= rootBits; ++length, code <<= 1) {
         std::memcpy(table + size, table, size * sizeof(uint32_t));
         size *= 2;
-        if (counts[length] == 0) continue;
-        ForEachOfLength(lengths, count, length, [&](unsigned symbol) {
-            table[Reversed(code++, length)] = SymbolEntry<Set>(symbol, length);
-        });
+        for (unsigned k = 0; k < counts[length]; ++k)
+            table[Reversed(code++, length)] = SymbolEntry<Set>(*symbol++, length);
     }
     // Longer codes: subtables under the root entry of their first bits.
     size_t next = rootSize, subStart = 0;
     unsigned subPrefix = ~0u, subBits = 0;
-    bool fits = true;
     for (; length <= maxLength; ++length, code <<= 1) {
-        unsigned k = 0; // codes of this length placed
-        ForEachOfLength(lengths, count, length, [&](unsigned symbol) {
-            const uint32_t entry = SymbolEntry<Set>(symbol, length);
+        for (unsigned k = 0; k < counts[length]; ++k) {
+            const uint32_t entry = SymbolEntry<Set>(*symbol++, length);
             const unsigned reversed = Reversed(code++, length);
             const unsigned prefix = reversed & unsigned(rootSize - 1);
             if (prefix != subPrefix) {
@@ -174,8 +174,7 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
                     ++bits;
                     room = room * 2 - int(counts[bits + rootBits]);
                 }
-                fits = fits && next + (size_t(1) << bits) <= capacity;
-                if (!fits) return;
+                if (next + (size_t(1) << bits) > capacity) return false;
                 subPrefix = prefix;
                 subStart = next;
                 subBits = bits;
@@ -185,9 +184,7 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
             for (size_t i = reversed >> rootBits; i < (size_t(1) << subBits);
                  i += size_t(1) << (length - rootBits))
                 table[subStart + i] = entry;
-            ++k;
-        });
-        if (!fits) return false;
+        }
     }
     return true;
 }
@@ -293,6 +290,9 @@ struct TPngInflater::TState {
     int ReadHeader();
     int ReadBlockHeader();
     int ReadDynamicTables();
+    int ReadCodeLengths(unsigned total);
+    bool CodeLengthsFast(unsigned& have, unsigned total);
+    bool AddCodeLengths(unsigned& have, unsigned total, unsigned symbol, unsigned run);
     int ReadTrailer(const uint8_t* out);
     bool CopyStored(uint8_t*& out, uint8_t* end);
     // Copies what the batch holds of the match under way, byte by byte.
@@ -315,7 +315,15 @@ struct TPngInflater::TState {
     // The careful way, for the edges of the input and output.
     void ReadAhead();
     bool Pull();
+    // Fills the bit buffer to 56 bits or more: a word at a time while eight
+    // bytes are at hand, else byte by byte.
     void TopUp() {
+        if (Count < 56 && InEnd - In >= 8) {
+            Bits = (Bits | Load64(In) << Count) & Mask(Count | 56);
+            In += (63 - Count) >> 3;
+            Count |= 56;
+            return;
+        }
         while (Count <= 56 && In < InEnd) {
             Bits |= uint64_t(*In++) << Count;
             Count += 8;
@@ -512,25 +520,7 @@ int TPngInflater::TState::ReadDynamicTables() {
     CodeBits = kCodeBits;
     if (!BuildTable<TCodeSet::CodeLengths>(codeLengths, 19, CodeBits, CodeTable, kCodeTableSize))
         return Z_DATA_ERROR;
-    const unsigned total = literals + distances;
-    for (unsigned have = 0; have < total;) {
-        uint32_t e = 0;
-        if (!DecodeSlow(CodeTable, CodeBits, e)) return Z_BUF_ERROR;
-        const unsigned symbol = e >> 16;
-        if (symbol < 16) {
-            Lengths[have++] = uint8_t(symbol);
-            continue;
-        }
-        // A run: of the last length (16), or of zeros (17, 18).
-        static constexpr unsigned kExtra[3] = {2, 3, 7}, kLeast[3] = {3, 3, 11};
-        if (!Need(kExtra[symbol - 16])) return Z_BUF_ERROR;
-        const unsigned run = kLeast[symbol - 16] + Take(kExtra[symbol - 16]);
-        if (symbol == 16 && have == 0) return Z_DATA_ERROR;
-        if (have + run > total) return Z_DATA_ERROR;
-        const uint8_t value = symbol == 16 ? Lengths[have - 1] : 0;
-        std::memset(Lengths + have, value, run);
-        have += run;
-    }
+    if (const int rc = ReadCodeLengths(literals + distances); rc != Z_OK) return rc;
     if (Lengths[256] == 0) return Z_DATA_ERROR; // no end of block
     LitBits = kLitBits;
     DistBits = kDistBits;
@@ -542,6 +532,81 @@ int TPngInflater::TState::ReadDynamicTables() {
     Dist = DistTable;
     Mode = TMode::Huffman;
     return Z_OK;
+}
+
+namespace {
+// The runs of code lengths: of the last length (16), or of zeros (17, 18).
+constexpr unsigned kRunExtra[3] = {2, 3, 7}, kRunLeast[3] = {3, 3, 11};
+} // namespace
+
+// The code lengths of the literal and distance codes, total of them, into
+// Lengths: quickly while eight bytes of input are at hand, then the careful
+// way.
+int TPngInflater::TState::ReadCodeLengths(unsigned total) {
+    unsigned have = 0;
+    while (have < total) {
+        if (!CodeLengthsFast(have, total)) return Z_DATA_ERROR;
+        if (have == total) break;
+        uint32_t e = 0;
+        if (!DecodeSlow(CodeTable, CodeBits, e)) return Z_BUF_ERROR;
+        const unsigned symbol = e >> 16;
+        unsigned run = 1;
+        if (symbol >= 16) {
+            if (!Need(kRunExtra[symbol - 16])) return Z_BUF_ERROR;
+            run = kRunLeast[symbol - 16] + Take(kRunExtra[symbol - 16]);
+        }
+        if (!AddCodeLengths(have, total, symbol, run)) return Z_DATA_ERROR;
+    }
+    return Z_OK;
+}
+
+// Stores a length (symbol below 16) or a run; false for a repeat with no
+// length before it or a run past the total.
+bool TPngInflater::TState::AddCodeLengths(unsigned& have, unsigned total, unsigned symbol,
+                                          unsigned run) {
+    if (symbol < 16) {
+        Lengths[have++] = uint8_t(symbol);
+        return true;
+    }
+    if ((symbol == 16 && have == 0) || have + run > total) return false;
+    std::memset(Lengths + have, symbol == 16 ? Lengths[have - 1] : 0, run);
+    have += run;
+    return true;
+}
+
+// Code lengths while eight bytes of input are at hand, the bit buffer in
+// registers and filled a word at a time (a symbol with its run's bits takes
+// at most 14 bits); false on invalid lengths.
+bool TPngInflater::TState::CodeLengthsFast(unsigned& have, unsigned total) {
+    uint64_t bits = Bits;
+    unsigned count = Count;
+    const uint8_t* in = In;
+    const uint64_t mask = Mask(CodeBits);
+    bool valid = true;
+    while (have < total && InEnd - in >= 8) {
+        if (count < 56) {
+            bits |= Load64(in) << count;
+            in += (63 - count) >> 3;
+            count |= 56;
+        }
+        const uint32_t e = CodeTable[bits & mask];
+        bits >>= CodeLength(e);
+        count -= CodeLength(e);
+        const unsigned symbol = e >> 16;
+        unsigned run = 1;
+        if (symbol >= 16) {
+            const unsigned extra = kRunExtra[symbol - 16];
+            run = kRunLeast[symbol - 16] + unsigned(bits & Mask(extra));
+            bits >>= extra;
+            count -= extra;
+        }
+        valid = AddCodeLengths(have, total, symbol, run);
+        if (!valid) break;
+    }
+    Bits = count < 64 ? bits & Mask(count) : bits;
+    Count = count;
+    In = in;
+    return valid;
 }
 
 int TPngInflater::TState::ReadTrailer(const uint8_t* out) {
