@@ -56,23 +56,45 @@ TChunkIHDR* TChunk::GetHeader() const {
 
 namespace {
 
-std::vector<TChunkClass>& Registry() {
-    static std::vector<TChunkClass> registry = {
-        &TChunkIEND::ClassInfo, &TChunkIHDR::ClassInfo, &TChunkIDAT::ClassInfo,
-        &TChunkPLTE::ClassInfo, &TChunkgAMA::ClassInfo, &TChunktRNS::ClassInfo,
-        &TChunktIME::ClassInfo, &TChunktEXt::ClassInfo, &TChunkzTXt::ClassInfo};
+// A class that a chunk type can name (its name has 4 characters), with the
+// type as a word: finding a class compares words.
+struct TRegisteredChunk {
+    uint32_t Type;
+    TChunkClass Class;
+};
+
+uint32_t TypeWord(const char* type) {
+    uint32_t word = 0;
+    std::memcpy(&word, type, 4);
+    return word;
+}
+
+std::vector<TRegisteredChunk>& Registry() {
+    static std::vector<TRegisteredChunk> registry = [] {
+        std::vector<TRegisteredChunk> classes;
+        for (TChunkClass c :
+             {&TChunkIEND::ClassInfo, &TChunkIHDR::ClassInfo, &TChunkIDAT::ClassInfo,
+              &TChunkPLTE::ClassInfo, &TChunkgAMA::ClassInfo, &TChunktRNS::ClassInfo,
+              &TChunktIME::ClassInfo, &TChunktEXt::ClassInfo, &TChunkzTXt::ClassInfo})
+            classes.push_back({TypeWord(c->Name), c});
+        return classes;
+    }();
     return registry;
 }
 
 } // namespace
 
 TChunkClass FindChunkClass(const char* type) {
-    for (TChunkClass c : Registry())
-        if (std::strncmp(c->Name, type, 4) == 0 && std::strlen(c->Name) == 4) return c;
+    const uint32_t word = TypeWord(type);
+    for (const TRegisteredChunk& registered : Registry())
+        if (registered.Type == word) return registered.Class;
     return nullptr;
 }
 
-void RegisterChunk(TChunkClass chunkClass) { Registry().push_back(chunkClass); }
+void RegisterChunk(TChunkClass chunkClass) {
+    if (std::strlen(chunkClass->Name) == 4)
+        Registry().push_back({TypeWord(chunkClass->Name), chunkClass});
+}
 
 void ReadChunkBytes(TStream& stream, void* buffer, int64_t count) {
     auto* out = static_cast<uint8_t*>(buffer);

@@ -75,7 +75,8 @@ protected:
 
 // The class registered for a chunk type, or nullptr.
 TChunkClass FindChunkClass(const char* type);
-// Adds a class to the registry (a later one of the same type is not found).
+// Adds a class to the registry (a later one of the same type is not found,
+// nor one whose name is not 4 characters).
 void RegisterChunk(TChunkClass chunkClass);
 
 // Reads exactly count bytes; raises EPngUnexpectedEnd on a short read.

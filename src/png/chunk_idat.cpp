@@ -239,11 +239,10 @@ void TChunkIDAT::DecodeNonInterlaced() {
         uint32_t n = 0;
         size_t stride = 0;
         const uint8_t* rows = NextRows(n, stride);
-        for (uint32_t k = 0; k < n; ++k, ++y) {
-            uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
-            CopyRow(format, h.BitDepth, gamma, rows + k * stride, h.Width, {h.ImageRow(y), alpha},
-                    0, 1);
-        }
+        uint8_t* alpha = h.ImageAlpha() ? h.ImageAlpha() + size_t(h.Width) * y : nullptr;
+        CopyRows(format, h.BitDepth, gamma, rows, stride, n, h.Width,
+                 {h.ImageRow(y), -ptrdiff_t(h.BytesPerRow()), alpha});
+        y += n;
     }
 }
 

@@ -41,7 +41,7 @@ struct TPngFormat {
 
 TPNGObject::TPNGObject() : FChunks(*this) { ClearChunks(); }
 
-TPNGObject::~TPNGObject() { ClearChunks(); }
+TPNGObject::~TPNGObject() { FChunks.Clear(); }
 
 void TPNGObject::ClearChunks() {
     FChunks.Clear();

@@ -149,6 +149,22 @@ void CopyRGBAny(const uint8_t* gamma, const uint8_t* s, uint32_t pixels, TRowTar
     CopyRGBFor<Bytes, Channels, false>(gamma, s, pixels, t, start, step);
 }
 
+// 8-bit colour rows without gamma: the byte shuffle, then the last pixels
+// it leaves.
+template <int Channels>
+void ShuffleRows(const uint8_t* source, size_t sourceStride, uint32_t count, uint32_t pixels,
+                 const TRowsTarget& target) {
+    for (uint32_t k = 0; k < count; ++k) {
+        const uint8_t* s = source + k * sourceStride;
+        uint8_t* alpha = target.Alpha ? target.Alpha + size_t(k) * pixels : nullptr;
+        TRowTarget t{target.Bits + ptrdiff_t(k) * target.BitsStride, alpha};
+        const uint32_t done = ShuffleRow<Channels>(s, pixels, t);
+        t.Bits += size_t(done) * 3;
+        if (t.Alpha) t.Alpha += done;
+        CopyRGB<1, Channels, false>(nullptr, s + size_t(done) * Channels, pixels - done, t, 0, 1);
+    }
+}
+
 // Grey samples (indices into the ramp) with or without alpha.
 template <int Bytes, bool Alpha>
 void CopyGray(const uint8_t* s, uint32_t pixels, TRowTarget t, uint32_t start, uint32_t step) {
@@ -189,5 +205,19 @@ void CopyRow(TRowFormat format, uint8_t bitDepth, const uint8_t* gamma, const ui
         return CopyRGBAny<1, 4>(gamma, source, pixels, target, start, step);
     case TRowFormat::RGBAlpha16:
         return CopyRGBAny<2, 4>(gamma, source, pixels, target, start, step);
+    }
+}
+
+void CopyRows(TRowFormat format, uint8_t bitDepth, const uint8_t* gamma, const uint8_t* source,
+              size_t sourceStride, uint32_t count, uint32_t pixels, const TRowsTarget& target) {
+    const bool shuffle = gamma == nullptr && PngUseShuffle();
+    if (shuffle && format == TRowFormat::RGB8)
+        return ShuffleRows<3>(source, sourceStride, count, pixels, target);
+    if (shuffle && format == TRowFormat::RGBAlpha8)
+        return ShuffleRows<4>(source, sourceStride, count, pixels, target);
+    for (uint32_t k = 0; k < count; ++k) {
+        uint8_t* alpha = target.Alpha ? target.Alpha + size_t(k) * pixels : nullptr;
+        CopyRow(format, bitDepth, gamma, source + k * sourceStride, pixels,
+                {target.Bits + ptrdiff_t(k) * target.BitsStride, alpha}, 0, 1);
     }
 }

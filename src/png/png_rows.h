@@ -36,3 +36,16 @@ struct TRowTarget {
 // gamma is nullptr for the identity table.
 void CopyRow(TRowFormat format, uint8_t bitDepth, const uint8_t* gamma, const uint8_t* source,
              uint32_t pixels, TRowTarget target, uint32_t start, uint32_t step);
+
+// The rows of an image without interlace: count source rows sourceStride
+// apart into the bitmap rows from Bits on (BitsStride apart, negative for a
+// bottom-up bitmap) and, where Alpha is set, the alpha rows of pixels bytes
+// from there on. The same as CopyRow row by row, with the choice of the
+// conversion made once.
+struct TRowsTarget {
+    uint8_t* Bits;
+    ptrdiff_t BitsStride;
+    uint8_t* Alpha;
+};
+void CopyRows(TRowFormat format, uint8_t bitDepth, const uint8_t* gamma, const uint8_t* source,
+              size_t sourceStride, uint32_t count, uint32_t pixels, const TRowsTarget& target);
