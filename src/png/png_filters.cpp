@@ -96,8 +96,8 @@ void UpRow(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t length)
 }
 
 // ---- Whole pixels of 3, 4, 6 or 8 bytes in the 16-bit lanes of a register.
-
-const __m128i kLow = _mm_set1_epi16(0xFF);
+// The lanes' high bytes stay 0: the filter's last sum is a byte add, which
+// wraps within the low byte as the filters want.
 
 // N bytes; Wide: 4 bytes for 3 and 8 for 6 in one load, where the row goes
 // on past the pixel (the extra lanes are ignored). Odd sizes are otherwise
@@ -119,11 +119,11 @@ template <size_t N, bool Wide> inline __m128i Lanes(const uint8_t* p) {
 // and c (upper-left) carried from pixel to pixel.
 template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i b) {
     if constexpr (F == 1) {
-        a = _mm_and_si128(_mm_add_epi16(a, x), kLow);
+        a = _mm_add_epi8(a, x);
     } else if constexpr (F == 2) {
-        a = _mm_and_si128(_mm_add_epi16(b, x), kLow);
+        a = _mm_add_epi8(b, x);
     } else if constexpr (F == 3) {
-        a = _mm_and_si128(_mm_add_epi16(_mm_srli_epi16(_mm_add_epi16(a, b), 1), x), kLow);
+        a = _mm_add_epi8(_mm_srli_epi16(_mm_add_epi16(a, b), 1), x);
     } else {
         const __m128i zero = _mm_setzero_si128();
         const __m128i pa0 = _mm_sub_epi16(b, c);     // p - a
@@ -138,7 +138,7 @@ template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i 
         const __m128i bc = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
         const __m128i notA = _mm_cmpgt_epi16(pa, smallest);
         const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
-        a = _mm_and_si128(_mm_add_epi16(x, pred), kLow);
+        a = _mm_add_epi8(x, pred);
         c = b;
     }
     return a;
@@ -263,7 +263,7 @@ inline __m128i GroupStep(const TEightRows& g, size_t t, __m128i x, __m128i& a, _
         _mm_or_si128(_mm_or_si128(_mm_and_si128(g.Sub, left), _mm_and_si128(g.Up, b)),
                      _mm_and_si128(g.Average, average));
     a = _mm_or_si128(_mm_and_si128(g.Paeth, paeth),
-                     _mm_andnot_si128(g.Paeth, _mm_and_si128(_mm_add_epi16(x, pred), kLow)));
+                     _mm_andnot_si128(g.Paeth, _mm_add_epi8(x, pred)));
     c = b;
     return a;
 }
