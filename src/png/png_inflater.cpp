@@ -15,7 +15,7 @@ constexpr size_t kSlack = 64;      // past a batch: matches are copied in whole 
 constexpr size_t kInputSize = 65536;
 constexpr size_t kInputPad = 32; // zeros after the input, which the tail loop may read
 constexpr size_t kFastIn = 16;   // input one step of the fast loop may read
-constexpr size_t kFastOut = 3;   // output one step needs: three literals (a longer match is cut)
+constexpr size_t kFastOut = 4;   // output one step needs: four literals (a longer match is cut)
 
 constexpr unsigned kLitBits = 11, kDistBits = 8, kCodeBits = 7;
 // Root tables and, for longer codes, subtables of at most 2^(15 - root) entries.
@@ -189,6 +189,24 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
     return true;
 }
 
+// The shortest of the three code lengths in a row that most symbols are
+// likely to take, a code of length n standing for about 2^-n of them.
+unsigned LikeliestLengths(const uint8_t* lengths, unsigned count) {
+    uint32_t share[18] = {}; // in units of 2^-15
+    for (unsigned s = 0; s < count; ++s)
+        share[lengths[s]] += uint32_t(1) << (15 - lengths[s]);
+    unsigned best = 1;
+    uint32_t bestShare = 0;
+    for (unsigned length = 1; length <= 13; ++length) {
+        const uint32_t three = share[length] + share[length + 1] + share[length + 2];
+        if (three > bestShare) {
+            best = length;
+            bestShare = three;
+        }
+    }
+    return best;
+}
+
 struct TFixedTables {
     uint32_t Lit[size_t(1) << kLitBits];
     uint32_t Dist[size_t(1) << kDistBits];
@@ -280,6 +298,7 @@ struct TPngInflater::TState {
     const uint32_t* Lit = nullptr;
     const uint32_t* Dist = nullptr;
     unsigned LitBits = 0, DistBits = 0, CodeBits = 0; // the tables' root bits
+    unsigned LitGuess = 0; // the shortest of the three likeliest literal code lengths
     uint32_t LitTable[kLitTableSize];
     uint32_t DistTable[kDistTableSize];
     uint32_t CodeTable[kCodeTableSize];
@@ -496,6 +515,7 @@ int TPngInflater::TState::ReadBlockHeader() {
         Lit = Fixed().Lit;
         Dist = Fixed().Dist;
         LitBits = Fixed().LitBits;
+        LitGuess = 7; // lengths 7 to 9
         DistBits = Fixed().DistBits;
         Mode = TMode::Huffman;
         return Z_OK;
@@ -529,6 +549,7 @@ int TPngInflater::TState::ReadDynamicTables() {
                                          kDistTableSize))
         return Z_DATA_ERROR;
     Lit = LitTable;
+    LitGuess = LikeliestLengths(Lengths, literals);
     Dist = DistTable;
     Mode = TMode::Huffman;
     return Z_OK;
@@ -709,7 +730,7 @@ template <bool Tail> int TPngInflater::TState::FastLoopBmi2(uint8_t*& out, uint8
 }
 
 // The symbols of a block while at least kFastIn bytes of input and kFastOut
-// of output are left: the bit buffer filled a word at a time, up to three
+// of output are left: the bit buffer filled a word at a time, up to four
 // literals decoded a step, matches copied in words (past their end into the
 // slack). The tail loop goes on over the last bytes of the input, whose zero
 // padding it may read: a step that took more bits than the input holds is
@@ -728,6 +749,8 @@ template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& out
     const uint32_t* const dist = Dist;
     const unsigned litBits = LitBits, distBits = DistBits;
     const uint64_t litMask = Mask(litBits), distMask = Mask(distBits);
+    const unsigned guess = LitGuess;
+    const auto guess1 = uint8_t(guess + 1), guess2 = uint8_t(guess + 2);
     int rc = Z_OK;
     // Fills the bit buffer to 56 bits or more from the next eight bytes; the
     // bits past the count are the next input's, so the next fill or the
@@ -760,28 +783,43 @@ template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& out
         if constexpr (Tail) return int64_t(inEnd - in) * 8 + int64_t(count) > 0;
         return in <= inLimit;
     };
+    // Writes the literals of the next two codes and says true, or leaves in
+    // e the entry of the first code that is no literal. The entry of the
+    // second code where it starts if the first is a literal of one of the
+    // three likeliest lengths is looked up while the first's entry is on its
+    // way: two literals for little more than the wait for one.
+    auto literals = [&](uint32_t & e) __attribute__((always_inline)) {
+        e = literal(lit[bits & litMask]);
+        const uint32_t after0 = lit[(bits >> guess) & litMask];
+        const uint32_t after1 = lit[(bits >> (guess + 1)) & litMask];
+        const uint32_t after2 = lit[(bits >> (guess + 2)) & litMask];
+        if ((e & kLiteral) == 0) return false;
+        const unsigned taken = Taken(e);
+        bits >>= taken;
+        count -= taken;
+        *out++ = uint8_t(e >> 16);
+        // Compared as bytes: the length is the entry's lowest byte, no
+        // instruction apart from the comparisons.
+        uint32_t after = after0;
+        after = uint8_t(e) == guess1 ? after1 : after;
+        after = uint8_t(e) == guess2 ? after2 : after;
+        if (taken - guess > 2) after = lit[bits & litMask];
+        e = literal(after);
+        if ((e & kLiteral) == 0) return false;
+        bits >>= Taken(e);
+        count -= Taken(e);
+        *out++ = uint8_t(e >> 16);
+        return true;
+    };
     while (out <= outLimit && more()) {
         if constexpr (Tail) step = {bits, count, in, out};
         refill();
-        uint32_t e = literal(lit[bits & litMask]);
-        if ((e & kLiteral) != 0) {
-            bits >>= Taken(e);
-            count -= Taken(e);
-            *out++ = uint8_t(e >> 16);
-            e = literal(lit[bits & litMask]);
-            if ((e & kLiteral) != 0) {
-                bits >>= Taken(e);
-                count -= Taken(e);
-                *out++ = uint8_t(e >> 16);
-                e = literal(lit[bits & litMask]);
-                if ((e & kLiteral) != 0) {
-                    bits >>= Taken(e);
-                    count -= Taken(e);
-                    *out++ = uint8_t(e >> 16);
-                    if (undone()) break;
-                    continue;
-                }
-            }
+        uint32_t e = 0;
+        // Two literals take up to 30 bits: a second pair only where they are
+        // at hand (all but always; codes of 15 bits can take more).
+        if (literals(e) && (count < 30 || literals(e))) {
+            if (undone()) break;
+            continue;
         }
         if ((e & (kEnd | kInvalid)) != 0) {
             bits >>= CodeLength(e);
@@ -793,6 +831,7 @@ template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& out
                 Mode = TMode::Block;
             break;
         }
+        if (count < 20) refill(); // after three literals: the length and its extra bits
         uint64_t saved = bits;
         bits >>= Taken(e);
         count -= Taken(e);

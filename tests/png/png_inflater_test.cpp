@@ -321,6 +321,21 @@ std::vector<TNamedStream> NamedStreams() {
         cases.push_back(
             {"lengths sent as runs", dynamic(CompleteLiterals(), oneDistance, runs), Z_STREAM_END});
     }
+    {
+        // Codes of 1 to 14 bits for literals 0-13, and of 15 bits for 14 and
+        // the end of block: forty literals of the longest code in a row.
+        std::vector<uint8_t> literals(257, 0);
+        for (unsigned s = 0; s < 14; ++s)
+            literals[s] = uint8_t(s + 1);
+        literals[14] = literals[256] = 15;
+        TBitWriter w;
+        DynamicHeader(w, literals, oneDistance);
+        for (int i = 0; i < 40; ++i)
+            w.Code(0x7FFE, 15);
+        w.Code(0x7FFF, 15);
+        cases.push_back(
+            {"literals of the longest code in a row", w.Stream(Bytes(40, 14)), Z_STREAM_END});
+    }
     return cases;
 }
 
