@@ -13,7 +13,7 @@ namespace {
 constexpr size_t kHistory = 32768; // the farthest a match reaches back
 constexpr size_t kSlack = 64;      // past a batch: matches are copied in whole words
 constexpr size_t kInputSize = 65536;
-constexpr size_t kInputPad = 32; // zeros after the input, which the tail loop may read
+constexpr size_t kInputPad = 48; // zeros after the input, which the tail loop may read
 constexpr size_t kFastIn = 16;   // input one step of the fast loop may read
 constexpr size_t kFastOut = 4;   // output one step needs: four literals (a longer match is cut)
 
@@ -788,7 +788,7 @@ template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& out
     // second code where it starts if the first is a literal of one of the
     // three likeliest lengths is looked up while the first's entry is on its
     // way: two literals for little more than the wait for one.
-    auto literals = [&](uint32_t & e) __attribute__((always_inline)) {
+    auto literals = [&](uint32_t & e, bool refillBetween) __attribute__((always_inline)) {
         e = literal(lit[bits & litMask]);
         const uint32_t after0 = lit[(bits >> guess) & litMask];
         const uint32_t after1 = lit[(bits >> (guess + 1)) & litMask];
@@ -798,6 +798,9 @@ template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& out
         bits >>= taken;
         count -= taken;
         *out++ = uint8_t(e >> 16);
+        // Filled here, the bit buffer is ready before the second code's
+        // entry is chosen: the fill's wait hides in the choice's.
+        if (refillBetween) refill();
         // Compared as bytes: the length is the entry's lowest byte, no
         // instruction apart from the comparisons.
         uint32_t after = after0;
@@ -813,11 +816,13 @@ template <bool Tail> inline int TPngInflater::TState::FastLoopBody(uint8_t*& out
     };
     while (out <= outLimit && more()) {
         if constexpr (Tail) step = {bits, count, in, out};
-        refill();
+        // Two literals take up to 30 bits. The buffer is filled in the
+        // middle of the second pair, so a step mostly starts with enough;
+        // a step after a match or a pair of long codes fills it first, and
+        // one left short after its first pair ends there.
+        if (count < 30) refill();
         uint32_t e = 0;
-        // Two literals take up to 30 bits: a second pair only where they are
-        // at hand (all but always; codes of 15 bits can take more).
-        if (literals(e) && (count < 30 || literals(e))) {
+        if (literals(e, false) && (count < 30 || literals(e, true))) {
             if (undone()) break;
             continue;
         }
