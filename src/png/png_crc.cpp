@@ -1,6 +1,7 @@
 #include "png/png_crc.h"
 
 #include <algorithm>
+#include <cstring>
 #include <tmmintrin.h>
 #include <wmmintrin.h>
 #include <zlib.h>
@@ -20,6 +21,43 @@ uint32_t CrcPlain(uint32_t crc, const uint8_t* buffer, size_t length) {
         length -= part;
     }
     return ~uint32_t(value);
+}
+
+// Eight tables of the byte-at-a-time CRC: table k gives the effect of a
+// byte followed by k zero bytes, so eight bytes take eight independent
+// look-ups (slicing by 8).
+struct TCrcTables {
+    uint32_t T[8][256];
+    constexpr TCrcTables() : T() {
+        for (uint32_t n = 0; n < 256; ++n) {
+            uint32_t c = n;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            T[0][n] = c;
+        }
+        for (int k = 1; k < 8; ++k)
+            for (uint32_t n = 0; n < 256; ++n)
+                T[k][n] = (T[k - 1][n] >> 8) ^ T[0][T[k - 1][n] & 0xFF];
+    }
+};
+constexpr TCrcTables kCrcTables;
+
+// Short runs (a chunk's type, a header, the tail of a folded run): without
+// the call into zlib, which costs more than its work on a few bytes.
+uint32_t CrcSliced(uint32_t crc, const uint8_t* data, size_t length) {
+    const auto& t = kCrcTables.T;
+    uint32_t c = crc;
+    for (; length >= 8; length -= 8, data += 8) {
+        uint64_t w = 0;
+        std::memcpy(&w, data, 8);
+        w ^= c;
+        c = t[7][w & 0xFF] ^ t[6][(w >> 8) & 0xFF] ^ t[5][(w >> 16) & 0xFF] ^
+            t[4][(w >> 24) & 0xFF] ^ t[3][(w >> 32) & 0xFF] ^ t[2][(w >> 40) & 0xFF] ^
+            t[1][(w >> 48) & 0xFF] ^ t[0][w >> 56];
+    }
+    for (; length > 0; --length)
+        c = (c >> 8) ^ t[0][(c ^ *data++) & 0xFF];
+    return c;
 }
 
 // Folding with carry-less multiplication. A 128-bit register holds a
@@ -76,7 +114,7 @@ __attribute__((target("pclmul"))) uint32_t CrcFolded(uint32_t crc, const uint8_t
         x = _mm_xor_si128(Fold(x, by128), load(data + at));
     uint8_t rest[16];
     _mm_storeu_si128(reinterpret_cast<__m128i*>(rest), x);
-    return CrcPlain(CrcPlain(0, rest, 16), data + at, length - at);
+    return CrcSliced(CrcSliced(0, rest, 16), data + at, length - at);
 }
 
 constexpr uint32_t kAdlerBase = 65521;
@@ -135,7 +173,8 @@ __attribute__((target("ssse3"))) uint32_t AdlerShuffle(uint32_t adler, const uin
 } // namespace
 
 uint32_t update_crc(uint32_t crc, const uint8_t* buffer, size_t length) {
-    if (length >= 64 && PngUseCarrylessMultiply()) return CrcFolded(crc, buffer, length);
+    if (length < 64) return CrcSliced(crc, buffer, length);
+    if (PngUseCarrylessMultiply()) return CrcFolded(crc, buffer, length);
     return CrcPlain(crc, buffer, length);
 }
 

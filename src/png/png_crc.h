@@ -6,7 +6,8 @@
 #include <cstdint>
 
 // Runs of 64 bytes and more are folded sixteen bytes a step with carry-less
-// multiplication where the processor has it and it is allowed.
+// multiplication where the processor has it and it is allowed; shorter ones
+// go eight bytes a step through tables.
 uint32_t update_crc(uint32_t crc, const uint8_t* buffer, size_t length);
 
 // The Adler-32 of a zlib stream's data, carried on from adler (1 at the
