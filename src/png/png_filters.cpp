@@ -132,11 +132,11 @@ template <int F> inline __m128i Step(__m128i& a, __m128i& c, __m128i x, __m128i 
         const __m128i pa = _mm_max_epi16(pa0, _mm_sub_epi16(zero, pa0));
         const __m128i pb = _mm_max_epi16(pb0, _mm_sub_epi16(zero, pb0));
         const __m128i pc = _mm_max_epi16(pc0, _mm_sub_epi16(zero, pc0));
-        const __m128i smallest = _mm_min_epi16(pc, _mm_min_epi16(pa, pb));
-        // c where pc is smallest, over it b when pb is, over that a when pa is.
-        const __m128i notB = _mm_cmpgt_epi16(pb, smallest);
-        const __m128i bc = _mm_or_si128(_mm_and_si128(notB, c), _mm_andnot_si128(notB, b));
-        const __m128i notA = _mm_cmpgt_epi16(pa, smallest);
+        // a unless pa is above pb or pc; then b unless pb is above pc, else
+        // c. Not a minimum of the three first: these compares wait on less.
+        const __m128i notA = _mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc));
+        const __m128i notB = _mm_cmpgt_epi16(pb, pc);
+        const __m128i bc = _mm_xor_si128(b, _mm_and_si128(notB, _mm_xor_si128(b, c)));
         const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
         a = _mm_add_epi8(x, pred);
         c = b;
