@@ -217,6 +217,53 @@ void TwoRowsShared(const uint8_t* in1, uint8_t* first, const uint8_t* above, con
     Pixel<N, F, false>(in2, second, length - N, a, a2, c2);
 }
 
+// Three rows, the middle one Up and the outer two of one filter, pixels of
+// 3 or 4 bytes: the outer rows share one register as in TwoRowsShared, the
+// third one pixel behind the first. The pixel above the third row's is the
+// middle row's, the first row's previous result plus the Up row's bytes, so
+// the third row need not wait for a pass of its own.
+struct TThreeRows {
+    const uint8_t* In[3];
+    uint8_t* Out[3];
+};
+
+template <size_t N, int F>
+void ThreeRowsShared(const TThreeRows& rows, const uint8_t* above, size_t length) {
+    const uint8_t* const in1 = rows.In[0];
+    const uint8_t* const in2 = rows.In[1];
+    const uint8_t* const in3 = rows.In[2];
+    const __m128i zero = _mm_setzero_si128();
+    __m128i a = zero, c = zero;
+    Pixel<N, F, false>(in1, rows.Out[0], 0, Lanes<N, false>(above), a, c);
+    a = _mm_unpacklo_epi64(a, zero); // the third row starts with a and c of 0
+    c = _mm_unpacklo_epi64(c, zero);
+    // The middle row's pixel at j (the low half), from the first row's at j.
+    auto middle = [&]<bool Wide>(size_t j) {
+        const __m128i up = _mm_add_epi8(Lanes<N, Wide>(in2 + j), a);
+        const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(up, up)));
+        std::memcpy(rows.Out[1] + j, &bytes, N);
+        return up;
+    };
+    auto outer = [&]<bool Wide>(size_t i) {
+        const __m128i up = middle.template operator()<Wide>(i - N);
+        const __m128i b = _mm_unpacklo_epi64(Lanes<N, Wide>(above + i), up);
+        const __m128i x = _mm_unpacklo_epi64(Lanes<N, Wide>(in1 + i), Lanes<N, Wide>(in3 + i - N));
+        const __m128i v = Step<F>(a, c, x, b);
+        const uint64_t bytes = uint64_t(_mm_cvtsi128_si64(_mm_packus_epi16(v, v)));
+        const auto high = uint32_t(bytes >> 32);
+        std::memcpy(rows.Out[0] + i, &bytes, N);
+        std::memcpy(rows.Out[2] + i - N, &high, N);
+    };
+    size_t i = N;
+    for (; i + WideBytes(N) <= length; i += N)
+        outer.template operator()<true>(i);
+    for (; i + N <= length; i += N)
+        outer.template operator()<false>(i);
+    const __m128i up = middle.template operator()<false>(length - N);
+    __m128i a3 = _mm_unpackhi_epi64(a, zero), c3 = _mm_unpackhi_epi64(c, zero);
+    Pixel<N, F, false>(in3, rows.Out[2], length - N, up, a3, c3);
+}
+
 // ---- Eight rows of 1-byte pixels at once, each one byte behind the row
 // above it. Lane r of a register of eight 16-bit lanes carries row r, and
 // step t makes byte t - r of each row: a row's byte above is what the lane
@@ -430,6 +477,30 @@ TTwoRows TwoRowRoutine(uint8_t f1, uint8_t f2, size_t length, size_t step) {
     }
 }
 
+using TThreeRowRoutine = void (*)(const TThreeRows&, const uint8_t*, size_t);
+
+template <size_t N> TThreeRowRoutine PickThree(uint8_t filter) {
+    switch (filter) {
+    case 1:
+        return ThreeRowsShared<N, 1>;
+    case 3:
+        return ThreeRowsShared<N, 3>;
+    default:
+        return ThreeRowsShared<N, 4>;
+    }
+}
+
+// The routine for an Up row between two rows of one of the filters 1, 3 and
+// 4 on pixels of 3 or 4 bytes, or nullptr.
+TThreeRowRoutine ThreeRowRoutine(const uint8_t* first, size_t rawStride, size_t rowsLeft,
+                                 size_t length, size_t step) {
+    if (rowsLeft < 3 || length == 0 || length % step != 0 || (step != 3 && step != 4))
+        return nullptr;
+    const uint8_t f1 = first[0], f2 = first[rawStride], f3 = first[2 * rawStride];
+    if (f2 != 2 || f1 != f3 || f1 < 1 || f1 > 4 || f1 == 2) return nullptr;
+    return step == 3 ? PickThree<3>(f1) : PickThree<4>(f1);
+}
+
 } // namespace
 
 void FilterRowInto(uint8_t filter, const uint8_t* in, uint8_t* out, const uint8_t* previous,
@@ -487,6 +558,15 @@ void FilterRowsInto(const uint8_t* raw, size_t rawStride, size_t count, const ui
                 k += 2;
                 continue;
             }
+        }
+        if (TThreeRowRoutine three =
+                ThreeRowRoutine(row, rawStride, count - k, length, pixelStep)) {
+            const TThreeRows rows{{row + 1, row + rawStride + 1, row + 2 * rawStride + 1},
+                                  {target, target + outStride, target + 2 * outStride}};
+            three(rows, above, length);
+            above = rows.Out[2];
+            k += 3;
+            continue;
         }
         FilterRowInto(row[0], row + 1, target, above, length, pixelStep);
         above = target;

@@ -1,8 +1,8 @@
 // Rows unfiltered in pairs (the second one pixel behind the first) give the
 // same bytes as rows unfiltered one by one, for every pair of filter bytes
 // (0 to 5), every pixel size and every width up to 17 and some wide ones; so
-// do rows of 1-byte pixels unfiltered eight at a time, one byte behind each
-// other, with any filters.
+// do three rows whose middle one is Up, and rows of 1-byte pixels unfiltered
+// eight at a time, one byte behind each other, with any filters.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -51,6 +51,32 @@ TEST(PngFilters, PairsOfRowsEqualRowsOneByOne) {
                     FilterRows(rows.data(), 3, stride, length, step);
                     ASSERT_EQ(rows, expected) << "step " << step << " pixels " << pixels
                                               << " filters " << int(f1) << ", " << int(f2);
+                }
+}
+
+// An Up row between two rows of one filter goes with both (the third row one
+// pixel behind the first, its pixel above made from the first row's).
+TEST(PngFilters, UpRowBetweenTwoRowsEqualsRowsOneByOne) {
+    std::mt19937 random(7);
+    std::vector<size_t> widths{64, 1001};
+    for (size_t w = 1; w <= 17; ++w)
+        widths.push_back(w);
+    for (size_t step : {1, 2, 3, 4, 6, 8})
+        for (size_t pixels : widths)
+            for (uint8_t outer = 0; outer <= 5; ++outer)
+                for (uint8_t last = 0; last <= 5; ++last) {
+                    const size_t length = pixels * step, stride = length + 1;
+                    std::vector<uint8_t> rows(stride * 5);
+                    for (auto& b : rows)
+                        b = uint8_t(random());
+                    const uint8_t filters[4] = {outer, 2, outer, last};
+                    for (size_t k = 0; k < 4; ++k)
+                        rows[(k + 1) * stride] = filters[k];
+                    std::vector<uint8_t> expected = rows;
+                    Reference(expected, 4, stride, length, step);
+                    FilterRows(rows.data(), 4, stride, length, step);
+                    ASSERT_EQ(rows, expected) << "step " << step << " pixels " << pixels
+                                              << " filters " << int(outer) << ", " << int(last);
                 }
 }
 
