@@ -311,7 +311,6 @@ struct TPngInflater::TState {
     int ReadDynamicTables();
     int ReadCodeLengths(unsigned total);
     bool CodeLengthsFast(unsigned& have, unsigned total);
-    bool AddCodeLengths(unsigned& have, unsigned total, unsigned symbol, unsigned run);
     int ReadTrailer(const uint8_t* out);
     bool CopyStored(uint8_t*& out, uint8_t* end);
     // Copies what the batch holds of the match under way, byte by byte.
@@ -558,6 +557,20 @@ int TPngInflater::TState::ReadDynamicTables() {
 namespace {
 // The runs of code lengths: of the last length (16), or of zeros (17, 18).
 constexpr unsigned kRunExtra[3] = {2, 3, 7}, kRunLeast[3] = {3, 3, 11};
+
+// Stores a length (symbol below 16) or a run at lengths + have; false for a
+// repeat with no length before it or a run past the total.
+inline bool AddCodeLengths(uint8_t* lengths, unsigned& have, unsigned total, unsigned symbol,
+                           unsigned run) {
+    if (symbol < 16) {
+        lengths[have++] = uint8_t(symbol);
+        return true;
+    }
+    if ((symbol == 16 && have == 0) || have + run > total) return false;
+    std::memset(lengths + have, symbol == 16 ? lengths[have - 1] : 0, run);
+    have += run;
+    return true;
+}
 } // namespace
 
 // The code lengths of the literal and distance codes, total of them, into
@@ -576,41 +589,31 @@ int TPngInflater::TState::ReadCodeLengths(unsigned total) {
             if (!Need(kRunExtra[symbol - 16])) return Z_BUF_ERROR;
             run = kRunLeast[symbol - 16] + Take(kRunExtra[symbol - 16]);
         }
-        if (!AddCodeLengths(have, total, symbol, run)) return Z_DATA_ERROR;
+        if (!AddCodeLengths(Lengths, have, total, symbol, run)) return Z_DATA_ERROR;
     }
     return Z_OK;
-}
-
-// Stores a length (symbol below 16) or a run; false for a repeat with no
-// length before it or a run past the total.
-bool TPngInflater::TState::AddCodeLengths(unsigned& have, unsigned total, unsigned symbol,
-                                          unsigned run) {
-    if (symbol < 16) {
-        Lengths[have++] = uint8_t(symbol);
-        return true;
-    }
-    if ((symbol == 16 && have == 0) || have + run > total) return false;
-    std::memset(Lengths + have, symbol == 16 ? Lengths[have - 1] : 0, run);
-    have += run;
-    return true;
 }
 
 // Code lengths while eight bytes of input are at hand, the bit buffer in
 // registers and filled a word at a time (a symbol with its run's bits takes
 // at most 14 bits); false on invalid lengths.
-bool TPngInflater::TState::CodeLengthsFast(unsigned& have, unsigned total) {
+bool TPngInflater::TState::CodeLengthsFast(unsigned& haveRef, unsigned total) {
+    // In locals: the lengths' byte stores could otherwise change any member.
     uint64_t bits = Bits;
-    unsigned count = Count;
+    unsigned count = Count, have = haveRef;
     const uint8_t* in = In;
+    const uint8_t* const inEnd = InEnd;
+    uint8_t* const lengths = Lengths;
+    const uint32_t* const table = CodeTable;
     const uint64_t mask = Mask(CodeBits);
     bool valid = true;
-    while (have < total && InEnd - in >= 8) {
+    while (have < total && inEnd - in >= 8) {
         if (count < 56) {
             bits |= Load64(in) << count;
             in += (63 - count) >> 3;
             count |= 56;
         }
-        const uint32_t e = CodeTable[bits & mask];
+        const uint32_t e = table[bits & mask];
         bits >>= CodeLength(e);
         count -= CodeLength(e);
         const unsigned symbol = e >> 16;
@@ -621,12 +624,13 @@ bool TPngInflater::TState::CodeLengthsFast(unsigned& have, unsigned total) {
             bits >>= extra;
             count -= extra;
         }
-        valid = AddCodeLengths(have, total, symbol, run);
+        valid = AddCodeLengths(lengths, have, total, symbol, run);
         if (!valid) break;
     }
     Bits = count < 64 ? bits & Mask(count) : bits;
     Count = count;
     In = in;
+    haveRef = have;
     return valid;
 }
 
