@@ -1,5 +1,6 @@
 #include "png/chunk_ihdr.h"
 
+#include <atomic>
 #include <cstring>
 
 #include "png/png_crc.h"
@@ -31,7 +32,31 @@ unsigned DibBits(uint8_t colorType, uint8_t bitDepth) {
     }
 }
 
+struct TSpareHeader {
+    std::atomic<void*> Memory{nullptr};
+    TSpareHeader() = default;
+    TSpareHeader(const TSpareHeader&) = delete;
+    TSpareHeader& operator=(const TSpareHeader&) = delete;
+    ~TSpareHeader() { ::operator delete(Memory.load()); }
+};
+
+std::atomic<void*>& SpareHeader() {
+    static TSpareHeader spare;
+    return spare.Memory;
+}
+
 } // namespace
+
+void* TChunkIHDR::operator new(size_t size) {
+    if (size == sizeof(TChunkIHDR))
+        if (void* memory = SpareHeader().exchange(nullptr)) return memory;
+    return ::operator new(size);
+}
+
+void TChunkIHDR::operator delete(void* memory, size_t size) noexcept {
+    if (size == sizeof(TChunkIHDR)) memory = SpareHeader().exchange(memory);
+    ::operator delete(memory);
+}
 
 size_t GetPngMemoryBudget() { return gMemoryBudget; }
 void SetPngMemoryBudget(size_t bytes) { gMemoryBudget = bytes; }

@@ -41,6 +41,11 @@ class TChunkIHDR : public TChunk {
     PNG_CHUNK_CLASS(TChunkIHDR)
 public:
     explicit TChunkIHDR(TPNGObject& owner);
+    // The memory of the last header freed is kept for the next one: a header
+    // (with its colour table) is too large for the allocator's fast reuse,
+    // and every load of a file makes one.
+    static void* operator new(size_t size);
+    static void operator delete(void* memory, size_t size) noexcept;
     TChunkIHDR(const TChunkIHDR&) = delete;
     TChunkIHDR& operator=(const TChunkIHDR&) = delete;
     ~TChunkIHDR() override;

@@ -82,6 +82,17 @@ TKeptBlocks& Kept() {
     return kept;
 }
 
+// Zeroed heap memory. The allocator's per-thread cache serves malloc but not
+// calloc, so small blocks (an icon's pixels) are cleared here; larger ones
+// take calloc, which skips the clearing of pages fresh from the system.
+uint8_t* SmallZeroed(size_t size) {
+    constexpr size_t kClearedHere = 1024;
+    if (size > kClearedHere) return static_cast<uint8_t*>(std::calloc(size, 1));
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p != nullptr) std::memset(p, 0, size);
+    return static_cast<uint8_t*>(p);
+}
+
 } // namespace
 
 size_t KeptPixelMemoryBytes() { return Kept().Bytes(); }
@@ -103,7 +114,7 @@ bool TPixelMemory::Allocate(size_t size) {
         FSize = block.Size;
         FMapped = true;
     } else {
-        FData = static_cast<uint8_t*>(std::calloc(size == 0 ? 1 : size, 1));
+        FData = SmallZeroed(size);
         FSize = size;
         FMapped = false;
     }
