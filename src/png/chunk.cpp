@@ -9,6 +9,15 @@
 #include "png/png_exceptions.h"
 #include "png/png_object.h"
 
+namespace {
+
+// Whether a class name is a chunk type: 4 characters.
+bool IsChunkType(const char* name) {
+    return name[0] != 0 && name[1] != 0 && name[2] != 0 && name[3] != 0 && name[4] == 0;
+}
+
+} // namespace
+
 const TChunkClassInfo TChunk::ClassInfo = {"", nullptr,
                                            [](TPNGObject& owner) { return new TChunk(owner); }};
 
@@ -22,7 +31,7 @@ TChunk::TChunk(TPNGObject& owner) : FImage(owner) {}
 
 TChunk* TChunk::CreateOf(TChunkClass chunkClass, TPNGObject& owner) {
     TChunk* chunk = chunkClass->Create(owner);
-    if (std::strlen(chunkClass->Name) == 4) std::memcpy(chunk->FTag, chunkClass->Name, 4);
+    if (IsChunkType(chunkClass->Name)) std::memcpy(chunk->FTag, chunkClass->Name, 4);
     return chunk;
 }
 
@@ -51,7 +60,8 @@ int TChunk::GetIndex() const {
 }
 
 TChunkIHDR* TChunk::GetHeader() const {
-    return dynamic_cast<TChunkIHDR*>(FImage.Chunks().GetItem(0));
+    TChunk* first = FImage.Chunks().GetItem(0);
+    return first != nullptr ? first->AsHeader() : nullptr;
 }
 
 namespace {
@@ -92,7 +102,7 @@ TChunkClass FindChunkClass(const char* type) {
 }
 
 void RegisterChunk(TChunkClass chunkClass) {
-    if (std::strlen(chunkClass->Name) == 4)
+    if (IsChunkType(chunkClass->Name))
         Registry().push_back({TypeWord(chunkClass->Name), chunkClass});
 }
 

@@ -59,6 +59,10 @@ public:
     // Writes length, type, data and checksum.
     bool SaveData(TStream& stream) const;
 
+    // This chunk as the header, or nullptr (a cast without the run-time
+    // type search).
+    virtual TChunkIHDR* AsHeader() { return nullptr; }
+
     void ResizeData(uint32_t length);
     int GetIndex() const;
     TChunkIHDR* GetHeader() const;

@@ -51,6 +51,7 @@ public:
     ~TChunkIHDR() override;
 
     void Assign(const TChunk& source) override;
+    TChunkIHDR* AsHeader() override { return this; }
     bool LoadFromStream(TStream& stream, const char* type, uint32_t length) override;
     // The header values, 2 bits written as 4 (as the bitmap holds them).
     bool SaveToStream(TStream& stream) override;

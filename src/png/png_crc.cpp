@@ -55,6 +55,14 @@ uint32_t CrcSliced(uint32_t crc, const uint8_t* data, size_t length) {
             t[4][(w >> 24) & 0xFF] ^ t[3][(w >> 32) & 0xFF] ^ t[2][(w >> 40) & 0xFF] ^
             t[1][(w >> 48) & 0xFF] ^ t[0][w >> 56];
     }
+    if (length >= 4) { // a chunk's type: four look-ups side by side
+        uint32_t w = 0;
+        std::memcpy(&w, data, 4);
+        w ^= c;
+        c = t[3][w & 0xFF] ^ t[2][(w >> 8) & 0xFF] ^ t[1][(w >> 16) & 0xFF] ^ t[0][w >> 24];
+        data += 4;
+        length -= 4;
+    }
     for (; length > 0; --length)
         c = (c >> 8) ^ t[0][(c ^ *data++) & 0xFF];
     return c;

@@ -141,11 +141,13 @@ void TPNGObject::AssignPNG(const TPNGObject& source) {
 }
 
 bool TPNGObject::HeaderPresent() const {
-    return dynamic_cast<TChunkIHDR*>(FChunks.GetItem(0)) != nullptr;
+    TChunk* first = FChunks.GetItem(0);
+    return first != nullptr && first->AsHeader() != nullptr;
 }
 
 TChunkIHDR* TPNGObject::GetHeader() const {
-    auto* header = dynamic_cast<TChunkIHDR*>(FChunks.GetItem(0));
+    TChunk* first = FChunks.GetItem(0);
+    TChunkIHDR* header = first != nullptr ? first->AsHeader() : nullptr;
     if (header == nullptr) RaiseError<EPNGHeaderNotPresent>(EPNGHeaderNotPresentText);
     return header;
 }
