@@ -104,6 +104,11 @@ void UpRow(const uint8_t* in, uint8_t* out, const uint8_t* above, size_t length)
 // put together in a register: going through memory would stall every pixel
 // on a store that cannot be forwarded to the wider load.
 template <size_t N, bool Wide> inline __m128i Lanes(const uint8_t* p) {
+    if constexpr (N == 4 || (Wide && N == 3)) { // one 32-bit load, nothing to clear above it
+        uint32_t v = 0;
+        std::memcpy(&v, p, 4);
+        return _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(v)), _mm_setzero_si128());
+    }
     uint64_t v = 0;
     if constexpr (N == 4 || N == 8 || (Wide && N == 3) || (Wide && N == 6))
         std::memcpy(&v, p, N == 3 ? 4 : N == 6 ? 8 : N);
