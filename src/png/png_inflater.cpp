@@ -112,6 +112,31 @@ void SortCodes(const uint8_t* lengths, unsigned count, TSortedCodes& sorted) {
         sorted.Symbols[next[lengths[present[i]]]++] = present[i];
 }
 
+// Repeats the first size entries of a table after them; up to eight
+// entries by a word or two, without the call of memcpy that would cost more
+// than their copying.
+inline void DoubleTable(uint32_t* table, size_t size) {
+    auto* words = reinterpret_cast<__m128i*>(table);
+    switch (size) {
+    case 1:
+        table[1] = table[0];
+        return;
+    case 2:
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(table + 2),
+                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(table)));
+        return;
+    case 4:
+        _mm_storeu_si128(words + 1, _mm_loadu_si128(words));
+        return;
+    case 8:
+        _mm_storeu_si128(words + 2, _mm_loadu_si128(words));
+        _mm_storeu_si128(words + 3, _mm_loadu_si128(words + 1));
+        return;
+    default:
+        std::memcpy(table + size, table, size * sizeof(uint32_t));
+    }
+}
+
 // Fills the decoding table of a code (a root of rootBits, at most the given
 // bits and no more than the longest code, then subtables; at most capacity
 // entries) from the code lengths of count symbols (readable up to the next
@@ -152,7 +177,7 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
     table[0] = invalid;
     unsigned code = 0, length = 1;
     for (size_t size = 1; length <= rootBits; ++length, code <<= 1) {
-        std::memcpy(table + size, table, size * sizeof(uint32_t));
+        DoubleTable(table, size);
         size *= 2;
         for (unsigned k = 0; k < counts[length]; ++k)
             table[Reversed(code++, length)] = SymbolEntry<Set>(*symbol++, length);
