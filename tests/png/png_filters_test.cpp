@@ -30,54 +30,54 @@ void Reference(std::vector<uint8_t>& rows, size_t count, size_t stride, size_t l
     }
 }
 
-TEST(PngFilters, PairsOfRowsEqualRowsOneByOne) {
-    std::mt19937 random(5);
+// Rows of random bytes under the given filter bytes, unfiltered together
+// and by the reference.
+testing::AssertionResult SameAsReference(std::mt19937& random, const std::vector<uint8_t>& filters,
+                                         size_t length, size_t step) {
+    const size_t stride = length + 1, count = filters.size();
+    std::vector<uint8_t> rows(stride * (count + 1));
+    for (auto& b : rows)
+        b = uint8_t(random());
+    for (size_t k = 0; k < count; ++k)
+        rows[(k + 1) * stride] = filters[k];
+    std::vector<uint8_t> expected = rows;
+    Reference(expected, count, stride, length, step);
+    FilterRows(rows.data(), count, stride, length, step);
+    if (rows == expected) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "rows differ";
+}
+
+std::vector<size_t> Widths() {
     std::vector<size_t> widths{64, 1001};
     for (size_t w = 1; w <= 17; ++w)
         widths.push_back(w);
+    return widths;
+}
+
+TEST(PngFilters, PairsOfRowsEqualRowsOneByOne) {
+    std::mt19937 random(5);
     for (size_t step : {1, 2, 3, 4, 6, 8})
-        for (size_t pixels : widths)
+        for (size_t pixels : Widths())
             for (uint8_t f1 = 0; f1 <= 5; ++f1)
-                for (uint8_t f2 = 0; f2 <= 5; ++f2) {
-                    const size_t length = pixels * step, stride = length + 1;
-                    std::vector<uint8_t> rows(stride * 4);
-                    for (auto& b : rows)
-                        b = uint8_t(random());
-                    rows[stride] = f1;
-                    rows[2 * stride] = f2;
-                    rows[3 * stride] = uint8_t((f1 + f2) % 6);
-                    std::vector<uint8_t> expected = rows;
-                    Reference(expected, 3, stride, length, step);
-                    FilterRows(rows.data(), 3, stride, length, step);
-                    ASSERT_EQ(rows, expected) << "step " << step << " pixels " << pixels
-                                              << " filters " << int(f1) << ", " << int(f2);
-                }
+                for (uint8_t f2 = 0; f2 <= 5; ++f2)
+                    ASSERT_TRUE(SameAsReference(random, {f1, f2, uint8_t((f1 + f2) % 6)},
+                                                pixels * step, step))
+                        << "step " << step << " pixels " << pixels << " filters " << int(f1) << ", "
+                        << int(f2);
 }
 
 // An Up row between two rows of one filter goes with both (the third row one
 // pixel behind the first, its pixel above made from the first row's).
 TEST(PngFilters, UpRowBetweenTwoRowsEqualsRowsOneByOne) {
     std::mt19937 random(7);
-    std::vector<size_t> widths{64, 1001};
-    for (size_t w = 1; w <= 17; ++w)
-        widths.push_back(w);
     for (size_t step : {1, 2, 3, 4, 6, 8})
-        for (size_t pixels : widths)
+        for (size_t pixels : Widths())
             for (uint8_t outer = 0; outer <= 5; ++outer)
-                for (uint8_t last = 0; last <= 5; ++last) {
-                    const size_t length = pixels * step, stride = length + 1;
-                    std::vector<uint8_t> rows(stride * 5);
-                    for (auto& b : rows)
-                        b = uint8_t(random());
-                    const uint8_t filters[4] = {outer, 2, outer, last};
-                    for (size_t k = 0; k < 4; ++k)
-                        rows[(k + 1) * stride] = filters[k];
-                    std::vector<uint8_t> expected = rows;
-                    Reference(expected, 4, stride, length, step);
-                    FilterRows(rows.data(), 4, stride, length, step);
-                    ASSERT_EQ(rows, expected) << "step " << step << " pixels " << pixels
-                                              << " filters " << int(outer) << ", " << int(last);
-                }
+                for (uint8_t last = 0; last <= 5; ++last)
+                    ASSERT_TRUE(
+                        SameAsReference(random, {outer, 2, outer, last}, pixels * step, step))
+                        << "step " << step << " pixels " << pixels << " filters " << int(outer)
+                        << ", " << int(last);
 }
 
 TEST(PngFilters, RowsOfBytesEightAtATimeEqualRowsOneByOne) {
