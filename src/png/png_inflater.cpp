@@ -88,22 +88,28 @@ struct TSortedCodes {
     uint16_t Symbols[288];
 };
 
-// Sorts the symbols of nonzero length, found sixteen lengths a step (lengths
-// must be readable up to the next multiple of 16 past count): a small
-// stream's code has few of them, and the lengths of 0 cost next to nothing.
-void SortCodes(const uint8_t* lengths, unsigned count, TSortedCodes& sorted) {
-    uint16_t present[288];
-    unsigned n = 0;
+// Calls each(symbol) for the symbols of nonzero length in increasing order,
+// found sixteen lengths a step (lengths must be readable up to the next
+// multiple of 16 past count): a small stream's code has few of them, and
+// the lengths of 0 cost next to nothing.
+template <class Each> void ForEachCoded(const uint8_t* lengths, unsigned count, Each each) {
     for (unsigned base = 0; base < count; base += 16) {
         const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + base));
         auto bits = ~unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, _mm_setzero_si128())));
         bits &= count - base < 16 ? (1u << (count - base)) - 1 : 0xFFFFu;
-        for (; bits != 0; bits &= bits - 1) {
-            const unsigned symbol = base + unsigned(__builtin_ctz(bits));
-            present[n++] = uint16_t(symbol);
-            ++sorted.Counts[lengths[symbol]];
-        }
+        for (; bits != 0; bits &= bits - 1)
+            each(base + unsigned(__builtin_ctz(bits)));
     }
+}
+
+// Sorts the symbols of nonzero length.
+void SortCodes(const uint8_t* lengths, unsigned count, TSortedCodes& sorted) {
+    uint16_t present[288];
+    unsigned n = 0;
+    ForEachCoded(lengths, count, [&](unsigned symbol) {
+        present[n++] = uint16_t(symbol);
+        ++sorted.Counts[lengths[symbol]];
+    });
     unsigned next[16];
     next[1] = 0;
     for (unsigned length = 1; length < 15; ++length)
@@ -218,8 +224,9 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
 // likely to take, a code of length n standing for about 2^-n of them.
 unsigned LikeliestLengths(const uint8_t* lengths, unsigned count) {
     uint32_t share[18] = {}; // in units of 2^-15
-    for (unsigned s = 0; s < count; ++s)
-        share[lengths[s]] += uint32_t(1) << (15 - lengths[s]);
+    ForEachCoded(lengths, count, [&](unsigned symbol) {
+        share[lengths[symbol]] += uint32_t(1) << (15 - lengths[symbol]);
+    });
     unsigned best = 1;
     uint32_t bestShare = 0;
     for (unsigned length = 1; length <= 13; ++length) {
