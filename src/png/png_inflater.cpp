@@ -153,10 +153,11 @@ inline void DoubleTable(uint32_t* table, size_t size) {
 // for the code lengths' own code is a length of 0, as in zlib.
 template <TCodeSet Set>
 bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint32_t* table,
-                size_t capacity) {
+                size_t capacity, unsigned* codesOfLength = nullptr) {
     TSortedCodes sorted;
     SortCodes(lengths, count, sorted);
     const unsigned* counts = sorted.Counts;
+    if (codesOfLength != nullptr) std::copy(counts, counts + 16, codesOfLength);
     unsigned maxLength = 15;
     while (maxLength > 0 && counts[maxLength] == 0)
         --maxLength;
@@ -221,12 +222,12 @@ bool BuildTable(const uint8_t* lengths, unsigned count, unsigned& rootBits, uint
 }
 
 // The shortest of the three code lengths in a row that most symbols are
-// likely to take, a code of length n standing for about 2^-n of them.
-unsigned LikeliestLengths(const uint8_t* lengths, unsigned count) {
+// likely to take, a code of length n standing for about 2^-n of them; from
+// the number of codes of each length.
+unsigned LikeliestLengths(const unsigned* codesOfLength) {
     uint32_t share[18] = {}; // in units of 2^-15
-    ForEachCoded(lengths, count, [&](unsigned symbol) {
-        share[lengths[symbol]] += uint32_t(1) << (15 - lengths[symbol]);
-    });
+    for (unsigned length = 1; length < 16; ++length)
+        share[length] = codesOfLength[length] << (15 - length);
     unsigned best = 1;
     uint32_t bestShare = 0;
     for (unsigned length = 1; length <= 13; ++length) {
@@ -575,12 +576,14 @@ int TPngInflater::TState::ReadDynamicTables() {
     if (Lengths[256] == 0) return Z_DATA_ERROR; // no end of block
     LitBits = kLitBits;
     DistBits = kDistBits;
-    if (!BuildTable<TCodeSet::Literals>(Lengths, literals, LitBits, LitTable, kLitTableSize) ||
+    unsigned literalsOfLength[16];
+    if (!BuildTable<TCodeSet::Literals>(Lengths, literals, LitBits, LitTable, kLitTableSize,
+                                        literalsOfLength) ||
         !BuildTable<TCodeSet::Distances>(Lengths + literals, distances, DistBits, DistTable,
                                          kDistTableSize))
         return Z_DATA_ERROR;
     Lit = LitTable;
-    LitGuess = LikeliestLengths(Lengths, literals);
+    LitGuess = LikeliestLengths(literalsOfLength);
     Dist = DistTable;
     Mode = TMode::Huffman;
     return Z_OK;
