@@ -335,7 +335,7 @@ struct TPngInflater::TState {
     uint32_t LitTable[kLitTableSize];
     uint32_t DistTable[kDistTableSize];
     uint32_t CodeTable[kCodeTableSize];
-    uint8_t Lengths[320]; // 286 + 30, and room to read sixteen at a time
+    uint8_t Lengths[336]; // 286 + 30, and room to read or write sixteen at a time past them
 
     void Slide();
     int Run(uint8_t*& out, uint8_t* end);
@@ -565,10 +565,14 @@ int TPngInflater::TState::ReadDynamicTables() {
     static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8,  7, 9,  6, 10, 5,
                                            11, 4,  12, 3, 13, 2, 14, 1, 15};
     uint8_t codeLengths[32] = {}; // 19, and room to read sixteen at a time
-    for (unsigned i = 0; i < codes; ++i) {
-        if (!Need(3)) return Z_BUF_ERROR;
-        codeLengths[kOrder[i]] = uint8_t(Take(3));
-    }
+    // All of them at once (at most 57 bits): the bit buffer is not taken
+    // from memory and put back at each.
+    if (!Need(3 * codes)) return Z_BUF_ERROR;
+    const uint64_t three = Bits;
+    Bits >>= 3 * codes;
+    Count -= 3 * codes;
+    for (unsigned i = 0; i < codes; ++i)
+        codeLengths[kOrder[i]] = uint8_t((three >> (3 * i)) & 7);
     CodeBits = kCodeBits;
     if (!BuildTable<TCodeSet::CodeLengths>(codeLengths, 19, CodeBits, CodeTable, kCodeTableSize))
         return Z_DATA_ERROR;
@@ -602,7 +606,11 @@ inline bool AddCodeLengths(uint8_t* lengths, unsigned& have, unsigned total, uns
         return true;
     }
     if ((symbol == 16 && have == 0) || have + run > total) return false;
-    std::memset(lengths + have, symbol == 16 ? lengths[have - 1] : 0, run);
+    // Sixteen at a time into the room past them (no call of memset for a
+    // run of a few).
+    const __m128i value = _mm_set1_epi8(char(symbol == 16 ? lengths[have - 1] : 0));
+    for (unsigned k = 0; k < run; k += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(lengths + have + k), value);
     have += run;
     return true;
 }
