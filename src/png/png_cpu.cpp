@@ -16,6 +16,11 @@ bool PngUseShuffle() {
     return has && Allowed().load(std::memory_order_relaxed);
 }
 
+bool PngUseWideVectors() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && Allowed().load(std::memory_order_relaxed);
+}
+
 bool PngUseBitInstructions() {
     static const bool has = __builtin_cpu_supports("bmi2");
     return has && Allowed().load(std::memory_order_relaxed);
@@ -23,6 +28,11 @@ bool PngUseBitInstructions() {
 
 bool PngUseCarrylessMultiply() {
     static const bool has = __builtin_cpu_supports("pclmul");
+    return has && Allowed().load(std::memory_order_relaxed);
+}
+
+bool PngUseWideCarrylessMultiply() {
+    static const bool has = __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2");
     return has && Allowed().load(std::memory_order_relaxed);
 }
 

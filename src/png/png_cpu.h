@@ -3,10 +3,14 @@
 // processor's byte shuffle (SSSE3): only where the processor has it and it is
 // allowed. Without it they take plain code that gives the same bytes.
 bool PngUseShuffle();
+// Whether the Adler-32 sums 32 bytes a step (AVX2), likewise.
+bool PngUseWideVectors();
 // Whether the inflater's fast loop uses BMI2's shifts and masks, and the
-// checksum the carry-less multiplication (PCLMULQDQ), likewise.
+// checksum the carry-less multiplication (PCLMULQDQ, and its 256-bit form
+// where the processor has it with AVX2), likewise.
 bool PngUseBitInstructions();
 bool PngUseCarrylessMultiply();
+bool PngUseWideCarrylessMultiply();
 
 // Allows or forbids both while it lives, then restores the former choice:
 // tests check the plain code on processors that have them.
