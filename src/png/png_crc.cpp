@@ -179,6 +179,9 @@ CrcFoldedWide(uint32_t crc, const uint8_t* data, size_t length) {
                                _mm256_extracti128_si256(y2, 1), _mm256_castsi256_si128(y3),
                                _mm256_extracti128_si256(y3, 1)})
         x = _mm_xor_si128(Fold(x, by128), next);
+    // The upper halves cleared before the tail call, which the compiler would
+    // not do: left in use, they slow every SSE instruction that runs after.
+    _mm256_zeroupper();
     return FinishFolded(x, data, at, length);
 }
 
@@ -267,6 +270,7 @@ __attribute__((target("avx2"))) uint32_t AdlerWide(uint32_t adler, const uint8_t
         a = (a + Lanes32Sum256(sums)) % kAdlerBase;
         length -= 32 * vectors;
     }
+    _mm256_zeroupper(); // as in CrcFoldedWide
     return AdlerShuffle(b << 16 | a, data, length);
 }
 
