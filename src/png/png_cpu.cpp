@@ -9,6 +9,13 @@ std::atomic<bool>& Allowed() {
     return allowed;
 }
 
+std::atomic<bool>& WideAllowed() {
+    static std::atomic<bool> allowed{true};
+    return allowed;
+}
+
+bool Wide() { return WideAllowed().load(std::memory_order_relaxed); }
+
 } // namespace
 
 bool PngUseShuffle() {
@@ -18,7 +25,7 @@ bool PngUseShuffle() {
 
 bool PngUseWideVectors() {
     static const bool has = __builtin_cpu_supports("avx2");
-    return has && Allowed().load(std::memory_order_relaxed);
+    return has && Allowed().load(std::memory_order_relaxed) && Wide();
 }
 
 bool PngUseBitInstructions() {
@@ -33,9 +40,13 @@ bool PngUseCarrylessMultiply() {
 
 bool PngUseWideCarrylessMultiply() {
     static const bool has = __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2");
-    return has && Allowed().load(std::memory_order_relaxed);
+    return has && Allowed().load(std::memory_order_relaxed) && Wide();
 }
 
 TPngShuffleSwitch::TPngShuffleSwitch(bool allowed) : FFormer(Allowed().exchange(allowed)) {}
 
 TPngShuffleSwitch::~TPngShuffleSwitch() { Allowed().store(FFormer); }
+
+TPngWideSwitch::TPngWideSwitch(bool allowed) : FFormer(WideAllowed().exchange(allowed)) {}
+
+TPngWideSwitch::~TPngWideSwitch() { WideAllowed().store(FFormer); }

@@ -12,14 +12,28 @@ bool PngUseBitInstructions();
 bool PngUseCarrylessMultiply();
 bool PngUseWideCarrylessMultiply();
 
-// Allows or forbids both while it lives, then restores the former choice:
-// tests check the plain code on processors that have them.
+// Allows or forbids all of these while it lives, then restores the former
+// choice: tests check the plain code on processors that have them.
 class TPngShuffleSwitch {
 public:
     explicit TPngShuffleSwitch(bool allowed);
     ~TPngShuffleSwitch();
     TPngShuffleSwitch(const TPngShuffleSwitch&) = delete;
     TPngShuffleSwitch& operator=(const TPngShuffleSwitch&) = delete;
+
+private:
+    bool FFormer;
+};
+
+// Allows or forbids the 256-bit instructions alone (AVX2 and VPCLMULQDQ)
+// while it lives, likewise: tests check the 128-bit checksums, which a
+// processor without them takes, on processors that have them.
+class TPngWideSwitch {
+public:
+    explicit TPngWideSwitch(bool allowed);
+    ~TPngWideSwitch();
+    TPngWideSwitch(const TPngWideSwitch&) = delete;
+    TPngWideSwitch& operator=(const TPngWideSwitch&) = delete;
 
 private:
     bool FFormer;
