@@ -13,8 +13,9 @@
 // of 256 x 256. Goal (our time / libpng's): at most 0.6 for every one; the
 // ratio to libspng's time is shown beside it. An image under 65,536 pixels
 // is decoded several times a step (counter decodes_a_step; the time is the
-// step's). InflateOnly is zlib's inflate alone on the image data, for the
-// record.
+// step's). The peers write into a buffer kept from one decode to the next,
+// as our reader keeps its large pixel blocks. InflateOnly is zlib's inflate
+// alone on the image data, for the record.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -203,7 +204,11 @@ void DecodeWithLibpng(const Bytes& file) {
     png_read_update_info(png, info);
     const uint32_t height = png_get_image_height(png, info);
     const size_t rowBytes = png_get_rowbytes(png, info);
-    std::vector<uint8_t> image(rowBytes * height);
+    // Kept from one decode to the next, as our reader keeps its pixel blocks:
+    // a buffer made anew would be mapped afresh and fault in each page at every
+    // decode of a large image.
+    static std::vector<uint8_t> image;
+    image.resize(std::max(image.size(), rowBytes * height));
     for (int pass = 0; pass < passes; ++pass)
         for (uint32_t y = 0; y < height; ++y)
             png_read_row(png, &image[rowBytes * y], nullptr);
@@ -222,12 +227,12 @@ int SpngFormat(const spng_ihdr& header) {
                : SPNG_FMT_RGB8;
 }
 
-// The image decoded by libspng in format (SPNG_FMT_PNG: SpngFormat's).
-Bytes DecodeWithSpng(const Bytes& file, int format = SPNG_FMT_PNG, spng_ihdr* header = nullptr,
-                     uint32_t* gamma = nullptr) {
+// The image decoded by libspng in format (SPNG_FMT_PNG: SpngFormat's) into
+// the first bytes of image, made larger when it is too small; returns its size.
+size_t DecodeWithSpngInto(const Bytes& file, Bytes& image, int format = SPNG_FMT_PNG,
+                          spng_ihdr* header = nullptr, uint32_t* gamma = nullptr) {
     spng_ctx* context = spng_ctx_new(0);
     if (context == nullptr) throw std::runtime_error("libspng has no context");
-    Bytes image;
     spng_ihdr ihdr{};
     size_t size = 0;
     int rc = spng_set_png_buffer(context, file.data(), file.size());
@@ -235,14 +240,26 @@ Bytes DecodeWithSpng(const Bytes& file, int format = SPNG_FMT_PNG, spng_ihdr* he
     if (rc == 0 && format == SPNG_FMT_PNG) format = SpngFormat(ihdr);
     if (rc == 0) rc = spng_decoded_image_size(context, format, &size);
     if (rc == 0) {
-        image.resize(size);
+        if (image.size() < size) image.resize(size);
         rc = spng_decode_image(context, image.data(), size, format, 0);
     }
     if (rc == 0 && gamma != nullptr && spng_get_gama_int(context, gamma) != 0) *gamma = 0;
     spng_ctx_free(context);
     if (rc != 0) throw std::runtime_error(std::string("libspng: ") + spng_strerror(rc));
     if (header != nullptr) *header = ihdr;
+    return size;
+}
+
+Bytes DecodeWithSpng(const Bytes& file, int format, spng_ihdr* header, uint32_t* gamma) {
+    Bytes image;
+    image.resize(DecodeWithSpngInto(file, image, format, header, gamma));
     return image;
+}
+
+// Into a buffer kept from one decode to the next, as libpng's.
+void DecodeWithSpngKept(const Bytes& file) {
+    static Bytes image;
+    benchmark::DoNotOptimize(DecodeWithSpngInto(file, image));
 }
 
 // "" when our pixels and libspng's are libpng's (through the colour table
@@ -293,9 +310,7 @@ void Decode(benchmark::State& state, const std::string& name, double goal) {
     };
     benchsupport::RunAgainstPeers(
         state, times(DecodeOurs, file),
-        {{"", times(DecodeWithLibpng, file)},
-         {"spng", times([](const Bytes& bytes) { benchmark::DoNotOptimize(DecodeWithSpng(bytes)); },
-                        file)}});
+        {{"", times(DecodeWithLibpng, file)}, {"spng", times(DecodeWithSpngKept, file)}});
 }
 
 // The floor: inflating the image data alone, into a reused buffer.
