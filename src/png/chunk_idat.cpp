@@ -91,6 +91,10 @@ bool TChunkIDAT::LoadFromStream(TStream& stream, const char* type, uint32_t leng
     if (FHeader->Indexed()) PreparePalette();
     FReadInverse = FImage.InverseGammaTable();
     FStream = &stream;
+    if (const auto* memory = dynamic_cast<const TCustomMemoryStream*>(&stream)) {
+        FStreamBytes = static_cast<const uint8_t*>(memory->Memory());
+        FStreamSize = FStreamBytes != nullptr ? stream.Size() : 0;
+    }
     FCrc = update_crc(0xFFFFFFFFu, reinterpret_cast<const uint8_t*>(type), 4);
     FPixelStep = std::max<size_t>(1, PngPixelStep(FHeader->ColorType, FHeader->BitDepth));
     FPosition = stream.Position();
@@ -136,7 +140,19 @@ size_t TChunkIDAT::Fill(uint8_t* buffer, size_t size, bool needed) {
     ReadChunkBytes(*FStream, buffer, int64_t(part));
     FCrc = update_crc(FCrc, buffer, part);
     FPosition += int64_t(part);
+    PrefetchAhead(part + 12);
     return part;
+}
+
+// Asks the processor to bring as many of a memory stream's next bytes (the
+// next chunk's header and data) into its caches while the inflater works
+// through the ones just read: the next read then copies from the caches, not
+// from memory.
+void TChunkIDAT::PrefetchAhead(size_t count) const {
+    if (FStreamBytes == nullptr) return;
+    const int64_t end = std::min(FStreamSize, FPosition + int64_t(count));
+    for (int64_t at = FPosition; at < end; at += 64)
+        __builtin_prefetch(FStreamBytes + at);
 }
 
 // The rows are complete: the rest of this IDAT's data still goes through

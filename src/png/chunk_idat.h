@@ -31,6 +31,7 @@ private:
     // The inflater's input: the rest of this IDAT's data, then (when needed)
     // the following IDAT chunks; while draining, this chunk's data only.
     size_t Fill(uint8_t* buffer, size_t size, bool needed) override;
+    void PrefetchAhead(size_t count) const;
     void NextChunk();
     // The next count bytes of the stream; raises on bad data, a missing
     // chunk or a stream that ends before count bytes.
@@ -47,6 +48,8 @@ private:
     const uint8_t* NextRows(uint32_t& count, size_t& stride);
 
     TStream* FStream = nullptr;
+    const uint8_t* FStreamBytes = nullptr; // a memory stream's bytes, else null
+    int64_t FStreamSize = 0;
     TChunkIHDR* FHeader = nullptr;
     TPngInflater* FInflater = nullptr; // while loading
     uint8_t* FScratch = nullptr;       // while loading: unfiltered rows
