@@ -211,6 +211,15 @@ __attribute__((target("ssse3"))) uint32_t Lanes32Sum(__m128i v) {
     return uint32_t(_mm_cvtsi128_si32(v));
 }
 
+// Takes in a block of vectors of width bytes, from the lane sums of its byte
+// sums, of the byte sums before each vector and of its weighted bytes.
+void AddAdlerBlock(uint32_t& a, uint32_t& b, size_t vectors, unsigned width, uint32_t sums,
+                   uint32_t before, uint32_t weighted) {
+    const uint64_t bytes = uint64_t(width) * vectors;
+    b = uint32_t((b + bytes * a + uint64_t(width) * before + weighted) % kAdlerBase);
+    a = (a + sums) % kAdlerBase;
+}
+
 // Over a block of k sixteen-byte vectors S_0 .. S_k-1 (byte sums), b grows
 // by 16k a + 16 sum_j (k - 1 - j) S_j + sum_j W_j, where W_j weighs the bytes
 // of vector j by 16 down to 1; the middle sum gathers as the sum, over the
@@ -229,10 +238,8 @@ __attribute__((target("ssse3"))) uint32_t AdlerShuffle(uint32_t adler, const uin
             sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
             weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_maddubs_epi16(v, weights), ones));
         }
-        const uint64_t bytes = 16 * uint64_t(vectors);
-        b = uint32_t((b + bytes * a + 16 * uint64_t(Lanes32Sum(before)) + Lanes32Sum(weighted)) %
-                     kAdlerBase);
-        a = (a + Lanes32Sum(sums)) % kAdlerBase;
+        AddAdlerBlock(a, b, vectors, 16, Lanes32Sum(sums), Lanes32Sum(before),
+                      Lanes32Sum(weighted));
         length -= 16 * vectors;
     }
     return AdlerPlain(b << 16 | a, data, length);
@@ -240,10 +247,7 @@ __attribute__((target("ssse3"))) uint32_t AdlerShuffle(uint32_t adler, const uin
 
 // The same with 32-byte vectors (AVX2), the bytes weighed by 32 down to 1.
 __attribute__((target("avx2"))) uint32_t Lanes32Sum256(__m256i v) {
-    __m128i x = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
-    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, 0x4E));
-    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, 0xB1));
-    return uint32_t(_mm_cvtsi128_si32(x));
+    return Lanes32Sum(_mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
 }
 
 __attribute__((target("avx2"))) uint32_t AdlerWide(uint32_t adler, const uint8_t* data,
@@ -263,11 +267,8 @@ __attribute__((target("avx2"))) uint32_t AdlerWide(uint32_t adler, const uint8_t
             weighted = _mm256_add_epi32(weighted,
                                         _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
         }
-        const uint64_t bytes = 32 * uint64_t(vectors);
-        b = uint32_t(
-            (b + bytes * a + 32 * uint64_t(Lanes32Sum256(before)) + Lanes32Sum256(weighted)) %
-            kAdlerBase);
-        a = (a + Lanes32Sum256(sums)) % kAdlerBase;
+        AddAdlerBlock(a, b, vectors, 32, Lanes32Sum256(sums), Lanes32Sum256(before),
+                      Lanes32Sum256(weighted));
         length -= 32 * vectors;
     }
     _mm256_zeroupper(); // as in CrcFoldedWide
