@@ -149,11 +149,12 @@ void OnWritable(SOCKET s) {
 // the moment the socket takes more, as Winsock does.
 int SendResult(TSocketRecord& r, ssize_t sent) {
     if (sent >= 0) return static_cast<int>(sent);
-    if (errno == EAGAIN) {
+    const int error = errno; // before the watch, which may call the system
+    if (error == EAGAIN) {
         r.WriteArmed = true;
         SetWatch(r.WriteWatch.get(), true);
     }
-    return FailErrno();
+    return Fail(ErrnoToWinsock(error));
 }
 
 void Watch(SOCKET s, TSocketRecord& r) {
