@@ -3,8 +3,8 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <linux/tcp.h>
 #include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
@@ -141,24 +141,29 @@ TEST(AsyncSocket, ChangingTheAddressWhileConnectingRaises) {
 }
 
 // Fills the platform's buffers of a connection whose peer reads nothing, so
-// that it takes nothing more: until a send is refused with every byte sent
-// acknowledged. (An acknowledgement the peer delays frees room later, and the
-// bytes sent next would leave at once.) The bytes it took.
+// that it takes nothing more until the peer reads: until a send is refused
+// when, before it, nothing was in flight and the peer's window was closed.
+// (An acknowledgement still to come frees room, even one that arrives after
+// the refusal; a window left open a little is probed with bytes whose
+// acknowledgement frees room too. Either way the bytes sent next would leave
+// at once.) The bytes it took.
 size_t FillUntilNothingMoves(winsock::SOCKET s) {
     const int fd = static_cast<int>(s);
     const std::string filler(65536, 'f');
     size_t filled = 0;
     for (int round = 0; round < 1000; ++round) {
-        for (int n; (n = winsock::send(s, filler.data(), 65536, 0)) > 0;)
-            filled += static_cast<size_t>(n);
         tcp_info info{};
         socklen_t size = sizeof info;
-        if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_unacked == 0)
-            return filled;
+        const bool still = ::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 &&
+                           size >= sizeof info && info.tcpi_unacked == 0 && info.tcpi_snd_wnd == 0;
+        bool moved = false;
+        for (int n; (n = winsock::send(s, filler.data(), 65536, 0)) > 0; moved = true)
+            filled += static_cast<size_t>(n);
+        if (still && !moved) return filled;
         pollfd room{fd, POLLOUT, 0};
-        ::poll(&room, 1, 10); // room, or the acknowledgement, comes
+        ::poll(&room, 1, 10); // room, the acknowledgement or the closed window comes
     }
-    ADD_FAILURE() << "the peer never acknowledged what it received";
+    ADD_FAILURE() << "the peer never closed its window with every byte acknowledged";
     return filled;
 }
 
