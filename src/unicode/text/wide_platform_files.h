@@ -15,8 +15,9 @@
 #include "unicode/text/wide_modules.h"
 
 inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
-// The failure of the calls that give a handle.
-inline void* const INVALID_HANDLE_VALUE = reinterpret_cast<void*>(intptr_t{-1});
+// The failure of the calls that give a handle (NOLINT: the platform's value).
+inline void* const INVALID_HANDLE_VALUE =
+    reinterpret_cast<void*>(intptr_t{-1}); // NOLINT(performance-no-int-to-ptr)
 
 inline constexpr uint32_t GENERIC_READ = 0x80000000;
 inline constexpr uint32_t GENERIC_WRITE = 0x40000000;

@@ -40,7 +40,10 @@ bool OpenFlags(uint32_t access, uint32_t disposition, int& flags) {
     }
 }
 
-void* AsHandle(intptr_t value) { return reinterpret_cast<void*>(value); }
+// A descriptor as the platform's handle (NOLINT: that is the handle's form).
+void* AsHandle(intptr_t value) {
+    return reinterpret_cast<void*>(value); // NOLINT(performance-no-int-to-ptr)
+}
 
 TSearchRecW* AsListing(void* handle) {
     return handle == nullptr || handle == INVALID_HANDLE_VALUE ? nullptr

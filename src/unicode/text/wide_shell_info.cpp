@@ -195,7 +195,7 @@ std::string IconFile(const std::vector<std::string>& names) {
                 if (entries->path().filename() != "hicolor") themes.push_back(entries->path());
             std::sort(themes.begin() + 1, themes.end());
             for (const fs::path& theme : themes) {
-                const std::string file = IconInTheme(theme, name);
+                std::string file = IconInTheme(theme, name);
                 if (!file.empty()) return file;
             }
         }
