@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 namespace {
 
@@ -102,12 +103,24 @@ char SingleByte(const TSingleBytePage& page, char16_t unit) {
     return static_cast<char>(found->second);
 }
 
-// A double-byte page reads at most one unit per byte.
+// Each byte sequence a double-byte page does not map (or that the end cuts)
+// reads as U+FFFD; ICU's own substitute would be U+001A, a control.
+void ReadReplacement(const void*, UConverterToUnicodeArgs* args, const char*, int32_t,
+                     UConverterCallbackReason reason, UErrorCode* status) {
+    if (reason > UCNV_IRREGULAR) return;
+    *status = U_ZERO_ERROR;
+    const UChar replacement = 0xFFFD;
+    ucnv_cbToUWriteUChars(args, &replacement, 1, 0, status);
+}
+
+// A double-byte page reads at most one unit per byte; the room for two
+// keeps any surprise of a table from cutting the text.
 bool DoubleBytesToWide(const AnsiString& bytes, unsigned codePage, WideString& text) {
     const TConverter converter = OpenConverter(codePage);
     if (!converter) return false;
-    text.resize(bytes.size() + 1);
+    text.resize(bytes.size() * 2 + 1);
     UErrorCode status = U_ZERO_ERROR;
+    ucnv_setToUCallBack(converter.get(), ReadReplacement, nullptr, nullptr, nullptr, &status);
     const int32_t units =
         ucnv_toUChars(converter.get(), text.data(), static_cast<int32_t>(text.size()), bytes.data(),
                       static_cast<int32_t>(bytes.size()), &status);

@@ -207,6 +207,8 @@ TEST(WideConversionsTest, EveryByteOfASingleBytePageComesBack) {
         EXPECT_EQ(wide.substr(0, 0x80), StringToWideStringEx(bytes.substr(0, 0x80), CP_UTF8));
         EXPECT_EQ(WideStringToStringEx(wide, page), bytes);
     }
+    // A double-byte page reads what it does not map, and a cut lead byte, as U+FFFD.
+    EXPECT_EQ(StringToWideStringEx("a\xFF\xFF\x93", 932), u"a\uFFFD\uFFFD\uFFFD");
     // Bytes a page leaves undefined: the C1 control, or a private unit.
     EXPECT_EQ(StringToWideStringEx("\x81\x98", 1250), u"\u0081\u0098");
     EXPECT_EQ(StringToWideStringEx("\xD2\xFF", 1253), u"\uF7D2\uF7FF");
