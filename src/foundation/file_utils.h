@@ -64,7 +64,8 @@ void SplitLines(TKVAnsiStringList& list, const AnsiString& text);
 WideString JoinWideLines(const TKVWideStringList& list);
 
 // Reads a text file as lines: UTF-16LE, UTF-16BE or UTF-8 by its byte-order
-// mark, Windows-1252 without one. On failure the list stays empty.
+// mark, the system's 8-bit code page without one. On failure the list stays
+// empty.
 bool LoadWideListFromFile(TKVWideStringList& list, const WideString& path);
 // Writes UTF-16LE with a byte-order mark, CR LF after every line.
 bool SaveWideListToFile(const TKVWideStringList& list, const WideString& path);
