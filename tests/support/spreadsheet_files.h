@@ -505,7 +505,8 @@ inline std::vector<std::u16string> StartListLines() {
 // With a point, as the files store it, whatever the process's locale.
 inline std::string NumberXml(double value) { return rtl::GeneralText(value, 17); }
 
-inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
+// The rows as the first sheet of XlsxEntries.
+inline TZipEntries XlsxEntriesOf(const TSheetRows& rows) {
     std::vector<std::string> strings;
     std::string data;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -527,7 +528,11 @@ inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
         }
         data += "</row>";
     }
-    WriteZip(path, XlsxEntries(data, XlsxSharedStrings(strings)));
+    return XlsxEntries(data, XlsxSharedStrings(strings));
+}
+
+inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
+    WriteZip(path, XlsxEntriesOf(rows));
 }
 
 inline void WriteOds(const std::string& path, const TSheetRows& rows) {
