@@ -188,11 +188,11 @@ bool SaveWideListToFile(const TKVWideStringList& list, const WideString& path) {
     }
 }
 
-bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
+namespace {
+
+// The destination replaced whole by the bytes (temporary file and rename).
+bool WriteWholeFile(const WideString& path, const AnsiString& bytes) {
     try {
-        AnsiString bytes;
-        for (int i = 1; i <= list.Count(); ++i)
-            bytes += list.Get(i) + "\r\n";
         rtl::TAtomicFile file(path);
         file.Write(bytes.data(), bytes.size());
         file.Commit();
@@ -201,8 +201,6 @@ bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
         return false;
     }
 }
-
-namespace {
 
 // Tab-separated text, CR LF after every line: 8-bit in the system code page,
 // as a spreadsheet program saves it, unless a letter of the sheet has no
@@ -218,18 +216,25 @@ AnsiString TabSeparatedText(const std::vector<WideString>& lines) {
 
 } // namespace
 
+bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
+    try {
+        AnsiString bytes;
+        for (int i = 1; i <= list.Count(); ++i)
+            bytes += list.Get(i) + "\r\n";
+        return WriteWholeFile(path, bytes);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool ConvertExcelFile(const WideString& source, const WideString& destination) {
     if (!IsExistingFile(source)) return false;
     if (IsExistingFile(destination)) DeleteFileSafe(destination);
     try {
         std::vector<WideString> lines;
         WideString error;
-        if (!sheets::ReadSpreadsheetLines(source, lines, error)) return false;
-        const AnsiString bytes = TabSeparatedText(lines);
-        rtl::TAtomicFile file(destination);
-        file.Write(bytes.data(), bytes.size());
-        file.Commit();
-        return true;
+        return sheets::ReadSpreadsheetLines(source, lines, error) &&
+               WriteWholeFile(destination, TabSeparatedText(lines));
     } catch (...) {
         return false;
     }
