@@ -230,19 +230,9 @@ TEST_F(FilesTest, SavesEightBitListsWholeOrNotAtAll) {
     EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("en-tête ∑.rtf")), "");
 }
 
-std::string& EntryBytes(testsupport::TZipEntries& entries, const std::string& name) {
-    for (auto& [entry, bytes] : entries)
-        if (entry == name) return bytes;
-    throw std::runtime_error("no entry " + name);
-}
-
 TEST_F(FilesTest, ConvertsTheSheetAWorkbookWasSavedOnToTabSeparatedText) {
-    // The start list on the second sheet, the one the workbook was saved on.
-    auto book =
-        testsupport::WithActiveTab(testsupport::XlsxEntriesOf(testsupport::StartListRows()), "1");
-    std::swap(EntryBytes(book, "xl/worksheets/first.xml"),
-              EntryBytes(book, "xl/worksheets/sheet1.xml"));
-    testsupport::WriteZip(FDir.Narrow("start.xlsx"), book);
+    testsupport::WriteXlsxSavedOnSecondSheet(FDir.Narrow("start.xlsx"),
+                                             testsupport::StartListRows());
     testsupport::WriteBytes(FDir.Narrow("kvtmp.txt"), "old");
     ASSERT_TRUE(ConvertExcelFile(FDir.Wide("start.xlsx"), FDir.Wide("kvtmp.txt")));
     EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("kvtmp.txt")),

@@ -535,6 +535,19 @@ inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
     WriteZip(path, XlsxEntriesOf(rows));
 }
 
+// The rows on the workbook's second sheet, the one it was saved on; its first
+// sheet holds "second sheet".
+inline void WriteXlsxSavedOnSecondSheet(const std::string& path, const TSheetRows& rows) {
+    TZipEntries entries = WithActiveTab(XlsxEntriesOf(rows), "1");
+    std::string* parts[2] = {};
+    for (auto& [name, bytes] : entries) {
+        if (name == "xl/worksheets/first.xml") parts[0] = &bytes;
+        if (name == "xl/worksheets/sheet1.xml") parts[1] = &bytes;
+    }
+    std::swap(*parts[0], *parts[1]);
+    WriteZip(path, entries);
+}
+
 inline void WriteOds(const std::string& path, const TSheetRows& rows) {
     std::string table = "<table:table-column table:number-columns-repeated=\"3\"/>";
     for (const auto& row : rows) {
