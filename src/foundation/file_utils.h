@@ -72,7 +72,9 @@ bool SaveWideListToFile(const TKVWideStringList& list, const WideString& path);
 // Writes the 8-bit lines as they are, CR LF after every line.
 bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path);
 
-// Converting a spreadsheet to text needs the spreadsheet program, which this
-// platform does not have: the conversion fails. A missing source fails before
-// anything is touched; otherwise the destination is first deleted.
+// Writes the sheet an .xls, .xlsx or .ods workbook was saved on as
+// tab-separated text, CR LF after every line: in the system's 8-bit code
+// page, or UTF-16LE with its byte-order mark when a letter has no place in
+// it. A missing source fails before anything is touched; otherwise the
+// destination is deleted first, and a workbook that cannot be read fails.
 bool ConvertExcelFile(const WideString& source, const WideString& destination);
