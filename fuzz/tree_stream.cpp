@@ -70,12 +70,9 @@ void CheckTreeText(const std::string& bytes) {
     written.WriteTree(nodes);
     TUcTreeNodes again;
     written.ReadTree(again);
-    // Texts that start with a tab or a space read back one level deeper.
-    bool plain = true;
-    nodes.ForEach([&](TUcTreeNode& node, int) {
-        plain = plain && !node.Text().starts_with(u"\t") && !node.Text().starts_with(u" ");
-    });
-    if (plain) FUZZ_CHECK(Outline(again) == Outline(nodes));
+    // Only tabs are levels, and a text read never starts with one: blanks
+    // and all, the tree reads back the same.
+    FUZZ_CHECK(Outline(again) == Outline(nodes));
 }
 
 std::string Int32(int32_t value) {

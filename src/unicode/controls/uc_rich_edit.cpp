@@ -88,6 +88,14 @@ bool TUcCustomRichEdit::SetRTFText(unsigned flags, const WideString& value) {
     return true;
 }
 
+std::string TUcCustomRichEdit::SelRichText() const { return DocumentToRichText(SelDocument()); }
+
+bool TUcCustomRichEdit::PasteRichText(const std::string& richText) {
+    if (ReadOnly()) return false;
+    SetSelDocument(RichTextToDocument(richText));
+    return true;
+}
+
 int TUcCustomRichEdit::SelStart() const {
     int start = 0, end = 0;
     GetControlSel(start, end);

@@ -7,6 +7,7 @@
 // wide text. Rich text (RTF) given as Text or SelText is read as rich text;
 // files are rich text unless PlainText is set.
 #include <memory>
+#include <string>
 
 #include "platform/ui/controls/rich_edit.h"
 #include "unicode/controls/uc_memo_strings.h"
@@ -69,6 +70,13 @@ public:
 
     TUcStrings& Lines() { return *FWideLines; }
     void SetLines(const TWideStrings& lines) { FWideLines->Assign(&lines); }
+
+protected:
+    // The clipboard (cut, copy, paste by the keys, the edit actions or a
+    // drag) carries the selection as rich text beside its text, and a
+    // paste takes rich text back with its formats.
+    std::string SelRichText() const override;
+    bool PasteRichText(const std::string& richText) override;
 
 private:
     std::unique_ptr<TUcRichEditStrings> FWideLines;

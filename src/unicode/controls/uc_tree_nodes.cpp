@@ -162,7 +162,7 @@ void TUcTreeNode::SetText(const WideString& text) {
 }
 
 TUcTreeNode* TUcTreeNode::NextBelow(const TUcTreeNode* at) const {
-    if (at->HasChildren()) return at->FChildren.front();
+    if (at->Count() > 0) return at->FChildren.front();
     for (; at && at != this; at = at->FParent)
         if (TUcTreeNode* next = at->getNextSibling()) return next;
     return nullptr;
@@ -181,7 +181,7 @@ void TUcTreeNode::Expand(bool recurse) {
         if (TUcCustomTreeView* view = TreeView())
             view->ExpandNode(*node, true);
         else
-            node->FExpanded = node->HasChildren();
+            node->FExpanded = node->Count() > 0;
     }
 }
 
@@ -228,7 +228,7 @@ TUcTreeNode* TUcTreeNode::GetPrevChild(const TUcTreeNode* child) const {
 }
 
 TUcTreeNode* TUcTreeNode::GetNext() const {
-    if (HasChildren()) return FChildren.front();
+    if (Count() > 0) return FChildren.front();
     for (const TUcTreeNode* node = this; node->FParent; node = node->FParent)
         if (TUcTreeNode* sibling = node->getNextSibling()) return sibling;
     return nullptr;
@@ -237,7 +237,7 @@ TUcTreeNode* TUcTreeNode::GetNext() const {
 TUcTreeNode* TUcTreeNode::GetPrev() const {
     TUcTreeNode* node = getPrevSibling();
     if (!node) return FParent && FParent->FParent ? FParent : nullptr;
-    while (node->HasChildren())
+    while (node->Count() > 0)
         node = node->FChildren.back();
     return node;
 }
@@ -249,7 +249,7 @@ bool TUcTreeNode::IsVisible() const {
 }
 
 TUcTreeNode* TUcTreeNode::GetNextVisible() const {
-    if (HasChildren() && FExpanded) return FChildren.front();
+    if (Count() > 0 && FExpanded) return FChildren.front();
     for (const TUcTreeNode* node = this; node->FParent; node = node->FParent)
         if (TUcTreeNode* sibling = node->getNextSibling()) return sibling;
     return nullptr;
@@ -258,7 +258,7 @@ TUcTreeNode* TUcTreeNode::GetNextVisible() const {
 TUcTreeNode* TUcTreeNode::GetPrevVisible() const {
     TUcTreeNode* node = getPrevSibling();
     if (!node) return FParent && FParent->FParent ? FParent : nullptr;
-    while (node->HasChildren() && node->FExpanded)
+    while (node->Count() > 0 && node->FExpanded)
         node = node->FChildren.back();
     return node;
 }
@@ -278,6 +278,16 @@ void TUcTreeNode::Assign(const TUcTreeNode& source) {
 
 void TUcTreeNode::Delete() {
     if (FOwner) FOwner->Delete(this);
+}
+
+void TUcTreeNode::MoveTo(TUcTreeNode* destination, TNodeAttachMode mode) {
+    if (!FOwner) throw ETreeViewError(kNodeMoveErrorText);
+    FOwner->Move(*this, destination, mode);
+}
+
+void TUcTreeNode::SetHasChildren(bool hasChildren) {
+    FChildrenToCome = hasChildren && FChildren.empty();
+    if (FOwner) FOwner->Changed();
 }
 
 TUcTreeNodes::TUcTreeNodes(TUcCustomTreeView* owner) : FOwner(owner) {}
@@ -303,6 +313,23 @@ TUcTreeNode* TUcTreeNodes::GetNodeFromIndex(int index) const {
     return node;
 }
 
+TUcTreeNodes::TPlace TUcTreeNodes::PlaceOf(TUcTreeNode* relative, TNodeAttachMode mode) {
+    TUcTreeNode* parent = relative ? relative->FParent : &FRoot;
+    switch (mode) {
+    case TNodeAttachMode::naAdd:
+        break;
+    case TNodeAttachMode::naAddFirst:
+        return {parent, 0};
+    case TNodeAttachMode::naAddChild:
+    case TNodeAttachMode::naAddChildFirst:
+        parent = relative ? relative : &FRoot;
+        return {parent, mode == TNodeAttachMode::naAddChild ? parent->Count() : 0};
+    case TNodeAttachMode::naInsert:
+        return {parent, relative ? relative->FIndex : parent->Count()};
+    }
+    return {parent, parent->Count()};
+}
+
 TUcTreeNode* TUcTreeNodes::AddNode(TUcTreeNode* node, TUcTreeNode* relative, TNodeAttachMode mode,
                                    TNodeData data, const WideString& text) {
     std::unique_ptr<TUcTreeNode> made;
@@ -311,28 +338,28 @@ TUcTreeNode* TUcTreeNodes::AddNode(TUcTreeNode* node, TUcTreeNode* relative, TNo
         made = MakeNode();
         node = made.get();
     }
-    TUcTreeNode* parent = relative ? relative->FParent : &FRoot;
-    int index = parent->Count();
-    switch (mode) {
-    case TNodeAttachMode::naAdd:
-        break;
-    case TNodeAttachMode::naAddFirst:
-        index = 0;
-        break;
-    case TNodeAttachMode::naAddChild:
-    case TNodeAttachMode::naAddChildFirst:
-        parent = relative ? relative : &FRoot;
-        index = mode == TNodeAttachMode::naAddChild ? parent->Count() : 0;
-        break;
-    case TNodeAttachMode::naInsert:
-        index = relative ? relative->FIndex : parent->Count();
-        break;
-    }
+    const TPlace place = PlaceOf(relative, mode);
     node->FOwner = this;
     node->FText = text;
     node->FData = data;
-    Attach(made ? made.release() : node, parent, index);
+    Attach(made ? made.release() : node, place.Parent, place.Index);
+    ++FCount;
     return node;
+}
+
+void TUcTreeNodes::Move(TUcTreeNode& node, TUcTreeNode* destination, TNodeAttachMode mode) {
+    const bool childMode =
+        mode == TNodeAttachMode::naAddChild || mode == TNodeAttachMode::naAddChildFirst;
+    bool refused =
+        !node.FParent || (destination && (destination->FOwner != this || !destination->FParent));
+    // Into its own subtree it cannot go; beside itself it can.
+    for (const TUcTreeNode* at = destination; at && !refused; at = at->FParent)
+        refused = at == &node && (at != destination || childMode);
+    if (refused) throw ETreeViewError(kNodeMoveErrorText);
+    TPlace place = PlaceOf(destination, mode);
+    if (place.Parent == node.FParent && place.Index > node.FIndex) --place.Index;
+    Detach(&node);
+    Attach(&node, place.Parent, place.Index);
 }
 
 TUcTreeNode* TUcTreeNodes::Add(TUcTreeNode* sibling, const WideString& text) {
@@ -390,9 +417,9 @@ void TUcTreeNodes::Attach(TUcTreeNode* node, TUcTreeNode* parent, int index) {
     auto& children = parent->FChildren;
     children.insert(children.begin() + index, node);
     node->FParent = parent;
+    parent->FChildrenToCome = false;
     for (auto i = static_cast<size_t>(index); i < children.size(); ++i)
         children[i]->FIndex = static_cast<int>(i);
-    ++FCount;
     ClearCache();
     Changed();
 }
@@ -451,7 +478,7 @@ void TUcTreeNodes::ForEach(const std::function<void(TUcTreeNode& node, int level
     int level = 0;
     for (TUcTreeNode* node = FRoot.Item(0); node;) {
         visit(*node, level);
-        if (node->HasChildren()) {
+        if (node->Count() > 0) {
             node = node->FChildren.front();
             ++level;
             continue;
@@ -475,7 +502,7 @@ void TUcTreeNodes::SortChildren(TUcTreeNode* parent, const TTreeNodeCompare& com
                          [&](TUcTreeNode* a, TUcTreeNode* b) { return compare(a, b) < 0; });
         for (size_t i = 0; i < children.size(); ++i) {
             children[i]->FIndex = static_cast<int>(i);
-            if (recurse && children[i]->HasChildren()) parents.push_back(children[i]);
+            if (recurse && children[i]->Count() > 0) parents.push_back(children[i]);
         }
     }
     ClearCache();

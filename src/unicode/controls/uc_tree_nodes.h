@@ -41,6 +41,7 @@ inline constexpr char16_t kNodeRecordSizeErrorText[] =
     u"Enregistrement de nœud incorrect (taille %d)";
 inline constexpr char16_t kNodeCountErrorText[] = u"Nombre de nœuds incorrect (%d)";
 inline constexpr char16_t kNodePlacedErrorText[] = u"Le nœud est déjà dans un arbre";
+inline constexpr char16_t kNodeMoveErrorText[] = u"Déplacement de nœud impossible";
 
 // Where AddNode places the new node relative to the given one.
 enum class TNodeAttachMode { naAdd, naAddFirst, naAddChild, naAddChildFirst, naInsert };
@@ -70,7 +71,10 @@ public:
     // Whether the children show. Expanding and collapsing in a view go
     // through its OnExpanding and OnCollapsing (which may refuse) and are
     // told by OnExpanded and OnCollapsed; a node without children does not
-    // expand. A collapse moves the view's selection out of the hidden nodes.
+    // expand, unless HasChildren was set: then OnExpanding may add them (a
+    // branch filled when first opened), and a node it leaves without any
+    // loses its mark and stays collapsed. A collapse moves the view's
+    // selection out of the hidden nodes.
     bool Expanded() const { return FExpanded; }
     void SetExpanded(bool expanded);
     // With recurse, every node below it too.
@@ -86,7 +90,11 @@ public:
     // The place among its siblings.
     int Index() const { return FIndex; }
     int Count() const { return static_cast<int>(FChildren.size()); }
-    bool HasChildren() const { return !FChildren.empty(); }
+    // It has children, or is marked as having some to come (its sign shows).
+    // The mark goes when a child is added; a node with children keeps them
+    // whatever is set.
+    bool HasChildren() const { return !FChildren.empty() || FChildrenToCome; }
+    void SetHasChildren(bool hasChildren);
     // None outside 0 .. Count - 1.
     TUcTreeNode* Item(int index) const;
     // Gives the child at the index the text, indexes and data of a node.
@@ -111,6 +119,12 @@ public:
     void Assign(const TUcTreeNode& source);
     // Frees the node and its subtree.
     void Delete();
+    // Moves the node with its whole subtree (texts, indexes, data, states),
+    // placed relative to the destination as AddNode places a new node
+    // (none: among the top-level nodes). A destination in another tree, or
+    // inside the node's own subtree (the node itself with a child mode),
+    // raises ETreeViewError "Déplacement de nœud impossible" and nothing moves.
+    void MoveTo(TUcTreeNode* destination, TNodeAttachMode mode);
 
 private:
     friend class TUcTreeNodes;
@@ -119,6 +133,7 @@ private:
     TUcTreeNode* NextBelow(const TUcTreeNode* at) const;
     TUcTreeNodes* FOwner;
     bool FExpanded = false;
+    bool FChildrenToCome = false;
     TUcTreeNode* FParent = nullptr;
     int FIndex = 0;
     std::vector<TUcTreeNode*> FChildren;
@@ -193,6 +208,13 @@ public:
 private:
     friend class TUcTreeNode;
     std::unique_ptr<TUcTreeNode> MakeNode();
+    // Where a node goes relative to another (none: the top level).
+    struct TPlace {
+        TUcTreeNode* Parent;
+        int Index;
+    };
+    TPlace PlaceOf(TUcTreeNode* relative, TNodeAttachMode mode);
+    void Move(TUcTreeNode& node, TUcTreeNode* destination, TNodeAttachMode mode);
     void Attach(TUcTreeNode* node, TUcTreeNode* parent, int index);
     void Detach(TUcTreeNode* node);
     void FreeSubtree(TUcTreeNode* node);

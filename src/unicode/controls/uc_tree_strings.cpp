@@ -5,7 +5,7 @@
 #include "unicode/text/wide_format.h"
 
 int TUcTreeStrings::SkipIndent(const WideString& line, WideString& text) {
-    const size_t indent = line.find_first_not_of(u"\t ");
+    const size_t indent = line.find_first_not_of(u'\t');
     const size_t level = indent == WideString::npos ? line.size() : indent;
     text = line.substr(level);
     return static_cast<int>(std::min<size_t>(level, INT32_MAX));

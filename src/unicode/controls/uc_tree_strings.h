@@ -1,7 +1,10 @@
 #pragma once
 // TUcTreeStrings: a tree as the lines of a text file, one line per node in
 // traversal order, each the node's text after one tab per level. Reading
-// counts every leading tab or space as one level.
+// counts the leading tabs as the level; blanks after them are the text's,
+// so a tree written reads back the same, texts led by blanks included. A
+// file indented by hand with spaces therefore reads as nodes whose texts
+// begin with those spaces, at the level of their tabs (top level without).
 #include "unicode/controls/uc_tree_nodes.h"
 #include "unicode/text/uc_string_list.h"
 
@@ -14,6 +17,6 @@ public:
     // "%s"" and the nodes read so far stay.
     void ReadTree(TUcTreeNodes& nodes) const;
     void WriteTree(const TUcTreeNodes& nodes);
-    // The level of a line (its leading tabs and spaces) and the rest as text.
+    // The level of a line (its leading tabs) and the rest as text.
     static int SkipIndent(const WideString& line, WideString& text);
 };

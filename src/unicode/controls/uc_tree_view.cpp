@@ -138,6 +138,11 @@ void TUcCustomTreeView::ExpandNode(TUcTreeNode& node, bool expand) {
     if (expand && OnExpanding) OnExpanding(this, &node, allow);
     if (!expand && OnCollapsing) OnCollapsing(this, &node, allow);
     if (!allow) return;
+    if (expand && node.Count() == 0) { // OnExpanding added none: the mark goes
+        node.FChildrenToCome = false;
+        NodesChanged();
+        return;
+    }
     node.FExpanded = expand;
     if (!expand) SelectionCollapsed(node);
     NodesChanged();
@@ -329,7 +334,7 @@ TUcTreeNode* TUcCustomTreeView::LastVisible() const {
     TUcTreeNode* node = FNodes.GetFirstNode();
     while (node && node->getNextSibling())
         node = node->getNextSibling();
-    while (node && node->Expanded() && node->HasChildren())
+    while (node && node->Expanded() && node->Count() > 0)
         node = node->GetLastChild();
     return node;
 }

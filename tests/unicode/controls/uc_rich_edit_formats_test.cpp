@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/rtl/utf.h"
+#include "platform/ui/controls/clipboard.h"
 #include "platform/ui/input.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_controls.h"
@@ -125,6 +126,42 @@ TEST_F(RichFormats, RichTextInPlaceOfTheSelectionKeepsBothFormats) {
     EXPECT_TRUE(At(6, 7).Italic);
     EXPECT_EQ(changes, 0);
     EXPECT_FALSE(Edit->CanUndo());
+}
+
+// A selection over paragraphs goes to the clipboard with the formats of the
+// paragraphs it touches, cut to it; a paste by the keys brings them back;
+// a read-only rich edit copies and takes nothing.
+TEST_F(RichFormats, ASelectionOverParagraphsCopiesAndPastesWithTheirFormats) {
+    Edit->SetText(
+        WideString(kWordPadRtf, kWordPadRtf + std::char_traits<char>::length(kWordPadRtf)));
+    ASSERT_EQ(Edit->Text(), u"Coupe\r\nLe vainqueur est Zoë.\r\nDames\r\n");
+    ui::SimulateEnter(*Edit);
+    Edit->SetSelStart(2);
+    Edit->SetSelLength(13); // "upe", the break, "Le vainq"
+    const TShiftState ctrl{.Ctrl = true};
+    ui::SimulateKey(*Edit, 'C', ctrl);
+    std::string rich;
+    ASSERT_TRUE(Clipboard().GetRichText(rich));
+    const TRichDocument copied = RichTextToDocument(rich);
+    ASSERT_EQ(copied.PlainText(), u"upe\r\nLe vainq");
+    EXPECT_EQ(copied.Paragraphs[0].Format.Alignment, TAlignment::taCenter);
+    EXPECT_EQ(copied.Paragraphs[1].Format.LeftIndent, 36);
+    ASSERT_EQ(copied.Paragraphs[1].Runs.size(), 2u);
+    EXPECT_TRUE(copied.Paragraphs[1].Runs[1].Format.Bold);
+    EXPECT_EQ(copied.Paragraphs[1].Runs[1].Text, u"vainq");
+    ui::SimulateKey(*Edit, VK_END, ctrl);
+    ui::SimulateKey(*Edit, 'V', ctrl);
+    EXPECT_EQ(Edit->Text(), u"Coupe\r\nLe vainqueur est Zoë.\r\nDames\r\nupe\r\nLe vainq");
+    EXPECT_EQ(Edit->Paragraph().LeftIndent(), 36) << "the caret's paragraph came indented";
+    EXPECT_TRUE(At(45, 5).Bold);
+    EXPECT_FALSE(At(42, 3).Bold);
+
+    Edit->SetReadOnly(true);
+    Clipboard().SetAsTextAndRichText(u"x", "{\\rtf1 {\\b x}}");
+    const WideString before = Edit->Text();
+    ui::SimulateKey(*Edit, 'V', ctrl);
+    Edit->PasteFromClipboard();
+    EXPECT_EQ(Edit->Text(), before);
 }
 
 // A text set while a part of the shown one is selected is the text, plain

@@ -6,10 +6,12 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/ui/controls/clipboard.h"
 #include "platform/ui/input.h"
 #include "support/modal_script.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_rich_edit.h"
+#include "unicode/controls/uc_rich_text.h"
 #include "unicode/controls/uc_std_actions.h"
 
 namespace {
@@ -121,6 +123,77 @@ TEST(UcEditActions, CutAndPasteGoThroughTheClipboard) {
     ASSERT_TRUE(paste.Enabled());
     EXPECT_TRUE(paste.Execute());
     EXPECT_EQ(f.Edit->Text(), u"MüllerZoë ");
+}
+
+// The bold characters of a rich edit, in order.
+WideString BoldText(const TRichEdit& edit) {
+    WideString bold;
+    for (const TRichParagraph& paragraph : edit.Document().Paragraphs)
+        for (const TRichRun& run : paragraph.Runs)
+            if (run.Format.Bold) bold += run.Text;
+    return bold;
+}
+
+// A bold word cut from a rich edit and pasted stays bold, back in the same
+// rich edit and in another: by the keys the view knows, and by the edit
+// actions through their shortcuts. The clipboard holds the text beside the
+// rich text; a memo takes the text alone.
+TEST(UcEditActions, ABoldWordCutAndPastedStaysBoldByTheKeysAndTheActions) {
+    EditForm f;
+    auto* other = new TUcRichEdit(&f.Form);
+    other->SetParent(&f.Form);
+    other->SetBounds(220, 10, 170, 50);
+    f.Rich->SetText(u"Le mot gras ici");
+    f.Rich->SetSelStart(7);
+    f.Rich->SetSelLength(4);
+    f.Rich->SelAttributes().SetStyle(TFontStyles{TFontStyle::fsBold});
+    ASSERT_EQ(BoldText(*f.Rich), u"gras");
+    const TShiftState ctrl{.Ctrl = true};
+    ui::SimulateEnter(*f.Rich);
+    ui::SimulateKey(*f.Rich, VK_HOME, ctrl);
+    for (int i = 0; i < 7; ++i)
+        ui::SimulateKey(*f.Rich, VK_RIGHT);
+    for (int i = 0; i < 4; ++i)
+        ui::SimulateKey(*f.Rich, VK_RIGHT, TShiftState{.Shift = true});
+    ASSERT_EQ(f.Rich->SelText(), u"gras");
+    ui::SimulateKey(*f.Rich, 'X', ctrl);
+    EXPECT_EQ(f.Rich->Text(), u"Le mot  ici");
+    EXPECT_EQ(Clipboard().AsText(), u"gras") << "the text beside the rich text";
+    std::string rich;
+    ASSERT_TRUE(Clipboard().GetRichText(rich));
+    EXPECT_EQ(RichTextToText(rich), u"gras");
+    EXPECT_EQ(BoldText(*f.Rich), u"");
+    ui::SimulateKey(*f.Rich, VK_END);
+    ui::SimulateKey(*f.Rich, 'V', ctrl);
+    EXPECT_EQ(f.Rich->Text(), u"Le mot  icigras");
+    EXPECT_EQ(BoldText(*f.Rich), u"gras");
+    ui::SimulateEnter(*other);
+    ui::SimulateKey(*other, 'V', ctrl);
+    EXPECT_EQ(other->Text(), u"gras");
+    EXPECT_EQ(BoldText(*other), u"gras") << "pasted bold into another rich edit";
+    ui::SimulateEnter(*f.Memo);
+    ui::SimulateKey(*f.Memo, 'V', ctrl);
+    EXPECT_EQ(f.Memo->Text(), u"gras") << "a memo takes the text";
+
+    // The actions: cut from the focused rich edit, paste into the one it names.
+    TUcEditCut cut(&f.List);
+    TUcEditPaste paste(&f.List);
+    cut.SetShortCut(scCtrl | 'X');
+    paste.SetShortCut(scCtrl | 'V');
+    paste.SetControl(other);
+    ui::SimulateEnter(*f.Rich);
+    ui::SimulateKey(*f.Rich, VK_HOME);
+    for (int i = 0; i < 2; ++i)
+        ui::SimulateKey(*f.Rich, VK_RIGHT, TShiftState{.Shift = true});
+    f.Rich->SelAttributes().SetStyle(TFontStyles{TFontStyle::fsBold, TFontStyle::fsItalic});
+    ui::SimulateKey(*f.Rich, 'X', ctrl);
+    EXPECT_EQ(f.Rich->Text(), u" mot  icigras");
+    ui::SimulateKey(*f.Rich, 'V', ctrl);
+    EXPECT_EQ(f.Rich->Text(), u" mot  icigras") << "the paste action's own control takes it";
+    EXPECT_EQ(other->Text(), u"grasLe");
+    EXPECT_EQ(BoldText(*other), u"grasLe");
+    ASSERT_EQ(other->Document().Paragraphs[0].Runs.size(), 2u);
+    EXPECT_TRUE(other->Document().Paragraphs[0].Runs[1].Format.Italic);
 }
 
 // Ctrl+Z takes back what was typed into an edit, a memo and a rich edit;

@@ -68,17 +68,22 @@ void ReadBytes(TUcTreeNodes& nodes, const std::string& bytes) {
     nodes.ReadData(stream);
 }
 
-TEST(UcTreeStrings, TabsAndSpacesCountAsLevelsAndTheTreeWritesBackWithTabs) {
+// Tabs are the levels; blanks after them belong to the text (a file indented
+// by hand with spaces reads as texts led by those spaces).
+TEST(UcTreeStrings, TabsCountAsLevelsBlanksStayInTheTextsAndTheTreeWritesBackWithTabs) {
     TUcTreeStrings lines;
-    for (const char16_t* line : {u"  Saison", u"Géant", u"\tDames", u" \tManche 1", u"\t Manche 2",
-                                 u" Messieurs", u"Slalom", u"\tÉquipes", u""})
+    for (const char16_t* line : {u"\t\tSaison", u"Géant", u"\tDames", u"\t\t Manche 1",
+                                 u"\t\tManche 2 ", u" Messieurs", u"  Slalom", u"\t", u""})
         lines.Add(line);
     TUcTreeNodes nodes;
     lines.ReadTree(nodes);
-    const std::vector<WideString> outline{u"Saison",       u"Géant",        u"\tDames",
-                                          u"\t\tManche 1", u"\t\tManche 2", u"\tMessieurs",
-                                          u"Slalom",       u"\tÉquipes",    u""};
+    const std::vector<WideString> outline{
+        u"Saison",   u"Géant", u"\tDames", u"\t\t Manche 1", u"\t\tManche 2 ", u" Messieurs",
+        u"  Slalom", u"\t",    u""};
     EXPECT_EQ(Outline(nodes), outline);
+    WideString rest;
+    EXPECT_EQ(TUcTreeStrings::SkipIndent(u"\t \tx", rest), 1);
+    EXPECT_EQ(rest, u" \tx");
 
     TUcTreeView view(nullptr);
     view.Items().Assign(nodes);
@@ -308,6 +313,75 @@ TEST(UcTreeNodes, AddingPlacesNodesAndDeletingTakesTheSubtree) {
     EXPECT_EQ(nodes.Count(), 6);
     EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"0", u"a", u"a2", u"b", u"\tb1", u"\tb3"}));
     EXPECT_TRUE(b->Item(0)->IsEqual(*nodes.GetNodeFromIndex(4)));
+}
+
+// A node moves with its whole subtree, placed by each attach mode; into its
+// own subtree or another tree it does not go.
+TEST(UcTreeNodes, MoveToTakesTheWholeSubtreePlacedByTheAttachMode) {
+    const struct {
+        const char16_t* Destination; // none: top level
+        TNodeAttachMode Mode;
+        const char16_t* After; // the outline's lines joined by spaces
+    } cases[] = {
+        {u"b1", TNodeAttachMode::naAdd, u"b \tb1 \tb2 \ta \t\ta1 \t\ta2 c"},
+        {u"b2", TNodeAttachMode::naAddFirst, u"b \ta \t\ta1 \t\ta2 \tb1 \tb2 c"},
+        {u"b1", TNodeAttachMode::naAddChild, u"b \tb1 \t\ta \t\t\ta1 \t\t\ta2 \tb2 c"},
+        {u"c", TNodeAttachMode::naAddChildFirst, u"b \tb1 \tb2 c \ta \t\ta1 \t\ta2"},
+        {u"b2", TNodeAttachMode::naInsert, u"b \tb1 \ta \t\ta1 \t\ta2 \tb2 c"},
+        {nullptr, TNodeAttachMode::naAdd, u"b \tb1 \tb2 c a \ta1 \ta2"},
+        {u"a", TNodeAttachMode::naAdd, u"b \tb1 \tb2 c a \ta1 \ta2"},
+        {u"a", TNodeAttachMode::naInsert, u"a \ta1 \ta2 b \tb1 \tb2 c"},
+    };
+    for (const auto& c : cases) {
+        TUcTreeNodes nodes;
+        TUcTreeNode* moved = nodes.AddChildObject(nullptr, u"a", 7);
+        moved->ImageIndex = 3;
+        nodes.AddChildObject(moved, u"a1", 8);
+        nodes.AddChild(moved, u"a2");
+        moved->Expand(false);
+        TUcTreeNode* b = nodes.Add(nullptr, u"b");
+        nodes.AddChild(b, u"b1");
+        nodes.AddChild(b, u"b2");
+        nodes.Add(nullptr, u"c");
+        TUcTreeNode* destination = nullptr;
+        nodes.ForEach([&](TUcTreeNode& node, int) {
+            if (c.Destination && node.Text() == c.Destination) destination = &node;
+        });
+        moved->MoveTo(destination, c.Mode);
+        WideString after;
+        for (const WideString& line : Outline(nodes))
+            after += (after.empty() ? u"" : u" ") + line;
+        EXPECT_EQ(after, c.After) << static_cast<int>(c.Mode);
+        EXPECT_EQ(nodes.Count(), 7);
+        EXPECT_EQ(moved->Data(), 7);
+        EXPECT_EQ(moved->ImageIndex, 3);
+        EXPECT_TRUE(moved->Expanded());
+        EXPECT_EQ(moved->getFirstChild()->Data(), 8);
+        EXPECT_EQ(nodes.GetNodeFromIndex(nodes.Count() - 1)->GetNext(), nullptr);
+    }
+
+    TUcTreeNodes nodes, other;
+    TUcTreeNode* top = nodes.AddChild(nullptr, u"top");
+    TUcTreeNode* child = nodes.AddChild(top, u"child");
+    TUcTreeNode* elsewhere = other.Add(nullptr, u"elsewhere");
+    const std::pair<TUcTreeNode*, TNodeAttachMode> refused[] = {
+        {top, TNodeAttachMode::naAddChild},
+        {child, TNodeAttachMode::naAdd},
+        {child, TNodeAttachMode::naAddChildFirst},
+        {elsewhere, TNodeAttachMode::naAdd}};
+    for (const auto& [destination, mode] : refused) {
+        try {
+            top->MoveTo(destination, mode);
+            ADD_FAILURE() << "moved";
+        } catch (const ETreeViewError& error) {
+            EXPECT_EQ(error.Message(), u"Déplacement de nœud impossible");
+        }
+        EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"top", u"\tchild"}));
+    }
+    EXPECT_EQ(Outline(other), std::vector<WideString>{u"elsewhere"});
+    child->MoveTo(nullptr, TNodeAttachMode::naAddFirst);
+    EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"child", u"top"}));
+    EXPECT_FALSE(top->HasChildren());
 }
 
 TEST(UcTreeView, SortingUsesOnCompareElseTheCollationOfTheTexts) {
@@ -753,6 +827,91 @@ TEST(UcTreeView, ExpandAndCollapseGoThroughTheirEventsAndDeletionTellsEachNode) 
     EXPECT_EQ(view.Selected(), nullptr);
 }
 
+// A node marked HasChildren shows its sign; opening it (a click on the sign,
+// or Right) raises OnExpanding, which fills the branch; a branch left empty
+// loses its sign.
+TEST(UcTreeView, ABranchMarkedHasChildrenIsFilledByOnExpandingWhenFirstOpened) {
+    ShownTree shown;
+    TUcTreeView& view = *shown.View;
+    TUcTreeNodes& nodes = view.Items();
+    TUcTreeNode* results = nodes.AddChild(nullptr, u"Résultats");
+    TUcTreeNode* empty = nodes.Add(nullptr, u"Archives");
+    results->SetHasChildren(true);
+    empty->SetHasChildren(true);
+    EXPECT_TRUE(results->HasChildren());
+    EXPECT_EQ(results->Count(), 0);
+    std::vector<WideString> told;
+    view.OnExpanding = [&](TObject*, TUcTreeNode* node, bool&) {
+        told.push_back(u"expanding " + node->Text());
+        if (node == results && node->Count() == 0)
+            for (const char16_t* race : {u"Slalom", u"Géant"})
+                nodes.AddChild(node, race);
+    };
+    view.OnExpanded = [&](TObject*, TUcTreeNode* node) {
+        told.push_back(u"expanded " + node->Text());
+    };
+    const int signX = view.Indent / 2;
+    const auto signShown = [&](const TUcTreeNode& node) {
+        const TRect label = view.LabelRect(node);
+        const auto image = ui::GrabImage(view);
+        for (int y = label.Top; y < label.Bottom; ++y)
+            for (int x = label.Left - view.Indent; x < label.Left; ++x)
+                if (image->Canvas().Pixels(x, y) != ColorToRGB(clWindow)) return true;
+        return false;
+    };
+    EXPECT_TRUE(signShown(*results));
+    EXPECT_TRUE(signShown(*empty));
+    ui::SimulateClick(view, signX, view.LabelRect(*results).Top + view.RowHeight / 2);
+    EXPECT_EQ(told, (std::vector<WideString>{u"expanding Résultats", u"expanded Résultats"}));
+    EXPECT_TRUE(results->Expanded());
+    ASSERT_EQ(results->Count(), 2);
+    EXPECT_EQ(view.GetNodeAt(40, view.RowHeight + 2), results->getFirstChild())
+        << "the branch shows under it";
+    EXPECT_TRUE(signShown(*results));
+
+    told.clear();
+    ui::SimulateMouseDown(view, TMouseButton::mbLeft, 40, view.LabelRect(*empty).Top + 2);
+    ui::SimulateMouseUp(view, TMouseButton::mbLeft, 40, view.LabelRect(*empty).Top + 2);
+    ASSERT_EQ(view.Selected(), empty);
+    ui::SimulateKey(view, VK_RIGHT);
+    EXPECT_EQ(told, std::vector<WideString>{u"expanding Archives"});
+    EXPECT_FALSE(empty->Expanded());
+    EXPECT_FALSE(empty->HasChildren()) << "nothing came: the sign goes";
+    EXPECT_FALSE(signShown(*empty));
+    nodes.AddChild(empty, u"2025");
+    EXPECT_TRUE(empty->HasChildren());
+    empty->getFirstChild()->Delete();
+    EXPECT_FALSE(empty->HasChildren()) << "the mark went with the first child";
+}
+
+// Texts led by blanks, typed as labels, are saved and read back the same.
+TEST(UcTreeView, LabelsLedByBlanksAreSavedAndReadBackEqual) {
+    ShownTree shown;
+    TUcTreeView& view = *shown.View;
+    TUcTreeNodes& nodes = view.Items();
+    TUcTreeNode* a = nodes.AddChild(nullptr, u"A");
+    TUcTreeNode* child = nodes.AddChild(a, u"child");
+    a->Expand(false);
+    TUcTreeNode* b = nodes.Add(nullptr, u"B");
+    for (const auto& [node, typed] : {std::pair{child, u"  indented text"}, std::pair{b, u" B"}}) {
+        shown.Click(*node);
+        ui::SimulateKey(view, VK_F2);
+        auto* editor = dynamic_cast<TUcLabelEditor*>(shown.Form.ActiveControl());
+        ASSERT_NE(editor, nullptr);
+        ui::SimulateText(*editor, typed);
+        ui::SimulateKey(*editor, VK_RETURN);
+    }
+    const std::vector<WideString> outline{u"A", u"\t  indented text", u" B"};
+    ASSERT_EQ(Outline(nodes), outline);
+    testsupport::TempDir dir;
+    view.SaveToFile(dir.Wide("tree.txt"));
+    TUcTreeView loaded(nullptr);
+    loaded.LoadFromFile(dir.Wide("tree.txt"));
+    EXPECT_EQ(Outline(loaded.Items()), outline);
+    EXPECT_EQ(loaded.Items().GetNodeFromIndex(2)->Text(), u" B");
+    EXPECT_EQ(loaded.Items().GetNodeFromIndex(2)->Level(), 0);
+}
+
 // Images drawn before the labels: OnGetImageIndex chooses a node's image as
 // it is drawn, OnGetSelectedIndex the selected node's.
 TEST(UcTreeView, ImagesFromOnGetImageIndexAndOnGetSelectedIndexAreDrawnBeforeTheLabels) {
@@ -786,23 +945,31 @@ TEST(UcTreeView, ImagesFromOnGetImageIndexAndOnGetSelectedIndexAreDrawnBeforeThe
 }
 
 // A node dragged onto another: the node under the mouse is the drop target,
-// drawn selected, while OnDragOver accepts it; the release there drops it.
-TEST(UcTreeView, ANodeDraggedOntoAnotherShowsItAsDropTargetAndDropsThere) {
+// drawn selected, while OnDragOver accepts it; the release there drops it,
+// and the node moves there with its whole subtree.
+TEST(UcTreeView, ANodeDraggedOntoAnotherShowsItAsDropTargetAndMovesThereWithItsSubtree) {
     ShownTree shown;
     TUcTreeView& view = *shown.View;
     TUcTreeNodes& nodes = view.Items();
-    TUcTreeNode* a = nodes.AddChild(nullptr, u"Adelboden");
+    TUcTreeNode* a = nodes.AddChildObject(nullptr, u"Adelboden", 1);
+    a->ImageIndex = 2;
+    TUcTreeNode* slope = nodes.AddChildObject(a, u"Chuenisbärgli", 42);
+    nodes.AddChild(slope, u"Riesenslalom");
+    a->Expand(true);
     TUcTreeNode* b = nodes.Add(nullptr, u"Bormio");
     TUcTreeNode* c = nodes.Add(nullptr, u"Chamonix");
     view.DragMode = TDragMode::dmAutomatic;
     std::vector<WideString> told;
     view.OnDragOver = [&](TObject*, TObject* source, int x, int y, TDragState, bool& accept) {
-        accept = source == &view && view.GetNodeAt(x, y) != view.Selected();
+        // Not onto the dragged node or into its own subtree.
+        TUcTreeNode* over = view.GetNodeAt(x, y);
+        accept = source == &view && over;
+        for (TUcTreeNode* at = over; at && accept; at = at->Parent())
+            accept = at != view.Selected();
     };
     view.OnDragDrop = [&](TObject*, TObject*, int, int) {
         told.push_back(view.Selected()->Text() + u" → " + view.DropTarget()->Text());
-        nodes.AddChild(view.DropTarget(), view.Selected()->Text());
-        view.Selected()->Delete();
+        view.Selected()->MoveTo(view.DropTarget(), TNodeAttachMode::naAddChild);
     };
     view.OnEndDrag = [&](TObject*, TObject* target, int, int) {
         told.push_back(target ? u"end" : u"cancelled");
@@ -820,6 +987,9 @@ TEST(UcTreeView, ANodeDraggedOntoAnotherShowsItAsDropTargetAndDropsThere) {
     EXPECT_EQ(shown.LabelColor(*a), ColorToRGB(clWindow)) << "the selection gives way";
     ui::SimulateMouseMove(view, from.X, from.Y + 1, held); // refused over itself
     EXPECT_EQ(view.DropTarget(), nullptr);
+    const TPoint inside = shown.Label(*slope);
+    ui::SimulateMouseMove(view, inside.X, inside.Y, held); // and over its subtree
+    EXPECT_EQ(view.DropTarget(), nullptr);
     TPoint onto = shown.Label(*b);
     ui::SimulateMouseMove(view, onto.X, onto.Y, held);
     EXPECT_EQ(view.DropTarget(), b);
@@ -827,7 +997,18 @@ TEST(UcTreeView, ANodeDraggedOntoAnotherShowsItAsDropTargetAndDropsThere) {
     EXPECT_EQ(told, (std::vector<WideString>{u"Adelboden → Bormio", u"end"}));
     EXPECT_EQ(view.DropTarget(), nullptr);
     EXPECT_FALSE(view.Dragging());
-    EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"Bormio", u"\tAdelboden", u"Chamonix"}));
+    EXPECT_EQ(Outline(nodes),
+              (std::vector<WideString>{u"Bormio", u"\tAdelboden", u"\t\tChuenisbärgli",
+                                       u"\t\t\tRiesenslalom", u"Chamonix"}));
+    EXPECT_EQ(a->Parent(), b);
+    EXPECT_EQ(a->Data(), 1);
+    EXPECT_EQ(a->ImageIndex, 2);
+    EXPECT_EQ(a->getFirstChild(), slope) << "the same nodes, not copies";
+    EXPECT_EQ(slope->Data(), 42);
+    EXPECT_TRUE(a->Expanded());
+    EXPECT_EQ(view.Selected(), a);
+    b->Expand(false);
+    EXPECT_EQ(shown.LabelColor(*a), ColorToRGB(clHighlight)) << "shown where it went, selected";
 
     told.clear();
     const TPoint start = shown.Label(*c);
@@ -838,7 +1019,7 @@ TEST(UcTreeView, ANodeDraggedOntoAnotherShowsItAsDropTargetAndDropsThere) {
     ui::SimulateKey(view, VK_ESCAPE);
     ui::SimulateMouseUp(view, TMouseButton::mbLeft, onto.X, onto.Y);
     EXPECT_EQ(told, std::vector<WideString>{u"cancelled"});
-    EXPECT_EQ(nodes.Count(), 3);
+    EXPECT_EQ(nodes.Count(), 5);
 }
 
 // A label cut at the view's edge shows its whole text in a tip over it while

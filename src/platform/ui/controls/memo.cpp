@@ -12,6 +12,8 @@
 #include <QTextOption>
 
 #include "platform/ui/application.h"
+#include "platform/ui/controls/clipboard.h"
+#include "platform/ui/controls/clipboard_mime.h"
 #include "platform/ui/qt_view.h"
 
 namespace {
@@ -74,10 +76,31 @@ Qt::ScrollBarPolicy Policy(bool shown) {
 
 } // namespace
 
+// Copying, cutting, pasting and dragging in the view take the memo's forms.
 struct TMemoView : QTextEdit {
     TMemoView() {
         setAcceptRichText(false);
         setTabChangesFocus(true);
+    }
+
+protected:
+    TMemo* Memo() const { return dynamic_cast<TMemo*>(ControlOfWidget(this)); }
+
+    QMimeData* createMimeDataFromSelection() const override {
+        const TMemo* memo = Memo();
+        if (!memo) return QTextEdit::createMimeDataFromSelection();
+        return ClipboardMimeData(memo->SelText(), memo->SelRichText());
+    }
+
+    // Rich text for a kind that takes it; otherwise the view puts the text
+    // in at its cursor.
+    void insertFromMimeData(const QMimeData* source) override {
+        TMemo* memo = Memo();
+        std::string richText;
+        if (memo && source && RichTextOfMimeData(*source, richText) &&
+            memo->PasteRichText(richText))
+            return;
+        QTextEdit::insertFromMimeData(source);
     }
 };
 
@@ -231,6 +254,23 @@ void TMemo::ShowText() {
     view->setPlainText(ToView(FText));
     SetAlignment(FAlignment);
     ShowSelection();
+}
+
+void TMemo::CopyToClipboard() {
+    if (FSelLength > 0) Clipboard().SetAsTextAndRichText(SelText(), SelRichText());
+}
+
+void TMemo::CutToClipboard() {
+    if (FReadOnly || FSelLength == 0) return;
+    CopyToClipboard();
+    SetSelText(u"");
+}
+
+void TMemo::PasteFromClipboard() {
+    if (FReadOnly) return;
+    std::string richText;
+    if (Clipboard().GetRichText(richText) && PasteRichText(richText)) return;
+    if (Clipboard().HasText()) SetSelText(Clipboard().AsText());
 }
 
 bool TMemo::CanUndo() const { return ViewOf(*this)->document()->isUndoAvailable(); }

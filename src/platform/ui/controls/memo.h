@@ -5,6 +5,7 @@
 // follows its Color. Setting Text in code fires OnChange, as typing does.
 // A lone CR or LF or a paragraph separator, set or inserted, becomes CR LF:
 // the view breaks the line there too.
+#include <string>
 #include <vector>
 
 #include "platform/ui/control.h"
@@ -54,6 +55,15 @@ public:
     // OnChange, one step for Undo, what is around keeps its look); the caret
     // after the last.
     void ReplaceRanges(const std::vector<int>& starts, int length, const WideString& text);
+    // The clipboard: the selection's text, and beside it what the kind adds
+    // (a rich edit its rich text), put there; a cut then deletes the
+    // selection (a read-only memo keeps it); a paste puts the clipboard's
+    // rich text in place of the selection when the kind takes it, else its
+    // text. The keys (Ctrl+C, Ctrl+X, Ctrl+V and the others the view knows)
+    // and a drag of the selection take the same forms.
+    void CopyToClipboard();
+    void CutToClipboard();
+    void PasteFromClipboard();
     // What a person typed can be taken back (Ctrl+Z): the last change
     // first. Setting the text in code forgets it.
     bool CanUndo() const;
@@ -83,6 +93,14 @@ protected:
     void TextEdited(const WideString& text);
     // A lone CR or LF or a paragraph separator as CR LF.
     static WideString WithCrLf(const WideString& text);
+    // The selection as rich text for the clipboard: none for a memo.
+    virtual std::string SelRichText() const { return {}; }
+    // Puts rich text in place of the selection; false when the kind takes
+    // none (the clipboard's text goes in then).
+    virtual bool PasteRichText(const std::string& richText) {
+        (void)richText;
+        return false;
+    }
 
 private:
     friend struct TMemoView;

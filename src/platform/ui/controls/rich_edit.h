@@ -118,6 +118,10 @@ public:
     // its first paragraph joins the paragraph of the selection, the others
     // keep their formats. The caret follows it.
     void SetSelDocument(const TRichDocument& document);
+    // The selection with its formats (the paragraphs it touches, cut to it).
+    TRichDocument SelDocument() const {
+        return FDocument.Part(TMemo::SelStart(), TMemo::SelLength());
+    }
     // Prints the formatted text, one page after another, on Printer() (a
     // PDF file when it names one), titled caption; raises EPrinter when
     // there is nowhere to print.

@@ -57,4 +57,8 @@ struct TRichDocument {
     // Adds text in a format to the last paragraph (joined to its last run
     // when that has the same format).
     void Append(const WideString& text, const TRichCharFormat& format);
+    // The part [start, start + length) of PlainText with its formats: the
+    // paragraphs it touches, with their formats, cut to it (a break inside
+    // it separates two of them).
+    TRichDocument Part(int start, int length) const;
 };

@@ -109,7 +109,8 @@ void TEditCut::UpdateTarget(TObject* target) {
 void TEditCut::ExecuteTarget(TObject* target) {
     TWinControl* edit = GetControl(target);
     if (!edit || ui::EditReadOnly(*edit)) return;
-    OnEdit(*edit, [](auto& e) { Clipboard().SetAsText(e.SelText()); });
+    if (auto* memo = dynamic_cast<TMemo*>(edit)) return memo->CutToClipboard();
+    Clipboard().SetAsText(static_cast<TEdit*>(edit)->SelText());
     ui::EditClearSelection(*edit);
 }
 
@@ -119,8 +120,9 @@ void TEditCopy::UpdateTarget(TObject* target) {
 }
 
 void TEditCopy::ExecuteTarget(TObject* target) {
-    if (TWinControl* edit = GetControl(target))
-        OnEdit(*edit, [](auto& e) { Clipboard().SetAsText(e.SelText()); });
+    TWinControl* edit = GetControl(target);
+    if (auto* memo = dynamic_cast<TMemo*>(edit)) return memo->CopyToClipboard();
+    if (edit) Clipboard().SetAsText(static_cast<TEdit*>(edit)->SelText());
 }
 
 void TEditPaste::UpdateTarget(TObject* target) {
@@ -131,7 +133,8 @@ void TEditPaste::UpdateTarget(TObject* target) {
 void TEditPaste::ExecuteTarget(TObject* target) {
     TWinControl* edit = GetControl(target);
     if (!edit || ui::EditReadOnly(*edit)) return;
-    OnEdit(*edit, [](auto& e) { e.SetSelText(Clipboard().AsText()); });
+    if (auto* memo = dynamic_cast<TMemo*>(edit)) return memo->PasteFromClipboard();
+    static_cast<TEdit*>(edit)->SetSelText(Clipboard().AsText());
 }
 
 void TEditSelectAll::UpdateTarget(TObject* target) {
