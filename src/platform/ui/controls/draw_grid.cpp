@@ -175,7 +175,9 @@ void TCustomDrawGrid::DrawMoveMarker(TCanvas& canvas) {
     if (start < 0 || FMoveTarget == from) return;
     const int size = column ? FColWidths[static_cast<size_t>(FMoveTarget)]
                             : FRowHeights[static_cast<size_t>(FMoveTarget)];
-    const int at = FMoveTarget > from ? start + size - kMoveMarkerWidth + 1 : start;
+    // Within the cells: the far edge of a column (row) cut at the end shows no more.
+    const int end = (column ? CellsWidth() : CellsHeight()) - kMoveMarkerWidth;
+    const int at = FMoveTarget > from ? std::min(start + size - kMoveMarkerWidth + 1, end) : start;
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(clHighlight);
     canvas.FillRect(column ? TRect{at, 0, at + kMoveMarkerWidth, CellsHeight()}
