@@ -140,6 +140,14 @@ void TKVDrawGrid::ColWidthsChanged() {
     if (!FControls.empty()) InvalidateAllControls(this);
 }
 
+void TKVDrawGrid::ColumnMoved(int fromIndex, int toIndex) {
+    if (OnColumnMoved) OnColumnMoved(this, FromAbsCol(fromIndex), FromAbsCol(toIndex));
+}
+
+void TKVDrawGrid::RowMoved(int fromIndex, int toIndex) {
+    if (OnRowMoved) OnRowMoved(this, FromAbsRow(fromIndex), FromAbsRow(toIndex));
+}
+
 void TKVDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     FTitleClick = false;
     if (button == TMouseButton::mbRight && PopupMenu()) {

@@ -43,6 +43,10 @@ public:
     // A change of the column count makes the next call remember again.
     void AdjustColsToClient();
 
+    // OnColumnMoved and OnRowMoved (a title dragged, with goColMoving or
+    // goRowMoving) give the column from 1 and the data row from 1, where it
+    // was and where it is now, like every event of the grid.
+
     // A click or double click on a data cell; a press on a title row fires
     // the title events instead and no cell event follows it.
     TKVCellEvent OnClickCell;
@@ -53,6 +57,8 @@ public:
     // Moves the current cell, kept within the data cells.
     void MoveCol(int delta);
     void MoveRow(int delta);
+    // Moves a row, as dragging its fixed cell does (absolute indexes).
+    using TUcCustomDrawGrid::MoveRow;
     // The selected block of data rows, from 1 (first <= last).
     int FirstSelectedRow() const { return FromAbsRow(Selection().Top); }
     int LastSelectedRow() const { return FromAbsRow(Selection().Bottom); }
@@ -94,6 +100,8 @@ protected:
     void DrawCell(int col, int row, const TRect& rect, TGridDrawState state) override;
     void ColWidthsChanged() override;
     void SetEditText(int col, int row, const WideString& value) override;
+    void ColumnMoved(int fromIndex, int toIndex) override;
+    void RowMoved(int fromIndex, int toIndex) override;
 
 private:
     bool FTitleClick = false; // the last press hit a title row

@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/colors.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/net/event_loop.h"
 #include "platform/ui/form.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
 #include "support/canvas_lines.h"
 #include "unicode/controls/uc_clipboard.h"
@@ -240,6 +243,99 @@ TEST(KVDrawGrid, CellAndTitleEventsNumberFromOne) {
         else
             ui::SimulateClick(grid.G, c.x, c.y);
         EXPECT_EQ(grid.Take(), c.events) << c.name;
+    }
+}
+
+// A title dragged across the columns and let go moves its column there
+// (goColMoving), a fixed column's cell its row (goRowMoving): the widths and
+// the current cell go with it, and the events number columns and data rows
+// from 1, like the grid's other events. The press on a row's fixed cell
+// clicks, as any press on a cell does (down, click, up), before the row
+// moves at the release.
+TEST(KVDrawGrid, DraggingATitleMovesItsColumnOrRow) {
+    struct Case {
+        const char* name;
+        uint32_t options;
+        int fixedCols;
+        TPoint from, to;
+        std::vector<std::string> events;
+        std::vector<int> widths;
+        std::optional<TPoint> marker; // in the highlight colour while dragged
+    };
+    for (const Case& c : {
+             Case{"column to the right",
+                  goColMoving,
+                  0,
+                  {15, 5},
+                  {130, 5},
+                  {"title 1", "column 1,3"},
+                  {50, 70, 30},
+                  TPoint{148, 10}},
+             Case{"column to the left",
+                  goColMoving,
+                  0,
+                  {100, 5},
+                  {10, 5},
+                  {"title 3", "column 3,1"},
+                  {70, 30, 50},
+                  TPoint{0, 10}},
+             Case{"past the last column",
+                  goColMoving,
+                  0,
+                  {40, 5},
+                  {149, 5},
+                  {"title 2", "column 2,3"},
+                  {30, 70, 50},
+                  TPoint{148, 10}},
+             Case{"columns not movable",
+                  goRowMoving,
+                  0,
+                  {15, 5},
+                  {130, 5},
+                  {"title 1"},
+                  {30, 50, 70},
+                  std::nullopt},
+             Case{"row down, the current cell with it",
+                  goRowMoving,
+                  1,
+                  {10, 30},
+                  {10, 70},
+                  {"click 2,1", "row 1,3"},
+                  {30, 50, 70},
+                  TPoint{10, 79}},
+             Case{"rows not movable",
+                  goColMoving,
+                  1,
+                  {10, 30},
+                  {10, 70},
+                  {"click 2,1"},
+                  {30, 50, 70},
+                  std::nullopt},
+         }) {
+        ShownGrid grid;
+        grid.G.SetFixedCols(c.fixedCols);
+        grid.G.SetOptions(grid.G.Options() | c.options);
+        for (int col = 0; col < 3; ++col)
+            grid.G.SetColWidths(col, 30 + 20 * col);
+        grid.G.OnColumnMoved = [&](TObject*, int from, int to) { grid.Log("column", from, to); };
+        grid.G.OnRowMoved = [&](TObject*, int from, int to) { grid.Log("row", from, to); };
+        const TShiftState held{.Left = true};
+        ui::SimulateMouseDown(grid.G, TMouseButton::mbLeft, c.from.X, c.from.Y);
+        ui::SimulateMouseMove(grid.G, (c.from.X + c.to.X) / 2, (c.from.Y + c.to.Y) / 2, held);
+        ui::SimulateMouseMove(grid.G, c.to.X, c.to.Y, held);
+        if (c.marker) {
+            const auto shot = ui::GrabImage(grid.G);
+            EXPECT_EQ(shot->ScanLine(c.marker->Y)[c.marker->X] & 0xFFFFFF,
+                      ColorToPixel(ColorToRGB(clHighlight)) & 0xFFFFFF)
+                << c.name << ": where it would go";
+        }
+        ui::SimulateMouseUp(grid.G, TMouseButton::mbLeft, c.to.X, c.to.Y);
+        EXPECT_EQ(grid.Take(), c.events) << c.name;
+        EXPECT_EQ((std::vector<int>{grid.G.ColWidths(0), grid.G.ColWidths(1), grid.G.ColWidths(2)}),
+                  c.widths)
+            << c.name;
+        const bool rowMoved = c.events.size() == 2 && c.events[1].starts_with("row");
+        EXPECT_EQ(grid.G.Row(), rowMoved ? 3 : 1) << c.name << ": the current row";
     }
 }
 

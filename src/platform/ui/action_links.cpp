@@ -24,6 +24,8 @@ bool TActionLink::IsCheckedLinked() const { return FAction != nullptr; }
 bool TActionLink::IsVisibleLinked() const { return FAction != nullptr; }
 bool TActionLink::IsImageIndexLinked() const { return FAction != nullptr; }
 
+bool TActionLink::ActionChecked() const { return FAction && FAction->Checked(); }
+
 bool TActionLink::Execute() { return FAction && FAction->Execute(); }
 
 bool TActionLink::Update() { return FAction && FAction->Update(); }

@@ -51,6 +51,10 @@ public:
     // empty gets the action's shortcut after it, " (Ctrl+O)".
     virtual bool DoShowHint(WideString& hint);
 
+protected:
+    // The action's Checked; false without an action.
+    bool ActionChecked() const;
+
 private:
     friend class TAction;
     TAction* FAction = nullptr;
@@ -88,4 +92,20 @@ public:
 
 private:
     TControl* FClient;
+};
+
+// The link of a button shown down or up (a speed or tool button): Down
+// follows the action's Checked while it equals the action's old value.
+template <class Button> class TDownActionLink : public TControlActionLink {
+public:
+    explicit TDownActionLink(Button* client) : TControlActionLink(client), FButton(client) {}
+    bool IsCheckedLinked() const override {
+        return TActionLink::IsCheckedLinked() && FButton->Down() == ActionChecked();
+    }
+    void SetChecked(bool value) override {
+        if (IsCheckedLinked()) FButton->SetDown(value);
+    }
+
+private:
+    Button* FButton;
 };

@@ -97,6 +97,7 @@ const std::vector<TForm*>& Forms() { return AllForms(); }
 TForm::TForm(TComponent* owner) : TWinControl(owner, MakeView<TFormWidget>()) {
     SetVisible(false);
     SetBounds(0, 0, 320, 240);
+    WatchRepaints();
     AllForms().push_back(this);
 }
 

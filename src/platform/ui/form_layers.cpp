@@ -1,5 +1,9 @@
 // A form's see-through look: the window's opacity and the holes of its
 // transparent colour, kept by the form and put on each window it is given.
+// The holes follow what the window shows: each time anything in it is
+// painted again (a control moved, shown, hidden or repainted, in code or by
+// Qt itself), they are taken again once the paint is done.
+#include <QEvent>
 #include <QRegion>
 #include <QWidget>
 #include <vector>
@@ -31,6 +35,22 @@ QRegion RegionBesides(const TBitmap& image, uint32_t key) {
     region.setRects(runs.data(), static_cast<int>(runs.size()));
     return region;
 }
+
+// Sees each paint of the form's window (Qt asks a window to paint what
+// changed in it with one update request) and has the holes taken again
+// after it. Owned by the window, it goes with it.
+class TRepaintWatch : public QObject {
+public:
+    explicit TRepaintWatch(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest)
+            if (auto* form = dynamic_cast<TForm*>(ControlOfWidget(static_cast<QWidget*>(watched))))
+                form->HolesOutdated();
+        return false;
+    }
+};
 
 } // namespace
 
@@ -69,7 +89,28 @@ bool TForm::WindowShapeHolds(TPoint point) const {
 
 void TForm::ViewCreated() {
     TWinControl::ViewCreated();
+    WatchRepaints();
     ApplyLayers();
+}
+
+void TForm::WatchRepaints() {
+    if (QWidget* widget = WidgetOf(*this)) new TRepaintWatch(widget);
+    FHolesPending = false; // a call queued for the window before is gone with it
+}
+
+void TForm::HolesOutdated() {
+    QWidget* widget = WidgetOf(*this);
+    if (!FTransparentColor || FHolesPending || !widget) return;
+    FHolesPending = true;
+    // After the paint under way: the window's look is whole then. Queued on
+    // the window, so a form freed or made anew before drops it.
+    QMetaObject::invokeMethod(
+        widget,
+        [this] {
+            FHolesPending = false;
+            if (FTransparentColor && Visible()) ApplyLayers();
+        },
+        Qt::QueuedConnection);
 }
 
 void TForm::BoundsChanged() {

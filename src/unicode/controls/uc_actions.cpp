@@ -1,6 +1,5 @@
 #include "unicode/controls/uc_actions.h"
 
-#include "platform/ui/controls/std_controls.h"
 #include "unicode/controls/uc_control_text.h"
 
 namespace {
@@ -36,25 +35,31 @@ void UcAction_AfterInherited_Assign(TAction& action, const TPersistent* source) 
     }
 }
 
-bool TUcControlActionLink::IsCaptionLinked() const {
-    return Action() != nullptr && UcAction_GetCaption(*Action()) == UcControl_GetText(*Client());
+bool UcLink_IsCaptionLinked(const TControlActionLink& link) {
+    return link.Action() != nullptr &&
+           UcAction_GetCaption(*link.Action()) == UcControl_GetText(*link.Client());
 }
 
-bool TUcControlActionLink::IsHintLinked() const {
-    return Action() != nullptr && UcAction_GetHint(*Action()) == UcControl_GetHint(*Client());
+bool UcLink_IsHintLinked(const TControlActionLink& link) {
+    return link.Action() != nullptr &&
+           UcAction_GetHint(*link.Action()) == UcControl_GetHint(*link.Client());
 }
 
-void TUcControlActionLink::SetCaption(const WideString& value) {
-    if (IsCaptionLinked()) UcControl_SetText(*Client(), UcAction_GetNewCaption(*Action(), value));
+void UcLink_SetCaption(const TControlActionLink& link, const WideString& value) {
+    if (link.IsCaptionLinked())
+        UcControl_SetText(*link.Client(), UcAction_GetNewCaption(*link.Action(), value));
 }
 
-void TUcControlActionLink::SetHint(const WideString& value) {
-    if (IsHintLinked()) UcControl_SetHint(*Client(), UcAction_GetNewHint(*Action(), value));
+void UcLink_SetHint(const TControlActionLink& link, const WideString& value) {
+    if (link.IsHintLinked())
+        UcControl_SetHint(*link.Client(), UcAction_GetNewHint(*link.Action(), value));
 }
 
 std::unique_ptr<TActionLink> UcControl_GetActionLinkClass(TControl& control) {
-    if (dynamic_cast<TButton*>(&control) || dynamic_cast<TCheckBox*>(&control))
-        return std::make_unique<TUcButtonActionLink>(&control);
+    if (auto* speedButton = dynamic_cast<TSpeedButton*>(&control))
+        return std::make_unique<TUcSpeedButtonActionLink>(speedButton);
+    if (auto* button = dynamic_cast<TButtonControl*>(&control))
+        return std::make_unique<TUcButtonActionLink>(button);
     if (control.IsWindowed()) return std::make_unique<TUcWinControlActionLink>(&control);
     return std::make_unique<TUcControlActionLink>(&control);
 }

@@ -11,6 +11,9 @@
 #include "platform/ui/action_links.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/control.h"
+#include "platform/ui/controls/bit_btn.h"
+#include "platform/ui/controls/std_controls.h"
+#include "platform/ui/controls/tool_bar.h"
 
 // Marks a wide action.
 class IUcAction {
@@ -54,28 +57,58 @@ WideString UcAction_GetNewHint(const TAction& action, const WideString& value);
 // the text and hint of a source control; nothing from other sources.
 void UcAction_AfterInherited_Assign(TAction& action, const TPersistent* source);
 
-// The links of the wide controls: caption and hint compared with the
-// client's text and hint through the control text layer.
-class TUcControlActionLink : public TControlActionLink {
+// The wide side of a link: caption and hint compared with the client's text
+// and hint through the control text layer, and handed to it there.
+bool UcLink_IsCaptionLinked(const TControlActionLink& link);
+bool UcLink_IsHintLinked(const TControlActionLink& link);
+void UcLink_SetCaption(const TControlActionLink& link, const WideString& value);
+void UcLink_SetHint(const TControlActionLink& link, const WideString& value);
+
+// A platform link of a client kind with the wide caption and hint; the
+// kind's own values (a check mark, a button's Down) stay the platform's.
+template <class Base> class TUcActionLinkOf : public Base {
 public:
-    using TControlActionLink::TControlActionLink;
-    bool IsCaptionLinked() const override;
-    bool IsHintLinked() const override;
-    void SetCaption(const WideString& value) override;
-    void SetHint(const WideString& value) override;
+    using Base::Base;
+    bool IsCaptionLinked() const override { return UcLink_IsCaptionLinked(*this); }
+    bool IsHintLinked() const override { return UcLink_IsHintLinked(*this); }
+    void SetCaption(const WideString& value) override { UcLink_SetCaption(*this, value); }
+    void SetHint(const WideString& value) override { UcLink_SetHint(*this, value); }
+};
+
+class TUcControlActionLink : public TUcActionLinkOf<TControlActionLink> {
+public:
+    using TUcActionLinkOf<TControlActionLink>::TUcActionLinkOf;
 };
 class TUcWinControlActionLink : public TUcControlActionLink {
 public:
     using TUcControlActionLink::TUcControlActionLink;
 };
-// Push buttons and check boxes.
-class TUcButtonActionLink : public TUcWinControlActionLink {
+// Push buttons, check boxes and radio buttons: the check mark follows the
+// action's Checked.
+class TUcButtonActionLink : public TUcActionLinkOf<TButtonActionLink> {
+public:
+    using TUcActionLinkOf<TButtonActionLink>::TUcActionLinkOf;
+};
+// Speed and tool buttons: Down follows the action's Checked.
+class TUcSpeedButtonActionLink : public TUcActionLinkOf<TSpeedButtonActionLink> {
+public:
+    using TUcActionLinkOf<TSpeedButtonActionLink>::TUcActionLinkOf;
+};
+class TUcToolButtonActionLink : public TUcActionLinkOf<TToolButtonActionLink> {
+public:
+    using TUcActionLinkOf<TToolButtonActionLink>::TUcActionLinkOf;
+};
+// The list view's: a windowed control's (the platform has no list view of
+// its own, so no link of its kind to add to).
+class TUcListViewActionLink : public TUcWinControlActionLink {
 public:
     using TUcWinControlActionLink::TUcWinControlActionLink;
 };
 
-// The link for the control's kind: a button control's, a windowed
-// control's, any other control's.
+// The link for the control's kind, the first that fits in this order: a
+// speed button's, a button control's, a windowed control's, any control's.
+// The tool button and the list view, whose kinds come before the button
+// control's, give theirs themselves (TUcToolButton, TUcCustomListView).
 std::unique_ptr<TActionLink> UcControl_GetActionLinkClass(TControl& control);
 // Before the platform's own: a wide action gives the control its caption
 // (unless checking defaults and the control has one other than its name)

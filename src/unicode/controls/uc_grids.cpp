@@ -163,3 +163,24 @@ void TUcStringGrid::SizeChanged(int oldColCount, int oldRowCount) {
         FCells, [this](const auto& cell) { return !InGrid(cell.first.first, cell.first.second); });
     TUcWideControl<TCustomDrawGrid>::SizeChanged(oldColCount, oldRowCount);
 }
+
+void TUcStringGrid::MoveCells(bool columns, int fromIndex, int toIndex) {
+    std::map<std::pair<int, int>, TCell> moved;
+    for (auto& [place, cell] : FCells) {
+        auto [col, row] = place;
+        int& index = columns ? col : row;
+        index = ui::GridMovedIndex(index, fromIndex, toIndex);
+        moved.emplace(std::pair{col, row}, std::move(cell));
+    }
+    FCells = std::move(moved);
+}
+
+void TUcStringGrid::ColumnMoved(int fromIndex, int toIndex) {
+    MoveCells(true, fromIndex, toIndex);
+    TUcWideControl<TCustomDrawGrid>::ColumnMoved(fromIndex, toIndex);
+}
+
+void TUcStringGrid::RowMoved(int fromIndex, int toIndex) {
+    MoveCells(false, fromIndex, toIndex);
+    TUcWideControl<TCustomDrawGrid>::RowMoved(fromIndex, toIndex);
+}

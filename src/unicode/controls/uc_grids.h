@@ -110,8 +110,12 @@ protected:
     // Cells of the columns and rows the grid lost go with them: grown again,
     // the grid shows them empty.
     void SizeChanged(int oldColCount, int oldRowCount) override;
+    // The cells go with the column (row) moved, then the event.
+    void ColumnMoved(int fromIndex, int toIndex) override;
+    void RowMoved(int fromIndex, int toIndex) override;
 
 private:
+    void MoveCells(bool columns, int fromIndex, int toIndex);
     struct TCell {
         WideString Text;
         void* Object = nullptr;

@@ -220,6 +220,10 @@ public:
     void SelectOnly(TUcListItem* item);
 
 protected:
+    // The list view's own link (it comes first among the kinds).
+    std::unique_ptr<TActionLink> CreateActionLink() override {
+        return std::make_unique<TUcListViewActionLink>(this);
+    }
     void PaintControl() override;
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;

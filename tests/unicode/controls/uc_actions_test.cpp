@@ -1,10 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <vector>
 
 #include "platform/rtl/utf.h"
+#include "platform/ui/input.h"
+#include "support/grab_pixels.h"
+#include "unicode/controls/uc_buttons.h"
 #include "unicode/controls/uc_control_text.h"
 #include "unicode/controls/uc_controls.h"
+#include "unicode/controls/uc_list_view.h"
+#include "unicode/controls/uc_tool_bar.h"
 
 namespace {
 
@@ -107,6 +115,108 @@ TEST(UcActions, AFreedActionLeavesTheTextsStored) {
     action.reset();
     EXPECT_TRUE(UcControl_IsCaptionStored(f.First));
     EXPECT_EQ(f.First.Caption(), u"");
+}
+
+} // namespace
+
+namespace {
+
+// Each kind of client gets the link of its kind.
+TEST(UcActions, EachKindOfClientTakesTheLinkOfItsKind) {
+    TUcForm form(nullptr);
+    TUcAction action(nullptr);
+    TUcToolBar bar(&form);
+    TUcToolButton toolButton(&form);
+    TUcSpeedButton speedButton(&form);
+    TUcListView listView(&form);
+    TUcCheckBox checkBox(&form);
+    TUcRadioButton radioButton(&form);
+    TUcButton button(&form);
+    TUcEdit edit(&form);
+    TUcLabel label(&form);
+    const auto is = [](auto* link) { return link != nullptr; };
+    const struct {
+        TControl* Client;
+        std::function<bool(TActionLink*)> Kind;
+    } cases[] = {
+        {&toolButton,
+         [&](TActionLink* l) { return is(dynamic_cast<TUcToolButtonActionLink*>(l)); }},
+        {&speedButton,
+         [&](TActionLink* l) { return is(dynamic_cast<TUcSpeedButtonActionLink*>(l)); }},
+        {&listView, [&](TActionLink* l) { return is(dynamic_cast<TUcListViewActionLink*>(l)); }},
+        {&checkBox, [&](TActionLink* l) { return is(dynamic_cast<TUcButtonActionLink*>(l)); }},
+        {&radioButton, [&](TActionLink* l) { return is(dynamic_cast<TUcButtonActionLink*>(l)); }},
+        {&button, [&](TActionLink* l) { return is(dynamic_cast<TUcButtonActionLink*>(l)); }},
+        {&edit,
+         [&](TActionLink* l) {
+             return is(dynamic_cast<TUcWinControlActionLink*>(l)) &&
+                    !is(dynamic_cast<TUcListViewActionLink*>(l));
+         }},
+        {&label,
+         [&](TActionLink* l) {
+             return is(dynamic_cast<TUcControlActionLink*>(l)) &&
+                    !is(dynamic_cast<TUcWinControlActionLink*>(l));
+         }},
+    };
+    toolButton.SetParent(&bar);
+    for (const auto& c : cases) {
+        if (!c.Client->Parent()) c.Client->SetParent(&form);
+        c.Client->SetAction(&action);
+        EXPECT_TRUE(c.Kind(c.Client->ActionLink())) << rtl::Utf16ToUtf8(c.Client->ClassName());
+    }
+}
+
+// A person's click on a tool button, then on a check box, runs an action
+// that turns its Checked over: every button linked to it follows, once,
+// and the tool button is drawn pressed in while it is down.
+TEST(UcActions, ButtonsFollowTheCheckedStateOfTheirActionThroughClicks) {
+    TUcForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    TUcAction action(nullptr);
+    action.SetCaption(u"Gras");
+    int runs = 0;
+    action.OnExecute = [&](TObject*) {
+        ++runs;
+        action.SetChecked(!action.Checked());
+    };
+    TUcToolBar bar(&form);
+    bar.SetParent(&form);
+    TUcToolButton toolButton(&form);
+    toolButton.SetParent(&bar);
+    TUcSpeedButton speedButton(&form);
+    speedButton.SetGroupIndex(1);
+    speedButton.AllowAllUp = true;
+    TUcCheckBox checkBox(&form);
+    TUcRadioButton radioButton(&form);
+    int y = 40;
+    for (TControl* control :
+         std::initializer_list<TControl*>{&speedButton, &checkBox, &radioButton}) {
+        control->SetParent(&form);
+        control->SetBounds(10, y, 100, 22);
+        y += 30;
+    }
+    for (TControl* control :
+         std::initializer_list<TControl*>{&toolButton, &speedButton, &checkBox, &radioButton})
+        control->SetAction(&action);
+    form.Show();
+    const auto states = [&] {
+        return std::vector<bool>{toolButton.Down(), speedButton.Down(), checkBox.Checked(),
+                                 radioButton.Checked()};
+    };
+    ASSERT_EQ(states(), std::vector<bool>(4, false));
+    const std::vector<uint32_t> upLook = testsupport::GrabPixels(toolButton);
+
+    ui::SimulateClick(toolButton, 5, 5);
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(action.Checked());
+    EXPECT_EQ(states(), std::vector<bool>(4, true));
+    EXPECT_NE(testsupport::GrabPixels(toolButton), upLook) << "drawn pressed in";
+
+    ui::SimulateClick(checkBox, 5, 5);
+    EXPECT_EQ(runs, 2) << "the check box's new state does not run the action again";
+    EXPECT_FALSE(action.Checked());
+    EXPECT_EQ(states(), std::vector<bool>(4, false));
+    EXPECT_EQ(testsupport::GrabPixels(toolButton), upLook);
 }
 
 } // namespace

@@ -150,6 +150,28 @@ TEST(UcStringGrid, CellsOfRowsAndColumnsTheGridLostAreGoneWhenItGrowsAgain) {
     EXPECT_EQ(Texts(grid.Cols(1)), (std::vector<WideString>{u"", u"", u"gardé", u"", u""}));
 }
 
+// A column (row) moved takes its cells, texts and objects, with it; the
+// cells between close up behind it.
+TEST(UcStringGrid, CellsGoWithTheColumnOrRowMoved) {
+    TUcStringGrid grid(nullptr);
+    grid.SetColCount(4);
+    grid.SetRowCount(3);
+    int tag = 0;
+    for (int col = 0; col < 4; ++col)
+        grid.SetCells(col, 1, std::u16string(1, static_cast<char16_t>(u'a' + col)));
+    grid.SetObjects(1, 1, &tag);
+    std::vector<std::tuple<int, int>> moves;
+    grid.OnColumnMoved = [&](TObject*, int from, int to) { moves.emplace_back(from, to); };
+    grid.MoveColumn(1, 3);
+    EXPECT_EQ(Texts(grid.Rows(1)), (std::vector<WideString>{u"a", u"c", u"d", u"b"}));
+    EXPECT_EQ(grid.Objects(3, 1), &tag);
+    grid.MoveRow(1, 0);
+    EXPECT_EQ(grid.Cells(3, 0), u"b");
+    EXPECT_EQ(grid.Cells(3, 1), u"");
+    grid.MoveColumn(3, 4); // outside the grid: nothing
+    EXPECT_EQ(moves, (std::vector<std::tuple<int, int>>{{1, 3}}));
+}
+
 TEST(UcStringGrid, AGreekLetterTypedOpensTheEditorWithItAndReturnSavesIt) {
     EditableGrid g;
     g.Grid->SetCells(1, 1, u"old");

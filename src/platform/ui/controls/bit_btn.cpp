@@ -4,6 +4,7 @@
 
 #include "platform/graphics/colors.h"
 #include "platform/graphics/surface.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/button_face.h"
 #include "platform/ui/form.h"
 
@@ -254,6 +255,15 @@ void TSpeedButton::Click() {
     // A button of a group goes down, or up again when all may be up.
     if (FGroupIndex != 0) SetDown(AllowAllUp ? !FDown : true);
     TGraphicControl::Click();
+}
+
+std::unique_ptr<TActionLink> TSpeedButton::CreateActionLink() {
+    return std::make_unique<TSpeedButtonActionLink>(this);
+}
+
+void TSpeedButton::ActionChange(TAction* action, bool checkDefaults) {
+    TGraphicControl::ActionChange(action, checkDefaults);
+    if (!checkDefaults || !FDown) SetDown(action->Checked());
 }
 
 void TSpeedButton::Paint(TCanvas& canvas) {

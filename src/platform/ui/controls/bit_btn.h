@@ -153,6 +153,10 @@ public:
     void Click() override;
 
 protected:
+    // The control's values, then Down from the action's Checked (unless
+    // checking defaults and the button is down already).
+    void ActionChange(TAction* action, bool checkDefaults) override;
+    std::unique_ptr<TActionLink> CreateActionLink() override;
     void Paint(TCanvas& canvas) override;
     // The state follows Enabled and Down (disabled, up, down or exclusive).
     void SetState(TButtonState state) { FState = state; }
@@ -171,4 +175,11 @@ private:
     bool FDragging = false;
     bool FMouseInControl = false;
     TButtonState FState = TButtonState::bsUp;
+};
+
+// The link of a speed button: Down follows the action's Checked (a button
+// of no group stays up).
+class TSpeedButtonActionLink : public TDownActionLink<TSpeedButton> {
+public:
+    using TDownActionLink<TSpeedButton>::TDownActionLink;
 };

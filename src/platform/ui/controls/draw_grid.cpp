@@ -8,9 +8,27 @@
 namespace {
 
 constexpr int kSizingMargin = 2;
+constexpr int kMoveMarkerWidth = 2;
 using ui::kScrollBarSize;
 
+void MoveItem(std::vector<int>& items, int fromIndex, int toIndex) {
+    const int value = items[static_cast<size_t>(fromIndex)];
+    items.erase(items.begin() + fromIndex);
+    items.insert(items.begin() + toIndex, value);
+}
+
 } // namespace
+
+namespace ui {
+
+int GridMovedIndex(int index, int fromIndex, int toIndex) {
+    if (index == fromIndex) return toIndex;
+    if (fromIndex < index && index <= toIndex) return index - 1;
+    if (toIndex <= index && index < fromIndex) return index + 1;
+    return index;
+}
+
+} // namespace ui
 
 TCustomDrawGrid::TCustomDrawGrid(TComponent* owner) : TCustomControl(owner) {
     TabStop = true;
@@ -78,6 +96,92 @@ void TCustomDrawGrid::SetRowHeights(int row, int height) {
     FRowHeights.at(static_cast<size_t>(row)) = std::max(0, height);
     RowHeightsChanged();
     Invalidate();
+}
+
+void TCustomDrawGrid::MoveColumn(int fromIndex, int toIndex) { MoveLine(true, fromIndex, toIndex); }
+
+void TCustomDrawGrid::MoveRow(int fromIndex, int toIndex) { MoveLine(false, fromIndex, toIndex); }
+
+void TCustomDrawGrid::MoveLine(bool column, int fromIndex, int toIndex) {
+    std::vector<int>& sizes = column ? FColWidths : FRowHeights;
+    if (fromIndex == toIndex || std::min(fromIndex, toIndex) < 0 ||
+        std::max(fromIndex, toIndex) >= static_cast<int>(sizes.size()))
+        return;
+    if (FEditing) HideEditor(true);
+    MoveItem(sizes, fromIndex, toIndex);
+    if (column) {
+        FCol = ui::GridMovedIndex(FCol, fromIndex, toIndex);
+        ColWidthsChanged();
+    } else {
+        FRow = ui::GridMovedIndex(FRow, fromIndex, toIndex);
+        FAnchorRow = ui::GridMovedIndex(FAnchorRow, fromIndex, toIndex);
+        RowHeightsChanged();
+    }
+    Invalidate();
+    if (column)
+        ColumnMoved(fromIndex, toIndex);
+    else
+        RowMoved(fromIndex, toIndex);
+}
+
+void TCustomDrawGrid::ColumnMoved(int fromIndex, int toIndex) {
+    if (OnColumnMoved) OnColumnMoved(this, fromIndex, toIndex);
+}
+
+void TCustomDrawGrid::RowMoved(int fromIndex, int toIndex) {
+    if (OnRowMoved) OnRowMoved(this, fromIndex, toIndex);
+}
+
+int TCustomDrawGrid::ShownLineAt(bool column, int position) const {
+    const std::vector<int>& sizes = column ? FColWidths : FRowHeights;
+    const int end = column ? CellsWidth() : CellsHeight();
+    int last = -1;
+    for (int i = column ? FLeftCol : FTopRow; i < static_cast<int>(sizes.size()); ++i) {
+        const int start = column ? ColLeft(i) : RowTop(i);
+        if (start < 0 || start >= end) break;
+        if (position < start + sizes[static_cast<size_t>(i)] + FGridLineWidth) return i;
+        last = i;
+    }
+    return last;
+}
+
+void TCustomDrawGrid::TrackMove(int x, int y) {
+    const int target = FMovingCol >= 0 ? ShownLineAt(true, x) : ShownLineAt(false, y);
+    if (target == FMoveTarget) return;
+    FMoveTarget = target;
+    Invalidate();
+}
+
+void TCustomDrawGrid::EndMove(int x, int y) {
+    const bool column = FMovingCol >= 0;
+    const int from = column ? FMovingCol : FMovingRow;
+    const int target = ShownLineAt(column, column ? x : y);
+    FMovingCol = FMovingRow = FMoveTarget = -1;
+    Invalidate();
+    if (target < 0) return;
+    if (column)
+        MoveColumn(from, target);
+    else
+        MoveRow(from, target);
+}
+
+// A bar at the edge the dragged column (row) would take: the far edge of
+// the target when it moves on, the near one when it moves back.
+void TCustomDrawGrid::DrawMoveMarker(TCanvas& canvas) {
+    if (FMoveTarget < 0) return;
+    const bool column = FMovingCol >= 0;
+    const int from = column ? FMovingCol : FMovingRow;
+    const int start = column ? ColLeft(FMoveTarget) : RowTop(FMoveTarget);
+    if (start < 0 || FMoveTarget == from) return;
+    const int size = column ? FColWidths[static_cast<size_t>(FMoveTarget)]
+                            : FRowHeights[static_cast<size_t>(FMoveTarget)];
+    // Within the cells: the far edge of a column (row) cut at the end shows no more.
+    const int end = (column ? CellsWidth() : CellsHeight()) - kMoveMarkerWidth;
+    const int at = FMoveTarget > from ? std::min(start + size - kMoveMarkerWidth + 1, end) : start;
+    canvas.Brush().SetStyle(TBrushStyle::bsSolid);
+    canvas.Brush().SetColor(clHighlight);
+    canvas.FillRect(column ? TRect{at, 0, at + kMoveMarkerWidth, CellsHeight()}
+                           : TRect{0, at, CellsWidth(), at + kMoveMarkerWidth});
 }
 
 void TCustomDrawGrid::SetGridLineWidth(int width) {
@@ -398,6 +502,7 @@ void TCustomDrawGrid::PaintControl() {
         }
         y += rowHeight + FGridLineWidth;
     }
+    DrawMoveMarker(canvas);
     DrawScrollBars(canvas);
 }
 
@@ -433,6 +538,14 @@ void TCustomDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, i
                 }
             }
         }
+        const bool sizing = FSizingCol >= 0 || FSizingRow >= 0;
+        if (!sizing && (FOptions & goColMoving) && cell.Y >= 0 && cell.Y < FFixedRows &&
+            cell.X >= FFixedCols)
+            FMovingCol = cell.X;
+        else if (!sizing && (FOptions & goRowMoving) && cell.X >= 0 && cell.X < FFixedCols &&
+                 cell.Y >= FFixedRows)
+            FMovingRow = cell.Y;
+        FMoveTarget = -1;
         if (FSizingCol < 0 && FSizingRow < 0 && cell.X >= FFixedCols && cell.Y >= FFixedRows) {
             const bool extend = shift.Shift && (FOptions & goRangeSelect);
             const int anchor = extend ? FAnchorRow : cell.Y;
@@ -449,6 +562,7 @@ void TCustomDrawGrid::MouseMove(TShiftState shift, int x, int y) {
     }
     if (FSizingCol >= 0) SetColWidths(FSizingCol, std::max(1, x - FSizingStart));
     if (FSizingRow >= 0) SetRowHeights(FSizingRow, std::max(1, y - FSizingStart));
+    if (FMovingCol >= 0 || FMovingRow >= 0) TrackMove(x, y);
     TCustomControl::MouseMove(shift, x, y);
 }
 
@@ -466,6 +580,7 @@ void TCustomDrawGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int
         SetRowHeights(FSizingRow, std::max(1, y - FSizingStart));
         FSizingRow = -1;
     }
+    if ((FMovingCol >= 0 || FMovingRow >= 0) && button == TMouseButton::mbLeft) EndMove(x, y);
     TCustomControl::MouseUp(button, shift, x, y);
 }
 

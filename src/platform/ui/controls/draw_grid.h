@@ -12,6 +12,12 @@
 // button at each end steps one row, a press on the track turns a page, and
 // the thumb, as long as its share of the rows that show, drags.
 //
+// With goColMoving a title cell (a fixed row's cell of a column that is not
+// fixed) dragged across the columns moves its column to where it is let go,
+// with goRowMoving a fixed column's cell of a row likewise its row: the
+// sizes and the current cell go with it, then OnColumnMoved (OnRowMoved)
+// tells where from and where to. A marker line shows where it would go.
+//
 // With goEditing a typed character (or Backspace) or F2 opens the in-place
 // editor over the current cell, holding the cell's edit text (GetEditText);
 // the character typed is its first key. Return or leaving the editor hands a
@@ -52,11 +58,21 @@ enum TGridOption : uint32_t {
     goRowSelect = 1 << 8,
     goThumbTracking = 1 << 9,
     goEditing = 1 << 10,
+    goRowMoving = 1 << 11,
+    goColMoving = 1 << 12,
 };
 
 using TDrawCellEvent =
     std::function<void(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state)>;
 using TSelectCellEvent = std::function<void(TObject* sender, int col, int row, bool& canSelect)>;
+// A column or row moved: where it was and where it is now.
+using TMovedEvent = std::function<void(TObject* sender, int fromIndex, int toIndex)>;
+
+namespace ui {
+// Where an index stands after the item at fromIndex moved to toIndex, the
+// items between closing up behind it.
+int GridMovedIndex(int index, int fromIndex, int toIndex);
+} // namespace ui
 
 class TCustomDrawGrid : public TCustomControl {
 public:
@@ -118,6 +134,15 @@ public:
     TDrawCellEvent OnDrawCell;
     TSelectCellEvent OnSelectCell;
     TNotifyEvent OnTopLeftChanged;
+    TMovedEvent OnColumnMoved;
+    TMovedEvent OnRowMoved;
+
+    // Moves a column (row) to another place, the others closing up behind
+    // it: its width (height) and the current cell go with it, an open
+    // editor is closed first (its text kept), then ColumnMoved (RowMoved).
+    // Nothing happens for the same place or one outside the grid.
+    void MoveColumn(int fromIndex, int toIndex);
+    void MoveRow(int fromIndex, int toIndex);
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
@@ -156,6 +181,10 @@ protected:
     virtual void RowHeightsChanged() {}
     // The column or row count changed (the counts before the change).
     virtual void SizeChanged(int /*oldColCount*/, int /*oldRowCount*/) {}
+    // A column or row was moved: OnColumnMoved (OnRowMoved) with the
+    // grid's absolute indexes.
+    virtual void ColumnMoved(int fromIndex, int toIndex);
+    virtual void RowMoved(int fromIndex, int toIndex);
 
 private:
     bool ShowsScrollBar(bool vertical) const;
@@ -177,6 +206,15 @@ private:
     bool Select(int col, int row);
     void DrawLines(TCanvas& canvas, int col, int row, const TRect& rect, bool fixed);
     void DrawScrollBars(TCanvas& canvas);
+    // Moves a column (true) or a row.
+    void MoveLine(bool column, int fromIndex, int toIndex);
+    // The column (row) that shows at x (y), from LeftCol (TopRow), the
+    // nearest at the ends; -1 when none of them shows.
+    int ShownLineAt(bool column, int position) const;
+    // Where the dragged title would go: the marker's place and the move.
+    void TrackMove(int x, int y);
+    void EndMove(int x, int y);
+    void DrawMoveMarker(TCanvas& canvas);
 
     std::vector<int> FColWidths;
     std::vector<int> FRowHeights;
@@ -196,6 +234,9 @@ private:
     int FSizingRow = -1;
     int FWheelRest = 0; // wheel turns of less than a notch
     int FSizingStart = 0;
+    int FMovingCol = -1; // the column (row) whose title is dragged
+    int FMovingRow = -1;
+    int FMoveTarget = -1;   // where it would go, -1 before the mouse moved
     bool FBarPress = false; // the mouse went down on a scroll bar
     int FThumbDrag = 0;     // 1 vertical, 2 horizontal thumb dragged
     int FThumbGrip = 0;     // where in the thumb it was taken

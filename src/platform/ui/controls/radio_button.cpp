@@ -16,7 +16,7 @@ QRadioButton* RadioView(TWinControl& control) {
 
 } // namespace
 
-TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner, MakeView<QRadioButton>()) {
+TRadioButton::TRadioButton(TComponent* owner) : TButtonControl(owner, MakeView<QRadioButton>()) {
     TabStop = false;
     SetBounds(0, 0, 113, 17);
     QRadioButton* view = RadioView(*this);
@@ -40,7 +40,7 @@ void TRadioButton::SetChecked(bool checked) {
     ShowChecked(checked);
     if (!checked) return;
     ClearSiblings();
-    Click();
+    if (!ClicksDisabled) Click();
 }
 
 void TRadioButton::ShowChecked(bool checked) {

@@ -4,14 +4,14 @@
 // group and fires OnClick (clearing fires nothing); a person's click or its
 // accelerator only ever checks it, and gives it the focus. As on Windows, a radio button takes Tab
 // only while it is the checked one (TabStop follows Checked).
-#include "platform/ui/control.h"
+#include "platform/ui/controls/std_controls.h"
 
-class TRadioButton : public TWinControl {
+class TRadioButton : public TButtonControl {
 public:
     explicit TRadioButton(TComponent* owner);
     WideString ClassName() const override { return u"TRadioButton"; }
-    bool Checked() const { return FChecked; }
-    void SetChecked(bool checked);
+    bool Checked() const override { return FChecked; }
+    void SetChecked(bool checked) override;
     bool WantsChars() const override { return false; }
     // Its accelerator gives it the focus and checks it.
     bool DialogChar(char16_t key) override;

@@ -14,11 +14,13 @@
 #include <QStyleOptionButton>
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "platform/graphics/painter_canvas.h"
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/accelerators.h"
+#include "platform/ui/actions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/button_face.h"
 #include "platform/ui/controls/combo_view.h"
@@ -98,7 +100,32 @@ struct TButtonView : QPushButton {
     }
 };
 
-TButton::TButton(TComponent* owner) : TWinControl(owner, MakeView<TButtonView>()) {
+// ---- TButtonControl
+
+std::unique_ptr<TActionLink> TButtonControl::CreateActionLink() {
+    return std::make_unique<TButtonActionLink>(this);
+}
+
+void TButtonControl::ActionChange(TAction* action, bool checkDefaults) {
+    TWinControl::ActionChange(action, checkDefaults);
+    if (checkDefaults && Checked()) return;
+    const bool clicksDisabled = std::exchange(ClicksDisabled, true);
+    SetChecked(action->Checked());
+    ClicksDisabled = clicksDisabled;
+}
+
+bool TButtonActionLink::IsCheckedLinked() const {
+    return TActionLink::IsCheckedLinked() && FButton->Checked() == ActionChecked();
+}
+
+void TButtonActionLink::SetChecked(bool value) {
+    if (!IsCheckedLinked()) return;
+    const bool clicksDisabled = std::exchange(FButton->ClicksDisabled, true);
+    FButton->SetChecked(value);
+    FButton->ClicksDisabled = clicksDisabled;
+}
+
+TButton::TButton(TComponent* owner) : TButtonControl(owner, MakeView<TButtonView>()) {
     TabStop = true;
     SetBounds(0, 0, 75, 25);
     TButton::ViewCreated();
@@ -177,7 +204,7 @@ void TButton::PaintCaption(TCanvas& canvas, int shift) {
 
 // ---- TCheckBox
 
-TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner, MakeView<QCheckBox>()) {
+TCheckBox::TCheckBox(TComponent* owner) : TButtonControl(owner, MakeView<QCheckBox>()) {
     TabStop = true;
     SetBounds(0, 0, 97, 17);
     TCheckBox::ViewCreated();
@@ -197,7 +224,7 @@ void TCheckBox::SetChecked(bool checked) {
     if (checked == FChecked) return;
     FChecked = checked;
     ViewOf<QCheckBox>(*this)->setChecked(checked); // emits no clicked
-    Click();
+    if (!ClicksDisabled) Click();
 }
 
 bool TCheckBox::DialogChar(char16_t key) {

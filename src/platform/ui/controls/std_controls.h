@@ -10,10 +10,42 @@
 //   TUpDown::SetPosition                   its edit's text (so its OnChange)
 #include <vector>
 
+#include "platform/ui/action_links.h"
 #include "platform/ui/control.h"
 #include "platform/ui/menus.h"
 
-class TButton : public TWinControl {
+// What push buttons, check boxes and radio buttons share: the check mark an
+// action gives them (a push button has none), and the click a new check
+// mark fires, which an action link holds back (ClicksDisabled): the action
+// that gave the mark must not run again.
+class TButtonControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+    virtual bool Checked() const { return false; }
+    virtual void SetChecked(bool) {}
+    bool ClicksDisabled = false;
+
+protected:
+    // The control's values, then the action's Checked (unless checking
+    // defaults and the control is checked already).
+    void ActionChange(TAction* action, bool checkDefaults) override;
+    std::unique_ptr<TActionLink> CreateActionLink() override;
+};
+
+// The link of a button control: its check mark follows the action's
+// Checked while it equals the action's old value.
+class TButtonActionLink : public TControlActionLink {
+public:
+    explicit TButtonActionLink(TButtonControl* client)
+        : TControlActionLink(client), FButton(client) {}
+    bool IsCheckedLinked() const override;
+    void SetChecked(bool value) override;
+
+private:
+    TButtonControl* FButton;
+};
+
+class TButton : public TButtonControl {
 public:
     explicit TButton(TComponent* owner);
     WideString ClassName() const override { return u"TButton"; }
@@ -61,12 +93,12 @@ private:
     int FGlyphWidth = 0;
 };
 
-class TCheckBox : public TWinControl {
+class TCheckBox : public TButtonControl {
 public:
     explicit TCheckBox(TComponent* owner);
     WideString ClassName() const override { return u"TCheckBox"; }
-    bool Checked() const { return FChecked; }
-    void SetChecked(bool checked);
+    bool Checked() const override { return FChecked; }
+    void SetChecked(bool checked) override;
     bool WantsChars() const override { return false; }
     // Its accelerator gives it the focus and toggles it.
     bool DialogChar(char16_t key) override;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ui/actions.h"
+#include "platform/ui/button_face.h"
 #include "platform/ui/menus.h"
 
 TToolButton::TToolButton(TComponent* owner) : TGraphicControl(owner) { SetBounds(0, 0, 23, 22); }
@@ -59,7 +61,26 @@ void TToolButton::RefreshControl() {
     Invalidate();
 }
 
+void TToolButton::SetDown(bool down) {
+    if (down == FDown) return;
+    FDown = down;
+    Invalidate();
+}
+
+std::unique_ptr<TActionLink> TToolButton::CreateActionLink() {
+    return std::make_unique<TToolButtonActionLink>(this);
+}
+
+void TToolButton::ActionChange(TAction* action, bool checkDefaults) {
+    TGraphicControl::ActionChange(action, checkDefaults);
+    if (!checkDefaults || !FDown) SetDown(action->Checked());
+}
+
 void TToolButton::Paint(TCanvas& canvas) {
+    if (FDown) {
+        TRect face = ClientRect();
+        ui::DrawFrameControl(canvas, face, DFCS_BUTTONPUSH | DFCS_PUSHED);
+    }
     canvas.Font().Assign(&Font());
     if (!Enabled()) canvas.Font().SetColor(clGrayText);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);

@@ -5,8 +5,10 @@
 // the menu's order; a click on a button runs its item (its OnClick or
 // action). A menu set again changes nothing; another one replaces every
 // button.
+#include <memory>
 #include <vector>
 
+#include "platform/ui/action_links.h"
 #include "platform/ui/control.h"
 
 class TMenuItem;
@@ -30,11 +32,19 @@ public:
     void SetAutoSize(bool autoSize);
     // Kept with the buttons beside it as one group (a menu bar's buttons).
     bool Grouped = false;
+    // Shown pressed in (an action's Checked, through its link).
+    bool Down() const { return FDown; }
+    void SetDown(bool down);
     void SetParent(TWinControl* parent) override;
     void Click() override;
 
 protected:
+    // The control's values, then Down from the action's Checked (unless
+    // checking defaults and the button is down already).
+    void ActionChange(TAction* action, bool checkDefaults) override;
+    std::unique_ptr<TActionLink> CreateActionLink() override;
     void Notification(TComponent* component, TOperation operation) override;
+    // The caption, on a sunken face while Down.
     void Paint(TCanvas& canvas) override;
     void CaptionChanged() override;
     void VisibleChanged() override;
@@ -45,6 +55,13 @@ private:
     TToolBar* Bar() const;
     TMenuItem* FMenuItem = nullptr;
     bool FAutoSize = false;
+    bool FDown = false;
+};
+
+// The link of a tool button: Down follows the action's Checked.
+class TToolButtonActionLink : public TDownActionLink<TToolButton> {
+public:
+    using TDownActionLink<TToolButton>::TDownActionLink;
 };
 
 class TToolBar : public TCustomControl {
