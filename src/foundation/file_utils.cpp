@@ -210,7 +210,8 @@ AnsiString TabSeparatedText(const std::vector<WideString>& lines) {
     WideString text;
     for (const WideString& line : lines)
         text += line + u"\r\n";
-    if (IsWideStringMappableToAnsi(text)) return ToDefaultCodePage(text);
+    AnsiString eightBit = ToDefaultCodePage(text);
+    if (FromDefaultCodePage(eightBit) == text) return eightBit;
     return "\xFF\xFE" + WideStringToUCS2(text);
 }
 
@@ -229,6 +230,10 @@ bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
 
 bool ConvertExcelFile(const WideString& source, const WideString& destination) {
     if (!IsExistingFile(source)) return false;
+    // A workbook named as its own destination would be deleted unread.
+    std::error_code unknown;
+    if (std::filesystem::equivalent(rtl::ToOsPath(source), rtl::ToOsPath(destination), unknown))
+        return false;
     if (IsExistingFile(destination)) DeleteFileSafe(destination);
     try {
         std::vector<WideString> lines;

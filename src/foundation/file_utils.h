@@ -75,6 +75,7 @@ bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path);
 // Writes the sheet an .xls, .xlsx or .ods workbook was saved on as
 // tab-separated text, CR LF after every line: in the system's 8-bit code
 // page, or UTF-16LE with its byte-order mark when a letter has no place in
-// it. A missing source fails before anything is touched; otherwise the
-// destination is deleted first, and a workbook that cannot be read fails.
+// it. A missing source, or a workbook named as its own destination, fails
+// before anything is touched; otherwise the destination is deleted first,
+// and a workbook that cannot be read fails.
 bool ConvertExcelFile(const WideString& source, const WideString& destination);

@@ -264,6 +264,12 @@ TEST_F(FilesTest, ConvertingAMissingOrUnreadableWorkbookFails) {
     testsupport::WriteBytes(FDir.Narrow("book.xls"), "xls");
     EXPECT_FALSE(ConvertExcelFile(FDir.Wide("book.xls"), FDir.Wide("kvtmp.txt")));
     EXPECT_FALSE(IsExistingFile(FDir.Wide("kvtmp.txt")));
+
+    // A workbook named as its own destination is kept, not deleted unread.
+    testsupport::WriteXlsx(FDir.Narrow("start.xlsx"), testsupport::StartListRows());
+    const std::string workbook = testsupport::ReadBytes(FDir.Narrow("start.xlsx"));
+    EXPECT_FALSE(ConvertExcelFile(FDir.Wide("start.xlsx"), FDir.Wide("start.xlsx")));
+    EXPECT_TRUE(testsupport::ReadBytes(FDir.Narrow("start.xlsx")) == workbook);
 }
 
 } // namespace

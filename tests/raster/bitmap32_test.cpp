@@ -373,6 +373,34 @@ TEST(RasterBitmap, AssignFromAnIconGivesItsTransparentPixelsAlphaZero) {
     EXPECT_EQ(pixels::Pixels(fromIcon), expected);
 }
 
+TEST(RasterBitmap, AnIconFileTransparentByItsAlphaAloneGivesAlphaZeroToo) {
+    // 32-bit icon files: one whose mask hides nothing but whose alpha channel
+    // is 0 in the top left corner, and an older one whose alpha bytes are all
+    // 0 (unused) and whose mask hides that corner.
+    const struct {
+        const char* Name;
+        uint32_t Alpha;  // of every pixel but the corner
+        uint32_t Corner; // the corner's colour
+        uint32_t CornerMask;
+    } cases[] = {
+        {"alpha.ico", 0xFF000000, 0x00000000, TIcon::kMaskOpaque},
+        {"mask.ico", 0, 0x00000000, TIcon::kMaskTransparent},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        TIcon icon;
+        icon.SetSize(2, 1);
+        icon.ColorBitmap().ScanLine(0)[0] = c.Corner;
+        icon.ColorBitmap().ScanLine(0)[1] = c.Alpha | 0x102030;
+        icon.MaskBitmap().ScanLine(0)[0] = c.CornerMask;
+        icon.MaskBitmap().ScanLine(0)[1] = TIcon::kMaskOpaque;
+        icon.SaveToFile(dir.Wide(c.Name));
+        TBitmap32 b;
+        b.LoadFromFile(dir.Wide(c.Name));
+        EXPECT_EQ(pixels::Pixels(b), (std::vector<TColor32>{0x00FFFFFF, 0xFF102030})) << c.Name;
+    }
+}
+
 TEST(RasterBitmap, AssignToAPlatformBitmapKeepsAlpha) {
     TBitmap32 b;
     b.SetSize(2, 1);

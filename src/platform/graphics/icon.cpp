@@ -41,6 +41,21 @@ void ReadPng(const uint8_t* data, size_t size, TIcon& icon) {
     }
 }
 
+// A 32-bit picture that uses its alpha channel (not every alpha byte 0, as
+// older files leave them) is transparent where its alpha is 0, whatever the
+// mask says: many files leave the mask empty and keep the shape in the alpha.
+void HideClearPixels(TIcon& icon) {
+    bool usesAlpha = false;
+    for (int32_t y = 0; y < icon.Height() && !usesAlpha; ++y)
+        for (int32_t x = 0; x < icon.Width() && !usesAlpha; ++x)
+            usesAlpha = (icon.ColorBitmap().ScanLine(y)[x] >> 24) != 0;
+    if (!usesAlpha) return;
+    for (int32_t y = 0; y < icon.Height(); ++y)
+        for (int32_t x = 0; x < icon.Width(); ++x)
+            if ((icon.ColorBitmap().ScanLine(y)[x] >> 24) == 0)
+                icon.MaskBitmap().ScanLine(y)[x] = TIcon::kMaskTransparent;
+}
+
 // A DIB picture: header with the height of colours and mask together, the
 // colour table, the colour rows, then the 1-bit AND mask rows.
 void ReadDib(const AnsiString& file, uint64_t offset, uint64_t size, TIcon& icon) {
@@ -79,6 +94,7 @@ void ReadDib(const AnsiString& file, uint64_t offset, uint64_t size, TIcon& icon
             m[x] = (mask[stored * maskRow + x / 8] >> (7 - x % 8)) & 1 ? TIcon::kMaskTransparent
                                                                        : TIcon::kMaskOpaque;
     }
+    if (layout.BitCount == 32) HideClearPixels(icon);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // TIcon: a small picture in two bitmaps, its colours and its mask (white
 // where the picture is transparent, black where it shows). Reads the first
-// picture of an ICO file (DIB pictures with their AND mask, or PNG ones) and
+// picture of an ICO file (DIB pictures with their AND mask, a 32-bit one's
+// alpha channel hiding its pixels of alpha 0 too, or PNG ones) and
 // writes a one-picture ICO file of 32 bits a pixel with its mask.
 #include <memory>
 
