@@ -358,8 +358,10 @@ void TUcTreeNodes::Move(TUcTreeNode& node, TUcTreeNode* destination, TNodeAttach
     if (refused) throw ETreeViewError(kNodeMoveErrorText);
     TPlace place = PlaceOf(destination, mode);
     if (place.Parent == node.FParent && place.Index > node.FIndex) --place.Index;
+    const bool open = place.Parent->FExpanded; // a branch given its node back
     Detach(&node);
     Attach(&node, place.Parent, place.Index);
+    place.Parent->FExpanded = open;
 }
 
 TUcTreeNode* TUcTreeNodes::Add(TUcTreeNode* sibling, const WideString& text) {
@@ -429,6 +431,8 @@ void TUcTreeNodes::Detach(TUcTreeNode* node) {
     children.erase(children.begin() + node->FIndex);
     for (auto i = static_cast<size_t>(node->FIndex); i < children.size(); ++i)
         children[i]->FIndex = static_cast<int>(i);
+    // An emptied branch closes: marked again, it is filled when next opened.
+    if (children.empty()) node->FParent->FExpanded = false;
     node->FParent = nullptr;
 }
 

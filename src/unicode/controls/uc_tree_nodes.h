@@ -73,8 +73,9 @@ public:
     // told by OnExpanded and OnCollapsed; a node without children does not
     // expand, unless HasChildren was set: then OnExpanding may add them (a
     // branch filled when first opened), and a node it leaves without any
-    // loses its mark and stays collapsed. A collapse moves the view's
-    // selection out of the hidden nodes.
+    // loses its mark and stays collapsed. A branch emptied of its nodes
+    // (deleted or moved away) closes. A collapse moves the view's selection
+    // out of the hidden nodes.
     bool Expanded() const { return FExpanded; }
     void SetExpanded(bool expanded);
     // With recurse, every node below it too.

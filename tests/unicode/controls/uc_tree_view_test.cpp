@@ -379,9 +379,13 @@ TEST(UcTreeNodes, MoveToTakesTheWholeSubtreePlacedByTheAttachMode) {
         EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"top", u"\tchild"}));
     }
     EXPECT_EQ(Outline(other), std::vector<WideString>{u"elsewhere"});
+    top->Expand(false);
+    child->MoveTo(child, TNodeAttachMode::naAdd);
+    EXPECT_TRUE(top->Expanded()) << "a branch given its node back stays open";
     child->MoveTo(nullptr, TNodeAttachMode::naAddFirst);
     EXPECT_EQ(Outline(nodes), (std::vector<WideString>{u"child", u"top"}));
     EXPECT_FALSE(top->HasChildren());
+    EXPECT_FALSE(top->Expanded()) << "the emptied branch closes";
 }
 
 TEST(UcTreeView, SortingUsesOnCompareElseTheCollationOfTheTexts) {
@@ -882,6 +886,17 @@ TEST(UcTreeView, ABranchMarkedHasChildrenIsFilledByOnExpandingWhenFirstOpened) {
     EXPECT_TRUE(empty->HasChildren());
     empty->getFirstChild()->Delete();
     EXPECT_FALSE(empty->HasChildren()) << "the mark went with the first child";
+
+    // A branch emptied (its nodes deleted or moved away) closes, so that
+    // marked again it is filled anew when next opened.
+    results->getFirstChild()->MoveTo(empty, TNodeAttachMode::naAddChild);
+    results->getFirstChild()->Delete();
+    EXPECT_FALSE(results->Expanded());
+    results->SetHasChildren(true);
+    told.clear();
+    ui::SimulateClick(view, signX, view.LabelRect(*results).Top + view.RowHeight / 2);
+    EXPECT_EQ(told, (std::vector<WideString>{u"expanding Résultats", u"expanded Résultats"}));
+    EXPECT_EQ(results->Count(), 2);
 }
 
 // Texts led by blanks, typed as labels, are saved and read back the same.
