@@ -156,7 +156,7 @@ void TMediator::LoadEventTables() {
     Board.HeatStartList = parameters.CreateStartList(Board.CurrentHeat);
     Board.HeatTimeInfos = parameters.CreateTimeInfos(Board.CurrentHeat, 0);
     // Feed values live in memory only: the display never writes the event.
-    Board.HeatTimeInfos->SetStorageMode(2);
+    Board.HeatTimeInfos->SetStorageMode(TKVDbCustomTimeInfos::kMemoryOnly);
     MakeRoundManagers();
 }
 

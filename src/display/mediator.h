@@ -97,6 +97,8 @@ public:
     TBoardState Board;
 
 private:
+    friend class TFeedLineHandlers; // the feed's line kinds (mediator_feed_lines.cpp)
+
     bool ReadLiveEvent(int& event);
     void LoadEventTables();
     void FinishOpening();

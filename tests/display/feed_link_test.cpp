@@ -205,10 +205,10 @@ TEST(FeedLink, ReconnectsAfterEachRestartOfTheServer) {
         peer.Close().Restart();
         ASSERT_TRUE(net::PumpUntil([&] { return peer.Idle(); }, 5000));
         ASSERT_TRUE(FeedTickUntil(
-            board, [&] { return board.FeedState() != wsConnected; }, 100));
+            board, [&] { return board.FeedState() != TFeedState::Connected; }, 100));
         peer.Accept();
         ASSERT_TRUE(FeedTickUntil(
-            board, [&] { return peer.Idle() && board.FeedState() == wsConnected; }, 150));
+            board, [&] { return peer.Idle() && board.FeedState() == TFeedState::Connected; }, 150));
         EXPECT_FALSE(peer.Failed());
     }
     // Each line came once: nothing was read twice across the connections.
@@ -229,7 +229,7 @@ TEST(FeedLink, AHostTypedLetterByLetterMakesOneConnection) {
     }
     peer.Accept();
     ASSERT_TRUE(FeedTickUntil(
-        board, [&] { return peer.Idle() && board.FeedState() == wsConnected; }, 30));
+        board, [&] { return peer.Idle() && board.FeedState() == TFeedState::Connected; }, 30));
     EXPECT_EQ(m.GetFeedLink().GetConnections(), 1u);
     EXPECT_TRUE(m.Board.EventLoaded);
 }

@@ -103,9 +103,7 @@ protected:
         GetMediatorInstance()->SetFeedPort(Peer.Port());
     }
 
-    TSocketState FeedState() {
-        return Mediator().GetFeedLink().Socket().Engine()->Socket()->State();
-    }
+    TFeedState FeedState() { return Mediator().GetFeedLink().Source().State(); }
     void Tick() {
         Clock.Advance(100);
         Form->TimerTimer(nullptr);
@@ -118,8 +116,8 @@ protected:
         for (int i = 0; i < 11; ++i)
             Tick();
         Peer.Accept();
-        ASSERT_TRUE(
-            net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return Peer.Idle() && FeedState() == TFeedState::Connected; }, 5000));
         ConnectedAt = 48150000 + (static_cast<int64_t>(GetTickCount()) - 5000);
     }
     // Sends the script's lines due by elapsed ms since the connection, as
@@ -131,12 +129,12 @@ protected:
             bytes += RenderLine(Script[Next].Text, ConnectedAt + Due);
         }
         if (bytes.empty()) return;
-        const size_t before = Mediator().GetFeedLink().Socket().Engine()->QueuedBytes();
+        const size_t before = Mediator().GetFeedLink().Source().QueuedBytes();
         Peer.Send(bytes);
         ASSERT_TRUE(net::PumpUntil(
             [&] {
-                return Peer.Idle() && Mediator().GetFeedLink().Socket().Engine()->QueuedBytes() >=
-                                          before + bytes.size();
+                return Peer.Idle() &&
+                       Mediator().GetFeedLink().Source().QueuedBytes() >= before + bytes.size();
             },
             5000));
     }
@@ -218,12 +216,13 @@ TEST_F(LiveMainWindow, OnlyTheServerSetConnectsOnceTheEventIsOpen) {
     };
     Open();
     Form->Timer->SetEnabled(false);
-    EXPECT_EQ(FeedState(), wsClosed);
+    EXPECT_EQ(FeedState(), TFeedState::Closed);
     Tick();
     ASSERT_TRUE(Mediator().Board.EventLoaded);
-    ASSERT_TRUE(TickUntil([&] { return FeedState() != wsClosed; }, 2000));
+    ASSERT_TRUE(TickUntil([&] { return FeedState() != TFeedState::Closed; }, 2000));
     Peer.Accept();
-    EXPECT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+    EXPECT_TRUE(
+        net::PumpUntil([&] { return Peer.Idle() && FeedState() == TFeedState::Connected; }, 5000));
     EXPECT_EQ(Mediator().GetFeedLink().GetConnections(), 1u);
 }
 

@@ -9,6 +9,7 @@
 
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_prompts.h"
+#include "display/text_sources.h"
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
 #include "live_board.h"
