@@ -133,7 +133,10 @@ public:
         FClock.Advance(ms);
         Mediator->MediatorTick(GetTickCount());
     }
-    TKVClientSocketEngine& Engine() { return *Mediator->GetFeedLink().Socket().Engine(); }
+    TKVClientSocketEngine& Engine() {
+        const TFeedLineSource& source = Mediator->GetFeedLink().Source();
+        return *dynamic_cast<const TSocketLineSource&>(source).Socket().Engine();
+    }
     TSocketState State() { return Engine().Socket()->State(); }
 
 private:

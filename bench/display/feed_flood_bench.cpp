@@ -151,8 +151,8 @@ void BM_FeedFloodStall(benchmark::State& state) {
         FloodPeer peer(FloodLines(*m.Board.HeatStartList));
         m.SetFeedPort(peer.Port());
         m.SetEventDirectoryAndServer(start.Events().u16string(), "127.0.0.1");
-        TKVClientSocketEngine& link = *m.GetFeedLink().Socket().Engine();
-        if (!net::PumpUntil([&] { return link.Socket()->State() == wsConnected; }, 10000)) {
+        const TFeedLineSource& link = m.GetFeedLink().Source();
+        if (!net::PumpUntil([&] { return link.State() == TFeedState::Connected; }, 10000)) {
             state.SkipWithError("the feed did not connect");
             return;
         }

@@ -165,9 +165,9 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         clock.Advance(TFeedLink::kHostSettle);
         m.MediatorTick(GetTickCount()); // connects the feed
         peer.Accept();
-        TKVClientSocketEngine& link = *m.GetFeedLink().Socket().Engine();
+        const TFeedLineSource& link = m.GetFeedLink().Source();
         const bool connected = net::PumpUntil(
-            [&] { return peer.Idle() && link.Socket()->State() == wsConnected; }, 5000);
+            [&] { return peer.Idle() && link.State() == TFeedState::Connected; }, 5000);
         if (!m.Board.EventLoaded || !m.Board.HeatStartList || !connected) {
             state.SkipWithError("the live event did not load or the feed did not connect");
             return;

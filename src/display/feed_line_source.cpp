@@ -3,13 +3,13 @@
 #include "netlink/async_socket_layers.h"
 
 bool TSocketLineSource::Open(const AnsiString& host, int port) {
-    Socket.SetConnection(host, port, 0);
-    Socket.SetFrameFormat("", "\n", 0);
-    return Socket.Open();
+    Connection.SetConnection(host, port, 0);
+    Connection.SetFrameFormat("", "\n", 0);
+    return Connection.Open();
 }
 
 TFeedState TSocketLineSource::State() const {
-    switch (Socket.Engine()->Socket()->State()) {
+    switch (Connection.Engine()->Socket()->State()) {
     case wsConnected:
         return TFeedState::Connected;
     case wsClosed:
@@ -19,4 +19,4 @@ TFeedState TSocketLineSource::State() const {
     }
 }
 
-size_t TSocketLineSource::QueuedBytes() const { return Socket.Engine()->QueuedBytes(); }
+size_t TSocketLineSource::QueuedBytes() const { return Connection.Engine()->QueuedBytes(); }

@@ -35,12 +35,14 @@ public:
 class TSocketLineSource : public TFeedLineSource {
 public:
     bool Open(const AnsiString& host, int port) override;
-    void Close() override { Socket.Close(); }
+    void Close() override { Connection.Close(); }
     TFeedState State() const override;
-    bool ReadFrame(AnsiString& frame) override { return Socket.ReadFrame(frame); }
-    bool IsTailFrame() const override { return Socket.IsTailFrame(); }
+    bool ReadFrame(AnsiString& frame) override { return Connection.ReadFrame(frame); }
+    bool IsTailFrame() const override { return Connection.IsTailFrame(); }
     size_t QueuedBytes() const override;
+    // The socket itself, for tests of its framing through the link.
+    const TKVClientSocket& Socket() const { return Connection; }
 
 private:
-    TKVClientSocket Socket;
+    TKVClientSocket Connection;
 };
