@@ -42,23 +42,23 @@ public:
 private:
     // "I;bib;value 1;...": the time infos of a bib.
     static void Infos(TMediator& m, const TFeedFields& fields, bool&) {
-        if (!m.Board.HeatTimeInfos) return;
+        if (!m.Board.Tables.HeatTimeInfos) return;
         const int bib = fields.Number(2);
         if (bib == 0) return;
-        m.ApplyInfos(*m.Board.HeatTimeInfos, bib, fields, 3);
+        m.ApplyInfos(*m.Board.Tables.HeatTimeInfos, bib, fields, 3);
         m.UpdateRanked(bib);
     }
     // "T;bib;start;inter1;time": a time, after which the tick reads no more.
     static void Time(TMediator& m, const TFeedFields& fields, bool& stop) {
         TBoardState& board = m.Board;
         const int bib = fields.Number(2);
-        if (bib == 0 || !board.HeatTimeInfos) return;
-        board.HeatTimeInfos->SetStorageMode(kMemoryOnly);
-        board.HeatTimeInfos->Insert(bib);
+        if (bib == 0 || !board.Tables.HeatTimeInfos) return;
+        board.Tables.HeatTimeInfos->SetStorageMode(kMemoryOnly);
+        board.Tables.HeatTimeInfos->Insert(bib);
         const int start = fields.Number(3);
         if (start != 0) board.StartReferences[bib] = start;
-        board.HeatTimeInfos->SetInter(bib, 1, fields.Number(4));
-        board.HeatTimeInfos->SetTime(bib, fields.Number(5));
+        board.Tables.HeatTimeInfos->SetInter(bib, 1, fields.Number(4));
+        board.Tables.HeatTimeInfos->SetTime(bib, fields.Number(5));
         m.UpdateRanked(bib);
         stop = true;
     }
@@ -66,9 +66,9 @@ private:
     // "P;run;bib;value 1;...": the time infos of a bib in a run of a parallel heat.
     static void RunInfos(TMediator& m, const TFeedFields& fields, bool&) {
         const int run = fields.Number(2);
-        TKVDbCustomTimeInfos* target = m.Board.IsParallel
-                                           ? m.ParallelRunInfos(run)
-                                           : (run == 1 ? m.Board.HeatTimeInfos.get() : nullptr);
+        TKVDbCustomTimeInfos* target =
+            m.Board.IsParallel ? m.ParallelRunInfos(run)
+                               : (run == 1 ? m.Board.Tables.HeatTimeInfos.get() : nullptr);
         const int bib = fields.Number(3);
         if (!target || bib == 0) return;
         m.ApplyInfos(*target, bib, fields, 4);
@@ -155,19 +155,19 @@ void TMediator::ApplyInfos(TKVDbCustomTimeInfos& infos, int bib, const TFeedFiel
 }
 
 void TMediator::UpdateRanked(int bib) {
-    if (Board.HeatClassification) Board.HeatClassification->Update(bib);
-    if (Board.ShownClassification) Board.ShownClassification->Update(bib);
+    if (Board.Tables.HeatClassification) Board.Tables.HeatClassification->Update(bib);
+    if (Board.Tables.ShownClassification) Board.Tables.ShownClassification->Update(bib);
     ++Board.GridCounters[gkClassification];
 }
 
 // A heat (re)starts: its time infos are forgotten and the rankings emptied;
 // the classification grids repaint at once.
 void TMediator::StartHeat() {
-    if (!Board.HeatTimeInfos) return;
-    Board.HeatTimeInfos->SetStorageMode(kMemoryOnly);
-    Board.HeatTimeInfos->DeleteAll();
-    if (Board.HeatClassification) Board.HeatClassification->Build();
-    if (Board.ShownClassification) Board.ShownClassification->Build();
+    if (!Board.Tables.HeatTimeInfos) return;
+    Board.Tables.HeatTimeInfos->SetStorageMode(kMemoryOnly);
+    Board.Tables.HeatTimeInfos->DeleteAll();
+    if (Board.Tables.HeatClassification) Board.Tables.HeatClassification->Build();
+    if (Board.Tables.ShownClassification) Board.Tables.ShownClassification->Build();
     ++Board.GridCounters[gkClassification];
 }
 
