@@ -126,6 +126,23 @@ void CheckWide(const WideString& wide) {
     FUZZ_CHECK(swapped == wide);
 }
 
+// Every byte of a single-byte page reads as one unit and converts back to
+// itself, and any text narrows to one byte per unit; the double-byte pages
+// read at most one unit per byte and narrow to at most two bytes a unit.
+void CheckCodePages(const std::string& bytes, const WideString& wide) {
+    for (const unsigned page :
+         {437u, 850u, 852u, 866u, 874u, 1250u, 1251u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u}) {
+        const WideString read = StringToWideStringEx(bytes, page);
+        FUZZ_CHECK(read.size() == bytes.size());
+        FUZZ_CHECK(WideStringToStringEx(read, page) == bytes);
+        FUZZ_CHECK(WideStringToStringEx(wide, page).size() == wide.size());
+    }
+    for (const unsigned page : {932u, 936u, 949u, 950u}) {
+        FUZZ_CHECK(StringToWideStringEx(bytes, page).size() <= bytes.size());
+        FUZZ_CHECK(WideStringToStringEx(wide, page).size() <= 2 * wide.size());
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -135,9 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckWindows1252(bytes);
     CheckUcs2(bytes);
     CheckWide(fuzz::BytesToWide(bytes));
+    CheckCodePages(bytes, fuzz::BytesToWide(bytes));
     // A code page the conversions do not know gives an empty text.
-    FUZZ_CHECK(StringToWideStringEx(bytes, 1251).empty());
-    FUZZ_CHECK(WideStringToStringEx(fuzz::BytesToWide(bytes), 437).empty());
+    FUZZ_CHECK(StringToWideStringEx(bytes, 12345).empty());
+    FUZZ_CHECK(WideStringToStringEx(fuzz::BytesToWide(bytes), 12345).empty());
     return 0;
 }
 
@@ -153,6 +171,8 @@ std::vector<std::string> FuzzSeeds() {
         "+AAA",                                              // UTF-7 with bits left over
         "\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xFF",              // the Windows-1252 upper half
         fuzz::WideToBytes(u"Z\u00FCrich \u2713 \U0001D11E"), // UTF-16LE
+        "\xA3\xF3"
+        "d\x9F \xC8\xE2\xE0\xED \x93\xFA\x96{ \x81", // 1250, 1251, 932, a cut lead
         std::string("with\0NUL", 8),
     };
 }

@@ -48,7 +48,7 @@ WideString TooManyLines() {
 
 TImportRead Refused(const WideString& error) { return TImportRead{false, false, error}; }
 
-// The first sheet of a spreadsheet, its cells joined by TAB.
+// The active sheet of a spreadsheet, its cells joined by TAB.
 TImportRead ReadSpreadsheet(const WideString& path, TKVWideStringList& lines) {
     std::vector<WideString> rows;
     WideString error;

@@ -1,8 +1,8 @@
 #pragma once
 // The lines of a table to import and the fields of one line. A table comes
-// from a text file (UTF-16 or UTF-8 by its byte-order mark, Windows-1252
-// without one), from a spreadsheet (its first sheet, the cells of a row
-// joined by TAB) or from the clipboard's text. Whatever its line ends (CR LF,
+// from a text file (UTF-16 or UTF-8 by its byte-order mark, the system's
+// 8-bit code page without one), from a spreadsheet (the sheet it was saved on, the cells of a
+// row joined by TAB) or from the clipboard's text. Whatever its line ends (CR LF,
 // LF alone as spreadsheets on Linux put them, CR alone), each line is one
 // row. Everything is read in memory: no temporary file is written.
 //

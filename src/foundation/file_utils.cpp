@@ -3,12 +3,15 @@
 #include <filesystem>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
+#include "platform/sheets/spreadsheet_reader.h"
 #include "unicode/text/uc_string_list.h"
+#include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_file_utils.h"
 
 namespace {
@@ -185,11 +188,11 @@ bool SaveWideListToFile(const TKVWideStringList& list, const WideString& path) {
     }
 }
 
-bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
+namespace {
+
+// The destination replaced whole by the bytes (temporary file and rename).
+bool WriteWholeFile(const WideString& path, const AnsiString& bytes) {
     try {
-        AnsiString bytes;
-        for (int i = 1; i <= list.Count(); ++i)
-            bytes += list.Get(i) + "\r\n";
         rtl::TAtomicFile file(path);
         file.Write(bytes.data(), bytes.size());
         file.Commit();
@@ -199,9 +202,40 @@ bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
     }
 }
 
+// Tab-separated text, CR LF after every line: 8-bit in the system code page,
+// as a spreadsheet program saves it, unless a letter of the sheet has no
+// place there; then UTF-16LE with its byte-order mark, so that no letter
+// becomes '?'. The readers of text lists take both.
+AnsiString TabSeparatedText(const std::vector<WideString>& lines) {
+    WideString text;
+    for (const WideString& line : lines)
+        text += line + u"\r\n";
+    if (IsWideStringMappableToAnsi(text)) return ToDefaultCodePage(text);
+    return "\xFF\xFE" + WideStringToUCS2(text);
+}
+
+} // namespace
+
+bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path) {
+    try {
+        AnsiString bytes;
+        for (int i = 1; i <= list.Count(); ++i)
+            bytes += list.Get(i) + "\r\n";
+        return WriteWholeFile(path, bytes);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool ConvertExcelFile(const WideString& source, const WideString& destination) {
     if (!IsExistingFile(source)) return false;
     if (IsExistingFile(destination)) DeleteFileSafe(destination);
-    // No spreadsheet program to open the source: the conversion fails here.
-    return false;
+    try {
+        std::vector<WideString> lines;
+        WideString error;
+        return sheets::ReadSpreadsheetLines(source, lines, error) &&
+               WriteWholeFile(destination, TabSeparatedText(lines));
+    } catch (...) {
+        return false;
+    }
 }

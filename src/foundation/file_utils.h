@@ -64,14 +64,17 @@ void SplitLines(TKVAnsiStringList& list, const AnsiString& text);
 WideString JoinWideLines(const TKVWideStringList& list);
 
 // Reads a text file as lines: UTF-16LE, UTF-16BE or UTF-8 by its byte-order
-// mark, Windows-1252 without one. On failure the list stays empty.
+// mark, the system's 8-bit code page without one. On failure the list stays
+// empty.
 bool LoadWideListFromFile(TKVWideStringList& list, const WideString& path);
 // Writes UTF-16LE with a byte-order mark, CR LF after every line.
 bool SaveWideListToFile(const TKVWideStringList& list, const WideString& path);
 // Writes the 8-bit lines as they are, CR LF after every line.
 bool SaveListToFile(const TKVAnsiStringList& list, const WideString& path);
 
-// Converting a spreadsheet to text needs the spreadsheet program, which this
-// platform does not have: the conversion fails. A missing source fails before
-// anything is touched; otherwise the destination is first deleted.
+// Writes the sheet an .xls, .xlsx or .ods workbook was saved on as
+// tab-separated text, CR LF after every line: in the system's 8-bit code
+// page, or UTF-16LE with its byte-order mark when a letter has no place in
+// it. A missing source fails before anything is touched; otherwise the
+// destination is deleted first, and a workbook that cannot be read fails.
 bool ConvertExcelFile(const WideString& source, const WideString& destination);

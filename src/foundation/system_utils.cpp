@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/rtl/clock.h"
+#include "platform/rtl/network_state.h"
 
 namespace {
 
@@ -72,4 +73,4 @@ bool IsUnicodePlatform() { return true; }
 
 int32_t GetMaxInt() { return std::numeric_limits<int32_t>::max(); }
 
-bool IsInternetConnected() { return false; }
+bool IsInternetConnected() { return rtl::HasRouteOut(); }

@@ -29,5 +29,6 @@ int32_t RandomInRange(int32_t a, int32_t b);
 
 bool IsUnicodePlatform();
 int32_t GetMaxInt();
-// No connection query exists on this platform: always false.
+// From the machine's own state, no packet sent: true when a default route
+// leads out through an interface that is up and running beyond the loopback.
 bool IsInternetConnected();

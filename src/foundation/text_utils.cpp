@@ -172,9 +172,11 @@ void ChangeCase(WideString* text, uint8_t mode) {
         *text = Uc_WideUpperCase(*text);
         return;
     case 3: {
-        AnsiString bytes = WideStringToStringEx(*text, CP_ACP);
+        // Through the page whose letters FoldAccents knows, whatever the
+        // system's page: a byte of another page would fold to a wrong letter.
+        AnsiString bytes = WideStringToStringEx(*text, CP_WINDOWS_1252);
         FoldAccents(&bytes);
-        *text = StringToWideStringEx(bytes, CP_ACP);
+        *text = StringToWideStringEx(bytes, CP_WINDOWS_1252);
         return;
     }
     default:

@@ -21,12 +21,13 @@ WideString LowerWideText(const WideString& text);
 WideString UpperWideText(const WideString& text);
 
 // 0 lower case; 1 each word capitalised (a word starts after a blank, "-" or
-// "."); 2 upper case; 3 folded to plain letters through the system code page
-// (FoldAccents); any other mode leaves the text as it is.
+// "."); 2 upper case; 3 folded to plain letters through Windows-1252
+// (FoldAccents; a letter outside that page becomes a blank, whatever the
+// system's page); any other mode leaves the text as it is.
 void ChangeCase(WideString* text, uint8_t mode);
 WideString ChangeCase(const WideString& text, uint8_t mode);
 // "?" and every byte from 0x80 up without a plain letter become blanks; the
-// accented letters of the system code page become their plain letter.
+// accented letters of Windows-1252 become their plain letter.
 void FoldAccents(AnsiString* text);
 
 void TrimLeftText(AnsiString* text);

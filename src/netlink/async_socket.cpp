@@ -10,9 +10,10 @@
 
 using winsock::FD_ACCEPT, winsock::FD_CLOSE, winsock::FD_CONNECT, winsock::FD_READ,
     winsock::FD_WRITE, winsock::INVALID_SOCKET, winsock::SOCKET, winsock::SOCKET_ERROR,
-    winsock::TLinger, winsock::TSockAddrIn, winsock::WSAECONNRESET, winsock::WSAEINVAL,
-    winsock::WSAENOTCONN, winsock::WSAEWOULDBLOCK, winsock::WSANOTINITIALISED, winsock::kAfInet,
-    winsock::kFionRead, winsock::kIpProtoTcp, winsock::kMsgPeek, winsock::kSioKeepAliveVals,
+    winsock::TInAddr, winsock::TLinger, winsock::TSockAddrIn, winsock::WSAECONNRESET,
+    winsock::WSAEINVAL, winsock::WSAENOTCONN, winsock::WSAEWOULDBLOCK, winsock::WSANOTINITIALISED,
+    winsock::kAfInet, winsock::kFionRead, winsock::kIpMulticastIf, winsock::kIpMulticastTtl,
+    winsock::kIpProtoIp, winsock::kIpProtoTcp, winsock::kMsgPeek, winsock::kSioKeepAliveVals,
     winsock::kSoBroadcast, winsock::kSoKeepAlive, winsock::kSoLinger, winsock::kSoRcvBuf,
     winsock::kSoReuseAddr, winsock::kSoSndBuf, winsock::kSockDgram, winsock::kSockRaw,
     winsock::kSockStream, winsock::kSolSocket, winsock::kTcpNoDelay;
@@ -330,7 +331,7 @@ bool TCustomAsyncSocket::ReadBufferSizes() {
 
 bool TCustomAsyncSocket::SetOptionsForConnect() {
     if (FType == kSockDgram) {
-        if (!BindSocket()) return false;
+        if (!BindSocket() || (FMultiCast && !SetMultiCastOptions())) return false;
         if (FSin.sin_addr.S_addr != 0xFFFFFFFFu) return true;
         int on = 1;
         if (WS(setsockopt)(FHSocket, kSolSocket, kSoBroadcast, &on, sizeof on) != SOCKET_ERROR)
@@ -382,6 +383,21 @@ bool TCustomAsyncSocket::SetKeepAliveOption() {
                      nullptr, nullptr) != SOCKET_ERROR)
         return true;
     SocketError("AsyncSocket_WSAIoctl(SIO_KEEPALIVE_VALS)");
+    return false;
+}
+
+bool TCustomAsyncSocket::SetMultiCastOptions() {
+    if (FMultiCastIpTTL != 1 &&
+        WS(setsockopt)(FHSocket, kIpProtoIp, kIpMulticastTtl, &FMultiCastIpTTL,
+                       sizeof FMultiCastIpTTL) == SOCKET_ERROR) {
+        SocketError("setsockopt(IP_MULTICAST_TTL)");
+        return false;
+    }
+    if (FLocalAddr == "0.0.0.0") return true;
+    const TInAddr local{AsyncSocketResolveHost(FLocalAddr)};
+    if (WS(setsockopt)(FHSocket, kIpProtoIp, kIpMulticastIf, &local, sizeof local) != SOCKET_ERROR)
+        return true;
+    SocketError("setsockopt(IP_MULTICAST_IF)");
     return false;
 }
 

@@ -99,6 +99,12 @@ public:
     void SetLingerTimeout(int32_t value) { FLingerTimeout = value; }
     TSocketKeepAliveOnOff KeepAliveOnOff() const { return FKeepAliveOnOff; }
     void SetKeepAliveOnOff(TSocketKeepAliveOnOff value) { FKeepAliveOnOff = value; }
+    // Custom keep-alive only: milliseconds before the first probe and between
+    // probes (the platform keeps whole seconds, at least 1).
+    int32_t KeepAliveTime() const { return FKeepAliveTime; }
+    void SetKeepAliveTime(int32_t value) { FKeepAliveTime = value; }
+    int32_t KeepAliveInterval() const { return FKeepAliveInterval; }
+    void SetKeepAliveInterval(int32_t value) { FKeepAliveInterval = value; }
     uint8_t ReqVerLow() const;
     void SetReqVerLow(uint8_t value);
     uint8_t ReqVerHigh() const;
@@ -124,6 +130,10 @@ public:
     void SetMultiCast(bool value) { FMultiCast = value; }
     const AnsiString& MultiCastAddrStr() const { return FMultiCastAddrStr; }
     void SetMultiCastAddrStr(const AnsiString& value) { FMultiCastAddrStr = value; }
+    // A multicast datagram socket's TTL, set by Connect when it is not 1;
+    // its interface there is LocalAddr unless that is "0.0.0.0".
+    int32_t MultiCastIpTTL() const { return FMultiCastIpTTL; }
+    void SetMultiCastIpTTL(int32_t value) { FMultiCastIpTTL = value; }
     // The peer's dotted address and decimal port; "error" unless connected.
     virtual AnsiString GetPeerAddr();
     virtual AnsiString GetPeerPort();
@@ -192,6 +202,12 @@ public:
     virtual int32_t ReceiveFrom(void* buffer, int32_t length, winsock::TSockAddrIn& from,
                                 int& fromLength);
     virtual int32_t Send(const void* data, int32_t length);
+    // One datagram (or the bytes of a stream) to the address, at once and
+    // outside the send list: the platform's result (on failure -1, the
+    // error in LastError). A datagram socket with nothing waiting in the
+    // list reports OnDataSent later, from the event loop.
+    virtual int32_t SendTo(const winsock::TSockAddrIn& dest, int destLength, const void* data,
+                           int32_t length);
     int32_t SendStr(const AnsiString& text);
     void PutDataInSendBuffer(const void* data, int32_t length);
 
@@ -271,6 +287,8 @@ private:
     bool SetOptionsForConnect();
     bool SetLingerOption();
     bool SetKeepAliveOption();
+    bool SetMultiCastOptions();
+    void PostDataSent();
     bool BindSocket();
     bool CheckClosed(const char* message);
     bool ResolveForListen();
@@ -319,6 +337,7 @@ private:
     int32_t FListenBacklog = 5;
     bool FReuseAddr = false, FMultiCast = false;
     AnsiString FMultiCastAddrStr;
+    int32_t FMultiCastIpTTL = 1;
 
     std::deque<std::unique_ptr<TBuffer>> FBufferList;
     int32_t FBufSize = 1460;

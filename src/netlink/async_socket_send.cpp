@@ -48,10 +48,26 @@ int32_t TCustomAsyncSocket::Send(const void* data, int32_t length) {
     FAllSent = false;
     if (length > 0) PutDataInSendBuffer(data, length);
     TryToSend();
-    // OnDataSent follows from the event loop, never from inside Send.
-    if (FAllSent && FHSocket != INVALID_SOCKET)
-        PostMessage(FWindowHandle, WM_ASYNCSELECT, static_cast<uintptr_t>(FHSocket), FD_WRITE);
+    if (FAllSent) PostDataSent();
     return std::max(length, 0);
+}
+
+// OnDataSent follows from the event loop, never from inside a send.
+void TCustomAsyncSocket::PostDataSent() {
+    if (FHSocket != INVALID_SOCKET)
+        PostMessage(FWindowHandle, WM_ASYNCSELECT, static_cast<uintptr_t>(FHSocket), FD_WRITE);
+}
+
+int32_t TCustomAsyncSocket::SendTo(const winsock::TSockAddrIn& dest, int destLength,
+                                   const void* data, int32_t length) {
+    const int32_t count = WS(sendto)(FHSocket, data, length, FSendFlags, &dest, destLength);
+    if (count < 0) {
+        FLastError = WS(WSAGetLastError)(); // nothing was sent: no OnDataSent either
+        return count;
+    }
+    if (count > 0 && OnSendData) OnSendData(this, count);
+    if (FAllSent && FType == kSockDgram) PostDataSent();
+    return count;
 }
 
 int32_t TCustomAsyncSocket::SendStr(const AnsiString& text) {

@@ -8,6 +8,7 @@
 #include "platform/graphics/blit.h"
 #include "platform/graphics/clipboard_pictures.h"
 #include "platform/graphics/graphics_errors.h"
+#include "platform/graphics/icon.h"
 #include "platform/graphics/painter_canvas.h"
 #include "platform/graphics/picture.h"
 #include "platform/rtl/exceptions.h"
@@ -303,6 +304,8 @@ void TBitmap32::Assign(const TPersistent* Source) {
         TBitmap taken;
         taken.LoadFromClipboardFormat();
         AssignPlatformBitmap(taken);
+    } else if (const auto* icon = dynamic_cast<const TIcon*>(Source)) {
+        AssignMaskedGraphic(*icon);
     } else if (const auto* graphic = dynamic_cast<const TGraphic*>(Source)) {
         SetSize(graphic->Width(), graphic->Height());
         if (Empty()) return;
@@ -327,6 +330,27 @@ void TBitmap32::AssignPlatformBitmap(const TBitmap& Source) {
             if ((p[i] & 0x00FFFFFF) == t) p[i] = t;
     }
     FFont.Assign(&const_cast<TBitmap&>(Source).Canvas().Font());
+}
+
+// A graphic with transparent parts (an icon), drawn over white here and over
+// red in a second bitmap: a pixel both drawings leave alike is the graphic's
+// (alpha 255), one that differs is the background showing through (alpha 0).
+void TBitmap32::AssignMaskedGraphic(const TGraphic& Source) {
+    SetSize(Source.Width(), Source.Height());
+    if (Empty()) return;
+    TBitmap32 overRed;
+    overRed.SetSize(FWidth, FHeight);
+    for (TBitmap32* target : {this, &overRed}) {
+        target->Clear(target == this ? 0xFFFFFFFF : 0xFFFF0000);
+        TPainterCanvas canvas(target->Handle());
+        const_cast<TGraphic&>(Source).Draw(canvas, BoundsRect());
+    }
+    TColor32* p = Bits();
+    const TColor32* red = overRed.Bits();
+    for (size_t i = 0, n = size_t(FWidth) * size_t(FHeight); i < n; ++i) {
+        const TColor32 colour = p[i] & 0x00FFFFFF;
+        p[i] = (red[i] & 0x00FFFFFF) == colour ? colour | 0xFF000000 : colour;
+    }
 }
 
 void TBitmap32::AssignTo(TPersistent* Dest) const {

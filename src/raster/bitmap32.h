@@ -28,6 +28,7 @@ class TStream;
 class TBitmap;
 class TCanvas;
 class TFiler;
+class TGraphic;
 class TPainterCanvas;
 
 // A 16.16 position in 1/256 pixel, rounded as the sub-pixel accessors round
@@ -305,6 +306,7 @@ protected:
 
 private:
     void AssignPlatformBitmap(const TBitmap& Source);
+    void AssignMaskedGraphic(const TGraphic& Source);
     void FontChanged() {}
 
     mutable TSurface FSurface;

@@ -28,6 +28,7 @@
 #include "support/choose_value.h"
 #include "support/modal_script.h"
 #include "support/spreadsheet_files.h"
+#include "support/system_code_page.h"
 #include "support/temp_dir.h"
 #include "unicode/controls/uc_clipboard.h"
 #include "unicode/controls/uc_file_dialogs.h"
@@ -147,6 +148,7 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
     testsupport::WriteBytes(Dir.Path() / "start.txt", Utf16LeWithMark(Table(u"\t", u"", u"\r\n")));
     testsupport::WriteXls(Dir.Narrow("start.xls"), SheetRows());
     testsupport::WriteXlsx(Dir.Narrow("START.XLSX"), SheetRows());
+    testsupport::WriteXlsxSavedOnSecondSheet(Dir.Narrow("second.xlsx"), SheetRows());
     testsupport::WriteOds(Dir.Narrow("start.ods"), SheetRows());
     // Read in memory: nothing is written in the temporary folder.
     const std::filesystem::path temporary = Dir.Path() / "tmp";
@@ -165,6 +167,7 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
         {"pasted, LF lines", u"", 0, 0, 0, false},
         {".xls", Dir.Wide("start.xls"), 0, 0, 0, false},
         {".xlsx", Dir.Wide("START.XLSX"), 0, 0, 0, false},
+        {".xlsx saved on its second sheet", Dir.Wide("second.xlsx"), 0, 0, 0, false},
         {".ods", Dir.Wide("start.ods"), 0, 0, 0, false},
     };
     for (const auto& c : cases) {
@@ -314,6 +317,62 @@ TEST(ImportFields, ALineIsSplitAsItsFormatSays) {
     const Texts fields = SplitImportFields(wide, u'|', false, 0);
     ASSERT_EQ(fields.size(), size_t(kImportColumns - 1));
     EXPECT_EQ(fields.back(), u"49");
+}
+
+// An 8-bit table from a Polish or a Russian timing PC, read as "ANSI" and
+// as "UTF8" when the system's page is the organiser's (as the display sets
+// it from its language): the names with their letters.
+TEST_F(ImportTest, AnEightBitTableReadsInTheSystemCodePage) {
+    const struct {
+        unsigned CodePage;
+        int Codage;
+        std::string Bytes;
+        Texts Names;
+    } cases[] = {
+        {1250,
+         icAnsi,
+         "12;\xA3\xF3"
+         "d\x9F Ma\xB3gorzata;10:00:00\r\n7;\x8Ailhav\xFD \x8A\xE1rka;10:00:30\r\n",
+         {u"Łódź Małgorzata", u"Šilhavý Šárka"}},
+        {1251,
+         icAnsi,
+         "12;\xC8\xE2\xE0\xED\xEE\xE2 \xB8\xE6;10:00:00\r\n7;\xCF\xE5\xF2\xF0\xEE\xE2;10:00:30\r\n",
+         {u"Иванов ёж", u"Петров"}},
+        // Every byte of UTF-8 goes through either page and back.
+        {1250,
+         icUtf8,
+         WideToUtf8(u"12;Łódź Ńą;10:00:00\r\n7;Šárka;10:00:30\r\n"),
+         {u"Łódź Ńą", u"Šárka"}},
+        {1251,
+         icUtf8,
+         WideToUtf8(u"12;Иванов ёж;10:00:00\r\n7;Петров;10:00:30\r\n"),
+         {u"Иванов ёж", u"Петров"}},
+    };
+    for (const auto& c : cases) {
+        const std::string name =
+            std::to_string(c.CodePage) + (c.Codage == icAnsi ? " ANSI" : " UTF8");
+        testsupport::ScopedSystemCodePage page(c.CodePage);
+        testsupport::WriteBytes(Dir.Path() / "start.txt", c.Bytes);
+        auto dialog = Make();
+        testsupport::ModalScript script;
+        script.Form([&](TForm&) {
+            ChooseFile(script, *dialog, Dir.Wide("start.txt"));
+            testsupport::ChooseValue(*dialog->CBCodage, c.Codage);
+            testsupport::ChooseValue(*dialog->ComboBoxFieldSeparator, 1);
+            EXPECT_EQ(dialog->GetCellText(1, 2), c.Names[0]) << name;
+            MapColumn(*dialog, 1, 1);
+            MapColumn(*dialog, 3, 2);
+            MapColumn(*dialog, 2, 3);
+            Import(*dialog);
+            EXPECT_EQ(dialog->LabelInfos->Caption(), u"Importation : 2/2") << name;
+            ui::SimulateClick(*dialog->BtnClose, 10, 10);
+        });
+        dialog->ShowModal();
+        Gathered(*dialog, {u"12", u"7"}, {u"10:00:00", u"10:00:30"}, name.c_str());
+        TKVWideStringList names;
+        dialog->GetColumnValues(3, names);
+        EXPECT_EQ(AsTexts(names), c.Names) << name;
+    }
 }
 
 TEST(ImportLines, LineEndsOfEveryKindAndTheBound) {

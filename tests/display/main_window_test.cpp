@@ -13,6 +13,7 @@
 #include "racedb/ini_file.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
+#include "unicode/text/wide_conversions.h"
 
 namespace {
 
@@ -188,22 +189,27 @@ TEST_F(MainWindow, LanguageFileTranslatesAndAnUnknownCodeKeepsFrench) {
                      "NOT NULL, C_VALUE VARCHAR(1020), PRIMARY KEY(C_SECTION, C_NAME))");
         file.Execute("INSERT INTO TMESSAGE VALUES('Common','002','Cancel')");
     }
-    // Qt's own texts (its file dialogs) follow in Qt's translation.
+    // Qt's own texts (its file dialogs) follow in Qt's translation, 8-bit
+    // texts in the language's code page (Polish, Slovenian and Czech 1250,
+    // Russian 1251).
     const struct {
         const char16_t* Line;
         int Code;
         const char16_t* Text;
         const char* Qt;
-    } cases[] = {{u"LANGUAGE=1", 1, u"Cancel", ""},
-                 {u"LANGUAGE=20", 20, u"Annuler", "de"},
-                 {u"LANGUAGE=7", 7, u"Annuler", "fr"},
-                 {u"LANGUAGE=", 0, u"Annuler", "fr"}};
+        unsigned CodePage;
+    } cases[] = {
+        {u"LANGUAGE=1", 1, u"Cancel", "", 1252},      {u"LANGUAGE=70", 70, u"Annuler", "pl", 1250},
+        {u"LANGUAGE=20", 20, u"Annuler", "de", 1252}, {u"LANGUAGE=60", 60, u"Annuler", "ru", 1251},
+        {u"LANGUAGE=90", 90, u"Annuler", "cs", 1250}, {u"LANGUAGE=7", 7, u"Annuler", "fr", 1252},
+        {u"LANGUAGE=80", 80, u"Annuler", "sl", 1250}, {u"LANGUAGE=", 0, u"Annuler", "fr", 1252}};
     for (const auto& c : cases) {
         WriteUserIni({c.Line});
         Open();
         EXPECT_EQ(Form->GetLanguage(), c.Code);
         EXPECT_EQ(GetCommonMessage(2, u"Annuler"), c.Text);
         EXPECT_EQ(ui::QtLanguage(), c.Qt) << c.Code;
+        EXPECT_EQ(SystemAnsiCodePage(), c.CodePage) << c.Code;
         Close();
     }
 }

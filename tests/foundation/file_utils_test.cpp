@@ -6,6 +6,7 @@
 
 #include "foundation/file_utils.h"
 #include "platform/rtl/select_directory.h"
+#include "support/spreadsheet_files.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -229,7 +230,34 @@ TEST_F(FilesTest, SavesEightBitListsWholeOrNotAtAll) {
     EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("en-tête ∑.rtf")), "");
 }
 
-TEST_F(FilesTest, CannotConvertSpreadsheets) {
+TEST_F(FilesTest, ConvertsTheSheetAWorkbookWasSavedOnToTabSeparatedText) {
+    testsupport::WriteXlsxSavedOnSecondSheet(FDir.Narrow("start.xlsx"),
+                                             testsupport::StartListRows());
+    testsupport::WriteBytes(FDir.Narrow("kvtmp.txt"), "old");
+    ASSERT_TRUE(ConvertExcelFile(FDir.Wide("start.xlsx"), FDir.Wide("kvtmp.txt")));
+    EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("kvtmp.txt")),
+              "Dossard\tNom\tD\xE9part\r\n12\tDurand L\xE9"
+              "a\t10:01:23\r\n7\tM\xFCller J\xF6rg\t10:02:00\r\n\r\n"
+              "101\t\xD8"
+              "deg\xE5rd Kari\t10:02:30\r\n5\t\t09:59:59\r\n");
+
+    // Letters outside the 8-bit code page: UTF-16LE with its mark, none lost.
+    testsupport::WriteZip(FDir.Narrow("names.xlsx"),
+                          testsupport::XlsxEntries("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is>"
+                                                   "<t>Łódź</t></is></c><c r=\"B1\" t="
+                                                   "\"inlineStr\"><is><t>Жуков</t></is></c></row>",
+                                                   ""));
+    ASSERT_TRUE(ConvertExcelFile(FDir.Wide("names.xlsx"), FDir.Wide("names.txt")));
+    EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("names.txt")),
+              std::string("\xFF\xFE\x41\x01\xF3\x00\x64\x00\x7A\x01\x09\x00\x16\x04\x43\x04"
+                          "\x3A\x04\x3E\x04\x32\x04\x0D\x00\x0A\x00",
+                          26));
+    TKVWideStringList read;
+    ASSERT_TRUE(LoadWideListFromFile(read, FDir.Wide("names.txt")));
+    EXPECT_EQ(Items(read), std::vector<WideString>{u"Łódź\tЖуков"});
+}
+
+TEST_F(FilesTest, ConvertingAMissingOrUnreadableWorkbookFails) {
     testsupport::WriteBytes(FDir.Narrow("kvtmp.txt"), "old");
     EXPECT_FALSE(ConvertExcelFile(FDir.Wide("missing.xls"), FDir.Wide("kvtmp.txt")));
     EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("kvtmp.txt")), "old");

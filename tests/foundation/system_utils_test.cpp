@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <string>
 #include <vector>
 
 #include "foundation/system_utils.h"
@@ -80,7 +85,62 @@ TEST(Colour, MixesByWeightAndInverts) {
 TEST(Platform, AnswersItsQuestions) {
     EXPECT_TRUE(IsUnicodePlatform());
     EXPECT_EQ(GetMaxInt(), 2147483647);
-    EXPECT_FALSE(IsInternetConnected());
+}
+
+// Runs the commands (ip, of iproute2, without a shell) in a child inside a
+// network namespace of its own, then asks there. The child's status is the
+// answer (0 or 1), or 2 when the namespace could not be set up. No packet
+// leaves the namespace.
+int ConnectedInANamespaceOfItsOwn(const std::vector<std::vector<std::string>>& commands) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNET) != 0) ::_exit(2);
+        for (const auto& command : commands) {
+            std::vector<char*> arguments;
+            for (const std::string& word : command)
+                arguments.push_back(const_cast<char*>(word.c_str()));
+            arguments.push_back(nullptr);
+            pid_t ip = 0;
+            int status = 0;
+            if (::posix_spawnp(&ip, "ip", nullptr, nullptr, arguments.data(), environ) != 0 ||
+                ::waitpid(ip, &status, 0) != ip || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ::_exit(2);
+        }
+        ::_exit(IsInternetConnected() ? 1 : 0);
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 2;
+    return WEXITSTATUS(status);
+}
+
+TEST(Platform, IsConnectedWhenADefaultRouteLeadsOutOfTheMachine) {
+    if (::geteuid() != 0) GTEST_SKIP() << "making network namespaces needs root";
+    const std::vector<std::vector<std::string>> link = {
+        {"ip", "link", "set", "lo", "up"},
+        {"ip", "link", "add", "out0", "type", "veth", "peer", "name", "out1"},
+        {"ip", "address", "add", "10.77.0.2/24", "dev", "out0"},
+        {"ip", "link", "set", "out0", "up"},
+        {"ip", "link", "set", "out1", "up"}};
+    auto with = [&link](std::vector<std::string> last) {
+        auto commands = link;
+        commands.push_back(std::move(last));
+        return commands;
+    };
+    const struct {
+        const char* Name;
+        std::vector<std::vector<std::string>> Commands;
+        int Connected;
+    } cases[] = {
+        {"an interface up, no default route", link, 0},
+        {"a default route through it", with({"ip", "route", "add", "default", "via", "10.77.0.1"}),
+         1},
+        {"a default route through the loopback alone",
+         {{"ip", "link", "set", "lo", "up"}, {"ip", "route", "add", "default", "dev", "lo"}},
+         0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConnectedInANamespaceOfItsOwn(c.Commands), c.Connected)
+            << c.Name << " (2: the namespace could not be set up; iproute2's ip is needed)";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "foundation/text_utils.h"
+#include "support/system_code_page.h"
 #include "support/trace_capture.h"
 
 namespace {
@@ -199,6 +200,18 @@ TEST(TextUtils, ChangeCase) {
                         "COLE \x8A"),
               "\xE9"
               "cole \x9A"); // Windows-1252 É, Š
+}
+
+// On a Polish board (system page 1250) 8-bit texts are in 1250, but folding
+// reads the letters of Windows-1252, whose table it has: the byte of "č" in
+// 1250 is that of "è" in 1252 and must not fold to "e".
+TEST(TextUtils, FoldingKeepsToWindows1252WhateverTheSystemPage) {
+    testsupport::ScopedSystemCodePage polish(1250);
+    EXPECT_EQ(ChangeCase(u"Čačák Été", 3), u" a ak Ete");
+    EXPECT_EQ(LowerText("\xA3\xD3"
+                        "D\x8F"),
+              "\xB3\xF3"
+              "d\x9F");
 }
 
 TEST(TextUtils, FoldAccentsKeepsPlainLettersOnly) {

@@ -4,9 +4,11 @@
 #include "pixels.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/canvas.h"
+#include "platform/graphics/icon.h"
 #include "platform/rtl/exceptions.h"
 #include "raster/linear_resampler.h"
 #include "raster/resamplers.h"
+#include "support/temp_dir.h"
 #include "support/trace_capture.h"
 #include "variants.h"
 
@@ -347,6 +349,28 @@ TEST(RasterBitmap, AssignFromATransparentPlatformBitmap) {
     EXPECT_EQ(b.GetPixel(0, 0), 0x00FFFFFFu);
     EXPECT_EQ(b.GetPixel(1, 0), 0xFF102030u);
     EXPECT_EQ(b.GetPixel(2, 0), 0x00FFFFFFu);
+}
+
+TEST(RasterBitmap, AssignFromAnIconGivesItsTransparentPixelsAlphaZero) {
+    // A 2 x 2 icon whose top left corner is transparent; opaque red, white
+    // and a dark blue-grey elsewhere.
+    TIcon icon;
+    icon.SetSize(2, 2);
+    const uint32_t colours[2][2] = {{0xFF000000, 0xFFFF0000}, {0xFF102030, 0xFFFFFFFF}};
+    for (int32_t y = 0; y < 2; ++y)
+        for (int32_t x = 0; x < 2; ++x) {
+            icon.ColorBitmap().ScanLine(y)[x] = colours[y][x];
+            icon.MaskBitmap().ScanLine(y)[x] =
+                x + y == 0 ? TIcon::kMaskTransparent : TIcon::kMaskOpaque;
+        }
+    testsupport::TempDir dir;
+    icon.SaveToFile(dir.Wide("corner.ico"));
+    const std::vector<TColor32> expected = {0x00FFFFFF, 0xFFFF0000, 0xFF102030, 0xFFFFFFFF};
+    TBitmap32 fromFile, fromIcon;
+    fromFile.LoadFromFile(dir.Wide("corner.ico")); // a picture holding the icon
+    fromIcon.Assign(&icon);
+    EXPECT_EQ(pixels::Pixels(fromFile), expected);
+    EXPECT_EQ(pixels::Pixels(fromIcon), expected);
 }
 
 TEST(RasterBitmap, AssignToAPlatformBitmapKeepsAlpha) {

@@ -143,6 +143,16 @@ inline TZipEntries XlsxEntries(const std::string& sheetData, const std::string& 
     return entries;
 }
 
+// The package with its workbook saved on the sheet at that position of the
+// sheet list (XlsxEntries' second sheet is 1).
+inline TZipEntries WithActiveTab(TZipEntries entries, const std::string& tab) {
+    for (auto& [name, bytes] : entries)
+        if (name == "xl/workbook.xml")
+            bytes.replace(bytes.find("<sheets>"), 0,
+                          "<bookViews><workbookView activeTab=\"" + tab + "\"/></bookViews>");
+    return entries;
+}
+
 // ---- .ods ------------------------------------------------------------------
 
 constexpr const char* kOdsNamespaces =
@@ -208,6 +218,31 @@ inline TZipEntries OdsEntries(const std::string& tableContent,
     return {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"},
             {"content.xml", content},
             {"META-INF/manifest.xml", manifest}};
+}
+
+// The package with settings.xml naming its active table (OdsEntries' second
+// table is "Autre"), as the first view's "ActiveTable".
+inline TZipEntries WithActiveTable(TZipEntries entries, const std::string& table) {
+    entries.push_back(
+        {"settings.xml",
+         std::string(kXmlHead) +
+             "<office:document-settings"
+             " xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\""
+             " xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\""
+             " office:version=\"1.2\"><office:settings>"
+             "<config:config-item-set config:name=\"ooo:view-settings\">"
+             "<config:config-item-map-indexed config:name=\"Views\"><config:config-item-map-entry>"
+             "<config:config-item config:name=\"ViewId\" config:type=\"string\">view1"
+             "</config:config-item><config:config-item-map-named config:name=\"Tables\">"
+             "<config:config-item-map-entry config:name=\"Départs\"><config:config-item "
+             "config:name=\"CursorPositionX\" config:type=\"int\">0</config:config-item>"
+             "</config:config-item-map-entry></config:config-item-map-named>"
+             "<config:config-item config:name=\"ActiveTable\" config:type=\"string\">" +
+             XmlEscape(table) +
+             "</config:config-item></config:config-item-map-entry>"
+             "</config:config-item-map-indexed></config:config-item-set>"
+             "</office:settings></office:document-settings>"});
+    return entries;
 }
 
 // ---- .xls (BIFF8 in a compound file) ---------------------------------------
@@ -470,7 +505,8 @@ inline std::vector<std::u16string> StartListLines() {
 // With a point, as the files store it, whatever the process's locale.
 inline std::string NumberXml(double value) { return rtl::GeneralText(value, 17); }
 
-inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
+// The rows as the first sheet of XlsxEntries.
+inline TZipEntries XlsxEntriesOf(const TSheetRows& rows) {
     std::vector<std::string> strings;
     std::string data;
     for (size_t r = 0; r < rows.size(); ++r) {
@@ -492,7 +528,24 @@ inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
         }
         data += "</row>";
     }
-    WriteZip(path, XlsxEntries(data, XlsxSharedStrings(strings)));
+    return XlsxEntries(data, XlsxSharedStrings(strings));
+}
+
+inline void WriteXlsx(const std::string& path, const TSheetRows& rows) {
+    WriteZip(path, XlsxEntriesOf(rows));
+}
+
+// The rows on the workbook's second sheet, the one it was saved on; its first
+// sheet holds "second sheet".
+inline void WriteXlsxSavedOnSecondSheet(const std::string& path, const TSheetRows& rows) {
+    TZipEntries entries = WithActiveTab(XlsxEntriesOf(rows), "1");
+    std::string* parts[2] = {};
+    for (auto& [name, bytes] : entries) {
+        if (name == "xl/worksheets/first.xml") parts[0] = &bytes;
+        if (name == "xl/worksheets/sheet1.xml") parts[1] = &bytes;
+    }
+    std::swap(*parts[0], *parts[1]);
+    WriteZip(path, entries);
 }
 
 inline void WriteOds(const std::string& path, const TSheetRows& rows) {

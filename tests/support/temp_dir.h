@@ -42,27 +42,35 @@ inline void WriteBytes(const std::filesystem::path& path, const std::string& byt
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// An environment variable set for the life of the guard, then as it was.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value) : FName(name) {
+        if (const char* old = std::getenv(name)) FOld = old, FHad = true;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (FHad)
+            ::setenv(FName.c_str(), FOld.c_str(), 1);
+        else
+            ::unsetenv(FName.c_str());
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string FName;
+    std::string FOld;
+    bool FHad = false;
+};
+
 // The system's temporary directory (TMPDIR) for the life of the guard: every
 // temporary file of the code under test goes there, so what it leaves can be
 // seen.
-class ScopedTempDirectory {
+class ScopedTempDirectory : public ScopedEnvironment {
 public:
-    explicit ScopedTempDirectory(const std::filesystem::path& path) {
-        if (const char* old = std::getenv("TMPDIR")) FOld = old, FHad = true;
-        ::setenv("TMPDIR", path.c_str(), 1);
-    }
-    ~ScopedTempDirectory() {
-        if (FHad)
-            ::setenv("TMPDIR", FOld.c_str(), 1);
-        else
-            ::unsetenv("TMPDIR");
-    }
-    ScopedTempDirectory(const ScopedTempDirectory&) = delete;
-    ScopedTempDirectory& operator=(const ScopedTempDirectory&) = delete;
-
-private:
-    std::string FOld;
-    bool FHad = false;
+    explicit ScopedTempDirectory(const std::filesystem::path& path)
+        : ScopedEnvironment("TMPDIR", path.string()) {}
 };
 
 } // namespace testsupport

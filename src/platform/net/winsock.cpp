@@ -1,6 +1,7 @@
 #include "platform/net/winsock.h"
 
 #include <QSocketNotifier>
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -144,6 +145,18 @@ void OnWritable(SOCKET s) {
     Post(s, r, FD_WRITE, 0);
 }
 
+// What a send or sendto answers; one that would block arms FD_WRITE for
+// the moment the socket takes more, as Winsock does.
+int SendResult(TSocketRecord& r, ssize_t sent) {
+    if (sent >= 0) return static_cast<int>(sent);
+    const int error = errno; // before the watch, which may call the system
+    if (error == EAGAIN) {
+        r.WriteArmed = true;
+        SetWatch(r.WriteWatch.get(), true);
+    }
+    return Fail(ErrnoToWinsock(error));
+}
+
 void Watch(SOCKET s, TSocketRecord& r) {
     net::EnsureEventLoop();
     int fd = static_cast<int>(s);
@@ -176,6 +189,8 @@ bool TranslateOption(int level, int name, int& osLevel, int& osName) {
         {kSolSocket, kSoRcvBuf, SOL_SOCKET, SO_RCVBUF},
         {kSolSocket, kSoError, SOL_SOCKET, SO_ERROR},
         {kIpProtoTcp, kTcpNoDelay, IPPROTO_TCP, TCP_NODELAY},
+        {kIpProtoIp, kIpMulticastIf, IPPROTO_IP, IP_MULTICAST_IF},
+        {kIpProtoIp, kIpMulticastTtl, IPPROTO_IP, IP_MULTICAST_TTL},
         {kIpProtoIp, kIpAddMembership, IPPROTO_IP, IP_ADD_MEMBERSHIP},
     };
     for (const TOption& o : kOptions)
@@ -185,6 +200,13 @@ bool TranslateOption(int level, int name, int& osLevel, int& osName) {
             return true;
         }
     return false;
+}
+
+// Winsock's keep-alive times are milliseconds, any 32-bit count; Linux takes
+// whole seconds from 1 to 32767 (a longer time fails there with EINVAL).
+int KeepAliveSeconds(uint32_t milliseconds) {
+    constexpr uint32_t kMaxSeconds = 32767;
+    return static_cast<int>(std::clamp<uint32_t>(milliseconds / 1000, 1, kMaxSeconds));
 }
 
 sockaddr_in ToOs(const TSockAddrIn& a) {
@@ -329,8 +351,7 @@ int WSAIoctl(SOCKET s, uint32_t code, const void* in, uint32_t inSize, void*, ui
     uint32_t values[3];
     std::memcpy(values, in, sizeof values);
     int fd = static_cast<int>(s), on = values[0] != 0;
-    int idle = std::max<int>(1, static_cast<int>(values[1] / 1000));
-    int interval = std::max<int>(1, static_cast<int>(values[2] / 1000));
+    int idle = KeepAliveSeconds(values[1]), interval = KeepAliveSeconds(values[2]);
     if (::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on) != 0 ||
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof idle) != 0 ||
         ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof interval) != 0)
@@ -472,6 +493,8 @@ int setsockopt(SOCKET s, int level, int name, const void* value, int length) {
                    ? 0
                    : FailErrno();
     }
+    // The multicast interface is an address: its 4 bytes go on as they are.
+    if (osName == IP_MULTICAST_IF && osLevel == IPPROTO_IP && length < 4) return Fail(10014);
     int flag = 0; // Winsock takes a 4-byte int or a single byte as a flag
     std::memcpy(&flag, value, std::min<size_t>(sizeof flag, static_cast<size_t>(length)));
     if (length < 4) flag = *static_cast<const unsigned char*>(value);
@@ -525,24 +548,19 @@ int send(SOCKET s, const void* buffer, int length, int flags) {
     if (!r) return SOCKET_ERROR;
     if (length < 0) return Fail(WSAEINVAL);
     int osFlags = MSG_NOSIGNAL | ((flags & kMsgOob) ? MSG_OOB : 0);
-    ssize_t n = ::send(static_cast<int>(s), buffer, static_cast<size_t>(length), osFlags);
-    if (n >= 0) return static_cast<int>(n);
-    if (errno == EAGAIN) {
-        r->WriteArmed = true;
-        SetWatch(r->WriteWatch.get(), true);
-    }
-    return FailErrno();
+    return SendResult(*r,
+                      ::send(static_cast<int>(s), buffer, static_cast<size_t>(length), osFlags));
 }
 
 int sendto(SOCKET s, const void* buffer, int length, int flags, const TSockAddrIn* to,
            int toLength) {
-    if (!Find(s)) return SOCKET_ERROR;
+    TSocketRecord* r = Find(s);
+    if (!r) return SOCKET_ERROR;
     if (length < 0 || !ValidName(to, toLength)) return Fail(WSAEINVAL);
     sockaddr_in os = ToOs(*to);
     int osFlags = MSG_NOSIGNAL | ((flags & kMsgOob) ? MSG_OOB : 0);
-    ssize_t n = ::sendto(static_cast<int>(s), buffer, static_cast<size_t>(length), osFlags,
-                         reinterpret_cast<sockaddr*>(&os), sizeof os);
-    return n >= 0 ? static_cast<int>(n) : FailErrno();
+    return SendResult(*r, ::sendto(static_cast<int>(s), buffer, static_cast<size_t>(length),
+                                   osFlags, reinterpret_cast<sockaddr*>(&os), sizeof os));
 }
 
 int recv(SOCKET s, void* buffer, int length, int flags) {

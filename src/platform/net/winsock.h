@@ -27,7 +27,7 @@ inline constexpr int kSolSocket = 0xFFFF;
 inline constexpr int kSoReuseAddr = 4, kSoKeepAlive = 8, kSoBroadcast = 0x20, kSoLinger = 0x80;
 inline constexpr int kSoSndBuf = 0x1001, kSoRcvBuf = 0x1002, kSoError = 0x1007;
 inline constexpr int kIpProtoTcp = 6, kTcpNoDelay = 1;
-inline constexpr int kIpProtoIp = 0, kIpAddMembership = 5;
+inline constexpr int kIpProtoIp = 0, kIpMulticastIf = 2, kIpMulticastTtl = 3, kIpAddMembership = 5;
 inline constexpr long kFionRead = 0x4004667F, kFionBio = static_cast<long>(0x8004667EL);
 inline constexpr uint32_t kSioKeepAliveVals = 0x98000004;
 inline constexpr uint32_t kSioRcvAll = 0x98000001; // answered 10045: needs privileges

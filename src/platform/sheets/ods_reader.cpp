@@ -253,26 +253,53 @@ void ReadStylesPart(const TZipArchive& package, TOdsStyles& styles) {
         if (xml.Name() == u"styles"_s || xml.Name() == u"automatic-styles"_s) styles.Read(xml);
 }
 
-} // namespace
+// The name of the table the document was saved on: the "ActiveTable" of its
+// first view in settings.xml. Empty when none is named; settings that cannot
+// be read only lose the choice (the first table is read).
+WideString ActiveTableName(const TZipArchive& package) {
+    try {
+        if (!package.Has("settings.xml")) return {};
+        TXmlPart xml(package.Read("settings.xml"), "settings.xml");
+        while (xml.NextStart(0))
+            if (xml.Name() == u"config-item"_s && xml.Attribute("name"_L1) == u"ActiveTable"_s)
+                return xml.Text();
+    } catch (const TSheetError&) {}
+    return {};
+}
 
-void ReadOdsSheet(const TZipArchive& package, TSheetLines& lines) {
-    RefuseEncrypted(package);
-    TOdsStyles styles;
-    ReadStylesPart(package, styles);
+// Reads the table of that name, the first when the name is empty; false when
+// no table has it.
+bool ReadNamedTable(const TZipArchive& package, TOdsStyles& styles, TSheetLines& lines,
+                    const WideString& wanted) {
     TXmlPart xml(package.Read("content.xml"), "content.xml");
-    bool spreadsheet = false;
+    bool spreadsheet = false, anyTable = false;
     while (xml.NextStart(0)) {
         if (xml.Name() == u"automatic-styles"_s) {
             styles.Read(xml);
         } else if (xml.Name() == u"spreadsheet"_s) {
             spreadsheet = true;
         } else if (xml.Name() == u"table"_s && spreadsheet) {
-            TTableReader(styles, lines).Read(xml);
-            return;
+            anyTable = true;
+            if (wanted.empty() || ToWide(xml.Attribute("name"_L1)) == wanted) {
+                TTableReader(styles, lines).Read(xml);
+                return true;
+            }
+            xml.Skip();
         }
     }
     if (!spreadsheet) throw TSheetError("the document is not a spreadsheet");
-    throw TSheetError("the spreadsheet has no sheet");
+    if (!anyTable) throw TSheetError("the spreadsheet has no sheet");
+    return false;
+}
+
+} // namespace
+
+void ReadOdsSheet(const TZipArchive& package, TSheetLines& lines) {
+    RefuseEncrypted(package);
+    TOdsStyles styles;
+    ReadStylesPart(package, styles);
+    const WideString active = ActiveTableName(package);
+    if (!ReadNamedTable(package, styles, lines, active)) ReadNamedTable(package, styles, lines, {});
 }
 
 } // namespace sheets

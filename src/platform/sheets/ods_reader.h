@@ -1,7 +1,8 @@
 #pragma once
-// The first table of an OpenDocument spreadsheet (.ods): the data styles of
-// the cell styles (styles.xml and content.xml), then the table's rows and
-// cells, repeated rows and columns counted, never expanded past the text.
+// The active table of an OpenDocument spreadsheet (.ods), the one it was
+// saved on (settings.xml; the first table when it names none): the data
+// styles of the cell styles (styles.xml and content.xml), then the table's
+// rows and cells, repeated rows and columns counted, never expanded past the text.
 namespace sheets {
 
 class TSheetLines;

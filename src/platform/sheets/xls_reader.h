@@ -1,6 +1,7 @@
 #pragma once
 // The first sheet of an Excel 97-2003 workbook (.xls, BIFF8 in a compound
-// file), read through the FreeXL library in a child process: a damaged file
+// file; FreeXL does not tell which sheet was active), read through the
+// FreeXL library in a child process: a damaged file
 // that makes FreeXL fail badly (reading past a buffer of its own, which a
 // fuzzed file did) ends the child, not the display. The one thread waits
 // for the child's answer, at most kXlsChildDeadline (a test sets its own).

@@ -22,6 +22,8 @@ using namespace Qt::Literals::StringLiterals;
 // keep at most 64,000 cell formats; a start list has far fewer strings.
 constexpr size_t kMaxSharedStrings = size_t(1) << 20;
 constexpr size_t kMaxCellStyles = 65536;
+// Sheets of the workbook's list kept; an active tab past them reads the first.
+constexpr size_t kMaxSheets = 65536;
 
 struct TRelation {
     std::string Type; // the last word of the type's URI: "worksheet", "sharedStrings"...
@@ -91,26 +93,40 @@ struct TWorkbook {
     bool Date1904 = false;
 };
 
+// The sheet the workbook was saved on: the active tab of its first view, a
+// position in the sheet list; the first sheet when the tab names none.
+std::string ActiveSheetId(const std::vector<std::string>& sheetIds, uint64_t activeTab) {
+    if (sheetIds.empty()) throw TSheetError("the workbook has no sheet");
+    const std::string& id = activeTab < sheetIds.size() ? sheetIds[activeTab] : sheetIds.front();
+    if (id.empty()) throw TSheetError("the workbook's active sheet has no part");
+    return id;
+}
+
 TWorkbook ReadWorkbook(const TZipArchive& package) {
     std::string workbook =
         TargetOfType(ReadRelations(package, ""), "officeDocument", "xl/workbook.xml");
     TWorkbook book;
-    std::string firstSheetId;
+    std::vector<std::string> sheetIds;
+    std::optional<uint64_t> activeTab;
     TXmlPart xml(package.Read(workbook), workbook);
     while (xml.NextStart(0)) {
         if (xml.Name() == u"workbookPr"_s) {
             QStringView flag = xml.Attribute("date1904"_L1);
             book.Date1904 = flag == u"1"_s || flag == u"true"_s;
-        } else if (xml.Name() == u"sheet"_s && firstSheetId.empty()) {
-            firstSheetId = ToUtf8(xml.Attribute("id"_L1));
-            if (firstSheetId.empty()) throw TSheetError("the workbook's first sheet has no part");
+        } else if (xml.Name() == u"workbookView"_s && !activeTab) {
+            activeTab = Unsigned(xml.Attribute("activeTab"_L1)).value_or(0);
+        } else if (xml.Name() == u"sheet"_s && sheetIds.size() < kMaxSheets) {
+            sheetIds.push_back(ToUtf8(xml.Attribute("id"_L1)));
         }
     }
-    if (firstSheetId.empty()) throw TSheetError("the workbook has no sheet");
+    const uint64_t tab = activeTab.value_or(0);
+    std::string sheetId = ActiveSheetId(sheetIds, tab);
     std::map<std::string, TRelation> relations = ReadRelations(package, workbook);
-    auto sheet = relations.find(firstSheetId);
+    auto sheet = relations.find(sheetId);
+    const uint64_t number = tab < sheetIds.size() ? tab + 1 : 1;
     book.SheetPart = sheet != relations.end() ? sheet->second.Target
-                                              : FolderOf(workbook) + "worksheets/sheet1.xml";
+                                              : FolderOf(workbook) + "worksheets/sheet" +
+                                                    std::to_string(number) + ".xml";
     book.SharedStringsPart =
         TargetOfType(relations, "sharedStrings", FolderOf(workbook) + "sharedStrings.xml");
     book.StylesPart = TargetOfType(relations, "styles", FolderOf(workbook) + "styles.xml");

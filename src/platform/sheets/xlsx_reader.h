@@ -1,6 +1,7 @@
 #pragma once
-// The first sheet of an Office Open XML workbook (.xlsx): the workbook's
-// sheet list and relationships, the shared strings, the number formats of
+// The active sheet of an Office Open XML workbook (.xlsx), the one it was
+// saved on (the first when it names none): the workbook's sheet list, view
+// and relationships, the shared strings, the number formats of
 // the cell styles, then the sheet's cells.
 namespace sheets {
 

@@ -4,6 +4,7 @@
 // the action's whatever its "&" and case ("&Ouvrir" follows "Ouvrir").
 // The platform's menus show wide texts already, so the wide refresh of the
 // platform items has nothing to do here.
+#include <cstdint>
 #include <initializer_list>
 
 #include "platform/ui/menus.h"
@@ -52,3 +53,50 @@ TUcMenuItem* WideNewItem(const WideString& caption, TShortCut shortCut, bool che
 // A wide item without owner holding the items, in order.
 TUcMenuItem* WideNewSubMenu(const WideString& caption, int helpContext, const WideString& name,
                             std::initializer_list<TMenuItem*> items, bool enabled = true);
+
+// A menu as the platform's menu calls take it: the item whose items it
+// shows (a menu's Items(), or an item with a sub-menu).
+using HMENU = TMenuItem*;
+
+struct MENUITEMINFOW {
+    uint32_t cbSize = sizeof(MENUITEMINFOW);
+    uint32_t fMask = 0;
+    uint32_t fType = 0;
+    uint32_t fState = 0;
+    uint32_t wID = 0;
+    HMENU hSubMenu = nullptr;
+    void* hbmpChecked = nullptr;
+    void* hbmpUnchecked = nullptr;
+    uintptr_t dwItemData = 0;
+    char16_t* dwTypeData = nullptr;
+    uint32_t cch = 0;
+    void* hbmpItem = nullptr;
+};
+
+inline constexpr uint32_t MIIM_STATE = 0x1;
+inline constexpr uint32_t MIIM_ID = 0x2;
+inline constexpr uint32_t MIIM_SUBMENU = 0x4;
+inline constexpr uint32_t MIIM_CHECKMARKS = 0x8;
+inline constexpr uint32_t MIIM_TYPE = 0x10;
+inline constexpr uint32_t MIIM_DATA = 0x20;
+inline constexpr uint32_t MIIM_STRING = 0x40;
+inline constexpr uint32_t MIIM_BITMAP = 0x80;
+inline constexpr uint32_t MIIM_FTYPE = 0x100;
+inline constexpr uint32_t MFT_BITMAP = 0x4;
+inline constexpr uint32_t MFT_OWNERDRAW = 0x100;
+inline constexpr uint32_t MFT_RADIOCHECK = 0x200;
+inline constexpr uint32_t MFT_SEPARATOR = 0x800;
+inline constexpr uint32_t MFS_DISABLED = 0x3;
+inline constexpr uint32_t MFS_CHECKED = 0x8;
+inline constexpr uint32_t MFS_DEFAULT = 0x1000;
+
+// A new wide item in the menu, before the item at that position (byPosition;
+// a position past the end appends) or before the item whose identifier (its
+// Tag) is item, searched in the sub-menus too. It takes the text
+// (MIIM_STRING, or MIIM_TYPE without MFT_SEPARATOR), a separator, the state
+// (disabled, checked, default), the identifier as its Tag, and a sub-menu:
+// an item without parent whose items move under the new one (the holder is
+// freed). False, and nothing inserted, without a menu or the item, and for
+// what the platform's menus do not keep: bitmaps, check-mark bitmaps,
+// owner drawing and item data.
+bool Uc_InsertMenuItemW(HMENU menu, uint32_t item, bool byPosition, const MENUITEMINFOW* info);

@@ -25,7 +25,7 @@
 #include "platform/ui/controls/rich_text_format.h"
 
 // The document of rich text; bytes that are no rich text are one plain
-// text in Windows-1252, CR LF or LF breaking its paragraphs.
+// text in the system's 8-bit code page, CR LF or LF breaking its paragraphs.
 TRichDocument RichTextToDocument(const AnsiString& rtf);
 // Its text, with CR LF between paragraphs.
 WideString RichTextToText(const AnsiString& rtf);

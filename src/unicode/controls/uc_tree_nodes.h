@@ -12,8 +12,8 @@
 // 32-bit Size (bytes that follow: 25 + text length), the image, selected,
 // state and overlay indexes, the data value, the number of children (each
 // 32-bit little-endian, signed), the text length (one byte) and the text:
-// EF BB BF and UTF-8 (read as Windows-1252 when the UTF-8 is malformed), or
-// Windows-1252 without the mark. A stream that cannot be a tree (a record
+// EF BB BF and UTF-8 (read in the system's 8-bit code page when the UTF-8 is
+// malformed), or that page without the mark. A stream that cannot be a tree (a record
 // Size outside 25..280 or shorter than its text, a negative count, more
 // records announced than the bytes left can hold, bytes missing) raises
 // EReadError and leaves the collection as it was.

@@ -1,7 +1,7 @@
 #pragma once
 // TUcStrings adds the file form of every settings file and display model:
 // reading detects the byte-order mark (FF FE UTF-16LE, FE FF UTF-16BE,
-// EF BB BF UTF-8; none: the ANSI code page, Windows-1252); writing is always
+// EF BB BF UTF-8; none: the system's ANSI code page, SystemAnsiCodePage); writing is always
 // FF FE, UTF-16LE, CR LF after every line. UTF-8 is decoded by
 // UTF8ToWideString, which reads what WideStringToUTF8 writes; bytes it refuses
 // whole are decoded leniently: a malformed sequence becomes U+FFFD and the

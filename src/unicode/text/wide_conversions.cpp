@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
-#include <string>
-
-#include <unicode/ucnv.h>
 
 #include "platform/rtl/exceptions.h"
+#include "unicode/text/code_pages.h"
 #include "unicode/text/uc_exceptions.h"
 #include "unicode/text/wide_platform.h"
 
@@ -140,9 +139,24 @@ struct TUtf7Decoder {
     }
 };
 
+std::atomic<unsigned> gSystemAnsiCodePage{CP_WINDOWS_1252};
+
+// CP_ACP stands for the system's ANSI code page.
+unsigned Resolved(unsigned codePage) {
+    return codePage == CP_ACP ? SystemAnsiCodePage() : codePage;
+}
+
 } // namespace
 
 unsigned DefaultSystemCodePage() { return CP_ACP; }
+
+unsigned SystemAnsiCodePage() { return gSystemAnsiCodePage.load(std::memory_order_relaxed); }
+
+bool SetSystemAnsiCodePage(unsigned codePage) {
+    if (codePage != CP_WINDOWS_1252 && !IsConvertedCodePage(codePage)) return false;
+    gSystemAnsiCodePage.store(codePage, std::memory_order_relaxed);
+    return true;
+}
 
 AnsiString WideStringToUTF8(const WideString& text) {
     AnsiString result;
@@ -291,72 +305,51 @@ WideString StringToWideStringEx(const AnsiString& text, unsigned codePage) {
         return UTF7ToWideString(text);
     case CP_UTF8:
         return UTF8ToWideString(text);
-    case CP_ACP:
-    case CP_WINDOWS_1252: {
-        WideString result(text.size(), u'\0');
-        for (size_t i = 0; i < text.size(); ++i)
-            result[i] = Windows1252ToWideChar(static_cast<unsigned char>(text[i]));
+    default: {
+        // A code page the platform does not know converts to nothing.
+        WideString result;
+        WindowsCodePageToWide(text, codePage, result);
         return result;
     }
-    default:
-        // A code page the platform does not know converts to nothing.
-        return {};
     }
 }
 
 bool WindowsCodePageToWide(const AnsiString& bytes, unsigned codePage, WideString& text) {
     text.clear();
-    if (codePage == CP_ACP || codePage == CP_WINDOWS_1252) {
-        text = StringToWideStringEx(bytes, CP_WINDOWS_1252);
-        return true;
-    }
-    const bool windows = (codePage >= 1250 && codePage <= 1258) || codePage == 874 ||
-                         codePage == 932 || codePage == 936 || codePage == 949 || codePage == 950;
-    if (!windows) return false;
-    UErrorCode status = U_ZERO_ERROR;
-    UConverter* converter = nullptr;
-    for (const char* prefix : {"windows-", "cp"}) {
-        status = U_ZERO_ERROR;
-        converter = ucnv_open((prefix + std::to_string(codePage)).c_str(), &status);
-        if (U_SUCCESS(status) && converter) break;
-        converter = nullptr;
-    }
-    if (!converter) return false;
-    text.resize(bytes.size() * 2 + 1);
-    status = U_ZERO_ERROR;
-    const int32_t units = ucnv_toUChars(converter, text.data(), static_cast<int32_t>(text.size()),
-                                        bytes.data(), static_cast<int32_t>(bytes.size()), &status);
-    ucnv_close(converter);
-    text.resize(U_SUCCESS(status) ? static_cast<size_t>(units) : 0);
-    return U_SUCCESS(status);
+    if (Resolved(codePage) != CP_WINDOWS_1252)
+        return CodePageBytesToWide(bytes, Resolved(codePage), text);
+    text.resize(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+        text[i] = Windows1252ToWideChar(static_cast<unsigned char>(bytes[i]));
+    return true;
 }
 
 AnsiString WideStringToStringEx(const WideString& text, unsigned codePage) {
+    AnsiString result;
     switch (codePage) {
     case CP_UTF7:
         return WideStringToUTF7(text);
     case CP_UTF8:
         return WideStringToUTF8(text);
-    case CP_ACP:
-    case CP_WINDOWS_1252: {
-        AnsiString result(text.size(), '\0');
+    default:
+        if (Resolved(codePage) != CP_WINDOWS_1252) {
+            WideToCodePageBytes(text, Resolved(codePage), result);
+            return result;
+        }
+        result.resize(text.size());
         for (size_t i = 0; i < text.size(); ++i) {
             if (!WideCharToWindows1252(text[i], result[i])) result[i] = '?';
         }
         return result;
     }
-    default:
-        return {};
-    }
 }
 
 bool IsWideCharMappableToAnsi(char16_t unit) {
-    char byte = 0;
-    return WideCharToWindows1252(unit, byte);
+    return IsWideStringMappableToAnsi(WideString(1, unit));
 }
 
 bool IsWideStringMappableToAnsi(const WideString& text) {
-    return std::all_of(text.begin(), text.end(), IsWideCharMappableToAnsi);
+    return StringToWideStringEx(WideStringToStringEx(text, CP_ACP), CP_ACP) == text;
 }
 
 WideString UCS2ToWideString(const AnsiString& bytes) {

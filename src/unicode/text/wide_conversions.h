@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between wide (UTF-16) text and 8-bit text: UTF-8, UTF-7, the
-// system's ANSI code page (Windows-1252, from the table of this unit) and raw
+// Windows code pages (Windows-1252 from the table of this unit, the others
+// through code_pages.h), the system's ANSI code page among them, and raw
 // UCS-2 bytes, with the platform test that every wide-or-8-bit choice of the
 // layer reads.
 //
@@ -15,8 +16,9 @@
 inline constexpr bool Win32PlatformIsUnicode = true;
 inline constexpr bool Win32PlatformIsXP = true;
 
-// Code pages understood by the conversions. CP_ACP is the system ANSI code
-// page, which is Windows-1252.
+// Code pages understood by the conversions besides the Windows pages (874,
+// 1250-1258, 932, 936, 949, 950 and the OEM pages 437, 850, 852, 866).
+// CP_ACP is the system ANSI code page.
 inline constexpr unsigned CP_ACP = 0;
 inline constexpr unsigned CP_WINDOWS_1252 = 1252;
 inline constexpr unsigned CP_UTF7 = 65000;
@@ -24,6 +26,12 @@ inline constexpr unsigned CP_UTF8 = 65001;
 
 // The code page of every implicit conversion: CP_ACP.
 unsigned DefaultSystemCodePage();
+// The page CP_ACP stands for: Windows-1252 until a program sets another, as
+// the display does from the language of its settings (a Polish board reads
+// and writes its 8-bit files in 1250, a Russian one in 1251). False, and
+// nothing changed, for a page the conversions do not know.
+unsigned SystemAnsiCodePage();
+bool SetSystemAnsiCodePage(unsigned codePage);
 
 // Three bytes per unit from U+0800 up, surrogates included, so a character
 // outside the basic plane gives two three-byte sequences.
@@ -37,14 +45,14 @@ AnsiString WideStringToUTF7(const WideString& text);
 // Raises EUcGeneralError "Invalid UTF7" on malformed input.
 WideString UTF7ToWideString(const AnsiString& text);
 
-// Code pages 0 and 1252 (Windows-1252; characters outside it narrow to '?'),
-// 65000 (UTF-7) and 65001 (UTF-8); any other code page gives an empty text.
+// Any Windows code page above, 0 (the system's), 65000 (UTF-7) and 65001
+// (UTF-8). Characters a page cannot hold narrow to '?', the platform's
+// default character; every byte of a single-byte page reads as one unit and
+// converts back to itself. Any other code page gives an empty text.
 WideString StringToWideStringEx(const AnsiString& text, unsigned codePage);
 AnsiString WideStringToStringEx(const WideString& text, unsigned codePage);
-// Bytes of a Windows code page (1250-1258, 874, 932, 936, 949, 950, the
-// ones CharSetToCodePage names): 1252 and 0 through the table of this unit,
-// the others through ICU's converters, a byte sequence a page does not map
-// giving U+FFFD. False, leaving text empty, for a page unknown here.
+// Bytes of a Windows code page (0 the system's) as StringToWideStringEx
+// reads them. False, leaving text empty, for a page unknown here.
 bool WindowsCodePageToWide(const AnsiString& bytes, unsigned codePage, WideString& text);
 // The same in the default code page.
 WideString FromDefaultCodePage(const AnsiString& text);
@@ -54,7 +62,8 @@ AnsiString ToDefaultCodePage(const WideString& text);
 char16_t Windows1252ToWideChar(unsigned char byte);
 bool WideCharToWindows1252(char16_t unit, char& byte);
 
-// True when the default code page holds the unit, or every unit of the text.
+// True when the default code page holds the unit, or the whole text (it
+// converts there and back unchanged).
 bool IsWideCharMappableToAnsi(char16_t unit);
 bool IsWideStringMappableToAnsi(const WideString& text);
 
@@ -62,9 +71,9 @@ bool IsWideStringMappableToAnsi(const WideString& text);
 // RUSSIAN_CHARSET 204 gives 1251...); DEFAULT_CHARSET, OEM_CHARSET and
 // unknown sets raise EOSError, as the platform's lookup fails on them.
 unsigned CharSetToCodePage(unsigned charSet);
-// The locale's default ANSI code page: 1252 for every locale here.
+// The locale's default ANSI code page: the system's for every locale here.
 unsigned LCIDToCodePage(uint32_t locale);
-// The code page of the keyboard layout: 1252.
+// The code page of the keyboard layout: the system's.
 unsigned KeyboardCodePage();
 // A key character: units from 256 up unchanged, a lower one read as a byte
 // of the keyboard code page (control characters stay what they are).

@@ -2,10 +2,12 @@
 
 #include "platform/rtl/wildcard.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <fcntl.h>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,6 +70,37 @@ bool MatchesPattern(const WideString& pattern, const WideString& name) {
     return rtl::MatchesWildcard(pattern, name, Uc_CharLowerW);
 }
 
+FILETIME FileTimeOf(const timespec& time) {
+    constexpr int64_t kSecondsFrom1601To1970 = 11644473600;
+    const int64_t steps = std::max<int64_t>(0, (time.tv_sec + kSecondsFrom1601To1970) * 10000000 +
+                                                   time.tv_nsec / 100);
+    return FILETIME{static_cast<uint32_t>(steps & 0xFFFFFFFF), static_cast<uint32_t>(steps >> 32)};
+}
+
+// The creation time: the birth time where the file system keeps one.
+timespec CreationTimeOf(const AnsiString& path, const struct stat& info) {
+    struct statx extended {};
+    if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME, &extended) == 0 &&
+        (extended.stx_mask & STATX_BTIME) != 0)
+        return timespec{extended.stx_btime.tv_sec, extended.stx_btime.tv_nsec};
+    return info.st_ctim;
+}
+
+WIN32_FIND_DATAW FindDataOf(const AnsiString& path, const WideString& name, int32_t attr,
+                            const struct stat& info) {
+    WIN32_FIND_DATAW data;
+    data.dwFileAttributes = static_cast<uint32_t>(attr);
+    data.ftCreationTime = FileTimeOf(CreationTimeOf(path, info));
+    data.ftLastAccessTime = FileTimeOf(info.st_atim);
+    data.ftLastWriteTime = FileTimeOf(info.st_mtim);
+    const auto size = static_cast<uint64_t>(info.st_size);
+    data.nFileSizeHigh = static_cast<uint32_t>(size >> 32);
+    data.nFileSizeLow = static_cast<uint32_t>(size & 0xFFFFFFFF);
+    const size_t units = std::min(name.size(), std::size(data.cFileName) - 1);
+    std::copy_n(name.begin(), units, data.cFileName);
+    return data;
+}
+
 // Moves the listing to its next entry that matches the pattern and has no
 // excluded attribute, and fills the record with it.
 int FindMatching(TSearchRecW& sr) {
@@ -83,6 +116,7 @@ int FindMatching(TSearchRecW& sr) {
         sr.Size = info.st_size;
         sr.Attr = attr;
         sr.Name = name;
+        sr.FindData = FindDataOf(path, name, attr, info);
         return 0;
     }
     return kErrorNoMoreFiles;

@@ -41,6 +41,30 @@ inline constexpr int kErrorFileNotFound = 2;
 inline constexpr int kErrorPathNotFound = 3;
 inline constexpr int kErrorNoMoreFiles = 18;
 
+// A time as the platform's find data gives it: 100-nanosecond steps since
+// 1 January 1601 (UTC), in two halves.
+struct FILETIME {
+    uint32_t dwLowDateTime = 0;
+    uint32_t dwHighDateTime = 0;
+};
+
+// One entry of a listing as the platform's find call gives it: the name as
+// the directory holds it (UTF-8 there, at most 255 bytes, so it always fits
+// here), no short name (names have no short form here), the creation time
+// the file system's birth time where it keeps one, else the change time.
+struct WIN32_FIND_DATAW {
+    uint32_t dwFileAttributes = 0;
+    FILETIME ftCreationTime;
+    FILETIME ftLastAccessTime;
+    FILETIME ftLastWriteTime;
+    uint32_t nFileSizeHigh = 0;
+    uint32_t nFileSizeLow = 0;
+    uint32_t dwReserved0 = 0;
+    uint32_t dwReserved1 = 0;
+    char16_t cFileName[260] = {};
+    char16_t cAlternateFileName[14] = {};
+};
+
 // The state of one directory listing. Close it with WideFindClose.
 struct TSearchRecW {
     int32_t Time = 0;
@@ -51,6 +75,7 @@ struct TSearchRecW {
     DIR* FindHandle = nullptr; // none when closed
     AnsiString FindFolder;     // operating-system folder, "" or ending in '/'
     WideString FindPattern;
+    WIN32_FIND_DATAW FindData; // the entry in sr, as the platform gives it
 };
 
 // A new or emptied file open for reading and writing; -1 on failure.

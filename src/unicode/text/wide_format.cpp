@@ -205,7 +205,7 @@ private:
             text = WideString(1, static_cast<char16_t>(arg.AsInt64()));
             break;
         case TVarRec::vtChar:
-            text = WideString(1, Windows1252ToWideChar(static_cast<unsigned char>(arg.AsInt64())));
+            text = Widen(AnsiString(1, static_cast<char>(arg.AsInt64())));
             break;
         default:
             InvalidFormat();

@@ -13,6 +13,7 @@
 
 #include "platform/rtl/format_settings.h"
 #include "unicode/text/float_text.h"
+#include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_format.h"
 
 namespace {
@@ -286,7 +287,7 @@ bool Uc_GetLocaleInfoW(LCID, uint32_t infoType, WideString& text) {
         text = s.LongDateFormat;
         return true;
     case LOCALE_IDEFAULTANSICODEPAGE:
-        text = u"1252";
+        text = WideFormat(u"%d", {static_cast<int>(SystemAnsiCodePage())});
         return true;
     default:
         return false;

@@ -11,9 +11,42 @@
 #include <cstdint>
 
 #include "platform/rtl/string_types.h"
+#include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_modules.h"
 
 inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
+// The failure of the calls that give a handle (NOLINT: the platform's value).
+inline void* const INVALID_HANDLE_VALUE =
+    reinterpret_cast<void*>(intptr_t{-1}); // NOLINT(performance-no-int-to-ptr)
+
+inline constexpr uint32_t GENERIC_READ = 0x80000000;
+inline constexpr uint32_t GENERIC_WRITE = 0x40000000;
+inline constexpr uint32_t CREATE_NEW = 1;
+inline constexpr uint32_t CREATE_ALWAYS = 2;
+inline constexpr uint32_t OPEN_EXISTING = 3;
+inline constexpr uint32_t OPEN_ALWAYS = 4;
+inline constexpr uint32_t TRUNCATE_EXISTING = 5;
+inline constexpr uint32_t FILE_ATTRIBUTE_READONLY = 0x1;
+
+// A file opened with the access asked (GENERIC_READ, GENERIC_WRITE or
+// both) as the disposition says; the handle is the file's descriptor, closed
+// by CloseHandle. A new file made with FILE_ATTRIBUTE_READONLY cannot be
+// written afterwards. A directory, an unknown disposition or TRUNCATE_EXISTING
+// without write access fail. The sharing mode is not kept here (the wide
+// file stream keeps it between its own users); the security attributes and
+// the template are not used. INVALID_HANDLE_VALUE on failure.
+void* Uc_CreateFileW(const char16_t* fileName, uint32_t desiredAccess, uint32_t shareMode,
+                     void* securityAttributes, uint32_t creationDisposition,
+                     uint32_t flagsAndAttributes, void* templateFile);
+bool CloseHandle(void* handle);
+
+// A listing of the folder and pattern (as WideFindFirst takes them), every
+// entry included, "." and ".." too, each in the find data; the handle, or
+// INVALID_HANDLE_VALUE when nothing matches or the folder cannot be read.
+// FindNextFileW gives the next entry, false at the end; FindClose ends it.
+void* Uc_FindFirstFileW(const char16_t* fileName, WIN32_FIND_DATAW* findData);
+bool Uc_FindNextFileW(void* findFile, WIN32_FIND_DATAW* findData);
+bool FindClose(void* findFile);
 
 bool Uc_DeleteFileW(const char16_t* fileName);
 // Fails when newName exists.

@@ -6,6 +6,8 @@
 // renamed and deleted by the file system calls.
 #include <cstdint>
 
+#include "platform/rtl/string_types.h"
+
 // ShellExecute's results: above 32 on success.
 inline constexpr uintptr_t SE_ERR_FNF = 2;      // the file is not there
 inline constexpr uintptr_t SE_ERR_NOASSOC = 31; // nothing opens it (no xdg-open)
@@ -89,3 +91,70 @@ inline constexpr int DE_INVALIDFILES = 0x7C; // no names, an empty or a refused 
 int Uc_SHFileOperationW(SHFILEOPSTRUCTW* operation);
 // Nothing to free: no name mappings are made.
 void Uc_SHFreeNameMappings(void* mappings);
+
+// A folder of the file system as the shell names it: here its path.
+struct ITEMIDLIST {
+    WideString Path;
+};
+using PIDLIST_ABSOLUTE = ITEMIDLIST*;
+// The item list of an existing file or folder (null when there is none);
+// ILFree frees one.
+PIDLIST_ABSOLUTE ILCreateFromPathW(const char16_t* path);
+void ILFree(PIDLIST_ABSOLUTE list);
+
+using BFFCALLBACK = int (*)(void* window, uint32_t message, intptr_t lParam, intptr_t data);
+struct BROWSEINFOW {
+    void* hwndOwner = nullptr;
+    PIDLIST_ABSOLUTE pidlRoot = nullptr;
+    char16_t* pszDisplayName = nullptr; // 260 units
+    const char16_t* lpszTitle = nullptr;
+    uint32_t ulFlags = 0;
+    BFFCALLBACK lpfn = nullptr;
+    intptr_t lParam = 0;
+    int iImage = 0;
+};
+
+// The folder chooser (rtl::ChooseDirectory, the windowing layer's folder
+// dialog) with the title, opened at the root; a folder chosen outside the
+// root counts as none. The chosen folder's name goes to pszDisplayName,
+// -1 to iImage (there is no system image list). The callback is not called:
+// there is no browser window to send it messages. Null when cancelled.
+PIDLIST_ABSOLUTE Uc_SHBrowseForFolderW(BROWSEINFOW* info);
+// The list's path into a buffer of 260 units; false when it does not fit.
+bool Uc_SHGetPathFromIDListW(PIDLIST_ABSOLUTE list, char16_t* path);
+
+struct SHFILEINFOW {
+    void* hIcon = nullptr;
+    int iIcon = 0;
+    uint32_t dwAttributes = 0;
+    char16_t szDisplayName[260] = {};
+    char16_t szTypeName[80] = {};
+};
+
+inline constexpr uint32_t SHGFI_PIDL = 0x8;
+inline constexpr uint32_t SHGFI_USEFILEATTRIBUTES = 0x10;
+inline constexpr uint32_t SHGFI_ICON = 0x100;
+inline constexpr uint32_t SHGFI_DISPLAYNAME = 0x200;
+inline constexpr uint32_t SHGFI_TYPENAME = 0x400;
+inline constexpr uint32_t SHGFI_ATTRIBUTES = 0x800;
+inline constexpr uint32_t SHGFI_ICONLOCATION = 0x1000;
+inline constexpr uint32_t SHGFI_EXETYPE = 0x2000;
+inline constexpr uint32_t SHGFI_SYSICONINDEX = 0x4000;
+inline constexpr uint32_t FILE_ATTRIBUTE_DIRECTORY = 0x10;
+inline constexpr uint32_t SFGAO_LINK = 0x10000;
+inline constexpr uint32_t SFGAO_READONLY = 0x40000;
+inline constexpr uint32_t SFGAO_HIDDEN = 0x80000;
+inline constexpr uint32_t SFGAO_FOLDER = 0x20000000;
+inline constexpr uint32_t SFGAO_FILESYSTEM = 0x40000000;
+
+// What the desktop says of a file or folder (path, or an item list with
+// SHGFI_PIDL; with SHGFI_USEFILEATTRIBUTES the file need not exist and
+// fileAttributes says whether it is a folder): its name (SHGFI_DISPLAYNAME),
+// its type's name from the shared MIME database in the environment's
+// language (SHGFI_TYPENAME, cut to 79 units), its attributes (SFGAO_ bits)
+// and its icon's file in the icon themes (SHGFI_ICONLOCATION, the file in
+// szDisplayName, 0 in iIcon). 1 when done; 0 when the file is not there, or
+// for what has no meaning here: icon handles (SHGFI_ICON), the system image
+// list (SHGFI_SYSICONINDEX) and program types (SHGFI_EXETYPE).
+uintptr_t Uc_SHGetFileInfoW(const char16_t* path, uint32_t fileAttributes, SHFILEINFOW* info,
+                            uint32_t infoSize, uint32_t flags);

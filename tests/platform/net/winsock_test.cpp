@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 #include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <vector>
 
 #include "platform/net/event_loop.h"
@@ -174,6 +176,59 @@ TEST_F(WinsockTest, ClosesocketDropsNotificationsBeforeTheNumberIsReused) {
     net::ProcessMessages();
     EXPECT_EQ(notes.Count(FD_READ), 0);
     ws::closesocket(again);
+}
+
+// The platform's value of an option, read past the layer.
+int OsOption(SOCKET s, int level, int name) {
+    int value = 0;
+    socklen_t length = sizeof value;
+    EXPECT_EQ(::getsockopt(static_cast<int>(s), level, name, &value, &length), 0) << name;
+    return value;
+}
+
+TEST_F(WinsockTest, MulticastTtlAndInterfaceGoThroughTheOptionTable) {
+    SOCKET s = ws::socket(ws::kAfInet, ws::kSockDgram, 17);
+    const int ttl = 9;
+    const ws::TInAddr loopback{ws::inet_addr("127.0.0.1")};
+    ASSERT_EQ(ws::setsockopt(s, ws::kIpProtoIp, ws::kIpMulticastTtl, &ttl, sizeof ttl), 0);
+    ASSERT_EQ(ws::setsockopt(s, ws::kIpProtoIp, ws::kIpMulticastIf, &loopback, sizeof loopback), 0);
+    EXPECT_EQ(OsOption(s, IPPROTO_IP, IP_MULTICAST_TTL), 9);
+    EXPECT_EQ(static_cast<uint32_t>(OsOption(s, IPPROTO_IP, IP_MULTICAST_IF)), loopback.S_addr);
+    int value = 0, length = sizeof value;
+    ASSERT_EQ(ws::getsockopt(s, ws::kIpProtoIp, ws::kIpMulticastTtl, &value, &length), 0);
+    EXPECT_EQ(value, 9);
+    ASSERT_EQ(ws::getsockopt(s, ws::kIpProtoIp, ws::kIpMulticastIf, &value, &length), 0);
+    EXPECT_EQ(static_cast<uint32_t>(value), loopback.S_addr);
+    // An interface is a whole address: two bytes of one are refused.
+    EXPECT_EQ(ws::setsockopt(s, ws::kIpProtoIp, ws::kIpMulticastIf, &loopback, 2),
+              ws::SOCKET_ERROR);
+    EXPECT_EQ(ws::WSAGetLastError(), 10014);
+    ws::closesocket(s);
+}
+
+TEST_F(WinsockTest, KeepAliveTimesBecomeTheWholeSecondsLinuxTakes) {
+    struct TCase {
+        uint32_t Time, Interval; // milliseconds
+        int Idle, Probe;         // seconds
+    };
+    const TCase cases[] = {
+        {30000, 1000, 30, 1},
+        {2999, 999, 2, 1},                     // cut to whole seconds, never below 1
+        {0xFFFFFFFFu, 40000000, 32767, 32767}, // past Linux's bound: its longest
+    };
+    for (const TCase& c : cases) {
+        SOCKET s = ws::socket(ws::kAfInet, ws::kSockStream, 6);
+        const uint32_t values[3] = {1, c.Time, c.Interval};
+        uint32_t returned = 0;
+        ASSERT_EQ(ws::WSAIoctl(s, ws::kSioKeepAliveVals, values, sizeof values, nullptr, 0,
+                               &returned, nullptr, nullptr),
+                  0)
+            << c.Time;
+        EXPECT_EQ(OsOption(s, SOL_SOCKET, SO_KEEPALIVE), 1);
+        EXPECT_EQ(OsOption(s, IPPROTO_TCP, TCP_KEEPIDLE), c.Idle) << c.Time;
+        EXPECT_EQ(OsOption(s, IPPROTO_TCP, TCP_KEEPINTVL), c.Probe) << c.Interval;
+        ws::closesocket(s);
+    }
 }
 
 } // namespace

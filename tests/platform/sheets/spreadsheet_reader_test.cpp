@@ -51,6 +51,39 @@ TEST(SpreadsheetReader, TheSameStartListComesOutOfXlsXlsxAndOds) {
     }
 }
 
+TEST(SpreadsheetReader, TheSheetTheWorkbookWasSavedOnIsRead) {
+    // Each package holds a sheet "1" first and "second sheet" after it; an
+    // active sheet that names none of them reads the first.
+    const std::string xlsxData = "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>";
+    const std::string odsTable = "<table:table-row><table:table-cell office:value-type=\"float\" "
+                                 "office:value=\"1\"/></table:table-row>";
+    const auto xlsx = testsupport::XlsxEntries(xlsxData, "");
+    const auto ods = testsupport::OdsEntries(odsTable);
+    auto damaged = testsupport::WithActiveTable(ods, "Autre");
+    damaged.back().second.resize(200); // settings.xml cut short: only the choice is lost
+    const std::vector<WideString> first = {u"1"}, second = {u"second sheet"};
+    const struct {
+        const char* Name;
+        testsupport::TZipEntries Entries;
+        std::vector<WideString> Lines;
+    } cases[] = {
+        {"second.xlsx", testsupport::WithActiveTab(xlsx, "1"), second},
+        {"first.xlsx", testsupport::WithActiveTab(xlsx, "0"), first},
+        {"beyond.xlsx", testsupport::WithActiveTab(xlsx, "7"), first},
+        {"unreadable.xlsx", testsupport::WithActiveTab(xlsx, "x"), first},
+        {"second.ods", testsupport::WithActiveTable(ods, "Autre"), second},
+        {"nowhere.ods", testsupport::WithActiveTable(ods, "Nowhere"), first},
+        {"damaged.ods", damaged, first},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        testsupport::WriteZip(dir.Narrow(c.Name), c.Entries);
+        TRead read = Read(dir.Wide(c.Name));
+        ASSERT_TRUE(read.Ok) << c.Name << ": " << read.Error;
+        EXPECT_EQ(read.Lines, c.Lines) << c.Name;
+    }
+}
+
 TEST(SpreadsheetReader, FileKindIsTheExtensionInAnyCase) {
     for (const char16_t* name : {u"a.xls", u"B.XLSX", u"/d.x/c.Ods", u"c:\\x\\e.xLs"})
         EXPECT_TRUE(IsSpreadsheetFile(name));

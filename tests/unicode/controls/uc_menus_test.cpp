@@ -91,4 +91,65 @@ TEST(UcMenus, NewItemsAndSubMenus) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST(UcMenus, InsertMenuItemByPositionAndByIdentifier) {
+    TUcPopupMenu popup(nullptr);
+    HMENU menu = popup.Items();
+    char16_t open[] = u"&Ouvrir…";
+    MENUITEMINFOW info;
+    info.fMask = MIIM_STRING | MIIM_ID | MIIM_STATE;
+    info.dwTypeData = open;
+    info.wID = 10;
+    info.fState = MFS_CHECKED | MFS_DEFAULT;
+    ASSERT_TRUE(Uc_InsertMenuItemW(menu, 0, true, &info));
+    MENUITEMINFOW line;
+    line.fMask = MIIM_FTYPE;
+    line.fType = MFT_SEPARATOR;
+    ASSERT_TRUE(Uc_InsertMenuItemW(menu, 99, true, &line)) << "past the end appends";
+
+    // A sub-menu before the item of identifier 10, its holder consumed.
+    TUcMenuItem* holder =
+        WideNewSubMenu(u"", 0, u"", {WideNewItem(u"Łódź", 0, false, true, nullptr, 0, u"")});
+    char16_t recent[] = u"Récents";
+    MENUITEMINFOW sub;
+    sub.fMask = MIIM_STRING | MIIM_SUBMENU | MIIM_ID | MIIM_STATE;
+    sub.dwTypeData = recent;
+    sub.hSubMenu = holder;
+    sub.wID = 20;
+    sub.fState = MFS_DISABLED;
+    ASSERT_TRUE(Uc_InsertMenuItemW(menu, 10, false, &sub));
+
+    ASSERT_EQ(menu->Count(), 3);
+    EXPECT_EQ(menu->Items(0)->Caption(), u"Récents");
+    EXPECT_FALSE(menu->Items(0)->Enabled());
+    ASSERT_EQ(menu->Items(0)->Count(), 1);
+    EXPECT_EQ(menu->Items(0)->Items(0)->Caption(), u"Łódź");
+    EXPECT_EQ(menu->Items(1)->Caption(), u"&Ouvrir…");
+    EXPECT_EQ(menu->Items(1)->Tag, 10);
+    EXPECT_TRUE(menu->Items(1)->Checked());
+    EXPECT_TRUE(menu->Items(1)->Default());
+    EXPECT_TRUE(menu->Items(2)->IsLine());
+    EXPECT_NE(dynamic_cast<TUcMenuItem*>(menu->Items(2)), nullptr);
+
+    // Inside a sub-menu by identifier; nothing for an unknown one or what
+    // the menus do not keep.
+    MENUITEMINFOW inner;
+    inner.fMask = MIIM_STRING | MIIM_ID;
+    inner.dwTypeData = open;
+    inner.wID = 30;
+    menu->Items(0)->Items(0)->Tag = 21;
+    ASSERT_TRUE(Uc_InsertMenuItemW(menu, 21, false, &inner));
+    EXPECT_EQ(menu->Items(0)->Count(), 2);
+    EXPECT_EQ(menu->Items(0)->Items(0)->Tag, 30);
+    EXPECT_FALSE(Uc_InsertMenuItemW(menu, 77, false, &inner));
+    MENUITEMINFOW picture = inner;
+    picture.fMask |= MIIM_BITMAP;
+    EXPECT_FALSE(Uc_InsertMenuItemW(menu, 0, true, &picture));
+    MENUITEMINFOW drawn = inner;
+    drawn.fMask |= MIIM_FTYPE;
+    drawn.fType = MFT_OWNERDRAW;
+    EXPECT_FALSE(Uc_InsertMenuItemW(menu, 0, true, &drawn));
+    EXPECT_FALSE(Uc_InsertMenuItemW(nullptr, 0, true, &inner));
+    EXPECT_EQ(menu->Count(), 3);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
+#include "support/system_code_page.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 #include "unicode/text/wide_pchar.h"
@@ -112,6 +113,39 @@ TEST(UcStringListFile, ReadsEveryFormAndWritesUtf16LeWithMark) {
         EXPECT_EQ(list.LastFileCharSet(), c.charSet);
         list.SaveToFile(dir.Wide("out.ini"));
         EXPECT_EQ(ReadBytes(dir.Path() / "out.ini"), FileForm(c.items));
+    }
+}
+
+// A file without a mark from a Polish or a Russian timing PC: its letters
+// when the system's page is the organiser's, and the same bytes written
+// back through the 8-bit view in that page.
+TEST(UcStringListFile, EightBitFilesReadInTheSystemCodePage) {
+    const struct {
+        unsigned CodePage;
+        std::string Bytes;
+        Items Lines;
+    } cases[] = {
+        {1250,
+         BYTES("12;\xA3\xF3"
+               "d\x9F;Ma\xB3gorzata\r\n13;\x8Ailhav\xFD;\x8A\xE1rka\r\n"),
+         {u"12;Łódź;Małgorzata", u"13;Šilhavý;Šárka"}},
+        {1251,
+         BYTES("12;\xC8\xE2\xE0\xED\xEE\xE2;\xB8\xE6\r\n13;\xCF\xE5\xF2\xF0\xEE\xE2;\xA8\r\n"),
+         {u"12;Иванов;ёж", u"13;Петров;Ё"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.CodePage);
+        testsupport::ScopedSystemCodePage page(c.CodePage);
+        WriteBytes(dir.Path() / "list.txt", c.Bytes);
+        TUcStringList list;
+        list.LoadFromFile(dir.Wide("list.txt"));
+        EXPECT_EQ(ItemsOf(list), c.Lines);
+        EXPECT_EQ(list.LastFileCharSet(), csAnsi);
+        list.AnsiStrings().SaveToFile(dir.Wide("back.txt"));
+        EXPECT_EQ(ReadBytes(dir.Path() / "back.txt"), c.Bytes);
+        list.SaveToFile(dir.Wide("wide.txt"));
+        EXPECT_EQ(ReadBytes(dir.Path() / "wide.txt"), FileForm(c.Lines));
     }
 }
 

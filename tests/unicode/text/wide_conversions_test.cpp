@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/system_code_page.h"
 #include "unicode/text/uc_exceptions.h"
 
 namespace {
@@ -136,10 +137,111 @@ TEST(WideConversionsTest, CodePagesDispatch) {
     EXPECT_EQ(WideStringToStringEx(u"\u00E9", CP_UTF8), "\xC3\xA9");
     EXPECT_EQ(StringToWideStringEx("+AOk-a", CP_UTF7), u"\u00E9a");
     EXPECT_EQ(WideStringToStringEx(u"\u00E9a", CP_UTF7), "+AOk-a");
-    EXPECT_EQ(StringToWideStringEx("abc", 1251), u"");
-    EXPECT_EQ(WideStringToStringEx(u"abc", 437), "");
+    EXPECT_EQ(StringToWideStringEx("abc", 12345), u"");
+    EXPECT_EQ(WideStringToStringEx(u"abc", 12345), "");
     EXPECT_EQ(DefaultSystemCodePage(), CP_ACP);
     EXPECT_TRUE(Win32PlatformIsUnicode);
+}
+
+struct TCodePageCase {
+    const char* Name;
+    unsigned CodePage;
+    WideString Wide;
+    AnsiString Bytes;
+};
+
+// One text of each family of pages with its bytes, as the platform's tables
+// give them.
+const TCodePageCase kCodePageTexts[] = {
+    {"central_european_1250", 1250,
+     u"\u0141\u00F3d\u017A \u017B\u00F3\u0142\u0107 \u0161\u010D\u0159 \u0160\u0164\u017D",
+     "\xA3\xF3"
+     "d\x9F \xAF\xF3\xB3\xE6 \x9A\xE8\xF8 \x8A\x8D\x8E"},
+    {"central_european_oem_852", 852,
+     u"\u0141\u00F3d\u017A \u017B\u00F3\u0142\u0107 \u0161\u010D\u0159 \u00AC",
+     "\x9D\xA2"
+     "d\xAB \xBD\xA2\x88\x86 \xE7\x9F\xFD \xAA"},
+    {"cyrillic_1251", 1251, u"\u041C\u043E\u0441\u043A\u0432\u0430 \u0401\u0436 \u045E\u040E",
+     "\xCC\xEE\xF1\xEA\xE2\xE0 \xA8\xE6 \xA2\xA1"},
+    {"cyrillic_oem_866", 866, u"\u041C\u043E\u0441\u043A\u0432\u0430 \u0401\u0436",
+     "\x8C\xAE\xE1\xAA\xA2\xA0 \xF0\xA6"},
+    {"western_1252", 1252, u"Caf\u00E9 \u20AC\u0153", "Caf\xE9 \x80\x9C"},
+    {"western_oem_850", 850, u"Caf\u00E9 \u00FF\u00D8", "Caf\x82 \x98\x9D"},
+    // The OEM pages keep the ASCII controls as they are.
+    {"us_oem_437", 437, u"Z\u00FCrich \u00BD\u00F1\u00B5\u001A\u001C\u007F",
+     "Z\x81rich \xAB\xA4\xE6\x1A\x1C\x7F"},
+    {"greek_1253", 1253, u"\u0391\u03B8\u03AE\u03BD\u03B1", "\xC1\xE8\xDE\xED\xE1"},
+    {"turkish_1254", 1254, u"\u0130stanbul \u011F\u015F", "\xDDstanbul \xF0\xFE"},
+    {"hebrew_1255", 1255, u"\u05E9\u05DC\u05D5\u05DD", "\xF9\xEC\xE5\xED"},
+    {"arabic_1256", 1256, u"\u0633\u0644\u0627\u0645", "\xD3\xE1\xC7\xE3"},
+    {"baltic_1257", 1257, u"Vilnius \u0105\u010D\u0119 R\u012Bga", "Vilnius \xE0\xE8\xE6 R\xEEga"},
+    {"vietnamese_1258", 1258, u"\u0110 \u01A1 \u01B0 \u20AB", "\xD0 \xF5 \xFD \xFE"},
+    {"thai_874", 874, u"\u0E44\u0E17\u0E22", "\xE4\xB7\xC2"},
+    {"japanese_932", 932, u"\u65E5\u672C\u8A9E \uFF76\uFF85", "\x93\xFA\x96{\x8C\xEA \xB6\xC5"},
+    {"chinese_simplified_936", 936, u"\u4E2D\u6587 \u7B80\u4F53 \u20AC",
+     "\xD6\xD0\xCE\xC4 \xBC\xF2\xCC\xE5 \x80"},
+    {"korean_949", 949, u"\uD55C\uAD6D\uC5B4", "\xC7\xD1\xB1\xB9\xBE\xEE"},
+    {"chinese_traditional_950", 950, u"\u81FA\u7063", "\xBBO\xC6W"},
+};
+
+TEST(WideConversionsTest, EveryFamilyOfCodePagesBothWays) {
+    for (const auto& c : kCodePageTexts) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(StringToWideStringEx(c.Bytes, c.CodePage), c.Wide);
+        EXPECT_EQ(WideStringToStringEx(c.Wide, c.CodePage), c.Bytes);
+        WideString read;
+        EXPECT_TRUE(WindowsCodePageToWide(c.Bytes, c.CodePage, read));
+        EXPECT_EQ(read, c.Wide);
+    }
+}
+
+TEST(WideConversionsTest, EveryByteOfASingleBytePageComesBack) {
+    AnsiString bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.push_back(static_cast<char>(b));
+    for (const unsigned page : {437u, 850u, 852u, 866u, 874u, 1250u, 1251u, 1252u, 1253u, 1254u,
+                                1255u, 1256u, 1257u, 1258u}) {
+        SCOPED_TRACE(page);
+        const WideString wide = StringToWideStringEx(bytes, page);
+        ASSERT_EQ(wide.size(), 256u);
+        EXPECT_EQ(wide.substr(0, 0x80), StringToWideStringEx(bytes.substr(0, 0x80), CP_UTF8));
+        EXPECT_EQ(WideStringToStringEx(wide, page), bytes);
+    }
+    // A double-byte page reads what it does not map, and a cut lead byte, as U+FFFD.
+    EXPECT_EQ(StringToWideStringEx("a\xFF\xFF\x93", 932), u"a\uFFFD\uFFFD\uFFFD");
+    // Bytes a page leaves undefined: the C1 control, or a private unit.
+    EXPECT_EQ(StringToWideStringEx("\x81\x98", 1250), u"\u0081\u0098");
+    EXPECT_EQ(StringToWideStringEx("\xD2\xFF", 1253), u"\uF7D2\uF7FF");
+}
+
+TEST(WideConversionsTest, WhatAPageCannotHoldNarrowsToQuestionMark) {
+    EXPECT_EQ(WideStringToStringEx(u"a\u0416\u00E9\u0142", 1250), "a?\xE9\xB3");
+    EXPECT_EQ(WideStringToStringEx(u"\u0142\u0416", 1251), "?\xC6");
+    EXPECT_EQ(WideStringToStringEx(u"\u0E01\u65E5", 932), "?\x93\xFA");
+    EXPECT_EQ(WideStringToStringEx(u"\U0001F600x", 949), "?x");
+}
+
+TEST(WideConversionsTest, TheSystemPageIsTheOneSet) {
+    EXPECT_EQ(SystemAnsiCodePage(), CP_WINDOWS_1252);
+    testsupport::ScopedSystemCodePage polish(1250);
+    EXPECT_EQ(DefaultSystemCodePage(), CP_ACP);
+    EXPECT_EQ(SystemAnsiCodePage(), 1250u);
+    EXPECT_EQ(StringToWideStringEx("\xB3\xF3"
+                                   "d\x9F",
+                                   CP_ACP),
+              u"\u0142\u00F3d\u017A");
+    EXPECT_EQ(FromDefaultCodePage("\xA3"), u"\u0141");
+    EXPECT_EQ(ToDefaultCodePage(u"\u0141\u0416"), "\xA3?");
+    EXPECT_TRUE(IsWideStringMappableToAnsi(u"\u0141\u00F3d\u017A"));
+    EXPECT_FALSE(IsWideCharMappableToAnsi(u'\u0416'));
+    EXPECT_EQ(LCIDToCodePage(0x0415), 1250u);
+    EXPECT_EQ(KeyUnicode(0xB3), u'\u0142');
+    EXPECT_FALSE(SetSystemAnsiCodePage(12345));
+    EXPECT_FALSE(SetSystemAnsiCodePage(CP_UTF8));
+    EXPECT_EQ(SystemAnsiCodePage(), 1250u);
+    ASSERT_TRUE(SetSystemAnsiCodePage(1251));
+    EXPECT_EQ(FromDefaultCodePage("\xCC\xEE\xF1\xEA\xE2\xE0"),
+              u"\u041C\u043E\u0441\u043A\u0432\u0430");
 }
 
 TEST(WideConversionsTest, Ucs2BytesAndByteSwap) {

@@ -1,9 +1,14 @@
 #include "unicode/text/wide_platform_files.h"
 
 #include <filesystem>
+#include <map>
+#include <string>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "platform/rtl/utf.h"
 #include "support/temp_dir.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/wide_file_utils.h"
@@ -106,6 +111,120 @@ TEST(WidePlatformFilesTest, StringTableEntries) {
     EXPECT_EQ(Uc_LoadStringW(nullptr, 16, buffer, 16), 0);
     EXPECT_EQ(Uc_LoadStringW(nullptr, 18, buffer, 16), 0);
     EXPECT_EQ(Uc_LoadStringW(nullptr, 40, buffer, 16), 0);
+}
+
+int Descriptor(void* handle) { return static_cast<int>(reinterpret_cast<intptr_t>(handle)); }
+
+TEST(WidePlatformFilesTest, CreateFileOpensAsTheDispositionSays) {
+    testsupport::TempDir dir;
+    const WideString name = dir.Wide("Žluťoučký.txt");
+    void* file = Uc_CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(::write(Descriptor(file), "abc", 3), 3);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "Žluťoučký.txt"), "abc");
+    EXPECT_EQ(Uc_CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr),
+              INVALID_HANDLE_VALUE)
+        << "it exists";
+
+    file = Uc_CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    char read[4] = {};
+    EXPECT_EQ(::read(Descriptor(file), read, sizeof read), 3);
+    EXPECT_EQ(std::string(read, 3), "abc");
+    EXPECT_EQ(::write(Descriptor(file), "x", 1), -1) << "opened for reading only";
+    EXPECT_TRUE(CloseHandle(file));
+
+    EXPECT_EQ(Uc_CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, TRUNCATE_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    file = Uc_CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                          0, nullptr);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "Žluťoučký.txt"), "");
+
+    const WideString made = dir.Wide("nové.txt");
+    EXPECT_EQ(Uc_CreateFileW(made.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    file = Uc_CreateFileW(made.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                          FILE_ATTRIBUTE_READONLY, nullptr);
+    EXPECT_TRUE(CloseHandle(file));
+    EXPECT_NE(Uc_GetFileAttributesW(made.c_str()) & faReadOnly, 0u);
+    EXPECT_EQ(
+        Uc_CreateFileW(dir.Wide("").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+        INVALID_HANDLE_VALUE)
+        << "a directory";
+    EXPECT_EQ(Uc_CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, 9, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(CloseHandle(INVALID_HANDLE_VALUE));
+}
+
+// Names outside any 8-bit page, as the directory holds them (UTF-8 on
+// disk); a size beyond 32 bits in its two halves; the times in 100 ns steps
+// since 1601.
+TEST(WidePlatformFilesTest, FindListsAFolderAsTheDirectoryHoldsIt) {
+    testsupport::TempDir dir;
+    const std::string names[] = {"Łódź.txt", "Москва.ini", "日本語.txt", "\xF0\x9F\x98\x80.txt",
+                                 "Ünter",    ".caché"};
+    for (const std::string& name : names)
+        testsupport::WriteBytes(dir.Path() / name, "abc");
+    std::filesystem::remove(dir.Path() / "Ünter");
+    std::filesystem::create_directory(dir.Path() / "Ünter");
+    const std::string big = (dir.Path() / "groß.bin").string();
+    {
+        const int fd = ::open(big.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, (int64_t{1} << 32) + 5), 0) << "a sparse file";
+        const timespec times[2] = {{1614834367, 0}, {1614834367, 500000000}};
+        ASSERT_EQ(::futimens(fd, times), 0);
+        ::close(fd);
+    }
+
+    std::map<WideString, WIN32_FIND_DATAW> found;
+    WIN32_FIND_DATAW data;
+    void* listing = Uc_FindFirstFileW(dir.Wide("*").c_str(), &data);
+    ASSERT_NE(listing, INVALID_HANDLE_VALUE);
+    do {
+        found[data.cFileName] = data;
+    } while (Uc_FindNextFileW(listing, &data) && found.size() < 100);
+    EXPECT_FALSE(Uc_FindNextFileW(listing, &data)) << "stays at its end";
+    EXPECT_TRUE(FindClose(listing));
+
+    std::map<WideString, bool> expected{{u".", true}, {u"..", true}, {u"groß.bin", false}};
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        expected[rtl::Utf8ToUtf16(entry.path().filename().string())] = entry.is_directory();
+    ASSERT_EQ(expected.size(), 9u);
+    ASSERT_EQ(found.size(), expected.size());
+    for (const auto& [name, directory] : expected) {
+        SCOPED_TRACE(rtl::Utf16ToUtf8(name));
+        ASSERT_EQ(found.count(name), 1u);
+        EXPECT_EQ((found[name].dwFileAttributes & faDirectory) != 0, directory);
+        EXPECT_EQ(found[name].cAlternateFileName[0], 0);
+    }
+    EXPECT_EQ(found.count(u"\U0001F600.txt"), 1u) << "a pair of units";
+    EXPECT_NE(found[u".caché"].dwFileAttributes & faHidden, 0u);
+    EXPECT_EQ(found[u"Москва.ini"].nFileSizeLow, 3u);
+    const WIN32_FIND_DATAW& large = found[u"groß.bin"];
+    EXPECT_EQ(large.nFileSizeHigh, 1u);
+    EXPECT_EQ(large.nFileSizeLow, 5u);
+    const uint64_t written =
+        uint64_t(large.ftLastWriteTime.dwHighDateTime) << 32 | large.ftLastWriteTime.dwLowDateTime;
+    EXPECT_EQ(written, (uint64_t{1614834367} + 11644473600) * 10000000 + 5000000);
+    const uint64_t accessed = uint64_t(large.ftLastAccessTime.dwHighDateTime) << 32 |
+                              large.ftLastAccessTime.dwLowDateTime;
+    EXPECT_EQ(accessed, (uint64_t{1614834367} + 11644473600) * 10000000);
+    EXPECT_NE(large.ftCreationTime.dwHighDateTime, 0u);
+
+    // A pattern, matched without regard to case; nothing matching fails.
+    listing = Uc_FindFirstFileW(dir.Wide("*.TXT").c_str(), &data);
+    ASSERT_NE(listing, INVALID_HANDLE_VALUE);
+    size_t texts = 1;
+    while (Uc_FindNextFileW(listing, &data))
+        ++texts;
+    EXPECT_TRUE(FindClose(listing));
+    EXPECT_EQ(texts, 3u);
+    EXPECT_EQ(Uc_FindFirstFileW(dir.Wide("*.none").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(Uc_FindFirstFileW(dir.Wide("absent/*").c_str(), &data), INVALID_HANDLE_VALUE);
+    EXPECT_FALSE(FindClose(INVALID_HANDLE_VALUE));
 }
 
 TEST(WidePlatformFilesTest, CallsWithNothingToReachFail) {

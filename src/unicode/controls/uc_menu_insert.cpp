@@ -1,0 +1,62 @@
+// The platform's menu-item insertion over the platform's menus.
+#include "unicode/controls/uc_menus.h"
+#include "unicode/text/wide_pchar.h"
+
+namespace {
+
+// The menu holding the item of that identifier, and its index there.
+bool FindIdentifier(TMenuItem* menu, uint32_t identifier, TMenuItem*& holder, int& index) {
+    for (int i = 0; i < menu->Count(); ++i) {
+        TMenuItem* item = menu->Items(i);
+        if (static_cast<uint32_t>(item->Tag) == identifier) {
+            holder = menu;
+            index = i;
+            return true;
+        }
+        if (FindIdentifier(item, identifier, holder, index)) return true;
+    }
+    return false;
+}
+
+bool Refused(const MENUITEMINFOW& info) {
+    const bool typed = (info.fMask & (MIIM_TYPE | MIIM_FTYPE)) != 0;
+    return (info.fMask & (MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_DATA)) != 0 ||
+           (typed && (info.fType & (MFT_BITMAP | MFT_OWNERDRAW)) != 0) ||
+           ((info.fMask & MIIM_SUBMENU) != 0 && info.hSubMenu && info.hSubMenu->Parent());
+}
+
+void Describe(TUcMenuItem& item, const MENUITEMINFOW& info) {
+    const bool typed = (info.fMask & (MIIM_TYPE | MIIM_FTYPE)) != 0;
+    if (typed && (info.fType & MFT_SEPARATOR) != 0)
+        item.SetCaption(u"-");
+    else if ((info.fMask & (MIIM_STRING | MIIM_TYPE)) != 0)
+        item.SetCaption(WStrPas(info.dwTypeData));
+    if ((info.fMask & MIIM_STATE) != 0) {
+        item.SetEnabled((info.fState & MFS_DISABLED) == 0);
+        item.SetChecked((info.fState & MFS_CHECKED) != 0);
+        item.SetDefault((info.fState & MFS_DEFAULT) != 0);
+    }
+    if ((info.fMask & MIIM_ID) != 0) item.Tag = static_cast<int>(info.wID);
+    if ((info.fMask & MIIM_SUBMENU) != 0 && info.hSubMenu) {
+        while (info.hSubMenu->Count() > 0)
+            item.Add(info.hSubMenu->Items(0));
+        delete info.hSubMenu;
+    }
+}
+
+} // namespace
+
+bool Uc_InsertMenuItemW(HMENU menu, uint32_t item, bool byPosition, const MENUITEMINFOW* info) {
+    if (!menu || !info || Refused(*info)) return false;
+    TMenuItem* holder = menu;
+    int index = 0;
+    if (byPosition)
+        index =
+            item >= static_cast<uint32_t>(menu->Count()) ? menu->Count() : static_cast<int>(item);
+    else if (!FindIdentifier(menu, item, holder, index))
+        return false;
+    auto* added = new TUcMenuItem(nullptr);
+    Describe(*added, *info);
+    holder->Insert(index, added);
+    return true;
+}
