@@ -6,6 +6,7 @@
 #include "controls/kv_string_grid.h"
 #include "display/display_grid.h"
 #include "event/parameters.h"
+#include "fixtures/timing_write.h"
 #include "grid_board.h"
 #include "racedb/kvdb_parameters.h"
 
@@ -73,7 +74,14 @@ TEST(GridTitles, ParallelEventsNameTheirRuns) {
 
 TEST(GridTitles, NothingWithoutAnEvent) {
     GridBoard board;
-    testsupport::FakeBoard(board.M()).EventLoaded = false;
+    // The timing program's live database names another program: the next
+    // check unloads the event and keeps its tables (the zones are still read).
+    fixtures::TimingWrite(board.Start.Events() / "Online.kvdb",
+                          "UPDATE TPARAMETERS SET C_VALUE = 'ALVESTRO 1.08' "
+                          "WHERE C_PARAM = 'SOFTWARE'");
+    board.Tick(TMediator::kDbCheckPeriod + 1);
+    ASSERT_FALSE(board.M().GetBoard().EventLoaded);
+    ASSERT_EQ(board.M().GetBoard().GetZoneCode(gkClassification, 1), 101);
     EXPECT_EQ(GetGridColumnTitle(board.M().GetBoard(), gkClassification, 101), u"");
     EXPECT_EQ(GetGridColumnTitleText(board.M().GetBoard(), gkClassification, 1), u"");
 }
