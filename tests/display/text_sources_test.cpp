@@ -10,6 +10,7 @@
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "fixtures/race.h"
+#include "fixtures/timing_write.h"
 #include "platform/rtl/clock.h"
 
 namespace {
@@ -103,11 +104,21 @@ TEST_F(TextSourcesTest, TwoLineTitleAndAFilter) {
     fixtures::Race race = fixtures::StandardRace();
     race.Parameters.Set("TITLE1", "Coupe des Écrins\r\nFinale régionale");
     race.Parameters.Set("TITLE2", "");
+    // The timing program's filter "Dames", switched off for now.
+    const std::string filter = "Dames\\CR\\0\\CR\\1\\CR\\0\\CR\\1|10";
+    race.TimingParameters.Set("TIMING_FILTER_ACTIVE", 0);
+    race.TimingParameters.Set("TIMING_FILTER_COUNT", static_cast<int>(filter.size()));
+    race.TimingParameters.Set("TIMING_FILTER_LINE1", filter);
     Open(race);
     EXPECT_EQ(Value(13), u"Coupe des Écrins");
     EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale");
     EXPECT_EQ(Value(15), u"");
-    testsupport::FakeBoard(*Mediator).FilterName = u"Dames";
+    // The timing program switches it on; the live event is opened again.
+    fixtures::TimingWrite(Start.MainFile(), "UPDATE TTIMEPARAMETERS SET C_VALUE = '1' "
+                                            "WHERE C_PARAM = 'TIMING_FILTER_ACTIVE'");
+    Mediator->OpenOnlineEvent();
+    ASSERT_TRUE(Mediator->GetBoard().EventLoaded);
+    ASSERT_EQ(Mediator->GetBoard().FilterName, u"Dames");
     EXPECT_EQ(Value(13), u"Coupe des Écrins [Dames]");
     EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale [Dames]");
     EXPECT_EQ(Value(15), u"");
