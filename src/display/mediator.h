@@ -107,7 +107,7 @@ public:
 private:
     friend class TFeedLineHandlers; // the feed's line kinds (mediator_feed_lines.cpp)
     // The one door for tests that paint a kind of event no race of theirs
-    // makes (a parallel round of given duels, a filter's name):
+    // makes (a parallel round of given duels, more intermediates):
     // tests/display/board_access.h. Nothing else writes the board.
     friend struct TMediatorTestAccess;
 

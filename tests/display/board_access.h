@@ -1,9 +1,10 @@
 #pragma once
-// The mediator's board, writable, for the tests that paint a kind of event
-// no race of the fixtures makes: a parallel round of given duels, a ski-cross
-// heat, a filter's name, an event of more intermediates. Everything else
-// changes the board as the program does, through the mediator's methods and
-// the feed.
+// The mediator's board, writable, for the tests that paint what no race of
+// the fixtures gives: a round the test lays out (given duels, a ski-cross
+// heat of a given size), a round event without its round, more
+// intermediates than a fixture's runs carry. Everything else changes the
+// board as the program does, through the mediator's methods, the live
+// database and the feed.
 #include "display/mediator.h"
 
 struct TMediatorTestAccess {
