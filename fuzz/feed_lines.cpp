@@ -94,21 +94,21 @@ std::vector<int> Order(const TKVClassification* ranking) {
 }
 
 TSnapshot Take(const TMediator& m) {
-    TSnapshot s{m.Board.AtStartList,
+    TSnapshot s{m.GetBoard().AtStartList,
                 m.GetPendingRunningList(),
                 m.GetPendingFinishedList(),
-                m.Board.StartReferences,
+                m.GetBoard().StartReferences,
                 m.GetFinishTimes(),
                 {},
-                Order(m.Board.ShownClassification.get()),
-                Order(m.Board.HeatClassification.get())};
-    if (!m.Board.HeatTimeInfos) return s;
+                Order(m.GetBoard().Tables.ShownClassification.get()),
+                Order(m.GetBoard().Tables.HeatClassification.get())};
+    if (!m.GetBoard().Tables.HeatTimeInfos) return s;
     TKVList2<int> bibs;
-    m.Board.HeatTimeInfos->ListBibs(bibs);
+    m.GetBoard().Tables.HeatTimeInfos->ListBibs(bibs);
     for (int i = 1; i <= bibs.Count(); ++i) {
         std::string row = std::to_string(bibs[i]);
-        for (int type = 1; type <= m.Board.HeatTimeInfos->GetInfoCount(); ++type)
-            row += ";" + m.Board.HeatTimeInfos->GetValueText(bibs[i], type);
+        for (int type = 1; type <= m.GetBoard().Tables.HeatTimeInfos->GetInfoCount(); ++type)
+            row += ";" + m.GetBoard().Tables.HeatTimeInfos->GetValueText(bibs[i], type);
         s.Infos.push_back(row);
     }
     return s;
@@ -133,7 +133,10 @@ public:
         FClock.Advance(ms);
         Mediator->MediatorTick(GetTickCount());
     }
-    TKVClientSocketEngine& Engine() { return *Mediator->GetFeedLink().Socket().Engine(); }
+    TKVClientSocketEngine& Engine() {
+        const TFeedLineSource& source = Mediator->GetFeedLink().Source();
+        return *dynamic_cast<const TSocketLineSource&>(source).Socket().Engine();
+    }
     TSocketState State() { return Engine().Socket()->State(); }
 
 private:
@@ -217,7 +220,7 @@ TSnapshot ThroughTheLink(const std::vector<std::string>& connections, size_t pie
     m.SetFeedPort(peer.Port);
     m.SetEventDirectoryAndServer(LiveDirectory(), "127.0.0.1");
     board.Tick();
-    FUZZ_CHECK(m.Board.EventLoaded);
+    FUZZ_CHECK(m.GetBoard().EventLoaded);
     board.Tick(TFeedLink::kHostSettle);
     for (const std::string& bytes : connections) {
         Connect(board, peer);
@@ -245,7 +248,7 @@ TSnapshot LineByLine(const std::vector<std::string>& lines) {
     TMediator& m = *board.Mediator;
     m.SetEventDirectoryAndServer(LiveDirectory(), "");
     board.Tick();
-    FUZZ_CHECK(m.Board.EventLoaded);
+    FUZZ_CHECK(m.GetBoard().EventLoaded);
     for (std::string line : lines) {
         bool stop = false;
         m.ParseFeedLine(line, stop);

@@ -224,14 +224,14 @@ void CheckRanking(const TKVClassification* ranking) {
 // for the first rows.
 void ReadBoard(TMediator& m) {
     for (int code = 0; code < 40; ++code)
-        GetTextDataSourceValue(m.Board, code);
-    const int columns = std::min(m.Board.GetZoneCount(), 40);
+        GetTextDataSourceValue(m.GetBoard(), code);
+    const int columns = std::min(m.GetBoard().GetZoneCount(), 40);
     TRecordingCanvas canvas;
     for (int kind = gkClassification; kind <= gkStartList; ++kind) {
-        m.Board.GetGridTotalRows(kind);
+        m.GetBoard().GetGridTotalRows(kind);
         for (int column = 1; column <= columns; ++column)
             for (int row = 1; row <= 12; ++row)
-                GetGridCellText(m.Board, kind, column, row, TRect{0, 0, 80, 20}, &canvas);
+                GetGridCellText(m.GetBoard(), kind, column, row, TRect{0, 0, 80, 20}, &canvas);
     }
 }
 
@@ -264,8 +264,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const int code : {gChoice.Code, 0, 1, 2, 3, 4}) {
             gChoice.Code = code;
             Choose(m);
-            CheckRanking(m.Board.ShownClassification.get());
-            CheckRanking(m.Board.HeatClassification.get());
+            CheckRanking(m.GetBoard().Tables.ShownClassification.get());
+            CheckRanking(m.GetBoard().Tables.HeatClassification.get());
             ReadBoard(m);
         }
         clock.Advance(TMediator::kReloadPeriod);

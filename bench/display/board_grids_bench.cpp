@@ -135,7 +135,7 @@ void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, 
     mediator.SetEventDirectoryAndServer(start.Events().u16string(), "");
     mediator.MediatorTick(GetTickCount());
     {
-        testsupport::TestBoard board;
+        testsupport::TestBoard board(&mediator);
         testsupport::WriteBytes(start.File("plain.ini"), ModelBytes(model));
         ScrambleFileCopy(start.Wide() + u"plain.ini", start.Wide() + u"lumeno.ini",
                          kDisplayModelKey);

@@ -144,19 +144,19 @@ void BM_FeedFloodStall(benchmark::State& state) {
         };
         m.SetEventDirectoryAndServer(start.Events().u16string(), "");
         m.MediatorTick(GetTickCount());
-        if (!m.Board.EventLoaded || !m.Board.HeatStartList) {
+        if (!m.GetBoard().EventLoaded || !m.GetBoard().Tables.HeatStartList) {
             state.SkipWithError("the live event did not load");
             return;
         }
-        FloodPeer peer(FloodLines(*m.Board.HeatStartList));
+        FloodPeer peer(FloodLines(*m.GetBoard().Tables.HeatStartList));
         m.SetFeedPort(peer.Port());
         m.SetEventDirectoryAndServer(start.Events().u16string(), "127.0.0.1");
-        TKVClientSocketEngine& link = *m.GetFeedLink().Socket().Engine();
-        if (!net::PumpUntil([&] { return link.Socket()->State() == wsConnected; }, 10000)) {
+        const TFeedLineSource& link = m.GetFeedLink().Source();
+        if (!net::PumpUntil([&] { return link.State() == TFeedState::Connected; }, 10000)) {
             state.SkipWithError("the feed did not connect");
             return;
         }
-        const int before = m.Board.GridCounters[gkClassification];
+        const int before = m.GetBoard().GridCounters[gkClassification];
         ticks.clear();
         tickCpu.clear();
         std::vector<double> gaps;
@@ -184,7 +184,7 @@ void BM_FeedFloodStall(benchmark::State& state) {
         state.counters["p99_gap_ms"] = benchsupport::Percentile(gaps, 0.99);
         state.counters["max_tick_ms"] = benchsupport::Percentile(ticks, 1.0);
         state.counters["max_tick_cpu_ms"] = benchsupport::Percentile(tickCpu, 1.0);
-        state.counters["lines_I"] = m.Board.GridCounters[gkClassification] - before;
+        state.counters["lines_I"] = m.GetBoard().GridCounters[gkClassification] - before;
         state.counters["sent_MiB"] = static_cast<double>(peer.Sent()) / (1 << 20);
     }
     ReleaseParametersInstance();

@@ -165,22 +165,22 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
         clock.Advance(TFeedLink::kHostSettle);
         m.MediatorTick(GetTickCount()); // connects the feed
         peer.Accept();
-        TKVClientSocketEngine& link = *m.GetFeedLink().Socket().Engine();
+        const TFeedLineSource& link = m.GetFeedLink().Source();
         const bool connected = net::PumpUntil(
-            [&] { return peer.Idle() && link.Socket()->State() == wsConnected; }, 5000);
-        if (!m.Board.EventLoaded || !m.Board.HeatStartList || !connected) {
+            [&] { return peer.Idle() && link.State() == TFeedState::Connected; }, 5000);
+        if (!m.GetBoard().EventLoaded || !m.GetBoard().Tables.HeatStartList || !connected) {
             state.SkipWithError("the live event did not load or the feed did not connect");
             return;
         }
-        FeedPlan plan(*m.Board.HeatStartList);
+        FeedPlan plan(*m.GetBoard().Tables.HeatStartList);
         std::vector<double> ticks, cpuTicks;
         using Clock = std::chrono::steady_clock;
-        const int generation = m.Board.GetClassificationGeneration();
+        const int generation = m.GetBoard().GetClassificationGeneration();
         int tick = 0, writes = 0;
         for (auto _ : state) {
             if (tick % kTicksPerWrite == 0) {
-                const int bib =
-                    m.Board.HeatStartList->GetNum(1 + writes % m.Board.HeatStartList->Count());
+                const int bib = m.GetBoard().Tables.HeatStartList->GetNum(
+                    1 + writes % m.GetBoard().Tables.HeatStartList->Count());
                 fixtures::TimingWrite(start.MainFile(),
                                       "UPDATE TCOMPETITORS SET C_CLUB = 'Club " +
                                           std::to_string(++writes) +
@@ -207,9 +207,9 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
             cpuTicks.push_back(cpu.count() * 1e6);
         }
         state.counters["bytes_left"] = static_cast<double>(link.QueuedBytes());
-        state.counters["reloads"] = m.Board.GetClassificationGeneration() - generation;
-        state.counters["ranked"] = m.Board.ShownClassification->GetCount();
-        state.counters["updates"] = m.Board.GridCounters[gkClassification];
+        state.counters["reloads"] = m.GetBoard().GetClassificationGeneration() - generation;
+        state.counters["ranked"] = m.GetBoard().Tables.ShownClassification->GetCount();
+        state.counters["updates"] = m.GetBoard().GridCounters[gkClassification];
         state.counters["p50_us"] = benchsupport::Percentile(ticks, 0.50);
         state.counters["p99_us"] = benchsupport::Percentile(ticks, 0.99);
         state.counters["max_us"] = benchsupport::Percentile(ticks, 1.0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "event/db_time_infos.h"
 #include "racedb/kvdb_competitors.h"
@@ -20,20 +21,21 @@ constexpr int kSexRankCode = 162;
 constexpr int kLeastScrollRows = 20;
 
 int ZoneValue(const TBoardState& board, const char* key, int column) {
-    if (!board.TimingParams) return 0;
-    return board.TimingParams->GetIntValue(AnsiString(key) + std::to_string(column), 0);
+    if (!board.Tables.TimingParams) return 0;
+    return board.Tables.TimingParams->GetIntValue(AnsiString(key) + std::to_string(column), 0);
 }
 
 } // namespace
 
-TBoardState::TBoardState() = default;
+TEventTables::TEventTables() = default;
+TEventTables::~TEventTables() = default;
 
-TBoardState::~TBoardState() {
-    // The rankings refer to the tables: they go first.
-    ShownClassification.reset();
-    HeatClassification.reset();
-    ParallelManager.reset();
-    SkicrossManager.reset();
+TEventTables::TEventTables(TEventTables&&) noexcept = default;
+
+void TEventTables::Release() {
+    // The tables move into a copy that goes at once, in its members' order.
+    const TEventTables released(std::move(*this));
+    CompetitorTable = nullptr;
 }
 
 int TBoardState::GetStartReference(int bib) const {
@@ -42,13 +44,13 @@ int TBoardState::GetStartReference(int bib) const {
 }
 
 int TBoardState::GetCategoryRank(int bib) const {
-    if (!ShownClassification || !CompetitorTable) return 0;
-    return GetGroupRank(bib, 10, *CompetitorTable, *ShownClassification);
+    if (!Tables.ShownClassification || !Tables.CompetitorTable) return 0;
+    return GetGroupRank(bib, 10, *Tables.CompetitorTable, *Tables.ShownClassification);
 }
 
 int TBoardState::GetSexRank(int bib) const {
-    if (!ShownClassification || !CompetitorTable) return 0;
-    return GetGroupRank(bib, 8, *CompetitorTable, *ShownClassification);
+    if (!Tables.ShownClassification || !Tables.CompetitorTable) return 0;
+    return GetGroupRank(bib, 8, *Tables.CompetitorTable, *Tables.ShownClassification);
 }
 
 int TBoardState::GetGridChangeCounter(int kind) const {
@@ -61,23 +63,23 @@ bool TBoardState::IsSpeakerGrid(int kind) const {
 }
 
 int TBoardState::GetGridTotalRows(int kind) const {
-    if (!TimingParams) return 0;
+    if (!Tables.TimingParams) return 0;
     if (kind == gkClassification) {
-        if ((IsParallel && ParallelManager) || (IsSkicross && SkicrossManager))
+        if ((IsParallel && Tables.ParallelManager) || (IsSkicross && Tables.SkicrossManager))
             return GetRoundRowCount();
-        const int count = ShownClassification ? ShownClassification->GetCount() : 0;
+        const int count = Tables.ShownClassification ? Tables.ShownClassification->GetCount() : 0;
         return std::max(count + 1, kLeastScrollRows);
     }
     if (kind == gkStartList) {
-        const int count = HeatStartList ? HeatStartList->Count() : 0;
+        const int count = Tables.HeatStartList ? Tables.HeatStartList->Count() : 0;
         return std::max(count + 1, kLeastScrollRows);
     }
     return 0;
 }
 
 int TBoardState::GetZoneCount() const {
-    if (!TimingParams) return 0;
-    return std::clamp(TimingParams->GetIntValue("LUMENO_ZONE_COUNT", 0), 0, kMaxZoneCount);
+    if (!Tables.TimingParams) return 0;
+    return std::clamp(Tables.TimingParams->GetIntValue("LUMENO_ZONE_COUNT", 0), 0, kMaxZoneCount);
 }
 
 int TBoardState::GetZoneCode(int /*kind*/, int column) const {
@@ -100,7 +102,8 @@ bool TBoardState::IsRankColumn(int kind, int column) const {
 }
 
 bool TBoardState::IsBibColumn(int kind, int column) const {
-    return CompetitorTable && GetZoneCode(kind, column) == CompetitorTable->GetIndexField();
+    return Tables.CompetitorTable &&
+           GetZoneCode(kind, column) == Tables.CompetitorTable->GetIndexField();
 }
 
 // A duel or a heat is its competitors with a title row and an empty row. A
@@ -108,12 +111,12 @@ bool TBoardState::IsBibColumn(int kind, int column) const {
 int TBoardState::GetRoundRowCount() const {
     int64_t blocks = 0;
     int64_t perBlock = 0;
-    if (IsParallel && ParallelManager) {
-        blocks = ParallelManager->GetDuelCount();
-        perBlock = ParallelManager->GetLaneCount();
-    } else if (IsSkicross && SkicrossManager) {
-        blocks = SkicrossManager->GetHeatCount();
-        perBlock = SkicrossManager->GetPerHeat();
+    if (IsParallel && Tables.ParallelManager) {
+        blocks = Tables.ParallelManager->GetDuelCount();
+        perBlock = Tables.ParallelManager->GetLaneCount();
+    } else if (IsSkicross && Tables.SkicrossManager) {
+        blocks = Tables.SkicrossManager->GetHeatCount();
+        perBlock = Tables.SkicrossManager->GetPerHeat();
     } else {
         return 0;
     }

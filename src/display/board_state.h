@@ -1,11 +1,11 @@
 #pragma once
-// TBoardState: what the board reads of the mediator. The grid and text
-// modules get it as a const reference: the lists of competitors at the
-// start, on course and finished, the device clock, the classification
-// shown and the event's tables, the change counters and the paging. The
-// mediator writes it from the live database, the feed and its tick; the
-// key commands move the page and the found bib, and the grids report their
-// rows through the mediator's SetGridRowCount.
+// TBoardState: what the board reads of the mediator. The modules get it as a
+// const reference through their host (TDisplayHost::GetBoard): the lists of
+// competitors at the start, on course and finished, the device clock, the
+// classification shown and the event's tables, the change counters and the
+// paging. Only the mediator writes it, from the live database, the feed and
+// its tick; the key commands move the page and the found bib, and the grids
+// report their rows, through the mediator's methods.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +19,7 @@ class TKVClassification;
 class TKVDbCompetitors;
 class TKVDbParameters;
 class TKVDbStartList;
+class TParameters;
 class TKVManageParallel;
 class TKVManageSkicross;
 
@@ -31,6 +32,34 @@ enum TGridKind : int {
     gkStartList = 4
 };
 
+// The live event's tables and the rankings read from them, with one owner.
+// Members are destroyed in the reverse of their order here: the rankings and
+// round managers, which refer to the tables, go before them.
+struct TEventTables {
+    TEventTables();
+    TEventTables(const TEventTables&) = delete;
+    TEventTables& operator=(const TEventTables&) = delete;
+    ~TEventTables();
+
+    // Drops every table in the order of destruction (the event they were read
+    // from is being closed).
+    void Release();
+
+    TKVDbCompetitors* CompetitorTable = nullptr; // owned by the parameters object
+    std::unique_ptr<TKVDbParameters> TimingParams;
+    std::unique_ptr<TKVDbStartList> HeatStartList;
+    std::unique_ptr<TDbTimeInfos> HeatTimeInfos;
+    std::unique_ptr<TKVManageParallel> ParallelManager;
+    std::unique_ptr<TKVManageSkicross> SkicrossManager;
+    std::unique_ptr<TKVClassification> HeatClassification;
+    std::unique_ptr<TKVClassification> ShownClassification;
+
+private:
+    // Release's copy takes the tables; nothing else moves them.
+    TEventTables(TEventTables&&) noexcept;
+    TEventTables& operator=(TEventTables&&) = delete;
+};
+
 struct TBoardState {
     // Grid columns a layout may have: the event's own layout has at most
     // 109 (100 intermediates); a larger stored count is a damaged one.
@@ -40,11 +69,14 @@ struct TBoardState {
     // rows); a larger count comes from a damaged round or heat size.
     static constexpr int kMaxRoundRows = 1 << 18;
 
-    TBoardState();
+    TBoardState() = default;
+    ~TBoardState() = default;
     TBoardState(const TBoardState&) = delete;
     TBoardState& operator=(const TBoardState&) = delete;
-    ~TBoardState();
 
+    // The event's parameters object the tables come from, for the board's
+    // texts and time formats (its getters fill caches, hence not const).
+    TParameters& GetParameters() const { return *Parameters; }
     // 0 when the bib has none.
     int GetStartReference(int bib) const;
     // Rank among the ranked competitors of the shown classification of the
@@ -104,14 +136,8 @@ struct TBoardState {
     int CurrentHeat = 0;
     bool IsParallel = false;
     bool IsSkicross = false;
-    TKVDbCompetitors* CompetitorTable = nullptr; // owned by the parameters object
-    std::unique_ptr<TKVDbParameters> TimingParams;
-    std::unique_ptr<TKVDbStartList> HeatStartList;
-    std::unique_ptr<TDbTimeInfos> HeatTimeInfos;
-    std::unique_ptr<TKVClassification> HeatClassification;
-    std::unique_ptr<TKVClassification> ShownClassification;
-    std::unique_ptr<TKVManageParallel> ParallelManager;
-    std::unique_ptr<TKVManageSkicross> SkicrossManager;
+    TParameters* Parameters = nullptr; // set by the mediator for its life
+    TEventTables Tables;
     WideString FilterName;
     int FoundBib = 0;
     int WidestZoneCode = 0;

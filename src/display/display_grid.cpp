@@ -42,9 +42,9 @@ TDisplayGrid::TDisplayGrid()
 
 TDisplayGrid::~TDisplayGrid() = default;
 
-TMediator& TDisplayGrid::Mediator() const { return *GetMediatorInstance(); }
+TMediator& TDisplayGrid::Mediator() const { return GetDisplayHost()->GetMediator(); }
 
-const TBoardState& TDisplayGrid::Board() const { return GetMediatorInstance()->Board; }
+const TBoardState& TDisplayGrid::Board() const { return GetDisplayHost()->GetBoard(); }
 
 WideString TDisplayGrid::GetDescription() const {
     std::map<int, WideString> types;

@@ -45,7 +45,7 @@ void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
     const TRect r = TKVStringGrid::DrawSeparators(canvas, rect, (Grid->Options() & goVertLine) != 0,
                                                   (Grid->Options() & goHorzLine) != 0);
     const WideString text = GetGridCellText(m, GridType, column, row, r, &canvas);
-    if (text == u"BREAK") return;
+    if (text == kGridKeepCellText) return;
     if (SpecRank && !text.empty() && m.IsRankColumn(GridType, column)) {
         canvas.FillRect(r);
         SetBold(canvas);

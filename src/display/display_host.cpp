@@ -1,6 +1,7 @@
 #include "display/display_host.h"
 
 #include "display/display_module.h"
+#include "display/mediator.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ void TDisplayHost::ClearModules() {
         delete modules.Get(i);
     modules.Clear();
 }
+
+const TBoardState& TDisplayHost::GetBoard() { return GetMediator().GetBoard(); }
 
 TDisplayHost* GetDisplayHost() { return gHost; }
 

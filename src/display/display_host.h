@@ -2,7 +2,9 @@
 // TDisplayHost: what the board's modules and the model file need of the
 // window that holds them (the main window; a plain form in tests): the module
 // list, the window itself (its client size and colour are the model's), the
-// user text, the user logos with their duration, and the logo image list.
+// user text, the user logos with their duration, the logo image list, and
+// the mediator whose board they show: they read its state (GetBoard, read
+// only) and report to it through its methods (a grid's rows).
 //
 // The modules reach the host through GetDisplayHost(); the main window
 // installs itself there for its life (tests with TScopedDisplayHost).
@@ -11,6 +13,8 @@
 #include "platform/rtl/string_types.h"
 
 class TDisplayModule;
+class TMediator;
+struct TBoardState;
 class TKVImageList;
 class TWinControl;
 
@@ -32,6 +36,10 @@ public:
     virtual int GetUserLogoDuration() const = 0;
     // The built-in logos (image 0 the publisher's, 1 the partner's); may be null.
     virtual TKVImageList* GetLogoList() = 0;
+
+    // The mediator of the board the modules show.
+    virtual TMediator& GetMediator() = 0;
+    const TBoardState& GetBoard();
 
     // Deletes every module in list order, then empties the list.
     virtual void ClearModules();

@@ -143,7 +143,7 @@ bool LoadDisplay(TDisplayHost& host, const WideString& fileName, bool tolerant) 
     const bool whole = LoadModules(host, ini, parameters, tolerant);
     ini.CancelUpdate();
     // The grids of the new model report their rows at their next refresh.
-    GetMediatorInstance()->ClearGridRowCounts();
+    host.GetMediator().ClearGridRowCounts();
     return whole;
 }
 

@@ -1,9 +1,12 @@
 #include "display/feed_link.h"
 
 #include <algorithm>
+#include <utility>
 
-#include "netlink/async_socket_layers.h"
 #include "platform/rtl/clock.h"
+
+TFeedLink::TFeedLink(std::unique_ptr<TFeedLineSource> source)
+    : FeedSource(source ? std::move(source) : std::make_unique<TSocketLineSource>()) {}
 
 void TFeedLink::SetHost(const AnsiString& host, uint32_t now) {
     Host = host;
@@ -12,7 +15,7 @@ void TFeedLink::SetHost(const AnsiString& host, uint32_t now) {
 }
 
 void TFeedLink::Restart() {
-    FeedSocket.Close();
+    FeedSource->Close();
     Drain();
     Wanted = !Host.empty();
     Attempted = false;
@@ -25,17 +28,17 @@ void TFeedLink::Restart() {
 // replaced: they are read and dropped.
 void TFeedLink::Drain() {
     AnsiString frame;
-    while (FeedSocket.ReadFrame(frame)) {}
+    while (FeedSource->ReadFrame(frame)) {}
 }
 
 void TFeedLink::Keep(uint32_t now) {
     if (!Wanted) return;
-    const TSocketState state = FeedSocket.Engine()->Socket()->State();
-    if (state == wsConnected) {
+    const TFeedState state = FeedSource->State();
+    if (state == TFeedState::Connected) {
         RetryDelay = 0;
         return;
     }
-    if (state != wsClosed) return; // still connecting
+    if (state == TFeedState::Connecting) return;
     if (Attempted) {
         // The connection failed or dropped: wait 2 s, 4, 8, then 10 each time.
         Attempted = false;
@@ -47,10 +50,8 @@ void TFeedLink::Keep(uint32_t now) {
         HostSettled = true;
     }
     if (!Due.IsDue(now)) return;
-    FeedSocket.SetConnection(Host, Port, 0);
-    FeedSocket.SetFrameFormat("", "\n", 0);
     Attempted = true;
-    if (FeedSocket.Open()) ++Connections;
+    if (FeedSource->Open(Host, Port)) ++Connections;
 }
 
 // Reads until a time line, within the tick's share: a peer that sends
@@ -72,11 +73,11 @@ void TFeedLink::Read(uint64_t budgetEnd, const TLineHandler& onLine) {
             Share = std::min(Share * 2, kMaxShare);
             return;
         }
-        if (!FeedSocket.ReadFrame(frame)) {
+        if (!FeedSource->ReadFrame(frame)) {
             Share = 1;
             return;
         }
         // The tail of a line too long for the link is no line of its own.
-        if (!FeedSocket.IsTailFrame()) onLine(frame, stop);
+        if (!FeedSource->IsTailFrame()) onLine(frame, stop);
     }
 }

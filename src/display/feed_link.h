@@ -10,11 +10,15 @@
 // are left after a tick, the next one's share doubles, up to kMaxShare times
 // this and kMaxMsPerTick (and within the tick's budget), so a flood drains
 // in seconds and still leaves the window its repaint within 50 ms.
+//
+// The lines come from a TFeedLineSource: the TCP connection on the board, a
+// scripted source in tests.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+#include "display/feed_line_source.h"
 #include "display/tick_deadline.h"
-#include "netlink/kv_client_socket.h"
 #include "platform/rtl/string_types.h"
 
 class TFeedLink {
@@ -33,6 +37,9 @@ public:
     // One frame with its line feed; stop set ends this tick's reading.
     using TLineHandler = std::function<void(AnsiString& line, bool& stop)>;
 
+    // The feed over TCP unless another source is given.
+    explicit TFeedLink(std::unique_ptr<TFeedLineSource> source = nullptr);
+
     // The port (5409); tests give another.
     void SetPort(int port) { Port = port; }
     // Another host (empty: no feed), taken once it stayed kHostSettle after now.
@@ -48,12 +55,12 @@ public:
     bool IsWanted() const { return Wanted; }
     // Connections opened, for the board's diagnostics.
     uint32_t GetConnections() const { return Connections; }
-    const TKVClientSocket& Socket() const { return FeedSocket; }
+    const TFeedLineSource& Source() const { return *FeedSource; }
 
 private:
     void Drain();
 
-    TKVClientSocket FeedSocket;
+    std::unique_ptr<TFeedLineSource> FeedSource;
     AnsiString Host;
     int Port = kPort;
     bool Wanted = false;      // a connection to Host is wanted

@@ -33,13 +33,13 @@ WideString FormatGrid(int64_t ms, const AnsiString& mask) {
     return rtl::Utf8ToUtf16(text);
 }
 
-WideString Speed(int64_t value) {
+WideString Speed(const TBoardState& m, int64_t value) {
     if (value == 0) return u"";
     return rtl::Utf8ToUtf16(
-        FormatSeconds(static_cast<int32_t>(value), GetParametersInstance()->GetSpeedAccuracy()));
+        FormatSeconds(static_cast<int32_t>(value), m.GetParameters().GetSpeedAccuracy()));
 }
 
-uint8_t Accuracy() { return GetParametersInstance()->GetTimeAccuracy(); }
+uint8_t Accuracy(const TBoardState& m) { return m.GetParameters().GetTimeAccuracy(); }
 
 WideString StatusText(int status) {
     switch (status) {
@@ -66,7 +66,7 @@ struct TCell {
     int Bib;
     TCanvas* Canvas;
 
-    const TKVClassification* Shown() const { return M.ShownClassification.get(); }
+    const TKVClassification* Shown() const { return M.Tables.ShownClassification.get(); }
     bool Running() const { return Kind == gkRunningTimes; }
     void FontColor(TColor color) const {
         if (Canvas) Canvas->Font().SetColor(color);
@@ -74,11 +74,15 @@ struct TCell {
     void AheadOrBehind(bool behind) const { FontColor(behind ? kGridLightRed : kGridGreen); }
     int64_t Previous(int bib) const { return Shown() ? Shown()->PreviousValue(bib) : 0; }
     int Inter(int bib, int k) const {
-        return M.HeatTimeInfos ? M.HeatTimeInfos->GetInter(bib, k) : 0;
+        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetInter(bib, k) : 0;
     }
-    int Time(int bib) const { return M.HeatTimeInfos ? M.HeatTimeInfos->GetTime(bib) : 0; }
-    int Status() const { return M.HeatTimeInfos ? M.HeatTimeInfos->GetStatus(Bib) : 0; }
-    WideString T(int64_t ms) const { return GridTime(ms, Accuracy()); }
+    int Time(int bib) const {
+        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetTime(bib) : 0;
+    }
+    int Status() const {
+        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetStatus(Bib) : 0;
+    }
+    WideString T(int64_t ms) const { return GridTime(ms, Accuracy(M)); }
     // T for the plain codes, T6 for their whole-second twins (141, 142).
     WideString F(int64_t ms, bool seconds) const { return seconds ? GridTime6(ms) : T(ms); }
     WideString WithStartRank(WideString text) const {
@@ -92,7 +96,7 @@ int RowBib(const TBoardState& m, int kind, int row) {
     const int place = (m.CurrentPage - 1) * m.RowsPerPage + row;
     switch (kind) {
     case gkClassification:
-        return m.ShownClassification ? m.ShownClassification->GetItem(place) : 0;
+        return m.Tables.ShownClassification ? m.Tables.ShownClassification->GetItem(place) : 0;
     case gkLastFinished:
         return ListEntry(m.FinishedList, row);
     case gkRunningTimes:
@@ -100,7 +104,7 @@ int RowBib(const TBoardState& m, int kind, int row) {
     case gkAtStart:
         return row <= m.AtStartRowCount ? ListEntry(m.AtStartList, m.AtStartRowCount - row + 1) : 0;
     case gkStartList:
-        return m.HeatStartList ? m.HeatStartList->GetNum(place) : 0;
+        return m.Tables.HeatStartList ? m.Tables.HeatStartList->GetNum(place) : 0;
     default:
         return 0;
     }
@@ -117,14 +121,15 @@ WideString RunningTime(const TCell& c, bool seconds) {
     if (onCourse <= -rtl::kMsPerDay / 2) onCourse += rtl::kMsPerDay;
     if (onCourse > rtl::kMsPerDay / 2) onCourse -= rtl::kMsPerDay;
     const int64_t running = onCourse + c.Previous(c.Bib);
-    return seconds ? GridTime6(running) : GridRunningTime(running, Accuracy());
+    return seconds ? GridTime6(running) : GridRunningTime(running, Accuracy(c.M));
 }
 
 WideString ResultTime(const TCell& c, bool seconds) {
     const TKVClassification& shown = *c.Shown();
     const int64_t v = shown.Value(c.Bib);
     bool ranked = shown.GetPlaceInAll(c.Bib) != 0;
-    if (c.M.HeatClassification) ranked = c.M.HeatClassification->GetPlaceInAll(c.Bib) != 0;
+    if (c.M.Tables.HeatClassification)
+        ranked = c.M.Tables.HeatClassification->GetPlaceInAll(c.Bib) != 0;
     if (ranked && v != 0) {
         if (c.Running()) c.AheadOrBehind(shown.ValueAt(1) < v);
         return c.WithStartRank(c.F(v, seconds));
@@ -193,7 +198,7 @@ WideString Medal(const TCell& c) {
     const TKVClassification& shown = *c.Shown();
     const int64_t v = shown.Value(c.Bib);
     if (shown.GetPlaceInAll(c.Bib) == 0 || v == 0 || !c.M.OnlineParameters) return u"";
-    const int base = GetParametersInstance()->GetEsfBaseTime(c.M.CurrentHeat);
+    const int base = c.M.GetParameters().GetEsfBaseTime(c.M.CurrentHeat);
     if (base == 0) return u"";
     for (int i = 1; i <= 10; ++i) {
         const AnsiString n = std::to_string(i);
@@ -221,14 +226,14 @@ bool TimeCell(const TCell& c, int code, WideString& text) {
         text = Gap(c, code == 142);
         return true;
     case 104:
-        if (shown.GetPlaceInAll(c.Bib) != 0 && v != 0 && c.M.HeatTimeInfos)
-            text = c.T(c.M.HeatTimeInfos->GetPenalty(c.Bib));
+        if (shown.GetPlaceInAll(c.Bib) != 0 && v != 0 && c.M.Tables.HeatTimeInfos)
+            text = c.T(c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
         return true;
     case 121:
         text = c.T(c.Time(c.Bib));
         return true;
     case 122:
-        if (const auto* infos = dynamic_cast<const TDbTimeInfos*>(c.M.HeatTimeInfos.get()))
+        if (const auto* infos = dynamic_cast<const TDbTimeInfos*>(c.M.Tables.HeatTimeInfos.get()))
             text = rtl::Utf8ToUtf16(infos->GetShotsText(c.Bib));
         return true;
     case 131:
@@ -248,22 +253,22 @@ bool SpeedCell(const TCell& c, int code, WideString& text) {
     switch (code) {
     case 102:
         if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0)
-            text = c.WithStartRank(Speed(s));
+            text = c.WithStartRank(Speed(c.M, s));
         else
             text = StatusText(c.Status());
         return true;
     case 103:
         if (shown.GetPlace(c.Bib) != 0 && s != 0)
-            text = Signed(u"-", Speed(int64_t{shown.SpeedAt(1)} - s), false);
+            text = Signed(u"-", Speed(c.M, int64_t{shown.SpeedAt(1)} - s), false);
         return true;
     case 104:
-        if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0 && c.M.HeatTimeInfos)
-            text = Speed(c.M.HeatTimeInfos->GetPenalty(c.Bib));
+        if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0 && c.M.Tables.HeatTimeInfos)
+            text = Speed(c.M, c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
         return true;
     default:
         if (code < 901 || code > 909) return false;
         if (const auto* event = dynamic_cast<const TEventSpeedClassification*>(&shown))
-            text = Speed(event->HeatSpeed(code - 900, c.Bib));
+            text = Speed(c.M, event->HeatSpeed(code - 900, c.Bib));
         return true;
     }
 }
@@ -305,22 +310,22 @@ WideString CommonCell(const TCell& c, int code) {
         }
         return c.T(v);
     }
-    if (code > 600 && code <= 600 + inters && c.M.HeatTimeInfos)
-        return Speed(c.M.HeatTimeInfos->GetSpeed(c.Bib, code - 600));
+    if (code > 600 && code <= 600 + inters && c.M.Tables.HeatTimeInfos)
+        return Speed(c.M, c.M.Tables.HeatTimeInfos->GetSpeed(c.Bib, code - 600));
     return u"";
 }
 
 // The bib column and the competitor fields; false for another code.
 bool CompetitorCell(const TBoardState& m, int code, int bib, TCanvas* canvas, WideString& text) {
-    if (!m.CompetitorTable) return code < 100;
-    if (code == m.CompetitorTable->GetIndexField()) {
+    if (!m.Tables.CompetitorTable) return code < 100;
+    if (code == m.Tables.CompetitorTable->GetIndexField()) {
         if (bib == m.FoundBib && canvas) canvas->Brush().SetColor(kGridGreen);
         text = rtl::IntToWide(bib);
         return true;
     }
     if (code >= 100) return false;
-    const int idx = m.CompetitorTable->GetIdxFromNum(bib);
-    if (idx > 0) text = m.CompetitorTable->GetDisplayValue(idx, code);
+    const int idx = m.Tables.CompetitorTable->GetIdxFromNum(bib);
+    if (idx > 0) text = m.Tables.CompetitorTable->GetDisplayValue(idx, code);
     return true;
 }
 
@@ -354,7 +359,9 @@ WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, 
     const TKVClassification* shown = cell.Shown();
     if (code == 101) {
         if (kind == gkStartList)
-            return board.HeatStartList ? rtl::IntToWide(board.HeatStartList->GetLine(bib)) : u"";
+            return board.Tables.HeatStartList
+                       ? rtl::IntToWide(board.Tables.HeatStartList->GetLine(bib))
+                       : u"";
         const int rank = shown ? shown->GetRank(bib) : 0;
         return rank == 0 ? u"" : rtl::IntToWide(rank);
     }

@@ -15,6 +15,10 @@ struct TBoardState;
 inline constexpr TColor kGridGreen = 0x0000FF00;    // RGB(0, 255, 0)
 inline constexpr TColor kGridLightRed = 0x004B4BFF; // RGB(255, 75, 75)
 
+// A data cell whose text is this draws nothing but its grid lines: the cell
+// keeps what the screen showed there.
+inline constexpr const char16_t* kGridKeepCellText = u"BREAK";
+
 // The text of data row r (from 1) for a column of this content code in a
 // grid of this kind. The canvas may be null.
 WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas);

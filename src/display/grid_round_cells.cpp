@@ -17,45 +17,47 @@
 namespace {
 
 WideString BlockTitle(const TBoardState& m, int block) {
-    if (GetParametersInstance()->GetHeatCount() == m.CurrentHeat) {
+    if (m.GetParameters().GetHeatCount() == m.CurrentHeat) {
         if (block == 1) return GetMessageText("CommonParallel", "Final", u"Finale");
         if (block == 2) return GetMessageText("CommonParallel", "SmallFinal", u"Petite Finale");
     }
     return GetMessageText("CommonParallel", "Serie", u"Série") + u" " + rtl::IntToWide(block);
 }
 
-WideString T(int64_t ms) { return GridTime(ms, GetParametersInstance()->GetTimeAccuracy()); }
+WideString T(const TBoardState& m, int64_t ms) {
+    return GridTime(ms, m.GetParameters().GetTimeAccuracy());
+}
 
-WideString ParallelCell(const TKVManageParallel& p, int code, int bib, TCanvas* canvas) {
+WideString ParallelCell(const TBoardState& m, const TKVManageParallel& p, int code, int bib,
+                        TCanvas* canvas) {
     if (code == 101) {
         if (p.GetWinner(bib) == 1 && canvas) canvas->Font().SetColor(kGridGreen);
         return p.GetWinnerText(bib);
     }
     for (int run = 1; run <= 3; ++run) {
-        if (code == 120 + run) return T(p.GetRunTime(bib, run));
+        if (code == 120 + run) return T(m, p.GetRunTime(bib, run));
         if (code == 130 + run) {
             const int v = p.GetRunData1(bib, run);
-            return v != 0 ? u"+" + T(v) : u"";
+            return v != 0 ? u"+" + T(m, v) : u"";
         }
     }
     for (int run = 1; run <= 3; ++run) {
         if (code == 190 + run) {
             const int g = p.GetRunData2(bib, run);
             if (g == 0) return u"";
-            return (g < 0 ? u"-" : u"+") + T(std::abs(g));
+            return (g < 0 ? u"-" : u"+") + T(m, std::abs(g));
         }
         for (int k = 1; k <= 9; ++k) {
-            if (code == 200 + 10 * run + k) return T(p.GetRunInter(bib, run, k));
+            if (code == 200 + 10 * run + k) return T(m, p.GetRunInter(bib, run, k));
             if (code != 400 + 10 * run + k) continue;
             int previous = 0;
             if (k >= 2) {
                 previous = p.GetRunInter(bib, run, k - 1);
                 if (previous == 0) return u"";
             }
-            const int v = k - 1 == GetParametersInstance()->GetInterCount()
-                              ? p.GetRunTime(bib, run)
-                              : p.GetRunInter(bib, run, k);
-            return v == 0 ? u"" : T(v - previous);
+            const int v = k - 1 == m.GetParameters().GetInterCount() ? p.GetRunTime(bib, run)
+                                                                     : p.GetRunInter(bib, run, k);
+            return v == 0 ? u"" : T(m, v - previous);
         }
     }
     return u"";
@@ -65,9 +67,10 @@ WideString ParallelCell(const TKVManageParallel& p, int code, int bib, TCanvas* 
 
 WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas) {
     if (kind != gkClassification) return u"";
-    const TKVManageParallel* parallel = board.IsParallel ? board.ParallelManager.get() : nullptr;
+    const TKVManageParallel* parallel =
+        board.IsParallel ? board.Tables.ParallelManager.get() : nullptr;
     const TKVManageSkicross* skicross =
-        !parallel && board.IsSkicross ? board.SkicrossManager.get() : nullptr;
+        !parallel && board.IsSkicross ? board.Tables.SkicrossManager.get() : nullptr;
     if (!parallel && !skicross) return u"";
     // In 64 bits: a damaged heat size or round must not overflow.
     const int64_t perBlock = parallel ? parallel->GetLaneCount() : skicross->GetPerHeat();
@@ -92,7 +95,7 @@ WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row,
     bool handled = false;
     WideString text = PaintCompetitorCell(board, code, bib, canvas, handled);
     if (handled) return text;
-    if (parallel) return ParallelCell(*parallel, code, bib, canvas);
+    if (parallel) return ParallelCell(board, *parallel, code, bib, canvas);
     if (code != 101) return u"";
     const int place = skicross->GetPlaceInHeat(bib);
     // The qualifying half of the heat in green.

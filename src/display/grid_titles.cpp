@@ -22,7 +22,8 @@ WideString Numbered(int message, const WideString& defaultText, int number) {
 
 WideString ParallelTitle(const TBoardState& board, int code) {
     if (code == 101) return GetMessageText("CommonParallel", "Result", u"Résultat");
-    if (code == 121 && board.ParallelManager && board.ParallelManager->GetRunCount() == 1)
+    if (code == 121 && board.Tables.ParallelManager &&
+        board.Tables.ParallelManager->GetRunCount() == 1)
         return GetCommonMessage(640, u"Temps");
     for (int run = 1; run <= 3; ++run) {
         if (code == 120 + run || code == 130 + run) return Numbered(707, u"Manche %d", run);
@@ -35,8 +36,8 @@ WideString ParallelTitle(const TBoardState& board, int code) {
     return u"";
 }
 
-WideString ShotsTitle() {
-    TKVDbParameters* event = GetParametersInstance()->GetEventParameters();
+WideString ShotsTitle(const TBoardState& board) {
+    TKVDbParameters* event = board.GetParameters().GetEventParameters();
     WideString title = event ? event->GetWideTextValue("BIATHLON_SHOTS_TITLE") : u"";
     if (!title.empty()) return title;
     return GetMessageText("CommonSki", "BiathlonShots", u"Tirs");
@@ -45,16 +46,15 @@ WideString ShotsTitle() {
 // Intermediates, sectors, speeds and heats, numbered after the code.
 WideString NumberedTitle(const TBoardState& board, int code) {
     const int inters = board.InterCount;
-    if (code > 200 && code <= 200 + inters)
-        return GetParametersInstance()->GetInterName(code - 200);
+    if (code > 200 && code <= 200 + inters) return board.GetParameters().GetInterName(code - 200);
     if (code > 400 && code <= 401 + inters) return Numbered(710, u"Secteur %d", code - 400);
     if (code > 600 && code <= 600 + inters) return Numbered(612, u"Vitesse %d", code - 600);
-    if (code > 900 && code <= 909) return GetParametersInstance()->GetHeatName(code - 900, false);
+    if (code > 900 && code <= 909) return board.GetParameters().GetHeatName(code - 900, false);
     return u"";
 }
 
 WideString TimeTitle(const TBoardState& board) {
-    const TKVClassification* shown = board.ShownClassification.get();
+    const TKVClassification* shown = board.Tables.ShownClassification.get();
     if (shown && shown->IsTimeRanking()) return GetCommonMessage(640, u"Temps");
     if (shown && shown->IsSpeedRanking()) return GetCommonMessage(644, u"Vitesse");
     return u"";
@@ -65,7 +65,7 @@ WideString TimeTitle(const TBoardState& board) {
 WideString GetGridColumnTitle(const TBoardState& board, int kind, int code) {
     if (!board.EventLoaded || code == 0) return u"";
     if (code >= 1 && code <= 99)
-        return board.CompetitorTable ? board.CompetitorTable->GetCaption(code) : u"";
+        return board.Tables.CompetitorTable ? board.Tables.CompetitorTable->GetCaption(code) : u"";
     if (board.IsParallel) return ParallelTitle(board, code);
     switch (code) {
     case 101:
@@ -82,7 +82,7 @@ WideString GetGridColumnTitle(const TBoardState& board, int kind, int code) {
     case 121:
         return GetMessageText("CommonSki", "BiathlonSkiTime", u"Temps Ski");
     case 122:
-        return ShotsTitle();
+        return ShotsTitle(board);
     case 131:
         return u"Médaille";
     case 161:

@@ -7,21 +7,13 @@
 #include "display/display_host.h"
 #include "display/display_module.h"
 #include "display/mediator.h"
-#include "platform/rtl/clock.h"
 #include "platform/ui/ui_types.h"
 #include "rankings/kv_classification.h"
 
 namespace {
 
-void RestartPageTime(TBoardState& board) {
-    board.NextPageTime =
-        GetTickCount() + static_cast<uint32_t>(board.CurrentPage == 1 ? board.FirstPageDuration
-                                                                      : board.PageDuration);
-    ++board.GridCounters[gkClassification];
-}
-
 int ClassificationCount(const TBoardState& board) {
-    return board.ShownClassification ? board.ShownClassification->GetCount() : 0;
+    return board.Tables.ShownClassification ? board.Tables.ShownClassification->GetCount() : 0;
 }
 
 // Scrolls every classification grid of the board to that place.
@@ -36,32 +28,31 @@ void ScrollClassificationGrids(int place) {
     }
 }
 
-void FindBib(TBoardState& board) {
+void FindBib(TMediator& mediator) {
+    const TBoardState& board = mediator.GetBoard();
     if (!board.SpeakerMode || !board.EventLoaded) return;
     int32_t bib = board.FoundBib;
     if (!InputInteger(bib, u"N° :", board.FoundBib)) return;
-    board.FoundBib = bib;
+    mediator.SetFoundBib(bib);
     for (int place = 1; place <= ClassificationCount(board); ++place)
-        if (board.ShownClassification->GetItem(place) == bib) ScrollClassificationGrids(place);
-    ++board.GridCounters[gkClassification];
+        if (board.Tables.ShownClassification->GetItem(place) == bib)
+            ScrollClassificationGrids(place);
 }
 
 } // namespace
 
 void HandleKeyCommand(TMediator& mediator, uint16_t key) {
-    TBoardState& board = mediator.Board;
+    const TBoardState& board = mediator.GetBoard();
     switch (key) {
     case VK_PRIOR:
-        board.CurrentPage = std::max(1, board.CurrentPage - 1);
-        RestartPageTime(board);
+        mediator.ShowPage(std::max(1, board.CurrentPage - 1));
         break;
     case VK_NEXT:
-        board.CurrentPage =
-            std::min(ClassificationCount(board) / board.RowsPerPage + 1, board.CurrentPage + 1);
-        RestartPageTime(board);
+        mediator.ShowPage(
+            std::min(ClassificationCount(board) / board.RowsPerPage + 1, board.CurrentPage + 1));
         break;
     case VK_F3:
-        FindBib(board);
+        FindBib(mediator);
         break;
     case VK_F5:
         mediator.ShowRankingParametersDialog();

@@ -114,8 +114,8 @@ void TMainForm::MakeActions() {
     ActionList = new TKVActionList(this);
     ActionQuit = ActionList->AddAction(u"", VK_ESCAPE, [this](TObject*) { Close(); });
     ActionParameters = ActionList->AddAction(u"", VK_F1, [this](TObject*) { ShowParameters(); });
-    auto command = [](uint16_t key) {
-        return [key](TObject*) { HandleKeyCommand(*GetMediatorInstance(), key); };
+    auto command = [this](uint16_t key) {
+        return [this, key](TObject*) { HandleKeyCommand(GetMediator(), key); };
     };
     ActionPgnUp = ActionList->AddAction(u"", VK_PRIOR, command(VK_PRIOR));
     ActionPgnDown = ActionList->AddAction(u"", VK_NEXT, command(VK_NEXT));
@@ -132,7 +132,7 @@ void TMainForm::ApplySettings(const TUserSettings& s) {
     FUserLogos = s.UserLogos;
     FUserLogoDuration = s.UserLogoDuration;
     SetBorderStyle(s.Border ? TFormBorderStyle::bsSingle : TFormBorderStyle::bsNone);
-    TMediator& mediator = *GetMediatorInstance();
+    TMediator& mediator = GetMediator();
     mediator.SetEventDirectoryAndServer(s.OnlineDirectory, s.Server);
     mediator.SetRankingPaging(s.RankingMaxPage, s.RankingPage1Duration, s.RankingPageDuration);
     mediator.SetSpeakerMode(s.SpeakerMode);
@@ -236,6 +236,8 @@ void TMainForm::ShowParameters() {
     SaveUserSettings();
 }
 
+TMediator& TMainForm::GetMediator() { return *GetMediatorInstance(); }
+
 void TMainForm::TimerTimer(TObject*) {
     if (FTickBusy) return;
     FTickBusy = true;
@@ -243,7 +245,7 @@ void TMainForm::TimerTimer(TObject*) {
     TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
     try {
         const uint32_t now = GetTickCount();
-        const bool ticked = FTickStep ? FTickStep(now) : GetMediatorInstance()->MediatorTick(now);
+        const bool ticked = FTickStep ? FTickStep(now) : GetMediator().MediatorTick(now);
         // The count is read again before each module: a refresh may change the list.
         for (int i = 1; ticked && i <= FModules.Count(); ++i)
             if (TDisplayModule* module = FModules.Get(i)) module->Refresh();

@@ -48,6 +48,8 @@ public:
     WideString GetUserLogo(int index) const override;
     int GetUserLogoDuration() const override { return FUserLogoDuration; }
     TKVImageList* GetLogoList() override { return ImageListLogo; }
+    // The process-wide mediator: the board's.
+    TMediator& GetMediator() override;
 
     void SetLanguage(int code);
     int GetLanguage() const { return FLanguageCode; }

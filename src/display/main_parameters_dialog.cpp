@@ -160,7 +160,7 @@ void TDialogMainFormParameters::MakeRankingGroup() {
 }
 
 void TDialogMainFormParameters::FillSettings() {
-    TMediator& mediator = *GetMediatorInstance();
+    TMediator& mediator = FMainForm.GetMediator();
     EditDirectory->SetText(mediator.GetEventDirectory());
     EditServer->Show();
     LabelServer->Show();
@@ -268,8 +268,8 @@ void TDialogMainFormParameters::Translate() {
 }
 
 void TDialogMainFormParameters::EditDirectoryChange() {
-    GetMediatorInstance()->SetEventDirectoryAndServer(EditDirectory->Text(),
-                                                      WideToUtf8(EditServer->Text()));
+    FMainForm.GetMediator().SetEventDirectoryAndServer(EditDirectory->Text(),
+                                                       WideToUtf8(EditServer->Text()));
 }
 
 void TDialogMainFormParameters::CBBorderClick() {
@@ -280,7 +280,7 @@ void TDialogMainFormParameters::CBBorderClick() {
 }
 
 void TDialogMainFormParameters::CBScrollbarClick() {
-    GetMediatorInstance()->SetSpeakerMode(CBScrollbar->Checked());
+    FMainForm.GetMediator().SetSpeakerMode(CBScrollbar->Checked());
     EnablePagingEditors();
 }
 
@@ -293,9 +293,9 @@ void TDialogMainFormParameters::EnablePagingEditors() {
 }
 
 void TDialogMainFormParameters::EditRankingChange() {
-    GetMediatorInstance()->SetRankingPaging(EditRankingNbrPage->GetValue(),
-                                            EditRankingTimePage1->GetValue(),
-                                            EditRankingTimePageX->GetValue());
+    FMainForm.GetMediator().SetRankingPaging(EditRankingNbrPage->GetValue(),
+                                             EditRankingTimePage1->GetValue(),
+                                             EditRankingTimePageX->GetValue());
 }
 
 bool TDialogMainFormParameters::SaveModel(const WideString& fileName) {

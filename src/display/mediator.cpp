@@ -29,7 +29,9 @@ constexpr const char16_t* kTimingSoftware = u"ALVESTRO 1.09";
 } // namespace
 
 TMediator::TMediator()
-    : OnlineDb(std::make_unique<TKVDb>(TKVDb::kEngineSQLite)), RankingDialog(NewRankingChoice()) {
+    : Parameters(*GetParametersInstance()), OnlineDb(std::make_unique<TKVDb>(TKVDb::kEngineSQLite)),
+      RankingDialog(NewRankingChoice()) {
+    Board.Parameters = &Parameters;
     Board.OnlineParameters = std::make_unique<TKVDbParameters>(TKVDbCustomAccess::kReadOnly,
                                                                "TPARAMETERS", "Parameters");
     Board.OnlineParameters->SetDb(OnlineDb.get());
@@ -37,11 +39,7 @@ TMediator::TMediator()
     SetRankingPaging(1, 99999, 99999);
 }
 
-TMediator::~TMediator() {
-    // The board goes last, its rankings before its tables; the live
-    // database's parameters go before the database.
-    Board.OnlineParameters.reset();
-}
+TMediator::~TMediator() = default;
 
 void TMediator::SetEventDirectoryAndServer(const WideString& directory, const AnsiString& host) {
     ++DirectoryAndServerCalls;
@@ -56,8 +54,7 @@ void TMediator::SetEventDirectoryAndServer(const WideString& directory, const An
     if (host != Server) Feed.SetHost(host, GetTickCount());
     EventDirectory = newDirectory;
     Server = host;
-    GetParametersInstance()->GetProgramParameters()->SetWideValue("EVENT_DIRECTORY",
-                                                                  EventDirectory);
+    Parameters.GetProgramParameters()->SetWideValue("EVENT_DIRECTORY", EventDirectory);
     // A new host is taken by the tick once it stays; the event is reopened
     // from the (maybe new) live database at once.
     Feed.Restart();
@@ -94,7 +91,7 @@ void TMediator::OpenOnlineEvent() {
     // the next database check.
     ReleaseEventTables();
     OpenPending = true;
-    TParameters& parameters = *GetParametersInstance();
+    TParameters& parameters = Parameters;
     // An old event is converted over the next ticks, not inside this one.
     parameters.SetUpgradeInSteps(true);
     if (!parameters.OpenEvent(false, event, true)) return;
@@ -120,7 +117,7 @@ void TMediator::FinishOpening() {
 // loading that fails is tried again by the next database check, which finds
 // the event converted.
 void TMediator::ContinueConversion() {
-    TParameters& parameters = *GetParametersInstance();
+    TParameters& parameters = Parameters;
     if (!parameters.IsUpgradePending() || parameters.StepUpgrade()) {
         Board.ConvertingEvent = false;
         OpenPending = true;
@@ -128,35 +125,27 @@ void TMediator::ContinueConversion() {
     }
 }
 
-void TMediator::ReleaseEventTables() {
-    Board.ShownClassification.reset();
-    Board.HeatClassification.reset();
-    Board.ParallelManager.reset();
-    Board.SkicrossManager.reset();
-    Board.HeatTimeInfos.reset();
-    Board.HeatStartList.reset();
-    Board.TimingParams.reset();
-    Board.CompetitorTable = nullptr;
-}
+void TMediator::ReleaseEventTables() { Board.Tables.Release(); }
 
 void TMediator::LoadEventTables() {
-    TParameters& parameters = *GetParametersInstance();
+    TParameters& parameters = Parameters;
     parameters.GetEventParameters()->UseCache(true, true);
     const int discipline = parameters.GetDiscipline();
-    Board.CompetitorTable = parameters.IsTeamEvent(discipline)
-                                ? static_cast<TKVDbCompetitors*>(parameters.GetTeams())
-                                : static_cast<TKVDbCompetitors*>(parameters.GetCompetitors());
-    Board.CompetitorTable->UseCache(true, true);
+    Board.Tables.CompetitorTable =
+        parameters.IsTeamEvent(discipline)
+            ? static_cast<TKVDbCompetitors*>(parameters.GetTeams())
+            : static_cast<TKVDbCompetitors*>(parameters.GetCompetitors());
+    Board.Tables.CompetitorTable->UseCache(true, true);
     Board.InterCount = parameters.GetInterCount();
     InterRankingDiscipline = discipline == 21 || discipline == 31;
     Board.IsParallel = TParameters::IsParallelDiscipline(discipline);
     Board.IsSkicross = TParameters::IsSkicrossDiscipline(discipline);
-    Board.TimingParams = parameters.CreateTimingParameters();
-    Board.TimingParams->UseCache(true, true);
-    Board.HeatStartList = parameters.CreateStartList(Board.CurrentHeat);
-    Board.HeatTimeInfos = parameters.CreateTimeInfos(Board.CurrentHeat, 0);
+    Board.Tables.TimingParams = parameters.CreateTimingParameters();
+    Board.Tables.TimingParams->UseCache(true, true);
+    Board.Tables.HeatStartList = parameters.CreateStartList(Board.CurrentHeat);
+    Board.Tables.HeatTimeInfos = parameters.CreateTimeInfos(Board.CurrentHeat, 0);
     // Feed values live in memory only: the display never writes the event.
-    Board.HeatTimeInfos->SetStorageMode(2);
+    Board.Tables.HeatTimeInfos->SetStorageMode(TKVDbCustomTimeInfos::kMemoryOnly);
     MakeRoundManagers();
 }
 
@@ -168,6 +157,18 @@ void TMediator::SetRankingPaging(int maxPages, int firstPageMs, int pageMs) {
     Board.NextPageTime = GetTickCount() + static_cast<uint32_t>(firstPageMs);
     for (int& counter : Board.GridCounters)
         ++counter;
+}
+
+void TMediator::ShowPage(int page) {
+    Board.CurrentPage = page;
+    Board.NextPageTime = GetTickCount() + static_cast<uint32_t>(page == 1 ? Board.FirstPageDuration
+                                                                          : Board.PageDuration);
+    ++Board.GridCounters[gkClassification];
+}
+
+void TMediator::SetFoundBib(int bib) {
+    Board.FoundBib = bib;
+    ++Board.GridCounters[gkClassification];
 }
 
 void TMediator::GetRankingPaging(int& maxPages, int& firstPageMs, int& pageMs) const {
@@ -216,9 +217,9 @@ TMediator* GetMediatorInstance() {
 }
 
 void ReleaseMediatorInstance() {
-    // The tables read from the parameters object's event go before it.
-    if (gMediator) gMediator->ReleaseEventTables();
-    ReleaseParametersInstance();
+    // The mediator, with the tables read from the parameters object's
+    // event, goes before it.
     delete gMediator;
     gMediator = nullptr;
+    ReleaseParametersInstance();
 }

@@ -3,7 +3,8 @@
 // board. It follows the live database Online.kvdb of the live directory
 // (which event and heat are live), loads that event's tables and the
 // classification shown, and reads the timing PC's feed into the lists, the
-// device clock and the ranking pages of Board, which the modules read.
+// device clock and the ranking pages of its board state, which the modules
+// read (GetBoard) and change only through its methods.
 //
 // Everything runs on the main thread: the main window's timer calls
 // MediatorTick with the tick count every 100 ms; the first tick runs every
@@ -19,6 +20,7 @@
 
 class TKVDb;
 class TKVDbCustomTimeInfos;
+class TParameters;
 class TRankingChoice;
 struct TFeedFields;
 
@@ -55,8 +57,16 @@ public:
     // is being closed).
     void ReleaseEventTables();
 
+    // What the board shows; the modules read it, the mediator writes it.
+    const TBoardState& GetBoard() const { return Board; }
+
     // --- paging and grid rows -------------------------------------------
     void SetRankingPaging(int maxPages, int firstPageMs, int pageMs);
+    // A page chosen by hand (Page Up, Page Down): its time starts again and
+    // the classification grids repaint.
+    void ShowPage(int page);
+    // The bib F3 looks for, painted as found; the classification grids repaint.
+    void SetFoundBib(int bib);
     void GetRankingPaging(int& maxPages, int& firstPageMs, int& pageMs) const;
     void SetSpeakerMode(bool on) { Board.SpeakerMode = on; }
     bool IsSpeakerMode() const { return Board.SpeakerMode; }
@@ -94,9 +104,13 @@ public:
     static WideString GetTimingProgramName() { return u"Alvestro"; }
     static WideString GetDefaultEventsDirectory() { return u"C:\\Alvestro\\Events"; }
 
-    TBoardState Board;
-
 private:
+    friend class TFeedLineHandlers; // the feed's line kinds (mediator_feed_lines.cpp)
+    // The one door for tests that paint a kind of event no race of theirs
+    // makes (a parallel round of given duels, more intermediates):
+    // tests/display/board_access.h. Nothing else writes the board.
+    friend struct TMediatorTestAccess;
+
     bool ReadLiveEvent(int& event);
     void LoadEventTables();
     void FinishOpening();
@@ -123,7 +137,10 @@ private:
     WideString EventDirectory;
     AnsiString Server;
     int DirectoryAndServerCalls = 0;
+    TParameters& Parameters; // the event's parameters object (the process-wide one)
     std::unique_ptr<TKVDb> OnlineDb;
+    // After the live database: its parameters, in the board, go first.
+    TBoardState Board;
     std::unique_ptr<TRankingChoice> RankingDialog;
     int CurrentChoice = -1;
     bool InterRankingDiscipline = false;
@@ -145,5 +162,5 @@ private:
 
 // The process-wide mediator, made at the first call.
 TMediator* GetMediatorInstance();
-// Releases the process-wide parameters object, then deletes the mediator.
+// Deletes the mediator, then releases the process-wide parameters object.
 void ReleaseMediatorInstance();

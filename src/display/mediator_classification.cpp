@@ -17,10 +17,10 @@
 #include "rankings/heat_time_classification.h"
 
 void TMediator::ReloadClassification() {
-    if (!Board.HeatTimeInfos || !Board.TimingParams) return;
-    TParameters& parameters = *GetParametersInstance();
-    Board.HeatTimeInfos->SetTimePrecision(parameters.GetTimeAccuracy());
-    Board.HeatTimeInfos->SetSpeedPrecision(parameters.GetSpeedAccuracy());
+    if (!Board.Tables.HeatTimeInfos || !Board.Tables.TimingParams) return;
+    TParameters& parameters = Parameters;
+    Board.Tables.HeatTimeInfos->SetTimePrecision(parameters.GetTimeAccuracy());
+    Board.Tables.HeatTimeInfos->SetSpeedPrecision(parameters.GetSpeedAccuracy());
 
     int choice = 0;
     bool filterOn = false;
@@ -30,13 +30,13 @@ void TMediator::ReloadClassification() {
         filterOn = RankingDialog->IsFilterActive();
         if (filterOn) filterText = RankingDialog->GetFilterText();
     } else {
-        choice = Board.TimingParams->GetIntValue("TIMING_CURRENT_CLASSIFICATION", 0);
-        filterOn = Board.TimingParams->GetBoolValue("TIMING_FILTER_ACTIVE", false);
-        if (filterOn) filterText = Board.TimingParams->GetWideTextValue("TIMING_FILTER");
+        choice = Board.Tables.TimingParams->GetIntValue("TIMING_CURRENT_CLASSIFICATION", 0);
+        filterOn = Board.Tables.TimingParams->GetBoolValue("TIMING_FILTER_ACTIVE", false);
+        if (filterOn) filterText = Board.Tables.TimingParams->GetWideTextValue("TIMING_FILTER");
     }
-    if (choice != CurrentChoice || !Board.ShownClassification) MakeClassification(choice);
-    Board.ShownClassification->SetSource(Board.HeatTimeInfos.get());
-    Board.ShownClassification->Build();
+    if (choice != CurrentChoice || !Board.Tables.ShownClassification) MakeClassification(choice);
+    Board.Tables.ShownClassification->SetSource(Board.Tables.HeatTimeInfos.get());
+    Board.Tables.ShownClassification->Build();
     ApplyFilter(filterOn, filterText);
     FindWidestZone();
     Board.EventLoaded = true;
@@ -46,45 +46,45 @@ void TMediator::ReloadClassification() {
 }
 
 void TMediator::MakeClassification(int choice) {
-    TParameters& parameters = *GetParametersInstance();
+    TParameters& parameters = Parameters;
     CurrentChoice = choice;
     // The old rankings go once the new ones stand (the shown event ranking
     // refers to the heat ranking under it).
-    std::unique_ptr<TKVClassification> oldShown = std::move(Board.ShownClassification);
-    std::unique_ptr<TKVClassification> oldHeat = std::move(Board.HeatClassification);
+    std::unique_ptr<TKVClassification> oldShown = std::move(Board.Tables.ShownClassification);
+    std::unique_ptr<TKVClassification> oldHeat = std::move(Board.Tables.HeatClassification);
     if (choice <= 1) {
         auto heat = parameters.CreateHeatClassification(Board.CurrentHeat);
         if (auto* timed = dynamic_cast<THeatTimeClassification*>(heat.get());
             timed && InterRankingDiscipline)
             timed->LoadInterCount();
-        Board.ShownClassification = std::move(heat);
+        Board.Tables.ShownClassification = std::move(heat);
     } else if (choice == 2) {
         auto heat = parameters.CreateHeatClassification(Board.CurrentHeat);
-        heat->SetSource(Board.HeatTimeInfos.get());
+        heat->SetSource(Board.Tables.HeatTimeInfos.get());
         heat->Build();
         auto event = parameters.CreateEventClassification(Board.CurrentHeat - 1);
         event->SetCurrentHeat(heat.get());
-        Board.HeatClassification = std::move(heat);
-        Board.ShownClassification = std::move(event);
+        Board.Tables.HeatClassification = std::move(heat);
+        Board.Tables.ShownClassification = std::move(event);
     } else {
         auto inter = parameters.CreateHeatInterClassification(choice - 2);
         if (InterRankingDiscipline) inter->UseEarlierInters(true);
-        Board.ShownClassification = std::move(inter);
+        Board.Tables.ShownClassification = std::move(inter);
     }
 }
 
 // The filter acts on the shown classification only.
 void TMediator::ApplyFilter(bool on, const WideString& text) {
-    if (!on || !Board.CompetitorTable) {
-        Board.ShownClassification->ClearFilter();
+    if (!on || !Board.Tables.CompetitorTable) {
+        Board.Tables.ShownClassification->ClearFilter();
         Board.FilterName.clear();
         return;
     }
-    std::unique_ptr<TKVCompetitorsFilter> filter(Board.CompetitorTable->NewFilter());
+    std::unique_ptr<TKVCompetitorsFilter> filter(Board.Tables.CompetitorTable->NewFilter());
     filter->SetText(text);
     TKVIntList bibs;
-    Board.CompetitorTable->GetNumList(bibs, TKVIntList(), filter.get());
-    Board.ShownClassification->SetFilter(bibs);
+    Board.Tables.CompetitorTable->GetNumList(bibs, TKVIntList(), filter.get());
+    Board.Tables.ShownClassification->SetFilter(bibs);
     Board.FilterName = filter->GetName();
 }
 
@@ -102,7 +102,8 @@ void TMediator::FindWidestZone() {
 }
 
 void TMediator::ShowRankingParametersDialog() {
-    if (!Board.EventLoaded || !Board.HeatTimeInfos || Board.IsParallel || !RankingDialog) return;
+    if (!Board.EventLoaded || !Board.Tables.HeatTimeInfos || Board.IsParallel || !RankingDialog)
+        return;
     std::map<int, WideString> choices;
     choices[0] = u"= " + GetTimingProgramName();
     choices[1] = GetCommonMessage(705, u"Manche");
@@ -117,7 +118,7 @@ void TMediator::ShowRankingParametersDialog() {
         }
         choices[2 + n] = text;
     }
-    RankingDialog->SetCompetitorTable(Board.CompetitorTable);
+    RankingDialog->SetCompetitorTable(Board.Tables.CompetitorTable);
     RankingDialog->SetChoices(choices);
     RankingDialog->SetCaption(GetCommonMessage(646, u"Classement") + u" (F5)");
     RankingDialog->Show();

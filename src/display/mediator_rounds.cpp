@@ -10,24 +10,25 @@
 #include "rankings/skicross_manager.h"
 
 void TMediator::MakeRoundManagers() {
-    TParameters& parameters = *GetParametersInstance();
-    Board.ParallelManager =
+    TParameters& parameters = Parameters;
+    Board.Tables.ParallelManager =
         Board.IsParallel
-            ? parameters.CreateParallelManager(Board.CurrentHeat, Board.HeatStartList.get())
+            ? parameters.CreateParallelManager(Board.CurrentHeat, Board.Tables.HeatStartList.get())
             : nullptr;
-    Board.SkicrossManager =
+    Board.Tables.SkicrossManager =
         Board.IsSkicross
-            ? parameters.CreateSkicrossManager(Board.CurrentHeat, Board.HeatStartList.get(),
-                                               Board.HeatTimeInfos.get())
+            ? parameters.CreateSkicrossManager(Board.CurrentHeat, Board.Tables.HeatStartList.get(),
+                                               Board.Tables.HeatTimeInfos.get())
             : nullptr;
 }
 
 TKVDbCustomTimeInfos* TMediator::ParallelRunInfos(int run) const {
-    if (!Board.ParallelManager || run < 1 || run > Board.ParallelManager->GetRunCount())
+    if (!Board.Tables.ParallelManager || run < 1 ||
+        run > Board.Tables.ParallelManager->GetRunCount())
         return nullptr;
-    return Board.ParallelManager->GetTimeInfos(run);
+    return Board.Tables.ParallelManager->GetTimeInfos(run);
 }
 
 int TMediator::ParallelRunCount() const {
-    return Board.ParallelManager ? Board.ParallelManager->GetRunCount() : 0;
+    return Board.Tables.ParallelManager ? Board.Tables.ParallelManager->GetRunCount() : 0;
 }

@@ -90,7 +90,7 @@ bool TMediator::CheckLiveDatabase(uint32_t now) {
 bool TMediator::PollEventData(uint32_t now) {
     if (!ReloadDeadline.IsDue(now)) return false;
     ReloadDeadline.Next(now, kReloadPeriod);
-    TParameters& parameters = *GetParametersInstance();
+    TParameters& parameters = Parameters;
     bool changed = false;
     if (parameters.GetEventParameters()->UpdateCache()) {
         parameters.ResetCache();
@@ -99,9 +99,9 @@ bool TMediator::PollEventData(uint32_t now) {
     // The competitors are read in slices over the next ticks (a whole read of
     // thousands of rows would stop the board for tens of ms); the board shows
     // the copy it has until the new one is complete.
-    if (Board.CompetitorTable) Board.CompetitorTable->StartCacheReload();
-    if (Board.TimingParams && Board.TimingParams->UpdateCache()) changed = true;
-    if (Board.HeatStartList) Board.HeatStartList->UpdateCache();
+    if (Board.Tables.CompetitorTable) Board.Tables.CompetitorTable->StartCacheReload();
+    if (Board.Tables.TimingParams && Board.Tables.TimingParams->UpdateCache()) changed = true;
+    if (Board.Tables.HeatStartList) Board.Tables.HeatStartList->UpdateCache();
     if (!changed) return false;
     ReloadClassification();
     return true;
@@ -111,7 +111,8 @@ bool TMediator::PollEventData(uint32_t now) {
 // copy it replaced freed; true when the new copy replaced the old one and
 // the classification was built again.
 bool TMediator::StepCompetitorReload() {
-    if (!Board.CompetitorTable || !Board.CompetitorTable->StepCacheReload()) return false;
+    if (!Board.Tables.CompetitorTable || !Board.Tables.CompetitorTable->StepCacheReload())
+        return false;
     ReloadClassification();
     return true;
 }
@@ -119,12 +120,12 @@ bool TMediator::StepCompetitorReload() {
 void TMediator::PollRoundResults(uint32_t now) {
     if (Board.IsParallel && ParallelPollDeadline.IsDue(now)) {
         ParallelPollDeadline.Next(now, kRoundPollPeriod);
-        if (Board.HeatTimeInfos && Board.HeatTimeInfos->UpdateCache())
+        if (Board.Tables.HeatTimeInfos && Board.Tables.HeatTimeInfos->UpdateCache())
             ++Board.GridCounters[gkClassification];
     }
     if (Board.IsSkicross && SkicrossPollDeadline.IsDue(now)) {
         SkicrossPollDeadline.Next(now, kRoundPollPeriod);
-        if (Board.HeatTimeInfos && Board.HeatTimeInfos->UpdateCache())
+        if (Board.Tables.HeatTimeInfos && Board.Tables.HeatTimeInfos->UpdateCache())
             ++Board.GridCounters[gkClassification];
     }
 }
@@ -148,7 +149,8 @@ void TMediator::HoldFinished() {
         const int bib = Board.FinishedList[i];
         const int finish = FinishTimes[bib];
         const int64_t age = DayDifference(Board.Synchro.GetTimeMs(), finish);
-        const int status = Board.HeatTimeInfos ? Board.HeatTimeInfos->GetStatus(bib) : 0;
+        const int status =
+            Board.Tables.HeatTimeInfos ? Board.Tables.HeatTimeInfos->GetStatus(bib) : 0;
         if (age > FinishHoldTime || status != 0) {
             ++i;
         } else {
@@ -164,13 +166,13 @@ void TMediator::TurnPage(uint32_t now) {
     if (Board.MaxPages != 0 && Board.CurrentPage == Board.MaxPages + 1) Board.CurrentPage = 1;
     const int64_t skipped = int64_t{Board.CurrentPage - 1} * Board.RowsPerPage;
     int64_t rows = 0;
-    if (Board.PagingByStartList && Board.HeatStartList)
-        rows = Board.HeatStartList->Count();
-    else if ((Board.IsParallel && Board.ParallelManager) ||
-             (Board.IsSkicross && Board.SkicrossManager))
+    if (Board.PagingByStartList && Board.Tables.HeatStartList)
+        rows = Board.Tables.HeatStartList->Count();
+    else if ((Board.IsParallel && Board.Tables.ParallelManager) ||
+             (Board.IsSkicross && Board.Tables.SkicrossManager))
         rows = Board.GetRoundRowCount() - 1;
     else
-        rows = Board.ShownClassification ? Board.ShownClassification->GetCount() : 0;
+        rows = Board.Tables.ShownClassification ? Board.Tables.ShownClassification->GetCount() : 0;
     if (skipped >= rows) Board.CurrentPage = 1;
     Board.NextPageTime =
         now + static_cast<uint32_t>(Board.CurrentPage == 1 ? Board.FirstPageDuration

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "display/board_state.h"
-#include "display/mediator.h"
+#include "display/display_host.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
 #include "foundation/kv_time.h"
@@ -22,8 +22,8 @@ WideString Decimal(int value) {
     return WideString(digits.begin(), digits.end());
 }
 
-WideString EventText(const AnsiString& key) {
-    TKVDbParameters* event = GetParametersInstance()->GetEventParameters();
+WideString EventText(const TBoardState& board, const AnsiString& key) {
+    TKVDbParameters* event = board.GetParameters().GetEventParameters();
     return event ? event->GetWideValue(key) : WideString();
 }
 
@@ -65,7 +65,8 @@ void ListTextDataSourceNames(std::map<int, WideString>& names) {
 
 WideString ReadTextDataSource(int code) {
     if (gReader) return gReader(code);
-    return GetTextDataSourceValue(GetMediatorInstance()->Board, code);
+    TDisplayHost* host = GetDisplayHost();
+    return host ? GetTextDataSourceValue(host->GetBoard(), code) : WideString();
 }
 
 TTextSourceReader SetTextSourceReader(TTextSourceReader reader) {
@@ -91,21 +92,22 @@ WideString ConversionMessage(int done, int total) {
 
 WideString GetTextDataSourceValue(const TBoardState& board, int code) {
     if (board.ConvertingEvent && (code == 13 || code == 14)) {
-        const TParameters& parameters = *GetParametersInstance();
+        const TParameters& parameters = board.GetParameters();
         return ConversionMessage(parameters.GetUpgradeDone(), parameters.GetUpgradeTotal());
     }
     switch (code) {
     case 13: {
-        const WideString first = GetWideLine(EventText("TITLE1"), 1);
-        const WideString second = GetWideLine(EventText("TITLE2"), 1);
+        const WideString first = GetWideLine(EventText(board, "TITLE1"), 1);
+        const WideString second = GetWideLine(EventText(board, "TITLE2"), 1);
         WideString text = first;
         if (!first.empty() && !second.empty()) text += u" - ";
         return text + second + FilterSuffix(board.FilterName);
     }
     case 14:
-        return KVreplace(EventText("TITLE1"), u"\r\n", u" / ") + FilterSuffix(board.FilterName);
+        return KVreplace(EventText(board, "TITLE1"), u"\r\n", u" / ") +
+               FilterSuffix(board.FilterName);
     case 15:
-        return KVreplace(EventText("TITLE2"), u"\r\n", u" / ");
+        return KVreplace(EventText(board, "TITLE2"), u"\r\n", u" / ");
     case 1: {
         const AnsiString clock = FormatTimeMask(GetTimeOfDayMs(), "HHMMSS", false);
         return KVreplace(WideString(clock.begin(), clock.end()), u"h", u":");
@@ -113,7 +115,7 @@ WideString GetTextDataSourceValue(const TBoardState& board, int code) {
     case 91:
         if (!board.EventLoaded) return {};
         if (board.IsParallel || board.IsSkicross)
-            return GetParametersInstance()->GetHeatName(board.CurrentHeat, false);
+            return board.GetParameters().GetHeatName(board.CurrentHeat, false);
         return GetCommonMessage(646, u"Classement");
     default:
         break;
@@ -126,13 +128,16 @@ WideString GetTextDataSourceValue(const TBoardState& board, int code) {
     case 112:
     case 113:
     case 114:
-        return board.HeatTimeInfos ? Decimal(board.HeatTimeInfos->GetStatusCount(code - 111))
-                                   : WideString();
+        return board.Tables.HeatTimeInfos
+                   ? Decimal(board.Tables.HeatTimeInfos->GetStatusCount(code - 111))
+                   : WideString();
     case 119:
-        return board.ShownClassification ? Decimal(board.ShownClassification->GetCount())
-                                         : WideString();
+        return board.Tables.ShownClassification
+                   ? Decimal(board.Tables.ShownClassification->GetCount())
+                   : WideString();
     case 120:
-        return board.HeatStartList ? Decimal(board.HeatStartList->Count()) : WideString();
+        return board.Tables.HeatStartList ? Decimal(board.Tables.HeatStartList->Count())
+                                          : WideString();
     default:
         return {};
     }

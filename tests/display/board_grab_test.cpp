@@ -7,6 +7,7 @@
 #include "display/display_text.h"
 #include "display/mediator.h"
 #include "display/test_board.h"
+#include "event/parameters.h"
 #include "foundation/file_utils.h"
 #include "foundation/scramblers.h"
 #include "platform/rtl/clock.h"
@@ -109,7 +110,7 @@ TEST(BoardGrab, TitleOverABandTheClockAndALogo) {
     EXPECT_EQ(picture.Canvas().Pixels(7, 72), clWhite);
     EXPECT_EQ(picture.Canvas().Pixels(4, 70), clBlack);
     board.ClearModules();
-    ReleaseMediatorInstance();
+    ReleaseParametersInstance();
 }
 
 } // namespace

@@ -65,7 +65,7 @@ TEST(DisplayGrid, NoTimingParametersKeepTheWidths) {
     fixtures::Race race = FourZones();
     race.WriteOnline = false;
     GridBoard board(race);
-    ASSERT_EQ(board.M().Board.TimingParams, nullptr);
+    ASSERT_EQ(board.M().GetBoard().Tables.TimingParams, nullptr);
     TDisplayGrid grid;
     Shape(grid);
     grid.GetGrid().SetColWidths(0, 77);
@@ -78,16 +78,16 @@ TEST(DisplayGrid, RowsPerPageFollowTheGrid) {
     TDisplayGrid grid;
     Shape(grid);
     grid.Refresh();
-    EXPECT_EQ(board.M().Board.RowsPerPage, 10);
-    EXPECT_FALSE(board.M().Board.PagingByStartList);
+    EXPECT_EQ(board.M().GetBoard().RowsPerPage, 10);
+    EXPECT_FALSE(board.M().GetBoard().PagingByStartList);
     grid.GridType = gkRunningTimes;
     grid.SetRowCount(6);
     grid.Refresh();
-    EXPECT_EQ(board.M().Board.RunningRowCount, 5);
+    EXPECT_EQ(board.M().GetBoard().RunningRowCount, 5);
     // A page of the ranking or the start list keeps at least one row.
     for (int kind : {gkClassification, gkStartList}) {
         board.M().SetGridRowCount(kind, 0);
-        EXPECT_EQ(board.M().Board.RowsPerPage, 1) << kind;
+        EXPECT_EQ(board.M().GetBoard().RowsPerPage, 1) << kind;
     }
 }
 
@@ -113,9 +113,9 @@ TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
         grid.SetRowCount(c.Rows);
         grid.GetGrid().SetHeight(c.Height);
         grid.Refresh();
-        const int counted = c.Kind == gkRunningTimes ? m.Board.RunningRowCount
-                            : c.Kind == gkAtStart    ? m.Board.AtStartRowCount
-                                                     : m.Board.RowsPerPage;
+        const int counted = c.Kind == gkRunningTimes ? m.GetBoard().RunningRowCount
+                            : c.Kind == gkAtStart    ? m.GetBoard().AtStartRowCount
+                                                     : m.GetBoard().RowsPerPage;
         EXPECT_EQ(counted, c.Counted);
     }
     // Page 2 of 9 rows a page begins with the tenth of the ranking (the bib column).
@@ -124,10 +124,11 @@ TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
     grid.SetRowCount(13);
     grid.GetGrid().SetHeight(200);
     grid.Refresh();
-    m.Board.CurrentPage = 2;
-    ASSERT_GE(m.Board.ShownClassification->GetCount(), 10);
-    EXPECT_EQ(GetGridCellText(m.Board, gkClassification, 2, 1, TRect{}, nullptr),
-              rtl::Utf8ToUtf16(std::to_string(m.Board.ShownClassification->GetItem(10))));
+    m.ShowPage(2);
+    ASSERT_GE(m.GetBoard().Tables.ShownClassification->GetCount(), 10);
+    EXPECT_EQ(
+        GetGridCellText(m.GetBoard(), gkClassification, 2, 1, TRect{}, nullptr),
+        rtl::Utf8ToUtf16(std::to_string(m.GetBoard().Tables.ShownClassification->GetItem(10))));
 }
 
 TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
@@ -136,12 +137,12 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     TDisplayGrid grid;
     Shape(grid);
     grid.Refresh();
-    m.Board.SpeakerMode = true;
+    m.SetSpeakerMode(true);
     grid.Refresh();
     EXPECT_TRUE(grid.SpeakerShown);
     EXPECT_EQ(grid.GetGrid().ScrollBars(), TScrollStyle::ssVertical);
-    const int total = m.Board.GetGridTotalRows(gkClassification);
-    EXPECT_EQ(total, m.Board.ShownClassification->GetCount() + 1);
+    const int total = m.GetBoard().GetGridTotalRows(gkClassification);
+    EXPECT_EQ(total, m.GetBoard().Tables.ShownClassification->GetCount() + 1);
     EXPECT_EQ(grid.GetGrid().RowCount(), total);
     // The bar takes its width from the columns, laid out again beside it in
     // the tick it appears (5, 5, 24, 10 of 384 pixels).
@@ -163,7 +164,7 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     ASSERT_TRUE(grid.Save(model));
     EXPECT_EQ(model.GetIntValue("ROW_COUNT", 0), 11);
 
-    m.Board.SpeakerMode = false;
+    m.SetSpeakerMode(false);
     grid.Refresh();
     EXPECT_FALSE(grid.SpeakerShown);
     EXPECT_EQ(grid.GetGrid().RowCount(), 11);
@@ -185,11 +186,11 @@ TEST(DisplayGrid, CountersRelayOutAndRepaint) {
     TDisplayGrid grid;
     Shape(grid);
     grid.Refresh();
-    EXPECT_EQ(grid.LastGeneration, board.M().Board.Generation);
+    EXPECT_EQ(grid.LastGeneration, board.M().GetBoard().Generation);
     EXPECT_EQ(Widths(grid).size(), 4u);
-    ++board.M().Board.GridCounters[gkClassification];
+    board.M().ShowPage(1); // Page Up on page 1: the classification's counter moves
     grid.Refresh();
-    EXPECT_EQ(grid.LastCounter, board.M().Board.GridCounters[gkClassification]);
+    EXPECT_EQ(grid.LastCounter, board.M().GetBoard().GridCounters[gkClassification]);
 }
 
 // The last-finished and at-start grids show ranks, times and gaps of the
@@ -198,7 +199,7 @@ TEST(DisplayGrid, ListGridsRepaintWhenTheClassificationChanges) {
     GridBoard live(FourZones());
     for (int kind : {gkLastFinished, gkAtStart}) {
         SCOPED_TRACE(kind);
-        testsupport::TestBoard board;
+        testsupport::TestBoard board(&live.M());
         TDisplayGrid grid;
         Shape(grid, kind);
         grid.SetParent(&board.Window);
@@ -215,7 +216,7 @@ TEST(DisplayGrid, ListGridsRepaintWhenTheClassificationChanges) {
         grid.Refresh(); // takes the counter
         ASSERT_TRUE(net::PumpUntil([&] { return drawn > 0; }, 5000));
         drawn = 0;
-        ++live.M().Board.GridCounters[gkClassification];
+        live.M().ShowPage(1); // Page Up on page 1: the classification's counter moves
         grid.Refresh();
         EXPECT_TRUE(net::PumpUntil([&] { return drawn > 0; }, 5000));
         grid.SetParent(nullptr);
@@ -224,7 +225,7 @@ TEST(DisplayGrid, ListGridsRepaintWhenTheClassificationChanges) {
 
 TEST(DisplayGrid, ColumnWidthsGoToGridsOfTheSameColumnCount) {
     GridBoard live(FourZones());
-    testsupport::TestBoard board;
+    testsupport::TestBoard board(&live.M());
     for (int i = 0; i < 3; ++i)
         board.Modules.Add(new TDisplayGrid);
     auto grid = [&](int i) -> TDisplayGrid& {
@@ -308,7 +309,7 @@ TEST(DisplayGrid, ADamagedModelStillGivesAGridThatPages) {
     TDisplayGrid grid;
     grid.Load(model);
     grid.Refresh();
-    EXPECT_GE(board.M().Board.RowsPerPage, 1);
+    EXPECT_GE(board.M().GetBoard().RowsPerPage, 1);
     grid.Rescale(800, 1600, 600, 1200);
     grid.GridType = 9; // a kind of no grid
     EXPECT_EQ(grid.GetDescription(), u"");

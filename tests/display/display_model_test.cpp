@@ -15,6 +15,7 @@
 #include "display/module_factory.h"
 #include "display/test_board.h"
 #include "display/text_sources.h"
+#include "event/parameters.h"
 #include "foundation/file_utils.h"
 #include "foundation/scramblers.h"
 #include "platform/rtl/file_io.h"
@@ -46,7 +47,7 @@ protected:
     DisplayModelTest()
         : UseStart(Start.Path().u16string() + u"/"), UseTemp(Temp.Path()),
           Reader([](int) { return WideString(); }) {}
-    ~DisplayModelTest() override { ReleaseMediatorInstance(); }
+    ~DisplayModelTest() override { ReleaseParametersInstance(); }
 
     // The model's plain lines scrambled into a model file of the directory.
     std::u16string WriteModel(const std::vector<std::u16string>& lines,

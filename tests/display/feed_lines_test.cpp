@@ -17,12 +17,12 @@ using testsupport::LiveBoard;
 // What a line may change, to tell "nothing" from something.
 struct Snapshot {
     explicit Snapshot(const TMediator& m)
-        : Counters{m.Board.GridCounters[0], m.Board.GridCounters[1], m.Board.GridCounters[2],
-                   m.Board.GridCounters[3]},
-          AtStart(m.Board.AtStartList), Running(m.GetPendingRunningList()),
-          Finished(m.GetPendingFinishedList()), References(m.Board.StartReferences.size()),
-          Shown(m.Board.ShownClassification->GetCount()),
-          Synchronised(m.Board.Synchro.IsSynchronized()) {}
+        : Counters{m.GetBoard().GridCounters[0], m.GetBoard().GridCounters[1],
+                   m.GetBoard().GridCounters[2], m.GetBoard().GridCounters[3]},
+          AtStart(m.GetBoard().AtStartList), Running(m.GetPendingRunningList()),
+          Finished(m.GetPendingFinishedList()), References(m.GetBoard().StartReferences.size()),
+          Shown(m.GetBoard().Tables.ShownClassification->GetCount()),
+          Synchronised(m.GetBoard().Synchro.IsSynchronized()) {}
     bool operator==(const Snapshot&) const = default;
 
     std::vector<int> Counters;
@@ -45,23 +45,24 @@ void NothingChanged(TMediator& m, const Snapshot& before) { EXPECT_TRUE(Snapshot
 const LineCase kLineCases[] = {
     {"I;3;0;63000\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 63000);
-         EXPECT_EQ(m.Board.HeatClassification->GetPlace(3), 1); // fastest in heat 2
-         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0] + 1);
+         EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(3), 63000);
+         EXPECT_EQ(m.GetBoard().Tables.HeatClassification->GetPlace(3), 1); // fastest in heat 2
+         EXPECT_EQ(m.GetBoard().GridCounters[0], before.Counters[0] + 1);
      }},
     {"I;17\n", false,
      [](TMediator& m, const Snapshot&) {
          // Every column written: the time and status read 0 afterwards.
-         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(17), 0);
-         EXPECT_EQ(m.Board.HeatTimeInfos->GetStatus(17), 0);
-         EXPECT_EQ(m.Board.HeatClassification->GetPlace(17), 0);
+         EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(17), 0);
+         EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetStatus(17), 0);
+         EXPECT_EQ(m.GetBoard().Tables.HeatClassification->GetPlace(17), 0);
      }},
     {"T;3;48000000;21000;64010\r\n", true,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.Board.GetStartReference(3), 48000000);
-         EXPECT_EQ(m.Board.HeatTimeInfos->GetInter(3, 1), 21000);
-         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 64010); // the CR does not reach the time
-         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0] + 1);
+         EXPECT_EQ(m.GetBoard().GetStartReference(3), 48000000);
+         EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetInter(3, 1), 21000);
+         EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(3),
+                   64010); // the CR does not reach the time
+         EXPECT_EQ(m.GetBoard().GridCounters[0], before.Counters[0] + 1);
      }},
     {"T;0;1;2;3\n", false, NothingChanged},
     {"i;3;0;64000\n", false, NothingChanged},
@@ -69,37 +70,41 @@ const LineCase kLineCases[] = {
     {"\n", false, NothingChanged},
     {"START_I;2\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(17), 0);
-         EXPECT_EQ(m.Board.ShownClassification->GetCount(), 0);
-         EXPECT_EQ(m.Board.HeatClassification->GetCount(), 0);
+         EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(17), 0);
+         EXPECT_EQ(m.GetBoard().Tables.ShownClassification->GetCount(), 0);
+         EXPECT_EQ(m.GetBoard().Tables.HeatClassification->GetCount(), 0);
          // The emptied ranking repaints at once.
-         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0] + 1);
+         EXPECT_EQ(m.GetBoard().GridCounters[0], before.Counters[0] + 1);
      }},
     {"START_P\n", false,
-     [](TMediator& m, const Snapshot&) { EXPECT_EQ(m.Board.ShownClassification->GetCount(), 0); }},
+     [](TMediator& m, const Snapshot&) {
+         EXPECT_EQ(m.GetBoard().Tables.ShownClassification->GetCount(), 0);
+     }},
     {"P;1;3;0;64000\n", false,
-     [](TMediator& m, const Snapshot&) { EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 64000); }},
+     [](TMediator& m, const Snapshot&) {
+         EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(3), 64000);
+     }},
     {"P;2;3;0;64000\n", false, NothingChanged},
     {"S;17;18;19\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(Items(m.Board.AtStartList), (std::vector<int>{17, 18, 19}));
-         EXPECT_EQ(m.Board.GridCounters[3], before.Counters[3] + 1);
-         EXPECT_EQ(m.Board.GridCounters[0], before.Counters[0]);
+         EXPECT_EQ(Items(m.GetBoard().AtStartList), (std::vector<int>{17, 18, 19}));
+         EXPECT_EQ(m.GetBoard().GridCounters[3], before.Counters[3] + 1);
+         EXPECT_EQ(m.GetBoard().GridCounters[0], before.Counters[0]);
      }},
     {"S\n", false,
      [](TMediator& m, const Snapshot& before) {
-         EXPECT_EQ(m.Board.AtStartList.Count(), 0);
-         EXPECT_EQ(m.Board.GridCounters[3], before.Counters[3] + 1);
+         EXPECT_EQ(m.GetBoard().AtStartList.Count(), 0);
+         EXPECT_EQ(m.GetBoard().GridCounters[3], before.Counters[3] + 1);
      }},
     {"S;17;x;19\n", false,
      [](TMediator& m, const Snapshot&) {
-         EXPECT_EQ(Items(m.Board.AtStartList), std::vector<int>{17});
+         EXPECT_EQ(Items(m.GetBoard().AtStartList), std::vector<int>{17});
      }},
     {"R;30;48000000;45;48060000;0;9;1\n", false,
      [](TMediator& m, const Snapshot& before) {
          EXPECT_EQ(Items(m.GetPendingRunningList()), (std::vector<int>{30, 45}));
-         EXPECT_EQ(m.Board.GetStartReference(45), 48060000);
-         EXPECT_EQ(std::vector<int>(m.Board.GridCounters, m.Board.GridCounters + 4),
+         EXPECT_EQ(m.GetBoard().GetStartReference(45), 48060000);
+         EXPECT_EQ(std::vector<int>(m.GetBoard().GridCounters, m.GetBoard().GridCounters + 4),
                    before.Counters);
      }},
     {"F;43;49000000;29;48500000;43;49000001\n", false,
@@ -108,11 +113,11 @@ const LineCase kLineCases[] = {
          EXPECT_EQ(m.GetFinishTimes().at(43), 49000001);
      }},
     {"SYNC;0\n", false,
-     [](TMediator& m, const Snapshot&) { EXPECT_FALSE(m.Board.Synchro.IsSynchronized()); }},
+     [](TMediator& m, const Snapshot&) { EXPECT_FALSE(m.GetBoard().Synchro.IsSynchronized()); }},
     {"SYNC;48150000\n", false,
      [](TMediator& m, const Snapshot&) {
-         EXPECT_TRUE(m.Board.Synchro.IsSynchronized());
-         EXPECT_EQ(m.Board.Synchro.GetTimeMs(), 48150000);
+         EXPECT_TRUE(m.GetBoard().Synchro.IsSynchronized());
+         EXPECT_EQ(m.GetBoard().Synchro.GetTimeMs(), 48150000);
      }},
 };
 
@@ -128,7 +133,7 @@ TEST(FeedLines, EachLineType) {
         else
             board.Load();
         TMediator& m = board.M();
-        ASSERT_TRUE(m.Board.EventLoaded);
+        ASSERT_TRUE(m.GetBoard().EventLoaded);
         for (const LineCase& c : kLineCases) {
             SCOPED_TRACE(c.Line);
             const Snapshot before(m);
@@ -159,8 +164,8 @@ TEST(FeedLines, NoTimeInfosNoChange) {
         bool stop = false;
         m.ParseFeedLine(line, stop);
         EXPECT_FALSE(stop);
-        EXPECT_EQ(m.Board.GridCounters[0], 1); // the paging's raise only
-        EXPECT_TRUE(m.Board.StartReferences.empty());
+        EXPECT_EQ(m.GetBoard().GridCounters[0], 1); // the paging's raise only
+        EXPECT_TRUE(m.GetBoard().StartReferences.empty());
     }
 }
 

@@ -37,13 +37,13 @@ TEST(FeedLink, OverlongLineAndItsTailChangeNothing) {
     LoopbackPeer peer;
     board.Connect(peer);
     TMediator& m = board.M();
-    const int atStart = m.Board.GridCounters[gkAtStart];
+    const int atStart = m.GetBoard().GridCounters[gkAtStart];
     // 2,048 bytes fill the link's frame; the next one overflows it and the
     // rest ("S;99;98") must not pass for a line.
     board.Send(peer, std::string(2049, 'x') + "S;99;98\n" + "garbage\n");
     board.Tick();
-    EXPECT_EQ(m.Board.AtStartList.Count(), 0);
-    EXPECT_EQ(m.Board.GridCounters[gkAtStart], atStart);
+    EXPECT_EQ(m.GetBoard().AtStartList.Count(), 0);
+    EXPECT_EQ(m.GetBoard().GridCounters[gkAtStart], atStart);
     // NUL bytes are dropped; a line of exactly 2,048 bytes is whole.
     std::string full = "S";
     while (full.size() < 2047)
@@ -53,8 +53,8 @@ TEST(FeedLink, OverlongLineAndItsTailChangeNothing) {
                                  6) +
                          full + "\n");
     board.Tick();
-    EXPECT_EQ(m.Board.AtStartList.Count(), 1023);
-    EXPECT_EQ(m.Board.GridCounters[gkAtStart], atStart + 2);
+    EXPECT_EQ(m.GetBoard().AtStartList.Count(), 1023);
+    EXPECT_EQ(m.GetBoard().GridCounters[gkAtStart], atStart + 2);
 }
 
 // The line after an overlong one is read, whether the overlong line's rest
@@ -71,8 +71,8 @@ TEST(FeedLink, TheLineAfterAnOverlongOneIsRead) {
         const int bib = static_cast<int>(length);
         board.Send(peer, std::string(length, 'x') + "\nS;" + std::to_string(bib) + "\n");
         board.Tick();
-        ASSERT_EQ(m.Board.AtStartList.Count(), 1);
-        EXPECT_EQ(m.Board.AtStartList[1], bib);
+        ASSERT_EQ(m.GetBoard().AtStartList.Count(), 1);
+        EXPECT_EQ(m.GetBoard().AtStartList[1], bib);
     }
 }
 
@@ -86,9 +86,9 @@ TEST(FeedLink, NulBytesInALineAreDropped) {
                                  "3\n",
                                  9));
     board.Tick();
-    ASSERT_EQ(m.Board.AtStartList.Count(), 2);
-    EXPECT_EQ(m.Board.AtStartList[1], 12);
-    EXPECT_EQ(m.Board.AtStartList[2], 3);
+    ASSERT_EQ(m.GetBoard().AtStartList.Count(), 2);
+    EXPECT_EQ(m.GetBoard().AtStartList[1], 12);
+    EXPECT_EQ(m.GetBoard().AtStartList[2], 3);
 }
 
 TEST(FeedLink, ReadingStopsAfterATime) {
@@ -98,13 +98,13 @@ TEST(FeedLink, ReadingStopsAfterATime) {
     TMediator& m = board.M();
     board.Send(peer, "T;3;48000000;21000;63000\nT;8;48060000;21500;63100\nS;9\n");
     board.Tick();
-    EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 63000);
-    EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(8), 0);
+    EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(3), 63000);
+    EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(8), 0);
     board.Tick();
-    EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(8), 63100);
-    EXPECT_EQ(m.Board.AtStartList.Count(), 0);
+    EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(8), 63100);
+    EXPECT_EQ(m.GetBoard().AtStartList.Count(), 0);
     board.Tick();
-    EXPECT_EQ(m.Board.AtStartList.Count(), 1);
+    EXPECT_EQ(m.GetBoard().AtStartList.Count(), 1);
 }
 
 // A peer that sends other lines than times without a pause: each tick reads
@@ -133,12 +133,12 @@ TEST(FeedLink, AFloodIsReadAShareATickWithoutLossOrReordering) {
         rtl::TScopedClock useClock(clock);
         int read = 0;
         for (const int expected : c.PerTick) {
-            const int before = m.Board.GridCounters[gkAtStart];
+            const int before = m.GetBoard().GridCounters[gkAtStart];
             board.Tick();
-            EXPECT_EQ(m.Board.GridCounters[gkAtStart] - before, expected);
+            EXPECT_EQ(m.GetBoard().GridCounters[gkAtStart] - before, expected);
             read += expected;
-            ASSERT_EQ(m.Board.AtStartList.Count(), 1);
-            EXPECT_EQ(m.Board.AtStartList[1], read); // the last line read is the read-th sent
+            ASSERT_EQ(m.GetBoard().AtStartList.Count(), 1);
+            EXPECT_EQ(m.GetBoard().AtStartList[1], read); // the last line read is the read-th sent
         }
     }
 }
@@ -169,21 +169,21 @@ TEST(FeedLink, TheShareGrowsWhileABacklogWaits) {
         rtl::TScopedClock useClock(clock);
         int ticks = 0;
         int read = 0;
-        while (ticks < c.MaxTicks && m.Board.HeatTimeInfos->GetTime(3) == 0) {
-            const int before = m.Board.GridCounters[gkAtStart];
+        while (ticks < c.MaxTicks && m.GetBoard().Tables.HeatTimeInfos->GetTime(3) == 0) {
+            const int before = m.GetBoard().GridCounters[gkAtStart];
             board.Tick();
             ++ticks;
-            const int lines = m.Board.GridCounters[gkAtStart] - before;
+            const int lines = m.GetBoard().GridCounters[gkAtStart] - before;
             // A tick's reading never outlasts its budget.
             if (c.ClockStep != 0) {
                 EXPECT_LE(lines, static_cast<int>(TFeedLink::kMaxMsPerTick));
             }
             read += lines;
             if (read > 0) {
-                EXPECT_EQ(m.Board.AtStartList[1], read); // in order, none lost
+                EXPECT_EQ(m.GetBoard().AtStartList[1], read); // in order, none lost
             }
         }
-        EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 63000);
+        EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(3), 63000);
         EXPECT_EQ(read, c.Lines);
         EXPECT_LE(ticks, c.MaxTicks);
     }
@@ -196,23 +196,23 @@ TEST(FeedLink, ReconnectsAfterEachRestartOfTheServer) {
     TMediator& m = board.M();
     for (int round = 1; round <= 10; ++round) {
         SCOPED_TRACE(round);
-        const int before = m.Board.GridCounters[gkAtStart];
+        const int before = m.GetBoard().GridCounters[gkAtStart];
         board.Send(peer, "S;" + std::to_string(round) + "\n");
         board.Tick();
-        EXPECT_EQ(m.Board.GridCounters[gkAtStart], before + 1);
-        EXPECT_EQ(m.Board.AtStartList.Count() == 1 ? m.Board.AtStartList[1] : 0, round);
+        EXPECT_EQ(m.GetBoard().GridCounters[gkAtStart], before + 1);
+        EXPECT_EQ(m.GetBoard().AtStartList.Count() == 1 ? m.GetBoard().AtStartList[1] : 0, round);
         // The server goes away and comes back on the same port.
         peer.Close().Restart();
         ASSERT_TRUE(net::PumpUntil([&] { return peer.Idle(); }, 5000));
         ASSERT_TRUE(FeedTickUntil(
-            board, [&] { return board.FeedState() != wsConnected; }, 100));
+            board, [&] { return board.FeedState() != TFeedState::Connected; }, 100));
         peer.Accept();
         ASSERT_TRUE(FeedTickUntil(
-            board, [&] { return peer.Idle() && board.FeedState() == wsConnected; }, 150));
+            board, [&] { return peer.Idle() && board.FeedState() == TFeedState::Connected; }, 150));
         EXPECT_FALSE(peer.Failed());
     }
     // Each line came once: nothing was read twice across the connections.
-    EXPECT_EQ(m.Board.AtStartList.Count(), 1);
+    EXPECT_EQ(m.GetBoard().AtStartList.Count(), 1);
 }
 
 TEST(FeedLink, AHostTypedLetterByLetterMakesOneConnection) {
@@ -229,9 +229,9 @@ TEST(FeedLink, AHostTypedLetterByLetterMakesOneConnection) {
     }
     peer.Accept();
     ASSERT_TRUE(FeedTickUntil(
-        board, [&] { return peer.Idle() && board.FeedState() == wsConnected; }, 30));
+        board, [&] { return peer.Idle() && board.FeedState() == TFeedState::Connected; }, 30));
     EXPECT_EQ(m.GetFeedLink().GetConnections(), 1u);
-    EXPECT_TRUE(m.Board.EventLoaded);
+    EXPECT_TRUE(m.GetBoard().EventLoaded);
 }
 
 TEST(FeedLink, FramesQueuedBeforeAReopeningAreDropped) {
@@ -241,14 +241,14 @@ TEST(FeedLink, FramesQueuedBeforeAReopeningAreDropped) {
     TMediator& m = board.M();
     board.Send(peer, "I;3;0;63000\nS;4\n");
     m.OpenOnlineEvent(); // the timing program changed the live database
-    ASSERT_TRUE(m.Board.EventLoaded);
+    ASSERT_TRUE(m.GetBoard().EventLoaded);
     board.Tick(); // the tick connects again
     board.Accept(peer);
     board.Send(peer, "S;5\n");
     board.Tick();
-    EXPECT_EQ(m.Board.HeatTimeInfos->GetTime(3), 0);
-    ASSERT_EQ(m.Board.AtStartList.Count(), 1);
-    EXPECT_EQ(m.Board.AtStartList[1], 5);
+    EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos->GetTime(3), 0);
+    ASSERT_EQ(m.GetBoard().AtStartList.Count(), 1);
+    EXPECT_EQ(m.GetBoard().AtStartList[1], 5);
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 #pragma once
-// The process-wide mediator (the one the grid module reads) on a live
-// directory of a race of the fixtures, for the grid tests: a start directory, a fake clock at the
-// race's live moment (13:22:30), the event loaded by a first tick. Feed lines are handed to the
-// mediator as the link would.
+// The board of the grid tests: a mediator of its own on a live directory of a
+// race of the fixtures, with a start directory, a fake clock at the race's
+// live moment (13:22:30) and the event loaded by a first tick, and a
+// TestBoard over that mediator installed as the display host, so the grid and
+// text modules read this board. Feed lines are handed to the mediator as the
+// link would.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "display/mediator.h"
+#include "event/parameters.h"
 #include "event/start_directory.h"
 #include "live_board.h"
 #include "platform/rtl/clock.h"
+#include "test_board.h"
 
 namespace testsupport {
 
@@ -21,14 +26,20 @@ public:
         SetTime(hour, minute, second);
         Clock.SetTick(5000);
         Start.WriteRace(race);
+        Mediator = std::make_unique<TMediator>();
+        Host = std::make_unique<TestBoard>(Mediator.get());
         M().SetEventDirectoryAndServer(Start.Events().u16string(), "");
         Tick();
     }
-    ~GridBoard() { ReleaseMediatorInstance(); }
+    ~GridBoard() {
+        Host.reset();
+        Mediator.reset();
+        ReleaseParametersInstance();
+    }
     GridBoard(const GridBoard&) = delete;
     GridBoard& operator=(const GridBoard&) = delete;
 
-    static TMediator& M() { return *GetMediatorInstance(); }
+    TMediator& M() { return *Mediator; }
     void SetTime(int hour, int minute, int second) {
         TSystemTime now;
         now.Year = 2026;
@@ -44,15 +55,13 @@ public:
         return M().MediatorTick(GetTickCount());
     }
     // One feed line, as the link hands it over (with its line feed).
-    static void Feed(const std::string& text) {
-        AnsiString line = text + "\n";
-        bool stop = false;
-        M().ParseFeedLine(line, stop);
-    }
+    void Feed(const std::string& text) { FeedLine(M(), text); }
 
     StartDirectory Start;
     rtl::TFakeClock Clock;
     rtl::TScopedClock UseClock{Clock};
+    std::unique_ptr<TMediator> Mediator;
+    std::unique_ptr<TestBoard> Host;
 };
 
 } // namespace testsupport

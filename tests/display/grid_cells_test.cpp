@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "board_access.h"
 #include "event/parameters.h"
 #include "grid_board.h"
 #include "platform/graphics/recording_canvas.h"
@@ -32,7 +33,7 @@ void Check(TMediator& m, const CellCase& c) {
     TRecordingCanvas canvas(FixedTextMetric(6, 10));
     canvas.Font().SetColor(kText);
     canvas.Brush().SetColor(kRow);
-    EXPECT_EQ(PaintGridCell(m.Board, c.Kind, c.Code, c.Row, &canvas), c.Text)
+    EXPECT_EQ(PaintGridCell(m.GetBoard(), c.Kind, c.Code, c.Row, &canvas), c.Text)
         << "kind " << c.Kind << " code " << c.Code << " row " << c.Row;
     EXPECT_EQ(canvas.Font().Color(), c.Font) << "kind " << c.Kind << " code " << c.Code;
     EXPECT_EQ(canvas.Brush().Color(), c.Brush) << "kind " << c.Kind << " code " << c.Code;
@@ -46,14 +47,14 @@ void ScriptedFeed(GridBoard& board) {
     board.Feed("T;45;48140000;20000;0");
     board.Feed("R;30;48120000;45;48140000;15;48100000");
     board.Tick();
-    board.M().Board.RunningRowCount = 5;
+    board.M().SetGridRowCount(gkRunningTimes, 5);
 }
 
 TEST(GridCells, RankingStartListAndRunningGrids) {
     GridBoard board;
     ScriptedFeed(board);
     TMediator& m = board.M();
-    m.Board.FoundBib = 43;
+    m.SetFoundBib(43);
     const CellCase cases[] = {
         // The ranking, page 1: bib 15 leads, bib 43 second (found by F3).
         {gkClassification, 101, 1, u"1"},
@@ -101,12 +102,12 @@ TEST(GridCells, RunningTimeNeedsAStartAndTheClock) {
     TMediator& m = board.M();
     board.Feed("R;30;48120000;45;0");
     board.Tick();
-    m.Board.RunningRowCount = 2;
+    m.SetGridRowCount(gkRunningTimes, 2);
     Check(m, {gkRunningTimes, 102, 2, u""}); // bib 30 before the first SYNC
     board.Feed("SYNC;48150000");
     Check(m, {gkRunningTimes, 1, 1, u"45"});
     Check(m, {gkRunningTimes, 102, 1, u""}); // bib 45 without start
-    EXPECT_NE(PaintGridCell(m.Board, gkRunningTimes, 102, 2, nullptr), u"");
+    EXPECT_NE(PaintGridCell(m.GetBoard(), gkRunningTimes, 102, 2, nullptr), u"");
 }
 
 TEST(GridCells, RunningTimeAcrossMidnight) {
@@ -119,8 +120,8 @@ TEST(GridCells, RunningTimeAcrossMidnight) {
         board.Feed(lines[i][0]);
         board.Feed(lines[i][1]);
         board.Tick();
-        board.M().Board.RunningRowCount = 1;
-        texts[i] = PaintGridCell(board.M().Board, gkRunningTimes, 102, 1, nullptr);
+        board.M().SetGridRowCount(gkRunningTimes, 1);
+        texts[i] = PaintGridCell(board.M().GetBoard(), gkRunningTimes, 102, 1, nullptr);
     }
     EXPECT_NE(texts[0], u"");
     EXPECT_EQ(texts[1], texts[0]);
@@ -134,11 +135,11 @@ TEST(GridCells, AStartJustAheadOfTheClockIsNotADayOnCourse) {
     board.Feed("R;30;48180500");
     board.Tick();
     TMediator& m = board.M();
-    m.Board.RunningRowCount = 1;
-    const int64_t behind = int64_t{m.Board.Synchro.GetTimeMs()} - 48180500;
+    m.SetGridRowCount(gkRunningTimes, 1);
+    const int64_t behind = int64_t{m.GetBoard().Synchro.GetTimeMs()} - 48180500;
     ASSERT_LT(behind, 0);
-    const int64_t previous = m.Board.ShownClassification->PreviousValue(30);
-    EXPECT_EQ(PaintGridCell(m.Board, gkRunningTimes, 102, 1, nullptr),
+    const int64_t previous = m.GetBoard().Tables.ShownClassification->PreviousValue(30);
+    EXPECT_EQ(PaintGridCell(m.GetBoard(), gkRunningTimes, 102, 1, nullptr),
               GridRunningTime(previous + behind, GetParametersInstance()->GetTimeAccuracy()));
 }
 
@@ -153,7 +154,7 @@ TEST(GridCells, TimesToTheThousandth) {
     board.Feed("SYNC;48150000");
     board.Feed("R;30;48120000");
     board.Tick();
-    board.M().Board.RunningRowCount = 1;
+    board.M().SetGridRowCount(gkRunningTimes, 1);
     Check(board.M(), {gkClassification, 102, 1, u"2:09.442"});
     // The running time keeps its tenths under those of the results.
     Check(board.M(), {gkRunningTimes, 102, 1, u"1:34.2  "});
@@ -177,13 +178,13 @@ TEST(GridCells, MedalsByTheirLimits) {
     GridBoard board(race);
     Check(board.M(), {gkClassification, 131, 1, u"Or"});      // 129.4 s
     Check(board.M(), {gkClassification, 131, 10, u"Argent"}); // past 132 s
-    board.M().Board.OnlineParameters->SetIntValue("POINTS2", 500);
+    board.M().GetBoard().OnlineParameters->SetIntValue("POINTS2", 500);
     Check(board.M(), {gkClassification, 131, 1, u"Argent"});
 }
 
 TEST(GridCells, RoundGridsStayEmptyWithoutTheirRound) {
     GridBoard board;
-    board.M().Board.IsParallel = true;
+    testsupport::FakeBoard(board.M()).IsParallel = true;
     for (int kind = 0; kind <= 4; ++kind)
         Check(board.M(), {kind, 1, 1, u""});
 }

@@ -78,7 +78,7 @@ struct DrawnGrid {
         return std::vector<std::string>(first, lines.end());
     }
     GridBoard Board{DrawingRace()};
-    testsupport::TestBoard Host;
+    testsupport::TestBoard Host{&Board.M()};
     TDisplayGrid Grid;
 };
 

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "board_access.h"
 #include "controls/kv_string_grid.h"
 #include "display/display_grid.h"
 #include "display/grid_cells.h"
@@ -43,21 +44,20 @@ std::string Hex(TColor color) {
 }
 
 // Titles, then each data row: every cell as "text" font/brush.
-std::string DumpCells(TDisplayGrid& grid) {
-    TMediator& m = *GetMediatorInstance();
+std::string DumpCells(const TBoardState& board, TDisplayGrid& grid) {
     TKVStringGrid& control = grid.GetGrid();
     std::ostringstream out;
     out << "grid kind " << grid.GridType << "\n";
     for (int c = 1; c <= control.ColCount(); ++c)
         out << (c > 1 ? " | " : "")
-            << rtl::Utf16ToUtf8(GetGridColumnTitleText(m.Board, grid.GridType, c));
+            << rtl::Utf16ToUtf8(GetGridColumnTitleText(board, grid.GridType, c));
     out << "\n";
     for (int r = 1; r <= control.RowCount() - control.FixedRows(); ++r) {
         for (int c = 1; c <= control.ColCount(); ++c) {
             TRecordingCanvas canvas(FixedTextMetric(6, 10));
             canvas.Font().Assign(grid.CellFont.get());
             canvas.Brush().SetColor(r % 2 != 0 ? grid.Color1 : grid.Color2);
-            const WideString text = GetGridCellText(m.Board, grid.GridType, c, r, TRect{}, &canvas);
+            const WideString text = GetGridCellText(board, grid.GridType, c, r, TRect{}, &canvas);
             out << (c > 1 ? " | " : "") << '"' << rtl::Utf16ToUtf8(text) << "\" "
                 << Hex(canvas.Font().Color()) << "/" << Hex(canvas.Brush().Color());
         }
@@ -152,7 +152,7 @@ void CheckBoard(const std::string& name, testsupport::TestBoard& board) {
     for (int i = 1; i <= board.Modules.Count(); ++i) {
         auto* grid = dynamic_cast<TDisplayGrid*>(board.Modules.Get(i));
         grid->Refresh();
-        dump += DumpCells(*grid);
+        dump += DumpCells(board.GetBoard(), *grid);
     }
     CompareDump(name, dump);
     board.Window.Show();
@@ -162,9 +162,9 @@ void CheckBoard(const std::string& name, testsupport::TestBoard& board) {
 
 TEST(GridGolden, RankingPageWithMarksAndAFoundBib) {
     GridBoard live;
-    testsupport::TestBoard board;
+    testsupport::TestBoard board(&live.M());
     board.Window.SetBounds(0, 0, 720, 288);
-    live.M().Board.FoundBib = 43;
+    live.M().SetFoundBib(43);
     AddGrid(board, gkClassification, TRect{0, 0, 720, 288}, 11);
     CheckBoard("ranking-page", board);
 }
@@ -177,7 +177,7 @@ TEST(GridGolden, FinishedRunningAndAtStartMidRace) {
     live.Feed("R;30;48120000;45;48140000");
     live.Feed("F;43;48000000;29;47940000;24;47880000");
     live.Tick();
-    testsupport::TestBoard board;
+    testsupport::TestBoard board(&live.M());
     board.Window.SetBounds(0, 0, 720, 432);
     AddGrid(board, gkLastFinished, TRect{0, 0, 720, 96}, 4);
     AddGrid(board, gkRunningTimes, TRect{0, 96, 720, 240}, 6);
@@ -187,10 +187,10 @@ TEST(GridGolden, FinishedRunningAndAtStartMidRace) {
 
 TEST(GridGolden, ParallelFinal) {
     GridBoard live;
-    live.M().Board.IsParallel = true;
-    live.M().Board.ParallelManager =
+    testsupport::FakeBoard(live.M()).IsParallel = true;
+    testsupport::FakeBoard(live.M()).Tables.ParallelManager =
         std::make_unique<testsupport::Duels>(std::vector<std::pair<int, int>>{{1, 2}, {4, 3}});
-    testsupport::TestBoard board;
+    testsupport::TestBoard board(&live.M());
     board.Window.SetBounds(0, 0, 720, 240);
     AddGrid(board, gkClassification, TRect{0, 0, 720, 240}, 10);
     CheckBoard("parallel-final", board);
@@ -203,8 +203,8 @@ TEST(GridGolden, ParallelRaceInItsOwnColumns) {
     fixtures::Race race = fixtures::ParallelRace();
     race.Online.Set("HEAT", 2);
     GridBoard live(race);
-    ASSERT_NE(live.M().Board.ParallelManager, nullptr);
-    testsupport::TestBoard board;
+    ASSERT_NE(live.M().GetBoard().Tables.ParallelManager, nullptr);
+    testsupport::TestBoard board(&live.M());
     board.Window.SetBounds(0, 0, 720, 408);
     AddGrid(board, gkClassification, TRect{0, 0, 720, 408}, 17);
     CheckBoard("parallel-race", board);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "board_access.h"
 #include "display/grid_cells.h"
 #include "grid_board.h"
 #include "grid_duels.h"
@@ -46,7 +47,7 @@ Cell Paint(TMediator& m, int kind, int code, int row) {
     TRecordingCanvas canvas(FixedTextMetric(6, 10));
     canvas.Font().SetColor(clBlack);
     canvas.Brush().SetColor(clWhite);
-    const WideString text = PaintGridCell(m.Board, kind, code, row, &canvas);
+    const WideString text = PaintGridCell(m.GetBoard(), kind, code, row, &canvas);
     return {text, canvas.Font().Color(), canvas.Brush().Color()};
 }
 
@@ -60,10 +61,10 @@ std::vector<std::u16string> Column(TMediator& m, int code, int rows) {
 TEST(GridRoundCells, ParallelFinalOfTwoDuels) {
     GridBoard board; // heat 2 of 2 live: the final round
     TMediator& m = board.M();
-    m.Board.IsParallel = true;
-    m.Board.ParallelManager =
+    testsupport::FakeBoard(m).IsParallel = true;
+    testsupport::FakeBoard(m).Tables.ParallelManager =
         std::make_unique<Duels>(std::vector<std::pair<int, int>>{{1, 2}, {4, 3}});
-    ASSERT_EQ(m.Board.WidestZoneCode, 38);
+    ASSERT_EQ(m.GetBoard().WidestZoneCode, 38);
     EXPECT_EQ(Column(m, 38, 9),
               (std::vector<std::u16string>{u"Finale", u"SUZUKI Haruto", u"D'ARAGON Noël", u"",
                                            u"Petite Finale", u"MASSON Antoine", u"HOFER Andreas",
@@ -91,13 +92,13 @@ TEST(GridRoundCells, ParallelFinalOfTwoDuels) {
 TEST(GridRoundCells, PagesSplitBlocksAndRoundsNumberTheirSeries) {
     GridBoard board;
     TMediator& m = board.M();
-    m.Board.IsParallel = true;
-    m.Board.CurrentHeat = 1; // not the final round
-    m.Board.ParallelManager =
+    testsupport::FakeBoard(m).IsParallel = true;
+    testsupport::FakeBoard(m).CurrentHeat = 1; // not the final round
+    testsupport::FakeBoard(m).Tables.ParallelManager =
         std::make_unique<Duels>(std::vector<std::pair<int, int>>{{1, 2}, {3, 4}, {5, 6}, {7, 8}});
     EXPECT_EQ(Paint(m, gkClassification, 38, 1).Text, u"Série 1");
     EXPECT_EQ(Paint(m, gkClassification, 38, 5).Text, u"Série 2");
-    m.Board.CurrentPage = 2; // position 11: the third row of duel 3
+    m.ShowPage(2); // position 11: the third row of duel 3
     EXPECT_EQ(Paint(m, gkClassification, 1, 1).Text, u"6");
     EXPECT_EQ(Paint(m, gkClassification, 38, 3).Text, u"Série 4");
     EXPECT_EQ(Paint(m, gkClassification, 1, 7).Text, u""); // past the last duel
@@ -106,8 +107,8 @@ TEST(GridRoundCells, PagesSplitBlocksAndRoundsNumberTheirSeries) {
 TEST(GridRoundCells, SkiCrossQualifyingHalfInGreen) {
     GridBoard board;
     TMediator& m = board.M();
-    m.Board.IsSkicross = true;
-    m.Board.SkicrossManager = std::make_unique<Heats>(2);
+    testsupport::FakeBoard(m).IsSkicross = true;
+    testsupport::FakeBoard(m).Tables.SkicrossManager = std::make_unique<Heats>(2);
     const TColor expected[] = {kGridGreen, kGridGreen, clBlack, clBlack, clBlack};
     for (int place = 1; place <= 5; ++place) {
         const Cell cell = Paint(m, gkClassification, 101, 1 + place);

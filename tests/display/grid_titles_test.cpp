@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "board_access.h"
 #include "controls/kv_string_grid.h"
 #include "display/display_grid.h"
 #include "event/parameters.h"
+#include "fixtures/timing_write.h"
 #include "grid_board.h"
 #include "racedb/kvdb_parameters.h"
 
@@ -21,8 +23,8 @@ struct TitleCase {
 TEST(GridTitles, ByCodeAndKind) {
     GridBoard board;
     TMediator& m = board.M();
-    ASSERT_TRUE(m.Board.EventLoaded);
-    m.Board.InterCount = 4;
+    ASSERT_TRUE(m.GetBoard().EventLoaded);
+    testsupport::FakeBoard(m).InterCount = 4;
     const TitleCase cases[] = {
         {gkStartList, 101, u"Ordre"},
         {gkClassification, 101, u"Clt"},
@@ -51,13 +53,14 @@ TEST(GridTitles, ByCodeAndKind) {
         {gkClassification, 999, u""},
     };
     for (const TitleCase& c : cases)
-        EXPECT_EQ(GetGridColumnTitle(m.Board, c.Kind, c.Code), c.Title) << c.Kind << " " << c.Code;
+        EXPECT_EQ(GetGridColumnTitle(m.GetBoard(), c.Kind, c.Code), c.Title)
+            << c.Kind << " " << c.Code;
 }
 
 TEST(GridTitles, ParallelEventsNameTheirRuns) {
     GridBoard board;
     TMediator& m = board.M();
-    m.Board.IsParallel = true;
+    testsupport::FakeBoard(m).IsParallel = true;
     const TitleCase cases[] = {
         {gkClassification, 101, u"Résultat"}, {gkClassification, 121, u"Manche 1"},
         {gkClassification, 131, u"Manche 1"}, {gkClassification, 123, u"Manche 3"},
@@ -66,14 +69,21 @@ TEST(GridTitles, ParallelEventsNameTheirRuns) {
         {gkClassification, 102, u""},
     };
     for (const TitleCase& c : cases)
-        EXPECT_EQ(GetGridColumnTitle(m.Board, c.Kind, c.Code), c.Title) << c.Code;
+        EXPECT_EQ(GetGridColumnTitle(m.GetBoard(), c.Kind, c.Code), c.Title) << c.Code;
 }
 
 TEST(GridTitles, NothingWithoutAnEvent) {
     GridBoard board;
-    board.M().Board.EventLoaded = false;
-    EXPECT_EQ(GetGridColumnTitle(board.M().Board, gkClassification, 101), u"");
-    EXPECT_EQ(GetGridColumnTitleText(board.M().Board, gkClassification, 1), u"");
+    // The timing program's live database names another program: the next
+    // check unloads the event and keeps its tables (the zones are still read).
+    fixtures::TimingWrite(board.Start.Events() / "Online.kvdb",
+                          "UPDATE TPARAMETERS SET C_VALUE = 'ALVESTRO 1.08' "
+                          "WHERE C_PARAM = 'SOFTWARE'");
+    board.Tick(TMediator::kDbCheckPeriod + 1);
+    ASSERT_FALSE(board.M().GetBoard().EventLoaded);
+    ASSERT_EQ(board.M().GetBoard().GetZoneCode(gkClassification, 1), 101);
+    EXPECT_EQ(GetGridColumnTitle(board.M().GetBoard(), gkClassification, 101), u"");
+    EXPECT_EQ(GetGridColumnTitleText(board.M().GetBoard(), gkClassification, 1), u"");
 }
 
 TEST(GridTitles, TwoLineShotsTitleJoinedOnTheBoard) {

@@ -28,13 +28,13 @@ TEST(GridZones, NothingBeforeAnEventIsLoaded) {
     LiveBoard board(race);
     board.Load();
     TMediator& m = board.M();
-    EXPECT_EQ(m.Board.GetZoneCount(), 0);
+    EXPECT_EQ(m.GetBoard().GetZoneCount(), 0);
     for (int kind = 0; kind <= 4; ++kind) {
-        EXPECT_EQ(m.Board.GetZoneCode(kind, 1), 0);
-        EXPECT_EQ(m.Board.GetZoneWidth(kind, 1), 0);
-        EXPECT_EQ(m.Board.GetZoneAlign(kind, 1), 0);
-        EXPECT_EQ(m.Board.GetGridTotalRows(kind), 0);
-        EXPECT_FALSE(m.Board.IsBibColumn(kind, 1));
+        EXPECT_EQ(m.GetBoard().GetZoneCode(kind, 1), 0);
+        EXPECT_EQ(m.GetBoard().GetZoneWidth(kind, 1), 0);
+        EXPECT_EQ(m.GetBoard().GetZoneAlign(kind, 1), 0);
+        EXPECT_EQ(m.GetBoard().GetGridTotalRows(kind), 0);
+        EXPECT_FALSE(m.GetBoard().IsBibColumn(kind, 1));
     }
 }
 
@@ -46,19 +46,19 @@ TEST(GridZones, LayoutOfTheTimingParameters) {
     board.Load();
     TMediator& m = board.M();
     // Zones 101, 1, 38, 10, 161, 201, 202, 102, 103, the same for every kind.
-    EXPECT_EQ(m.Board.GetZoneCount(), 9);
+    EXPECT_EQ(m.GetBoard().GetZoneCount(), 9);
     for (int kind = 0; kind <= 4; ++kind) {
-        EXPECT_EQ(m.Board.GetZoneCode(kind, 1), 101);
-        EXPECT_EQ(m.Board.GetZoneCode(kind, 5), 161);
-        EXPECT_EQ(m.Board.GetZoneAlign(kind, 2), 2);
-        EXPECT_EQ(m.Board.GetZoneWidth(kind, 12), 7);
-        EXPECT_TRUE(m.Board.IsBibColumn(kind, 2));
-        EXPECT_FALSE(m.Board.IsBibColumn(kind, 1));
-        EXPECT_TRUE(m.Board.IsRankColumn(kind, 5));
-        EXPECT_FALSE(m.Board.IsRankColumn(kind, 2));
+        EXPECT_EQ(m.GetBoard().GetZoneCode(kind, 1), 101);
+        EXPECT_EQ(m.GetBoard().GetZoneCode(kind, 5), 161);
+        EXPECT_EQ(m.GetBoard().GetZoneAlign(kind, 2), 2);
+        EXPECT_EQ(m.GetBoard().GetZoneWidth(kind, 12), 7);
+        EXPECT_TRUE(m.GetBoard().IsBibColumn(kind, 2));
+        EXPECT_FALSE(m.GetBoard().IsBibColumn(kind, 1));
+        EXPECT_TRUE(m.GetBoard().IsRankColumn(kind, 5));
+        EXPECT_FALSE(m.GetBoard().IsRankColumn(kind, 2));
     }
-    EXPECT_TRUE(m.Board.IsRankColumn(gkClassification, 1));
-    EXPECT_FALSE(m.Board.IsRankColumn(gkStartList, 1));
+    EXPECT_TRUE(m.GetBoard().IsRankColumn(gkClassification, 1));
+    EXPECT_FALSE(m.GetBoard().IsRankColumn(gkStartList, 1));
 }
 
 TEST(GridZones, RowCountsAndCounters) {
@@ -66,39 +66,43 @@ TEST(GridZones, RowCountsAndCounters) {
     board.Load();
     TMediator& m = board.M();
     m.SetGridRowCount(gkStartList, 12);
-    EXPECT_EQ(m.Board.RowsPerPage, 12);
-    EXPECT_TRUE(m.Board.PagingByStartList);
+    EXPECT_EQ(m.GetBoard().RowsPerPage, 12);
+    EXPECT_TRUE(m.GetBoard().PagingByStartList);
     m.SetGridRowCount(gkClassification, 8);
-    EXPECT_EQ(m.Board.RowsPerPage, 8);
-    EXPECT_FALSE(m.Board.PagingByStartList);
+    EXPECT_EQ(m.GetBoard().RowsPerPage, 8);
+    EXPECT_FALSE(m.GetBoard().PagingByStartList);
     m.SetGridRowCount(gkRunningTimes, 4);
     m.SetGridRowCount(gkAtStart, 3);
     m.SetGridRowCount(gkLastFinished, 99);
-    EXPECT_EQ(m.Board.RunningRowCount, 4);
-    EXPECT_EQ(m.Board.AtStartRowCount, 3);
-    EXPECT_EQ(m.Board.RowsPerPage, 8);
+    EXPECT_EQ(m.GetBoard().RunningRowCount, 4);
+    EXPECT_EQ(m.GetBoard().AtStartRowCount, 3);
+    EXPECT_EQ(m.GetBoard().RowsPerPage, 8);
 
-    m.Board.GridCounters[0] = 7;
-    m.Board.GridCounters[3] = 9;
-    EXPECT_EQ(m.Board.GetGridChangeCounter(gkStartList), 7);
-    EXPECT_EQ(m.Board.GetGridChangeCounter(gkAtStart), 9);
-    EXPECT_EQ(m.Board.GetGridChangeCounter(5), 0);
-    EXPECT_EQ(m.Board.GetGridChangeCounter(-1), 0);
+    // The start list follows the classification's counter, not the at-start one.
+    const int atStart = m.GetBoard().GridCounters[gkAtStart];
+    while (m.GetBoard().GridCounters[gkClassification] <= atStart + 1)
+        m.ShowPage(1);
+    testsupport::FeedLine(m, "S;5");
+    const int ranking = m.GetBoard().GridCounters[gkClassification];
+    EXPECT_EQ(m.GetBoard().GetGridChangeCounter(gkStartList), ranking);
+    EXPECT_EQ(m.GetBoard().GetGridChangeCounter(gkAtStart), atStart + 1);
+    EXPECT_EQ(m.GetBoard().GetGridChangeCounter(5), 0);
+    EXPECT_EQ(m.GetBoard().GetGridChangeCounter(-1), 0);
 
     m.SetSpeakerMode(true);
-    EXPECT_TRUE(m.Board.IsSpeakerGrid(gkClassification));
-    EXPECT_TRUE(m.Board.IsSpeakerGrid(gkStartList));
-    EXPECT_FALSE(m.Board.IsSpeakerGrid(gkRunningTimes));
+    EXPECT_TRUE(m.GetBoard().IsSpeakerGrid(gkClassification));
+    EXPECT_TRUE(m.GetBoard().IsSpeakerGrid(gkStartList));
+    EXPECT_FALSE(m.GetBoard().IsSpeakerGrid(gkRunningTimes));
     // At least 20 rows, one more than the list needs.
-    const int ranked = m.Board.ShownClassification->GetCount();
+    const int ranked = m.GetBoard().Tables.ShownClassification->GetCount();
     ASSERT_GE(ranked, 20);
-    EXPECT_EQ(m.Board.GetGridTotalRows(gkClassification), ranked + 1);
-    EXPECT_EQ(m.Board.GetGridTotalRows(gkStartList), 31);
-    EXPECT_EQ(m.Board.GetGridTotalRows(gkRunningTimes), 0);
+    EXPECT_EQ(m.GetBoard().GetGridTotalRows(gkClassification), ranked + 1);
+    EXPECT_EQ(m.GetBoard().GetGridTotalRows(gkStartList), 31);
+    EXPECT_EQ(m.GetBoard().GetGridTotalRows(gkRunningTimes), 0);
     AnsiString line = "START_I\n";
     bool stop = false;
     m.ParseFeedLine(line, stop);
-    EXPECT_EQ(m.Board.GetGridTotalRows(gkClassification), 20);
+    EXPECT_EQ(m.GetBoard().GetGridTotalRows(gkClassification), 20);
 }
 
 } // namespace

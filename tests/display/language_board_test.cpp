@@ -60,9 +60,9 @@ protected:
             auto* grid = dynamic_cast<TDisplayGrid*>(modules.Get(i));
             if (!grid) continue;
             grids.emplace_back();
-            for (int column = 1; column <= Mediator().Board.GetZoneCount(); ++column)
-                grids.back().push_back(
-                    WideToUtf8(GetGridColumnTitleText(Mediator().Board, grid->GridType, column)));
+            for (int column = 1; column <= Mediator().GetBoard().GetZoneCount(); ++column)
+                grids.back().push_back(WideToUtf8(
+                    GetGridColumnTitleText(Mediator().GetBoard(), grid->GridType, column)));
         }
         return grids;
     }
@@ -96,7 +96,7 @@ TEST_F(LanguageBoard, InEnglishAndInGerman) {
         const std::string bytes = testsupport::ReadBytes(file);
         Open();
         EXPECT_EQ(TMainForm::ListLanguages().size(), 14u);
-        ASSERT_TRUE(TickUntil([&] { return Mediator().Board.EventLoaded; }, 1000));
+        ASSERT_TRUE(TickUntil([&] { return Mediator().GetBoard().EventLoaded; }, 1000));
         // A second of the board, for its ranking's rows.
         for (int tick = 0; tick < 10; ++tick) {
             Clock.Advance(100);
@@ -127,16 +127,16 @@ TEST_F(LanguageBoard, EveryLanguageFitsTheColumnsOfTheBuiltInBoard) {
     race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
     WriteLiveRace(race, {u"LANGUAGE=0"});
     Open();
-    ASSERT_TRUE(TickUntil([&] { return Mediator().Board.EventLoaded; }, 1000));
+    ASSERT_TRUE(TickUntil([&] { return Mediator().GetBoard().EventLoaded; }, 1000));
     TDisplayGrid* grid = nullptr;
     TKVList2<TDisplayModule*>& modules = Form->GetModules();
     for (int i = 1; i <= modules.Count() && !grid; ++i)
         grid = dynamic_cast<TDisplayGrid*>(modules.Get(i));
     ASSERT_NE(grid, nullptr);
-    const int columns = Mediator().Board.GetZoneCount();
+    const int columns = Mediator().GetBoard().GetZoneCount();
     int timeColumn = 0;
     for (int column = 1; column <= columns; ++column)
-        if (GetGridColumnTitleText(Mediator().Board, grid->GridType, column) == u"Temps")
+        if (GetGridColumnTitleText(Mediator().GetBoard(), grid->GridType, column) == u"Temps")
             timeColumn = column;
     ASSERT_NE(timeColumn, 0);
     // The room inside a cell, within its line: a title may be centred in all
@@ -150,7 +150,7 @@ TEST_F(LanguageBoard, EveryLanguageFitsTheColumnsOfTheBuiltInBoard) {
         GetMessageInstance()->Open(file.path().u16string(), false);
         for (int column = 1; column <= columns; ++column) {
             const WideString title =
-                GetGridColumnTitleText(Mediator().Board, grid->GridType, column);
+                GetGridColumnTitleText(Mediator().GetBoard(), grid->GridType, column);
             EXPECT_LE(titles.Canvas().TextWidth(title), room(column)) << WideToUtf8(title);
         }
         for (const auto& [number, french] :
@@ -168,7 +168,7 @@ TEST_F(LanguageBoard, EveryLanguageFitsTheColumnsOfTheBuiltInBoard) {
 TEST_F(LanguageBoard, TheGridsPaintTheirTitlesAgainWhenTheLanguageChanges) {
     WriteLiveRace(fixtures::StandardRace(), {u"LANGUAGE=0"});
     Open();
-    ASSERT_TRUE(TickUntil([&] { return Mediator().Board.EventLoaded; }, 1000));
+    ASSERT_TRUE(TickUntil([&] { return Mediator().GetBoard().EventLoaded; }, 1000));
     Form->Show();
     Application->ProcessMessages();
     std::vector<std::string> painted;

@@ -107,9 +107,7 @@ public:
     }
 
     // --- the feed ---------------------------------------------------------
-    TSocketState FeedState() {
-        return Mediator->GetFeedLink().Socket().Engine()->Socket()->State();
-    }
+    TFeedState FeedState() { return Mediator->GetFeedLink().Source().State(); }
     // Loads with the peer as the feed's host and takes its connection.
     void Connect(LoopbackPeer& peer) {
         Mediator->SetFeedPort(peer.Port());
@@ -119,17 +117,17 @@ public:
     }
     void Accept(LoopbackPeer& peer) {
         peer.Accept();
-        ASSERT_TRUE(
-            net::PumpUntil([&] { return peer.Idle() && FeedState() == wsConnected; }, 5000));
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return peer.Idle() && FeedState() == TFeedState::Connected; }, 5000));
     }
     // Sends the bytes and waits until the link has queued them all.
     void Send(LoopbackPeer& peer, const std::string& bytes) {
-        const size_t before = Mediator->GetFeedLink().Socket().Engine()->QueuedBytes();
+        const size_t before = Mediator->GetFeedLink().Source().QueuedBytes();
         peer.Send(bytes);
         ASSERT_TRUE(net::PumpUntil(
             [&] {
-                return peer.Idle() && Mediator->GetFeedLink().Socket().Engine()->QueuedBytes() >=
-                                          before + bytes.size();
+                return peer.Idle() &&
+                       Mediator->GetFeedLink().Source().QueuedBytes() >= before + bytes.size();
             },
             5000));
     }

@@ -44,18 +44,18 @@ TEST(LiveEvent, StatesOfTheLiveDirectory) {
         board.Load("127.0.0.1");
         board.Tick(TMediator::kDbCheckPeriod + 1); // a second check changes nothing
         TMediator& m = board.M();
-        EXPECT_EQ(m.Board.EventLoaded, c.Loaded);
-        EXPECT_EQ(m.Board.HeatTimeInfos != nullptr, c.Loaded);
-        EXPECT_EQ(m.Board.TimingParams != nullptr, c.Loaded);
-        EXPECT_EQ(m.Board.ShownClassification != nullptr, c.Loaded);
+        EXPECT_EQ(m.GetBoard().EventLoaded, c.Loaded);
+        EXPECT_EQ(m.GetBoard().Tables.HeatTimeInfos != nullptr, c.Loaded);
+        EXPECT_EQ(m.GetBoard().Tables.TimingParams != nullptr, c.Loaded);
+        EXPECT_EQ(m.GetBoard().Tables.ShownClassification != nullptr, c.Loaded);
         if (c.Loaded) {
-            EXPECT_EQ(m.Board.CurrentHeat, 2);
-            EXPECT_EQ(m.Board.InterCount, 2);
-            EXPECT_EQ(m.Board.HeatStartList->Count(), 30);
+            EXPECT_EQ(m.GetBoard().CurrentHeat, 2);
+            EXPECT_EQ(m.GetBoard().InterCount, 2);
+            EXPECT_EQ(m.GetBoard().Tables.HeatStartList->Count(), 30);
             // Choice 2 of the timing parameters: the event ranking over the live heat.
             EXPECT_EQ(m.GetCurrentChoice(), 2);
-            EXPECT_NE(m.Board.HeatClassification, nullptr);
-            EXPECT_EQ(m.Board.ShownClassification->GetItem(1), 15);
+            EXPECT_NE(m.GetBoard().Tables.HeatClassification, nullptr);
+            EXPECT_EQ(m.GetBoard().Tables.ShownClassification->GetItem(1), 15);
         }
         // The feed is wanted whatever the event: the lines name the competitors.
         EXPECT_TRUE(m.GetFeedLink().IsWanted());
@@ -68,33 +68,36 @@ TEST(LiveEvent, TheRightTimingProgramLoadsAtTheNextCheck) {
     LiveBoard board(race);
     board.Load();
     board.Tick();
-    ASSERT_FALSE(board.M().Board.EventLoaded);
+    ASSERT_FALSE(board.M().GetBoard().EventLoaded);
     board.SetOnline("SOFTWARE", "ALVESTRO 1.09");
-    EXPECT_LE(board.TickUntil([&] { return board.M().Board.EventLoaded; }, 20000),
+    EXPECT_LE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 20000),
               TMediator::kDbCheckPeriod + 100);
 }
 
 TEST(LiveEvent, ChangedLiveDatabaseReopensWithinOneCheck) {
     LiveBoard board;
     board.Load();
-    ASSERT_TRUE(board.M().Board.EventLoaded);
-    board.M().Board.FinishedList.Add(12);
-    board.M().Board.AtStartList.Add(3);
+    ASSERT_TRUE(board.M().GetBoard().EventLoaded);
+    testsupport::FeedLine(board.M(), "F;12;48000000");
+    testsupport::FeedLine(board.M(), "S;3");
+    board.Tick();
+    ASSERT_EQ(board.M().GetBoard().FinishedList.Count(), 1);
     board.SetOnline("HEAT", "1");
-    const int64_t took = board.TickUntil([&] { return board.M().Board.CurrentHeat == 1; }, 20000);
+    const int64_t took =
+        board.TickUntil([&] { return board.M().GetBoard().CurrentHeat == 1; }, 20000);
     EXPECT_GE(took, 0);
     EXPECT_LE(took, TMediator::kDbCheckPeriod + 100);
-    EXPECT_TRUE(board.M().Board.EventLoaded);
-    EXPECT_EQ(board.M().Board.HeatStartList->Count(), 60);
+    EXPECT_TRUE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(board.M().GetBoard().Tables.HeatStartList->Count(), 60);
     // The reopening empties the finished list and keeps the others.
-    EXPECT_EQ(board.M().Board.FinishedList.Count(), 0);
-    EXPECT_EQ(board.M().Board.AtStartList.Count(), 1);
+    EXPECT_EQ(board.M().GetBoard().FinishedList.Count(), 0);
+    EXPECT_EQ(board.M().GetBoard().AtStartList.Count(), 1);
 }
 
 TEST(LiveEvent, ANewDirectoryLoadsItsOwnEvent) {
     LiveBoard board;
     board.Load();
-    ASSERT_EQ(board.M().Board.CurrentHeat, 2);
+    ASSERT_EQ(board.M().GetBoard().CurrentHeat, 2);
     // Another live directory, same counters in its live database: event 3, heat 1.
     fixtures::Race other = fixtures::StandardRace();
     other.EventNumber = 3;
@@ -104,19 +107,19 @@ TEST(LiveEvent, ANewDirectoryLoadsItsOwnEvent) {
     std::filesystem::create_directory(directory);
     fixtures::WriteRace(directory, other);
     board.M().SetEventDirectoryAndServer(directory.u16string(), "");
-    const int64_t took = board.TickUntil([&] { return board.M().Board.EventLoaded; }, 30000);
+    const int64_t took = board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 30000);
     EXPECT_GE(took, 0);
-    EXPECT_EQ(board.M().Board.CurrentHeat, 1);
+    EXPECT_EQ(board.M().GetBoard().CurrentHeat, 1);
     EXPECT_EQ(GetParametersInstance()->GetEventNumber(), 3);
 }
 
 TEST(LiveEvent, SameDirectoryAndHostChangeNothing) {
     LiveBoard board;
     board.Load("127.0.0.1");
-    const int generation = board.M().Board.Generation;
+    const int generation = board.M().GetBoard().Generation;
     board.M().SetEventDirectoryAndServer(board.M().GetEventDirectory(), "127.0.0.1");
-    EXPECT_EQ(board.M().Board.Generation, generation);
-    EXPECT_TRUE(board.M().Board.EventLoaded);
+    EXPECT_EQ(board.M().GetBoard().Generation, generation);
+    EXPECT_TRUE(board.M().GetBoard().EventLoaded);
 }
 
 TEST(LiveEvent, ChoiceChangeOfTheTimingProgramShowsWithinOnePoll) {
@@ -125,16 +128,16 @@ TEST(LiveEvent, ChoiceChangeOfTheTimingProgramShowsWithinOnePoll) {
     LiveBoard board(race);
     board.Load();
     ASSERT_EQ(board.M().GetCurrentChoice(), 1);
-    EXPECT_EQ(board.M().Board.HeatClassification, nullptr);
-    EXPECT_EQ(board.M().Board.ShownClassification->GetItem(1), 17); // heat 2 so far
-    const int generation = board.M().Board.Generation;
+    EXPECT_EQ(board.M().GetBoard().Tables.HeatClassification, nullptr);
+    EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 17); // heat 2 so far
+    const int generation = board.M().GetBoard().Generation;
     board.SetTiming("TIMING_CURRENT_CLASSIFICATION", "2");
     const int64_t took = board.TickUntil([&] { return board.M().GetCurrentChoice() == 2; }, 30000);
     EXPECT_GE(took, 0);
     EXPECT_LE(took, TMediator::kReloadPeriod + 100);
-    EXPECT_NE(board.M().Board.HeatClassification, nullptr);
-    EXPECT_EQ(board.M().Board.ShownClassification->GetItem(1), 15); // sum of both heats
-    EXPECT_GT(board.M().Board.Generation, generation);
+    EXPECT_NE(board.M().GetBoard().Tables.HeatClassification, nullptr);
+    EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15); // sum of both heats
+    EXPECT_GT(board.M().GetBoard().Generation, generation);
 }
 
 // The event ranking (the standard race's own choice 2) ranks the heats the
@@ -163,12 +166,12 @@ TEST(LiveEvent, TheEventRankingTakesTheHeatsTheEventChooses) {
         board.Load();
         TMediator& m = board.M();
         ASSERT_EQ(m.GetCurrentChoice(), 2);
-        ASSERT_NE(m.Board.HeatClassification, nullptr);
-        EXPECT_EQ(m.Board.HeatClassification->GetItem(1), 17);
-        const int shown = m.Board.ShownClassification->GetCount();
+        ASSERT_NE(m.GetBoard().Tables.HeatClassification, nullptr);
+        EXPECT_EQ(m.GetBoard().Tables.HeatClassification->GetItem(1), 17);
+        const int shown = m.GetBoard().Tables.ShownClassification->GetCount();
         EXPECT_EQ(shown, c.Shown);
         if (shown > 0) {
-            EXPECT_EQ(m.Board.ShownClassification->GetItem(1), c.First);
+            EXPECT_EQ(m.GetBoard().Tables.ShownClassification->GetItem(1), c.First);
         }
     }
 }
@@ -183,11 +186,11 @@ TEST(LiveEvent, FilterOfTheTimingProgram) {
     LiveBoard board(race);
     board.Load();
     TMediator& m = board.M();
-    EXPECT_EQ(m.Board.FilterName, u"Premiers");
+    EXPECT_EQ(m.GetBoard().FilterName, u"Premiers");
     // Heat 2 finishers among bibs 1 to 10: 5 and 10.
-    ASSERT_EQ(m.Board.ShownClassification->GetCount(), 2);
-    EXPECT_EQ(m.Board.ShownClassification->GetItem(1), 5);
-    EXPECT_EQ(m.Board.ShownClassification->GetItem(2), 10);
+    ASSERT_EQ(m.GetBoard().Tables.ShownClassification->GetCount(), 2);
+    EXPECT_EQ(m.GetBoard().Tables.ShownClassification->GetItem(1), 5);
+    EXPECT_EQ(m.GetBoard().Tables.ShownClassification->GetItem(2), 10);
 }
 
 TEST(LiveEvent, TheFirstOfTheWidestZonesWins) {
@@ -201,7 +204,7 @@ TEST(LiveEvent, TheFirstOfTheWidestZonesWins) {
     race.TimingParameters.Set("LUMENO_ZONE_WIDTH2", 300);
     LiveBoard board(race);
     board.Load();
-    EXPECT_EQ(board.M().Board.WidestZoneCode, 10);
+    EXPECT_EQ(board.M().GetBoard().WidestZoneCode, 10);
 }
 
 // The F5 dialog as the mediator sees it, answering what the test set.
@@ -239,26 +242,26 @@ TEST(LiveEvent, OperatorChoiceThroughTheRankingDialog) {
     board.Load();
     TMediator& m = board.M();
     ASSERT_EQ(m.GetCurrentChoice(), 2);
-    const WideString eventRanked = GetTextDataSourceValue(m.Board, 119);
-    m.Board.CurrentPage = 3;
+    const WideString eventRanked = GetTextDataSourceValue(m.GetBoard(), 119);
+    m.ShowPage(3);
     dialog->CodeOnShow = 3; // intermediate 1
     m.ShowRankingParametersDialog();
     EXPECT_EQ(dialog->Shown, 1);
-    EXPECT_EQ(dialog->Table, m.Board.CompetitorTable);
+    EXPECT_EQ(dialog->Table, m.GetBoard().Tables.CompetitorTable);
     const std::map<int, WideString> offered = {
         {0, u"= Alvestro"}, {1, u"Manche"}, {2, u"Epreuve"}, {3, u"Inter 1"}, {4, u"Inter 2"}};
     EXPECT_EQ(dialog->Choices, offered);
     EXPECT_EQ(dialog->Caption, u"Classement (F5)");
     EXPECT_EQ(m.GetCurrentChoice(), 3);
-    EXPECT_EQ(m.Board.CurrentPage, 1);
+    EXPECT_EQ(m.GetBoard().CurrentPage, 1);
     // The texts that name the classification shown follow the choice as the
     // sources give them: the count of the ranked is the intermediate's; the
     // ranking's label stays "Classement" and the time column's title "Temps"
     // (an intermediate ranking ranks by time).
     EXPECT_EQ(eventRanked, u"20");
-    EXPECT_EQ(GetTextDataSourceValue(m.Board, 119), u"21"); // one more passed the intermediate
-    EXPECT_EQ(GetTextDataSourceValue(m.Board, 91), u"Classement");
-    EXPECT_EQ(GetGridColumnTitle(m.Board, gkClassification, 102), u"Temps");
+    EXPECT_EQ(GetTextDataSourceValue(m.GetBoard(), 119), u"21"); // one more passed the intermediate
+    EXPECT_EQ(GetTextDataSourceValue(m.GetBoard(), 91), u"Classement");
+    EXPECT_EQ(GetGridColumnTitle(m.GetBoard(), gkClassification, 102), u"Temps");
     // The first entry hands the choice back to the timing program.
     dialog->CodeOnShow = 0;
     m.ShowRankingParametersDialog();
@@ -273,14 +276,14 @@ TEST(LiveEvent, LockedEventFileDoesNotStopTheTickNorTheFeed) {
     board.M().SetEventDirectoryAndServer(board.LiveDirectory(), "");
     for (int i = 0; i < 5; ++i)
         board.Tick(TMediator::kDbCheckPeriod + 1);
-    EXPECT_FALSE(board.M().Board.EventLoaded);
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     // Lines that need no event are still taken.
     AnsiString line = "S;3;8\n";
     bool stop = false;
     board.M().ParseFeedLine(line, stop);
-    EXPECT_EQ(board.M().Board.AtStartList.Count(), 2);
+    EXPECT_EQ(board.M().GetBoard().AtStartList.Count(), 2);
     ASSERT_EQ(locker.Exec("COMMIT"), 0);
-    EXPECT_GE(board.TickUntil([&] { return board.M().Board.EventLoaded; }, 25000), 0);
+    EXPECT_GE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 25000), 0);
 }
 
 // The event file locked from the start: every tick's failure is traced and
@@ -294,16 +297,16 @@ TEST(LiveEvent, LockedEventFileStillReadsTheFeedAndOnlyTraces) {
     testsupport::TraceCapture traces;
     testsupport::LoopbackPeer peer;
     board.Connect(peer);
-    EXPECT_FALSE(board.M().Board.EventLoaded);
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     board.Tick(TMediator::kDbCheckPeriod + 1); // a check that fails again
     board.Send(peer, "S;3;8\n");
     board.Tick();
-    EXPECT_FALSE(board.M().Board.EventLoaded);
-    EXPECT_EQ(board.M().Board.AtStartList.Count(), 2);
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(board.M().GetBoard().AtStartList.Count(), 2);
     EXPECT_FALSE(traces.Texts().empty());
     EXPECT_TRUE(shown.Texts().empty());
     ASSERT_EQ(locker.Exec("COMMIT"), 0);
-    EXPECT_GE(board.TickUntil([&] { return board.M().Board.EventLoaded; }, 25000), 0);
+    EXPECT_GE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 25000), 0);
 }
 
 // A competitor the timing program changes shows once the poll's reload has
@@ -312,12 +315,12 @@ TEST(LiveEvent, LockedEventFileStillReadsTheFeedAndOnlyTraces) {
 TEST(LiveEvent, ACompetitorChangeShowsAfterTheReloadSpreadOverTicks) {
     LiveBoard board;
     board.Load();
-    TKVDbCompetitors& table = *board.M().Board.CompetitorTable;
+    TKVDbCompetitors& table = *board.M().GetBoard().Tables.CompetitorTable;
     const int rows = table.GetCount();
     ASSERT_GT(rows, 20);
     const int share = 10;
     table.SetReloadShare(share, 1000);
-    const int bib = board.M().Board.ShownClassification->GetItem(1);
+    const int bib = board.M().GetBoard().Tables.ShownClassification->GetItem(1);
     const int idx = table.GetIdxFromNum(bib);
     const int field = table.GetLastNameField();
     const WideString before = table.GetValue(idx, field);
@@ -326,19 +329,19 @@ TEST(LiveEvent, ACompetitorChangeShowsAfterTheReloadSpreadOverTicks) {
                               " = 'Renamed' WHERE C_IDX = " + std::to_string(idx));
     ASSERT_GE(board.TickUntil([&] { return table.IsCacheReloading(); }, TMediator::kReloadPeriod),
               0);
-    const int generation = board.M().Board.Generation;
+    const int generation = board.M().GetBoard().Generation;
     // The poll's tick read the first share; the last step finds the end.
     const int steps = rows / share + 1;
     for (int step = 2; step < steps; ++step) {
         board.Tick();
         EXPECT_EQ(table.GetReloadRowsRead(), share);
         EXPECT_EQ(table.GetValue(idx, field), before);
-        EXPECT_EQ(board.M().Board.Generation, generation);
+        EXPECT_EQ(board.M().GetBoard().Generation, generation);
     }
     board.Tick();
     EXPECT_FALSE(table.IsCacheReloading());
     EXPECT_EQ(table.GetValue(idx, field), u"Renamed");
-    EXPECT_EQ(board.M().Board.Generation, generation + 1);
+    EXPECT_EQ(board.M().GetBoard().Generation, generation + 1);
 }
 
 } // namespace

@@ -23,10 +23,10 @@ protected:
         race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
         WriteLiveRace(race, more);
         Open();
-        ASSERT_TRUE(TickUntil([&] { return Mediator().Board.EventLoaded; }, 1000));
+        ASSERT_TRUE(TickUntil([&] { return Mediator().GetBoard().EventLoaded; }, 1000));
     }
     void Key(uint16_t key) { ui::SimulateKey(*Form, key); }
-    int Count() { return Mediator().Board.ShownClassification->GetCount(); }
+    int Count() { return Mediator().GetBoard().Tables.ShownClassification->GetCount(); }
 };
 
 // What the F5 dialog of the mediator was asked.
@@ -49,59 +49,59 @@ TEST_F(MainWindowKeys, PageUpOnPageOneRestartsTheFirstPageTime) {
     OpenOnTheLiveHeat({u"RANKING_PAGE1_DURATION=7000", u"RANKING_PAGE_DURATION=3000"});
     TMediator& m = Mediator();
     Clock.Advance(4000);
-    const int counter = m.Board.GridCounters[0];
+    const int counter = m.GetBoard().GridCounters[0];
     Key(VK_PRIOR);
-    EXPECT_EQ(m.Board.CurrentPage, 1);
-    EXPECT_EQ(m.Board.NextPageTime, GetTickCount() + 7000);
-    EXPECT_EQ(m.Board.GridCounters[0], counter + 1);
+    EXPECT_EQ(m.GetBoard().CurrentPage, 1);
+    EXPECT_EQ(m.GetBoard().NextPageTime, GetTickCount() + 7000);
+    EXPECT_EQ(m.GetBoard().GridCounters[0], counter + 1);
     Key(VK_NEXT);
-    EXPECT_EQ(m.Board.CurrentPage, 2);
-    EXPECT_EQ(m.Board.NextPageTime, GetTickCount() + 3000);
-    EXPECT_EQ(m.Board.GridCounters[0], counter + 2);
+    EXPECT_EQ(m.GetBoard().CurrentPage, 2);
+    EXPECT_EQ(m.GetBoard().NextPageTime, GetTickCount() + 3000);
+    EXPECT_EQ(m.GetBoard().GridCounters[0], counter + 2);
 }
 
 TEST_F(MainWindowKeys, PageDownWithoutEventStaysOnPageOne) {
     WriteUserIni({});
     Open();
     Key(VK_NEXT);
-    EXPECT_EQ(Mediator().Board.CurrentPage, 1);
-    EXPECT_EQ(Mediator().Board.NextPageTime, GetTickCount() + 10000);
+    EXPECT_EQ(Mediator().GetBoard().CurrentPage, 1);
+    EXPECT_EQ(Mediator().GetBoard().NextPageTime, GetTickCount() + 10000);
 }
 
 TEST_F(MainWindowKeys, PageDownReachesTheEmptyPageAfterTwentyThenTheTurnWraps) {
     OpenOnTheLiveHeat();
     TMediator& m = Mediator();
     ASSERT_EQ(Count(), 20);
-    ASSERT_EQ(m.Board.RowsPerPage, 10);
+    ASSERT_EQ(m.GetBoard().RowsPerPage, 10);
     for (int expected : {2, 3, 3}) {
         Key(VK_NEXT);
-        EXPECT_EQ(m.Board.CurrentPage, expected);
+        EXPECT_EQ(m.GetBoard().CurrentPage, expected);
     }
-    EXPECT_TRUE(TickUntil([&] { return m.Board.CurrentPage != 3; }, 10200));
-    EXPECT_EQ(m.Board.CurrentPage, 1);
+    EXPECT_TRUE(TickUntil([&] { return m.GetBoard().CurrentPage != 3; }, 10200));
+    EXPECT_EQ(m.GetBoard().CurrentPage, 1);
 }
 
 TEST_F(MainWindowKeys, SpeakerModeGoesBackToPageOneAtTheNextTick) {
     OpenOnTheLiveHeat({u"MODE_SPEAKER=1"});
     Key(VK_NEXT);
-    EXPECT_EQ(Mediator().Board.CurrentPage, 2);
+    EXPECT_EQ(Mediator().GetBoard().CurrentPage, 2);
     Clock.Advance(100);
     Form->TimerTimer(nullptr);
-    EXPECT_EQ(Mediator().Board.CurrentPage, 1);
+    EXPECT_EQ(Mediator().GetBoard().CurrentPage, 1);
 }
 
 TEST_F(MainWindowKeys, F3AsksNothingOutsideSpeakerModeOrWithoutEvent) {
     // A modal box here would fail the test: no script answers it.
     OpenOnTheLiveHeat();
-    const int counter = Mediator().Board.GridCounters[0];
+    const int counter = Mediator().GetBoard().GridCounters[0];
     Key(VK_F3);
-    EXPECT_EQ(Mediator().Board.FoundBib, 0);
-    EXPECT_EQ(Mediator().Board.GridCounters[0], counter);
+    EXPECT_EQ(Mediator().GetBoard().FoundBib, 0);
+    EXPECT_EQ(Mediator().GetBoard().GridCounters[0], counter);
     Close();
     WriteUserIni({u"MODE_SPEAKER=1"});
     Open();
     Key(VK_F3);
-    EXPECT_EQ(Mediator().Board.FoundBib, 0);
+    EXPECT_EQ(Mediator().GetBoard().FoundBib, 0);
 }
 
 // Speaker mode on the live heat with grids of three kinds: two of the
@@ -141,21 +141,21 @@ protected:
 };
 
 TEST_F(MainWindowFind, ARankedBibScrollsOnlyTheClassificationGrids) {
-    const int bib = Mediator().Board.ShownClassification->GetItem(18);
-    const int counter = Mediator().Board.GridCounters[0];
+    const int bib = Mediator().GetBoard().Tables.ShownClassification->GetItem(18);
+    const int counter = Mediator().GetBoard().GridCounters[0];
     Find(bib);
-    EXPECT_EQ(Mediator().Board.FoundBib, bib);
-    EXPECT_EQ(Mediator().Board.GridCounters[0], counter + 1);
+    EXPECT_EQ(Mediator().GetBoard().FoundBib, bib);
+    EXPECT_EQ(Mediator().GetBoard().GridCounters[0], counter + 1);
     EXPECT_GT(Grid(1).TopRow(), 1);
     EXPECT_EQ(Grid(3).TopRow(), Grid(1).TopRow());
     EXPECT_EQ(Grid(2).TopRow(), 1);
 }
 
 TEST_F(MainWindowFind, AnUnrankedBibScrollsNothingButRepaints) {
-    const int counter = Mediator().Board.GridCounters[0];
+    const int counter = Mediator().GetBoard().GridCounters[0];
     Find(30); // on course: not ranked yet
-    EXPECT_EQ(Mediator().Board.FoundBib, 30);
-    EXPECT_EQ(Mediator().Board.GridCounters[0], counter + 1);
+    EXPECT_EQ(Mediator().GetBoard().FoundBib, 30);
+    EXPECT_EQ(Mediator().GetBoard().GridCounters[0], counter + 1);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Grid(i).TopRow(), 1) << i;
 }
@@ -167,10 +167,10 @@ TEST_F(MainWindowFind, CancelKeepsTheLastBib) {
         EXPECT_EQ(dynamic_cast<TKVDialogEdit&>(box).EditNum->Text(), u"7");
         box.SetModalResult(mrCancel);
     });
-    const int counter = Mediator().Board.GridCounters[0];
+    const int counter = Mediator().GetBoard().GridCounters[0];
     Key(VK_F3);
-    EXPECT_EQ(Mediator().Board.FoundBib, 7);
-    EXPECT_EQ(Mediator().Board.GridCounters[0], counter);
+    EXPECT_EQ(Mediator().GetBoard().FoundBib, 7);
+    EXPECT_EQ(Mediator().GetBoard().GridCounters[0], counter);
 }
 
 TEST_F(MainWindowKeys, F5OpensTheChoiceButNotOnAParallelEvent) {
@@ -187,8 +187,8 @@ TEST_F(MainWindowKeys, F5OpensTheChoiceButNotOnAParallelEvent) {
         shown = 0;
         WriteLiveRace(c.Race);
         Open();
-        ASSERT_TRUE(TickUntil([&] { return Mediator().Board.EventLoaded; }, 1000));
-        EXPECT_EQ(Mediator().Board.IsParallel, c.Shown == 0);
+        ASSERT_TRUE(TickUntil([&] { return Mediator().GetBoard().EventLoaded; }, 1000));
+        EXPECT_EQ(Mediator().GetBoard().IsParallel, c.Shown == 0);
         Key(VK_F5);
         EXPECT_EQ(shown, c.Shown);
         Close();

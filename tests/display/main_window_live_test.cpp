@@ -49,18 +49,18 @@ std::string DumpGrids(TMainForm& board, TMediator& m) {
         auto* grid = dynamic_cast<TDisplayGrid*>(modules.Get(i));
         if (!grid) continue;
         dump += WideToUtf8(grid->GetDescription()) + "\n";
-        const int columns = m.Board.GetZoneCount();
+        const int columns = m.GetBoard().GetZoneCount();
         for (int column = 1; column <= columns; ++column)
             dump += (column > 1 ? " | " : "") +
-                    WideToUtf8(GetGridColumnTitleText(m.Board, grid->GridType, column));
+                    WideToUtf8(GetGridColumnTitleText(m.GetBoard(), grid->GridType, column));
         dump += "\n";
         for (int row = 1; row < grid->GetGrid().RowCount(); ++row) {
             TRecordingCanvas canvas(FixedTextMetric(6, 10));
             for (int column = 1; column <= columns; ++column)
                 dump += (column > 1 ? " | " : "") +
-                        WideToUtf8(PaintGridCell(m.Board, grid->GridType,
-                                                 m.Board.GetZoneCode(grid->GridType, column), row,
-                                                 &canvas));
+                        WideToUtf8(PaintGridCell(m.GetBoard(), grid->GridType,
+                                                 m.GetBoard().GetZoneCode(grid->GridType, column),
+                                                 row, &canvas));
             dump += "\n";
         }
     }
@@ -103,9 +103,7 @@ protected:
         GetMediatorInstance()->SetFeedPort(Peer.Port());
     }
 
-    TSocketState FeedState() {
-        return Mediator().GetFeedLink().Socket().Engine()->Socket()->State();
-    }
+    TFeedState FeedState() { return Mediator().GetFeedLink().Source().State(); }
     void Tick() {
         Clock.Advance(100);
         Form->TimerTimer(nullptr);
@@ -114,12 +112,12 @@ protected:
     // stayed the same for a second. The race clock starts at the connection.
     void LoadEventAndConnect() {
         Tick();
-        ASSERT_TRUE(Mediator().Board.EventLoaded);
+        ASSERT_TRUE(Mediator().GetBoard().EventLoaded);
         for (int i = 0; i < 11; ++i)
             Tick();
         Peer.Accept();
-        ASSERT_TRUE(
-            net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+        ASSERT_TRUE(net::PumpUntil(
+            [&] { return Peer.Idle() && FeedState() == TFeedState::Connected; }, 5000));
         ConnectedAt = 48150000 + (static_cast<int64_t>(GetTickCount()) - 5000);
     }
     // Sends the script's lines due by elapsed ms since the connection, as
@@ -131,12 +129,12 @@ protected:
             bytes += RenderLine(Script[Next].Text, ConnectedAt + Due);
         }
         if (bytes.empty()) return;
-        const size_t before = Mediator().GetFeedLink().Socket().Engine()->QueuedBytes();
+        const size_t before = Mediator().GetFeedLink().Source().QueuedBytes();
         Peer.Send(bytes);
         ASSERT_TRUE(net::PumpUntil(
             [&] {
-                return Peer.Idle() && Mediator().GetFeedLink().Socket().Engine()->QueuedBytes() >=
-                                          before + bytes.size();
+                return Peer.Idle() &&
+                       Mediator().GetFeedLink().Source().QueuedBytes() >= before + bytes.size();
             },
             5000));
     }
@@ -218,12 +216,13 @@ TEST_F(LiveMainWindow, OnlyTheServerSetConnectsOnceTheEventIsOpen) {
     };
     Open();
     Form->Timer->SetEnabled(false);
-    EXPECT_EQ(FeedState(), wsClosed);
+    EXPECT_EQ(FeedState(), TFeedState::Closed);
     Tick();
-    ASSERT_TRUE(Mediator().Board.EventLoaded);
-    ASSERT_TRUE(TickUntil([&] { return FeedState() != wsClosed; }, 2000));
+    ASSERT_TRUE(Mediator().GetBoard().EventLoaded);
+    ASSERT_TRUE(TickUntil([&] { return FeedState() != TFeedState::Closed; }, 2000));
     Peer.Accept();
-    EXPECT_TRUE(net::PumpUntil([&] { return Peer.Idle() && FeedState() == wsConnected; }, 5000));
+    EXPECT_TRUE(
+        net::PumpUntil([&] { return Peer.Idle() && FeedState() == TFeedState::Connected; }, 5000));
     EXPECT_EQ(Mediator().GetFeedLink().GetConnections(), 1u);
 }
 
@@ -281,7 +280,7 @@ TEST_F(LiveParallelWindow, FollowsTheBigFinalsSecondRun) {
     Open();
     Form->Timer->SetEnabled(false);
     ASSERT_NO_FATAL_FAILURE(LoadEventAndConnect());
-    ASSERT_TRUE(Mediator().Board.IsParallel);
+    ASSERT_TRUE(Mediator().GetBoard().IsParallel);
     std::vector<std::unique_ptr<TBitmap>> grabs;
     for (const auto& [at, file] : {std::pair<int64_t, const char*>{1000, "parallel_board_1s.txt"},
                                    {60000, "parallel_board_60s.txt"}}) {

@@ -9,6 +9,7 @@
 
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_prompts.h"
+#include "display/text_sources.h"
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
 #include "live_board.h"
@@ -43,15 +44,15 @@ TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
         });
         board.Load();
         // The conversion takes a tick a timing point.
-        board.TickUntil([&] { return board.M().Board.EventLoaded; }, 100 * 8);
-        EXPECT_EQ(board.M().Board.EventLoaded, yes);
+        board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * 8);
+        EXPECT_EQ(board.M().GetBoard().EventLoaded, yes);
         // Later checks of the live directory ask nothing (the script has no
         // step left: a question would fail the test).
         board.TickUntil([] { return false; }, 3 * TMediator::kDbCheckPeriod);
-        EXPECT_EQ(board.M().Board.EventLoaded, yes);
+        EXPECT_EQ(board.M().GetBoard().EventLoaded, yes);
         if (yes) {
-            ASSERT_NE(board.M().Board.ShownClassification, nullptr);
-            EXPECT_EQ(board.M().Board.ShownClassification->GetItem(1), 15);
+            ASSERT_NE(board.M().GetBoard().Tables.ShownClassification, nullptr);
+            EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
         }
     }
 }
@@ -77,22 +78,22 @@ TEST(OldEvent, TheConversionTakesAPointATickAndAStoppedBoardResumes) {
     const uint64_t before = board.Clock.TickCount64();
     board.Load();
     EXPECT_EQ(board.Clock.TickCount64() - before, 100u) << "no pause on the one thread";
-    EXPECT_FALSE(board.M().Board.EventLoaded);
-    EXPECT_EQ(GetTextDataSourceValue(board.M().Board, 13), message(0));
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
     board.Tick();
     board.Tick();
-    EXPECT_FALSE(board.M().Board.EventLoaded);
-    EXPECT_EQ(GetTextDataSourceValue(board.M().Board, 14), message(2));
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), message(2));
     // The board stops and starts again on the same files.
     board.Mediator.reset();
     ReleaseParametersInstance();
     board.Mediator = std::make_unique<TMediator>();
     script.Form(yes);
     board.Load();
-    EXPECT_EQ(board.TickUntil([&] { return board.M().Board.EventLoaded; }, 100 * kPoints),
+    EXPECT_EQ(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * kPoints),
               100 * (kPoints - 2));
-    ASSERT_NE(board.M().Board.ShownClassification, nullptr);
-    EXPECT_EQ(board.M().Board.ShownClassification->GetItem(1), 15);
+    ASSERT_NE(board.M().GetBoard().Tables.ShownClassification, nullptr);
+    EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
 }
 
 } // namespace

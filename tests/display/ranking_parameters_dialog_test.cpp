@@ -157,8 +157,8 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
     board.Load();
     TMediator& m = board.M();
     ASSERT_EQ(m.GetCurrentChoice(), 2);
-    m.Board.CurrentPage = 3;
-    const int generation = m.Board.Generation;
+    m.ShowPage(3);
+    const int generation = m.GetBoard().Generation;
     testsupport::ModalScript script;
     std::vector<WideString> offered;
     WideString caption;
@@ -174,20 +174,20 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
                                                 u"Inter 2"}));
     EXPECT_EQ(caption, u"Classement (F5)");
     EXPECT_EQ(m.GetCurrentChoice(), 3);
-    EXPECT_EQ(m.Board.CurrentPage, 1);
-    EXPECT_GT(m.Board.Generation, generation);
+    EXPECT_EQ(m.GetBoard().CurrentPage, 1);
+    EXPECT_GT(m.GetBoard().Generation, generation);
     // The next opening shows the choice kept; OK without a change still rebuilds.
     int shownCode = -1;
     script.Form([&](TForm& form) {
         shownCode = dynamic_cast<TDialogRankingParameters&>(form).GetClassification();
         testsupport::ClickOk(form);
     });
-    m.Board.CurrentPage = 2;
-    const int before = m.Board.Generation;
+    m.ShowPage(2);
+    const int before = m.GetBoard().Generation;
     m.ShowRankingParametersDialog();
     EXPECT_EQ(shownCode, 3);
-    EXPECT_EQ(m.Board.CurrentPage, 1);
-    EXPECT_GT(m.Board.Generation, before);
+    EXPECT_EQ(m.GetBoard().CurrentPage, 1);
+    EXPECT_GT(m.GetBoard().Generation, before);
 }
 
 // F5 with the library's filter dialog: a filter on one category counts
@@ -221,7 +221,7 @@ TEST(RankingParametersDialog, AFilterOnOneCategoryThroughTheFilterDialog) {
     });
     m.ShowRankingParametersDialog();
     EXPECT_EQ(counted, rtl::Utf8ToUtf16("Sélection : " + count + "/" + total));
-    const TKVClassification& shown = *m.Board.ShownClassification;
+    const TKVClassification& shown = *m.GetBoard().Tables.ShownClassification;
     ASSERT_TRUE(shown.IsFilterActive());
     ASSERT_GT(shown.GetCount(), 0);
     for (int place = 1; place <= shown.GetCount(); ++place) {
@@ -231,7 +231,7 @@ TEST(RankingParametersDialog, AFilterOnOneCategoryThroughTheFilterDialog) {
             category)
             << bib;
     }
-    EXPECT_EQ(m.Board.FilterName, u"Catégorie : " + rtl::Utf8ToUtf16(category));
+    EXPECT_EQ(m.GetBoard().FilterName, u"Catégorie : " + rtl::Utf8ToUtf16(category));
 }
 
 } // namespace

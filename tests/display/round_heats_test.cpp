@@ -61,9 +61,9 @@ TEST(RoundHeats, RowsOfARound) {
         SCOPED_TRACE(c.Name);
         RoundBoard board(c.Make(), c.Heat);
         TMediator& m = board.M();
-        ASSERT_TRUE(m.Board.EventLoaded);
-        EXPECT_EQ(m.Board.GetGridTotalRows(gkClassification), c.Rows);
-        EXPECT_FALSE(m.Board.IsRankColumn(gkClassification, 1));
+        ASSERT_TRUE(m.GetBoard().EventLoaded);
+        EXPECT_EQ(m.GetBoard().GetGridTotalRows(gkClassification), c.Rows);
+        EXPECT_FALSE(m.GetBoard().IsRankColumn(gkClassification, 1));
     }
 }
 
@@ -101,10 +101,10 @@ TEST(RoundHeats, ColumnsOfTheEventAndNoTableMade) {
             SCOPED_TRACE(std::string(c.Name) + " heat " + std::to_string(heat));
             RoundBoard board(c.Make(), heat);
             TMediator& m = board.M();
-            ASSERT_TRUE(m.Board.EventLoaded);
+            ASSERT_TRUE(m.GetBoard().EventLoaded);
             std::vector<int> codes;
-            for (int column = 1; column <= m.Board.GetZoneCount(); ++column)
-                codes.push_back(m.Board.GetZoneCode(gkClassification, column));
+            for (int column = 1; column <= m.GetBoard().GetZoneCount(); ++column)
+                codes.push_back(m.GetBoard().GetZoneCode(gkClassification, column));
             EXPECT_EQ(codes, c.Codes);
             EXPECT_EQ(Tables(board.Start.Events()), Tables(written.Path()));
         }
@@ -119,7 +119,7 @@ TEST(RoundHeats, PagesOfAParallelRound) {
     std::vector<int> pages;
     for (int turn = 0; turn < 3; ++turn) {
         board.Tick(1001);
-        pages.push_back(m.Board.CurrentPage);
+        pages.push_back(m.GetBoard().CurrentPage);
     }
     EXPECT_EQ(pages, (std::vector<int>{2, 1, 2}));
 }
@@ -127,22 +127,22 @@ TEST(RoundHeats, PagesOfAParallelRound) {
 TEST(RoundHeats, RunsOfAParallelHeat) {
     RoundBoard board(fixtures::ParallelRace(), 2);
     TMediator& m = board.M();
-    ASSERT_NE(m.Board.ParallelManager, nullptr);
-    TKVDbTimeInfos* run2 = m.Board.ParallelManager->GetTimeInfos(2);
+    ASSERT_NE(m.GetBoard().Tables.ParallelManager, nullptr);
+    TKVDbTimeInfos* run2 = m.GetBoard().Tables.ParallelManager->GetTimeInfos(2);
     ASSERT_NE(run2, nullptr);
-    const int counter = m.Board.GridCounters[gkClassification];
+    const int counter = m.GetBoard().GridCounters[gkClassification];
     FeedLine(m, "P;2;1;0;20500");
     EXPECT_EQ(run2->GetTime(1), 20500);
-    EXPECT_EQ(m.Board.GridCounters[gkClassification], counter + 1);
+    EXPECT_EQ(m.GetBoard().GridCounters[gkClassification], counter + 1);
     FeedLine(m, "P;9;1;0;20500"); // no such run
-    EXPECT_EQ(m.Board.GridCounters[gkClassification], counter + 1);
+    EXPECT_EQ(m.GetBoard().GridCounters[gkClassification], counter + 1);
     FeedLine(m, "START_P");
     EXPECT_EQ(run2->GetTime(1), 0);
-    EXPECT_EQ(m.Board.ParallelManager->GetTimeInfos(1)->GetTime(1), 0);
+    EXPECT_EQ(m.GetBoard().Tables.ParallelManager->GetTimeInfos(1)->GetTime(1), 0);
     // F5 does nothing in a parallel event.
-    const int generation = m.Board.Generation;
+    const int generation = m.GetBoard().Generation;
     m.ShowRankingParametersDialog();
-    EXPECT_EQ(m.Board.Generation, generation);
+    EXPECT_EQ(m.GetBoard().Generation, generation);
 }
 
 // The ski-cross race's feed, line by line: the big final's places come one
@@ -151,14 +151,14 @@ TEST(RoundHeats, TheSkiCrossFeedRunsTheBigFinal) {
     const fixtures::Race race = fixtures::SkiCrossRace();
     RoundBoard board(race, 3);
     TMediator& m = board.M();
-    ASSERT_NE(m.Board.SkicrossManager, nullptr);
+    ASSERT_NE(m.GetBoard().Tables.SkicrossManager, nullptr);
     std::vector<TScriptLine> lines;
     std::string error;
     ASSERT_TRUE(ParseScript(fixtures::FeedScript(race), lines, error)) << error;
     const auto places = [&](std::initializer_list<int> bibs) {
         std::vector<int> found;
         for (int bib : bibs)
-            found.push_back(m.Board.SkicrossManager->GetPlaceInHeat(bib));
+            found.push_back(m.GetBoard().Tables.SkicrossManager->GetPlaceInHeat(bib));
         return found;
     };
     EXPECT_EQ(places({1, 4, 2, 11}), (std::vector<int>{0, 0, 0, 0}));

@@ -1,13 +1,17 @@
 #pragma once
 // A board for the module tests: a plain form as the window, the module list,
-// the user text and logos, and the built-in logo list; installed as the
-// display host while it lives.
+// the user text and logos, the built-in logo list, and the mediator whose
+// board the modules show (the one given, else one of its own, made when
+// first asked, with no live directory); installed as the display host while
+// it lives.
 #include <array>
+#include <memory>
 
 #include "controls/kv_image_list.h"
 #include "display/board_logos.h"
 #include "display/display_host.h"
 #include "display/display_module.h"
+#include "display/mediator.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/form.h"
 
@@ -15,7 +19,8 @@ namespace testsupport {
 
 class TestBoard : public TDisplayHost {
 public:
-    TestBoard() : Window(nullptr), FHost(this) {
+    explicit TestBoard(TMediator* mediator = nullptr)
+        : Window(nullptr), FMediator(mediator), FHost(this) {
         Window.SetBounds(0, 0, 320, 200);
         AddBoardLogos(Logos);
     }
@@ -31,6 +36,13 @@ public:
     }
     int GetUserLogoDuration() const override { return UserLogoDuration; }
     TKVImageList* GetLogoList() override { return &Logos; }
+    TMediator& GetMediator() override {
+        if (!FMediator) {
+            FOwnMediator = std::make_unique<TMediator>();
+            FMediator = FOwnMediator.get();
+        }
+        return *FMediator;
+    }
 
     TForm Window;
     TKVList2<TDisplayModule*> Modules;
@@ -40,6 +52,8 @@ public:
     TKVImageList Logos;
 
 private:
+    TMediator* FMediator;
+    std::unique_ptr<TMediator> FOwnMediator;
     TScopedDisplayHost FHost;
 };
 

@@ -4,11 +4,13 @@
 
 #include <map>
 
+#include "board_access.h"
 #include "display/mediator.h"
 #include "display/test_board.h"
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "fixtures/race.h"
+#include "fixtures/timing_write.h"
 #include "platform/rtl/clock.h"
 
 namespace {
@@ -21,14 +23,14 @@ protected:
         Start.WriteRace(race);
         Mediator = std::make_unique<TMediator>();
         Mediator->SetEventDirectoryAndServer(Start.Wide() + u"Events", "");
-        if (!Mediator->Board.EventLoaded) Mediator->OpenOnlineEvent();
-        ASSERT_TRUE(Mediator->Board.EventLoaded);
+        if (!Mediator->GetBoard().EventLoaded) Mediator->OpenOnlineEvent();
+        ASSERT_TRUE(Mediator->GetBoard().EventLoaded);
     }
     ~TextSourcesTest() override {
         if (Mediator) Mediator->ReleaseEventTables();
         ReleaseParametersInstance();
     }
-    WideString Value(int code) { return GetTextDataSourceValue(Mediator->Board, code); }
+    WideString Value(int code) { return GetTextDataSourceValue(Mediator->GetBoard(), code); }
 
     testsupport::StartDirectory Start;
     std::unique_ptr<TMediator> Mediator;
@@ -102,11 +104,21 @@ TEST_F(TextSourcesTest, TwoLineTitleAndAFilter) {
     fixtures::Race race = fixtures::StandardRace();
     race.Parameters.Set("TITLE1", "Coupe des Écrins\r\nFinale régionale");
     race.Parameters.Set("TITLE2", "");
+    // The timing program's filter "Dames", switched off for now.
+    const std::string filter = "Dames\\CR\\0\\CR\\1\\CR\\0\\CR\\1|10";
+    race.TimingParameters.Set("TIMING_FILTER_ACTIVE", 0);
+    race.TimingParameters.Set("TIMING_FILTER_COUNT", static_cast<int>(filter.size()));
+    race.TimingParameters.Set("TIMING_FILTER_LINE1", filter);
     Open(race);
     EXPECT_EQ(Value(13), u"Coupe des Écrins");
     EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale");
     EXPECT_EQ(Value(15), u"");
-    Mediator->Board.FilterName = u"Dames";
+    // The timing program switches it on; the live event is opened again.
+    fixtures::TimingWrite(Start.MainFile(), "UPDATE TTIMEPARAMETERS SET C_VALUE = '1' "
+                                            "WHERE C_PARAM = 'TIMING_FILTER_ACTIVE'");
+    Mediator->OpenOnlineEvent();
+    ASSERT_TRUE(Mediator->GetBoard().EventLoaded);
+    ASSERT_EQ(Mediator->GetBoard().FilterName, u"Dames");
     EXPECT_EQ(Value(13), u"Coupe des Écrins [Dames]");
     EXPECT_EQ(Value(14), u"Coupe des Écrins / Finale régionale [Dames]");
     EXPECT_EQ(Value(15), u"");
@@ -114,13 +126,13 @@ TEST_F(TextSourcesTest, TwoLineTitleAndAFilter) {
 
 TEST_F(TextSourcesTest, RoundEventsShowTheRoundNameAndNoLabelsNorCounts) {
     Open();
-    Mediator->Board.IsParallel = true;
+    testsupport::FakeBoard(*Mediator).IsParallel = true;
     EXPECT_EQ(Value(91), u"Manche 2");
     for (const int code : {95, 97, 101, 102, 103, 104, 109, 110, 111, 112, 113, 114, 119, 120})
         EXPECT_EQ(Value(code), u"") << code;
     EXPECT_EQ(Value(13), u"Coupe des Écrins - Slalom géant de l'Eychauda");
-    Mediator->Board.IsParallel = false;
-    Mediator->Board.IsSkicross = true;
+    testsupport::FakeBoard(*Mediator).IsParallel = false;
+    testsupport::FakeBoard(*Mediator).IsSkicross = true;
     EXPECT_EQ(Value(104), u"");
 }
 

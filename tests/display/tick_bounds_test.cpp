@@ -91,10 +91,10 @@ TEST(TickBounds, StoredCountsPastTheTablesLimitsAreBounded) {
         CheckTick(board);
         CheckTick(board);
         EXPECT_LT(TKVDb::GetStatementCount() - before, 2000u);
-        EXPECT_EQ(m.Board.EventLoaded, c.Loaded);
+        EXPECT_EQ(m.GetBoard().EventLoaded, c.Loaded);
         if (!c.Loaded) continue;
         EXPECT_LE(GetParametersInstance()->GetHeatCount(), TParameters::kMaxHeatCount);
-        EXPECT_LE(m.Board.GetZoneCount(), TBoardState::kMaxZoneCount);
+        EXPECT_LE(m.GetBoard().GetZoneCount(), TBoardState::kMaxZoneCount);
     }
 }
 
@@ -144,11 +144,11 @@ TEST(TickBounds, ADamagedOrHeldFileCostsATickOneWaitAtMost) {
             EXPECT_LE(waits, 1u);
             EXPECT_LE(pauses.Pauses - pausesBefore, waits); // each pause asked for its wait
         }
-        EXPECT_FALSE(m.Board.EventLoaded);
+        EXPECT_FALSE(m.GetBoard().EventLoaded);
         repair();
-        for (int check = 1; check <= 3 && !m.Board.EventLoaded; ++check)
+        for (int check = 1; check <= 3 && !m.GetBoard().EventLoaded; ++check)
             CheckTick(board);
-        EXPECT_TRUE(m.Board.EventLoaded);
+        EXPECT_TRUE(m.GetBoard().EventLoaded);
     }
 }
 
@@ -189,12 +189,12 @@ TEST(TickBounds, AWaitOnAHeldFileStaysWithinTheTicksBudget) {
             }
             EXPECT_EQ(pauses.Pauses, 0u);
         }
-        EXPECT_FALSE(m.Board.EventLoaded);
+        EXPECT_FALSE(m.GetBoard().EventLoaded);
         for (const auto& repair : repairs)
             repair();
-        for (int check = 1; check <= 3 && !m.Board.EventLoaded; ++check)
+        for (int check = 1; check <= 3 && !m.GetBoard().EventLoaded; ++check)
             CheckTick(board);
-        EXPECT_TRUE(m.Board.EventLoaded);
+        EXPECT_TRUE(m.GetBoard().EventLoaded);
     }
 }
 
@@ -213,8 +213,8 @@ TEST(TickBounds, AReplacedLiveDatabaseIsFollowed) {
         m.SetEventDirectoryAndServer(board.LiveDirectory(), "");
         CheckTick(board);
         CheckTick(board);
-        ASSERT_TRUE(m.Board.EventLoaded);
-        ASSERT_EQ(m.Board.CurrentHeat, 2);
+        ASSERT_TRUE(m.GetBoard().EventLoaded);
+        ASSERT_EQ(m.GetBoard().CurrentHeat, 2);
         fixtures::Race next = testsupport::LiveRace();
         next.Online.Set("HEAT", 1);
         const std::filesystem::path made = board.Start.Path() / "next";
@@ -222,10 +222,10 @@ TEST(TickBounds, AReplacedLiveDatabaseIsFollowed) {
         fixtures::WriteRace(made, next);
         if (c.DeleteFirst) std::filesystem::remove(board.OnlineFile());
         std::filesystem::rename(made / "Online.kvdb", board.OnlineFile());
-        for (int check = 1; check <= 3 && m.Board.CurrentHeat != 1; ++check)
+        for (int check = 1; check <= 3 && m.GetBoard().CurrentHeat != 1; ++check)
             CheckTick(board);
-        EXPECT_EQ(m.Board.CurrentHeat, 1);
-        EXPECT_TRUE(m.Board.EventLoaded);
+        EXPECT_EQ(m.GetBoard().CurrentHeat, 1);
+        EXPECT_TRUE(m.GetBoard().EventLoaded);
     }
 }
 
