@@ -61,17 +61,21 @@ bool TBoardState::IsSpeakerGrid(int kind) const {
 }
 
 int TBoardState::GetGridTotalRows(int kind) const {
+    if (!TimingParams || (kind != gkClassification && kind != gkStartList)) return 0;
+    if (kind == gkClassification &&
+        ((IsParallel && ParallelManager) || (IsSkicross && SkicrossManager)))
+        return GetRoundRowCount();
+    return std::max(GetGridFilledRows(kind) + 1, kLeastScrollRows);
+}
+
+int TBoardState::GetGridFilledRows(int kind) const {
     if (!TimingParams) return 0;
     if (kind == gkClassification) {
         if ((IsParallel && ParallelManager) || (IsSkicross && SkicrossManager))
-            return GetRoundRowCount();
-        const int count = ShownClassification ? ShownClassification->GetCount() : 0;
-        return std::max(count + 1, kLeastScrollRows);
+            return std::max(GetRoundRowCount() - 1, 0);
+        return ShownClassification ? ShownClassification->GetCount() : 0;
     }
-    if (kind == gkStartList) {
-        const int count = HeatStartList ? HeatStartList->Count() : 0;
-        return std::max(count + 1, kLeastScrollRows);
-    }
+    if (kind == gkStartList) return HeatStartList ? HeatStartList->Count() : 0;
     return 0;
 }
 
