@@ -116,16 +116,24 @@ void TMediator::FinishOpening() {
     Feed.Restart();
 }
 
-// One step of the old event's conversion; the last one loads the event. A
-// loading that fails is tried again by the next database check, which finds
-// the event converted.
+// The old event's conversion, as far as the tick's budget goes: a point at
+// least, then more until the budget less the feed's share has passed (a
+// point another program holds waits for the next tick). The last point loads
+// the event; a loading that fails is tried again by the next database check,
+// which finds the event converted.
 void TMediator::ContinueConversion() {
     TParameters& parameters = *GetParametersInstance();
-    if (!parameters.IsUpgradePending() || parameters.StepUpgrade()) {
-        Board.ConvertingEvent = false;
-        OpenPending = true;
-        FinishOpening();
+    const uint64_t end = TickStart + kTickBudgetMs - TFeedLink::kMsPerTick;
+    bool done = !parameters.IsUpgradePending();
+    for (int steps = 0; !done && steps < kConversionStepsPerTick; ++steps) {
+        const int before = parameters.GetUpgradeDone();
+        done = parameters.StepUpgrade();
+        if (parameters.GetUpgradeDone() == before || GetTickCount64() >= end) break;
     }
+    if (!done) return;
+    Board.ConvertingEvent = false;
+    OpenPending = true;
+    FinishOpening();
 }
 
 void TMediator::ReleaseEventTables() {

@@ -79,7 +79,8 @@ public:
     // point: minutes for a large event). With steps on, OpenEvent converts
     // no timing point: the event is open, IsUpgradePending answers true, and
     // each StepUpgrade converts the next point that needs it, without a
-    // pause (the calls' spacing leaves the timing program its turn). After
+    // pause (each point in a transaction of its own, so the timing program
+    // has its turn between two calls). After
     // the last point, the version and the later steps are written as
     // OpenEvent writes them. A point already converted is passed over, so
     // an opening after a stop resumes where the last one ended. Off (the
