@@ -75,15 +75,22 @@ bool HasCurrentLayout(const TKVDbQuery& query, const TKVDbTimeRecords& records) 
     return true;
 }
 
+// Whether the table is there, whatever the case of its name: from the
+// connection's schema, not a scan of sqlite_master, which an event of
+// thousands of tables makes cost milliseconds at every point.
+bool TableExists(TKVDb* db, const AnsiString& name) {
+    TKVDbQuery query;
+    query.SetDb(db);
+    query.ExecuteEx("PRAGMA table_info(" + name + ")", true);
+    return query.GetRowCount() > 0;
+}
+
 // Whether the table is there in its old layout. Only such a table is
 // converted, and only it costs the pause that leaves the timing program its
 // turn: a missing table or one already converted (by an earlier opening that
 // stopped short) costs none.
 bool NeedsConversion(TKVDb* db, const AnsiString& name) {
-    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                                 "name='" +
-                                 name + "' COLLATE NOCASE") != "1")
-        return false;
+    if (!TableExists(db, name)) return false;
     TKVDbTimeRecords records(0, name);
     TKVDbQuery query;
     query.SetDb(db);
@@ -246,11 +253,7 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     TKVDbTransactionGuard guard;
     guard.Begin(db);
     // A check that cannot read raises: a locked file is no missing table.
-    // SQLite finds a table whatever the case of its name, and so does this.
-    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                                 "name='" +
-                                 name + "' COLLATE NOCASE") != "1")
-        return;
+    if (!TableExists(db, name)) return;
     TKVDbTimeRecords records(0, name);
     records.SetDb(db);
     TKVDbQuery query;
