@@ -23,6 +23,14 @@ namespace {
 
 constexpr uint32_t kPointPauseMs = 150;
 
+// The page cache of the heat file's connection while its points are
+// converted in steps, and after (SQLite's default). Every point drops and
+// makes a table, which scans the schema: an event of thousands of tables has
+// a schema of megabytes, read from the file again at every point when it
+// does not stay in the cache.
+constexpr const char* kConversionCache = "PRAGMA cache_size = -32768";
+constexpr const char* kDefaultCache = "PRAGMA cache_size = -2000";
+
 void TraceUpgrade(const WideString& operation, const WideString& text) {
     TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, operation, text));
 }
@@ -139,8 +147,13 @@ bool TParameters::StartUpgradeInSteps(double version) {
         TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
         return false;
     });
-    if (counted) mUpgrade = progress;
-    return counted;
+    if (!counted) return false;
+    mUpgrade = progress;
+    RunEventStep(u"2.00", [this] {
+        GetHeatDb()->Execute(kConversionCache);
+        return true;
+    });
+    return true;
 }
 
 int TParameters::GetUpgradeTotal() const {
@@ -185,6 +198,10 @@ bool TParameters::StepUpgrade() {
 void TParameters::FinishUpgradeInSteps() {
     const TUpgradeProgress progress = *mUpgrade;
     mUpgrade.reset();
+    RunEventStep(u"2.00", [this] {
+        GetHeatDb()->Execute(kDefaultCache);
+        return true;
+    });
     if (progress.Failed) return;
     if (!RunEventStep(u"2.00", [this] { return WriteVersion200(); })) return;
     UpgradeEventFrom200(progress.Version);
