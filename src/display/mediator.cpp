@@ -117,8 +117,9 @@ void TMediator::FinishOpening() {
 }
 
 // The old event's conversion, as far as the tick's budget goes: a point at
-// least, then more until the budget less the feed's share has passed (a
-// point another program holds waits for the next tick). The last point loads
+// least, then more until the budget less the feed's share has passed, a
+// step's points in one transaction (points another program holds wait for
+// the next tick). The last point loads
 // the event; a loading that fails is tried again by the next database check,
 // which finds the event converted.
 void TMediator::ContinueConversion() {
@@ -127,7 +128,7 @@ void TMediator::ContinueConversion() {
     bool done = !parameters.IsUpgradePending();
     for (int steps = 0; !done && steps < kConversionStepsPerTick; ++steps) {
         const int before = parameters.GetUpgradeDone();
-        done = parameters.StepUpgrade();
+        done = parameters.StepUpgrade([end] { return GetTickCount64() < end; });
         if (parameters.GetUpgradeDone() == before || GetTickCount64() >= end) break;
     }
     if (!done) return;

@@ -160,33 +160,50 @@ int TParameters::GetUpgradeTotal() const {
     return mUpgrade ? std::max(mUpgrade->Heats, 0) * std::max(mUpgrade->Inters + 2, 0) : 0;
 }
 
-bool TParameters::StepUpgrade() {
+bool TParameters::StepUpgrade(const std::function<bool()>& more) {
     if (!mUpgrade) return true;
     TUpgradeProgress& progress = *mUpgrade;
     const int points = progress.Inters + 2;
     const int total = GetUpgradeTotal();
-    for (int looked = 0; progress.Next < total && looked < kUpgradePointsPerStep; ++looked) {
-        const AnsiString name =
-            GetTimeRecordsName(progress.Next / points + 1, progress.Next % points, progress.Inters);
-        bool needed = true; // a check that cannot read: the conversion raises
-        try {
-            needed = NeedsConversion(GetHeatDb(), name);
-        } catch (const TKVDbException&) {}
-        if (!needed) {
+    const int first = progress.Next;
+    TKVDb* db = GetHeatDb();
+    TKVDbTransactionGuard batch;
+    int converted = 0;
+    try {
+        for (int looked = 0; progress.Next < total && looked < kUpgradePointsPerStep; ++looked) {
+            const AnsiString name = GetTimeRecordsName(progress.Next / points + 1,
+                                                       progress.Next % points, progress.Inters);
+            // A check that cannot read raises, as the conversion would.
+            if (!NeedsConversion(db, name)) {
+                ++progress.Next;
+                continue;
+            }
+            if (converted == 0) batch.Begin(db);
+            RewriteTimeRecords(db, name);
             ++progress.Next;
-            continue;
+            ++converted;
+            if (progress.OneByOne || !more || !more()) break;
         }
-        try {
-            ConvertTimeRecords(name);
-        } catch (const TKVDbException& failure) {
-            // The timing program holds the file: the same point next time.
-            if (IsBusyOrLocked(failure)) return false;
-            TraceUpgrade(u"UpgradeEvent 2.00 " + WideString(name.begin(), name.end()),
-                         failure.GetMessage());
-            progress.Failed = true;
+        if (converted > 0) batch.Commit();
+    } catch (const TKVDbException& failure) {
+        const int failed = progress.Next;
+        batch.Rollback();
+        if (IsBusyOrLocked(failure)) {
+            // The timing program holds the file: the same points next time.
+            progress.Next = first;
+            return false;
         }
-        ++progress.Next;
-        break;
+        if (converted > 0) {
+            progress.Next = first;
+            progress.OneByOne = true;
+            return false;
+        }
+        const AnsiString name =
+            GetTimeRecordsName(failed / points + 1, failed % points, progress.Inters);
+        TraceUpgrade(u"UpgradeEvent 2.00 " + WideString(name.begin(), name.end()),
+                     failure.GetMessage());
+        progress.Failed = true;
+        progress.Next = failed + 1;
     }
     if (progress.Next < total) return false;
     FinishUpgradeInSteps();
@@ -269,6 +286,12 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     TKVDb* db = GetHeatDb();
     TKVDbTransactionGuard guard;
     guard.Begin(db);
+    RewriteTimeRecords(db, name);
+    guard.Commit();
+}
+
+// The conversion of one table inside the caller's transaction.
+void TParameters::RewriteTimeRecords(TKVDb* db, const AnsiString& name) {
     // A check that cannot read raises: a locked file is no missing table.
     if (!TableExists(db, name)) return;
     TKVDbTimeRecords records(0, name);
@@ -286,7 +309,6 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
         records.Add(number(2), ConvertedStatus(number(3)), 0, hour2, number(6), number(7),
                     query.GetField(row, 8), number(9), 0);
     }
-    guard.Commit();
 }
 
 bool TParameters::UpgradeEvent214() {

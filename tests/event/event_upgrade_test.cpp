@@ -153,9 +153,10 @@ TEST(EventUpgrade, TimingRecordsAreRewrittenPointByPoint) {
 }
 
 // In steps (the board), the opening converts no timing point and nothing
-// pauses: each step converts the next point; one the timing program holds
-// is tried again at the next step; after the last, the later steps run.
-TEST(EventUpgrade, InStepsEachStepConvertsAPointAndAHeldOneWaits) {
+// pauses: each step converts the next point, and the next ones while it is
+// asked for more; one the timing program holds is tried again at the next
+// step; after the last, the later steps run.
+TEST(EventUpgrade, InStepsEachStepConvertsPointsAndAHeldOneWaits) {
     fixtures::Race race = fixtures::VersionedRace("1.5");
     race.Parameters.Set("INTER_NUMBER", 1);
     EventTables event(race);
@@ -175,10 +176,15 @@ TEST(EventUpgrade, InStepsEachStepConvertsAPointAndAHeldOneWaits) {
         EXPECT_EQ(parameters.GetUpgradeDone(), 0);
         ASSERT_EQ(writer.Exec("COMMIT"), 0);
     }
-    for (int step = 1; step < 6; ++step) {
+    for (int step = 1; step < 3; ++step) {
         EXPECT_FALSE(parameters.StepUpgrade());
         EXPECT_EQ(parameters.GetUpgradeDone(), step);
     }
+    // A step asked for more takes the next points in one transaction.
+    int asked = 0;
+    EXPECT_FALSE(parameters.StepUpgrade([&] { return ++asked < 3; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(parameters.GetUpgradeDone(), 5);
     EXPECT_TRUE(parameters.StepUpgrade());
     EXPECT_FALSE(parameters.IsUpgradePending());
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
