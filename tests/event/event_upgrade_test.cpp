@@ -194,6 +194,39 @@ TEST(EventUpgrade, InStepsEachStepConvertsPointsAndAHeldOneWaits) {
               "36000000250");
 }
 
+// A point that cannot be converted among others (a view where a heat's
+// intermediate table should be: it cannot be dropped as a table) undoes the
+// step's points; the steps after take them one by one, so that only it
+// fails; the others are converted and the version stays.
+TEST(EventUpgrade, InStepsAPointThatFailsAmongOthersFailsAlone) {
+    fixtures::Race race = fixtures::VersionedRace("1.5");
+    race.Parameters.Set("INTER_NUMBER", 1);
+    EventTables event(race);
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("DROP TABLE TTIMERECORDS_HEAT1_INTER1"), 0);
+        ASSERT_EQ(writer.Exec("CREATE VIEW TTIMERECORDS_HEAT1_INTER1 AS SELECT 1 AS C_LINE"), 0);
+    }
+    event.Parameters->SetUpgradeInSteps(true);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    TParameters& parameters = *event.Parameters;
+    const auto always = [] { return true; };
+    EXPECT_FALSE(parameters.StepUpgrade(always));
+    EXPECT_EQ(parameters.GetUpgradeDone(), 0) << "the start of heat 1 undone";
+    int steps = 1;
+    while (!parameters.StepUpgrade(always) && steps < 20)
+        ++steps;
+    EXPECT_EQ(steps, 6) << "one point a step after the failure";
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5");
+    EXPECT_EQ(QueryValue(file, "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
+              "36000000250");
+    const std::string finishes =
+        QueryValue(file, "SELECT COUNT(C_HOUR2) FROM TTIMERECORDS_HEAT2_FINISH");
+    EXPECT_NE(finishes, "");
+    EXPECT_NE(finishes, "0");
+}
+
 // The timing program reads one table while it is rewritten: that table keeps
 // its old rows, the version stays, and the next opening converts it, and
 // only it.
