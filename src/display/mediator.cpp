@@ -128,7 +128,14 @@ void TMediator::ContinueConversion() {
     bool done = !parameters.IsUpgradePending();
     for (int steps = 0; !done && steps < kConversionStepsPerTick; ++steps) {
         const int before = parameters.GetUpgradeDone();
-        done = parameters.StepUpgrade([end] { return GetTickCount64() < end; });
+        // Another point only when one as long as the last still fits.
+        uint64_t last = GetTickCount64();
+        done = parameters.StepUpgrade([&last, end] {
+            const uint64_t now = GetTickCount64();
+            const uint64_t point = now - last;
+            last = now;
+            return now + point < end;
+        });
         if (parameters.GetUpgradeDone() == before || GetTickCount64() >= end) break;
     }
     if (!done) return;
