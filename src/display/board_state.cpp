@@ -63,17 +63,21 @@ bool TBoardState::IsSpeakerGrid(int kind) const {
 }
 
 int TBoardState::GetGridTotalRows(int kind) const {
+    if (!Tables.TimingParams || (kind != gkClassification && kind != gkStartList)) return 0;
+    if (kind == gkClassification &&
+        ((IsParallel && Tables.ParallelManager) || (IsSkicross && Tables.SkicrossManager)))
+        return GetRoundRowCount();
+    return std::max(GetGridFilledRows(kind) + 1, kLeastScrollRows);
+}
+
+int TBoardState::GetGridFilledRows(int kind) const {
     if (!Tables.TimingParams) return 0;
     if (kind == gkClassification) {
         if ((IsParallel && Tables.ParallelManager) || (IsSkicross && Tables.SkicrossManager))
-            return GetRoundRowCount();
-        const int count = Tables.ShownClassification ? Tables.ShownClassification->GetCount() : 0;
-        return std::max(count + 1, kLeastScrollRows);
+            return std::max(GetRoundRowCount() - 1, 0);
+        return Tables.ShownClassification ? Tables.ShownClassification->GetCount() : 0;
     }
-    if (kind == gkStartList) {
-        const int count = Tables.HeatStartList ? Tables.HeatStartList->Count() : 0;
-        return std::max(count + 1, kLeastScrollRows);
-    }
+    if (kind == gkStartList) return Tables.HeatStartList ? Tables.HeatStartList->Count() : 0;
     return 0;
 }
 

@@ -91,6 +91,9 @@ struct TBoardState {
     bool IsGridVisible() const { return true; }
     bool IsSpeakerGrid(int kind) const;
     int GetGridTotalRows(int kind) const;
+    // The data rows of those that hold something (a rank, a start, a line of
+    // a duel or heat): the rows a speaker grid keeps its view within.
+    int GetGridFilledRows(int kind) const;
     int GetZoneCount() const;
     int GetZoneCode(int kind, int column) const;
     int GetZoneWidth(int kind, int column) const;

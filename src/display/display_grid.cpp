@@ -171,6 +171,7 @@ void TDisplayGrid::Refresh() {
     if (SpeakerShown) {
         const int total = m.GetGridTotalRows(GridType);
         if (total != grid.RowCount()) grid.SetRowCount(total);
+        KeepFilledRowsInView();
     } else if (grid.FixedRows() == 1 && grid.TopRow() != 1) {
         grid.SetTopRow(1);
     }
@@ -239,6 +240,18 @@ void TDisplayGrid::LayoutRows() {
 void TDisplayGrid::ScrollToRow(int row) {
     if (!SpeakerShown) return;
     Grid->SetTopRow(std::max(row - Grid->VisibleRowCount() / 2, 1));
+}
+
+// A ranking that shrank under the view (a filter chosen, another
+// classification, a heat started again) would leave the view on empty rows,
+// the grid's 20 rows being there still: the view comes back until the
+// ranking's last row shows at its bottom, or to the top.
+void TDisplayGrid::KeepFilledRowsInView() {
+    TKVStringGrid& grid = *Grid;
+    if (grid.TopRow() <= grid.FixedRows()) return;
+    // Scrolled, the view is full: the rows it shows are the rows of a view.
+    const int top = Board().GetGridFilledRows(GridType) - grid.VisibleRowCount() + 1;
+    if (grid.TopRow() > top) grid.SetTopRow(std::max(top, grid.FixedRows()));
 }
 
 void TDisplayGrid::SyncColumnWidths() {

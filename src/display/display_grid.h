@@ -44,7 +44,9 @@ public:
     // Heights of the stored rows (not the ranking a speaker grid scrolls
     // through) that fill the client height; row 0 takes what is left.
     void LayoutRows();
-    // In speaker scrolling, puts the row near the middle of the view.
+    // In speaker scrolling, puts the row near the middle of the view. The
+    // view never stays below the last row that holds something (Refresh
+    // brings it back when the ranking shrinks).
     void ScrollToRow(int row);
     // Copies the column widths to every grid of the board with as many
     // columns (after a mouse release, when SynchroColWidths is on).
@@ -89,6 +91,7 @@ private:
     TMediator& Mediator() const;
     const TBoardState& Board() const;
     int CountedRows() const;
+    void KeepFilledRowsInView();
     void DrawLogo(TCanvas& canvas, const TRect& rect, const WideString& text);
 
     int FRowCount = 0;

@@ -54,9 +54,14 @@ void HandleKeyCommand(TMediator& mediator, uint16_t key) {
     case VK_F3:
         FindBib(mediator);
         break;
-    case VK_F5:
+    case VK_F5: {
+        const int generation = board.GetClassificationGeneration();
         mediator.ShowRankingParametersDialog();
+        // Closed, the dialog turned to page 1, which a speaker grid shows at
+        // its top: the choice made shows from its first rank.
+        if (board.GetClassificationGeneration() != generation) ScrollClassificationGrids(1);
         break;
+    }
     default:
         break;
     }

@@ -5,7 +5,8 @@
 //   F3 (114)        in speaker mode with an event loaded: asks a bib ("N° :",
 //                   starting from the last one), and scrolls the board's
 //                   classification grids to its place; the grids repaint;
-//   F5 (116)        the classification choice.
+//   F5 (116)        the classification choice; once it is closed, the
+//                   classification grids of speaker mode scroll to the top.
 // Other keys do nothing.
 #include <cstdint>
 

@@ -113,16 +113,32 @@ void TMediator::FinishOpening() {
     Feed.Restart();
 }
 
-// One step of the old event's conversion; the last one loads the event. A
-// loading that fails is tried again by the next database check, which finds
-// the event converted.
+// The old event's conversion, as far as the tick's budget goes: a point at
+// least, then more until the budget less the feed's share has passed, a
+// step's points in one transaction (points another program holds wait for
+// the next tick). The last point loads
+// the event; a loading that fails is tried again by the next database check,
+// which finds the event converted.
 void TMediator::ContinueConversion() {
     TParameters& parameters = Parameters;
-    if (!parameters.IsUpgradePending() || parameters.StepUpgrade()) {
-        Board.ConvertingEvent = false;
-        OpenPending = true;
-        FinishOpening();
+    const uint64_t end = TickStart + kTickBudgetMs - TFeedLink::kMsPerTick;
+    bool done = !parameters.IsUpgradePending();
+    for (int steps = 0; !done && steps < kConversionStepsPerTick; ++steps) {
+        const int before = parameters.GetUpgradeDone();
+        // Another point only when one as long as the last still fits.
+        uint64_t last = GetTickCount64();
+        done = parameters.StepUpgrade([&last, end] {
+            const uint64_t now = GetTickCount64();
+            const uint64_t point = now - last;
+            last = now;
+            return now + point < end;
+        });
+        if (parameters.GetUpgradeDone() == before || GetTickCount64() >= end) break;
     }
+    if (!done) return;
+    Board.ConvertingEvent = false;
+    OpenPending = true;
+    FinishOpening();
 }
 
 void TMediator::ReleaseEventTables() { Board.Tables.Release(); }

@@ -36,6 +36,10 @@ public:
     // Waits on locked or unreadable files one tick may take (a busy wait or
     // a pause between tries); the rest of its checks give up at once.
     static constexpr int kWaitsPerTick = 1;
+    // An old event's conversion takes its timing points one after the other
+    // while the tick's budget lasts (the feed's share left to it), and at
+    // most this many steps a tick.
+    static constexpr int kConversionStepsPerTick = 100;
 
     TMediator();
     TMediator(const TMediator&) = delete;

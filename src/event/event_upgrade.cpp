@@ -23,6 +23,14 @@ namespace {
 
 constexpr uint32_t kPointPauseMs = 150;
 
+// The page cache of the heat file's connection while its points are
+// converted in steps, and after (SQLite's default). Every point drops and
+// makes a table, which scans the schema: an event of thousands of tables has
+// a schema of megabytes, read from the file again at every point when it
+// does not stay in the cache.
+constexpr const char* kConversionCache = "PRAGMA cache_size = -32768";
+constexpr const char* kDefaultCache = "PRAGMA cache_size = -2000";
+
 void TraceUpgrade(const WideString& operation, const WideString& text) {
     TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, operation, text));
 }
@@ -75,15 +83,22 @@ bool HasCurrentLayout(const TKVDbQuery& query, const TKVDbTimeRecords& records) 
     return true;
 }
 
+// Whether the table is there, whatever the case of its name: from the
+// connection's schema, not a scan of sqlite_master, which an event of
+// thousands of tables makes cost milliseconds at every point.
+bool TableExists(TKVDb* db, const AnsiString& name) {
+    TKVDbQuery query;
+    query.SetDb(db);
+    query.ExecuteEx("PRAGMA table_info(" + name + ")", true);
+    return query.GetRowCount() > 0;
+}
+
 // Whether the table is there in its old layout. Only such a table is
 // converted, and only it costs the pause that leaves the timing program its
 // turn: a missing table or one already converted (by an earlier opening that
 // stopped short) costs none.
 bool NeedsConversion(TKVDb* db, const AnsiString& name) {
-    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                                 "name='" +
-                                 name + "' COLLATE NOCASE") != "1")
-        return false;
+    if (!TableExists(db, name)) return false;
     TKVDbTimeRecords records(0, name);
     TKVDbQuery query;
     query.SetDb(db);
@@ -132,41 +147,63 @@ bool TParameters::StartUpgradeInSteps(double version) {
         TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
         return false;
     });
-    if (counted) mUpgrade = progress;
-    return counted;
+    if (!counted) return false;
+    mUpgrade = progress;
+    RunEventStep(u"2.00", [this] {
+        GetHeatDb()->Execute(kConversionCache);
+        return true;
+    });
+    return true;
 }
 
 int TParameters::GetUpgradeTotal() const {
     return mUpgrade ? std::max(mUpgrade->Heats, 0) * std::max(mUpgrade->Inters + 2, 0) : 0;
 }
 
-bool TParameters::StepUpgrade() {
+bool TParameters::StepUpgrade(const std::function<bool()>& more) {
     if (!mUpgrade) return true;
     TUpgradeProgress& progress = *mUpgrade;
     const int points = progress.Inters + 2;
     const int total = GetUpgradeTotal();
-    for (int looked = 0; progress.Next < total && looked < kUpgradePointsPerStep; ++looked) {
-        const AnsiString name =
-            GetTimeRecordsName(progress.Next / points + 1, progress.Next % points, progress.Inters);
-        bool needed = true; // a check that cannot read: the conversion raises
-        try {
-            needed = NeedsConversion(GetHeatDb(), name);
-        } catch (const TKVDbException&) {}
-        if (!needed) {
+    const int first = progress.Next;
+    TKVDb* db = GetHeatDb();
+    TKVDbTransactionGuard batch;
+    int converted = 0;
+    try {
+        for (int looked = 0; progress.Next < total && looked < kUpgradePointsPerStep; ++looked) {
+            const AnsiString name = GetTimeRecordsName(progress.Next / points + 1,
+                                                       progress.Next % points, progress.Inters);
+            // A check that cannot read raises, as the conversion would.
+            if (!NeedsConversion(db, name)) {
+                ++progress.Next;
+                continue;
+            }
+            if (converted == 0) batch.Begin(db);
+            RewriteTimeRecords(db, name);
             ++progress.Next;
-            continue;
+            ++converted;
+            if (progress.OneByOne || !more || !more()) break;
         }
-        try {
-            ConvertTimeRecords(name);
-        } catch (const TKVDbException& failure) {
-            // The timing program holds the file: the same point next time.
-            if (IsBusyOrLocked(failure)) return false;
-            TraceUpgrade(u"UpgradeEvent 2.00 " + WideString(name.begin(), name.end()),
-                         failure.GetMessage());
-            progress.Failed = true;
+        if (converted > 0) batch.Commit();
+    } catch (const TKVDbException& failure) {
+        const int failed = progress.Next;
+        batch.Rollback();
+        if (IsBusyOrLocked(failure)) {
+            // The timing program holds the file: the same points next time.
+            progress.Next = first;
+            return false;
         }
-        ++progress.Next;
-        break;
+        if (converted > 0) {
+            progress.Next = first;
+            progress.OneByOne = true;
+            return false;
+        }
+        const AnsiString name =
+            GetTimeRecordsName(failed / points + 1, failed % points, progress.Inters);
+        TraceUpgrade(u"UpgradeEvent 2.00 " + WideString(name.begin(), name.end()),
+                     failure.GetMessage());
+        progress.Failed = true;
+        progress.Next = failed + 1;
     }
     if (progress.Next < total) return false;
     FinishUpgradeInSteps();
@@ -178,6 +215,10 @@ bool TParameters::StepUpgrade() {
 void TParameters::FinishUpgradeInSteps() {
     const TUpgradeProgress progress = *mUpgrade;
     mUpgrade.reset();
+    RunEventStep(u"2.00", [this] {
+        GetHeatDb()->Execute(kDefaultCache);
+        return true;
+    });
     if (progress.Failed) return;
     if (!RunEventStep(u"2.00", [this] { return WriteVersion200(); })) return;
     UpgradeEventFrom200(progress.Version);
@@ -245,12 +286,14 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     TKVDb* db = GetHeatDb();
     TKVDbTransactionGuard guard;
     guard.Begin(db);
+    RewriteTimeRecords(db, name);
+    guard.Commit();
+}
+
+// The conversion of one table inside the caller's transaction.
+void TParameters::RewriteTimeRecords(TKVDb* db, const AnsiString& name) {
     // A check that cannot read raises: a locked file is no missing table.
-    // SQLite finds a table whatever the case of its name, and so does this.
-    if (db->ExecuteSimpleQueryEx("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND "
-                                 "name='" +
-                                 name + "' COLLATE NOCASE") != "1")
-        return;
+    if (!TableExists(db, name)) return;
     TKVDbTimeRecords records(0, name);
     records.SetDb(db);
     TKVDbQuery query;
@@ -266,7 +309,6 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
         records.Add(number(2), ConvertedStatus(number(3)), 0, hour2, number(6), number(7),
                     query.GetField(row, 8), number(9), 0);
     }
-    guard.Commit();
 }
 
 bool TParameters::UpgradeEvent214() {

@@ -13,6 +13,7 @@
 // and not kept. With no event open the event getters answer their defaults
 // without touching the files.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -78,18 +79,21 @@ public:
     // one thread must not stop for it (a pause and a table rewrite a timing
     // point: minutes for a large event). With steps on, OpenEvent converts
     // no timing point: the event is open, IsUpgradePending answers true, and
-    // each StepUpgrade converts the next point that needs it, without a
-    // pause (the calls' spacing leaves the timing program its turn). After
-    // the last point, the version and the later steps are written as
-    // OpenEvent writes them. A point already converted is passed over, so
-    // an opening after a stop resumes where the last one ended. Off (the
-    // default), OpenEvent converts the whole event.
+    // each StepUpgrade converts the next points that need it, without a
+    // pause (a call's points in one transaction, so the timing program has
+    // its turn between two calls). After the last point, the version and the later steps are
+    // written as OpenEvent writes them. A point already converted is passed over, so an opening
+    // after a stop resumes where the last one ended. Off (the default), OpenEvent converts the
+    // whole event.
     void SetUpgradeInSteps(bool on) { mUpgradeInSteps = on; }
     bool IsUpgradePending() const { return mUpgrade.has_value(); }
-    // The next point converted (or the next points that need none looked
-    // at, kUpgradePointsPerStep at most); true once the upgrade is complete.
-    // A point another program holds is tried again at the next call.
-    bool StepUpgrade();
+    // The next point converted, and the next ones while more (when given)
+    // answers true after each, in one transaction; points that need none are
+    // passed over; kUpgradePointsPerStep looked at at most. True once the
+    // upgrade is complete. Points another program holds are tried again at
+    // the next call. A point that fails undoes the call's points, which the
+    // calls after convert one by one, so that it fails alone and is passed.
+    bool StepUpgrade(const std::function<bool()>& more = {});
     // The timing points looked at, and in all, of the pending conversion.
     int GetUpgradeDone() const { return mUpgrade ? mUpgrade->Next : 0; }
     int GetUpgradeTotal() const;
@@ -234,6 +238,7 @@ private:
     bool UpgradeEvent200();
     bool WriteVersion200();
     void ConvertTimeRecords(const AnsiString& name);
+    void RewriteTimeRecords(TKVDb* db, const AnsiString& name);
     bool UpgradeEvent214();
     bool UpgradeEvent215();
     int RoundOfHeat(int heat);
@@ -276,8 +281,9 @@ private:
         double Version = 0; // read at opening
         int Heats = 0;
         int Inters = 0;
-        int Next = 0;        // the next point, from 0: heat by heat
-        bool Failed = false; // a point could not be converted
+        int Next = 0;          // the next point, from 0: heat by heat
+        bool Failed = false;   // a point could not be converted
+        bool OneByOne = false; // a point failed among others: one a call
     };
     bool mUpgradeInSteps = false;
     std::optional<TUpgradeProgress> mUpgrade;

@@ -181,6 +181,52 @@ TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     EXPECT_EQ(grid.GetGrid().TopRow(), 1);
 }
 
+// A speaker grid scrolled down whose ranking shrinks under its view (a
+// filter, a heat started again) comes back until the ranking's last row
+// shows at the bottom, or to the top; its 20 rows stay.
+TEST(DisplayGrid, ASpeakerViewComesBackWithinAShrunkRanking) {
+    GridBoard board(FourZones());
+    TMediator& m = board.M();
+    m.SetSpeakerMode(true);
+    TDisplayGrid grid;
+    Shape(grid);
+    grid.Refresh();
+    TKVStringGrid& control = grid.GetGrid();
+    const int view = control.VisibleRowCount();
+    const auto filterTo = [&](int count) {
+        TKVList2<int> bibs;
+        for (int place = 1; place <= count; ++place)
+            bibs.Add(m.GetBoard().Tables.ShownClassification->GetItem(place));
+        m.GetBoard().Tables.ShownClassification->SetFilter(bibs);
+    };
+    const int ranked = m.GetBoard().Tables.ShownClassification->GetCount();
+    ASSERT_GE(ranked, 20);
+    const struct {
+        int Ranked;
+        int Top;
+    } cases[] = {{15, 15 - view + 1}, {view, 1}, {2, 1}, {0, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Ranked);
+        m.GetBoard().Tables.ShownClassification->ClearFilter();
+        grid.Refresh();
+        grid.ScrollToRow(ranked);
+        ASSERT_GT(control.TopRow(), c.Top);
+        filterTo(c.Ranked);
+        ASSERT_EQ(m.GetBoard().Tables.ShownClassification->GetCount(), c.Ranked);
+        grid.Refresh();
+        EXPECT_EQ(control.RowCount(), 20);
+        EXPECT_EQ(control.TopRow(), c.Top);
+    }
+    // Within the ranking, the view stays where the operator put it.
+    m.GetBoard().Tables.ShownClassification->ClearFilter();
+    grid.Refresh();
+    grid.ScrollToRow(ranked / 2);
+    const int top = control.TopRow();
+    ASSERT_GT(top, 1);
+    grid.Refresh();
+    EXPECT_EQ(control.TopRow(), top);
+}
+
 TEST(DisplayGrid, CountersRelayOutAndRepaint) {
     GridBoard board(FourZones());
     TDisplayGrid grid;

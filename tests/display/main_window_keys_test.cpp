@@ -173,6 +173,18 @@ TEST_F(MainWindowFind, CancelKeepsTheLastBib) {
     EXPECT_EQ(Mediator().GetBoard().GridCounters[0], counter);
 }
 
+// Closed, the F5 window turns to page 1, which a speaker grid shows at its
+// top: the classification chosen shows from its first rank.
+TEST_F(MainWindowFind, F5ScrollsTheClassificationGridsToTheTop) {
+    Find(Mediator().GetBoard().Tables.ShownClassification->GetItem(18));
+    ASSERT_GT(Grid(1).TopRow(), 1);
+    testsupport::ModalScript script;
+    script.Form([](TForm& choice) { choice.SetModalResult(mrOk); });
+    Key(VK_F5);
+    EXPECT_EQ(Grid(1).TopRow(), 1);
+    EXPECT_EQ(Grid(3).TopRow(), 1);
+}
+
 TEST_F(MainWindowKeys, F5OpensTheChoiceButNotOnAParallelEvent) {
     int shown = 0;
     SetRankingChoiceFactory([&] { return std::make_unique<TRecordingChoice>(shown); });

@@ -13,6 +13,7 @@
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
 #include "live_board.h"
+#include "platform/rtl/clock.h"
 #include "platform/ui/input.h"
 #include "rankings/kv_classification.h"
 #include "support/modal_script.h"
@@ -43,7 +44,6 @@ TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
             ui::SimulateClick(answer, 10, 10);
         });
         board.Load();
-        // The conversion takes a tick a timing point.
         board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * 8);
         EXPECT_EQ(board.M().GetBoard().EventLoaded, yes);
         // Later checks of the live directory ask nothing (the script has no
@@ -57,11 +57,12 @@ TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
     }
 }
 
-// An old event on the live board is converted a timing point a tick, with
-// no pause on the one thread (a pause of 150 ms and a rewrite a point held
-// the board for minutes), while the titles say how far it went; a board
-// stopped half-way resumes with the points left.
-TEST(OldEvent, TheConversionTakesAPointATickAndAStoppedBoardResumes) {
+// An old event on the live board is converted over the ticks, with no pause
+// on the one thread (a pause of 150 ms and a rewrite a point held the board
+// for minutes), as many points a tick as its budget leaves room for and one
+// at least, while the titles say how far it went; a board stopped half-way
+// resumes with the points left.
+TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
     LiveBoard board(OldLiveRace());
     TKVDialogPrompts dialogs;
     TScopedPrompts useDialogs(&dialogs);
@@ -80,8 +81,13 @@ TEST(OldEvent, TheConversionTakesAPointATickAndAStoppedBoardResumes) {
     EXPECT_EQ(board.Clock.TickCount64() - before, 100u) << "no pause on the one thread";
     EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
-    board.Tick();
-    board.Tick();
+    {
+        // Points that take the tick's whole budget: one a tick.
+        testsupport::SteppingClock slowWork(TMediator::kTickBudgetMs);
+        rtl::TScopedClock useSlowWork(slowWork);
+        board.M().MediatorTick(GetTickCount());
+        board.M().MediatorTick(GetTickCount());
+    }
     EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), message(2));
     // The board stops and starts again on the same files.
@@ -90,8 +96,8 @@ TEST(OldEvent, TheConversionTakesAPointATickAndAStoppedBoardResumes) {
     board.Mediator = std::make_unique<TMediator>();
     script.Form(yes);
     board.Load();
-    EXPECT_EQ(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * kPoints),
-              100 * (kPoints - 2));
+    // Quick points: the six left in one tick, which loads the event.
+    EXPECT_EQ(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * kPoints), 100);
     ASSERT_NE(board.M().GetBoard().Tables.ShownClassification, nullptr);
     EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
 }

@@ -153,9 +153,10 @@ TEST(EventUpgrade, TimingRecordsAreRewrittenPointByPoint) {
 }
 
 // In steps (the board), the opening converts no timing point and nothing
-// pauses: each step converts the next point; one the timing program holds
-// is tried again at the next step; after the last, the later steps run.
-TEST(EventUpgrade, InStepsEachStepConvertsAPointAndAHeldOneWaits) {
+// pauses: each step converts the next point, and the next ones while it is
+// asked for more; one the timing program holds is tried again at the next
+// step; after the last, the later steps run.
+TEST(EventUpgrade, InStepsEachStepConvertsPointsAndAHeldOneWaits) {
     fixtures::Race race = fixtures::VersionedRace("1.5");
     race.Parameters.Set("INTER_NUMBER", 1);
     EventTables event(race);
@@ -175,10 +176,15 @@ TEST(EventUpgrade, InStepsEachStepConvertsAPointAndAHeldOneWaits) {
         EXPECT_EQ(parameters.GetUpgradeDone(), 0);
         ASSERT_EQ(writer.Exec("COMMIT"), 0);
     }
-    for (int step = 1; step < 6; ++step) {
+    for (int step = 1; step < 3; ++step) {
         EXPECT_FALSE(parameters.StepUpgrade());
         EXPECT_EQ(parameters.GetUpgradeDone(), step);
     }
+    // A step asked for more takes the next points in one transaction.
+    int asked = 0;
+    EXPECT_FALSE(parameters.StepUpgrade([&] { return ++asked < 3; }));
+    EXPECT_EQ(asked, 3);
+    EXPECT_EQ(parameters.GetUpgradeDone(), 5);
     EXPECT_TRUE(parameters.StepUpgrade());
     EXPECT_FALSE(parameters.IsUpgradePending());
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
@@ -186,6 +192,39 @@ TEST(EventUpgrade, InStepsEachStepConvertsAPointAndAHeldOneWaits) {
     EXPECT_EQ(QueryValue(event.Start.CompanionFile(),
                          "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
               "36000000250");
+}
+
+// A point that cannot be converted among others (a view where a heat's
+// intermediate table should be: it cannot be dropped as a table) undoes the
+// step's points; the steps after take them one by one, so that only it
+// fails; the others are converted and the version stays.
+TEST(EventUpgrade, InStepsAPointThatFailsAmongOthersFailsAlone) {
+    fixtures::Race race = fixtures::VersionedRace("1.5");
+    race.Parameters.Set("INTER_NUMBER", 1);
+    EventTables event(race);
+    const std::filesystem::path file = event.Start.CompanionFile();
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(writer.Exec("DROP TABLE TTIMERECORDS_HEAT1_INTER1"), 0);
+        ASSERT_EQ(writer.Exec("CREATE VIEW TTIMERECORDS_HEAT1_INTER1 AS SELECT 1 AS C_LINE"), 0);
+    }
+    event.Parameters->SetUpgradeInSteps(true);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    TParameters& parameters = *event.Parameters;
+    const auto always = [] { return true; };
+    EXPECT_FALSE(parameters.StepUpgrade(always));
+    EXPECT_EQ(parameters.GetUpgradeDone(), 0) << "the start of heat 1 undone";
+    int steps = 1;
+    while (!parameters.StepUpgrade(always) && steps < 20)
+        ++steps;
+    EXPECT_EQ(steps, 6) << "one point a step after the failure";
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5");
+    EXPECT_EQ(QueryValue(file, "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
+              "36000000250");
+    const std::string finishes =
+        QueryValue(file, "SELECT COUNT(C_HOUR2) FROM TTIMERECORDS_HEAT2_FINISH");
+    EXPECT_NE(finishes, "");
+    EXPECT_NE(finishes, "0");
 }
 
 // The timing program reads one table while it is rewritten: that table keeps

@@ -61,50 +61,81 @@ TScreenRect RowBib(int n) {
     return rect;
 }
 
-TEST_F(BoardSession, F5FiltersTheRankingThroughTheFilterDialog) {
+class RankingFilter : public BoardSession {
+protected:
+    // F5, the event, and in the filter dialog the category beginning with
+    // "Invit": the two guests; both windows closed by their Ok.
+    void ChooseTheGuests() {
+        X().Key("F5");
+        const TXWindow choice = WaitDialog();
+        ChooseInDropList(choice, kChoiceX, kChoiceY, 2); // past the heat: the event
+        ClickIn(choice, kFilterBoxX, kFilterBoxY);
+        std::optional<TXWindow> filter;
+        ASSERT_TRUE(WaitUntil([&] { return (filter = X().FindWindow("Filtre")).has_value(); },
+                              "the filter dialog"));
+        const size_t windows = X().Windows().size();
+        ClickIn(*filter, kFieldX, kFieldY);
+        ASSERT_TRUE(WaitUntil([&] { return X().Windows().size() > windows; }, "the field list"));
+        for (int i = 0; i < 7; ++i) // past the bib, names, code, sex, year: the category
+            X().Key("Down");
+        X().Key("Return");
+        ASSERT_TRUE(WaitUntil([&] { return X().Windows().size() == windows; }, "the list closed"));
+        const TShot equals = GrabIn(*filter, kOperatorFace);
+        ClickIn(*filter, kOperatorX, kOperatorY); // "=" becomes "~": begins with
+        // The count is set with the operator's caption, and painted with it.
+        ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kOperatorFace) != equals; },
+                              "the operator begins with"));
+        const TShot allCounted = GrabIn(*filter, kFilterCount);
+        ClickIn(*filter, kValueX, kValueY);
+        X().Type("Invit");
+        X().Key("Delete"); // the rest of the category the box completed the text with
+        ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kFilterCount) != allCounted; },
+                              "the guests counted"));
+        ClickIn(*filter, kFilterOkX, kFilterOkY);
+        ASSERT_TRUE(
+            WaitUntil([&] { return !X().FindWindow("Filtre"); }, "the filter dialog closed"));
+        ClickIn(choice, kOkX, kOkY);
+        WaitDialogGone("the F5 window closed by its Ok button");
+    }
+
+    // The two guests on the first two rows, the rows after them empty.
+    bool OnlyTheGuests(const TXWindow& board) {
+        if (CountIn(board, RowBib(1), IsInk) == 0) return false;
+        for (int row = 3; row <= 9; ++row)
+            if (CountIn(board, RowBib(row), IsInk) > 0) return false;
+        return true;
+    }
+};
+
+TEST_F(RankingFilter, F5FiltersTheRankingThroughTheFilterDialog) {
     WriteUserIni({"RANKING_PAGE1_DURATION=3600000", "RANKING_PAGE_DURATION=3600000"});
     StartBoard();
     const TXWindow board = CloseStartupSettings();
     ASSERT_TRUE(WaitUntil([&] { return CountIn(board, RowBib(9), IsInk) > 0; },
                           "a full first page of the classification"));
-    X().Key("F5");
-    const TXWindow choice = WaitDialog();
-    ChooseInDropList(choice, kChoiceX, kChoiceY, 2); // past the heat: the event
-    ClickIn(choice, kFilterBoxX, kFilterBoxY);
-    std::optional<TXWindow> filter;
-    ASSERT_TRUE(WaitUntil([&] { return (filter = X().FindWindow("Filtre")).has_value(); },
-                          "the filter dialog"));
-    const size_t windows = X().Windows().size();
-    ClickIn(*filter, kFieldX, kFieldY);
-    ASSERT_TRUE(WaitUntil([&] { return X().Windows().size() > windows; }, "the field list"));
-    for (int i = 0; i < 7; ++i) // past the bib, names, code, sex, year: the category
-        X().Key("Down");
-    X().Key("Return");
-    ASSERT_TRUE(WaitUntil([&] { return X().Windows().size() == windows; }, "the list closed"));
-    const TShot equals = GrabIn(*filter, kOperatorFace);
-    ClickIn(*filter, kOperatorX, kOperatorY); // "=" becomes "~": begins with
-    // The count is set with the operator's caption, and painted with it.
-    ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kOperatorFace) != equals; },
-                          "the operator begins with"));
-    const TShot allCounted = GrabIn(*filter, kFilterCount);
-    ClickIn(*filter, kValueX, kValueY);
-    X().Type("Invit");
-    X().Key("Delete"); // the rest of the category the box completed the text with
-    ASSERT_TRUE(WaitUntil([&] { return GrabIn(*filter, kFilterCount) != allCounted; },
-                          "the guests counted"));
-    ClickIn(*filter, kFilterOkX, kFilterOkY);
-    ASSERT_TRUE(WaitUntil([&] { return !X().FindWindow("Filtre"); }, "the filter dialog closed"));
-    ClickIn(choice, kOkX, kOkY);
-    WaitDialogGone("the F5 window closed by its Ok button");
+    ChooseTheGuests();
     // Two guests in the race: the rows after them stay empty.
-    EXPECT_TRUE(WaitUntil(
-        [&] {
-            if (CountIn(board, RowBib(1), IsInk) == 0) return false;
-            for (int row = 3; row <= 9; ++row)
-                if (CountIn(board, RowBib(row), IsInk) > 0) return false;
-            return true;
-        },
-        "only the guests ranked"));
+    EXPECT_TRUE(WaitUntil([&] { return OnlyTheGuests(board); }, "only the guests ranked"));
+}
+
+// In speaker mode the grid scrolled far down by F3; the filtered ranking,
+// far shorter, shows its rows (the grid's view once stayed past its end, on
+// empty rows, until the operator scrolled back by hand).
+TEST_F(RankingFilter, AFilterAfterF3InSpeakerModeShowsItsRows) {
+    WriteUserIni({"MODE_SPEAKER=1", "RANKING_PAGE1_DURATION=3600000"});
+    const TXWindow board = StartOnTheLeader();
+    const TShot leader = GrabIn(board, kFirstRowBib);
+    X().Key("F3");
+    WorkOn(WaitDialog());
+    X().Type("49"); // last of the first heat's top 30, far down the event
+    X().Key("Return");
+    WaitDialogGone("the bib box closed by Return");
+    ASSERT_TRUE(WaitUntil(
+        [&] { return GrabIn(board, kFirstRowBib) != leader && CountIn(board, RowBib(1), IsInk); },
+        "the grid scrolled to the bib"));
+    WorkOn(board);
+    ChooseTheGuests();
+    EXPECT_TRUE(WaitUntil([&] { return OnlyTheGuests(board); }, "the guests on the first rows"));
 }
 
 } // namespace
