@@ -26,11 +26,11 @@ install(DIRECTORY ${LUMENO_LANG_DIR}/ DESTINATION ${LUMENO_DATA_DIR}/lang
         FILES_MATCHING PATTERN "*.kvlg")
 
 # The package takes the version the program shows in its splash box.
-file(STRINGS ${PROJECT_SOURCE_DIR}/src/display/mediator.h version_line
+file(STRINGS ${PROJECT_SOURCE_DIR}/src/display/live/mediator.h version_line
      REGEX "GetProgramVersion\\(\\) { return u\"[0-9.]+\"; }")
 string(REGEX MATCH "[0-9][0-9.]*" CPACK_PACKAGE_VERSION "${version_line}")
 if(NOT CPACK_PACKAGE_VERSION)
-  message(FATAL_ERROR "No program version found in src/display/mediator.h")
+  message(FATAL_ERROR "No program version found in src/display/live/mediator.h")
 endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME lumeno)

@@ -1,9 +1,11 @@
 # One static library per source folder, one GoogleTest executable per library.
 #
-#   lumeno_library(<name> [EXCLUDE <sources...>] DEPS <libs...>)
+#   lumeno_library(<name> [EXCLUDE <sources...>] [FOLDERS <subfolders...>] DEPS <libs...>)
 #     builds every .cpp of the current folder, less those excluded (a library
-#     of their own in the same folder), into the static library <name>;
-#     headers are included by their path under src/ ("platform/rtl/streams.h").
+#     of their own in the same folder), and of the subfolders listed (one
+#     library whose sources are grouped by concern) into the static library
+#     <name>; a subfolder holding sources must be listed. Headers are included
+#     by their path under src/ ("platform/rtl/streams.h", "display/live/mediator.h").
 #
 #   lumeno_tests(<name> [TIMEOUT <seconds>] [WHOLE] [LABELS <labels...>] DEPS <libs...>)
 #     builds every .cpp of the current folder into <name>_tests, linked with
@@ -18,8 +20,21 @@
 #     one process a case hides it.
 
 function(lumeno_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;FOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(folder ${ARG_FOLDERS})
+    file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    list(APPEND sources ${folder_sources})
+  endforeach()
+  if(ARG_FOLDERS)
+    # A subfolder left out of the list would pass unseen.
+    file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(source ${all_sources})
+      if(NOT source IN_LIST sources)
+        message(FATAL_ERROR "${source} lies in no folder of the library ${name}")
+      endif()
+    endforeach()
+  endif()
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "display/display_model.h"
-#include "display/module_factory.h"
+#include "display/modules/display_model.h"
+#include "display/modules/module_factory.h"
 #include "display/test_board.h"
 #include "foundation/file_utils.h"
 #include "foundation/scramblers.h"

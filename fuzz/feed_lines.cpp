@@ -25,7 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "display/mediator.h"
+#include "display/live/mediator.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
 #include "fixtures/race_writer.h"

@@ -22,10 +22,10 @@
 #include <string>
 #include <vector>
 
-#include "display/grid_cells.h"
-#include "display/mediator.h"
-#include "display/ranking_choice.h"
-#include "display/text_sources.h"
+#include "display/editors/ranking_choice.h"
+#include "display/grid/grid_cells.h"
+#include "display/live/mediator.h"
+#include "display/modules/text_sources.h"
 #include "event/parameters.h"
 #include "fixtures/race_writer.h"
 #include "foundation/file_utils.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "display/user_settings.h"
+#include "display/window/user_settings.h"
 #include "event/parameters.h"
 #include "fixtures/database_dump.h"
 #include "foundation/file_utils.h"

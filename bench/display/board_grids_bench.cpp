@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "display/display_model.h"
-#include "display/mediator.h"
+#include "display/live/mediator.h"
+#include "display/modules/display_model.h"
 #include "display/test_board.h"
 #include "event/start_directory.h"
 #include "foundation/scramblers.h"

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "display/mediator.h"
+#include "display/live/mediator.h"
 #include "event/start_directory.h"
 #include "goals.h"
 #include "netlink/async_socket_layers.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "display/mediator.h"
+#include "display/live/mediator.h"
 #include "event/start_directory.h"
 #include "fixtures/timing_write.h"
 #include "goals.h"

@@ -1,7 +1,7 @@
 // The image module's dialog: each handler's effect on the module, the
 // start directory's bitmaps offered, and a picture name of no file that
 // changes PICTURE but keeps the picture shown.
-#include "display/bitmap_parameters_dialog.h"
+#include "display/editors/bitmap_parameters_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "controls/kv_combo_box.h"
 #include "controls/kv_std_controls.h"
 #include "dialog_driver.h"
-#include "display/display_bitmap.h"
+#include "display/modules/display_bitmap.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "module_keys.h"

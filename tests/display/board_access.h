@@ -5,7 +5,7 @@
 // intermediates than a fixture's runs carry. Everything else changes the
 // board as the program does, through the mediator's methods, the live
 // database and the feed.
-#include "display/mediator.h"
+#include "display/live/mediator.h"
 
 struct TMediatorTestAccess {
     static TBoardState& Board(TMediator& m) { return m.Board; }

@@ -3,9 +3,9 @@
 // grabbed offscreen and sampled.
 #include <gtest/gtest.h>
 
-#include "display/display_model.h"
-#include "display/display_text.h"
-#include "display/mediator.h"
+#include "display/live/mediator.h"
+#include "display/modules/display_model.h"
+#include "display/modules/display_text.h"
 #include "display/test_board.h"
 #include "event/parameters.h"
 #include "foundation/file_utils.h"

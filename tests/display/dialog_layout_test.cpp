@@ -6,15 +6,15 @@
 #include <memory>
 #include <sstream>
 
-#include "display/bitmap_parameters_dialog.h"
-#include "display/display_bitmap.h"
-#include "display/display_grid.h"
-#include "display/display_shape.h"
-#include "display/display_text.h"
-#include "display/grid_parameters_dialog.h"
-#include "display/ranking_parameters_dialog.h"
-#include "display/shape_parameters_dialog.h"
-#include "display/text_parameters_dialog.h"
+#include "display/editors/bitmap_parameters_dialog.h"
+#include "display/editors/grid_parameters_dialog.h"
+#include "display/editors/ranking_parameters_dialog.h"
+#include "display/editors/shape_parameters_dialog.h"
+#include "display/editors/text_parameters_dialog.h"
+#include "display/grid/display_grid.h"
+#include "display/modules/display_bitmap.h"
+#include "display/modules/display_shape.h"
+#include "display/modules/display_text.h"
 #include "platform/rtl/utf.h"
 
 namespace {

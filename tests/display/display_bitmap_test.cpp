@@ -1,4 +1,4 @@
-#include "display/display_bitmap.h"
+#include "display/modules/display_bitmap.h"
 
 #include <gtest/gtest.h>
 

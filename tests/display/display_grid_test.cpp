@@ -1,6 +1,6 @@
 // The grid module: its layout from the zones, what it tells the mediator,
 // speaker scrolling, its model keys, and the drawing of its cells.
-#include "display/display_grid.h"
+#include "display/grid/display_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
-#include "display/grid_cells.h"
+#include "display/grid/grid_cells.h"
 #include "grid_board.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/net/event_loop.h"

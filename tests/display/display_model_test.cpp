@@ -1,4 +1,4 @@
-#include "display/display_model.h"
+#include "display/modules/display_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "dialogs/kv_dialog_msg.h"
-#include "display/display_shape.h"
-#include "display/display_text.h"
-#include "display/mediator.h"
-#include "display/module_factory.h"
+#include "display/live/mediator.h"
+#include "display/modules/display_shape.h"
+#include "display/modules/display_text.h"
+#include "display/modules/module_factory.h"
+#include "display/modules/text_sources.h"
 #include "display/test_board.h"
-#include "display/text_sources.h"
 #include "event/parameters.h"
 #include "foundation/file_utils.h"
 #include "foundation/scramblers.h"

@@ -1,12 +1,12 @@
-#include "display/display_module.h"
+#include "display/modules/display_module.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "display/display_shape.h"
-#include "display/display_text.h"
-#include "display/module_factory.h"
+#include "display/modules/display_shape.h"
+#include "display/modules/display_text.h"
+#include "display/modules/module_factory.h"
 #include "platform/ui/controls/graphic_controls.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "display/display_shape.h"
+#include "display/modules/display_shape.h"
 
 #include <gtest/gtest.h>
 
+#include "display/modules/text_sources.h"
 #include "display/test_board.h"
-#include "display/text_sources.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/controls/graphic_controls.h"
 #include "racedb/ini_file.h"

@@ -1,4 +1,4 @@
-#include "display/display_text.h"
+#include "display/modules/display_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <map>
 #include <string>
 
+#include "display/modules/text_sources.h"
 #include "display/test_board.h"
-#include "display/text_sources.h"
 #include "foundation/text_utils.h"
 #include "platform/graphics/font_engine.h"
 #include "platform/graphics/recording_canvas.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "display/feed_link.h"
+#include "display/live/feed_link.h"
 #include "live_board.h"
 #include "platform/rtl/clock.h"
 

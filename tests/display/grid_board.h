@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "display/mediator.h"
+#include "display/live/mediator.h"
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "live_board.h"

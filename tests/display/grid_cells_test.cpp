@@ -1,6 +1,6 @@
 // The cell painter over the standard race (the event ranking of both heats,
 // 13:22:30 into the second heat) after a few feed lines.
-#include "display/grid_cells.h"
+#include "display/grid/grid_cells.h"
 
 #include <gtest/gtest.h>
 

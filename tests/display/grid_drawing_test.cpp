@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
-#include "display/display_grid.h"
+#include "display/grid/display_grid.h"
 #include "grid_board.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_canvas.h"

@@ -18,9 +18,9 @@
 
 #include "board_access.h"
 #include "controls/kv_string_grid.h"
-#include "display/display_grid.h"
-#include "display/grid_cells.h"
-#include "display/grid_titles.h"
+#include "display/grid/display_grid.h"
+#include "display/grid/grid_cells.h"
+#include "display/grid/grid_titles.h"
 #include "fixtures/race.h"
 #include "grid_board.h"
 #include "grid_duels.h"

@@ -1,6 +1,6 @@
 // The grid module's dialog: each handler's effect on the grid module, and
 // the row height that also sets the title row.
-#include "display/grid_parameters_dialog.h"
+#include "display/editors/grid_parameters_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "controls/kv_std_controls.h"
 #include "controls/kv_string_grid.h"
 #include "dialog_driver.h"
-#include "display/display_grid.h"
+#include "display/grid/display_grid.h"
 
 namespace {
 

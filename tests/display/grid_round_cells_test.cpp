@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board_access.h"
-#include "display/grid_cells.h"
+#include "display/grid/grid_cells.h"
 #include "grid_board.h"
 #include "grid_duels.h"
 #include "platform/graphics/recording_canvas.h"

@@ -1,10 +1,10 @@
-#include "display/grid_titles.h"
+#include "display/grid/grid_titles.h"
 
 #include <gtest/gtest.h>
 
 #include "board_access.h"
 #include "controls/kv_string_grid.h"
-#include "display/display_grid.h"
+#include "display/grid/display_grid.h"
 #include "event/parameters.h"
 #include "fixtures/timing_write.h"
 #include "grid_board.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
-#include "display/display_grid.h"
-#include "display/display_text.h"
-#include "display/grid_titles.h"
+#include "display/grid/display_grid.h"
+#include "display/grid/grid_titles.h"
+#include "display/modules/display_text.h"
 #include "foundation/text_utils.h"
 #include "live_board.h"
 #include "main_window_support.h"

@@ -1,4 +1,4 @@
-#include "display/layout_commands.h"
+#include "display/editors/layout_commands.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <tuple>
 
-#include "display/display_shape.h"
-#include "display/display_text.h"
-#include "display/module_factory.h"
+#include "display/modules/display_shape.h"
+#include "display/modules/display_text.h"
+#include "display/modules/module_factory.h"
 #include "display/test_board.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/utf.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "display/mediator.h"
+#include "display/live/mediator.h"
 #include "event/start_directory.h"
 #include "fixtures/timing_write.h"
 #include "netlink/async_socket_layers.h"

@@ -2,9 +2,9 @@
 // when it reopens, what a new live directory does, and a locked event file.
 #include <gtest/gtest.h>
 
-#include "display/grid_titles.h"
-#include "display/ranking_choice.h"
-#include "display/text_sources.h"
+#include "display/editors/ranking_choice.h"
+#include "display/grid/grid_titles.h"
+#include "display/modules/text_sources.h"
 #include "event/db_time_infos.h"
 #include "live_board.h"
 #include "racedb/kvdb_competitors.h"

@@ -1,6 +1,6 @@
 // The settings dialog on a real main window in a start directory: filling,
 // the change handlers, translation, the editing mode and the closing.
-#include "display/main_parameters_dialog.h"
+#include "display/editors/main_parameters_dialog.h"
 
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
@@ -19,10 +19,10 @@
 #include "controls/kv_pickers.h"
 #include "controls/kv_std_controls.h"
 #include "dialogs/kv_dialog_msg.h"
-#include "display/display_text.h"
-#include "display/layout_commands.h"
-#include "display/main_form.h"
-#include "display/mediator.h"
+#include "display/editors/layout_commands.h"
+#include "display/live/mediator.h"
+#include "display/modules/display_text.h"
+#include "display/window/main_form.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"

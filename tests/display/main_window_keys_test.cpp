@@ -5,9 +5,9 @@
 
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog_edit.h"
-#include "display/display_grid.h"
-#include "display/mediator.h"
-#include "display/ranking_choice.h"
+#include "display/editors/ranking_choice.h"
+#include "display/grid/display_grid.h"
+#include "display/live/mediator.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
 #include "platform/ui/input.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
-#include "display/display_grid.h"
-#include "display/grid_cells.h"
-#include "display/grid_titles.h"
-#include "display/main_parameters_dialog.h"
+#include "display/editors/main_parameters_dialog.h"
+#include "display/grid/display_grid.h"
+#include "display/grid/grid_cells.h"
+#include "display/grid/grid_titles.h"
 #include "feed-sim/feed_script.h"
 #include "fixtures/feed_script.h"
 #include "fixtures/race_writer.h"

@@ -7,7 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "display/display_model.h"
+#include "display/modules/display_model.h"
 #include "foundation/scramblers.h"
 #include "platform/rtl/file_io.h"
 #include "support/trace_capture.h"

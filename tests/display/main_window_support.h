@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "display/main_form.h"
-#include "display/mediator.h"
-#include "display/settings_dialog_hook.h"
+#include "display/live/mediator.h"
+#include "display/window/main_form.h"
+#include "display/window/settings_dialog_hook.h"
 #include "event/start_directory.h"
 #include "foundation/file_utils.h"
 #include "platform/net/event_loop.h"

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "display/main_form.h"
-#include "display/mediator.h"
+#include "display/live/mediator.h"
+#include "display/window/main_form.h"
 #include "main_window_support.h"
 #include "platform/ui/input.h"
 #include "platform/ui/qt_language.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "display/display_module.h"
-#include "display/mediator.h"
+#include "display/live/mediator.h"
+#include "display/modules/display_module.h"
 #include "main_window_support.h"
 #include "racedb/kvdb_retry.h"
 #include "support/trace_capture.h"

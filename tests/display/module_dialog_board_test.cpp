@@ -5,11 +5,11 @@
 
 #include "controls/kv_edit_num.h"
 #include "dialog_driver.h"
-#include "display/display_text.h"
-#include "display/layout_commands.h"
-#include "display/module_factory.h"
-#include "display/module_parameters_dialog.h"
-#include "display/text_parameters_dialog.h"
+#include "display/editors/layout_commands.h"
+#include "display/editors/module_parameters_dialog.h"
+#include "display/editors/text_parameters_dialog.h"
+#include "display/modules/display_text.h"
+#include "display/modules/module_factory.h"
 #include "main_window_support.h"
 #include "platform/net/event_loop.h"
 

@@ -3,7 +3,7 @@
 // saved model would hold for it.
 #include <map>
 
-#include "display/display_module.h"
+#include "display/modules/display_module.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
 #include "support/temp_dir.h"

@@ -1,7 +1,7 @@
 // What the four module dialogs share: filled from the module without firing
 // a handler, the position group that moves and sizes the module's control at
 // every change, and the module's Edit that opens its dialog modally.
-#include "display/module_parameters_dialog.h"
+#include "display/editors/module_parameters_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -12,16 +12,16 @@
 #include "controls/kv_std_controls.h"
 #include "controls/kv_string_grid.h"
 #include "dialog_driver.h"
-#include "display/bitmap_parameters_dialog.h"
-#include "display/display_bitmap.h"
-#include "display/display_grid.h"
-#include "display/display_shape.h"
-#include "display/display_text.h"
-#include "display/grid_parameters_dialog.h"
-#include "display/module_factory.h"
-#include "display/shape_parameters_dialog.h"
-#include "display/text_parameters_dialog.h"
-#include "display/text_sources.h"
+#include "display/editors/bitmap_parameters_dialog.h"
+#include "display/editors/grid_parameters_dialog.h"
+#include "display/editors/shape_parameters_dialog.h"
+#include "display/editors/text_parameters_dialog.h"
+#include "display/grid/display_grid.h"
+#include "display/modules/display_bitmap.h"
+#include "display/modules/display_shape.h"
+#include "display/modules/display_text.h"
+#include "display/modules/module_factory.h"
+#include "display/modules/text_sources.h"
 #include "event/language_file.h"
 #include "foundation/text_utils.h"
 #include "module_keys.h"

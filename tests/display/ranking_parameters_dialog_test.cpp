@@ -1,7 +1,7 @@
 // The F5 window: the choice list refilled before each opening, the filter
 // box that follows the choice, Esc that does nothing, and the mediator that
 // turns to page 1 and rebuilds after it.
-#include "display/ranking_parameters_dialog.h"
+#include "display/editors/ranking_parameters_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "dialog_driver.h"
 #include "dialogs/kv_dialog_competitors_filter.h"
 #include "dialogs/kv_dialog_prompts.h"
-#include "display/ranking_choice.h"
+#include "display/editors/ranking_choice.h"
 #include "event/language_file.h"
 #include "fixtures/sqlite_file.h"
 #include "live_board.h"

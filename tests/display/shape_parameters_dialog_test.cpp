@@ -1,6 +1,6 @@
 // The shape module's dialog: each handler's effect on the shape, and the
 // visibility choices that start with "-" (always visible).
-#include "display/shape_parameters_dialog.h"
+#include "display/editors/shape_parameters_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "controls/kv_edit_num.h"
 #include "controls/kv_pickers.h"
 #include "dialog_driver.h"
-#include "display/display_shape.h"
-#include "display/text_sources.h"
+#include "display/modules/display_shape.h"
+#include "display/modules/text_sources.h"
 #include "module_keys.h"
 #include "platform/ui/controls/graphic_controls.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "controls/kv_image_list.h"
-#include "display/board_logos.h"
-#include "display/display_host.h"
-#include "display/display_module.h"
-#include "display/mediator.h"
+#include "display/live/mediator.h"
+#include "display/modules/board_logos.h"
+#include "display/modules/display_host.h"
+#include "display/modules/display_module.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/form.h"
 

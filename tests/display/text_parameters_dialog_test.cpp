@@ -1,7 +1,7 @@
 // The text module's dialog: each handler's effect on the label and the
 // module, the chosen font that becomes the nominal size, and the label shown
 // opaque at its nominal size while the dialog is open.
-#include "display/text_parameters_dialog.h"
+#include "display/editors/text_parameters_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "controls/kv_edit.h"
 #include "controls/kv_pickers.h"
 #include "dialog_driver.h"
-#include "display/display_text.h"
-#include "display/text_sources.h"
+#include "display/modules/display_text.h"
+#include "display/modules/text_sources.h"
 #include "module_keys.h"
 #include "platform/ui/controls/dialogs.h"
 #include "support/modal_script.h"

@@ -1,11 +1,11 @@
-#include "display/text_sources.h"
+#include "display/modules/text_sources.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
 #include "board_access.h"
-#include "display/mediator.h"
+#include "display/live/mediator.h"
 #include "display/test_board.h"
 #include "event/parameters.h"
 #include "event/start_directory.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "display/user_settings.h"
+#include "display/window/user_settings.h"
 #include "racedb/ini_file.h"
 #include "support/ini_bytes.h"
 #include "support/temp_dir.h"

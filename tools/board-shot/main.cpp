@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "display/main_form.h"
+#include "display/window/main_form.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/message_box.h"

@@ -5,8 +5,8 @@ namespace lang {
 namespace {
 
 constexpr const char* kStore = "src/racedb/kv_message.cpp";
-constexpr const char* kModuleDialogs = "src/display/*_parameters_dialog.cpp";
-constexpr const char* kModuleDialogBase = "src/display/module_parameters_dialog.cpp";
+constexpr const char* kModuleDialogs = "src/display/editors/*_parameters_dialog.cpp";
+constexpr const char* kModuleDialogBase = "src/display/editors/module_parameters_dialog.cpp";
 
 constexpr TTextForm kTextForms[] = {
     // callee, files, home, arity, section, its argument, name, numbered, French, store
@@ -14,8 +14,8 @@ constexpr TTextForm kTextForms[] = {
     {"GetMessageText", "*", kStore, 3, 3, nullptr, 0, 1, false, 2, true},
     {"GetText", "*", kStore, 3, 3, nullptr, 0, 1, false, 2, true},
     // Column titles numbered after their column.
-    {"Numbered", "src/display/grid_titles.cpp", "src/display/grid_titles.cpp", 3, 3, "Common", -1,
-     0, true, 1, false},
+    {"Numbered", "src/display/grid/grid_titles.cpp", "src/display/grid/grid_titles.cpp", 3, 3,
+     "Common", -1, 0, true, 1, false},
     // Captions of the competitor fields by profile.
     {"Common", "src/event/field_profiles.cpp", "src/event/field_profiles.cpp", 2, 3, "Common", -1,
      0, true, 1, false},
@@ -27,8 +27,8 @@ constexpr TTextForm kTextForms[] = {
     {"{", "src/event/field_profiles.cpp", "src/event/field_profiles.cpp", 7, 7, "Common", -1, 5,
      true, 6, false},
     // The labels among the text data sources: {code, message, French, colon}.
-    {"{", "src/display/text_sources.cpp", "src/display/text_sources.cpp", 4, 4, "Common", -1, 1,
-     true, 2, false},
+    {"{", "src/display/modules/text_sources.cpp", "src/display/modules/text_sources.cpp", 4, 4,
+     "Common", -1, 1, true, 2, false},
     // The dialogs' OK and Cancel buttons.
     {"MakeButton", "src/dialogs/kv_dialog.cpp", "src/dialogs/kv_dialog.cpp", 5, 5, "Common", -1, 2,
      true, 3, false},

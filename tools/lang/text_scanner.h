@@ -34,7 +34,7 @@ public:
     explicit TTextScanner(std::span<const TTextForm> forms = TextForms(),
                           std::span<const TTextSectionSource> sections = TextSectionSources());
 
-    // One source; path is its path from the project root ("src/display/x.cpp").
+    // One source; path is its path from the project root ("src/display/live/x.cpp").
     void AddSource(std::string path, std::string_view text);
     TTextScan Scan() const;
 

@@ -1,0 +1,314 @@
+#include "display/editors/main_parameters_dialog.h"
+
+#include "controls/kv_action_list.h"
+#include "controls/kv_combo_box.h"
+#include "controls/kv_edit_num.h"
+#include "controls/kv_edit_time.h"
+#include "controls/kv_label_info.h"
+#include "controls/kv_pickers.h"
+#include "controls/kv_std_controls.h"
+#include "controls/kv_string_grid.h"
+#include "dialogs/kv_dialog_msg.h"
+#include "dialogs/kv_dialog_open_save.h"
+#include "display/live/mediator.h"
+#include "display/modules/display_model.h"
+#include "display/modules/display_module.h"
+#include "display/window/main_form.h"
+#include "foundation/file_utils.h"
+#include "foundation/text_utils.h"
+#include "platform/ui/controls/control_builders.h"
+#include "racedb/kv_message.h"
+
+namespace {
+
+constexpr TShortCut kEditShortCut = 49221; // Ctrl+Alt+E
+constexpr const char* kDurationFormat = "MSS ";
+constexpr const char16_t* kLoopbackHost = u"localhost";
+
+TKVEditNum* NumberEdit(TComponent* owner, TWinControl* parent, int left, int top, int minimum,
+                       int maximum) {
+    auto* edit = Place<TKVEditNum>(owner, parent, left, top, 60, 21);
+    edit->SetMinimum(minimum);
+    edit->SetMaximum(maximum);
+    return edit;
+}
+
+// Up-down buttons of step 10 beside the edit.
+TKVUpDown* StepTen(TComponent* owner, TWinControl* parent, TKVEditNum* edit) {
+    auto* buttons = Place<TKVUpDown>(owner, parent, edit->Left() + edit->Width(), edit->Top(), 16,
+                                     edit->Height());
+    buttons->Increment = 10;
+    buttons->SetAssociateEdit(edit);
+    return buttons;
+}
+
+TKVEditTime* DurationEdit(TComponent* owner, TWinControl* parent, int left, int top) {
+    auto* edit = Place<TKVEditTime>(owner, parent, left, top, 60, 21);
+    edit->SetTimeFormat(kDurationFormat);
+    return edit;
+}
+
+// Each word with its first letter in capitals and the rest in lower case.
+WideString CapitaliseWords(const WideString& text) {
+    WideString result = text;
+    bool start = true;
+    for (char16_t& c : result) {
+        const WideString one(1, c);
+        c = (start ? UpperWideText(one) : LowerWideText(one))[0];
+        start = c == u' ';
+    }
+    return result;
+}
+
+} // namespace
+
+TDialogMainFormParameters::TDialogMainFormParameters(TComponent* owner, TMainForm& mainForm)
+    : TKVDialogParameters(owner, nullptr, false, false), FMainForm(mainForm) {
+    SetClientWidth(kDesignedWidth);
+    SetClientHeight(kDesignedHeight);
+    MakeSettingsSide();
+    MakeEditorSide();
+    CreateButtonOk(this, true, true);
+    OnCloseQuery = [this](TObject*, bool& canClose) {
+        SaveModel(GetStartDirectory() + u"lumeno.ini");
+        canClose = true;
+    };
+    ShowWindowSettings();
+    LabelModelName->SetFontHeight(-14); // characters 14 pixels high
+    FillSettings();
+    // An empty directory or server: the defaults, given to the mediator once.
+    if (EditDirectory->Text().empty() || EditServer->Text().empty()) {
+        if (EditDirectory->Text().empty())
+            EditDirectory->SetText(TMediator::GetDefaultEventsDirectory());
+        if (EditServer->Text().empty()) EditServer->SetText(kLoopbackHost);
+        EditDirectoryChange();
+    }
+    HookSettings();
+    if (EditTimeLogo->GetValue() == 0) EditTimeLogo->SetValue(10000);
+    for (const auto& [code, name] : TMainForm::ListLanguages())
+        CBLangage->SetItem(code, name);
+    CBLangage->SetValue(FMainForm.GetLanguage());
+    CBLangageSelect();
+    CBLangage->OnSelect = [this](TObject*) { CBLangageSelect(); };
+}
+
+void TDialogMainFormParameters::MakeSettingsSide() {
+    GBData = Captioned<TKVGroupBox>(this, this, u"Select your langage", 8, 4, 435, 48);
+    CBLangage = Place<TKVComboBox>(this, GBData, 16, 18, 200, 21);
+    CBLangage->SetStyle(TComboBoxStyle::csDropDownList);
+    MakeDisplayGroup();
+    MakeDirectoryGroup();
+    MakeRankingGroup();
+    LabelModelEdit = Captioned<TKVLabelInfo>(this, this, u"DISPLAY PARAMETERS", 8, 462, 200, 30);
+    LabelModelEdit->Hide();
+    ActionList = new TKVActionList(this);
+    ActionEdit =
+        ActionList->AddAction(u"", kEditShortCut, [this](TObject*) { ActionEditExecute(); });
+}
+
+void TDialogMainFormParameters::MakeDisplayGroup() {
+    GBDisplay = Captioned<TKVGroupBox>(this, this, u"Affichage", 8, 56, 435, 220);
+    Captioned<TKVLabel>(this, GBDisplay, u"X :", 16, 20, 20, 16);
+    EditX = NumberEdit(this, GBDisplay, 36, 16, -99999, 99999);
+    UpDownX = StepTen(this, GBDisplay, EditX);
+    Captioned<TKVLabel>(this, GBDisplay, u"Y :", 124, 20, 20, 16);
+    EditY = NumberEdit(this, GBDisplay, 144, 16, -99999, 99999);
+    UpDownY = StepTen(this, GBDisplay, EditY);
+    CBBorder = Captioned<TKVCheckBox>(this, GBDisplay, u"Border", 236, 18, 90, 17);
+    LabelModelName = Place<TKVLabelInfo>(this, GBDisplay, 16, 42, 403, 22);
+    BtnLoad = Captioned<TKVButton>(this, GBDisplay, u"Charger", 16, 68, 77, 24);
+    BtnResize = Captioned<TKVButton>(this, GBDisplay, u"Resize", 97, 68, 77, 24);
+    BtnFontSizeUp = Captioned<TKVButton>(this, GBDisplay, u"Font+", 178, 68, 77, 24);
+    BtnFontSizeDown = Captioned<TKVButton>(this, GBDisplay, u"Font-", 259, 68, 77, 24);
+    BtnSave = Captioned<TKVButton>(this, GBDisplay, u"Enregistrer", 340, 68, 79, 24);
+    BtnSave->Hide();
+    MakeLogosGroup();
+}
+
+void TDialogMainFormParameters::MakeLogosGroup() {
+    GBLogos = Captioned<TKVGroupBox>(this, GBDisplay, u"Pied de page / Logos", 16, 96, 403, 116);
+    for (size_t i = 0; i < 3; ++i) {
+        const int top = 16 + 24 * static_cast<int>(i);
+        EditLogoUser[i] = Place<TUcEdit>(this, GBLogos, 16, top, 244, 21);
+        BtnLogo[i] = Captioned<TKVButton>(this, GBLogos, u"...", 264, top, 24, 21);
+        BtnDeleteLogo[i] = Captioned<TKVButton>(this, GBLogos, u"X", 292, top, 24, 21);
+    }
+    EditTimeLogo = DurationEdit(this, GBLogos, 324, 16);
+    EditTextUser = Place<TUcEdit>(this, GBLogos, 16, 88, 371, 21);
+}
+
+void TDialogMainFormParameters::MakeDirectoryGroup() {
+    GBDirectory = Captioned<TKVGroupBox>(this, this, u"Répertoire", 8, 280, 435, 72);
+    EditDirectory = Place<TUcEdit>(this, GBDirectory, 16, 16, 371, 21);
+    BtnDirectory = Captioned<TKVButton>(this, GBDirectory, u"...", 391, 16, 28, 21);
+    LabelServer =
+        Captioned<TKVLabel>(this, GBDirectory, u"PC - Chronométrage (Server) :", 16, 46, 182, 16);
+    EditServer = Place<TUcEdit>(this, GBDirectory, 200, 42, 219, 21);
+    EditServer->SetText(kLoopbackHost);
+}
+
+void TDialogMainFormParameters::MakeRankingGroup() {
+    GBRanking = Captioned<TKVGroupBox>(this, this, u"Classement", 8, 356, 435, 96);
+    LabelRanking1 = Place<TKVLabel>(this, GBRanking, 16, 20, 264, 16);
+    LabelRanking2 = Place<TKVLabel>(this, GBRanking, 16, 44, 264, 16);
+    LabelRanking3 = Place<TKVLabel>(this, GBRanking, 16, 68, 264, 16);
+    EditRankingNbrPage = NumberEdit(this, GBRanking, 284, 16, 0, 99999);
+    EditRankingNbrPage->SetDisplayZero(false);
+    EditRankingTimePage1 = DurationEdit(this, GBRanking, 284, 40);
+    EditRankingTimePageX = DurationEdit(this, GBRanking, 284, 64);
+    CBScrollbar = Captioned<TKVCheckBox>(this, GBRanking, u"Speaker", 350, 18, 70, 17);
+}
+
+void TDialogMainFormParameters::FillSettings() {
+    TMediator& mediator = FMainForm.GetMediator();
+    EditDirectory->SetText(mediator.GetEventDirectory());
+    EditServer->Show();
+    LabelServer->Show();
+    EditServer->SetText(Utf8ToWide(mediator.GetServer()));
+    EditTextUser->SetText(FMainForm.GetUserText());
+    for (size_t i = 0; i < 3; ++i)
+        EditLogoUser[i]->SetText(FMainForm.GetUserLogo(static_cast<int>(i)));
+    EditTimeLogo->SetValue(FMainForm.GetUserLogoDuration());
+    EditX->SetValue(FMainForm.Left());
+    EditY->SetValue(FMainForm.Top());
+    CBBorder->SetChecked(FMainForm.BorderStyle() == TFormBorderStyle::bsSingle);
+    int maxPages = 0, firstMs = 0, pageMs = 0;
+    mediator.GetRankingPaging(maxPages, firstMs, pageMs);
+    EditRankingNbrPage->SetValue(maxPages);
+    EditRankingTimePage1->SetValue(firstMs);
+    EditRankingTimePageX->SetValue(pageMs);
+    CBScrollbar->SetChecked(mediator.IsSpeakerMode());
+    EnablePagingEditors();
+}
+
+void TDialogMainFormParameters::HookSettings() {
+    EditDirectory->OnChange = [this](TObject*) { EditDirectoryChange(); };
+    EditServer->OnChange = [this](TObject*) { EditDirectoryChange(); };
+    BtnDirectory->OnClick = [this](TObject*) {
+        EditDirectory->SetText(SelectDirectory(EditDirectory->Text()));
+    };
+    EditX->OnChange = [this](TObject*) {
+        FMainForm.SetBounds(EditX->GetValue(), FMainForm.Top(), FMainForm.Width(),
+                            FMainForm.Height());
+    };
+    EditY->OnChange = [this](TObject*) {
+        FMainForm.SetBounds(FMainForm.Left(), EditY->GetValue(), FMainForm.Width(),
+                            FMainForm.Height());
+    };
+    CBBorder->OnClick = [this](TObject*) { CBBorderClick(); };
+    CBScrollbar->OnClick = [this](TObject*) { CBScrollbarClick(); };
+    for (TKVCustomEdit* edit : {static_cast<TKVCustomEdit*>(EditRankingNbrPage),
+                                static_cast<TKVCustomEdit*>(EditRankingTimePage1),
+                                static_cast<TKVCustomEdit*>(EditRankingTimePageX)})
+        edit->OnChange = [this](TObject*) { EditRankingChange(); };
+    for (size_t i = 0; i < 3; ++i) {
+        TUcEdit* edit = EditLogoUser[i];
+        BtnLogo[i]->OnClick = [edit](TObject*) {
+            if (GetOpenSaveDialog()->Open(u"*.bmp|*.bmp"))
+                edit->SetText(GetOpenSaveDialog()->GetFileName());
+        };
+        BtnDeleteLogo[i]->OnClick = [edit](TObject*) { edit->SetText(u""); };
+        edit->OnChange = [this, edit, i](TObject*) {
+            FMainForm.SetUserLogo(static_cast<int>(i), edit->Text());
+        };
+    }
+    EditTimeLogo->OnChange = [this](TObject*) {
+        FMainForm.SetUserLogoDuration(EditTimeLogo->GetValue());
+    };
+    EditTextUser->OnChange = [this](TObject*) { FMainForm.SetUserText(EditTextUser->Text()); };
+}
+
+void TDialogMainFormParameters::HookWindowSettings(bool hooked) {
+    if (!hooked) {
+        EditWidth->OnChange = nullptr;
+        EditHeight->OnChange = nullptr;
+        EditColor->OnChange = nullptr;
+        return;
+    }
+    EditWidth->OnChange = [this](TObject*) { FMainForm.SetClientWidth(EditWidth->GetValue()); };
+    EditHeight->OnChange = [this](TObject*) { FMainForm.SetClientHeight(EditHeight->GetValue()); };
+    EditColor->OnChange = [this](TObject*) { FMainForm.SetColor(EditColor->EditColor()); };
+}
+
+void TDialogMainFormParameters::ShowWindowSettings() {
+    HookWindowSettings(false);
+    LabelModelName->SetCaption(FMainForm.GetModelName());
+    EditWidth->SetValue(FMainForm.ClientWidth());
+    EditHeight->SetValue(FMainForm.ClientHeight());
+    EditColor->SetEditColor(FMainForm.Color());
+    HookWindowSettings(true);
+}
+
+void TDialogMainFormParameters::CBLangageSelect() {
+    const int code = CBLangage->GetValue();
+    if (code != FMainForm.GetLanguage()) FMainForm.SetLanguage(code);
+    Translate();
+    TranslatedHook();
+}
+
+void TDialogMainFormParameters::Translate() {
+    GBDirectory->SetCaption(GetCommonMessage(48, u"Répertoire") + u" (" +
+                            CapitaliseWords(TMediator::GetTimingProgramName()) + u" - " +
+                            GetCommonMessage(113, u"Fichiers Epreuves") + u")");
+    LabelServer->SetCaption(u"PC - " + GetCommonMessage(600, u"Chronométrage") + u" (Server) :");
+    GBDisplay->SetCaption(GetCommonMessage(182, u"Affichage"));
+    BtnLoad->SetCaption(GetCommonMessage(4, u"Charger"));
+    BtnSave->SetCaption(GetCommonMessage(5, u"Enregistrer"));
+    GBLogos->SetCaption(GetCommonMessage(177, u"Pied de page") + u" / " +
+                        GetCommonMessage(186, u"Logos"));
+    GBRanking->SetCaption(GetCommonMessage(646, u"Classement") + u" (" +
+                          GetCommonMessage(7, u"Modifier") + u" = F5)");
+    const WideString pageTime =
+        GetMessageText("CommonScoreboard", "253", u"Durée avant changement de page");
+    LabelRanking1->SetCaption(GetMessageText("CommonScoreboard", "255", u"Nombre de page maximum") +
+                              u" :");
+    LabelRanking2->SetCaption(pageTime + u" (" + GetCommonMessage(180, u"1ère page") + u") :");
+    LabelRanking3->SetCaption(pageTime + u" (" + GetCommonMessage(181, u"Pages suivantes") +
+                              u") :");
+}
+
+void TDialogMainFormParameters::EditDirectoryChange() {
+    FMainForm.GetMediator().SetEventDirectoryAndServer(EditDirectory->Text(),
+                                                       WideToUtf8(EditServer->Text()));
+}
+
+void TDialogMainFormParameters::CBBorderClick() {
+    FMainForm.SetBorderStyle(CBBorder->Checked() ? TFormBorderStyle::bsSingle
+                                                 : TFormBorderStyle::bsNone);
+    FMainForm.SetClientWidth(EditWidth->GetValue());
+    FMainForm.SetClientHeight(EditHeight->GetValue());
+}
+
+void TDialogMainFormParameters::CBScrollbarClick() {
+    FMainForm.GetMediator().SetSpeakerMode(CBScrollbar->Checked());
+    EnablePagingEditors();
+}
+
+// The paging applies only outside the speaker mode.
+void TDialogMainFormParameters::EnablePagingEditors() {
+    const bool paging = !CBScrollbar->Checked();
+    EditRankingNbrPage->SetEnabled(paging);
+    EditRankingTimePage1->SetEnabled(paging);
+    EditRankingTimePageX->SetEnabled(paging);
+}
+
+void TDialogMainFormParameters::EditRankingChange() {
+    FMainForm.GetMediator().SetRankingPaging(EditRankingNbrPage->GetValue(),
+                                             EditRankingTimePage1->GetValue(),
+                                             EditRankingTimePageX->GetValue());
+}
+
+bool TDialogMainFormParameters::SaveModel(const WideString& fileName) {
+    if (::SaveDisplay(FMainForm, fileName)) return true;
+    ShowError(u"The display model could not be saved in " + fileName);
+    return false;
+}
+
+void ShowMainParametersDialog() {
+    auto* mainForm = dynamic_cast<TMainForm*>(GetDisplayHost());
+    if (!mainForm) return;
+    TDialogMainFormParameters dialog(nullptr, *mainForm);
+    dialog.SetCaption(TMediator::GetProgramName() + u" " + TMediator::GetProgramVersion() + u" - " +
+                      GetCommonMessage(55, u"Paramètres") + u" (F1)");
+    dialog.ShowModal();
+}

@@ -1,0 +1,378 @@
+#include "display/grid/grid_cells.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "display/grid/grid_round_cells.h"
+#include "display/live/board_state.h"
+#include "event/db_time_infos.h"
+#include "event/parameters.h"
+#include "foundation/kv_time.h"
+#include "foundation/number_text.h"
+#include "foundation/text_utils.h"
+#include "platform/rtl/civil_date.h"
+#include "platform/rtl/plain_numbers.h"
+#include "platform/rtl/utf.h"
+#include "racedb/kv_message.h"
+#include "racedb/kvdb_competitors.h"
+#include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_start_list.h"
+#include "rankings/event_classification.h"
+#include "rankings/heat_classification.h"
+#include "rankings/kv_classification.h"
+
+namespace {
+
+WideString FormatGrid(int64_t ms, const AnsiString& mask) {
+    if (ms == 0 || mask.empty()) return u"";
+    const auto magnitude = static_cast<int32_t>(std::min<int64_t>(std::llabs(ms), INT32_MAX));
+    const AnsiString text = TrimLeftText(FormatTimeMask(magnitude, mask, true));
+    if (text.find_first_not_of(' ') == AnsiString::npos) return u"";
+    return rtl::Utf8ToUtf16(text);
+}
+
+WideString Speed(const TBoardState& m, int64_t value) {
+    if (value == 0) return u"";
+    return rtl::Utf8ToUtf16(
+        FormatSeconds(static_cast<int32_t>(value), m.GetParameters().GetSpeedAccuracy()));
+}
+
+uint8_t Accuracy(const TBoardState& m) { return m.GetParameters().GetTimeAccuracy(); }
+
+WideString StatusText(int status) {
+    switch (status) {
+    case 1:
+        return GetCommonMessage(663, u"Absent");
+    case 2:
+        return GetCommonMessage(665, u"Abandon");
+    case 3:
+        return GetCommonMessage(667, u"Disqualifié");
+    default:
+        return u"";
+    }
+}
+
+int ListEntry(const TKVList2<int>& list, int index) {
+    return index >= 1 && index <= list.Count() ? list.Get(index) : 0;
+}
+
+// One cell being painted: the board state, the grid kind, the row's bib and the
+// canvas the painter may colour.
+struct TCell {
+    const TBoardState& M;
+    int Kind;
+    int Bib;
+    TCanvas* Canvas;
+
+    const TKVClassification* Shown() const { return M.Tables.ShownClassification.get(); }
+    bool Running() const { return Kind == gkRunningTimes; }
+    void FontColor(TColor color) const {
+        if (Canvas) Canvas->Font().SetColor(color);
+    }
+    void AheadOrBehind(bool behind) const { FontColor(behind ? kGridLightRed : kGridGreen); }
+    int64_t Previous(int bib) const { return Shown() ? Shown()->PreviousValue(bib) : 0; }
+    int Inter(int bib, int k) const {
+        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetInter(bib, k) : 0;
+    }
+    int Time(int bib) const {
+        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetTime(bib) : 0;
+    }
+    int Status() const {
+        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetStatus(Bib) : 0;
+    }
+    WideString T(int64_t ms) const { return GridTime(ms, Accuracy(M)); }
+    // T for the plain codes, T6 for their whole-second twins (141, 142).
+    WideString F(int64_t ms, bool seconds) const { return seconds ? GridTime6(ms) : T(ms); }
+    WideString WithStartRank(WideString text) const {
+        const int rank = Shown()->GetRank(Bib);
+        if (Kind == gkStartList && rank != 0) text += u" (" + rtl::IntToWide(rank) + u")";
+        return text;
+    }
+};
+
+int RowBib(const TBoardState& m, int kind, int row) {
+    const int place = (m.CurrentPage - 1) * m.RowsPerPage + row;
+    switch (kind) {
+    case gkClassification:
+        return m.Tables.ShownClassification ? m.Tables.ShownClassification->GetItem(place) : 0;
+    case gkLastFinished:
+        return ListEntry(m.FinishedList, row);
+    case gkRunningTimes:
+        return row <= m.RunningRowCount ? ListEntry(m.RunningList, m.RunningRowCount - row + 1) : 0;
+    case gkAtStart:
+        return row <= m.AtStartRowCount ? ListEntry(m.AtStartList, m.AtStartRowCount - row + 1) : 0;
+    case gkStartList:
+        return m.Tables.HeatStartList ? m.Tables.HeatStartList->GetNum(place) : 0;
+    default:
+        return 0;
+    }
+}
+
+// The time on course of a competitor without result: the synchronised clock
+// less the start, taken modulo a day into (-12 h, 12 h] (a start at 23:59:30
+// is 60 s old at 00:00:30; a start a moment ahead of a lagging clock is a
+// moment away, not a day), plus the earlier heats.
+WideString RunningTime(const TCell& c, bool seconds) {
+    const int start = c.M.GetStartReference(c.Bib);
+    if (start == 0 || !c.M.Synchro.IsSynchronized()) return u"";
+    int64_t onCourse = (int64_t{c.M.Synchro.GetTimeMs()} - start) % rtl::kMsPerDay;
+    if (onCourse <= -rtl::kMsPerDay / 2) onCourse += rtl::kMsPerDay;
+    if (onCourse > rtl::kMsPerDay / 2) onCourse -= rtl::kMsPerDay;
+    const int64_t running = onCourse + c.Previous(c.Bib);
+    return seconds ? GridTime6(running) : GridRunningTime(running, Accuracy(c.M));
+}
+
+WideString ResultTime(const TCell& c, bool seconds) {
+    const TKVClassification& shown = *c.Shown();
+    const int64_t v = shown.Value(c.Bib);
+    bool ranked = shown.GetPlaceInAll(c.Bib) != 0;
+    if (c.M.Tables.HeatClassification)
+        ranked = c.M.Tables.HeatClassification->GetPlaceInAll(c.Bib) != 0;
+    if (ranked && v != 0) {
+        if (c.Running()) c.AheadOrBehind(shown.ValueAt(1) < v);
+        return c.WithStartRank(c.F(v, seconds));
+    }
+    const int status = c.Status();
+    if (status >= 1 && status <= 3) return StatusText(status);
+    if (!c.Running()) return u"";
+    return RunningTime(c, seconds);
+}
+
+WideString Signed(const WideString& sign, const WideString& text, bool brackets) {
+    if (text.empty()) return u"";
+    return brackets ? u"(" + sign + text + u")" : sign + text;
+}
+
+// The gap of a competitor on course to the leader over their common
+// intermediates; false when it is even (the caller goes on).
+bool GapOnCourse(const TCell& c, bool seconds, WideString& text) {
+    const int leader = c.Shown()->GetItem(1);
+    if (leader == 0) return true; // text stays empty
+    int64_t sumBib = c.Previous(c.Bib);
+    int64_t sumLeader = c.Previous(leader);
+    for (int k = 1; k <= c.M.InterCount; ++k) {
+        const int interLeader = c.Inter(leader, k);
+        const int interBib = c.Inter(c.Bib, k);
+        if (interLeader == 0 || interBib == 0) break;
+        sumLeader += interLeader;
+        sumBib += interBib;
+    }
+    const int64_t d = sumBib - sumLeader;
+    if (d == 0) return false;
+    c.AheadOrBehind(d > 0);
+    text = Signed(d < 0 ? u"-" : u"+", c.F(d, seconds), true);
+    return true;
+}
+
+WideString Gap(const TCell& c, bool seconds) {
+    const TKVClassification& shown = *c.Shown();
+    const int place = shown.GetPlace(c.Bib);
+    const int64_t v = shown.Value(c.Bib);
+    if (place != 0 && v != 0) {
+        if (c.Running() && place == 1) {
+            c.FontColor(kGridGreen);
+            if (shown.GetCount() < 2) return u"";
+            return Signed(u"-", c.F(shown.ValueAt(2) - v, seconds), false);
+        }
+        if (c.Running()) c.FontColor(kGridLightRed);
+        const int64_t d = v - shown.ValueAt(1);
+        return d >= 0 ? Signed(u"+", c.F(d, seconds), false) : u"";
+    }
+    if (c.Kind == gkRunningTimes || c.Kind == gkAtStart) {
+        WideString text;
+        if (GapOnCourse(c, seconds, text)) return text;
+    }
+    const auto* heat = dynamic_cast<const THeatClassification*>(&shown);
+    if (!heat) return u"";
+    bool atInter = false;
+    const int64_t g = heat->GetGap(c.Bib, atInter);
+    const WideString t = c.F(g, seconds);
+    if (t.empty() || !atInter) return u"";
+    if (g >= 1) return u"(+" + t + u")";
+    return g < 0 ? u"(-" + t + u")" : u"";
+}
+
+WideString Medal(const TCell& c) {
+    const TKVClassification& shown = *c.Shown();
+    const int64_t v = shown.Value(c.Bib);
+    if (shown.GetPlaceInAll(c.Bib) == 0 || v == 0 || !c.M.OnlineParameters) return u"";
+    const int base = c.M.GetParameters().GetEsfBaseTime(c.M.CurrentHeat);
+    if (base == 0) return u"";
+    for (int i = 1; i <= 10; ++i) {
+        const AnsiString n = std::to_string(i);
+        WideString name = c.M.OnlineParameters->GetWideTextValue("MEDALS" + n);
+        if (name.empty()) continue;
+        const int points = c.M.OnlineParameters->GetIntValue("POINTS" + n, 0);
+        if (points == 0) continue;
+        const int limit = RoundToInt(0.01 * base * (0.01 * points + 100));
+        if (limit >= v) return name;
+    }
+    return u"";
+}
+
+// The codes of a time ranking; false for a code it does not list.
+bool TimeCell(const TCell& c, int code, WideString& text) {
+    const TKVClassification& shown = *c.Shown();
+    const int64_t v = shown.Value(c.Bib);
+    switch (code) {
+    case 102:
+    case 141:
+        text = ResultTime(c, code == 141);
+        return true;
+    case 103:
+    case 142:
+        text = Gap(c, code == 142);
+        return true;
+    case 104:
+        if (shown.GetPlaceInAll(c.Bib) != 0 && v != 0 && c.M.Tables.HeatTimeInfos)
+            text = c.T(c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
+        return true;
+    case 121:
+        text = c.T(c.Time(c.Bib));
+        return true;
+    case 122:
+        if (const auto* infos = dynamic_cast<const TDbTimeInfos*>(c.M.Tables.HeatTimeInfos.get()))
+            text = rtl::Utf8ToUtf16(infos->GetShotsText(c.Bib));
+        return true;
+    case 131:
+        text = Medal(c);
+        return true;
+    default:
+        if (code < 901 || code > 909) return false;
+        if (const auto* event = dynamic_cast<const TEventTimeClassification*>(&shown))
+            text = c.T(event->HeatValue(code - 900, c.Bib));
+        return true;
+    }
+}
+
+bool SpeedCell(const TCell& c, int code, WideString& text) {
+    const TKVClassification& shown = *c.Shown();
+    const int s = shown.Speed(c.Bib);
+    switch (code) {
+    case 102:
+        if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0)
+            text = c.WithStartRank(Speed(c.M, s));
+        else
+            text = StatusText(c.Status());
+        return true;
+    case 103:
+        if (shown.GetPlace(c.Bib) != 0 && s != 0)
+            text = Signed(u"-", Speed(c.M, int64_t{shown.SpeedAt(1)} - s), false);
+        return true;
+    case 104:
+        if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0 && c.M.Tables.HeatTimeInfos)
+            text = Speed(c.M, c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
+        return true;
+    default:
+        if (code < 901 || code > 909) return false;
+        if (const auto* event = dynamic_cast<const TEventSpeedClassification*>(&shown))
+            text = Speed(c.M, event->HeatSpeed(code - 900, c.Bib));
+        return true;
+    }
+}
+
+// Sector k of a competitor: from point k - 1 to point k; 0 when a point is missing.
+int64_t Sector(const TCell& c, int bib, int k) {
+    const int64_t v = k - 1 == c.M.InterCount ? c.Time(bib) : c.Inter(bib, k);
+    if (v == 0) return 0;
+    if (k < 2) return v;
+    const int previous = c.Inter(bib, k - 1);
+    return previous == 0 ? 0 : v - previous;
+}
+
+WideString CommonCell(const TCell& c, int code) {
+    const int inters = c.M.InterCount;
+    if (code == 161 || code == 162) {
+        if (c.Canvas) c.Canvas->Font().SetSize(c.Canvas->Font().Size() - 2);
+        const int rank = code == 161 ? c.M.GetCategoryRank(c.Bib) : c.M.GetSexRank(c.Bib);
+        return rank == 0 ? u"" : rtl::IntToWide(rank);
+    }
+    const int leader = c.Shown() ? c.Shown()->GetItem(1) : 0;
+    if (code > 200 && code <= 200 + inters) {
+        const int k = code - 200;
+        int64_t i = c.Inter(c.Bib, k);
+        if (i == 0) return u"";
+        i += c.Previous(c.Bib);
+        if (c.Running() && leader != 0) {
+            const int64_t l = c.Previous(leader) + c.Inter(leader, k);
+            if (l != 0) c.AheadOrBehind(l < i);
+        }
+        return c.T(i);
+    }
+    if (code > 400 && code <= 401 + inters) {
+        const int64_t v = Sector(c, c.Bib, code - 400);
+        if (v == 0) return u"";
+        if (c.Running() && leader != 0) {
+            const int64_t lv = Sector(c, leader, code - 400);
+            if (lv != 0) c.AheadOrBehind(lv < v);
+        }
+        return c.T(v);
+    }
+    if (code > 600 && code <= 600 + inters && c.M.Tables.HeatTimeInfos)
+        return Speed(c.M, c.M.Tables.HeatTimeInfos->GetSpeed(c.Bib, code - 600));
+    return u"";
+}
+
+// The bib column and the competitor fields; false for another code.
+bool CompetitorCell(const TBoardState& m, int code, int bib, TCanvas* canvas, WideString& text) {
+    if (!m.Tables.CompetitorTable) return code < 100;
+    if (code == m.Tables.CompetitorTable->GetIndexField()) {
+        if (bib == m.FoundBib && canvas) canvas->Brush().SetColor(kGridGreen);
+        text = rtl::IntToWide(bib);
+        return true;
+    }
+    if (code >= 100) return false;
+    const int idx = m.Tables.CompetitorTable->GetIdxFromNum(bib);
+    if (idx > 0) text = m.Tables.CompetitorTable->GetDisplayValue(idx, code);
+    return true;
+}
+
+} // namespace
+
+WideString GridTime(int64_t ms, uint8_t accuracy) {
+    return FormatGrid(ms, GetTimeMask(accuracy, false));
+}
+
+WideString GridTime6(int64_t ms) { return FormatGrid(ms, "HHMMSS"); }
+
+WideString GridRunningTime(int64_t ms, uint8_t accuracy) {
+    return FormatGrid(ms, GetTimeDisplayMask(accuracy, false));
+}
+
+WideString PaintCompetitorCell(const TBoardState& board, int code, int bib, TCanvas* canvas,
+                               bool& handled) {
+    WideString text;
+    handled = CompetitorCell(board, code, bib, canvas, text);
+    return text;
+}
+
+WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas) {
+    if (!board.EventLoaded || code == 0) return u"";
+    if (board.IsParallel || board.IsSkicross) return PaintRoundCell(board, kind, code, row, canvas);
+    const int bib = RowBib(board, kind, row);
+    if (bib == 0) return u"";
+    WideString text;
+    if (CompetitorCell(board, code, bib, canvas, text)) return text;
+    const TCell cell{board, kind, bib, canvas};
+    const TKVClassification* shown = cell.Shown();
+    if (code == 101) {
+        if (kind == gkStartList)
+            return board.Tables.HeatStartList
+                       ? rtl::IntToWide(board.Tables.HeatStartList->GetLine(bib))
+                       : u"";
+        const int rank = shown ? shown->GetRank(bib) : 0;
+        return rank == 0 ? u"" : rtl::IntToWide(rank);
+    }
+    if (shown && shown->IsTimeRanking() && TimeCell(cell, code, text)) return text;
+    if (shown && !shown->IsTimeRanking() && shown->IsSpeedRanking() && SpeedCell(cell, code, text))
+        return text;
+    return CommonCell(cell, code);
+}
+
+WideString GetGridCellText(const TBoardState& board, int kind, int column, int row, const TRect&,
+                           TCanvas* canvas) {
+    if (!board.EventLoaded) return u"";
+    return PaintGridCell(board, kind, board.GetZoneCode(kind, column), row, canvas);
+}

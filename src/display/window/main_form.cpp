@@ -1,0 +1,256 @@
+#include "display/window/main_form.h"
+
+#include <exception>
+
+#include "controls/kv_action_list.h"
+#include "controls/kv_image_list.h"
+#include "controls/kv_string_grid.h"
+#include "dialogs/splash_screen.h"
+#include "display/grid/display_grid.h"
+#include "display/live/mediator.h"
+#include "display/modules/board_logos.h"
+#include "display/modules/display_model.h"
+#include "display/modules/display_module.h"
+#include "display/window/key_commands.h"
+#include "display/window/settings_dialog_hook.h"
+#include "foundation/day_numbers.h"
+#include "foundation/file_utils.h"
+#include "foundation/library.h"
+#include "foundation/text_utils.h"
+#include "foundation/tracer.h"
+#include "platform/rtl/clock.h"
+#include "platform/rtl/temp_files.h"
+#include "platform/ui/application.h"
+#include "platform/ui/qt_language.h"
+#include "platform/ui/timer.h"
+#include "racedb/ini_file.h"
+#include "racedb/kv_message.h"
+#include "racedb/kvdb_retry.h"
+#include "unicode/text/wide_conversions.h"
+
+namespace {
+
+struct TLanguage {
+    int Code;
+    const char16_t* File;
+    const char16_t* Name;
+    // Qt's translation of the language, for the texts Qt draws itself (its
+    // file dialogs); empty: Qt's English.
+    const char* Qt;
+    // The ANSI code page of a Windows of that language, in which the timing
+    // PC of such an organiser writes its 8-bit files; Chinese keeps
+    // Windows-1252 (README: a double-byte page would not carry an unmarked
+    // UTF-8 table's bytes through the "UTF8" import).
+    unsigned CodePage;
+};
+
+constexpr TLanguage kLanguages[] = {
+    {0, u"fr.kvlg", u"Français", "fr", 1252},
+    {1, u"en.kvlg", u"English", "", 1252},
+    {20, u"de.kvlg", u"Deutsch", "de", 1252},
+    {21, u"at.kvlg", u"Deutsch (Österreich)", "de", 1252},
+    {25, u"nl.kvlg", u"Dutch", "nl", 1252},
+    {30, u"it.kvlg", u"Italiano", "it", 1252},
+    {40, u"esp.kvlg", u"Español", "es", 1252},
+    {50, u"cat.kvlg", u"Catalan", "ca", 1252},
+    {55, u"pt.kvlg", u"Português", "pt_PT", 1252},
+    {60, u"ru.kvlg", u"Russian", "ru", 1251},
+    {70, u"pol.kvlg", u"Polish", "pl", 1250},
+    {80, u"si.kvlg", u"Slovenia", "sl", 1250},
+    {90, u"cze.kvlg", u"Czeck", "cs", 1250},
+    {110, u"cn.kvlg", u"Chinese", "zh_CN", 1252},
+};
+
+const TLanguage* FindLanguage(int code) {
+    for (const TLanguage& language : kLanguages)
+        if (language.Code == code) return &language;
+    return nullptr;
+}
+
+} // namespace
+
+TMainForm::TMainForm(TComponent* owner) : TUcForm(owner), FHostInstalled(this) {
+    // What a killed board left: files being replaced beside user.ini and the
+    // models, working copies of the models.
+    rtl::RemoveStaleReplacements(GetStartDirectory());
+    RemoveStaleWorkingCopies();
+    MakeActions();
+    Timer = new TTimer(this);
+    Timer->SetEnabled(false);
+    Timer->SetInterval(100);
+    Timer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
+    ImageListLogo = new TKVImageList(this);
+    AddBoardLogos(*ImageListLogo);
+
+    GetMediatorInstance();
+    Application->Title = TMediator::GetProgramName();
+    SetCaption(TMediator::GetProgramName());
+    DoubleBuffered = true;
+
+    FUserIni = SmartPtr<TKVIniFile>(new TKVIniFile(GetStartDirectory() + u"user.ini"));
+    ApplySettings(ReadUserSettings(*FUserIni));
+    ShowSplash();
+    if (UpgradeUserSettingsVersion(*FUserIni)) DeleteFileSafe(GetStartDirectory() + u"lumeno.ini");
+    LoadStartModel();
+    Timer->SetEnabled(true);
+    // The board runs behind the settings dialog that opens at every start.
+    Show();
+    ShowParameters();
+}
+
+TMainForm::~TMainForm() {
+    Timer->SetEnabled(false);
+    try {
+        SaveUserSettings();
+    } catch (...) {
+        TraceCaughtException(u"TMainForm", u"Destroy");
+    }
+    ClearModules();
+    ReleaseMediatorInstance();
+    ReleaseLibrarySingletons();
+}
+
+void TMainForm::MakeActions() {
+    ActionList = new TKVActionList(this);
+    ActionQuit = ActionList->AddAction(u"", VK_ESCAPE, [this](TObject*) { Close(); });
+    ActionParameters = ActionList->AddAction(u"", VK_F1, [this](TObject*) { ShowParameters(); });
+    auto command = [this](uint16_t key) {
+        return [this, key](TObject*) { HandleKeyCommand(GetMediator(), key); };
+    };
+    ActionPgnUp = ActionList->AddAction(u"", VK_PRIOR, command(VK_PRIOR));
+    ActionPgnDown = ActionList->AddAction(u"", VK_NEXT, command(VK_NEXT));
+    ActionF3 = ActionList->AddAction(u"", VK_F3, command(VK_F3));
+    ActionF5 = ActionList->AddAction(u"", VK_F5, command(VK_F5));
+    OnCloseQuery = [](TObject*, bool& canClose) { canClose = true; };
+}
+
+void TMainForm::ApplySettings(const TUserSettings& s) {
+    SetLanguage(s.Language);
+    FModelName = s.ModelName;
+    SetBounds(s.Left, s.Top, Width(), Height());
+    FUserText = s.UserText;
+    FUserLogos = s.UserLogos;
+    FUserLogoDuration = s.UserLogoDuration;
+    SetBorderStyle(s.Border ? TFormBorderStyle::bsSingle : TFormBorderStyle::bsNone);
+    TMediator& mediator = GetMediator();
+    mediator.SetEventDirectoryAndServer(s.OnlineDirectory, s.Server);
+    mediator.SetRankingPaging(s.RankingMaxPage, s.RankingPage1Duration, s.RankingPageDuration);
+    mediator.SetSpeakerMode(s.SpeakerMode);
+}
+
+void TMainForm::ShowSplash() {
+    ShowSplashScreen(UpperWideText(TMediator::GetProgramName()), TMediator::GetProgramVersion(),
+                     DayNumberToText(TMediator::GetBuildDate()), u"", u"", true, false);
+}
+
+void TMainForm::LoadStartModel() {
+    const WideString start = GetStartDirectory();
+    const WideString current = start + u"lumeno.ini";
+    // The fallback model is saved over lumeno.ini when the settings close:
+    // a model that exists but does not load goes aside first.
+    if (!::LoadDisplay(*this, current, false) && IsExistingFile(current))
+        KeepUnreadableModel(current);
+    if (FModules.Count() > 0) return;
+    const struct {
+        const char16_t* File;
+        const char16_t* Name;
+    } defaults[] = {{u"default_800_600.dis", u"DEFAULT_800_600"},
+                    {u"default1_800_600.dis", u"DEFAULT1_800_600"}};
+    for (const auto& model : defaults)
+        if (IsExistingFile(start + model.File)) {
+            LoadDisplay(start + model.File, false);
+            FModelName = model.Name;
+            return;
+        }
+}
+
+void TMainForm::LoadDisplay(const WideString& fileName, bool tolerant) {
+    ::LoadDisplay(*this, fileName, tolerant);
+}
+
+void TMainForm::SaveDisplay(const WideString& fileName) { ::SaveDisplay(*this, fileName); }
+
+WideString TMainForm::GetUserLogo(int index) const {
+    return index >= 0 && index < 3 ? FUserLogos[static_cast<size_t>(index)] : WideString();
+}
+
+void TMainForm::SetUserLogo(int index, const WideString& file) {
+    if (index >= 0 && index < 3) FUserLogos[static_cast<size_t>(index)] = file;
+}
+
+void TMainForm::SetLanguage(int code) {
+    FLanguageCode = code;
+    const TLanguage* language = FindLanguage(code);
+    // Outside the table the store gets the directory alone: no database, French texts.
+    GetMessageInstance()->Open(GetStartDirectory() + (language ? language->File : u""), false);
+    // Qt's own texts in the same language; French outside the table, as the store's.
+    ui::SetQtLanguage(language ? language->Qt : "fr");
+    // 8-bit texts (list files without a mark, the "ANSI" import) in that
+    // language's code page.
+    SetSystemAnsiCodePage(language ? language->CodePage : CP_WINDOWS_1252);
+    // The grids paint their column titles only when their rows change: they
+    // are painted again so that the titles follow the language at once.
+    for (int i = 1; i <= FModules.Count(); ++i)
+        if (auto* grid = dynamic_cast<TDisplayGrid*>(FModules.Get(i))) grid->Grid->Invalidate();
+}
+
+std::map<int, WideString> TMainForm::ListLanguages() {
+    std::map<int, WideString> languages;
+    for (const TLanguage& language : kLanguages)
+        if (language.Code == 0 || IsExistingFile(GetStartDirectory() + language.File))
+            languages[language.Code] = language.Name;
+    return languages;
+}
+
+TUserSettings TMainForm::CurrentSettings() const {
+    const TMediator& mediator = *GetMediatorInstance();
+    TUserSettings s;
+    s.Language = FLanguageCode;
+    s.ModelName = FModelName;
+    s.Left = Left();
+    s.Top = Top();
+    s.UserText = FUserText;
+    s.UserLogos = FUserLogos;
+    s.UserLogoDuration = FUserLogoDuration;
+    s.Border = BorderStyle() != TFormBorderStyle::bsNone;
+    s.OnlineDirectory = mediator.GetEventDirectory();
+    s.Server = mediator.GetServer();
+    mediator.GetRankingPaging(s.RankingMaxPage, s.RankingPage1Duration, s.RankingPageDuration);
+    s.SpeakerMode = mediator.IsSpeakerMode();
+    return s;
+}
+
+void TMainForm::SaveUserSettings() {
+    if (FUserIni.get()) WriteUserSettings(*FUserIni, CurrentSettings());
+}
+
+void TMainForm::ShowParameters() {
+    // What the operator set survives a crash or a power cut from now on,
+    // also when the dialog ends on a failure.
+    try {
+        ShowSettingsDialog();
+    } catch (...) {
+        SaveUserSettings();
+        throw;
+    }
+    SaveUserSettings();
+}
+
+TMediator& TMainForm::GetMediator() { return *GetMediatorInstance(); }
+
+void TMainForm::TimerTimer(TObject*) {
+    if (FTickBusy) return;
+    FTickBusy = true;
+    // The modules' reads share the tick's waits on locked files and its time.
+    TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+    try {
+        const uint32_t now = GetTickCount();
+        const bool ticked = FTickStep ? FTickStep(now) : GetMediator().MediatorTick(now);
+        // The count is read again before each module: a refresh may change the list.
+        for (int i = 1; ticked && i <= FModules.Count(); ++i)
+            if (TDisplayModule* module = FModules.Get(i)) module->Refresh();
+    } catch (...) {
+        TraceCaughtException(u"TMainForm", u"TimerTimer");
+    }
+    FTickBusy = false;
+}

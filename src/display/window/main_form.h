@@ -1,0 +1,101 @@
+#pragma once
+// TMainForm: the program's one window, the board that holds the display
+// modules. Its constructor reads user.ini and applies it (language, model
+// name, position, user text and logos, border, live directory and feed host,
+// paging, speaker mode), shows the splash, loads the current model (or a
+// built-in one), starts the 100 ms timer and opens the settings dialog with
+// the board already running behind it. Its destructor writes user.ini back
+// and releases the modules, the mediator and the library's singletons.
+//
+// The keys: Esc quits, F1 the settings, Page Up / Page Down turn the ranking
+// pages, F3 finds a bib in speaker mode, F5 the classification choice.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "display/modules/display_host.h"
+#include "display/window/user_settings.h"
+#include "foundation/smart_ptr.h"
+#include "unicode/controls/uc_controls.h"
+
+class TKVActionList;
+class TKVIniFile;
+class TTimer;
+
+class TMainForm : public TUcForm, public TDisplayHost {
+public:
+    explicit TMainForm(TComponent* owner);
+    TMainForm(const TMainForm&) = delete;
+    TMainForm& operator=(const TMainForm&) = delete;
+    ~TMainForm() override;
+    WideString ClassName() const override { return u"TMainForm"; }
+
+    TKVActionList* ActionList;
+    TUcAction* ActionQuit;
+    TUcAction* ActionParameters;
+    TUcAction* ActionPgnUp;
+    TUcAction* ActionPgnDown;
+    TUcAction* ActionF3;
+    TUcAction* ActionF5;
+    TTimer* Timer;
+    TKVImageList* ImageListLogo;
+
+    // TDisplayHost
+    TKVList2<TDisplayModule*>& GetModules() override { return FModules; }
+    TWinControl& GetBoardWindow() override { return *this; }
+    WideString GetUserText() const override { return FUserText; }
+    WideString GetUserLogo(int index) const override;
+    int GetUserLogoDuration() const override { return FUserLogoDuration; }
+    TKVImageList* GetLogoList() override { return ImageListLogo; }
+    // The process-wide mediator: the board's.
+    TMediator& GetMediator() override;
+
+    void SetLanguage(int code);
+    int GetLanguage() const { return FLanguageCode; }
+    // Code 0 "Français" always; the other languages whose file is in the
+    // start directory; ordered by code.
+    static std::map<int, WideString> ListLanguages();
+    WideString GetModelName() const { return FModelName; }
+    void SetModelName(const WideString& name) { FModelName = name; }
+    void SetUserText(const WideString& text) { FUserText = text; }
+    void SetUserLogo(int index, const WideString& file);
+    void SetUserLogoDuration(int ms) { FUserLogoDuration = ms; }
+
+    void LoadDisplay(const WideString& fileName, bool tolerant);
+    void SaveDisplay(const WideString& fileName);
+
+    // The settings as they stand (window, fields and mediator), and their one
+    // writer: at exit and each time the settings dialog closes.
+    TUserSettings CurrentSettings() const;
+    void SaveUserSettings();
+    // F1: the settings dialog, then user.ini written.
+    void ShowParameters();
+
+    // Every 100 ms: the mediator's tick, then each module's refresh; a tick
+    // that comes while one runs (inside a modal window) returns at once;
+    // exceptions are traced, never shown.
+    void TimerTimer(TObject* sender);
+    bool TickBusy() const { return FTickBusy; }
+    // For tests: what the tick runs in place of the mediator's tick (false:
+    // the step failed and no module is refreshed).
+    using TTickStep = std::function<bool(uint32_t now)>;
+    void SetTickStep(TTickStep step) { FTickStep = std::move(step); }
+
+private:
+    void MakeActions();
+    void ApplySettings(const TUserSettings& settings);
+    void ShowSplash();
+    void LoadStartModel();
+
+    TKVList2<TDisplayModule*> FModules;
+    SmartPtr<TKVIniFile> FUserIni;
+    WideString FModelName;
+    int FLanguageCode = 0;
+    WideString FUserText;
+    std::array<WideString, 3> FUserLogos;
+    int FUserLogoDuration = 0;
+    bool FTickBusy = false;
+    TTickStep FTickStep;
+    TScopedDisplayHost FHostInstalled;
+};
