@@ -108,7 +108,8 @@ void BM_OldEventConversion(benchmark::State& state) {
         for (auto _ : state) {
             const SteadyClock::time_point begin = SteadyClock::now();
             m.SetEventDirectoryAndServer(start.Events().u16string(), "");
-            const bool loaded = net::PumpUntil([&] { return m.GetBoard().EventLoaded; }, kPatienceMs);
+            const bool loaded =
+                net::PumpUntil([&] { return m.GetBoard().EventLoaded; }, kPatienceMs);
             seconds = std::chrono::duration<double>(SteadyClock::now() - begin).count();
             state.SetIterationTime(seconds);
             if (!loaded) state.SkipWithError("the event was not loaded within 40 minutes");

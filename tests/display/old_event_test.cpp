@@ -97,7 +97,8 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
     script.Form(yes);
     board.Load();
     // Quick points: the six left in one tick, which loads the event.
-    EXPECT_EQ(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * kPoints), 100);
+    EXPECT_EQ(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * kPoints),
+              100);
     ASSERT_NE(board.M().GetBoard().Tables.ShownClassification, nullptr);
     EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
 }
