@@ -171,8 +171,8 @@ std::vector<std::string> FuzzSeeds() {
         "+AAA",                                              // UTF-7 with bits left over
         "\x80\x81\x8D\x8F\x90\x9D\x9F\xA0\xFF",              // the Windows-1252 upper half
         fuzz::WideToBytes(u"Z\u00FCrich \u2713 \U0001D11E"), // UTF-16LE
-        "\xA3\xF3"
-        "d\x9F \xC8\xE2\xE0\xED \x93\xFA\x96{ \x81", // 1250, 1251, 932, a cut lead
+        std::string("\xA3\xF3"
+                    "d\x9F \xC8\xE2\xE0\xED \x93\xFA\x96{ \x81"), // 1250, 1251, 932, a cut lead
         std::string("with\0NUL", 8),
     };
 }

@@ -15,7 +15,6 @@
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
 #include "unicode/text/uc_string_list.h"
-#include "unicode/text/wide_conversions.h"
 
 namespace {
 
@@ -65,7 +64,7 @@ bool IsReadableFile(const WideString& path) {
 // A line of the file holds one value: a line break left in a filter's
 // text (a lone CR or LF in its name) would start a line of its own.
 WideString OneLine(const AnsiString& value) {
-    WideString line = FromDefaultCodePage(value);
+    WideString line = IniTextOfBytes(value);
     for (char16_t& c : line)
         if (c == u'\r' || c == u'\n') c = u' ';
     return line;
@@ -81,7 +80,7 @@ TKVFiltersListRead ReadFiltersList(const WideString& path, TKVDbCompetitors& com
     TKVIniFile(path).ReadSectionValues(kFiltersSection, keys, values);
     TFiltersListValues stored;
     for (int i = 1; i <= keys.Count(); ++i)
-        stored.SetValueEx(ToDefaultCodePage(keys.Get(i)), ToDefaultCodePage(values.Get(i)));
+        stored.SetValueEx(IniBytesOfText(keys.Get(i)), IniBytesOfText(values.Get(i)));
     // Each filter has at least its own key beside the count's.
     int32_t count = 0;
     if (!TryStrToInt(stored.GetValueEx(kFiltersCountKey), count) || count < 0 ||
@@ -104,7 +103,7 @@ bool WriteFiltersList(const WideString& path, const TKVCompetitorsFilterList& fi
     TUcStringList lines;
     lines.Add(u"[" + WideString(kFiltersSection) + u"]");
     for (const auto& [key, value] : stored.Values())
-        lines.Add(FromDefaultCodePage(key) + u"=" + OneLine(value));
+        lines.Add(IniTextOfBytes(key) + u"=" + OneLine(value));
     try {
         lines.SaveToFile(path);
         return true;

@@ -9,6 +9,7 @@
 #include "foundation/tracer.h"
 #include "platform/rtl/file_io.h"
 #include "unicode/text/uc_string_list.h"
+#include "unicode/text/wide_conversions.h"
 
 namespace {
 
@@ -80,6 +81,14 @@ std::array<int64_t, 6> FileStampOf(const WideString& name) {
 }
 
 } // namespace
+
+WideString IniTextOfBytes(const AnsiString& bytes) {
+    return StringToWideStringEx(bytes, CP_WINDOWS_1252);
+}
+
+AnsiString IniBytesOfText(const WideString& text) {
+    return WideStringToStringEx(text, CP_WINDOWS_1252);
+}
 
 TKVIniFile::TKVIniFile(const WideString& fileName)
     : FFileName(ExtractPath(fileName).empty() ? GetStartDirectory() + fileName : fileName),

@@ -23,6 +23,13 @@
 
 class TUcStringList;
 
+// 8-bit values (the UTF-8 bytes of the race database's texts, its keys and
+// section names) kept in an ini file one character per byte, through
+// Windows-1252 whatever the system's 8-bit page: a model or a filter list
+// reads the same on a board of any language, and after its language changes.
+WideString IniTextOfBytes(const AnsiString& bytes);
+AnsiString IniBytesOfText(const WideString& text);
+
 class TKVIniFile {
 public:
     // A name without a directory is taken in the start directory. A missing

@@ -10,14 +10,13 @@
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/table_support.h"
-#include "unicode/text/wide_conversions.h"
 
 TKVDbEditingFormat::TKVDbEditingFormat(uint8_t accessMode, const AnsiString& tableName,
                                        const AnsiString& sectionName)
     : TKVDbParameters(accessMode, tableName, sectionName) {}
 
 WideString TKVDbEditingFormat::FormatSection() const {
-    return FromDefaultCodePage(GetSectionName() + std::to_string(FNumEdit));
+    return IniTextOfBytes(GetSectionName() + std::to_string(FNumEdit));
 }
 
 bool TKVDbEditingFormat::HasFormat(const char16_t* operation, bool traceError) const {
@@ -35,8 +34,7 @@ AnsiString TKVDbEditingFormat::GetValueEx(const AnsiString& key) {
     }
     if (!IsReady()) return {};
     if (!mpDb)
-        return ToDefaultCodePage(
-            mpIniFile->ReadString(FormatSection(), FromDefaultCodePage(key), u""));
+        return IniBytesOfText(mpIniFile->ReadString(FormatSection(), IniTextOfBytes(key), u""));
     return ExecuteSimpleQueryEx("SELECT C_VALUE FROM " + GetTableName() + " WHERE C_NUMEDIT = '" +
                                 std::to_string(FNumEdit) + "' AND C_PARAM = '" + QuoteSqlText(key) +
                                 "'");
@@ -55,8 +53,7 @@ void TKVDbEditingFormat::SetValueEx(const AnsiString& key, const AnsiString& val
             TraceText(u"TKVDbEditingFormat Warning : text > 1 lines");
             line = GetLine(value, 1);
         }
-        mpIniFile->WriteString(FormatSection(), FromDefaultCodePage(key),
-                               FromDefaultCodePage(line));
+        mpIniFile->WriteString(FormatSection(), IniTextOfBytes(key), IniTextOfBytes(line));
         return;
     }
     const AnsiString number = std::to_string(FNumEdit);
@@ -92,7 +89,7 @@ void TKVDbEditingFormat::CopyFrom(TKVDbParameters& other) {
 // The sections named by the other's section name and a format number, in
 // file order; a section whose rest is not a number is skipped.
 void TKVDbEditingFormat::CopyFromFile(TKVDbEditingFormat& other) {
-    const WideString prefix = FromDefaultCodePage(other.GetSectionName());
+    const WideString prefix = IniTextOfBytes(other.GetSectionName());
     TKVList2<WideString> sections;
     other.GetIniFile()->ReadSections(sections);
     for (int i = 1; i <= sections.Count(); ++i) {
@@ -105,7 +102,7 @@ void TKVDbEditingFormat::CopyFromFile(TKVDbEditingFormat& other) {
         other.SetNumEdit(number);
         SetNumEdit(number);
         for (int k = 1; k <= keys.Count(); ++k) {
-            const AnsiString key = ToDefaultCodePage(keys.Get(k));
+            const AnsiString key = IniBytesOfText(keys.Get(k));
             SetValueEx(key, other.GetValueEx(key));
         }
     }

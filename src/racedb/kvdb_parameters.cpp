@@ -56,8 +56,8 @@ AnsiString TKVDbParameters::GetValueEx(const AnsiString& key) {
         return {};
     }
     if (!IsTableMode())
-        return ToDefaultCodePage(mpIniFile->ReadString(FromDefaultCodePage(FSectionName),
-                                                       FromDefaultCodePage(key), u""));
+        return IniBytesOfText(
+            mpIniFile->ReadString(IniTextOfBytes(FSectionName), IniTextOfBytes(key), u""));
     if (FCacheOn) {
         if (auto found = FCache.find(key); found != FCache.end()) return found->second;
     }
@@ -79,8 +79,8 @@ void TKVDbParameters::SetValueEx(const AnsiString& key, const AnsiString& value)
             Trace(u"TKVDbParameters Warning : text > 1 lines");
             line = GetLine(value, 1);
         }
-        mpIniFile->WriteString(FromDefaultCodePage(FSectionName), FromDefaultCodePage(key),
-                               FromDefaultCodePage(line));
+        mpIniFile->WriteString(IniTextOfBytes(FSectionName), IniTextOfBytes(key),
+                               IniTextOfBytes(line));
         return;
     }
     // Keys are quoted too: one holding an apostrophe (a name typed by a user)
@@ -149,9 +149,9 @@ void TKVDbParameters::CopyFrom(TKVDbParameters& other) {
 void TKVDbParameters::CopyKeysFrom(TKVDbParameters& other) {
     if (TKVIniFile* file = other.GetIniFile()) {
         TKVList2<WideString> keys;
-        file->ReadSection(FromDefaultCodePage(other.GetSectionName()), keys);
+        file->ReadSection(IniTextOfBytes(other.GetSectionName()), keys);
         for (int i = 1; i <= keys.Count(); ++i) {
-            const AnsiString key = ToDefaultCodePage(keys.Get(i));
+            const AnsiString key = IniBytesOfText(keys.Get(i));
             SetValueEx(key, other.GetValueEx(key));
         }
     } else if (TKVDb* db = other.GetDb()) {
@@ -211,7 +211,7 @@ bool TKVDbParameters::UpdateCache() {
 void TKVDbParameters::DeleteAllEx() {
     if (!IsReady()) return;
     if (!IsTableMode()) {
-        mpIniFile->EraseSection(FromDefaultCodePage(FSectionName));
+        mpIniFile->EraseSection(IniTextOfBytes(FSectionName));
         return;
     }
     WriteTable("DELETE FROM " + QuoteSqlName(FTableName), "");

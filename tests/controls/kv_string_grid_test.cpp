@@ -339,6 +339,44 @@ TEST(KVDrawGrid, DraggingATitleMovesItsColumnOrRow) {
     }
 }
 
+// A title drag given up moves nothing: Escape pressed or the focus lost
+// before the release, or the release lost (taken by another window) and the
+// next press on a data cell; the marker goes with the drag.
+TEST(KVDrawGrid, ATitleDragGivenUpMovesNothing) {
+    const TShiftState held{.Left = true};
+    for (const char* how : {"escape", "focus lost", "release lost"}) {
+        ShownGrid grid;
+        grid.G.SetFixedCols(0);
+        grid.G.SetOptions(grid.G.Options() | goColMoving);
+        for (int col = 0; col < 3; ++col)
+            grid.G.SetColWidths(col, 30 + 20 * col);
+        grid.G.OnColumnMoved = [&](TObject*, int from, int to) { grid.Log("column", from, to); };
+        const auto marked = [&] {
+            const auto shot = ui::GrabImage(grid.G);
+            return (shot->ScanLine(10)[148] & 0xFFFFFF) ==
+                   (ColorToPixel(ColorToRGB(clHighlight)) & 0xFFFFFF);
+        };
+        ui::SimulateMouseDown(grid.G, TMouseButton::mbLeft, 15, 5);
+        ui::SimulateMouseMove(grid.G, 130, 5, held);
+        ASSERT_TRUE(marked()) << how << ": the marker shows";
+        if (how == std::string("escape")) ui::SimulateKey(grid.G, VK_ESCAPE);
+        if (how == std::string("focus lost")) ui::SimulateExit(grid.G);
+        if (how == std::string("release lost")) {
+            ui::SimulateMouseDown(grid.G, TMouseButton::mbLeft, 40, 60);
+            ui::SimulateMouseMove(grid.G, 130, 60, held);
+        }
+        ui::SimulateMouseUp(grid.G, TMouseButton::mbLeft, 130, 60);
+        const std::vector<std::string> events = grid.Take();
+        EXPECT_TRUE(std::ranges::none_of(events, [](const std::string& e) {
+            return e.starts_with("column");
+        })) << how;
+        EXPECT_EQ((std::vector<int>{grid.G.ColWidths(0), grid.G.ColWidths(1), grid.G.ColWidths(2)}),
+                  (std::vector<int>{30, 50, 70}))
+            << how;
+        EXPECT_FALSE(marked()) << how << ": the marker is gone";
+    }
+}
+
 TEST(KVDrawGrid, MovesStayWithinTheDataCells) {
     ShownGrid grid;
     grid.G.SetRow(2);

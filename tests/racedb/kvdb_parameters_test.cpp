@@ -12,6 +12,7 @@
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/timing_program.h"
 #include "support/ini_bytes.h"
+#include "support/system_code_page.h"
 #include "support/temp_dir.h"
 #include "support/trace_capture.h"
 
@@ -391,6 +392,36 @@ TEST(KVDbParametersFileTest, AFileKeepsTheBytesOfUtf8ValuesAsAnsiCharacters) {
                            }));
     params.DeleteAllEx();
     EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "model.ini"), IniBytes({}));
+}
+
+// The board's language sets the system's 8-bit page (Polish 1250, Russian
+// 1251): a model keeps the same characters in its file whatever that page,
+// so one written on a French board reads on a Polish or a Russian one, and
+// after the language changes, with its letters.
+TEST(KVDbParametersFileTest, AModelReadsTheSameWhateverTheSystemCodePage) {
+    testsupport::TempDir dir;
+    const WideString title = u"Łódź Été Москва";
+    const std::string saved =
+        IniBytes({u"[Display]", u"TITLE=\u00C5\u0081\u00C3\u00B3d\u00C5\u00BA "
+                                u"\u00C3\u2030t\u00C3\u00A9 \u00D0\u0153\u00D0\u00BE"
+                                u"\u00D1\u0081\u00D0\u00BA\u00D0\u00B2\u00D0\u00B0"});
+    for (const unsigned written : {1252u, 1250u, 1251u}) {
+        {
+            testsupport::ScopedSystemCodePage page(written);
+            TKVIniFile ini(dir.Wide("model.ini"));
+            TKVDbParameters params(0, "", "Display");
+            params.SetIniFile(&ini);
+            params.SetWideValue("TITLE", title);
+        }
+        EXPECT_EQ(testsupport::ReadBytes(dir.Path() / "model.ini"), saved) << written;
+        for (const unsigned read : {1252u, 1250u, 1251u}) {
+            testsupport::ScopedSystemCodePage page(read);
+            TKVIniFile ini(dir.Wide("model.ini"));
+            TKVDbParameters params(0, "", "Display");
+            params.SetIniFile(&ini);
+            EXPECT_EQ(params.GetWideValue("TITLE"), title) << written << " " << read;
+        }
+    }
 }
 
 } // namespace

@@ -82,10 +82,10 @@ public:
 
     // The window drawn see-through (form_layers.cpp): as a whole, at
     // AlphaBlendValue (255 opaque), and with holes where the form shows
-    // TransparentColorValue (taken from the form's look when it is set, when
-    // the form shows, when its size changes, and after each paint of its
-    // window: the holes follow the controls moved, shown, hidden or painted
-    // in the colour). Both stay when the window is made anew.
+    // TransparentColorValue (taken from the form's whole look when it is
+    // set, when the form shows and when its size changes; after a paint, of
+    // the parts painted again: the holes follow the controls moved, shown,
+    // hidden or painted in the colour). Both stay when the window is made anew.
     bool AlphaBlend() const { return FAlphaBlend; }
     void SetAlphaBlend(bool value);
     uint8_t AlphaBlendValue() const { return FAlphaBlendValue; }
@@ -98,9 +98,6 @@ public:
     // its shape holds the client point (no hole there).
     double WindowOpacity() const;
     bool WindowShapeHolds(TPoint point) const;
-    // Something in the window was painted again: the holes are taken again
-    // once the paint is done (once for any number of paints before then).
-    void HolesOutdated();
     // Alt and a letter or a digit (its key code): opens the menu bar's item
     // of that hot key; false when none has it, or for any other key.
     bool OpenMenuOfHotkey(uint16_t key);
@@ -155,14 +152,13 @@ private:
     TMenuBar* FMenuBar = nullptr;
     // The see-through look on the window now there.
     void ApplyLayers();
-    // Each window of the form tells it when it paints (HolesOutdated).
+    // Each window of the form has the holes of what it paints taken again.
     void WatchRepaints();
     bool FAlphaBlend = false;
     uint8_t FAlphaBlendValue = 255;
     bool FTransparentColor = false;
     TColor FTransparentColorValue = clBlack;
     TSize FHolesTakenAt{-1, -1}; // the size the window's holes were taken at
-    bool FHolesPending = false;  // taking them again is queued
 };
 
 namespace ui {

@@ -18,11 +18,22 @@ bool FindIdentifier(TMenuItem* menu, uint32_t identifier, TMenuItem*& holder, in
     return false;
 }
 
-bool Refused(const MENUITEMINFOW& info) {
+// A sub-menu's holder is freed once its items moved: it must be a holder of
+// its own, neither an item of a menu, a menu's own items, nor the menu the
+// new item goes into or one above it.
+bool IsFreeHolder(HMENU holder, HMENU menu) {
+    if (holder->Parent() || holder->GetParentMenu()) return false;
+    for (HMENU above = menu; above; above = above->Parent())
+        if (above == holder) return false;
+    return true;
+}
+
+bool Refused(HMENU menu, const MENUITEMINFOW& info) {
     const bool typed = (info.fMask & (MIIM_TYPE | MIIM_FTYPE)) != 0;
     return (info.fMask & (MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_DATA)) != 0 ||
            (typed && (info.fType & (MFT_BITMAP | MFT_OWNERDRAW)) != 0) ||
-           ((info.fMask & MIIM_SUBMENU) != 0 && info.hSubMenu && info.hSubMenu->Parent());
+           ((info.fMask & MIIM_SUBMENU) != 0 && info.hSubMenu &&
+            !IsFreeHolder(info.hSubMenu, menu));
 }
 
 void Describe(TUcMenuItem& item, const MENUITEMINFOW& info) {
@@ -47,7 +58,7 @@ void Describe(TUcMenuItem& item, const MENUITEMINFOW& info) {
 } // namespace
 
 bool Uc_InsertMenuItemW(HMENU menu, uint32_t item, bool byPosition, const MENUITEMINFOW* info) {
-    if (!menu || !info || Refused(*info)) return false;
+    if (!menu || !info || Refused(menu, *info)) return false;
     TMenuItem* holder = menu;
     int index = 0;
     if (byPosition)

@@ -95,8 +95,8 @@ inline constexpr uint32_t MFS_DEFAULT = 0x1000;
 // Tag) is item, searched in the sub-menus too. It takes the text
 // (MIIM_STRING, or MIIM_TYPE without MFT_SEPARATOR), a separator, the state
 // (disabled, checked, default), the identifier as its Tag, and a sub-menu:
-// an item without parent whose items move under the new one (the holder is
-// freed). False, and nothing inserted, without a menu or the item, and for
-// what the platform's menus do not keep: bitmaps, check-mark bitmaps,
-// owner drawing and item data.
+// an item without parent, in no menu and not above the menu, whose items
+// move under the new one (the holder is freed). False, and nothing inserted, without a menu or the
+// item, and for what the platform's menus do not keep: bitmaps, check-mark bitmaps, owner drawing
+// and item data.
 bool Uc_InsertMenuItemW(HMENU menu, uint32_t item, bool byPosition, const MENUITEMINFOW* info);

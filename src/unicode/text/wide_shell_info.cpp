@@ -2,6 +2,7 @@
 // (globs2 and the type's description), its icon from the icon themes, both
 // found in the XDG data folders.
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -50,11 +51,19 @@ std::vector<fs::path> DataFolders() {
     return folders;
 }
 
+// Read in blocks up to the bound, so a file that never ends (a
+// device) is left aside too.
 bool ReadSmallFile(const fs::path& path, std::string& text) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
-    text.assign(std::istreambuf_iterator<char>(file), {});
-    return static_cast<std::streamsize>(text.size()) <= kMaxDatabaseFile;
+    text.clear();
+    std::array<char, 65536> buffer{};
+    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
+           file.gcount() > 0) {
+        text.append(buffer.data(), static_cast<size_t>(file.gcount()));
+        if (static_cast<std::streamsize>(text.size()) > kMaxDatabaseFile) return false;
+    }
+    return true;
 }
 
 std::string AsciiLower(std::string text) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <vector>
 
 #include "platform/net/event_loop.h"
 #include "platform/ui/controls/graphic_controls.h"
@@ -106,5 +107,65 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](TControl& x) { x.SetColor(clFuchsia); }, kFirstPlace,
                                 std::nullopt}),
     [](const testing::TestParamInfo<TFollowCase>& param) { return param.param.Name; });
+
+} // namespace
+
+namespace {
+
+// Only the parts painted again have their holes taken again: a panel made
+// within another after the form showed, and a panel far from it recoloured,
+// both in one click, each cut its own place; the rest of the shape stays.
+// A first click hides a probe panel, to see the first paint of the window
+// done before.
+TEST(FormLayersParts, PanelsMadeAndChangedApartAfterTheFormShowed) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 120);
+    form.SetColor(clFuchsia);
+    std::vector<std::unique_ptr<TPanel>> panels;
+    const auto panel = [&](TWinControl& parent, TRect bounds, TColor color) -> TPanel& {
+        auto& made = panels.emplace_back(std::make_unique<TPanel>(&form));
+        made->SetBevelOuter(TBevelCut::bvNone);
+        made->SetColor(color);
+        made->SetBounds(bounds.Left, bounds.Top, bounds.Right - bounds.Left,
+                        bounds.Bottom - bounds.Top);
+        made->SetParent(&parent);
+        return *made;
+    };
+    TPanel& outer = panel(form, {10, 10, 70, 50}, clRed);
+    panel(form, {100, 10, 130, 40}, clRed); // nothing changes it
+    TPanel& probe = panel(form, {150, 10, 190, 50}, clRed);
+    TPanel& far = panel(form, {150, 70, 190, 110}, clRed);
+    int clicks = 0;
+    TButton button(&form);
+    button.SetParent(&form);
+    button.SetBounds(10, 90, 60, 25);
+    button.OnClick = [&](TObject*) {
+        if (++clicks == 1) {
+            probe.Hide();
+            return;
+        }
+        panel(outer, {20, 10, 40, 30}, clFuchsia); // at 30, 20 in the form
+        far.SetColor(clFuchsia);
+    };
+    form.SetTransparentColorValue(clFuchsia);
+    form.SetTransparentColor(true);
+    form.Show();
+    ASSERT_TRUE(form.WindowShapeHolds(TPoint{35, 25}));
+    ASSERT_TRUE(form.WindowShapeHolds(TPoint{170, 90}));
+    // The first click, with the first paint of the whole window.
+    ui::SimulateClick(button, 5, 5);
+    ASSERT_TRUE(net::PumpUntil([&] { return !form.WindowShapeHolds(TPoint{170, 30}); }, 5000));
+    ui::SimulateClick(button, 5, 5);
+    EXPECT_TRUE(net::PumpUntil(
+        [&] {
+            return !form.WindowShapeHolds(TPoint{35, 25}) &&
+                   !form.WindowShapeHolds(TPoint{170, 90});
+        },
+        5000));
+    EXPECT_EQ(SeenAt(form, TPoint{15, 15}), kRed) << "the outer panel beside the inner one";
+    EXPECT_EQ(SeenAt(form, TPoint{115, 25}), kRed) << "a panel nothing changed";
+    EXPECT_EQ(SeenAt(form, TPoint{85, 20}), kBehind) << "the form's colour between";
+    EXPECT_NE(SeenAt(form, TPoint{40, 102}), kBehind) << "the button shows";
+}
 
 } // namespace

@@ -150,6 +150,20 @@ TEST(UcMenus, InsertMenuItemByPositionAndByIdentifier) {
     EXPECT_FALSE(Uc_InsertMenuItemW(menu, 0, true, &drawn));
     EXPECT_FALSE(Uc_InsertMenuItemW(nullptr, 0, true, &inner));
     EXPECT_EQ(menu->Count(), 3);
+
+    // A sub-menu that is a menu's own, or the menu it would go into: refused,
+    // both menus kept whole.
+    TUcPopupMenu other(nullptr);
+    other.Items()->Add(WideNewItem(u"Autre", 0, false, true, nullptr, 0, u""));
+    for (HMENU taken : {other.Items(), menu, menu->Items(0)}) {
+        MENUITEMINFOW owned = inner;
+        owned.fMask |= MIIM_SUBMENU;
+        owned.hSubMenu = taken;
+        EXPECT_FALSE(Uc_InsertMenuItemW(menu->Items(0), 0, true, &owned));
+    }
+    EXPECT_EQ(other.Items()->Count(), 1);
+    EXPECT_EQ(menu->Count(), 3);
+    EXPECT_EQ(menu->Items(0)->Count(), 2);
 }
 
 } // namespace

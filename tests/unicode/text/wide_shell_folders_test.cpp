@@ -128,4 +128,15 @@ TEST_F(WideShellFileInfo, AbsentFilesAndWhatHasNoMeaningHere) {
     }
 }
 
+// A database file that never ends (here the zero device) is read only up to
+// the bound and then left aside: the file's type is then unknown.
+TEST_F(WideShellFileInfo, ADatabaseFileBeyondTheBoundIsNotRead) {
+    fs::remove(Data.Path() / "mime/globs2");
+    fs::create_symlink("/dev/zero", Data.Path() / "mime/globs2");
+    uintptr_t result = 0;
+    const SHFILEINFOW info = Info(Files.Wide("Łódź.STL"), SHGFI_TYPENAME, &result);
+    EXPECT_EQ(result, 1u);
+    EXPECT_EQ(WideString(info.szTypeName), u"");
+}
+
 } // namespace

@@ -156,13 +156,18 @@ void TCustomDrawGrid::EndMove(int x, int y) {
     const bool column = FMovingCol >= 0;
     const int from = column ? FMovingCol : FMovingRow;
     const int target = ShownLineAt(column, column ? x : y);
-    FMovingCol = FMovingRow = FMoveTarget = -1;
-    Invalidate();
+    CancelMove();
     if (target < 0) return;
     if (column)
         MoveColumn(from, target);
     else
         MoveRow(from, target);
+}
+
+void TCustomDrawGrid::CancelMove() {
+    if (FMovingCol < 0 && FMovingRow < 0) return;
+    FMovingCol = FMovingRow = FMoveTarget = -1;
+    Invalidate();
 }
 
 // A bar at the edge the dragged column (row) would take: the far edge of
@@ -513,6 +518,7 @@ void TCustomDrawGrid::MouseDown(TMouseButton button, TShiftState shift, int x, i
     if (FBarPress) return;
     if (button == TMouseButton::mbLeft) {
         SetFocus();
+        CancelMove(); // one whose release went to another window
         const TGridCoord cell = MouseCoord(x, y);
         if ((FOptions & goColSizing) && cell.Y >= 0 && cell.Y < FFixedRows) {
             for (int c = 0; c < ColCount(); ++c) {
@@ -584,8 +590,18 @@ void TCustomDrawGrid::MouseUp(TMouseButton button, TShiftState shift, int x, int
     TCustomControl::MouseUp(button, shift, x, y);
 }
 
+void TCustomDrawGrid::DoExit() {
+    CancelMove();
+    TCustomControl::DoExit();
+}
+
 void TCustomDrawGrid::KeyDown(uint16_t& key, TShiftState shift) {
     TCustomControl::KeyDown(key, shift);
+    if (key == VK_ESCAPE && (FMovingCol >= 0 || FMovingRow >= 0)) {
+        CancelMove();
+        key = 0;
+        return;
+    }
     if (key == VK_F2 && (FOptions & goEditing)) {
         ShowEditor();
         return;

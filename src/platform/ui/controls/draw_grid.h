@@ -17,6 +17,8 @@
 // with goRowMoving a fixed column's cell of a row likewise its row: the
 // sizes and the current cell go with it, then OnColumnMoved (OnRowMoved)
 // tells where from and where to. A marker line shows where it would go.
+// Escape, the focus lost or a press whose drag's release went elsewhere
+// gives the drag up: nothing moves.
 //
 // With goEditing a typed character (or Backspace) or F2 opens the in-place
 // editor over the current cell, holding the cell's edit text (GetEditText);
@@ -147,7 +149,10 @@ public:
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
     void MouseMove(TShiftState shift, int x, int y) override;
     void MouseUp(TMouseButton button, TShiftState shift, int x, int y) override;
+    // Escape gives up a title drag under way (nothing moves).
     void KeyDown(uint16_t& key, TShiftState shift) override;
+    // Losing the keys gives up a title drag too.
+    void DoExit() override;
     // With goEditing a typed character or Backspace opens the editor with it.
     void KeyPress(char16_t& key) override;
     // Unless OnMouseWheel handles it, a notch scrolls one row.
@@ -214,6 +219,7 @@ private:
     // Where the dragged title would go: the marker's place and the move.
     void TrackMove(int x, int y);
     void EndMove(int x, int y);
+    void CancelMove();
     void DrawMoveMarker(TCanvas& canvas);
 
     std::vector<int> FColWidths;
