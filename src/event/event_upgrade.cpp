@@ -301,14 +301,30 @@ void TParameters::RewriteTimeRecords(TKVDb* db, const AnsiString& name) {
     query.ExecuteEx("SELECT * FROM " + name + " ORDER BY C_LINE", true);
     if (HasCurrentLayout(query, records)) return;
     db->Execute("DROP TABLE " + name);
-    records.CreateEx();
-    for (int row = 1; row <= query.GetRowCount(); ++row) {
-        const auto number = [&](int column) { return ToInt(query.GetField(row, column)); };
-        const int64_t hour2 =
-            Microseconds(ToInteger(query.GetField(row, 4)), ToInteger(query.GetField(row, 5)));
-        records.Add(number(2), ConvertedStatus(number(3)), 0, hour2, number(6), number(7),
-                    query.GetField(row, 8), number(9), 0);
+    // Made at once: the table was just dropped, and the check that CreateEx
+    // makes first scans the schema of thousands of tables.
+    db->Execute(records.CreateSql());
+    // The rows as Add writes them, numbered from 1, and the table's counter
+    // moved as far, but a few hundred rows to a statement and the counter in
+    // one: a statement a row, each with its count and its counter, took most
+    // of a point's time.
+    constexpr int kRowsPerStatement = 500;
+    const int rows = query.GetRowCount();
+    for (int first = 1; first <= rows; first += kRowsPerStatement) {
+        AnsiString sql = "INSERT INTO " + name + " VALUES";
+        for (int row = first; row <= rows && row < first + kRowsPerStatement; ++row) {
+            const auto number = [&](int column) { return ToInt(query.GetField(row, column)); };
+            const int64_t hour2 =
+                Microseconds(ToInteger(query.GetField(row, 4)), ToInteger(query.GetField(row, 5)));
+            if (row > first) sql += ",";
+            sql += records.RowSql(
+                row, number(2),
+                TKVDbTimeRecords::MakeValues(ConvertedStatus(number(3)), 0, hour2, number(6),
+                                             number(7), query.GetField(row, 8), number(9), 0));
+        }
+        db->Execute(sql);
     }
+    db->IncUpdateValueSteps(name, rows);
 }
 
 bool TParameters::UpgradeEvent214() {

@@ -298,15 +298,17 @@ void TKVDb::IncUpdateValue(const AnsiString& table) {
     guard.Commit();
 }
 
-void TKVDb::IncUpdateValueSteps(const AnsiString& table) {
+void TKVDb::IncUpdateValueSteps(const AnsiString& table, int times) {
+    if (times < 1) return;
     // The row is created whenever the UPDATE finds none, so a first write
     // that was rolled back, or a row deleted by another program, never
     // leaves the counter stuck where readers would miss every change.
     const AnsiString name = QuoteSqlText(table);
-    Execute("UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME='" + name +
-            "'");
+    const AnsiString by = std::to_string(times);
+    Execute("UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + " + by + " WHERE TABLENAME='" +
+            name + "'");
     if (!IsOpen() || sqlite3_changes(FHandle) > 0) return;
-    Execute("INSERT INTO TUPDATEVALUES VALUES('" + name + "','1')");
+    Execute("INSERT INTO TUPDATEVALUES VALUES('" + name + "','" + by + "')");
 }
 
 // Kept prepared: every poll of every table reads its counter.

@@ -88,7 +88,9 @@ public:
 
     int NewKey(const AnsiString& table);
     void IncUpdateValue(const AnsiString& table);
-    void IncUpdateValueSteps(const AnsiString& table);
+    // Moves the counter as that many IncUpdateValue would, inside the
+    // caller's transaction.
+    void IncUpdateValueSteps(const AnsiString& table, int times = 1);
     int GetUpdateValue(const AnsiString& table);
 
     static AnsiString GetResultText(int code);

@@ -126,18 +126,21 @@ void TKVDbCustomTimeRecords::MemoryWritten() {
         FCacheUpdateValue = CounterAfterOwnWrite(FCacheUpdateValue, mpDb && !IsReadOnly());
 }
 
+AnsiString TKVDbCustomTimeRecords::RowSql(int line, int bib,
+                                          const TKVTimeRecordValues& values) const {
+    AnsiString sql = "(" + QuoteSqlInt(line) + "," + QuoteSqlInt(bib);
+    for (int j = 1; j <= FValueCount; ++j) {
+        const auto found = values.find(j);
+        sql += ",'" + (found == values.end() ? AnsiString() : QuoteSqlText(found->second)) + "'";
+    }
+    return sql + ")";
+}
+
 int TKVDbCustomTimeRecords::Insert(int bib, const TKVTimeRecordValues& values) {
     int line = 0;
     WriteDatabase([&] {
         line = GetTableCount() + 1;
-        AnsiString sql =
-            "INSERT INTO " + FTableName + " VALUES(" + QuoteSqlInt(line) + "," + QuoteSqlInt(bib);
-        for (int j = 1; j <= FValueCount; ++j) {
-            const auto found = values.find(j);
-            sql +=
-                ",'" + (found == values.end() ? AnsiString() : QuoteSqlText(found->second)) + "'";
-        }
-        Execute(sql + ")");
+        Execute("INSERT INTO " + FTableName + " VALUES" + RowSql(line, bib, values));
     });
     if (!WritesMemory()) return line;
     if (FStorageMode == kMemoryOnly) line = Count() + 1;

@@ -53,6 +53,9 @@ public:
     virtual void SetStorageMode(uint8_t mode) { FStorageMode = mode; }
     // Appends a line; its number (in memory-only mode, the memory's).
     virtual int Insert(int bib, const TKVTimeRecordValues& values);
+    // The row as an INSERT writes it: "(line,bib,'value',...)", a missing
+    // value empty.
+    AnsiString RowSql(int line, int bib, const TKVTimeRecordValues& values) const;
     // Appends, then moves the line to the position, in one transaction.
     virtual void InsertAt(int position, int bib, const TKVTimeRecordValues& values);
     virtual void SetValue(int line, int column, const AnsiString& text);

@@ -104,17 +104,20 @@ int TKVDbTimeRecords::GetTransponderInfosLow(int line) const {
     return Int32(GetNumber(line, 7)) % 256;
 }
 
-int TKVDbTimeRecords::Add(int bib, int status, int64_t hour1, int64_t hour2, int speed, int lap,
-                          const AnsiString& transponderNum, int infosHigh, int infosLow) {
+TKVTimeRecordValues TKVDbTimeRecords::MakeValues(int status, int64_t hour1, int64_t hour2,
+                                                 int speed, int lap,
+                                                 const AnsiString& transponderNum, int infosHigh,
+                                                 int infosLow) {
     const auto infos = static_cast<int32_t>(static_cast<uint32_t>(infosHigh) * 256u +
                                             static_cast<uint32_t>(infosLow));
-    return Insert(bib, {{1, Text(status)},
-                        {2, Text(hour1)},
-                        {3, Text(hour2)},
-                        {4, Text(speed)},
-                        {5, Text(lap)},
-                        {6, transponderNum},
-                        {7, Text(infos)}});
+    return {{1, Text(status)}, {2, Text(hour1)},    {3, Text(hour2)}, {4, Text(speed)},
+            {5, Text(lap)},    {6, transponderNum}, {7, Text(infos)}};
+}
+
+int TKVDbTimeRecords::Add(int bib, int status, int64_t hour1, int64_t hour2, int speed, int lap,
+                          const AnsiString& transponderNum, int infosHigh, int infosLow) {
+    return Insert(
+        bib, MakeValues(status, hour1, hour2, speed, lap, transponderNum, infosHigh, infosLow));
 }
 
 void TKVDbTimeRecords::SetStatus(int line, int status) { SetValue(line, 1, Text(status)); }

@@ -40,6 +40,10 @@ public:
     virtual AnsiString GetTransponderNum(int line) const { return GetValue(line, 6); }
     virtual int GetTransponderInfosHigh(int line) const;
     virtual int GetTransponderInfosLow(int line) const;
+    // The values Add writes.
+    static TKVTimeRecordValues MakeValues(int status, int64_t hour1, int64_t hour2, int speed,
+                                          int lap, const AnsiString& transponderNum, int infosHigh,
+                                          int infosLow);
     // Appends a line; its number.
     virtual int Add(int bib, int status, int64_t hour1, int64_t hour2, int speed, int lap,
                     const AnsiString& transponderNum, int infosHigh, int infosLow);
@@ -51,10 +55,11 @@ public:
     // Inserts an unassigned impulse after the line (0: first), then reloads;
     // database only, whatever the storage mode.
     virtual void InsertAfter(int line, int status, int64_t hour2);
+    // The statement that makes the table in today's layout.
+    AnsiString CreateSql() const;
 
 private:
     bool IsIndexed(int line) const;
-    AnsiString CreateSql() const;
 
     std::unordered_map<int, std::vector<int>> FLinesOfBib;
 };

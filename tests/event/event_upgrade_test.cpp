@@ -307,6 +307,39 @@ TEST(EventUpgrade, AnOldTimeTooLargeForMicrosecondsCountsZero) {
               "0");
 }
 
+// A timing point of more rows than one statement writes: every row, in its
+// order, numbered from 1, and the table's counter moved a row at a time.
+TEST(EventUpgrade, APointOfThousandsOfRowsKeepsThemAll) {
+    EventTables event(fixtures::VersionedRace("1.5"));
+    const std::filesystem::path file = event.Start.CompanionFile();
+    const char* table = "TTIMERECORDS_HEAT2_START";
+    {
+        testsupport::TimingProgram writer(file.string());
+        ASSERT_EQ(
+            writer.Exec("WITH RECURSIVE n(i) AS (SELECT 1000 UNION ALL SELECT i + 1 FROM n "
+                        "WHERE i < 2200) INSERT INTO TTIMERECORDS_HEAT2_START SELECT i, i, 0, "
+                        "36000000, 0, 0, 0, '', 0 FROM n"),
+            0);
+    }
+    const int rows = std::stoi(QueryValue(file, "SELECT COUNT(*) FROM TTIMERECORDS_HEAT2_START"));
+    ASSERT_GT(rows, 1200);
+    const std::string counter =
+        "SELECT UPDATEVALUE FROM TUPDATEVALUES WHERE TABLENAME = 'TTIMERECORDS_HEAT2_START'";
+    const std::string before = QueryValue(file, counter);
+    const int moved = before.empty() ? 0 : std::stoi(before);
+    rtl::TFakeClock clock;
+    rtl::TScopedClock useClock(clock);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    EXPECT_EQ(QueryValue(file, std::string("SELECT COUNT(*) || ' ' || MIN(C_LINE) || ' ' || "
+                                           "MAX(C_LINE) FROM ") +
+                                   table),
+              std::to_string(rows) + " 1 " + std::to_string(rows));
+    EXPECT_EQ(QueryValue(file, std::string("SELECT C_NUM FROM ") + table +
+                                   " WHERE C_LINE = " + std::to_string(rows)),
+              "2200");
+    EXPECT_EQ(QueryValue(file, counter), std::to_string(moved + rows));
+}
+
 // A damaged heat or intermediate count would have the conversion pause and
 // look for billions of tables: the step is refused, nothing is changed and
 // the event opens as it is.

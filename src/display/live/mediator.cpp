@@ -123,17 +123,21 @@ void TMediator::ContinueConversion() {
     TParameters& parameters = Parameters;
     const uint64_t end = TickStart + kTickBudgetMs - TFeedLink::kMsPerTick;
     bool done = !parameters.IsUpgradePending();
-    for (int steps = 0; !done && steps < kConversionStepsPerTick; ++steps) {
+    // Another point only when one as long as the last still fits, also at
+    // the start of a step (whose first point is converted unasked).
+    uint64_t last = GetTickCount64();
+    bool room = true;
+    const auto more = [&last, &room, end] {
+        const uint64_t now = GetTickCount64();
+        room = now + (now - last) < end;
+        last = now;
+        return room;
+    };
+    for (int steps = 0; !done && room && steps < kConversionStepsPerTick; ++steps) {
         const int before = parameters.GetUpgradeDone();
-        // Another point only when one as long as the last still fits.
-        uint64_t last = GetTickCount64();
-        done = parameters.StepUpgrade([&last, end] {
-            const uint64_t now = GetTickCount64();
-            const uint64_t point = now - last;
-            last = now;
-            return now + point < end;
-        });
-        if (parameters.GetUpgradeDone() == before || GetTickCount64() >= end) break;
+        done = parameters.StepUpgrade(more);
+        if (parameters.GetUpgradeDone() == before) break;
+        if (room) more();
     }
     if (!done) return;
     Board.ConvertingEvent = false;
