@@ -4,7 +4,7 @@
 #                               can answer it, else it names them and the command and fails;
 #   lumeno_build DIR [TARGET...] configures DIR (Ninja, BUILD_TYPE, Debug by default, and the
 #                               options in lumeno_configure_options) and builds the targets,
-#                               everything without any, with $jobs or every core.
+#                               everything without any, with $JOBS (or $jobs) or every core.
 # What the code uses now; a library that needs another package adds it here.
 # libspng-dev: the benchmarks' second PNG peer, beside libpng.
 lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libspng-dev
@@ -43,5 +43,5 @@ lumeno_build() {
     "${lumeno_configure_options[@]}" >/dev/null
   local targets=()
   (($#)) && targets=(--target "$@")
-  cmake --build "$dir" -j "${jobs:-$(nproc)}" "${targets[@]}"
+  cmake --build "$dir" -j "${JOBS:-${jobs:-$(nproc)}}" "${targets[@]}"
 }

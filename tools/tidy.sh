@@ -32,7 +32,7 @@ if [[ ! -f $db ]]; then
   exit 2
 fi
 base_file=tools/tidy-base
-jobs=${jobs:-$(nproc)}
+jobs=${jobs:-${JOBS:-$(nproc)}}
 
 # Every source the folder compiles, less the tests and the build folder's own.
 mapfile -t sources < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$db" | sort -u |
