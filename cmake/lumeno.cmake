@@ -19,6 +19,19 @@
 #     (state left behind, memory used after it was freed) shows there, where
 #     one process a case hides it.
 
+#   lumeno_include_order(<name> ROOT <dir> FOLDERS <folders...>)
+#     the test IncludeOrder.<name>: no .h or .cpp of a folder under ROOT
+#     includes a header of a folder listed after its own (folders lowest
+#     first, headers included by their path under ROOT; include-order.cmake).
+function(lumeno_include_order name)
+  cmake_parse_arguments(ARG "" "ROOT" "FOLDERS" ${ARGN})
+  string(REPLACE ";" "|" folders "${ARG_FOLDERS}")
+  add_test(NAME IncludeOrder.${name}
+           COMMAND ${CMAKE_COMMAND} -DROOT=${ARG_ROOT} "-DFOLDERS=${folders}"
+                   -P ${PROJECT_SOURCE_DIR}/cmake/include-order.cmake)
+  set_tests_properties(IncludeOrder.${name} PROPERTIES TIMEOUT 30)
+endfunction()
+
 function(lumeno_library name)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;FOLDERS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
