@@ -7,6 +7,7 @@
 
 #include "display/grid/grid_round_cells.h"
 #include "display/live/board_state.h"
+#include "display/live/content_codes.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
 #include "foundation/kv_time.h"
@@ -43,11 +44,11 @@ uint8_t Accuracy(const TBoardState& m) { return m.GetParameters().GetTimeAccurac
 
 WideString StatusText(int status) {
     switch (status) {
-    case 1:
+    case csAbsent:
         return GetCommonMessage(663, u"Absent");
-    case 2:
+    case csAbandon:
         return GetCommonMessage(665, u"Abandon");
-    case 3:
+    case csDisqualified:
         return GetCommonMessage(667, u"Disqualifié");
     default:
         return u"";
@@ -83,7 +84,7 @@ struct TCell {
         return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetStatus(Bib) : 0;
     }
     WideString T(int64_t ms) const { return GridTime(ms, Accuracy(M)); }
-    // T for the plain codes, T6 for their whole-second twins (141, 142).
+    // T for the plain codes, T6 for their whole-second twins.
     WideString F(int64_t ms, bool seconds) const { return seconds ? GridTime6(ms) : T(ms); }
     WideString WithStartRank(WideString text) const {
         const int rank = Shown()->GetRank(Bib);
@@ -135,7 +136,7 @@ WideString ResultTime(const TCell& c, bool seconds) {
         return c.WithStartRank(c.F(v, seconds));
     }
     const int status = c.Status();
-    if (status >= 1 && status <= 3) return StatusText(status);
+    if (status >= csAbsent && status <= csDisqualified) return StatusText(status);
     if (!c.Running()) return u"";
     return RunningTime(c, seconds);
 }
@@ -217,32 +218,32 @@ bool TimeCell(const TCell& c, int code, WideString& text) {
     const TKVClassification& shown = *c.Shown();
     const int64_t v = shown.Value(c.Bib);
     switch (code) {
-    case 102:
-    case 141:
-        text = ResultTime(c, code == 141);
+    case gcTime:
+    case gcTimeSeconds:
+        text = ResultTime(c, code == gcTimeSeconds);
         return true;
-    case 103:
-    case 142:
-        text = Gap(c, code == 142);
+    case gcGap:
+    case gcGapSeconds:
+        text = Gap(c, code == gcGapSeconds);
         return true;
-    case 104:
+    case gcPenalty:
         if (shown.GetPlaceInAll(c.Bib) != 0 && v != 0 && c.M.Tables.HeatTimeInfos)
             text = c.T(c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
         return true;
-    case 121:
+    case gcSkiTime:
         text = c.T(c.Time(c.Bib));
         return true;
-    case 122:
-        if (const auto* infos = dynamic_cast<const TDbTimeInfos*>(c.M.Tables.HeatTimeInfos.get()))
+    case gcShots:
+        if (const TDbTimeInfos* infos = c.M.Tables.HeatTimeInfos.get())
             text = rtl::Utf8ToUtf16(infos->GetShotsText(c.Bib));
         return true;
-    case 131:
+    case gcMedal:
         text = Medal(c);
         return true;
     default:
-        if (code < 901 || code > 909) return false;
+        if (code <= gcHeatBase || code > gcHeatBase + 9) return false;
         if (const auto* event = dynamic_cast<const TEventTimeClassification*>(&shown))
-            text = c.T(event->HeatValue(code - 900, c.Bib));
+            text = c.T(event->HeatValue(code - gcHeatBase, c.Bib));
         return true;
     }
 }
@@ -251,24 +252,24 @@ bool SpeedCell(const TCell& c, int code, WideString& text) {
     const TKVClassification& shown = *c.Shown();
     const int s = shown.Speed(c.Bib);
     switch (code) {
-    case 102:
+    case gcTime:
         if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0)
             text = c.WithStartRank(Speed(c.M, s));
         else
             text = StatusText(c.Status());
         return true;
-    case 103:
+    case gcGap:
         if (shown.GetPlace(c.Bib) != 0 && s != 0)
             text = Signed(u"-", Speed(c.M, int64_t{shown.SpeedAt(1)} - s), false);
         return true;
-    case 104:
+    case gcPenalty:
         if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0 && c.M.Tables.HeatTimeInfos)
             text = Speed(c.M, c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
         return true;
     default:
-        if (code < 901 || code > 909) return false;
+        if (code <= gcHeatBase || code > gcHeatBase + 9) return false;
         if (const auto* event = dynamic_cast<const TEventSpeedClassification*>(&shown))
-            text = Speed(c.M, event->HeatSpeed(code - 900, c.Bib));
+            text = Speed(c.M, event->HeatSpeed(code - gcHeatBase, c.Bib));
         return true;
     }
 }
@@ -284,14 +285,15 @@ int64_t Sector(const TCell& c, int bib, int k) {
 
 WideString CommonCell(const TCell& c, int code) {
     const int inters = c.M.InterCount;
-    if (code == 161 || code == 162) {
+    if (code == gcCategoryRank || code == gcSexRank) {
         if (c.Canvas) c.Canvas->Font().SetSize(c.Canvas->Font().Size() - 2);
-        const int rank = code == 161 ? c.M.GetCategoryRank(c.Bib) : c.M.GetSexRank(c.Bib);
+        const int rank =
+            code == gcCategoryRank ? c.M.GetCategoryRank(c.Bib) : c.M.GetSexRank(c.Bib);
         return rank == 0 ? u"" : rtl::IntToWide(rank);
     }
     const int leader = c.Shown() ? c.Shown()->GetItem(1) : 0;
-    if (code > 200 && code <= 200 + inters) {
-        const int k = code - 200;
+    if (code > gcInterBase && code <= gcInterBase + inters) {
+        const int k = code - gcInterBase;
         int64_t i = c.Inter(c.Bib, k);
         if (i == 0) return u"";
         i += c.Previous(c.Bib);
@@ -301,29 +303,29 @@ WideString CommonCell(const TCell& c, int code) {
         }
         return c.T(i);
     }
-    if (code > 400 && code <= 401 + inters) {
-        const int64_t v = Sector(c, c.Bib, code - 400);
+    if (code > gcSectorBase && code <= gcSectorBase + inters + 1) {
+        const int64_t v = Sector(c, c.Bib, code - gcSectorBase);
         if (v == 0) return u"";
         if (c.Running() && leader != 0) {
-            const int64_t lv = Sector(c, leader, code - 400);
+            const int64_t lv = Sector(c, leader, code - gcSectorBase);
             if (lv != 0) c.AheadOrBehind(lv < v);
         }
         return c.T(v);
     }
-    if (code > 600 && code <= 600 + inters && c.M.Tables.HeatTimeInfos)
-        return Speed(c.M, c.M.Tables.HeatTimeInfos->GetSpeed(c.Bib, code - 600));
+    if (code > gcSpeedBase && code <= gcSpeedBase + inters && c.M.Tables.HeatTimeInfos)
+        return Speed(c.M, c.M.Tables.HeatTimeInfos->GetSpeed(c.Bib, code - gcSpeedBase));
     return u"";
 }
 
 // The bib column and the competitor fields; false for another code.
 bool CompetitorCell(const TBoardState& m, int code, int bib, TCanvas* canvas, WideString& text) {
-    if (!m.Tables.CompetitorTable) return code < 100;
+    if (!m.Tables.CompetitorTable) return code <= gcLastCompetitorField;
     if (code == m.Tables.CompetitorTable->GetIndexField()) {
         if (bib == m.FoundBib && canvas) canvas->Brush().SetColor(kGridGreen);
         text = rtl::IntToWide(bib);
         return true;
     }
-    if (code >= 100) return false;
+    if (code > gcLastCompetitorField) return false;
     const int idx = m.Tables.CompetitorTable->GetIdxFromNum(bib);
     if (idx > 0) text = m.Tables.CompetitorTable->GetDisplayValue(idx, code);
     return true;
@@ -349,7 +351,7 @@ WideString PaintCompetitorCell(const TBoardState& board, int code, int bib, TCan
 }
 
 WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas) {
-    if (!board.EventLoaded || code == 0) return u"";
+    if (!board.EventLoaded || code == gcNothing) return u"";
     if (board.IsParallel || board.IsSkicross) return PaintRoundCell(board, kind, code, row, canvas);
     const int bib = RowBib(board, kind, row);
     if (bib == 0) return u"";
@@ -357,7 +359,7 @@ WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, 
     if (CompetitorCell(board, code, bib, canvas, text)) return text;
     const TCell cell{board, kind, bib, canvas};
     const TKVClassification* shown = cell.Shown();
-    if (code == 101) {
+    if (code == gcRank) {
         if (kind == gkStartList)
             return board.Tables.HeatStartList
                        ? rtl::IntToWide(board.Tables.HeatStartList->GetLine(bib))

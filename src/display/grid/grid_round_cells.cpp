@@ -6,6 +6,7 @@
 
 #include "display/grid/grid_cells.h"
 #include "display/live/board_state.h"
+#include "display/live/content_codes.h"
 #include "event/parameters.h"
 #include "foundation/system_utils.h"
 #include "platform/rtl/plain_numbers.h"
@@ -30,26 +31,26 @@ WideString T(const TBoardState& m, int64_t ms) {
 
 WideString ParallelCell(const TBoardState& m, const TKVManageParallel& p, int code, int bib,
                         TCanvas* canvas) {
-    if (code == 101) {
+    if (code == gcRank) {
         if (p.GetWinner(bib) == 1 && canvas) canvas->Font().SetColor(kGridGreen);
         return p.GetWinnerText(bib);
     }
     for (int run = 1; run <= 3; ++run) {
-        if (code == 120 + run) return T(m, p.GetRunTime(bib, run));
-        if (code == 130 + run) {
+        if (code == gcRunTimeBase + run) return T(m, p.GetRunTime(bib, run));
+        if (code == gcRunDifferenceBase + run) {
             const int v = p.GetRunData1(bib, run);
             return v != 0 ? u"+" + T(m, v) : u"";
         }
     }
     for (int run = 1; run <= 3; ++run) {
-        if (code == 190 + run) {
+        if (code == gcRunGapBase + run) {
             const int g = p.GetRunData2(bib, run);
             if (g == 0) return u"";
             return (g < 0 ? u"-" : u"+") + T(m, std::abs(g));
         }
         for (int k = 1; k <= 9; ++k) {
-            if (code == 200 + 10 * run + k) return T(m, p.GetRunInter(bib, run, k));
-            if (code != 400 + 10 * run + k) continue;
+            if (code == gcInterBase + 10 * run + k) return T(m, p.GetRunInter(bib, run, k));
+            if (code != gcSectorBase + 10 * run + k) continue;
             int previous = 0;
             if (k >= 2) {
                 previous = p.GetRunInter(bib, run, k - 1);
@@ -96,7 +97,7 @@ WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row,
     WideString text = PaintCompetitorCell(board, code, bib, canvas, handled);
     if (handled) return text;
     if (parallel) return ParallelCell(board, *parallel, code, bib, canvas);
-    if (code != 101) return u"";
+    if (code != gcRank) return u"";
     const int place = skicross->GetPlaceInHeat(bib);
     // The qualifying half of the heat in green.
     if (place >= 1 && place <= perBlock / 2 && canvas) canvas->Font().SetColor(kGridGreen);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/live/board_state.h"
+#include "display/live/content_codes.h"
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/plain_numbers.h"
@@ -21,16 +22,17 @@ WideString Numbered(int message, const WideString& defaultText, int number) {
 }
 
 WideString ParallelTitle(const TBoardState& board, int code) {
-    if (code == 101) return GetMessageText("CommonParallel", "Result", u"Résultat");
-    if (code == 121 && board.Tables.ParallelManager &&
+    if (code == gcRank) return GetMessageText("CommonParallel", "Result", u"Résultat");
+    if (code == gcSkiTime && board.Tables.ParallelManager &&
         board.Tables.ParallelManager->GetRunCount() == 1)
         return GetCommonMessage(640, u"Temps");
     for (int run = 1; run <= 3; ++run) {
-        if (code == 120 + run || code == 130 + run) return Numbered(707, u"Manche %d", run);
-        if (code == 190 + run) return u"";
+        if (code == gcRunTimeBase + run || code == gcRunDifferenceBase + run)
+            return Numbered(707, u"Manche %d", run);
+        if (code == gcRunGapBase + run) return u"";
         for (int k = 1; k <= 3; ++k) {
-            if (code == 200 + 10 * run + k) return Numbered(611, u"Inter %d", k);
-            if (code == 400 + 10 * run + k) return Numbered(710, u"Secteur %d", k);
+            if (code == gcInterBase + 10 * run + k) return Numbered(611, u"Inter %d", k);
+            if (code == gcSectorBase + 10 * run + k) return Numbered(710, u"Secteur %d", k);
         }
     }
     return u"";
@@ -46,10 +48,14 @@ WideString ShotsTitle(const TBoardState& board) {
 // Intermediates, sectors, speeds and heats, numbered after the code.
 WideString NumberedTitle(const TBoardState& board, int code) {
     const int inters = board.InterCount;
-    if (code > 200 && code <= 200 + inters) return board.GetParameters().GetInterName(code - 200);
-    if (code > 400 && code <= 401 + inters) return Numbered(710, u"Secteur %d", code - 400);
-    if (code > 600 && code <= 600 + inters) return Numbered(612, u"Vitesse %d", code - 600);
-    if (code > 900 && code <= 909) return board.GetParameters().GetHeatName(code - 900, false);
+    if (code > gcInterBase && code <= gcInterBase + inters)
+        return board.GetParameters().GetInterName(code - gcInterBase);
+    if (code > gcSectorBase && code <= gcSectorBase + inters + 1)
+        return Numbered(710, u"Secteur %d", code - gcSectorBase);
+    if (code > gcSpeedBase && code <= gcSpeedBase + inters)
+        return Numbered(612, u"Vitesse %d", code - gcSpeedBase);
+    if (code > gcHeatBase && code <= gcHeatBase + 9)
+        return board.GetParameters().GetHeatName(code - gcHeatBase, false);
     return u"";
 }
 
@@ -63,30 +69,30 @@ WideString TimeTitle(const TBoardState& board) {
 } // namespace
 
 WideString GetGridColumnTitle(const TBoardState& board, int kind, int code) {
-    if (!board.EventLoaded || code == 0) return u"";
-    if (code >= 1 && code <= 99)
+    if (!board.EventLoaded || code == gcNothing) return u"";
+    if (code >= 1 && code <= gcLastCompetitorField)
         return board.Tables.CompetitorTable ? board.Tables.CompetitorTable->GetCaption(code) : u"";
     if (board.IsParallel) return ParallelTitle(board, code);
     switch (code) {
-    case 101:
+    case gcRank:
         return kind == gkStartList ? GetCommonMessage(681, u"Ordre")
                                    : GetCommonMessage(647, u"Clt");
-    case 102:
-    case 141:
+    case gcTime:
+    case gcTimeSeconds:
         return TimeTitle(board);
-    case 103:
-    case 142:
+    case gcGap:
+    case gcGapSeconds:
         return GetCommonMessage(650, u"Ecart");
-    case 104:
+    case gcPenalty:
         return GetCommonMessage(642, u"Pénalité");
-    case 121:
+    case gcSkiTime:
         return GetMessageText("CommonSki", "BiathlonSkiTime", u"Temps Ski");
-    case 122:
+    case gcShots:
         return ShotsTitle(board);
-    case 131:
+    case gcMedal:
         return u"Médaille";
-    case 161:
-    case 162:
+    case gcCategoryRank:
+    case gcSexRank:
         return u"[" + GetCommonMessage(647, u"Clt") + u"]";
     default:
         return NumberedTitle(board, code);

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "display/live/content_codes.h"
 #include "event/db_time_infos.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
@@ -15,9 +16,6 @@
 
 namespace {
 
-constexpr int kRankCode = 101;
-constexpr int kCategoryRankCode = 161;
-constexpr int kSexRankCode = 162;
 constexpr int kLeastScrollRows = 20;
 
 int ZoneValue(const TBoardState& board, const char* key, int column) {
@@ -101,8 +99,8 @@ int TBoardState::GetZoneAlign(int /*kind*/, int column) const {
 bool TBoardState::IsRankColumn(int kind, int column) const {
     if (IsParallel || IsSkicross) return false;
     const int code = GetZoneCode(kind, column);
-    if (code == kCategoryRankCode || code == kSexRankCode) return true;
-    return kind != gkStartList && code == kRankCode;
+    if (code == gcCategoryRank || code == gcSexRank) return true;
+    return kind != gkStartList && code == gcRank;
 }
 
 bool TBoardState::IsBibColumn(int kind, int column) const {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "display/live/board_state.h"
+#include "display/live/content_codes.h"
 #include "display/modules/display_host.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
@@ -27,6 +28,12 @@ WideString EventText(const TBoardState& board, const AnsiString& key) {
     return event ? event->GetWideValue(key) : WideString();
 }
 
+// How many of the heat's competitors have this status.
+WideString StatusCount(const TBoardState& board, int status) {
+    return board.Tables.HeatTimeInfos ? Decimal(board.Tables.HeatTimeInfos->GetStatusCount(status))
+                                      : WideString();
+}
+
 WideString FilterSuffix(const WideString& filterName) {
     return filterName.empty() ? WideString() : u" [" + filterName + u"]";
 }
@@ -40,24 +47,40 @@ struct TLabelSource {
 };
 
 constexpr TLabelSource kLabels[] = {
-    {95, 677, u"En course", false},        {97, 609, u"Départ", false},
-    {101, 610, u"Arrivée", false},         {102, 664, u"Absents", true},
-    {103, 666, u"Abandons", true},         {104, 668, u"Disqualifiés", true},
-    {109, 662, u"Classés", true},          {110, 80, u"Liste", true},
-    {111, 680, u"Liste de départ", false},
+    {TEXT_SOURCE_RUNNING, 677, u"En course", false},
+    {TEXT_SOURCE_AT_START, 609, u"Départ", false},
+    {TEXT_SOURCE_FINISH, 610, u"Arrivée", false},
+    {TEXT_SOURCE_DNS, 664, u"Absents", true},
+    {TEXT_SOURCE_DNF, 666, u"Abandons", true},
+    {TEXT_SOURCE_DSQ, 668, u"Disqualifiés", true},
+    {TEXT_SOURCE_CLASSIFIED, 662, u"Classés", true},
+    {TEXT_SOURCE_LIST, 80, u"Liste", true},
+    {TEXT_SOURCE_START_LIST, 680, u"Liste de départ", false},
 };
 
 } // namespace
 
 void ListTextDataSourceNames(std::map<int, WideString>& names) {
     static const std::pair<int, const char16_t*> kNames[] = {
-        {13, u"LABEL : TITLE"},       {14, u"LABEL : TITLE 1"},     {15, u"LABEL : TITLE 2"},
-        {91, u"LABEL : RANKING"},     {95, u"LABEL : RUNNING"},     {97, u"LABEL : AT START"},
-        {101, u"LABEL : FINISH"},     {102, u"LABEL : DNS"},        {103, u"LABEL : DNF"},
-        {104, u"LABEL : DSQ"},        {109, u"LABEL : CLASSIFIED"}, {110, u"LABEL : LIST"},
-        {111, u"LABEL : START LIST"}, {112, u"VALUE : DNS"},        {113, u"VALUE : DNF"},
-        {114, u"VALUE : DSQ"},        {119, u"VALUE : CLASSIFIED"}, {120, u"VALUE : LIST"},
-        {1, u"LABEL : PC CLOCK"},
+        {TEXT_SOURCE_TITLE, u"LABEL : TITLE"},
+        {TEXT_SOURCE_TITLE1, u"LABEL : TITLE 1"},
+        {TEXT_SOURCE_TITLE2, u"LABEL : TITLE 2"},
+        {TEXT_SOURCE_RANKING, u"LABEL : RANKING"},
+        {TEXT_SOURCE_RUNNING, u"LABEL : RUNNING"},
+        {TEXT_SOURCE_AT_START, u"LABEL : AT START"},
+        {TEXT_SOURCE_FINISH, u"LABEL : FINISH"},
+        {TEXT_SOURCE_DNS, u"LABEL : DNS"},
+        {TEXT_SOURCE_DNF, u"LABEL : DNF"},
+        {TEXT_SOURCE_DSQ, u"LABEL : DSQ"},
+        {TEXT_SOURCE_CLASSIFIED, u"LABEL : CLASSIFIED"},
+        {TEXT_SOURCE_LIST, u"LABEL : LIST"},
+        {TEXT_SOURCE_START_LIST, u"LABEL : START LIST"},
+        {TEXT_SOURCE_DNS_COUNT, u"VALUE : DNS"},
+        {TEXT_SOURCE_DNF_COUNT, u"VALUE : DNF"},
+        {TEXT_SOURCE_DSQ_COUNT, u"VALUE : DSQ"},
+        {TEXT_SOURCE_CLASSIFIED_COUNT, u"VALUE : CLASSIFIED"},
+        {TEXT_SOURCE_LIST_COUNT, u"VALUE : LIST"},
+        {TEXT_SOURCE_PC_CLOCK, u"LABEL : PC CLOCK"},
     };
     for (const auto& [code, name] : kNames)
         names[code] = name;
@@ -91,28 +114,28 @@ WideString ConversionMessage(int done, int total) {
 } // namespace
 
 WideString GetTextDataSourceValue(const TBoardState& board, int code) {
-    if (board.ConvertingEvent && (code == 13 || code == 14)) {
+    if (board.ConvertingEvent && (code == TEXT_SOURCE_TITLE || code == TEXT_SOURCE_TITLE1)) {
         const TParameters& parameters = board.GetParameters();
         return ConversionMessage(parameters.GetUpgradeDone(), parameters.GetUpgradeTotal());
     }
     switch (code) {
-    case 13: {
+    case TEXT_SOURCE_TITLE: {
         const WideString first = GetWideLine(EventText(board, "TITLE1"), 1);
         const WideString second = GetWideLine(EventText(board, "TITLE2"), 1);
         WideString text = first;
         if (!first.empty() && !second.empty()) text += u" - ";
         return text + second + FilterSuffix(board.FilterName);
     }
-    case 14:
+    case TEXT_SOURCE_TITLE1:
         return KVreplace(EventText(board, "TITLE1"), u"\r\n", u" / ") +
                FilterSuffix(board.FilterName);
-    case 15:
+    case TEXT_SOURCE_TITLE2:
         return KVreplace(EventText(board, "TITLE2"), u"\r\n", u" / ");
-    case 1: {
+    case TEXT_SOURCE_PC_CLOCK: {
         const AnsiString clock = FormatTimeMask(GetTimeOfDayMs(), "HHMMSS", false);
         return KVreplace(WideString(clock.begin(), clock.end()), u"h", u":");
     }
-    case 91:
+    case TEXT_SOURCE_RANKING:
         if (!board.EventLoaded) return {};
         if (board.IsParallel || board.IsSkicross)
             return board.GetParameters().GetHeatName(board.CurrentHeat, false);
@@ -125,17 +148,17 @@ WideString GetTextDataSourceValue(const TBoardState& board, int code) {
         if (label.Code == code)
             return GetCommonMessage(label.Message, label.Default) + (label.Colon ? u" :" : u"");
     switch (code) {
-    case 112:
-    case 113:
-    case 114:
-        return board.Tables.HeatTimeInfos
-                   ? Decimal(board.Tables.HeatTimeInfos->GetStatusCount(code - 111))
-                   : WideString();
-    case 119:
+    case TEXT_SOURCE_DNS_COUNT:
+        return StatusCount(board, csAbsent);
+    case TEXT_SOURCE_DNF_COUNT:
+        return StatusCount(board, csAbandon);
+    case TEXT_SOURCE_DSQ_COUNT:
+        return StatusCount(board, csDisqualified);
+    case TEXT_SOURCE_CLASSIFIED_COUNT:
         return board.Tables.ShownClassification
                    ? Decimal(board.Tables.ShownClassification->GetCount())
                    : WideString();
-    case 120:
+    case TEXT_SOURCE_LIST_COUNT:
         return board.Tables.HeatStartList ? Decimal(board.Tables.HeatStartList->Count())
                                           : WideString();
     default:
