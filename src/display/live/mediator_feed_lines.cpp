@@ -37,7 +37,9 @@ public:
     };
 
     // The line kinds in the order they are tried; the first that matches wins.
-    static const TKind kKinds[9];
+    // Sized by its entries: an entry left empty would match any line and
+    // call no handler.
+    static const TKind kKinds[];
 
 private:
     // "I;bib;value 1;...": the time infos of a bib.
@@ -113,7 +115,7 @@ private:
     }
 };
 
-const TFeedLineHandlers::TKind TFeedLineHandlers::kKinds[9] = {
+const TFeedLineHandlers::TKind TFeedLineHandlers::kKinds[] = {
     {"I", TMatch::Field, &Infos},
     {"T", TMatch::Field, &Time},
     {"START_I", TMatch::Prefix, &HeatStart},
