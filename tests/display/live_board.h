@@ -15,6 +15,7 @@
 #include "netlink/async_socket_layers.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
+#include "racedb/kvdb_retry.h"
 #include "support/loopback_peer.h"
 
 namespace testsupport {
@@ -87,8 +88,10 @@ public:
                                                     "' WHERE C_PARAM = '" + key + "'");
     }
 
+    // A tick as the main window's timer runs it, within one tick's waits.
     bool Tick(uint32_t ms = 100) {
         Clock.Advance(ms);
+        TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
         return Mediator->MediatorTick(GetTickCount());
     }
     // Ticks every 100 ms until the condition holds; the fake milliseconds

@@ -11,7 +11,6 @@
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
-#include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_start_list.h"
 #include "rankings/kv_classification.h"
 
@@ -35,9 +34,9 @@ void TraceTickFailure(const WideString& what) {
 
 bool TMediator::MediatorTick(uint32_t now) {
     // A locked or damaged file costs the tick one wait at most, within the
-    // tick's time; the check that gave up runs again at its next turn.
+    // tick's time (the wait budget its caller opens over the tick and the
+    // modules' refresh); the check that gave up runs again at its next turn.
     TickStart = GetTickCount64();
-    TKVDbWaitBudget waits(kWaitsPerTick, kTickBudgetMs);
     try {
         Tick(now);
         return true;

@@ -241,7 +241,8 @@ TMediator& TMainForm::GetMediator() { return *GetMediatorInstance(); }
 void TMainForm::TimerTimer(TObject*) {
     if (FTickBusy) return;
     FTickBusy = true;
-    // The modules' reads share the tick's waits on locked files and its time.
+    // The one wait budget of a tick: the mediator's tick and the modules'
+    // reads after it share its wait on a locked file and its time.
     TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
     try {
         const uint32_t now = GetTickCount();
