@@ -120,7 +120,7 @@ public:
     TBoard() {
         FClock.SetLocalTime(fuzz::LiveMoment());
         FClock.SetTick(5000);
-        Mediator = std::make_unique<TMediator>();
+        Mediator = std::make_unique<TMediator>(*GetParametersInstance());
     }
     ~TBoard() {
         Mediator.reset();

@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "display/editors/ranking_choice.h"
 #include "display/grid/grid_cells.h"
 #include "display/live/mediator.h"
 #include "display/modules/text_sources.h"
@@ -88,24 +87,8 @@ fs::path Template() { return fs::path(fuzz::WorkDirectory()) / "race"; }
 fs::path StartDirectory() { return fs::path(fuzz::WorkDirectory()) / "start"; }
 fs::path LiveDirectory() { return StartDirectory() / "Events"; }
 
-// The F5 dialog's answers, as the input gives them.
-struct TChoice {
-    int Code = 0;
-    bool Filter = false;
-    WideString FilterText;
-};
-TChoice gChoice;
-
-class TInputChoice : public TRankingChoice {
-public:
-    int GetSelectedCode() const override { return gChoice.Code; }
-    bool IsFilterActive() const override { return gChoice.Filter; }
-    WideString GetFilterText() const override { return gChoice.FilterText; }
-    void SetCompetitorTable(TKVDbCompetitors*) override {}
-    void SetChoices(const std::map<int, WideString>&) override {}
-    void SetCaption(const WideString&) override {}
-    void Show() override {}
-};
+// The F5 window's choice, as the input gives it.
+TClassificationChoice gChoice;
 
 // The process's set-up: the standard race whose event ranking adds both
 // heats, kept as a template each input copies.
@@ -114,7 +97,6 @@ void SetUp() {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         fs::create_directories(Template());
         fixtures::WriteRace(Template(), fuzz::LiveRace());
-        SetRankingChoiceFactory([] { return std::make_unique<TInputChoice>(); });
         return true;
     }();
     (void)done;
@@ -201,7 +183,7 @@ void ChangeRace(fuzz::TFuzzInput& input) {
     for (sqlite3* db : files)
         sqlite3_close(db);
     gChoice.Code = input.Byte() % 8 - 1;
-    gChoice.Filter = input.Bool();
+    gChoice.FilterActive = input.Bool();
     gChoice.FilterText = fuzz::BytesToWide(input.Bytes(32));
     fuzz::DamageFile((LiveDirectory() / kFiles[input.Byte() % 3]).string(), input);
 }
@@ -235,12 +217,13 @@ void ReadBoard(TMediator& m) {
     }
 }
 
-// The F5 dialog's choice, as its key's handler makes it: a table that
-// cannot be read raises the data layer's error, which the program shows in
-// a box, and the board goes on (any other exception is a finding).
+// The F5 window's choice handed to the mediator, as its key's handler does:
+// a table that cannot be read raises the data layer's error, which the
+// program shows in a box, and the board goes on (any other exception is a
+// finding).
 void Choose(TMediator& m) {
     try {
-        m.ReloadClassification();
+        m.ChooseClassification(gChoice);
     } catch (const TKVDbException&) {}
 }
 
@@ -257,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         rtl::TFakeClock clock;
         const rtl::TScopedClock useClock(clock);
         clock.SetTick(5000);
-        TMediator m;
+        TMediator m(*GetParametersInstance());
         m.SetEventDirectoryAndServer(LiveDirectory().u16string(), "");
         clock.Advance(100);
         m.MediatorTick(GetTickCount());

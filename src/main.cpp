@@ -10,6 +10,8 @@
 #include "display/editors/main_parameters_dialog.h"
 #include "display/window/main_form.h"
 #include "display/window/settings_dialog_hook.h"
+#include "event/parameters.h"
+#include "foundation/library.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/message_box.h"
@@ -28,7 +30,10 @@ int main() {
         InstallStartListDialog();
         // F1 and every start open the settings dialog on the board.
         TScopedSettingsDialog settings(ShowMainParametersDialog);
-        auto form = std::make_unique<TMainForm>(nullptr);
+        // The board reads the event through the process-wide parameters
+        // object, which the library's release at the board's end deletes.
+        RegisterLibraryRelease(ReleaseParametersInstance);
+        auto form = std::make_unique<TMainForm>(nullptr, *GetParametersInstance());
         Application->MainForm = form.get();
         Application->Run();
     } catch (const std::exception& error) {

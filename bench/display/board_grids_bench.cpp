@@ -14,6 +14,7 @@
 #include "display/live/mediator.h"
 #include "display/modules/display_model.h"
 #include "display/test_board.h"
+#include "event/parameters.h"
 #include "event/start_directory.h"
 #include "foundation/scramblers.h"
 #include "goals.h"
@@ -131,7 +132,8 @@ void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, 
     Application->Initialize();
     testsupport::StartDirectory start;
     start.WriteRace(BoardRace());
-    TMediator& mediator = *GetMediatorInstance();
+    TParameters parameters;
+    TMediator mediator(parameters);
     mediator.SetEventDirectoryAndServer(start.Events().u16string(), "");
     mediator.MediatorTick(GetTickCount());
     {
@@ -149,7 +151,6 @@ void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, 
             state.SkipWithError("the board model did not load");
         }
     }
-    ReleaseMediatorInstance();
 }
 
 void BM_GridBoard(benchmark::State& state) {

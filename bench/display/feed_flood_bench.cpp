@@ -127,7 +127,7 @@ void BM_FeedFloodStall(benchmark::State& state) {
     testsupport::StartDirectory start;
     start.WriteRace(fixtures::LargeRace(5000));
     {
-        TMediator m;
+        TMediator m(*GetParametersInstance());
         TTimer tick(nullptr);
         tick.SetInterval(100);
         std::vector<double> ticks;

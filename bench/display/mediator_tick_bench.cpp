@@ -156,7 +156,7 @@ void BM_MediatorTickLargeRace(benchmark::State& state) {
     clock.SetTick(1000);
     testsupport::LoopbackPeer peer;
     {
-        TMediator m;
+        TMediator m(*GetParametersInstance());
         m.SetFeedPort(peer.Port());
         m.SetGridRowCount(gkRunningTimes, 5);
         m.SetEventDirectoryAndServer(start.Events().u16string(), "127.0.0.1");

@@ -83,7 +83,7 @@ void BM_OldEventConversion(benchmark::State& state) {
     testsupport::StartDirectory start;
     WriteLargeOldEvent(start);
     {
-        TMediator m;
+        TMediator m(*GetParametersInstance());
         std::vector<double> ticks;
         std::vector<double> gaps;
         TTimer tick(nullptr);

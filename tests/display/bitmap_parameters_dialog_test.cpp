@@ -20,6 +20,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui_types.h"
 #include "support/temp_dir.h"
+#include "test_board.h"
 
 namespace {
 
@@ -72,7 +73,8 @@ TEST_F(BitmapParametersDialogTest, EachHandlerChangesTheModuleAtOnce) {
     WritePicture("b.bmp", 30, 10);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TDisplayBitmap module;
+        testsupport::TestBoard board;
+        TDisplayBitmap module(board);
         module.SetAlignment(1, 1);
         BitmapDialog dialog(nullptr, &module);
         c.Act(dialog);
@@ -82,7 +84,8 @@ TEST_F(BitmapParametersDialogTest, EachHandlerChangesTheModuleAtOnce) {
 
 TEST_F(BitmapParametersDialogTest, MissingPictureNameKeepsThePictureShown) {
     WritePicture("logo.bmp", 40, 20);
-    TDisplayBitmap module;
+    testsupport::TestBoard board;
+    TDisplayBitmap module(board);
     module.SetPictureFile(u"logo.bmp");
     ASSERT_EQ(module.GetPicture().Width(), 40);
     BitmapDialog dialog(nullptr, &module);
@@ -104,7 +107,8 @@ TEST_F(BitmapParametersDialogTest, EmptyFolderOrDamagedNamesKeepThePictureShown)
     WritePicture("logo.bmp", 40, 20);
     testsupport::WriteBytes(Dir.Path() / "bad.bmp", "BM\x10 not a picture");
     std::filesystem::create_directory(Dir.Path() / "sub.bmp");
-    TDisplayBitmap module;
+    testsupport::TestBoard board;
+    TDisplayBitmap module(board);
     module.SetPictureFile(u"logo.bmp");
     BitmapDialog dialog(nullptr, &module);
     EXPECT_EQ(dialog.CBFile->Items(), (std::vector<WideString>{u"bad.bmp", u"logo.bmp"}));
@@ -124,7 +128,8 @@ TEST_F(BitmapParametersDialogTest, OffersTheStartDirectorysBitmapsInOrder) {
     WritePicture("m.Bmp", 7, 2);
     WritePicture("photo.png", 2, 2);
     testsupport::WriteBytes(Dir.Path() / "notes.txt", "x");
-    TDisplayBitmap module;
+    testsupport::TestBoard board;
+    TDisplayBitmap module(board);
     BitmapDialog dialog(nullptr, &module);
     EXPECT_EQ(dialog.CBFile->Items(), (std::vector<WideString>{u"A.BMP", u"m.Bmp", u"z.bmp"}));
     // A name chosen from the list is taken like a typed one.

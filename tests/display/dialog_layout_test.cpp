@@ -11,11 +11,12 @@
 #include "display/editors/ranking_parameters_dialog.h"
 #include "display/editors/shape_parameters_dialog.h"
 #include "display/editors/text_parameters_dialog.h"
-#include "display/grid/display_grid.h"
 #include "display/modules/display_bitmap.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_shape.h"
 #include "display/modules/display_text.h"
 #include "platform/rtl/utf.h"
+#include "test_board.h"
 
 namespace {
 
@@ -46,10 +47,11 @@ void ExpectTidy(TWinControl& parent) {
 }
 
 TEST(DialogLayout, EveryControlLiesInsideItsParentAndOverlapsNoSibling) {
-    TDisplayText text;
-    TDisplayShape shape;
-    TDisplayBitmap bitmap;
-    TDisplayGrid grid;
+    testsupport::TestBoard board;
+    TDisplayText text(board);
+    TDisplayShape shape(board);
+    TDisplayBitmap bitmap(board);
+    TDisplayGrid grid(board);
     const std::function<std::unique_ptr<TForm>()> makers[] = {
         [] { return std::make_unique<TDialogRankingParameters>(nullptr); },
         [&] { return std::make_unique<TDialogDisplayTextParameters>(nullptr, &text); },

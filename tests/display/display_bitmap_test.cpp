@@ -54,7 +54,7 @@ protected:
     TScopedStartDirectory UseStart;
     rtl::TFakeClock Clock;
     rtl::TScopedClock UseClock;
-    TDisplayBitmap Image;
+    TDisplayBitmap Image{Board};
 };
 
 TEST_F(DisplayBitmapTest, WidePictureCentredInANarrowBoxStartsLeftOfIt) {

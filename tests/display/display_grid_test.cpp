@@ -1,6 +1,6 @@
 // The grid module: its layout from the zones, what it tells the mediator,
 // speaker scrolling, its model keys, and the drawing of its cells.
-#include "display/grid/display_grid.h"
+#include "display/modules/display_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ void Shape(TDisplayGrid& grid, int kind = gkClassification) {
 
 TEST(DisplayGrid, ColumnsShareTheWidthByZone) {
     GridBoard board(FourZones());
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.LayoutColumns();
     EXPECT_EQ(Widths(grid), (std::vector<int>{46, 46, 218, 90}));
@@ -66,7 +66,7 @@ TEST(DisplayGrid, NoTimingParametersKeepTheWidths) {
     race.WriteOnline = false;
     GridBoard board(race);
     ASSERT_EQ(board.M().GetBoard().Tables.TimingParams, nullptr);
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.GetGrid().SetColWidths(0, 77);
     grid.LayoutColumns();
@@ -75,7 +75,7 @@ TEST(DisplayGrid, NoTimingParametersKeepTheWidths) {
 
 TEST(DisplayGrid, RowsPerPageFollowTheGrid) {
     GridBoard board(FourZones());
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.Refresh();
     EXPECT_EQ(board.M().GetBoard().RowsPerPage, 10);
@@ -108,7 +108,7 @@ TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.Kind) + " " + std::to_string(c.Rows));
-        TDisplayGrid grid;
+        TDisplayGrid grid(*board.Host);
         Shape(grid, c.Kind);
         grid.SetRowCount(c.Rows);
         grid.GetGrid().SetHeight(c.Height);
@@ -119,7 +119,7 @@ TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
         EXPECT_EQ(counted, c.Counted);
     }
     // Page 2 of 9 rows a page begins with the tenth of the ranking (the bib column).
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.SetRowCount(13);
     grid.GetGrid().SetHeight(200);
@@ -134,7 +134,7 @@ TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
 TEST(DisplayGrid, SpeakerModeGrowsScrollsAndSavesTheLoadedRowCount) {
     GridBoard board(FourZones());
     TMediator& m = board.M();
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.Refresh();
     m.SetSpeakerMode(true);
@@ -188,7 +188,7 @@ TEST(DisplayGrid, ASpeakerViewComesBackWithinAShrunkRanking) {
     GridBoard board(FourZones());
     TMediator& m = board.M();
     m.SetSpeakerMode(true);
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.Refresh();
     TKVStringGrid& control = grid.GetGrid();
@@ -229,7 +229,7 @@ TEST(DisplayGrid, ASpeakerViewComesBackWithinAShrunkRanking) {
 
 TEST(DisplayGrid, CountersRelayOutAndRepaint) {
     GridBoard board(FourZones());
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.Refresh();
     EXPECT_EQ(grid.LastGeneration, board.M().GetBoard().Generation);
@@ -246,7 +246,7 @@ TEST(DisplayGrid, ListGridsRepaintWhenTheClassificationChanges) {
     for (int kind : {gkLastFinished, gkAtStart}) {
         SCOPED_TRACE(kind);
         testsupport::TestBoard board(&live.M());
-        TDisplayGrid grid;
+        TDisplayGrid grid(board);
         Shape(grid, kind);
         grid.SetParent(&board.Window);
         grid.Show();
@@ -273,7 +273,7 @@ TEST(DisplayGrid, ColumnWidthsGoToGridsOfTheSameColumnCount) {
     GridBoard live(FourZones());
     testsupport::TestBoard board(&live.M());
     for (int i = 0; i < 3; ++i)
-        board.Modules.Add(new TDisplayGrid);
+        board.Modules.Add(new TDisplayGrid(board));
     auto grid = [&](int i) -> TDisplayGrid& {
         return *dynamic_cast<TDisplayGrid*>(board.Modules.Get(i));
     };
@@ -296,7 +296,7 @@ TEST(DisplayGrid, ColumnWidthsGoToGridsOfTheSameColumnCount) {
 
 TEST(DisplayGrid, RescaleScalesFontsAndRows) {
     GridBoard board(FourZones());
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid);
     grid.CellFont->SetSize(10);
     grid.FixedFont->SetSize(12);
@@ -321,14 +321,14 @@ TEST(DisplayGrid, LoadAndSaveTheModelKeys) {
     TKVIniFile ini(dir.Wide("model.ini"));
     TKVDbParameters model(0, "", "GRID1");
     model.SetIniFile(&ini);
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     Shape(grid, gkRunningTimes);
     grid.GetGrid().SetRowHeights(0, 30);
     grid.SpecRank = true;
     grid.Color2 = clAqua;
     grid.GetGrid().SetLinesColor(clRed);
     ASSERT_TRUE(grid.Save(model));
-    TDisplayGrid loaded;
+    TDisplayGrid loaded(*board.Host);
     loaded.Load(model);
     EXPECT_EQ(loaded.GridType, gkRunningTimes);
     EXPECT_EQ(loaded.GetDescription(), u"GRID : RUNNING TIMES");
@@ -352,7 +352,7 @@ TEST(DisplayGrid, ADamagedModelStillGivesAGridThatPages) {
         {"ROW_HEIGHT", -5}, {"FIXED_ROWS", 3}, {"FIXED_HEIGHT", -7}};
     for (const auto& [key, value] : keys)
         model.SetIntValue(key, value);
-    TDisplayGrid grid;
+    TDisplayGrid grid(*board.Host);
     grid.Load(model);
     grid.Refresh();
     EXPECT_GE(board.M().GetBoard().RowsPerPage, 1);

@@ -8,6 +8,7 @@
 #include "display/modules/display_text.h"
 #include "display/modules/module_factory.h"
 #include "platform/ui/controls/graphic_controls.h"
+#include "test_board.h"
 
 namespace {
 
@@ -38,26 +39,28 @@ TEST(DisplayModuleGeometry, RescaleTruncatesTowardZeroProductFirst) {
 }
 
 TEST(DisplayModuleGeometry, MoveAllowsNegativePositionsAndKeepsTheSize) {
-    TDisplayShape shape;
+    testsupport::TestBoard board;
+    TDisplayShape shape(board);
     shape.GetShapeControl().SetBounds(0, 0, 40, 20);
     shape.Move(-10, 5);
     EXPECT_EQ(shape.GetShapeControl().BoundsRect(), (TRect{-10, 5, 30, 25}));
 }
 
 TEST(DisplayModuleFactory, CodesMakeTheirKindsAndComeBack) {
+    testsupport::TestBoard board;
     for (const int code :
          {DISPLAY_MODULE_TEXT, DISPLAY_MODULE_SHAPE, DISPLAY_MODULE_IMAGE, DISPLAY_MODULE_GRID}) {
-        const auto module = CreateDisplayModule(code);
+        const auto module = CreateDisplayModule(code, board);
         ASSERT_NE(module, nullptr) << code;
         EXPECT_EQ(GetDisplayModuleType(module.get()), code);
     }
     for (const int code : {0, 4, 7, -1})
-        EXPECT_EQ(CreateDisplayModule(code), nullptr) << code;
+        EXPECT_EQ(CreateDisplayModule(code, board), nullptr) << code;
     EXPECT_EQ(GetDisplayModuleType(nullptr), 0);
-    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_TEXT)->GetTypeName(), u"TEXT");
-    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_SHAPE)->GetTypeName(), u"SHAPE");
-    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_IMAGE)->GetTypeName(), u"IMAGE");
-    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_GRID)->GetTypeName(), u"GRID");
+    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_TEXT, board)->GetTypeName(), u"TEXT");
+    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_SHAPE, board)->GetTypeName(), u"SHAPE");
+    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_IMAGE, board)->GetTypeName(), u"IMAGE");
+    EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_GRID, board)->GetTypeName(), u"GRID");
 }
 
 TEST(DisplayModuleFactory, ListReplacesItsCodesAndKeepsOthers) {

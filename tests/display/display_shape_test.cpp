@@ -26,7 +26,8 @@ protected:
     testsupport::TempDir Dir;
     std::unique_ptr<TKVIniFile> Ini;
     TKVDbParameters Section{0, "TPARAMETERS", "Module1"};
-    TDisplayShape Shape;
+    testsupport::TestBoard Board;
+    TDisplayShape Shape{Board};
 };
 
 TEST_F(DisplayShapeTest, FollowsItsSourceTickByTick) {

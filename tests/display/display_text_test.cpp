@@ -49,7 +49,7 @@ protected:
     rtl::TFakeClock Clock;
     rtl::TScopedClock UseClock;
     TRecordingCanvas Measure;
-    TDisplayText Text;
+    TDisplayText Text{Board};
 };
 
 TEST_F(DisplayTextTest, RightAlignedSourceTextKeepsOneTrailingBlank) {
@@ -201,7 +201,8 @@ TEST(DisplayTextDescription, NamesTheSourceOrNothing) {
         {500, u""},
     };
     for (const auto& [code, description] : cases) {
-        TDisplayText text;
+        testsupport::TestBoard board;
+        TDisplayText text(board);
         text.SetDisplayType(code);
         EXPECT_EQ(text.GetDescription(), description) << code;
     }

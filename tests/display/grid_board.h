@@ -1,9 +1,10 @@
 #pragma once
-// The board of the grid tests: a mediator of its own on a live directory of a
+// The board of the grid tests: a mediator of its own (on a parameters object
+// of its own) on a live directory of a
 // race of the fixtures, with a start directory, a fake clock at the race's
 // live moment (13:22:30) and the event loaded by a first tick, and a
-// TestBoard over that mediator installed as the display host, so the grid and
-// text modules read this board. Feed lines are handed to the mediator as the
+// TestBoard over that mediator, the host the grid and text modules of the
+// tests are made for, so they read this board. Feed lines are handed to the mediator as the
 // link would.
 #include <gtest/gtest.h>
 
@@ -26,7 +27,8 @@ public:
         SetTime(hour, minute, second);
         Clock.SetTick(5000);
         Start.WriteRace(race);
-        Mediator = std::make_unique<TMediator>();
+        Parameters = std::make_unique<TParameters>();
+        Mediator = std::make_unique<TMediator>(*Parameters);
         Host = std::make_unique<TestBoard>(Mediator.get());
         M().SetEventDirectoryAndServer(Start.Events().u16string(), "");
         Tick();
@@ -34,6 +36,7 @@ public:
     ~GridBoard() {
         Host.reset();
         Mediator.reset();
+        Parameters.reset();
         ReleaseParametersInstance();
     }
     GridBoard(const GridBoard&) = delete;
@@ -60,6 +63,7 @@ public:
     StartDirectory Start;
     rtl::TFakeClock Clock;
     rtl::TScopedClock UseClock{Clock};
+    std::unique_ptr<TParameters> Parameters;
     std::unique_ptr<TMediator> Mediator;
     std::unique_ptr<TestBoard> Host;
 };

@@ -140,7 +140,7 @@ TEST(GridCells, AStartJustAheadOfTheClockIsNotADayOnCourse) {
     ASSERT_LT(behind, 0);
     const int64_t previous = m.GetBoard().Tables.ShownClassification->PreviousValue(30);
     EXPECT_EQ(PaintGridCell(m.GetBoard(), gkRunningTimes, 102, 1, nullptr),
-              GridRunningTime(previous + behind, GetParametersInstance()->GetTimeAccuracy()));
+              GridRunningTime(previous + behind, board.Parameters->GetTimeAccuracy()));
 }
 
 TEST(GridCells, TimesToTheThousandth) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
-#include "display/grid/display_grid.h"
+#include "display/modules/display_grid.h"
 #include "grid_board.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_canvas.h"
@@ -79,7 +79,7 @@ struct DrawnGrid {
     }
     GridBoard Board{DrawingRace()};
     testsupport::TestBoard Host{&Board.M()};
-    TDisplayGrid Grid;
+    TDisplayGrid Grid{Host};
 };
 
 TEST(GridDrawing, RowsMarksLogosAndBreaks) {

@@ -18,9 +18,9 @@
 
 #include "board_access.h"
 #include "controls/kv_string_grid.h"
-#include "display/grid/display_grid.h"
 #include "display/grid/grid_cells.h"
 #include "display/grid/grid_titles.h"
+#include "display/modules/display_grid.h"
 #include "fixtures/race.h"
 #include "grid_board.h"
 #include "grid_duels.h"
@@ -125,7 +125,7 @@ void CompareDump(const std::string& name, const std::string& dump) {
 // A grid of the board: Arial, black on white and light grey rows, white on
 // the black title band, grey lines, both marks on.
 TDisplayGrid& AddGrid(testsupport::TestBoard& board, int kind, const TRect& bounds, int rows) {
-    auto* grid = new TDisplayGrid;
+    auto* grid = new TDisplayGrid(board);
     board.Modules.Add(grid);
     grid->GridType = kind;
     grid->SetParent(&board.Window);

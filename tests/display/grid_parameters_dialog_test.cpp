@@ -12,7 +12,8 @@
 #include "controls/kv_std_controls.h"
 #include "controls/kv_string_grid.h"
 #include "dialog_driver.h"
-#include "display/grid/display_grid.h"
+#include "display/modules/display_grid.h"
+#include "test_board.h"
 
 namespace {
 
@@ -126,7 +127,8 @@ TEST(GridParametersDialog, EachHandlerChangesTheGridAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TDisplayGrid module;
+        testsupport::TestBoard board;
+        TDisplayGrid module(board);
         module.SetRowCount(11);
         module.GetGrid().SetFixedRows(1);
         module.GetGrid().SetOptions(module.GetGrid().Options() & ~(goHorzLine | goVertLine));
@@ -137,7 +139,8 @@ TEST(GridParametersDialog, EachHandlerChangesTheGridAtOnce) {
 }
 
 TEST(GridParametersDialog, RowHeightAlsoSetsTheTitleRowWhichThenChangesAlone) {
-    TDisplayGrid module;
+    testsupport::TestBoard board;
+    TDisplayGrid module(board);
     module.SetRowCount(6);
     module.GetGrid().SetDefaultRowHeight(20);
     module.GetGrid().SetRowHeights(0, 35);

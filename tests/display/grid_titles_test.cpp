@@ -4,7 +4,7 @@
 
 #include "board_access.h"
 #include "controls/kv_string_grid.h"
-#include "display/grid/display_grid.h"
+#include "display/modules/display_grid.h"
 #include "event/parameters.h"
 #include "fixtures/timing_write.h"
 #include "grid_board.h"
@@ -90,9 +90,9 @@ TEST(GridTitles, TwoLineShotsTitleJoinedOnTheBoard) {
     fixtures::Race race = testsupport::LiveRace();
     race.TimingParameters.Set("LUMENO_ZONE2", 122);
     GridBoard board(race);
-    GetParametersInstance()->GetEventParameters()->SetWideTextValue("BIATHLON_SHOTS_TITLE",
-                                                                    u"Tirs\r\ncouché");
-    TDisplayGrid grid;
+    board.Parameters->GetEventParameters()->SetWideTextValue("BIATHLON_SHOTS_TITLE",
+                                                             u"Tirs\r\ncouché");
+    TDisplayGrid grid(*board.Host);
     uint8_t type = 9;
     WideString text;
     grid.GridTitleCell(2, type, text);

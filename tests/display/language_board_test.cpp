@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
-#include "display/grid/display_grid.h"
 #include "display/grid/grid_titles.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_text.h"
 #include "foundation/text_utils.h"
 #include "live_board.h"

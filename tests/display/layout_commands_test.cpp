@@ -26,7 +26,7 @@ class LayoutBoard : public ::testing::Test {
 protected:
     void Fill(const std::string& names) {
         for (const char name : names) {
-            auto text = std::make_unique<TDisplayText>();
+            auto text = std::make_unique<TDisplayText>(Board);
             text->GetLabel().SetCaption(WideString(1, static_cast<char16_t>(name)));
             text->GetLabel().SetBounds(10 * (name - 'A'), 20, 50, 16);
             AppendModule(Board, std::move(text));

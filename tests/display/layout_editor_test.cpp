@@ -16,7 +16,7 @@
 #include "display/editors/main_parameters_dialog.h"
 #include "display/editors/shape_parameters_dialog.h"
 #include "display/editors/text_parameters_dialog.h"
-#include "display/grid/display_grid.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_model.h"
 #include "display/modules/display_shape.h"
 #include "display/modules/display_text.h"
@@ -51,7 +51,7 @@ protected:
     }
     void Fill(const std::string& names) {
         for (const char name : names) {
-            auto text = std::make_unique<TDisplayText>();
+            auto text = std::make_unique<TDisplayText>(*Form);
             text->GetLabel().SetCaption(WideString(1, static_cast<char16_t>(name)));
             text->GetLabel().SetBounds(10 * (name - 'A'), 20, 50, 16);
             AppendModule(*Form, std::move(text));
@@ -260,7 +260,7 @@ TEST_F(LayoutEditor, SaveAppendsDisUnlessTheNameHasItAndAsksBeforeReplacingTheFi
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(Start.Path()), {}), files + 1); // sub
     // "board" again: board.dis exists, and replacing it is asked about.
-    AppendModule(*Form, std::make_unique<TDisplayText>());
+    AppendModule(*Form, std::make_unique<TDisplayText>(*Form));
     const std::string saved = testsupport::ReadBytes(Start.File("board.dis"));
     for (const TModalResult answer : {mrNo, mrYes}) {
         Asked.clear();
@@ -341,7 +341,7 @@ TEST_F(LayoutEditor, AModelOf120ModulesLists99) {
 
 TEST_F(LayoutEditor, ModifyAndADoubleClickOpenTheCurrentModulesDialog) {
     Make("AB");
-    AppendModule(*Form, CreateDisplayModule(2));
+    AppendModule(*Form, CreateDisplayModule(2, *Form));
     Dialog->Show();
     const struct {
         int Row;

@@ -1,6 +1,7 @@
 #pragma once
 // A board on a live directory for the mediator's tests: the start directory
-// with a race of the fixtures, a fake clock, and a mediator of its own.
+// with a race of the fixtures, a fake clock, and a mediator of its own on a
+// parameters object of its own.
 // Tick advances the fake clock and runs one tick; the feed helpers connect
 // the mediator to a scripted loopback peer and wait (with a bound) for the
 // bytes to arrive.
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "display/live/mediator.h"
+#include "event/parameters.h"
 #include "event/start_directory.h"
 #include "fixtures/timing_write.h"
 #include "netlink/async_socket_layers.h"
@@ -67,11 +69,19 @@ public:
         Clock.SetLocalTime(RaceDayTime(13, 22, 30));
         Clock.SetTick(5000);
         Start.WriteRace(race);
-        Mediator = std::make_unique<TMediator>();
+        NewMediator();
     }
     ~LiveBoard() {
         Mediator.reset();
+        Parameters.reset();
         ReleaseParametersInstance();
+    }
+    // The board stopped and started again on the same files: a new mediator
+    // on a new parameters object.
+    void NewMediator() {
+        Mediator.reset();
+        Parameters = std::make_unique<TParameters>();
+        Mediator = std::make_unique<TMediator>(*Parameters);
     }
     LiveBoard(const LiveBoard&) = delete;
     LiveBoard& operator=(const LiveBoard&) = delete;
@@ -138,6 +148,7 @@ public:
     StartDirectory Start;
     rtl::TFakeClock Clock;
     rtl::TScopedClock UseClock{Clock};
+    std::unique_ptr<TParameters> Parameters;
     std::unique_ptr<TMediator> Mediator;
 };
 

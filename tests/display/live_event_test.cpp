@@ -110,7 +110,7 @@ TEST(LiveEvent, ANewDirectoryLoadsItsOwnEvent) {
     const int64_t took = board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 30000);
     EXPECT_GE(took, 0);
     EXPECT_EQ(board.M().GetBoard().CurrentHeat, 1);
-    EXPECT_EQ(GetParametersInstance()->GetEventNumber(), 3);
+    EXPECT_EQ(board.Parameters->GetEventNumber(), 3);
 }
 
 TEST(LiveEvent, SameDirectoryAndHostChangeNothing) {
@@ -207,7 +207,7 @@ TEST(LiveEvent, TheFirstOfTheWidestZonesWins) {
     EXPECT_EQ(board.M().GetBoard().WidestZoneCode, 10);
 }
 
-// The F5 dialog as the mediator sees it, answering what the test set.
+// The F5 window as the key sees it, answering what the test set.
 class ScriptedChoice : public TRankingChoice {
 public:
     int GetSelectedCode() const override { return Code; }
@@ -230,22 +230,16 @@ public:
 };
 
 TEST(LiveEvent, OperatorChoiceThroughTheRankingDialog) {
-    ScriptedChoice* dialog = nullptr;
-    SetRankingChoiceFactory([&dialog] {
-        auto made = std::make_unique<ScriptedChoice>();
-        dialog = made.get();
-        return made;
-    });
+    const auto made = std::make_unique<ScriptedChoice>();
+    ScriptedChoice* dialog = made.get();
     LiveBoard board;
-    SetRankingChoiceFactory(nullptr);
-    ASSERT_NE(dialog, nullptr);
     board.Load();
     TMediator& m = board.M();
     ASSERT_EQ(m.GetCurrentChoice(), 2);
     const WideString eventRanked = GetTextDataSourceValue(m.GetBoard(), 119);
     m.ShowPage(3);
     dialog->CodeOnShow = 3; // intermediate 1
-    m.ShowRankingParametersDialog();
+    ShowRankingParametersDialog(m, *dialog);
     EXPECT_EQ(dialog->Shown, 1);
     EXPECT_EQ(dialog->Table, m.GetBoard().Tables.CompetitorTable);
     const std::map<int, WideString> offered = {
@@ -264,7 +258,7 @@ TEST(LiveEvent, OperatorChoiceThroughTheRankingDialog) {
     EXPECT_EQ(GetGridColumnTitle(m.GetBoard(), gkClassification, 102), u"Temps");
     // The first entry hands the choice back to the timing program.
     dialog->CodeOnShow = 0;
-    m.ShowRankingParametersDialog();
+    ShowRankingParametersDialog(m, *dialog);
     EXPECT_EQ(m.GetCurrentChoice(), 2);
 }
 

@@ -416,14 +416,14 @@ TEST_F(SettingsDialog, ClosingWritesTheModelToLumenoIniAndTheSettingsToUserIni) 
         std::filesystem::remove(Start.File("lumeno.ini"));
         OnSettingsDialog = nullptr;
         Open();
-        OnSettingsDialog = [] { ShowMainParametersDialog(); };
+        OnSettingsDialog = [this] { ShowMainParametersDialog(Window()); };
         testsupport::ModalScript script;
         script.Form([&](TForm& form) {
             auto& dialog = dynamic_cast<TDialogMainFormParameters&>(form);
             EXPECT_EQ(form.Caption(), u"Brivana 2.22 - Paramètres (F1)");
             dialog.EditTextUser->SetText(u"Bonjour");
             dialog.EditWidth->SetValue(320);
-            AppendModule(*Form, std::make_unique<TDisplayText>());
+            AppendModule(*Form, std::make_unique<TDisplayText>(*Form));
             c.Close(form);
         });
 
@@ -474,7 +474,7 @@ TEST_F(SettingsDialog, AModelSavedIntoAReadOnlyDirectoryShowsOneErrorAndKeepsThe
     namespace fs = std::filesystem;
     const std::string old = "old model bytes";
     TDialogMainFormParameters& d = Make({u"SERVER=timing"});
-    AppendModule(*Form, std::make_unique<TDisplayText>());
+    AppendModule(*Form, std::make_unique<TDisplayText>(*Form));
     d.ActionEditExecute();
     fs::create_directory(Start.File("ro"));
     testsupport::WriteBytes(Start.File("ro") / "board.dis", old);
@@ -518,7 +518,7 @@ TEST_F(SettingsDialog, AModelSavedIntoAReadOnlyDirectoryShowsOneErrorAndKeepsThe
             if (c.File.filename() == "board.dis")
                 d.BtnSave->Click();
             else {
-                OnSettingsDialog = [] { ShowMainParametersDialog(); };
+                OnSettingsDialog = [this] { ShowMainParametersDialog(Window()); };
                 Form->ShowParameters();
             }
         }

@@ -6,8 +6,8 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog_edit.h"
 #include "display/editors/ranking_choice.h"
-#include "display/grid/display_grid.h"
 #include "display/live/mediator.h"
+#include "display/modules/display_grid.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
 #include "platform/ui/input.h"
@@ -29,7 +29,7 @@ protected:
     int Count() { return Mediator().GetBoard().Tables.ShownClassification->GetCount(); }
 };
 
-// What the F5 dialog of the mediator was asked.
+// What the main window's F5 window was asked.
 class TRecordingChoice : public TRankingChoice {
 public:
     explicit TRecordingChoice(int& shown) : FShown(shown) {}
@@ -111,7 +111,7 @@ protected:
     void SetUp() override {
         OpenOnTheLiveHeat({u"MODE_SPEAKER=1"});
         for (int kind : {gkClassification, gkStartList, gkClassification}) {
-            auto* grid = new TDisplayGrid;
+            auto* grid = new TDisplayGrid(*Form);
             grid->GridType = kind;
             grid->SetParent(Form.get());
             grid->GetGrid().SetBounds(0, 0, 400, 130);
@@ -187,10 +187,6 @@ TEST_F(MainWindowFind, F5ScrollsTheClassificationGridsToTheTop) {
 
 TEST_F(MainWindowKeys, F5OpensTheChoiceButNotOnAParallelEvent) {
     int shown = 0;
-    SetRankingChoiceFactory([&] { return std::make_unique<TRecordingChoice>(shown); });
-    struct Reset {
-        ~Reset() { SetRankingChoiceFactory(nullptr); }
-    } reset;
     const struct {
         fixtures::Race Race;
         int Shown;
@@ -199,6 +195,7 @@ TEST_F(MainWindowKeys, F5OpensTheChoiceButNotOnAParallelEvent) {
         shown = 0;
         WriteLiveRace(c.Race);
         Open();
+        Form->SetRankingChoice(std::make_unique<TRecordingChoice>(shown));
         ASSERT_TRUE(TickUntil([&] { return Mediator().GetBoard().EventLoaded; }, 1000));
         EXPECT_EQ(Mediator().GetBoard().IsParallel, c.Shown == 0);
         Key(VK_F5);

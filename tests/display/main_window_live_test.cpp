@@ -16,9 +16,9 @@
 
 #include "controls/kv_string_grid.h"
 #include "display/editors/main_parameters_dialog.h"
-#include "display/grid/display_grid.h"
 #include "display/grid/grid_cells.h"
 #include "display/grid/grid_titles.h"
+#include "display/modules/display_grid.h"
 #include "feed-sim/feed_script.h"
 #include "fixtures/feed_script.h"
 #include "fixtures/race_writer.h"
@@ -100,7 +100,12 @@ protected:
                       Start.File("default_800_600.dis"));
         std::string error;
         ASSERT_TRUE(ParseScript(fixtures::FeedScript(race), Script, error)) << error;
-        GetMediatorInstance()->SetFeedPort(Peer.Port());
+    }
+    // The window made as at start, its feed on the peer's port.
+    TMainForm& Open() {
+        TMainForm& form = MainWindowFixture::Open();
+        form.GetMediator().SetFeedPort(Peer.Port());
+        return form;
     }
 
     TFeedState FeedState() { return Mediator().GetFeedLink().Source().State(); }
@@ -240,7 +245,7 @@ TEST_F(LiveMainWindow, FeedLinesShowOnTheBoardWhileTheSettingsDialogIsOpen) {
     const std::string before = DumpGrids(*Form, Mediator());
     std::unique_ptr<TBitmap> grabBefore = ui::GrabImage(*Form);
 
-    OnSettingsDialog = [] { ShowMainParametersDialog(); };
+    OnSettingsDialog = [this] { ShowMainParametersDialog(Window()); };
     testsupport::ModalScript script;
     bool shown = false;
     script.Form([&](TForm& dialog) {

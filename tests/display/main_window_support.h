@@ -11,8 +11,10 @@
 #include "display/live/mediator.h"
 #include "display/window/main_form.h"
 #include "display/window/settings_dialog_hook.h"
+#include "event/parameters.h"
 #include "event/start_directory.h"
 #include "foundation/file_utils.h"
+#include "foundation/library.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/clock.h"
 #include "support/ini_bytes.h"
@@ -24,7 +26,8 @@ namespace testsupport {
 class MainWindowFixture : public ::testing::Test {
 protected:
     MainWindowFixture()
-        : FClock(Clock), FDialog([this] {
+        : FClock(Clock), FDialog([this](TSettingsHost& window) {
+              FWindow = &window;
               ++SettingsDialogs;
               if (OnSettingsDialog) OnSettingsDialog();
           }) {}
@@ -85,12 +88,22 @@ protected:
     TMainForm& Open() {
         ModalScript script;
         script.Result(mrOk);
-        Form = std::make_unique<TMainForm>(nullptr);
+        // The program's parameters object, released with the library's
+        // process-wide objects when the window goes.
+        RegisterLibraryRelease(ReleaseParametersInstance);
+        Form = std::make_unique<TMainForm>(nullptr, *GetParametersInstance());
+        FWindow = Form.get();
         return *Form;
     }
     // As at exit.
-    void Close() { Form.reset(); }
-    TMediator& Mediator() { return *GetMediatorInstance(); }
+    void Close() {
+        Form.reset();
+        FWindow = nullptr;
+    }
+    // The main window, also while it is being made (the settings dialog of
+    // its start runs then).
+    TSettingsHost& Window() { return *FWindow; }
+    TMediator& Mediator() { return Window().GetMediator(); }
 
     StartDirectory Start;
     rtl::TFakeClock Clock;
@@ -102,6 +115,7 @@ protected:
 private:
     rtl::TScopedClock FClock;
     TScopedSettingsDialog FDialog;
+    TSettingsHost* FWindow = nullptr;
 };
 
 } // namespace testsupport

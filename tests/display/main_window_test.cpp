@@ -80,7 +80,8 @@ TEST_F(MainWindow, StartsFromUserIni) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         WriteUserIni(c.Lines);
-        c.Check(Open(), Mediator());
+        TMainForm& form = Open();
+        c.Check(form, Mediator());
         EXPECT_EQ(SettingsDialogs, 1) << "the settings dialog opens at every start";
         EXPECT_TRUE(Form->Showing()) << "the board shows behind it";
         Close();

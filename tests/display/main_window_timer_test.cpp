@@ -15,7 +15,8 @@ namespace {
 // A module that records its refreshes and can be told to fail.
 class TRecordingModule : public TDisplayModule {
 public:
-    TRecordingModule(std::vector<int>& log, int id) : FLog(log), FId(id) {}
+    TRecordingModule(TDisplayHost& host, std::vector<int>& log, int id)
+        : TDisplayModule(host), FLog(log), FId(id) {}
     WideString GetTypeName() const override { return u"TEST"; }
     WideString GetDescription() const override { return u""; }
     void SetParent(TWinControl*) override {}
@@ -45,7 +46,7 @@ protected:
             Add(id);
     }
     TRecordingModule* Add(int id) {
-        auto* module = new TRecordingModule(Refreshed, id);
+        auto* module = new TRecordingModule(*Form, Refreshed, id);
         Form->GetModules().Add(module);
         return module;
     }

@@ -20,7 +20,7 @@ class ModuleDialogOnTheBoard : public testsupport::MainWindowFixture {};
 TEST_F(ModuleDialogOnTheBoard, TheBoardTicksBehindTheDialogAndShowsEachChange) {
     WriteUserIni({});
     TMainForm& board = Open();
-    auto* clock = new TDisplayText;
+    auto* clock = new TDisplayText(board);
     clock->SetParent(&board);
     clock->GetLabel().SetBounds(10, 10, 200, 30);
     clock->SetDisplayType(1); // the PC clock
@@ -58,7 +58,7 @@ TEST_F(ModuleDialogOnTheBoard, TheLargestSizeOfEachKindNeitherCrashesNorStopsThe
     CountTicks();
     for (const int code : {1, 2, 3, 11}) {
         SCOPED_TRACE(code);
-        AppendModule(board, CreateDisplayModule(code));
+        AppendModule(board, CreateDisplayModule(code, board));
         TDisplayModule* module = board.GetModules().Get(board.GetModules().Count());
         testsupport::ModalScript script;
         script.Form([&](TForm& form) {

@@ -16,8 +16,8 @@
 #include "display/editors/grid_parameters_dialog.h"
 #include "display/editors/shape_parameters_dialog.h"
 #include "display/editors/text_parameters_dialog.h"
-#include "display/grid/display_grid.h"
 #include "display/modules/display_bitmap.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_shape.h"
 #include "display/modules/display_text.h"
 #include "display/modules/module_factory.h"
@@ -27,6 +27,7 @@
 #include "module_keys.h"
 #include "platform/ui/controls/graphic_controls.h"
 #include "support/modal_script.h"
+#include "test_board.h"
 #include "unicode/controls/uc_controls.h"
 
 namespace {
@@ -114,7 +115,8 @@ std::vector<Kind> Kinds() {
 TEST(ModuleParametersDialog, FillingFiresNothing) {
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.Name);
-        auto module = CreateDisplayModule(kind.Code);
+        testsupport::TestBoard board;
+        auto module = CreateDisplayModule(kind.Code, board);
         kind.Control(*module).SetBounds(-5, 7, 200, 60);
         kind.Prepare(*module);
         const auto before = SavedKeys(*module);
@@ -130,7 +132,8 @@ TEST(ModuleParametersDialog, FillingFiresNothing) {
 TEST(ModuleParametersDialog, PositionEditorsMoveAndSizeTheControlAtEveryChange) {
     for (const Kind& kind : Kinds()) {
         SCOPED_TRACE(kind.Name);
-        auto module = CreateDisplayModule(kind.Code);
+        testsupport::TestBoard board;
+        auto module = CreateDisplayModule(kind.Code, board);
         TControl& control = kind.Control(*module);
         control.SetBounds(10, 20, 100, 50);
         auto dialog = kind.MakeDialog(*module);
@@ -161,7 +164,8 @@ TEST(ModuleParametersDialog, EditOpensTheKindsDialogModallyWithItsCaption) {
                           Case{3, u"Paramètre image", u"TDialogDisplayBitmapParameters"},
                           Case{11, u"Grid parameters", u"TDialogDisplayGridParameters"}}) {
         SCOPED_TRACE(c.Code);
-        auto module = CreateDisplayModule(c.Code);
+        testsupport::TestBoard board;
+        auto module = CreateDisplayModule(c.Code, board);
         // Its captions come from the translation store, in the dialog's section.
         testsupport::LanguageFile english(
             {{WideToUtf8(c.Dialog), "GBPosition", "Place"}, {"Other", "GBPosition", "Wrong"}});

@@ -91,9 +91,7 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
     EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), message(2));
     // The board stops and starts again on the same files.
-    board.Mediator.reset();
-    ReleaseParametersInstance();
-    board.Mediator = std::make_unique<TMediator>();
+    board.NewMediator();
     script.Form(yes);
     board.Load();
     // Quick points: the six left in one tick, which loads the event.

@@ -156,6 +156,7 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
     testsupport::LiveBoard board;
     board.Load();
     TMediator& m = board.M();
+    const std::unique_ptr<TRankingChoice> f5 = NewRankingChoice();
     ASSERT_EQ(m.GetCurrentChoice(), 2);
     m.ShowPage(3);
     const int generation = m.GetBoard().Generation;
@@ -169,7 +170,7 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
         ChooseValue(*dialog.CBClassification, 3);
         testsupport::ClickOk(form);
     });
-    m.ShowRankingParametersDialog();
+    ShowRankingParametersDialog(m, *f5);
     EXPECT_EQ(offered, (std::vector<WideString>{u"= Alvestro", u"Manche", u"Epreuve", u"Inter 1",
                                                 u"Inter 2"}));
     EXPECT_EQ(caption, u"Classement (F5)");
@@ -184,7 +185,7 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
     });
     m.ShowPage(2);
     const int before = m.GetBoard().Generation;
-    m.ShowRankingParametersDialog();
+    ShowRankingParametersDialog(m, *f5);
     EXPECT_EQ(shownCode, 3);
     EXPECT_EQ(m.GetBoard().CurrentPage, 1);
     EXPECT_GT(m.GetBoard().Generation, before);
@@ -197,6 +198,7 @@ TEST(RankingParametersDialog, AFilterOnOneCategoryThroughTheFilterDialog) {
     testsupport::LiveBoard board;
     board.Load();
     TMediator& m = board.M();
+    const std::unique_ptr<TRankingChoice> choice = NewRankingChoice();
     TKVDialogPrompts dialogs;
     TScopedPrompts useDialogs(&dialogs);
     fixtures::SqliteFile event(board.Start.MainFile().string());
@@ -219,7 +221,7 @@ TEST(RankingParametersDialog, AFilterOnOneCategoryThroughTheFilterDialog) {
         counted = filter.LabelInfoNumber->Caption();
         testsupport::ClickOk(form);
     });
-    m.ShowRankingParametersDialog();
+    ShowRankingParametersDialog(m, *choice);
     EXPECT_EQ(counted, rtl::Utf8ToUtf16("Sélection : " + count + "/" + total));
     const TKVClassification& shown = *m.GetBoard().Tables.ShownClassification;
     ASSERT_TRUE(shown.IsFilterActive());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "display/editors/ranking_choice.h"
 #include "event/db_time_infos.h"
 #include "feed-sim/feed_script.h"
 #include "fixtures/feed_script.h"
@@ -141,7 +142,7 @@ TEST(RoundHeats, RunsOfAParallelHeat) {
     EXPECT_EQ(m.GetBoard().Tables.ParallelManager->GetTimeInfos(1)->GetTime(1), 0);
     // F5 does nothing in a parallel event.
     const int generation = m.GetBoard().Generation;
-    m.ShowRankingParametersDialog();
+    ShowRankingParametersDialog(m, *NewRankingChoice());
     EXPECT_EQ(m.GetBoard().Generation, generation);
 }
 

@@ -14,6 +14,7 @@
 #include "display/modules/text_sources.h"
 #include "module_keys.h"
 #include "platform/ui/controls/graphic_controls.h"
+#include "test_board.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST(ShapeParametersDialog, EachHandlerChangesTheShapeAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TDisplayShape module;
+        testsupport::TestBoard board;
+        TDisplayShape module(board);
         module.SetVisibleSource(97);
         ShapeDialog dialog(nullptr, &module);
         c.Act(dialog);
@@ -58,7 +60,8 @@ TEST(ShapeParametersDialog, EachHandlerChangesTheShapeAtOnce) {
 }
 
 TEST(ShapeParametersDialog, VisibilityChoicesStartWithTheDash) {
-    TDisplayShape module;
+    testsupport::TestBoard board;
+    TDisplayShape module(board);
     ShapeDialog dialog(nullptr, &module);
     std::map<int, WideString> sources;
     ListTextDataSourceNames(sources);

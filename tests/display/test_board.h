@@ -1,17 +1,19 @@
 #pragma once
 // A board for the module tests: a plain form as the window, the module list,
-// the user text and logos, the built-in logo list, and the mediator whose
-// board the modules show (the one given, else one of its own, made when
-// first asked, with no live directory); installed as the display host while
-// it lives.
+// the user text and logos, the built-in logo list, the modules' dialogs, and
+// the mediator whose board the modules show (the one given, else one of its
+// own on a parameters object of its own, made when first asked, with no live
+// directory). The tests make their modules for it.
 #include <array>
 #include <memory>
 
 #include "controls/kv_image_list.h"
+#include "display/editors/module_editors.h"
 #include "display/live/mediator.h"
 #include "display/modules/board_logos.h"
 #include "display/modules/display_host.h"
 #include "display/modules/display_module.h"
+#include "event/parameters.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/form.h"
 
@@ -19,10 +21,10 @@ namespace testsupport {
 
 class TestBoard : public TDisplayHost {
 public:
-    explicit TestBoard(TMediator* mediator = nullptr)
-        : Window(nullptr), FMediator(mediator), FHost(this) {
+    explicit TestBoard(TMediator* mediator = nullptr) : Window(nullptr), FMediator(mediator) {
         Window.SetBounds(0, 0, 320, 200);
         AddBoardLogos(Logos);
+        AddModuleEditors(GetModuleEditors());
     }
     TestBoard(const TestBoard&) = delete;
     TestBoard& operator=(const TestBoard&) = delete;
@@ -38,7 +40,8 @@ public:
     TKVImageList* GetLogoList() override { return &Logos; }
     TMediator& GetMediator() override {
         if (!FMediator) {
-            FOwnMediator = std::make_unique<TMediator>();
+            FOwnParameters = std::make_unique<TParameters>();
+            FOwnMediator = std::make_unique<TMediator>(*FOwnParameters);
             FMediator = FOwnMediator.get();
         }
         return *FMediator;
@@ -53,8 +56,8 @@ public:
 
 private:
     TMediator* FMediator;
+    std::unique_ptr<TParameters> FOwnParameters;
     std::unique_ptr<TMediator> FOwnMediator;
-    TScopedDisplayHost FHost;
 };
 
 // The fake clock's local time at hour:minute:00 on the race day.

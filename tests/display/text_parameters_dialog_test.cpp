@@ -16,6 +16,7 @@
 #include "module_keys.h"
 #include "platform/ui/controls/dialogs.h"
 #include "support/modal_script.h"
+#include "test_board.h"
 #include "unicode/controls/uc_controls.h"
 
 namespace {
@@ -45,7 +46,8 @@ TEST(TextParametersDialog, EachHandlerChangesTheModuleAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
-        TDisplayText module;
+        testsupport::TestBoard board;
+        TDisplayText module(board);
         module.SetDisplayType(5);
         TextDialog dialog(nullptr, &module);
         c.Act(dialog);
@@ -54,7 +56,8 @@ TEST(TextParametersDialog, EachHandlerChangesTheModuleAtOnce) {
 }
 
 TEST(TextParametersDialog, ChosenFontSetsTheNominalSizeThatSaveWrites) {
-    TDisplayText module;
+    testsupport::TestBoard board;
+    TDisplayText module(board);
     module.SetNominalFontSize(12);
     TextDialog dialog(nullptr, &module);
     // The font dialog behind the font editor's button answers a red Arial of 28.
@@ -76,7 +79,7 @@ TEST(TextParametersDialog, ChosenFontSetsTheNominalSizeThatSaveWrites) {
     EXPECT_EQ(dialog.EditFontColor->EditColor(), clRed);
     // A shrunk text is still saved at the chosen size.
     module.GetLabel().Font().SetSize(10);
-    TDisplayText reference;
+    TDisplayText reference(board);
     reference.GetLabel().Font().Assign(&dialog.EditFont->GetEditFont());
     reference.SetNominalFontSize(28);
     EXPECT_EQ(testsupport::SavedKeys(module).at(u"FONT"),
@@ -84,7 +87,8 @@ TEST(TextParametersDialog, ChosenFontSetsTheNominalSizeThatSaveWrites) {
 }
 
 TEST(TextParametersDialog, BackgroundColourIsAlsoTheFontSamplesBackground) {
-    TDisplayText module;
+    testsupport::TestBoard board;
+    TDisplayText module(board);
     module.GetLabel().SetColor(clGreen);
     TextDialog dialog(nullptr, &module);
     EXPECT_EQ(dialog.EditFont->ColorBk(), clGreen);
@@ -93,7 +97,8 @@ TEST(TextParametersDialog, BackgroundColourIsAlsoTheFontSamplesBackground) {
 }
 
 TEST(TextParametersDialog, EditShowsTheLabelOpaqueAtItsNominalSize) {
-    TDisplayText module;
+    testsupport::TestBoard board;
+    TDisplayText module(board);
     module.SetNominalFontSize(24);
     module.GetLabel().Font().SetSize(11); // shrunk to fit a value
     testsupport::ModalScript script;
@@ -113,7 +118,8 @@ TEST(TextParametersDialog, EditShowsTheLabelOpaqueAtItsNominalSize) {
 TEST(TextParametersDialog, FixedTextChosenAfterASourceKeepsTheLastValueShown) {
     WideString clock = u"13:22:05";
     TScopedTextSourceReader reader([&](int) { return clock; });
-    TDisplayText module;
+    testsupport::TestBoard board;
+    TDisplayText module(board);
     module.GetLabel().SetWidth(400);
     module.SetDisplayType(1);
     module.Refresh();
@@ -129,7 +135,8 @@ TEST(TextParametersDialog, FixedTextChosenAfterASourceKeepsTheLastValueShown) {
 }
 
 TEST(TextParametersDialog, DataChoicesStartWithFixedAndUserText) {
-    TDisplayText module;
+    testsupport::TestBoard board;
+    TDisplayText module(board);
     TextDialog dialog(nullptr, &module);
     std::map<int, WideString> sources;
     ListTextDataSourceNames(sources);

@@ -21,7 +21,7 @@ class TextSourcesTest : public ::testing::Test {
 protected:
     void Open(const fixtures::Race& race = fixtures::StandardRace()) {
         Start.WriteRace(race);
-        Mediator = std::make_unique<TMediator>();
+        NewMediator();
         Mediator->SetEventDirectoryAndServer(Start.Wide() + u"Events", "");
         if (!Mediator->GetBoard().EventLoaded) Mediator->OpenOnlineEvent();
         ASSERT_TRUE(Mediator->GetBoard().EventLoaded);
@@ -31,8 +31,15 @@ protected:
         ReleaseParametersInstance();
     }
     WideString Value(int code) { return GetTextDataSourceValue(Mediator->GetBoard(), code); }
+    // A mediator of its own, on a parameters object of its own.
+    void NewMediator() {
+        Mediator.reset();
+        Parameters = std::make_unique<TParameters>();
+        Mediator = std::make_unique<TMediator>(*Parameters);
+    }
 
     testsupport::StartDirectory Start;
+    std::unique_ptr<TParameters> Parameters;
     std::unique_ptr<TMediator> Mediator;
 };
 
@@ -137,14 +144,14 @@ TEST_F(TextSourcesTest, RoundEventsShowTheRoundNameAndNoLabelsNorCounts) {
 }
 
 TEST_F(TextSourcesTest, NothingLoadedGivesEmptyCountsAndRanking) {
-    Mediator = std::make_unique<TMediator>();
+    NewMediator();
     for (const int code : {91, 112, 113, 114, 119, 120})
         EXPECT_EQ(Value(code), u"") << code;
     EXPECT_EQ(Value(95), u"En course");
 }
 
 TEST_F(TextSourcesTest, PcClockShowsTwoDigitHoursWithColons) {
-    Mediator = std::make_unique<TMediator>();
+    NewMediator();
     rtl::TFakeClock clock;
     rtl::TScopedClock useClock(clock);
     testsupport::SetTimeOfDay(clock, 9, 5);

@@ -93,7 +93,7 @@ TEST(TickBounds, StoredCountsPastTheTablesLimitsAreBounded) {
         EXPECT_LT(TKVDb::GetStatementCount() - before, 2000u);
         EXPECT_EQ(m.GetBoard().EventLoaded, c.Loaded);
         if (!c.Loaded) continue;
-        EXPECT_LE(GetParametersInstance()->GetHeatCount(), TParameters::kMaxHeatCount);
+        EXPECT_LE(board.Parameters->GetHeatCount(), TParameters::kMaxHeatCount);
         EXPECT_LE(m.GetBoard().GetZoneCount(), TBoardState::kMaxZoneCount);
     }
 }

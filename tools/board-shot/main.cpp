@@ -13,6 +13,8 @@
 #include <string>
 
 #include "display/window/main_form.h"
+#include "event/parameters.h"
+#include "foundation/library.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/message_box.h"
@@ -83,7 +85,10 @@ int main(int argc, char** argv) {
     });
     int status = 0;
     try {
-        auto board = std::make_unique<TMainForm>(nullptr);
+        // The program's parameters object, released with the library's
+        // process-wide objects when the board goes.
+        RegisterLibraryRelease(ReleaseParametersInstance);
+        auto board = std::make_unique<TMainForm>(nullptr, *GetParametersInstance());
         Application->MainForm = board.get();
         int shots = 0;
         TTimer camera(nullptr);

@@ -5,8 +5,8 @@
 #include "controls/kv_pickers.h"
 #include "controls/kv_std_controls.h"
 #include "controls/kv_string_grid.h"
-#include "display/grid/display_grid.h"
 #include "display/live/mediator.h"
+#include "display/modules/display_grid.h"
 
 namespace {
 

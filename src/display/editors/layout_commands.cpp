@@ -36,14 +36,6 @@ TModuleRange SelectedModules(TDisplayHost& host, int top, int bottom) {
     return TModuleRange{std::max(top, 1), std::min(bottom, host.GetModules().Count())};
 }
 
-void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module,
-                  TKVDbParameters* settings) {
-    module->SetParent(&host.GetBoardWindow());
-    if (settings) module->Load(*settings);
-    module->Show();
-    host.GetModules().Add(module.release());
-}
-
 bool MoveModulesUp(TDisplayHost& host, int top, int bottom) {
     if (top < 2) return false;
     TKVList2<TDisplayModule*>& modules = host.GetModules();
@@ -105,7 +97,7 @@ int PasteModules(TDisplayHost& host, const WideString& bufferFile) {
         TKVDbParameters section(0, "TPARAMETERS", CopySection(k));
         section.SetIniFile(&ini);
         std::unique_ptr<TDisplayModule> module =
-            CreateDisplayModule(section.GetIntValue("COPY_MODULE_TYPE", 0));
+            CreateDisplayModule(section.GetIntValue("COPY_MODULE_TYPE", 0), host);
         if (!module) continue;
         AppendModule(host, std::move(module), &section);
         ++added;

@@ -4,13 +4,10 @@
 // module i (from 1); it may reach past the last module, whose rows are
 // empty. Reordering detaches every module and attaches them again in the new
 // order, so that the controls draw in list order.
-#include <memory>
 
 #include "platform/rtl/string_types.h"
 
 class TDisplayHost;
-class TDisplayModule;
-class TKVDbParameters;
 
 // The modules of rows top..bottom that exist: first = max(top, 1), last =
 // min(bottom, count); empty when first > last.
@@ -20,12 +17,6 @@ struct TModuleRange {
     int Size() const { return Last - First + 1; }
 };
 TModuleRange SelectedModules(TDisplayHost& host, int top, int bottom);
-
-// Attaches the module to the board window, loads it from the settings when
-// given (once attached, so that it sizes within the board), shows it and
-// appends it.
-void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module,
-                  TKVDbParameters* settings = nullptr);
 
 // Each module of rows top..bottom swaps with the one above it. Nothing when
 // top < 2; true when the selection is to move up one row.

@@ -16,15 +16,16 @@
 #include "dialogs/kv_dialog_open_save.h"
 #include "display/editors/layout_commands.h"
 #include "display/editors/main_parameters_dialog.h"
+#include "display/editors/settings_host.h"
 #include "display/modules/display_model.h"
 #include "display/modules/display_module.h"
 #include "display/modules/module_factory.h"
-#include "display/window/main_form.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
+#include "platform/ui/form.h"
 #include "racedb/kv_message.h"
 #include "unicode/text/wide_paths.h"
 
@@ -96,7 +97,7 @@ void TDialogMainFormParameters::MakeModuleList() {
         type = col == 3 ? 0 : 1;
     };
     Grid->OnGetCell = [this](TObject*, int col, int row, WideString& text, TKVGridColType& type) {
-        TKVList2<TDisplayModule*>& modules = FMainForm.GetModules();
+        TKVList2<TDisplayModule*>& modules = FHost.GetModules();
         if (row > modules.Count()) return;
         const TDisplayModule& module = *modules.Get(row);
         text = col == 1   ? rtl::IntToWide(row)
@@ -142,14 +143,13 @@ void TDialogMainFormParameters::HookEditorButtons() {
         h.Button->OnClick = [this, handler = h.Handler](TObject*) { (this->*handler)(); };
     const auto fontStep = [this](int step) {
         return [this, step](TObject*) {
-            ChangeModulesFontSize(FMainForm, Grid->FirstSelectedRow(), Grid->LastSelectedRow(),
-                                  step);
+            ChangeModulesFontSize(FHost, Grid->FirstSelectedRow(), Grid->LastSelectedRow(), step);
         };
     };
     BtnFontSub1->OnClick = fontStep(-1);
     BtnFontAdd1->OnClick = fontStep(+1);
-    BtnFontSizeUp->OnClick = [this](TObject*) { ChangeGridFontSizes(FMainForm, +1); };
-    BtnFontSizeDown->OnClick = [this](TObject*) { ChangeGridFontSizes(FMainForm, -1); };
+    BtnFontSizeUp->OnClick = [this](TObject*) { ChangeGridFontSizes(FHost, +1); };
+    BtnFontSizeDown->OnClick = [this](TObject*) { ChangeGridFontSizes(FHost, -1); };
 }
 
 bool TDialogMainFormParameters::EditingMode() const { return LabelModelEdit->Visible(); }
@@ -182,47 +182,47 @@ void TDialogMainFormParameters::BtnNewClick() {
     // none, and OK would then add nothing.
     int code = 0;
     if (!InputChoice(code, u"Type : ", types.begin()->first, types, at.X, at.Y)) return;
-    if (std::unique_ptr<TDisplayModule> module = CreateDisplayModule(code))
-        AppendModule(FMainForm, std::move(module));
+    if (std::unique_ptr<TDisplayModule> module = CreateDisplayModule(code, FHost))
+        AppendModule(FHost, std::move(module));
     RepaintList();
 }
 
 void TDialogMainFormParameters::BtnModifyClick() {
     const int row = Grid->FromAbsRow(Grid->Row());
-    if (row < 1 || row > FMainForm.GetModules().Count()) return;
-    FMainForm.GetModules().Get(row)->Edit();
+    if (row < 1 || row > FHost.GetModules().Count()) return;
+    FHost.GetModules().Get(row)->Edit();
     RepaintList();
 }
 
 void TDialogMainFormParameters::BtnDeleteClick() {
     const int top = Grid->FirstSelectedRow();
     const int bottom = Grid->LastSelectedRow();
-    const int count = SelectedModules(FMainForm, top, bottom).Size();
+    const int count = SelectedModules(FHost, top, bottom).Size();
     if (!ShowQuestion(u"Delete ? -" + rtl::IntToWide(count))) return;
-    DeleteModules(FMainForm, top, bottom);
+    DeleteModules(FHost, top, bottom);
     RepaintList();
 }
 
 void TDialogMainFormParameters::BtnUpClick() {
     const int top = Grid->FirstSelectedRow();
     const int bottom = Grid->LastSelectedRow();
-    if (MoveModulesUp(FMainForm, top, bottom)) SetSelection(top - 1, bottom - 1);
+    if (MoveModulesUp(FHost, top, bottom)) SetSelection(top - 1, bottom - 1);
     RepaintList();
 }
 
 void TDialogMainFormParameters::BtnDownClick() {
     const int top = Grid->FirstSelectedRow();
     const int bottom = Grid->LastSelectedRow();
-    if (MoveModulesDown(FMainForm, top, bottom)) SetSelection(top + 1, bottom + 1);
+    if (MoveModulesDown(FHost, top, bottom)) SetSelection(top + 1, bottom + 1);
     RepaintList();
 }
 
 void TDialogMainFormParameters::BtnCopyClick() {
-    CopyModules(FMainForm, CopyBufferFile(), Grid->FirstSelectedRow(), Grid->LastSelectedRow());
+    CopyModules(FHost, CopyBufferFile(), Grid->FirstSelectedRow(), Grid->LastSelectedRow());
 }
 
 void TDialogMainFormParameters::BtnPasteClick() {
-    PasteModules(FMainForm, CopyBufferFile());
+    PasteModules(FHost, CopyBufferFile());
     RepaintList();
 }
 
@@ -234,7 +234,7 @@ void TDialogMainFormParameters::BtnMoveClick() {
     if (!InputInteger(dx, u"DX :", 0, at.X, at.Y, false, true)) return;
     if (!InputInteger(dy, u"DY :", 0, at.X, at.Y, false, true)) return;
     if (dx == 0 && dy == 0) return;
-    MoveModules(FMainForm, Grid->FirstSelectedRow(), Grid->LastSelectedRow(), dx, dy);
+    MoveModules(FHost, Grid->FirstSelectedRow(), Grid->LastSelectedRow(), dx, dy);
 }
 
 void TDialogMainFormParameters::BtnResizeClick() {
@@ -251,12 +251,12 @@ void TDialogMainFormParameters::BtnResizeClick() {
                      at.X, at.Y, false))
         return;
     if ((newWidth == width && newHeight == height) || newWidth == 0 || newHeight == 0) return;
-    RescaleModules(FMainForm, width, newWidth, height, newHeight);
+    RescaleModules(FHost, width, newWidth, height, newHeight);
     EditWidth->SetValue(newWidth);
     EditHeight->SetValue(newHeight);
-    WideString name = FMainForm.GetModelName();
-    if (name.find(u'*') == WideString::npos) FMainForm.SetModelName(name + u"*");
-    LabelModelName->SetCaption(FMainForm.GetModelName());
+    WideString name = FHost.GetModelName();
+    if (name.find(u'*') == WideString::npos) FHost.SetModelName(name + u"*");
+    LabelModelName->SetCaption(FHost.GetModelName());
 }
 
 void TDialogMainFormParameters::BtnLoadClick() {
@@ -265,8 +265,8 @@ void TDialogMainFormParameters::BtnLoadClick() {
 
 void TDialogMainFormParameters::LoadModel(const WideString& fileName) {
     if (!IsExistingFile(fileName)) return;
-    ::LoadDisplay(FMainForm, fileName, EditingMode());
-    FMainForm.SetModelName(UpperWideText(WideChangeFileExt(WideExtractFileName(fileName), u"")));
+    ::LoadDisplay(FHost, fileName, EditingMode());
+    FHost.SetModelName(UpperWideText(WideChangeFileExt(WideExtractFileName(fileName), u"")));
     ShowWindowSettings();
     RepaintList();
 }

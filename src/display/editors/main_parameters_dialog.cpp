@@ -10,13 +10,14 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_open_save.h"
+#include "display/editors/settings_host.h"
 #include "display/live/mediator.h"
 #include "display/modules/display_model.h"
 #include "display/modules/display_module.h"
-#include "display/window/main_form.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/controls/control_builders.h"
+#include "platform/ui/form.h"
 #include "racedb/kv_message.h"
 
 namespace {
@@ -62,8 +63,8 @@ WideString CapitaliseWords(const WideString& text) {
 
 } // namespace
 
-TDialogMainFormParameters::TDialogMainFormParameters(TComponent* owner, TMainForm& mainForm)
-    : TKVDialogParameters(owner, nullptr, false, false), FMainForm(mainForm) {
+TDialogMainFormParameters::TDialogMainFormParameters(TComponent* owner, TSettingsHost& host)
+    : TKVDialogParameters(owner, nullptr, false, false), FHost(host) {
     SetClientWidth(kDesignedWidth);
     SetClientHeight(kDesignedHeight);
     MakeSettingsSide();
@@ -85,9 +86,9 @@ TDialogMainFormParameters::TDialogMainFormParameters(TComponent* owner, TMainFor
     }
     HookSettings();
     if (EditTimeLogo->GetValue() == 0) EditTimeLogo->SetValue(10000);
-    for (const auto& [code, name] : TMainForm::ListLanguages())
+    for (const auto& [code, name] : FHost.GetLanguages())
         CBLangage->SetItem(code, name);
-    CBLangage->SetValue(FMainForm.GetLanguage());
+    CBLangage->SetValue(FHost.GetLanguage());
     CBLangageSelect();
     CBLangage->OnSelect = [this](TObject*) { CBLangageSelect(); };
 }
@@ -160,18 +161,18 @@ void TDialogMainFormParameters::MakeRankingGroup() {
 }
 
 void TDialogMainFormParameters::FillSettings() {
-    TMediator& mediator = FMainForm.GetMediator();
+    TMediator& mediator = FHost.GetMediator();
     EditDirectory->SetText(mediator.GetEventDirectory());
     EditServer->Show();
     LabelServer->Show();
     EditServer->SetText(Utf8ToWide(mediator.GetServer()));
-    EditTextUser->SetText(FMainForm.GetUserText());
+    EditTextUser->SetText(FHost.GetUserText());
     for (size_t i = 0; i < 3; ++i)
-        EditLogoUser[i]->SetText(FMainForm.GetUserLogo(static_cast<int>(i)));
-    EditTimeLogo->SetValue(FMainForm.GetUserLogoDuration());
-    EditX->SetValue(FMainForm.Left());
-    EditY->SetValue(FMainForm.Top());
-    CBBorder->SetChecked(FMainForm.BorderStyle() == TFormBorderStyle::bsSingle);
+        EditLogoUser[i]->SetText(FHost.GetUserLogo(static_cast<int>(i)));
+    EditTimeLogo->SetValue(FHost.GetUserLogoDuration());
+    EditX->SetValue(FHost.GetBoardForm().Left());
+    EditY->SetValue(FHost.GetBoardForm().Top());
+    CBBorder->SetChecked(FHost.GetBoardForm().BorderStyle() == TFormBorderStyle::bsSingle);
     int maxPages = 0, firstMs = 0, pageMs = 0;
     mediator.GetRankingPaging(maxPages, firstMs, pageMs);
     EditRankingNbrPage->SetValue(maxPages);
@@ -188,12 +189,12 @@ void TDialogMainFormParameters::HookSettings() {
         EditDirectory->SetText(SelectDirectory(EditDirectory->Text()));
     };
     EditX->OnChange = [this](TObject*) {
-        FMainForm.SetBounds(EditX->GetValue(), FMainForm.Top(), FMainForm.Width(),
-                            FMainForm.Height());
+        FHost.GetBoardForm().SetBounds(EditX->GetValue(), FHost.GetBoardForm().Top(),
+                                       FHost.GetBoardForm().Width(), FHost.GetBoardForm().Height());
     };
     EditY->OnChange = [this](TObject*) {
-        FMainForm.SetBounds(FMainForm.Left(), EditY->GetValue(), FMainForm.Width(),
-                            FMainForm.Height());
+        FHost.GetBoardForm().SetBounds(FHost.GetBoardForm().Left(), EditY->GetValue(),
+                                       FHost.GetBoardForm().Width(), FHost.GetBoardForm().Height());
     };
     CBBorder->OnClick = [this](TObject*) { CBBorderClick(); };
     CBScrollbar->OnClick = [this](TObject*) { CBScrollbarClick(); };
@@ -209,13 +210,13 @@ void TDialogMainFormParameters::HookSettings() {
         };
         BtnDeleteLogo[i]->OnClick = [edit](TObject*) { edit->SetText(u""); };
         edit->OnChange = [this, edit, i](TObject*) {
-            FMainForm.SetUserLogo(static_cast<int>(i), edit->Text());
+            FHost.SetUserLogo(static_cast<int>(i), edit->Text());
         };
     }
     EditTimeLogo->OnChange = [this](TObject*) {
-        FMainForm.SetUserLogoDuration(EditTimeLogo->GetValue());
+        FHost.SetUserLogoDuration(EditTimeLogo->GetValue());
     };
-    EditTextUser->OnChange = [this](TObject*) { FMainForm.SetUserText(EditTextUser->Text()); };
+    EditTextUser->OnChange = [this](TObject*) { FHost.SetUserText(EditTextUser->Text()); };
 }
 
 void TDialogMainFormParameters::HookWindowSettings(bool hooked) {
@@ -225,23 +226,29 @@ void TDialogMainFormParameters::HookWindowSettings(bool hooked) {
         EditColor->OnChange = nullptr;
         return;
     }
-    EditWidth->OnChange = [this](TObject*) { FMainForm.SetClientWidth(EditWidth->GetValue()); };
-    EditHeight->OnChange = [this](TObject*) { FMainForm.SetClientHeight(EditHeight->GetValue()); };
-    EditColor->OnChange = [this](TObject*) { FMainForm.SetColor(EditColor->EditColor()); };
+    EditWidth->OnChange = [this](TObject*) {
+        FHost.GetBoardForm().SetClientWidth(EditWidth->GetValue());
+    };
+    EditHeight->OnChange = [this](TObject*) {
+        FHost.GetBoardForm().SetClientHeight(EditHeight->GetValue());
+    };
+    EditColor->OnChange = [this](TObject*) {
+        FHost.GetBoardForm().SetColor(EditColor->EditColor());
+    };
 }
 
 void TDialogMainFormParameters::ShowWindowSettings() {
     HookWindowSettings(false);
-    LabelModelName->SetCaption(FMainForm.GetModelName());
-    EditWidth->SetValue(FMainForm.ClientWidth());
-    EditHeight->SetValue(FMainForm.ClientHeight());
-    EditColor->SetEditColor(FMainForm.Color());
+    LabelModelName->SetCaption(FHost.GetModelName());
+    EditWidth->SetValue(FHost.GetBoardForm().ClientWidth());
+    EditHeight->SetValue(FHost.GetBoardForm().ClientHeight());
+    EditColor->SetEditColor(FHost.GetBoardForm().Color());
     HookWindowSettings(true);
 }
 
 void TDialogMainFormParameters::CBLangageSelect() {
     const int code = CBLangage->GetValue();
-    if (code != FMainForm.GetLanguage()) FMainForm.SetLanguage(code);
+    if (code != FHost.GetLanguage()) FHost.SetLanguage(code);
     Translate();
     TranslatedHook();
 }
@@ -268,19 +275,19 @@ void TDialogMainFormParameters::Translate() {
 }
 
 void TDialogMainFormParameters::EditDirectoryChange() {
-    FMainForm.GetMediator().SetEventDirectoryAndServer(EditDirectory->Text(),
-                                                       WideToUtf8(EditServer->Text()));
+    FHost.GetMediator().SetEventDirectoryAndServer(EditDirectory->Text(),
+                                                   WideToUtf8(EditServer->Text()));
 }
 
 void TDialogMainFormParameters::CBBorderClick() {
-    FMainForm.SetBorderStyle(CBBorder->Checked() ? TFormBorderStyle::bsSingle
-                                                 : TFormBorderStyle::bsNone);
-    FMainForm.SetClientWidth(EditWidth->GetValue());
-    FMainForm.SetClientHeight(EditHeight->GetValue());
+    FHost.GetBoardForm().SetBorderStyle(CBBorder->Checked() ? TFormBorderStyle::bsSingle
+                                                            : TFormBorderStyle::bsNone);
+    FHost.GetBoardForm().SetClientWidth(EditWidth->GetValue());
+    FHost.GetBoardForm().SetClientHeight(EditHeight->GetValue());
 }
 
 void TDialogMainFormParameters::CBScrollbarClick() {
-    FMainForm.GetMediator().SetSpeakerMode(CBScrollbar->Checked());
+    FHost.GetMediator().SetSpeakerMode(CBScrollbar->Checked());
     EnablePagingEditors();
 }
 
@@ -293,21 +300,19 @@ void TDialogMainFormParameters::EnablePagingEditors() {
 }
 
 void TDialogMainFormParameters::EditRankingChange() {
-    FMainForm.GetMediator().SetRankingPaging(EditRankingNbrPage->GetValue(),
-                                             EditRankingTimePage1->GetValue(),
-                                             EditRankingTimePageX->GetValue());
+    FHost.GetMediator().SetRankingPaging(EditRankingNbrPage->GetValue(),
+                                         EditRankingTimePage1->GetValue(),
+                                         EditRankingTimePageX->GetValue());
 }
 
 bool TDialogMainFormParameters::SaveModel(const WideString& fileName) {
-    if (::SaveDisplay(FMainForm, fileName)) return true;
+    if (::SaveDisplay(FHost, fileName)) return true;
     ShowError(u"The display model could not be saved in " + fileName);
     return false;
 }
 
-void ShowMainParametersDialog() {
-    auto* mainForm = dynamic_cast<TMainForm*>(GetDisplayHost());
-    if (!mainForm) return;
-    TDialogMainFormParameters dialog(nullptr, *mainForm);
+void ShowMainParametersDialog(TSettingsHost& host) {
+    TDialogMainFormParameters dialog(nullptr, host);
     dialog.SetCaption(TMediator::GetProgramName() + u" " + TMediator::GetProgramVersion() + u" - " +
                       GetCommonMessage(55, u"Paramètres") + u" (F1)");
     dialog.ShowModal();

@@ -16,7 +16,7 @@
 
 #include "dialogs/kv_dialog_parameters.h"
 
-class TMainForm;
+class TSettingsHost;
 class TKVButton;
 class TKVCheckBox;
 class TKVComboBox;
@@ -40,7 +40,7 @@ public:
     // Rows of the module list after its title row.
     static constexpr int kListedModules = 99;
 
-    TDialogMainFormParameters(TComponent* owner, TMainForm& mainForm);
+    TDialogMainFormParameters(TComponent* owner, TSettingsHost& host);
     WideString ClassName() const override { return u"TDialogMainFormParameters"; }
 
     // Runs after the dialog's texts were translated again; nothing here.
@@ -148,9 +148,9 @@ private:
     // file, when it could not be written.
     bool SaveModel(const WideString& fileName);
 
-    TMainForm& FMainForm;
+    TSettingsHost& FHost;
 };
 
-// Makes the settings dialog for the main window installed as the display
-// host, captions it, shows it modally and deletes it.
-void ShowMainParametersDialog();
+// Makes the settings dialog for the board's window, captions it, shows it
+// modally and deletes it.
+void ShowMainParametersDialog(TSettingsHost& host);

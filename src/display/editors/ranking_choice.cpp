@@ -1,17 +1,14 @@
 #include "display/editors/ranking_choice.h"
 
 #include "display/editors/ranking_parameters_dialog.h"
+#include "display/live/mediator.h"
+#include "racedb/kv_message.h"
 
 namespace {
 
-TRankingChoiceFactory& Factory() {
-    static TRankingChoiceFactory factory;
-    return factory;
-}
-
-// The mediator's view of the F5 window. The window is made when the mediator
-// first gives it something (a table, the choices); until then it would answer
-// what a new window answers, so a board that never opens F5 makes no form.
+// The F5 window behind the interface. The window is made when it is first
+// given something (a table, the choices); until then it answers what a new
+// window answers, so a board that never opens F5 makes no form.
 class TRankingDialogChoice : public TRankingChoice {
 public:
     int GetSelectedCode() const override { return FDialog ? FDialog->GetClassification() : 0; }
@@ -39,9 +36,19 @@ private:
 
 } // namespace
 
-void SetRankingChoiceFactory(TRankingChoiceFactory factory) { Factory() = std::move(factory); }
-
 std::unique_ptr<TRankingChoice> NewRankingChoice() {
-    if (Factory()) return Factory()();
     return std::make_unique<TRankingDialogChoice>();
+}
+
+void ShowRankingParametersDialog(TMediator& mediator, TRankingChoice& choice) {
+    if (!mediator.CanChooseClassification()) return;
+    choice.SetCompetitorTable(mediator.GetBoard().Tables.CompetitorTable);
+    choice.SetChoices(mediator.GetClassificationChoices());
+    choice.SetCaption(GetCommonMessage(646, u"Classement") + u" (F5)");
+    choice.Show();
+    TClassificationChoice chosen;
+    chosen.Code = choice.GetSelectedCode();
+    chosen.FilterActive = choice.IsFilterActive();
+    if (chosen.FilterActive) chosen.FilterText = choice.GetFilterText();
+    mediator.ChooseClassification(chosen);
 }

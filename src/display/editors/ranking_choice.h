@@ -1,16 +1,19 @@
 #pragma once
-// TRankingChoice: what the mediator needs of the F5 ranking dialog, so that
-// the dialog (built with the dialogs) stays out of the mediator: the code
+// TRankingChoice: the F5 window as the key that opens it sees it: the code
 // chosen, the filter switch and text, and the values it is given before it
-// is shown. Without an installed factory the mediator gets the F5 window
-// (TDialogRankingParameters); tests install a factory of their own.
-#include <functional>
+// is shown. NewRankingChoice gives the F5 window (TDialogRankingParameters);
+// tests give one of their own.
+//
+// ShowRankingParametersDialog fills it from the mediator, shows it and hands
+// the choice made to the mediator as a value; the window keeps the choice
+// and the filter between openings.
 #include <map>
 #include <memory>
 
 #include "platform/rtl/string_types.h"
 
 class TKVDbCompetitors;
+class TMediator;
 
 class TRankingChoice {
 public:
@@ -32,9 +35,11 @@ public:
     virtual void Show() = 0;
 };
 
-using TRankingChoiceFactory = std::function<std::unique_ptr<TRankingChoice>()>;
-
-// Installs the factory the next mediator takes its dialog from; an empty
-// function puts the F5 window back.
-void SetRankingChoiceFactory(TRankingChoiceFactory factory);
+// The F5 window, made when it is first given something (a board that never
+// opens F5 makes no form).
 std::unique_ptr<TRankingChoice> NewRankingChoice();
+
+// F5: nothing unless the mediator can choose now; else the window is given
+// the competitors table, the choices and its caption ("Classement (F5)"),
+// shown, and its choice, once it is closed, made the mediator's.
+void ShowRankingParametersDialog(TMediator& mediator, TRankingChoice& choice);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "display/editors/ranking_choice.h"
 #include "event/db_competitors.h"
 #include "event/db_teams.h"
 #include "event/db_time_infos.h"
@@ -21,16 +20,13 @@
 
 namespace {
 
-TMediator* gMediator = nullptr;
-
 // The live database's value that names the timing program it belongs to.
 constexpr const char16_t* kTimingSoftware = u"ALVESTRO 1.09";
 
 } // namespace
 
-TMediator::TMediator()
-    : Parameters(*GetParametersInstance()), OnlineDb(std::make_unique<TKVDb>(TKVDb::kEngineSQLite)),
-      RankingDialog(NewRankingChoice()) {
+TMediator::TMediator(TParameters& parameters)
+    : Parameters(parameters), OnlineDb(std::make_unique<TKVDb>(TKVDb::kEngineSQLite)) {
     Board.Parameters = &Parameters;
     Board.OnlineParameters = std::make_unique<TKVDbParameters>(TKVDbCustomAccess::kReadOnly,
                                                                "TPARAMETERS", "Parameters");
@@ -230,16 +226,3 @@ void TMediator::SetGridRowCount(int kind, int rows) {
 }
 
 int32_t TMediator::GetBuildDate() { return EncodeDayNumber(2010, 2, 19); }
-
-TMediator* GetMediatorInstance() {
-    if (!gMediator) gMediator = new TMediator;
-    return gMediator;
-}
-
-void ReleaseMediatorInstance() {
-    // The mediator, with the tables read from the parameters object's
-    // event, goes before it.
-    delete gMediator;
-    gMediator = nullptr;
-    ReleaseParametersInstance();
-}

@@ -1,6 +1,6 @@
 #pragma once
-// TMediator: the one process-wide object between the timing program and the
-// board. It follows the live database Online.kvdb of the live directory
+// TMediator: the object between the timing program and the board (the main
+// window's; tests make their own). It follows the live database Online.kvdb of the live directory
 // (which event and heat are live), loads that event's tables and the
 // classification shown, and reads the timing PC's feed into the lists, the
 // device clock and the ranking pages of its board state, which the modules
@@ -9,6 +9,9 @@
 // Everything runs on the main thread: the main window's timer calls
 // MediatorTick with the tick count every 100 ms; the first tick runs every
 // check. A reopening of the live event drops the feed's queued frames.
+//
+// It reads the event through the parameters object it is given (the
+// program's is the process-wide one), which must outlive it.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,8 +24,16 @@
 class TKVDb;
 class TKVDbCustomTimeInfos;
 class TParameters;
-class TRankingChoice;
 struct TFeedFields;
+
+// The operator's choice of the classification shown (F5): a choice code (0
+// follows the timing program's timing parameters, 1 the heat, 2 the event,
+// 2 + n intermediate n) and a competitor filter.
+struct TClassificationChoice {
+    int Code = 0;
+    bool FilterActive = false;
+    WideString FilterText; // the filter in its text form; its first line is its name
+};
 
 class TMediator {
 public:
@@ -41,7 +52,7 @@ public:
     // most this many steps a tick.
     static constexpr int kConversionStepsPerTick = 100;
 
-    TMediator();
+    explicit TMediator(TParameters& parameters);
     TMediator(const TMediator&) = delete;
     TMediator& operator=(const TMediator&) = delete;
     ~TMediator();
@@ -80,9 +91,18 @@ public:
 
     // --- classification -------------------------------------------------
     void ReloadClassification();
-    void ShowRankingParametersDialog();
     // -1 before the first, 0 or 1 heat, 2 event, 2 + n intermediate n.
     int GetCurrentChoice() const { return CurrentChoice; }
+    // Whether the operator may choose now: an event loaded with its time
+    // infos, not a parallel one.
+    bool CanChooseClassification() const;
+    // The choices offered, by code: 0 "= " and the timing program's name,
+    // 1 the heat, 2 the event, 2 + n intermediate n of the event.
+    std::map<int, WideString> GetClassificationChoices() const;
+    // The operator's choice (F5's, when its window closes): the ranking turns
+    // to page 1, whose time starts again, and is built again.
+    void ChooseClassification(const TClassificationChoice& choice);
+    const TClassificationChoice& GetChosenClassification() const { return ChosenClassification; }
 
     // --- tick and feed --------------------------------------------------
     // One step of the live work; now is the platform tick count. An
@@ -141,11 +161,11 @@ private:
     WideString EventDirectory;
     AnsiString Server;
     int DirectoryAndServerCalls = 0;
-    TParameters& Parameters; // the event's parameters object (the process-wide one)
+    TParameters& Parameters; // the event's parameters object, given
     std::unique_ptr<TKVDb> OnlineDb;
     // After the live database: its parameters, in the board, go first.
     TBoardState Board;
-    std::unique_ptr<TRankingChoice> RankingDialog;
+    TClassificationChoice ChosenClassification;
     int CurrentChoice = -1;
     bool InterRankingDiscipline = false;
     TFeedLink Feed;
@@ -163,8 +183,3 @@ private:
     TTickDeadline SkicrossPollDeadline;
     uint64_t TickStart = 0; // clock of the tick in progress at its start
 };
-
-// The process-wide mediator, made at the first call.
-TMediator* GetMediatorInstance();
-// Deletes the mediator, then releases the process-wide parameters object.
-void ReleaseMediatorInstance();

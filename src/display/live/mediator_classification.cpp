@@ -2,8 +2,8 @@
 // parameters unless the operator's F5 choice says otherwise, optionally
 // restricted by a competitor filter.
 #include <map>
+#include <string>
 
-#include "display/editors/ranking_choice.h"
 #include "display/live/mediator.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
@@ -25,10 +25,10 @@ void TMediator::ReloadClassification() {
     int choice = 0;
     bool filterOn = false;
     WideString filterText;
-    if (RankingDialog && RankingDialog->GetSelectedCode() != 0) {
-        choice = RankingDialog->GetSelectedCode();
-        filterOn = RankingDialog->IsFilterActive();
-        if (filterOn) filterText = RankingDialog->GetFilterText();
+    if (ChosenClassification.Code != 0) {
+        choice = ChosenClassification.Code;
+        filterOn = ChosenClassification.FilterActive;
+        if (filterOn) filterText = ChosenClassification.FilterText;
     } else {
         choice = Board.Tables.TimingParams->GetIntValue("TIMING_CURRENT_CLASSIFICATION", 0);
         filterOn = Board.Tables.TimingParams->GetBoolValue("TIMING_FILTER_ACTIVE", false);
@@ -56,7 +56,7 @@ void TMediator::MakeClassification(int choice) {
         auto heat = parameters.CreateHeatClassification(Board.CurrentHeat);
         if (auto* timed = dynamic_cast<THeatTimeClassification*>(heat.get());
             timed && InterRankingDiscipline)
-            timed->LoadInterCount();
+            timed->SetInterCount(parameters.GetInterCount()); // this board's event
         Board.Tables.ShownClassification = std::move(heat);
     } else if (choice == 2) {
         auto heat = parameters.CreateHeatClassification(Board.CurrentHeat);
@@ -101,9 +101,11 @@ void TMediator::FindWidestZone() {
     }
 }
 
-void TMediator::ShowRankingParametersDialog() {
-    if (!Board.EventLoaded || !Board.Tables.HeatTimeInfos || Board.IsParallel || !RankingDialog)
-        return;
+bool TMediator::CanChooseClassification() const {
+    return Board.EventLoaded && Board.Tables.HeatTimeInfos && !Board.IsParallel;
+}
+
+std::map<int, WideString> TMediator::GetClassificationChoices() const {
     std::map<int, WideString> choices;
     choices[0] = u"= " + GetTimingProgramName();
     choices[1] = GetCommonMessage(705, u"Manche");
@@ -118,10 +120,11 @@ void TMediator::ShowRankingParametersDialog() {
         }
         choices[2 + n] = text;
     }
-    RankingDialog->SetCompetitorTable(Board.Tables.CompetitorTable);
-    RankingDialog->SetChoices(choices);
-    RankingDialog->SetCaption(GetCommonMessage(646, u"Classement") + u" (F5)");
-    RankingDialog->Show();
+    return choices;
+}
+
+void TMediator::ChooseClassification(const TClassificationChoice& choice) {
+    ChosenClassification = choice;
     Board.CurrentPage = 1;
     Board.NextPageTime = GetTickCount() + static_cast<uint32_t>(Board.FirstPageDuration);
     ReloadClassification();

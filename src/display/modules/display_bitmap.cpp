@@ -2,7 +2,6 @@
 
 #include "controls/kv_bitmap.h"
 #include "controls/kv_image_list.h"
-#include "display/editors/bitmap_parameters_dialog.h"
 #include "display/modules/display_host.h"
 #include "display/modules/text_sources.h"
 #include "foundation/file_utils.h"
@@ -25,27 +24,13 @@ bool IsDue(bool due, uint32_t deadline, uint32_t now) {
     return due || static_cast<int32_t>(now - deadline) >= 0;
 }
 
-int UserLogoDuration() {
-    const TDisplayHost* host = GetDisplayHost();
-    return host ? host->GetUserLogoDuration() : 0;
-}
-
-WideString UserLogo(int index) {
-    const TDisplayHost* host = GetDisplayHost();
-    return host ? host->GetUserLogo(index) : WideString();
-}
-
-TKVImageList* LogoList() {
-    TDisplayHost* host = GetDisplayHost();
-    return host ? host->GetLogoList() : nullptr;
-}
-
 } // namespace
 
-TDisplayBitmap::TDisplayBitmap()
-    : FBuffer(new TKVBitmap), FStretched(new TKVBitmap), FPaintBox(new TPaintBox(nullptr)) {
+TDisplayBitmap::TDisplayBitmap(TDisplayHost& host)
+    : TDisplayModule(host), FBuffer(new TKVBitmap), FStretched(new TKVBitmap),
+      FPaintBox(new TPaintBox(nullptr)) {
     FPaintBox->OnPaint = [this](TObject*) { Paint(FPaintBox->Canvas()); };
-    FKnownLogoDuration = UserLogoDuration();
+    FKnownLogoDuration = GetHost().GetUserLogoDuration();
     FNextLogoSwitchTime = GetTickCount() + static_cast<uint32_t>(FKnownLogoDuration);
 }
 
@@ -72,13 +57,6 @@ WideString TDisplayBitmap::GetDescription() const {
 void TDisplayBitmap::SetParent(TWinControl* parent) { FPaintBox->SetParent(parent); }
 
 void TDisplayBitmap::Show() { FPaintBox->Show(); }
-
-void TDisplayBitmap::Edit() {
-    SmartPtr<TDialogDisplayBitmapParameters> dialog(
-        new TDialogDisplayBitmapParameters(nullptr, this));
-    dialog->SetCaption(u"Paramètre image");
-    dialog->ShowModal();
-}
 
 void TDisplayBitmap::SetDisplayType(int displayType) {
     FDisplayType = displayType;
@@ -183,7 +161,7 @@ void TDisplayBitmap::Paint(TCanvas& canvas) {
 }
 
 void TDisplayBitmap::PaintSourceImage(TCanvas& canvas) {
-    TKVImageList* logos = LogoList();
+    TKVImageList* logos = GetHost().GetLogoList();
     if (FSourceImageIndex < 0 || !logos) return;
     logos->Draw(&canvas, OffsetX(logos->GetItemWidth(FSourceImageIndex)),
                 OffsetY(logos->GetItemHeight(FSourceImageIndex)), FSourceImageIndex, true);
@@ -212,7 +190,7 @@ void TDisplayBitmap::RefreshLogos() {
 }
 
 void TDisplayBitmap::PaintLogos(TCanvas& canvas, bool withPartner) {
-    TKVImageList* logos = LogoList();
+    TKVImageList* logos = GetHost().GetLogoList();
     if (!logos) return;
     const int publisherWidth = logos->GetItemWidth(0);
     const int partnerWidth = logos->GetItemWidth(1);
@@ -237,7 +215,7 @@ void TDisplayBitmap::RefreshUserLogo() {
     if (!IsDue(FLogoCheckDue, FNextLogoCheckTime, now)) return;
     FLogoCheckDue = false;
     FNextLogoCheckTime = now + 1000;
-    const int duration = UserLogoDuration();
+    const int duration = GetHost().GetUserLogoDuration();
     if (duration != FKnownLogoDuration) {
         FKnownLogoDuration = duration;
         FUserLogoIndex = 0;
@@ -245,10 +223,10 @@ void TDisplayBitmap::RefreshUserLogo() {
     }
     if (static_cast<int32_t>(now - FNextLogoSwitchTime) > 0) {
         FUserLogoIndex = (FUserLogoIndex + 1) % 3;
-        if (UserLogo(FUserLogoIndex).empty()) FUserLogoIndex = 0;
+        if (GetHost().GetUserLogo(FUserLogoIndex).empty()) FUserLogoIndex = 0;
         FNextLogoSwitchTime = now + static_cast<uint32_t>(duration);
     }
-    const WideString file = UserLogo(FUserLogoIndex);
+    const WideString file = GetHost().GetUserLogo(FUserLogoIndex);
     if (file != FLoadedFile) TakeFile(file);
 }
 

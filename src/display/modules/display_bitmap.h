@@ -26,7 +26,7 @@ public:
     static constexpr int kBothLogos = 1001;
     static constexpr int kUserLogos = 1002;
 
-    TDisplayBitmap();
+    explicit TDisplayBitmap(TDisplayHost& host);
     TDisplayBitmap(const TDisplayBitmap&) = delete;
     TDisplayBitmap& operator=(const TDisplayBitmap&) = delete;
     ~TDisplayBitmap() override;
@@ -35,7 +35,6 @@ public:
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
     void Show() override;
-    void Edit() override;
     void Load(TKVDbParameters& parameters) override;
     bool Save(TKVDbParameters& parameters) override;
     void Move(int dx, int dy) override;

@@ -1,13 +1,8 @@
 #include "display/modules/display_host.h"
 
 #include "display/live/mediator.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_module.h"
-
-namespace {
-
-TDisplayHost* gHost = nullptr;
-
-} // namespace
 
 void TDisplayHost::ClearModules() {
     TKVList2<TDisplayModule*>& modules = GetModules();
@@ -18,10 +13,18 @@ void TDisplayHost::ClearModules() {
 
 const TBoardState& TDisplayHost::GetBoard() { return GetMediator().GetBoard(); }
 
-TDisplayHost* GetDisplayHost() { return gHost; }
+std::vector<TDisplayGrid*> TDisplayHost::GetGrids() {
+    std::vector<TDisplayGrid*> grids;
+    TKVList2<TDisplayModule*>& modules = GetModules();
+    for (int i = 1; i <= modules.Count(); ++i)
+        if (auto* grid = dynamic_cast<TDisplayGrid*>(modules.Get(i))) grids.push_back(grid);
+    return grids;
+}
 
-TDisplayHost* SetDisplayHost(TDisplayHost* host) {
-    TDisplayHost* previous = gHost;
-    gHost = host;
-    return previous;
+void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module,
+                  TKVDbParameters* settings) {
+    module->SetParent(&host.GetBoardWindow());
+    if (settings) module->Load(*settings);
+    module->Show();
+    host.GetModules().Add(module.release());
 }

@@ -2,19 +2,25 @@
 // TDisplayHost: what the board's modules and the model file need of the
 // window that holds them (the main window; a plain form in tests): the module
 // list, the window itself (its client size and colour are the model's), the
-// user text, the user logos with their duration, the logo image list, and
-// the mediator whose board they show: they read its state (GetBoard, read
-// only) and report to it through its methods (a grid's rows).
+// user text, the user logos with their duration, the logo image list, the
+// mediator whose board they show (they read its state, GetBoard, read only,
+// and report to it through its methods: a grid's rows), and the table of the
+// modules' parameters dialogs.
 //
-// The modules reach the host through GetDisplayHost(); the main window
-// installs itself there for its life (tests with TScopedDisplayHost).
+// Each module is made for its host and keeps it (TDisplayModule::GetHost);
+// nothing reaches a host but through a module or the window that is one.
+#include <memory>
+#include <vector>
+
+#include "display/modules/module_editors.h"
 #include "foundation/kv_list.h"
-#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
+class TDisplayGrid;
 class TDisplayModule;
 class TMediator;
 struct TBoardState;
+class TKVDbParameters;
 class TKVImageList;
 class TWinControl;
 
@@ -41,12 +47,20 @@ public:
     virtual TMediator& GetMediator() = 0;
     const TBoardState& GetBoard();
 
+    // The grid modules of the list, in list order.
+    std::vector<TDisplayGrid*> GetGrids();
+    // The modules' parameters dialogs (the window layer fills the table).
+    TModuleEditors& GetModuleEditors() { return FModuleEditors; }
+
     // Deletes every module in list order, then empties the list.
     virtual void ClearModules();
+
+private:
+    TModuleEditors FModuleEditors;
 };
 
-// The host installed now, or null.
-TDisplayHost* GetDisplayHost();
-// Installs a host (null removes it); returns the previous one.
-TDisplayHost* SetDisplayHost(TDisplayHost* host);
-using TScopedDisplayHost = rtl::TScopedHandler<TDisplayHost*, &SetDisplayHost>;
+// Attaches the module to the host's window, loads it from the settings when
+// given (once attached, so that it sizes within the board), shows it and
+// appends it to the host's list.
+void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module,
+                  TKVDbParameters* settings = nullptr);

@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "dialogs/show_error.h"
-#include "display/editors/layout_commands.h"
 #include "display/live/mediator.h"
 #include "display/modules/display_host.h"
 #include "display/modules/display_module.h"
@@ -84,7 +83,7 @@ bool LoadModules(TDisplayHost& host, TKVIniFile& ini, TKVDbParameters& parameter
     bool warned = false;
     for (int i = 1; i <= present; ++i) {
         std::unique_ptr<TDisplayModule> module =
-            CreateDisplayModule(parameters.GetIntValue(ModuleKey(i), 0));
+            CreateDisplayModule(parameters.GetIntValue(ModuleKey(i), 0), host);
         if (!module) {
             if (!TakeBadEntry(host, tolerant, warned)) return false;
             continue;

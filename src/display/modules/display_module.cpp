@@ -3,8 +3,11 @@
 #include <cstdint>
 #include <limits>
 
+#include "display/modules/display_host.h"
 #include "platform/ui/control.h"
 #include "racedb/kvdb_parameters.h"
+
+void TDisplayModule::Edit() { FHost.GetModuleEditors().Edit(*this); }
 
 void LoadModuleBounds(TKVDbParameters& parameters, TControl& control) {
     const int left = parameters.GetIntValue("LEFT", 0);

@@ -5,11 +5,15 @@
 // writes its own keys in one section of a display model, moves and rescales
 // with the layout editor, and is refreshed on every timer tick.
 //
+// A module is made for the board it shows (its host: the window it is
+// attached to, the board state it reads, its kind's parameters dialog).
+//
 // The type codes are stored in display models and the copy buffer: 11, not
 // 4, is the grid; 0 stands for no module.
 #include "platform/rtl/string_types.h"
 
 class TControl;
+class TDisplayHost;
 class TFont;
 class TKVDbParameters;
 class TWinControl;
@@ -22,7 +26,7 @@ inline constexpr int DISPLAY_MODULE_GRID = 11;
 
 class TDisplayModule {
 public:
-    TDisplayModule() = default;
+    explicit TDisplayModule(TDisplayHost& host) : FHost(host) {}
     TDisplayModule(const TDisplayModule&) = delete;
     TDisplayModule& operator=(const TDisplayModule&) = delete;
     virtual ~TDisplayModule() = default;
@@ -33,8 +37,9 @@ public:
     // Attaches the control to the window (null detaches it).
     virtual void SetParent(TWinControl* parent) = 0;
     virtual void Show() = 0;
-    // Opens the kind's parameters dialog modally and returns when it closes.
-    virtual void Edit() = 0;
+    // Opens the kind's parameters dialog modally (the one its host's table
+    // of editors gives for the kind) and returns when it closes.
+    virtual void Edit();
     // Reads the module's keys from one section and applies them.
     virtual void Load(TKVDbParameters& parameters) = 0;
     // Writes the module's keys; false when a write failed (the keys after
@@ -47,6 +52,12 @@ public:
     virtual void ChangeFontSize(int /*step*/) {}
     // Brings the control up to date from the live data; every timer tick.
     virtual void Refresh() = 0;
+
+    // The board the module was made for.
+    TDisplayHost& GetHost() const { return FHost; }
+
+private:
+    TDisplayHost& FHost;
 };
 
 // The geometry every kind shares. LEFT, TOP, WIDTH and HEIGHT of the control,

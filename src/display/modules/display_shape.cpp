@@ -1,6 +1,5 @@
 #include "display/modules/display_shape.h"
 
-#include "display/editors/shape_parameters_dialog.h"
 #include "display/modules/text_sources.h"
 #include "platform/ui/controls/graphic_controls.h"
 #include "racedb/kvdb.h"
@@ -16,7 +15,8 @@ int ShapeCode(TShapeType shape) {
 
 } // namespace
 
-TDisplayShape::TDisplayShape() : FShapeControl(new TShape(nullptr)) {}
+TDisplayShape::TDisplayShape(TDisplayHost& host)
+    : TDisplayModule(host), FShapeControl(new TShape(nullptr)) {}
 
 TDisplayShape::~TDisplayShape() { FShapeControl->SetParent(nullptr); }
 
@@ -39,13 +39,6 @@ WideString TDisplayShape::GetDescription() const {
 void TDisplayShape::SetParent(TWinControl* parent) { FShapeControl->SetParent(parent); }
 
 void TDisplayShape::Show() { FShapeControl->Show(); }
-
-void TDisplayShape::Edit() {
-    SmartPtr<TDialogDisplayShapeParameters> dialog(
-        new TDialogDisplayShapeParameters(nullptr, this));
-    dialog->SetCaption(u"Shape parameters");
-    dialog->ShowModal();
-}
 
 void TDisplayShape::SetPenWidth(int width) {
     FPenWidth = width;
@@ -96,5 +89,5 @@ void TDisplayShape::Rescale(int oldWidth, int newWidth, int oldHeight, int newHe
 
 void TDisplayShape::Refresh() {
     if (FVisibleSource == 0) return;
-    FShapeControl->SetVisible(!ReadTextDataSource(FVisibleSource).empty());
+    FShapeControl->SetVisible(!ReadTextDataSource(GetHost(), FVisibleSource).empty());
 }

@@ -11,7 +11,7 @@ class TShape;
 
 class TDisplayShape : public TDisplayModule {
 public:
-    TDisplayShape();
+    explicit TDisplayShape(TDisplayHost& host);
     TDisplayShape(const TDisplayShape&) = delete;
     TDisplayShape& operator=(const TDisplayShape&) = delete;
     ~TDisplayShape() override;
@@ -21,7 +21,6 @@ public:
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
     void Show() override;
-    void Edit() override;
     void Load(TKVDbParameters& parameters) override;
     bool Save(TKVDbParameters& parameters) override;
     void Move(int dx, int dy) override;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <map>
 
-#include "display/editors/text_parameters_dialog.h"
 #include "display/modules/display_host.h"
 #include "display/modules/text_sources.h"
 #include "foundation/canvas_text.h"
@@ -34,7 +33,8 @@ TAlignment AlignmentOfCode(int code) {
 
 } // namespace
 
-TDisplayText::TDisplayText() : FLabel(new TUcLabel(nullptr)) {
+TDisplayText::TDisplayText(TDisplayHost& host)
+    : TDisplayModule(host), FLabel(new TUcLabel(nullptr)) {
     FLabel->SetAutoSize(false);
     FLabel->SetTransparent(true);
     FLabel->ShowAccelChar = false;
@@ -61,9 +61,7 @@ void TDisplayText::Show() { FLabel->Show(); }
 void TDisplayText::Edit() {
     FLabel->SetTransparent(false);
     FLabel->Font().SetSize(FNominalFontSize);
-    SmartPtr<TDialogDisplayTextParameters> dialog(new TDialogDisplayTextParameters(nullptr, this));
-    dialog->SetCaption(u"Text parameters");
-    dialog->ShowModal();
+    TDisplayModule::Edit();
     FLabel->SetTransparent(true);
     FRefreshDue = true;
 }
@@ -137,13 +135,12 @@ void TDisplayText::Refresh() {
     }
     if (!RefreshIsDue(now)) return;
     Schedule(now);
-    const TDisplayHost* host = GetDisplayHost();
-    const WideString text = host ? host->GetUserText() : WideString();
+    const WideString text = GetHost().GetUserText();
     if (text != FLabel->Caption()) FLabel->SetCaption(text);
 }
 
 void TDisplayText::ShowSourceText(int code, uint32_t now) {
-    WideString text = ReadTextDataSource(code);
+    WideString text = ReadTextDataSource(GetHost(), code);
     // A right-aligned value keeps a small gap to the right edge.
     if (FLabel->Alignment() == TAlignment::taRightJustify) text += u" ";
     if (text == FLabel->Caption() && !RefreshIsDue(now)) return;

@@ -22,7 +22,7 @@ public:
     static constexpr int kMaximumFitSize = 1000;
     static constexpr uint32_t kRefreshPeriod = 2000;
 
-    TDisplayText();
+    explicit TDisplayText(TDisplayHost& host);
     TDisplayText(const TDisplayText&) = delete;
     TDisplayText& operator=(const TDisplayText&) = delete;
     ~TDisplayText() override;
@@ -31,6 +31,7 @@ public:
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
     void Show() override;
+    // The dialog sees the label opaque and at its nominal size.
     void Edit() override;
     void Load(TKVDbParameters& parameters) override;
     bool Save(TKVDbParameters& parameters) override;

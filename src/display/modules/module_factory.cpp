@@ -1,20 +1,20 @@
 #include "display/modules/module_factory.h"
 
-#include "display/grid/display_grid.h"
 #include "display/modules/display_bitmap.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_shape.h"
 #include "display/modules/display_text.h"
 
-std::unique_ptr<TDisplayModule> CreateDisplayModule(int code) {
+std::unique_ptr<TDisplayModule> CreateDisplayModule(int code, TDisplayHost& host) {
     switch (code) {
     case DISPLAY_MODULE_TEXT:
-        return std::make_unique<TDisplayText>();
+        return std::make_unique<TDisplayText>(host);
     case DISPLAY_MODULE_SHAPE:
-        return std::make_unique<TDisplayShape>();
+        return std::make_unique<TDisplayShape>(host);
     case DISPLAY_MODULE_IMAGE:
-        return std::make_unique<TDisplayBitmap>();
+        return std::make_unique<TDisplayBitmap>(host);
     case DISPLAY_MODULE_GRID:
-        return std::make_unique<TDisplayGrid>();
+        return std::make_unique<TDisplayGrid>(host);
     default:
         return nullptr;
     }

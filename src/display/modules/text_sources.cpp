@@ -86,10 +86,9 @@ void ListTextDataSourceNames(std::map<int, WideString>& names) {
         names[code] = name;
 }
 
-WideString ReadTextDataSource(int code) {
+WideString ReadTextDataSource(TDisplayHost& host, int code) {
     if (gReader) return gReader(code);
-    TDisplayHost* host = GetDisplayHost();
-    return host ? GetTextDataSourceValue(host->GetBoard(), code) : WideString();
+    return GetTextDataSourceValue(host.GetBoard(), code);
 }
 
 TTextSourceReader SetTextSourceReader(TTextSourceReader reader) {

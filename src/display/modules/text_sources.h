@@ -4,14 +4,15 @@
 // Text modules read a source's text on their refresh, shapes show while one
 // is not empty.
 //
-// The modules read through ReadTextDataSource, which asks the process-wide
-// mediator; tests of the modules install a table of their own in its place.
+// The modules read through ReadTextDataSource, which asks their host's board;
+// tests of the modules install a table of their own in its place.
 #include <functional>
 #include <map>
 
 #include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
+class TDisplayHost;
 struct TBoardState;
 
 // Codes of the text module that are not sources.
@@ -46,12 +47,11 @@ void ListTextDataSourceNames(std::map<int, WideString>& names);
 // The current text of a source on this board, computed at each call; empty
 // for a code without source.
 WideString GetTextDataSourceValue(const TBoardState& board, int code);
-// The same on the process-wide mediator's board, or through the reader
-// installed in its place.
-WideString ReadTextDataSource(int code);
+// The same on the host's board, or through the reader installed in its place.
+WideString ReadTextDataSource(TDisplayHost& host, int code);
 
 using TTextSourceReader = std::function<WideString(int code)>;
-// Installs a reader in place of the mediator (empty restores it); returns the
+// Installs a reader in place of the boards (empty restores them); returns the
 // previous one.
 TTextSourceReader SetTextSourceReader(TTextSourceReader reader);
 using TScopedTextSourceReader = rtl::TScopedHandler<TTextSourceReader, &SetTextSourceReader>;

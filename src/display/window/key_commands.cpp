@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "dialogs/kv_dialog_edit.h"
-#include "display/grid/display_grid.h"
+#include "display/editors/ranking_choice.h"
 #include "display/live/mediator.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_host.h"
-#include "display/modules/display_module.h"
 #include "platform/ui/ui_types.h"
 #include "rankings/kv_classification.h"
 
@@ -17,18 +17,13 @@ int ClassificationCount(const TBoardState& board) {
 }
 
 // Scrolls every classification grid of the board to that place.
-void ScrollClassificationGrids(int place) {
-    TDisplayHost* host = GetDisplayHost();
-    if (!host) return;
-    TKVList2<TDisplayModule*>& modules = host->GetModules();
-    for (int i = 1; i <= modules.Count(); ++i) {
-        TDisplayModule* module = modules.Get(i);
-        if (module && module->GetDescription() == u"GRID : CLASSIFICATION")
-            if (auto* grid = dynamic_cast<TDisplayGrid*>(module)) grid->ScrollToRow(place);
-    }
+void ScrollClassificationGrids(TDisplayHost& host, int place) {
+    for (TDisplayGrid* grid : host.GetGrids())
+        if (grid->GridType == gkClassification) grid->ScrollToRow(place);
 }
 
-void FindBib(TMediator& mediator) {
+void FindBib(TDisplayHost& host) {
+    TMediator& mediator = host.GetMediator();
     const TBoardState& board = mediator.GetBoard();
     if (!board.SpeakerMode || !board.EventLoaded) return;
     int32_t bib = board.FoundBib;
@@ -36,12 +31,13 @@ void FindBib(TMediator& mediator) {
     mediator.SetFoundBib(bib);
     for (int place = 1; place <= ClassificationCount(board); ++place)
         if (board.Tables.ShownClassification->GetItem(place) == bib)
-            ScrollClassificationGrids(place);
+            ScrollClassificationGrids(host, place);
 }
 
 } // namespace
 
-void HandleKeyCommand(TMediator& mediator, uint16_t key) {
+void HandleKeyCommand(TDisplayHost& host, TRankingChoice& rankingChoice, uint16_t key) {
+    TMediator& mediator = host.GetMediator();
     const TBoardState& board = mediator.GetBoard();
     switch (key) {
     case VK_PRIOR:
@@ -52,14 +48,14 @@ void HandleKeyCommand(TMediator& mediator, uint16_t key) {
             std::min(ClassificationCount(board) / board.RowsPerPage + 1, board.CurrentPage + 1));
         break;
     case VK_F3:
-        FindBib(mediator);
+        FindBib(host);
         break;
     case VK_F5: {
         const int generation = board.GetClassificationGeneration();
-        mediator.ShowRankingParametersDialog();
+        ShowRankingParametersDialog(mediator, rankingChoice);
         // Closed, the dialog turned to page 1, which a speaker grid shows at
         // its top: the choice made shows from its first rank.
-        if (board.GetClassificationGeneration() != generation) ScrollClassificationGrids(1);
+        if (board.GetClassificationGeneration() != generation) ScrollClassificationGrids(host, 1);
         break;
     }
     default:

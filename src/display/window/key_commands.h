@@ -1,5 +1,5 @@
 #pragma once
-// The ranking commands of the board's keys, on the mediator:
+// The ranking commands of the board's keys, on the host's mediator:
 //   Page Up (33)    the page before (not below 1); the page's time starts again;
 //   Page Down (34)  the next page, up to classification count / rows + 1;
 //   F3 (114)        in speaker mode with an event loaded: asks a bib ("N° :",
@@ -7,9 +7,11 @@
 //                   classification grids to its place; the grids repaint;
 //   F5 (116)        the classification choice; once it is closed, the
 //                   classification grids of speaker mode scroll to the top.
-// Other keys do nothing.
+// Other keys do nothing. The mediator is the host's; F5 opens the choice
+// window given (the main window keeps its own).
 #include <cstdint>
 
-class TMediator;
+class TDisplayHost;
+class TRankingChoice;
 
-void HandleKeyCommand(TMediator& mediator, uint16_t key);
+void HandleKeyCommand(TDisplayHost& host, TRankingChoice& rankingChoice, uint16_t key);

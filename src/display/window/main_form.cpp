@@ -6,9 +6,11 @@
 #include "controls/kv_image_list.h"
 #include "controls/kv_string_grid.h"
 #include "dialogs/splash_screen.h"
-#include "display/grid/display_grid.h"
+#include "display/editors/module_editors.h"
+#include "display/editors/ranking_choice.h"
 #include "display/live/mediator.h"
 #include "display/modules/board_logos.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_model.h"
 #include "display/modules/display_module.h"
 #include "display/window/key_commands.h"
@@ -69,7 +71,9 @@ const TLanguage* FindLanguage(int code) {
 
 } // namespace
 
-TMainForm::TMainForm(TComponent* owner) : TUcForm(owner), FHostInstalled(this) {
+TMainForm::TMainForm(TComponent* owner, TParameters& parameters)
+    : TUcForm(owner), FMediator(std::make_unique<TMediator>(parameters)),
+      FRankingChoice(NewRankingChoice()) {
     // What a killed board left: files being replaced beside user.ini and the
     // models, working copies of the models.
     rtl::RemoveStaleReplacements(GetStartDirectory());
@@ -81,8 +85,8 @@ TMainForm::TMainForm(TComponent* owner) : TUcForm(owner), FHostInstalled(this) {
     Timer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
     ImageListLogo = new TKVImageList(this);
     AddBoardLogos(*ImageListLogo);
+    AddModuleEditors(GetModuleEditors());
 
-    GetMediatorInstance();
     Application->Title = TMediator::GetProgramName();
     SetCaption(TMediator::GetProgramName());
     DoubleBuffered = true;
@@ -106,7 +110,11 @@ TMainForm::~TMainForm() {
         TraceCaughtException(u"TMainForm", u"Destroy");
     }
     ClearModules();
-    ReleaseMediatorInstance();
+    // The mediator, with the tables read from the parameters object's event,
+    // goes before the library's process-wide objects (the program's
+    // parameters object among them).
+    FRankingChoice.reset();
+    FMediator.reset();
     ReleaseLibrarySingletons();
 }
 
@@ -115,7 +123,7 @@ void TMainForm::MakeActions() {
     ActionQuit = ActionList->AddAction(u"", VK_ESCAPE, [this](TObject*) { Close(); });
     ActionParameters = ActionList->AddAction(u"", VK_F1, [this](TObject*) { ShowParameters(); });
     auto command = [this](uint16_t key) {
-        return [this, key](TObject*) { HandleKeyCommand(GetMediator(), key); };
+        return [this, key](TObject*) { HandleKeyCommand(*this, *FRankingChoice, key); };
     };
     ActionPgnUp = ActionList->AddAction(u"", VK_PRIOR, command(VK_PRIOR));
     ActionPgnDown = ActionList->AddAction(u"", VK_NEXT, command(VK_NEXT));
@@ -190,8 +198,8 @@ void TMainForm::SetLanguage(int code) {
     SetSystemAnsiCodePage(language ? language->CodePage : CP_WINDOWS_1252);
     // The grids paint their column titles only when their rows change: they
     // are painted again so that the titles follow the language at once.
-    for (int i = 1; i <= FModules.Count(); ++i)
-        if (auto* grid = dynamic_cast<TDisplayGrid*>(FModules.Get(i))) grid->Grid->Invalidate();
+    for (TDisplayGrid* grid : GetGrids())
+        grid->Grid->Invalidate();
 }
 
 std::map<int, WideString> TMainForm::ListLanguages() {
@@ -203,7 +211,7 @@ std::map<int, WideString> TMainForm::ListLanguages() {
 }
 
 TUserSettings TMainForm::CurrentSettings() const {
-    const TMediator& mediator = *GetMediatorInstance();
+    const TMediator& mediator = *FMediator;
     TUserSettings s;
     s.Language = FLanguageCode;
     s.ModelName = FModelName;
@@ -228,7 +236,7 @@ void TMainForm::ShowParameters() {
     // What the operator set survives a crash or a power cut from now on,
     // also when the dialog ends on a failure.
     try {
-        ShowSettingsDialog();
+        ShowSettingsDialog(*this);
     } catch (...) {
         SaveUserSettings();
         throw;
@@ -236,7 +244,9 @@ void TMainForm::ShowParameters() {
     SaveUserSettings();
 }
 
-TMediator& TMainForm::GetMediator() { return *GetMediatorInstance(); }
+void TMainForm::SetRankingChoice(std::unique_ptr<TRankingChoice> choice) {
+    FRankingChoice = std::move(choice);
+}
 
 void TMainForm::TimerTimer(TObject*) {
     if (FTickBusy) return;

@@ -9,23 +9,30 @@
 //
 // The keys: Esc quits, F1 the settings, Page Up / Page Down turn the ranking
 // pages, F3 finds a bib in speaker mode, F5 the classification choice.
+//
+// It is the display host of its modules (their editors are the module
+// dialogs) and owns the board's mediator, made on the parameters object it
+// is given (the program's process-wide one), which must outlive it.
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
-#include "display/modules/display_host.h"
+#include "display/editors/settings_host.h"
 #include "display/window/user_settings.h"
 #include "foundation/smart_ptr.h"
 #include "unicode/controls/uc_controls.h"
 
 class TKVActionList;
 class TKVIniFile;
+class TParameters;
+class TRankingChoice;
 class TTimer;
 
-class TMainForm : public TUcForm, public TDisplayHost {
+class TMainForm : public TUcForm, public TSettingsHost {
 public:
-    explicit TMainForm(TComponent* owner);
+    TMainForm(TComponent* owner, TParameters& parameters);
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
     ~TMainForm() override;
@@ -48,19 +55,26 @@ public:
     WideString GetUserLogo(int index) const override;
     int GetUserLogoDuration() const override { return FUserLogoDuration; }
     TKVImageList* GetLogoList() override { return ImageListLogo; }
-    // The process-wide mediator: the board's.
-    TMediator& GetMediator() override;
+    // The board's mediator, the window's own.
+    TMediator& GetMediator() override { return *FMediator; }
 
-    void SetLanguage(int code);
-    int GetLanguage() const { return FLanguageCode; }
+    // TSettingsHost
+    TForm& GetBoardForm() override { return *this; }
+    void SetLanguage(int code) override;
+    int GetLanguage() const override { return FLanguageCode; }
+    std::map<int, WideString> GetLanguages() const override { return ListLanguages(); }
     // Code 0 "Français" always; the other languages whose file is in the
     // start directory; ordered by code.
     static std::map<int, WideString> ListLanguages();
-    WideString GetModelName() const { return FModelName; }
-    void SetModelName(const WideString& name) { FModelName = name; }
-    void SetUserText(const WideString& text) { FUserText = text; }
-    void SetUserLogo(int index, const WideString& file);
-    void SetUserLogoDuration(int ms) { FUserLogoDuration = ms; }
+    WideString GetModelName() const override { return FModelName; }
+    void SetModelName(const WideString& name) override { FModelName = name; }
+    void SetUserText(const WideString& text) override { FUserText = text; }
+    void SetUserLogo(int index, const WideString& file) override;
+    void SetUserLogoDuration(int ms) override { FUserLogoDuration = ms; }
+
+    // The window F5 opens (the F5 window unless a test gives another); it
+    // keeps the operator's choice and filter between openings.
+    void SetRankingChoice(std::unique_ptr<TRankingChoice> choice);
 
     void LoadDisplay(const WideString& fileName, bool tolerant);
     void SaveDisplay(const WideString& fileName);
@@ -88,6 +102,9 @@ private:
     void ShowSplash();
     void LoadStartModel();
 
+    // The mediator goes after the modules and the F5 window, which read it.
+    std::unique_ptr<TMediator> FMediator;
+    std::unique_ptr<TRankingChoice> FRankingChoice;
     TKVList2<TDisplayModule*> FModules;
     SmartPtr<TKVIniFile> FUserIni;
     WideString FModelName;
@@ -97,5 +114,4 @@ private:
     int FUserLogoDuration = 0;
     bool FTickBusy = false;
     TTickStep FTickStep;
-    TScopedDisplayHost FHostInstalled;
 };

@@ -16,8 +16,8 @@ TSettingsDialog SetSettingsDialog(TSettingsDialog dialog) {
     return dialog;
 }
 
-void ShowSettingsDialog() {
+void ShowSettingsDialog(TSettingsHost& window) {
     // A copy: the dialog may install another one while it runs.
     const TSettingsDialog dialog = Installed();
-    if (dialog) dialog();
+    if (dialog) dialog(window);
 }

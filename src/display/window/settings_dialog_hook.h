@@ -8,11 +8,14 @@
 
 #include "platform/rtl/scoped_handler.h"
 
-using TSettingsDialog = std::function<void()>;
+class TSettingsHost;
+
+// Opens the dialog on the board's window.
+using TSettingsDialog = std::function<void(TSettingsHost& window)>;
 
 // Installs the dialog (an empty one removes it); returns the previous one.
 TSettingsDialog SetSettingsDialog(TSettingsDialog dialog);
 using TScopedSettingsDialog = rtl::TScopedHandler<TSettingsDialog, &SetSettingsDialog>;
 
-// Runs the installed dialog; nothing when none is installed.
-void ShowSettingsDialog();
+// Runs the installed dialog on the window; nothing when none is installed.
+void ShowSettingsDialog(TSettingsHost& window);

@@ -6,10 +6,10 @@
 
 #include "controls/kv_image_list.h"
 #include "controls/kv_string_grid.h"
-#include "display/grid/display_grid.h"
 #include "display/grid/grid_cells.h"
 #include "display/grid/grid_titles.h"
 #include "display/live/mediator.h"
+#include "display/modules/display_grid.h"
 #include "display/modules/display_host.h"
 #include "foundation/canvas_text.h"
 #include "foundation/int_text.h"
@@ -88,8 +88,7 @@ void TDisplayGrid::DrawMarkBox(TCanvas& canvas, const TRect& r, const WideString
 void TDisplayGrid::DrawLogo(TCanvas& canvas, const TRect& r, const WideString& text) {
     if (canvas.Brush().Style() != TBrushStyle::bsClear) canvas.FillRect(r);
     const int index = StrToIntDef(text.substr(6), 0);
-    TDisplayHost* host = GetDisplayHost();
-    TKVImageList* logos = host ? host->GetLogoList() : nullptr;
+    TKVImageList* logos = GetHost().GetLogoList();
     if (!logos || index < 0 || index >= logos->Count()) return;
     const int w = logos->GetItemWidth(index);
     const int h = logos->GetItemHeight(index);

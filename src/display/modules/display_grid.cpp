@@ -1,10 +1,9 @@
-#include "display/grid/display_grid.h"
+#include "display/modules/display_grid.h"
 
 #include <algorithm>
 #include <map>
 
 #include "controls/kv_string_grid.h"
-#include "display/editors/grid_parameters_dialog.h"
 #include "display/live/mediator.h"
 #include "display/modules/display_host.h"
 #include "racedb/kvdb.h"
@@ -18,8 +17,9 @@ void SetOption(TKVStringGrid& grid, uint32_t option, bool on) {
 
 } // namespace
 
-TDisplayGrid::TDisplayGrid()
-    : Grid(new TKVStringGrid(nullptr)), CellFont(new TFont), FixedFont(new TFont) {
+TDisplayGrid::TDisplayGrid(TDisplayHost& host)
+    : TDisplayModule(host), Grid(new TKVStringGrid(nullptr)), CellFont(new TFont),
+      FixedFont(new TFont) {
     TKVStringGrid& grid = *Grid;
     grid.SetFixedCols(0);
     grid.SetLeftCol(0);
@@ -42,9 +42,9 @@ TDisplayGrid::TDisplayGrid()
 
 TDisplayGrid::~TDisplayGrid() = default;
 
-TMediator& TDisplayGrid::Mediator() const { return GetDisplayHost()->GetMediator(); }
+TMediator& TDisplayGrid::Mediator() const { return GetHost().GetMediator(); }
 
-const TBoardState& TDisplayGrid::Board() const { return GetDisplayHost()->GetBoard(); }
+const TBoardState& TDisplayGrid::Board() const { return GetHost().GetBoard(); }
 
 WideString TDisplayGrid::GetDescription() const {
     std::map<int, WideString> types;
@@ -58,12 +58,6 @@ void TDisplayGrid::SetParent(TWinControl* parent) { Grid->SetParent(parent); }
 void TDisplayGrid::Show() {
     Grid->AdjustColsToClient();
     Grid->Show();
-}
-
-void TDisplayGrid::Edit() {
-    SmartPtr<TDialogDisplayGridParameters> dialog(new TDialogDisplayGridParameters(nullptr, this));
-    dialog->SetCaption(u"Grid parameters");
-    dialog->ShowModal();
 }
 
 void TDisplayGrid::SetRowCount(int rows) {
@@ -255,12 +249,9 @@ void TDisplayGrid::KeepFilledRowsInView() {
 }
 
 void TDisplayGrid::SyncColumnWidths() {
-    TDisplayHost* host = GetDisplayHost();
-    if (!SynchroColWidths || !host) return;
-    TKVList2<TDisplayModule*>& modules = host->GetModules();
-    for (int i = 1; i <= modules.Count(); ++i) {
-        auto* other = dynamic_cast<TDisplayGrid*>(modules.Get(i));
-        if (!other || other->Grid->ColCount() != Grid->ColCount()) continue;
+    if (!SynchroColWidths) return;
+    for (TDisplayGrid* other : GetHost().GetGrids()) {
+        if (other->Grid->ColCount() != Grid->ColCount()) continue;
         for (int c = 0; c < Grid->ColCount(); ++c)
             other->Grid->SetColWidths(c, Grid->ColWidths(c));
     }

@@ -20,7 +20,7 @@ struct TBoardState;
 
 class TDisplayGrid : public TDisplayModule {
 public:
-    TDisplayGrid();
+    explicit TDisplayGrid(TDisplayHost& host);
     TDisplayGrid(const TDisplayGrid&) = delete;
     TDisplayGrid& operator=(const TDisplayGrid&) = delete;
     ~TDisplayGrid() override;
@@ -30,7 +30,6 @@ public:
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
     void Show() override;
-    void Edit() override;
     void Load(TKVDbParameters& parameters) override;
     bool Save(TKVDbParameters& parameters) override;
     void Move(int dx, int dy) override;

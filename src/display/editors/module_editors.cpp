@@ -1,0 +1,34 @@
+#include "display/editors/module_editors.h"
+
+#include "display/editors/bitmap_parameters_dialog.h"
+#include "display/editors/grid_parameters_dialog.h"
+#include "display/editors/shape_parameters_dialog.h"
+#include "display/editors/text_parameters_dialog.h"
+#include "display/modules/display_bitmap.h"
+#include "display/modules/display_grid.h"
+#include "display/modules/display_shape.h"
+#include "display/modules/display_text.h"
+#include "display/modules/module_editors.h"
+#include "foundation/smart_ptr.h"
+
+namespace {
+
+// The dialog of the module's kind, captioned, shown modally and released.
+template <class TDialog, class TModule> TModuleEditors::TEditor Editor(const WideString& caption) {
+    return [caption](TDisplayModule& module) {
+        SmartPtr<TDialog> dialog(new TDialog(nullptr, &dynamic_cast<TModule&>(module)));
+        dialog->SetCaption(caption);
+        dialog->ShowModal();
+    };
+}
+
+} // namespace
+
+void AddModuleEditors(TModuleEditors& editors) {
+    editors.Set(u"TEXT", Editor<TDialogDisplayTextParameters, TDisplayText>(u"Text parameters"));
+    editors.Set(u"SHAPE",
+                Editor<TDialogDisplayShapeParameters, TDisplayShape>(u"Shape parameters"));
+    editors.Set(u"IMAGE",
+                Editor<TDialogDisplayBitmapParameters, TDisplayBitmap>(u"Paramètre image"));
+    editors.Set(u"GRID", Editor<TDialogDisplayGridParameters, TDisplayGrid>(u"Grid parameters"));
+}

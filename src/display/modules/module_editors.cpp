@@ -1,0 +1,21 @@
+#include "display/modules/module_editors.h"
+
+#include <utility>
+
+#include "display/modules/display_module.h"
+
+void TModuleEditors::Set(const WideString& typeName, TEditor editor) {
+    if (editor)
+        FEditors[typeName] = std::move(editor);
+    else
+        FEditors.erase(typeName);
+}
+
+bool TModuleEditors::Edit(TDisplayModule& module) const {
+    const auto found = FEditors.find(module.GetTypeName());
+    if (found == FEditors.end()) return false;
+    // A copy: the dialog may change the table while it runs.
+    const TEditor editor = found->second;
+    editor(module);
+    return true;
+}
