@@ -9,7 +9,6 @@
 #include "dialogs/kv_dialog_time_infos_modify.h"
 #include "display/editors/main_parameters_dialog.h"
 #include "display/window/main_form.h"
-#include "display/window/settings_dialog_hook.h"
 #include "event/parameters.h"
 #include "foundation/library.h"
 #include "platform/rtl/exceptions.h"
@@ -28,12 +27,12 @@ int main() {
         InstallTimeInfosDialog();
         // The round managers open the library's start-list editor.
         InstallStartListDialog();
-        // F1 and every start open the settings dialog on the board.
-        TScopedSettingsDialog settings(ShowMainParametersDialog);
         // The board reads the event through the process-wide parameters
         // object, which the library's release at the board's end deletes.
         RegisterLibraryRelease(ReleaseParametersInstance);
-        auto form = std::make_unique<TMainForm>(nullptr, *GetParametersInstance());
+        // F1 and every start open the settings dialog on the board.
+        auto form = std::make_unique<TMainForm>(nullptr, *GetParametersInstance(),
+                                                ShowMainParametersDialog);
         Application->MainForm = form.get();
         Application->Run();
     } catch (const std::exception& error) {

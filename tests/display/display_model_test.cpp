@@ -44,9 +44,9 @@ std::vector<std::u16string> ModelLines(const std::string& name) {
 
 class DisplayModelTest : public ::testing::Test {
 protected:
-    DisplayModelTest()
-        : UseStart(Start.Path().u16string() + u"/"), UseTemp(Temp.Path()),
-          Reader([](int) { return WideString(); }) {}
+    DisplayModelTest() : UseStart(Start.Path().u16string() + u"/"), UseTemp(Temp.Path()) {
+        Board.SetTextSourceReader([](int) { return WideString(); });
+    }
     ~DisplayModelTest() override { ReleaseParametersInstance(); }
 
     // The model's plain lines scrambled into a model file of the directory.
@@ -86,7 +86,6 @@ protected:
     TScopedStartDirectory UseStart;
     testsupport::TempDir Temp;
     testsupport::ScopedTempDirectory UseTemp;
-    TScopedTextSourceReader Reader;
 };
 
 TEST_F(DisplayModelTest, ReadableModelLoadsAndSavesBackByteForByte) {

@@ -32,7 +32,7 @@ protected:
 
 TEST_F(DisplayShapeTest, FollowsItsSourceTickByTick) {
     WideString running;
-    TScopedTextSourceReader reader([&](int code) { return code == 95 ? running : u"x"; });
+    Board.SetTextSourceReader([&](int code) { return code == 95 ? running : u"x"; });
     LoadLines({u"[Module1]", u"WIDTH=10", u"HEIGHT=10", u"VISIBLE=95"});
     Shape.Show();
     const std::pair<WideString, bool> ticks[] = {

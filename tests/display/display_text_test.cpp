@@ -27,9 +27,8 @@ TSize SizeWideCharacters(const TFont& font, const WideString& text) {
 
 class DisplayTextTest : public ::testing::Test {
 protected:
-    DisplayTextTest()
-        : Reader([this](int code) { return code == 13 ? Source : WideString(); }), UseClock(Clock),
-          Measure(&SizeWideCharacters) {
+    DisplayTextTest() : UseClock(Clock), Measure(&SizeWideCharacters) {
+        Board.SetTextSourceReader([this](int code) { return code == 13 ? Source : WideString(); });
         // Start just before the 32-bit tick wraps: deadlines must survive it.
         Clock.SetTick(0xFFFFFC00u);
         Text.SetMeasureCanvas(&Measure);
@@ -45,7 +44,6 @@ protected:
 
     testsupport::TestBoard Board;
     WideString Source = u"ABC";
-    TScopedTextSourceReader Reader;
     rtl::TFakeClock Clock;
     rtl::TScopedClock UseClock;
     TRecordingCanvas Measure;

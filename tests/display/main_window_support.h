@@ -10,7 +10,6 @@
 
 #include "display/live/mediator.h"
 #include "display/window/main_form.h"
-#include "display/window/settings_dialog_hook.h"
 #include "event/parameters.h"
 #include "event/start_directory.h"
 #include "foundation/file_utils.h"
@@ -25,12 +24,7 @@ namespace testsupport {
 
 class MainWindowFixture : public ::testing::Test {
 protected:
-    MainWindowFixture()
-        : FClock(Clock), FDialog([this](TSettingsHost& window) {
-              FWindow = &window;
-              ++SettingsDialogs;
-              if (OnSettingsDialog) OnSettingsDialog();
-          }) {}
+    MainWindowFixture() : FClock(Clock) {}
     // The window goes first, while the start directory and the clock are its.
     ~MainWindowFixture() override { Form.reset(); }
 
@@ -91,7 +85,12 @@ protected:
         // The program's parameters object, released with the library's
         // process-wide objects when the window goes.
         RegisterLibraryRelease(ReleaseParametersInstance);
-        Form = std::make_unique<TMainForm>(nullptr, *GetParametersInstance());
+        Form = std::make_unique<TMainForm>(nullptr, *GetParametersInstance(),
+                                           [this](TSettingsHost& window) {
+                                               FWindow = &window;
+                                               ++SettingsDialogs;
+                                               if (OnSettingsDialog) OnSettingsDialog();
+                                           });
         FWindow = Form.get();
         return *Form;
     }
@@ -114,7 +113,6 @@ protected:
 
 private:
     rtl::TScopedClock FClock;
-    TScopedSettingsDialog FDialog;
     TSettingsHost* FWindow = nullptr;
 };
 

@@ -117,8 +117,8 @@ TEST(TextParametersDialog, EditShowsTheLabelOpaqueAtItsNominalSize) {
 
 TEST(TextParametersDialog, FixedTextChosenAfterASourceKeepsTheLastValueShown) {
     WideString clock = u"13:22:05";
-    TScopedTextSourceReader reader([&](int) { return clock; });
     testsupport::TestBoard board;
+    board.SetTextSourceReader([&](int) { return clock; });
     TDisplayText module(board);
     module.GetLabel().SetWidth(400);
     module.SetDisplayType(1);

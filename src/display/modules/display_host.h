@@ -4,12 +4,15 @@
 // list, the window itself (its client size and colour are the model's), the
 // user text, the user logos with their duration, the logo image list, the
 // mediator whose board they show (they read its state, GetBoard, read only,
-// and report to it through its methods: a grid's rows), and the table of the
-// modules' parameters dialogs.
+// and report to it through its methods: a grid's rows), the table of the
+// modules' parameters dialogs, and, in the module tests, what stands in place
+// of the board's text sources.
 //
 // Each module is made for its host and keeps it (TDisplayModule::GetHost);
 // nothing reaches a host but through a module or the window that is one.
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "display/modules/module_editors.h"
@@ -23,6 +26,9 @@ struct TBoardState;
 class TKVDbParameters;
 class TKVImageList;
 class TWinControl;
+
+// A text source's text by its code, in place of the board's.
+using TTextSourceReader = std::function<WideString(int code)>;
 
 class TDisplayHost {
 public:
@@ -51,12 +57,17 @@ public:
     std::vector<TDisplayGrid*> GetGrids();
     // The modules' parameters dialogs (the window layer fills the table).
     TModuleEditors& GetModuleEditors() { return FModuleEditors; }
+    // What the modules read of the text sources in place of the board (the
+    // module tests' tables); empty, the board's sources.
+    void SetTextSourceReader(TTextSourceReader reader) { FTextSourceReader = std::move(reader); }
+    const TTextSourceReader& GetTextSourceReader() const { return FTextSourceReader; }
 
     // Deletes every module in list order, then empties the list.
     virtual void ClearModules();
 
 private:
     TModuleEditors FModuleEditors;
+    TTextSourceReader FTextSourceReader;
 };
 
 // Attaches the module to the host's window, loads it from the settings when

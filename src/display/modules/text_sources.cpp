@@ -16,8 +16,6 @@
 
 namespace {
 
-TTextSourceReader gReader;
-
 WideString Decimal(int value) {
     const std::string digits = std::to_string(value);
     return WideString(digits.begin(), digits.end());
@@ -87,14 +85,8 @@ void ListTextDataSourceNames(std::map<int, WideString>& names) {
 }
 
 WideString ReadTextDataSource(TDisplayHost& host, int code) {
-    if (gReader) return gReader(code);
+    if (const TTextSourceReader& reader = host.GetTextSourceReader()) return reader(code);
     return GetTextDataSourceValue(host.GetBoard(), code);
-}
-
-TTextSourceReader SetTextSourceReader(TTextSourceReader reader) {
-    TTextSourceReader previous = std::move(gReader);
-    gReader = std::move(reader);
-    return previous;
 }
 
 namespace {

@@ -4,12 +4,10 @@
 // Text modules read a source's text on their refresh, shapes show while one
 // is not empty.
 //
-// The modules read through ReadTextDataSource, which asks their host's board;
-// tests of the modules install a table of their own in its place.
-#include <functional>
+// The modules read through ReadTextDataSource, which asks their host's board,
+// or the reader their host was given in its place (tests of the modules).
 #include <map>
 
-#include "platform/rtl/scoped_handler.h"
 #include "platform/rtl/string_types.h"
 
 class TDisplayHost;
@@ -47,14 +45,8 @@ void ListTextDataSourceNames(std::map<int, WideString>& names);
 // The current text of a source on this board, computed at each call; empty
 // for a code without source.
 WideString GetTextDataSourceValue(const TBoardState& board, int code);
-// The same on the host's board, or through the reader installed in its place.
+// The same on the host's board, or what the host's reader answers.
 WideString ReadTextDataSource(TDisplayHost& host, int code);
-
-using TTextSourceReader = std::function<WideString(int code)>;
-// Installs a reader in place of the boards (empty restores them); returns the
-// previous one.
-TTextSourceReader SetTextSourceReader(TTextSourceReader reader);
-using TScopedTextSourceReader = rtl::TScopedHandler<TTextSourceReader, &SetTextSourceReader>;
 
 // The board offers no image data sources: none listed, every code gives
 // image 0 of the logo list and no file.

@@ -14,7 +14,6 @@
 #include "display/modules/display_model.h"
 #include "display/modules/display_module.h"
 #include "display/window/key_commands.h"
-#include "display/window/settings_dialog_hook.h"
 #include "foundation/day_numbers.h"
 #include "foundation/file_utils.h"
 #include "foundation/library.h"
@@ -71,9 +70,9 @@ const TLanguage* FindLanguage(int code) {
 
 } // namespace
 
-TMainForm::TMainForm(TComponent* owner, TParameters& parameters)
+TMainForm::TMainForm(TComponent* owner, TParameters& parameters, TSettingsDialog settingsDialog)
     : TUcForm(owner), FMediator(std::make_unique<TMediator>(parameters)),
-      FRankingChoice(NewRankingChoice()) {
+      FRankingChoice(NewRankingChoice()), FSettingsDialog(std::move(settingsDialog)) {
     // What a killed board left: files being replaced beside user.ini and the
     // models, working copies of the models.
     rtl::RemoveStaleReplacements(GetStartDirectory());
@@ -236,7 +235,8 @@ void TMainForm::ShowParameters() {
     // What the operator set survives a crash or a power cut from now on,
     // also when the dialog ends on a failure.
     try {
-        ShowSettingsDialog(*this);
+        // A copy: the dialog may be given another one while it runs.
+        if (const TSettingsDialog dialog = FSettingsDialog) dialog(*this);
     } catch (...) {
         SaveUserSettings();
         throw;

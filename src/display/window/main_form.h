@@ -12,7 +12,10 @@
 //
 // It is the display host of its modules (their editors are the module
 // dialogs) and owns the board's mediator, made on the parameters object it
-// is given (the program's process-wide one), which must outlive it.
+// is given (the program's process-wide one), which must outlive it. The
+// settings dialog it opens (F1, and once at every start) is the one given:
+// the program gives ShowMainParametersDialog, tests a step of their own;
+// without one, F1 opens nothing.
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -30,9 +33,12 @@ class TParameters;
 class TRankingChoice;
 class TTimer;
 
+// Opens the settings dialog on the window, modally; returns once it is closed.
+using TSettingsDialog = std::function<void(TSettingsHost& window)>;
+
 class TMainForm : public TUcForm, public TSettingsHost {
 public:
-    TMainForm(TComponent* owner, TParameters& parameters);
+    TMainForm(TComponent* owner, TParameters& parameters, TSettingsDialog settingsDialog = {});
     TMainForm(const TMainForm&) = delete;
     TMainForm& operator=(const TMainForm&) = delete;
     ~TMainForm() override;
@@ -105,6 +111,7 @@ private:
     // The mediator goes after the modules and the F5 window, which read it.
     std::unique_ptr<TMediator> FMediator;
     std::unique_ptr<TRankingChoice> FRankingChoice;
+    TSettingsDialog FSettingsDialog;
     TKVList2<TDisplayModule*> FModules;
     SmartPtr<TKVIniFile> FUserIni;
     WideString FModelName;
