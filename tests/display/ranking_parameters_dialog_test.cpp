@@ -191,6 +191,56 @@ TEST(RankingParametersDialog, OkTurnsToPage1AndRebuildsTheChosenClassification) 
     EXPECT_GT(m.GetBoard().Generation, before);
 }
 
+// The board goes on behind the open window, and a rebuild there (the timing
+// program chose another classification) shows what the window has selected
+// so far: a code other than 0 wins, with the filter box; 0 hands the choice
+// back to the timing program. Closed, the window's choice turns to page 1.
+TEST(RankingParametersDialog, ARebuildBehindTheOpenWindowShowsItsSelection) {
+    testsupport::LiveBoard board;
+    board.Load();
+    TMediator& m = board.M();
+    const std::unique_ptr<TRankingChoice> f5 = NewRankingChoice();
+    ASSERT_EQ(m.GetCurrentChoice(), 2);
+    // Ticks until the rebuild that follows the timing program's new choice.
+    const auto rebuildBehind = [&](const char* timingChoice) {
+        const int generation = m.GetBoard().Generation;
+        board.SetTiming("TIMING_CURRENT_CLASSIFICATION", timingChoice);
+        return board.TickUntil([&] { return m.GetBoard().Generation != generation; },
+                               TMediator::kReloadPeriod + 100) >= 0;
+    };
+    TKVDialogPrompts dialogs;
+    TScopedPrompts useDialogs(&dialogs);
+    testsupport::ModalScript script;
+    int interShown = -1;
+    bool filterShown = false;
+    int timingShown = -1;
+    script.Form([&](TForm& form) {
+        auto& dialog = dynamic_cast<TDialogRankingParameters&>(form);
+        ChooseValue(*dialog.CBClassification, 3);                // intermediate 1
+        ui::SimulateClick(*dialog.CBClassificationFilter, 5, 8); // opens the filter dialog
+        EXPECT_TRUE(rebuildBehind("1"));
+        interShown = m.GetCurrentChoice();
+        filterShown = m.GetBoard().Tables.ShownClassification->IsFilterActive();
+        ChooseValue(*dialog.CBClassification, 0); // the timing program's
+        EXPECT_TRUE(rebuildBehind("2"));
+        timingShown = m.GetCurrentChoice();
+        ChooseValue(*dialog.CBClassification, 3);
+        testsupport::ClickOk(form);
+    });
+    script.Form([&](TForm& form) {
+        auto& filter = dynamic_cast<TKVDialogCompetitorsFilter&>(form);
+        ChooseValue(*filter.Rows[0].Field, 10);
+        ui::SimulateText(*filter.Rows[0].Text, u"Senior D");
+        testsupport::ClickOk(form);
+    });
+    ShowRankingParametersDialog(m, *f5);
+    EXPECT_EQ(interShown, 3);
+    EXPECT_TRUE(filterShown);
+    EXPECT_EQ(timingShown, 2);
+    EXPECT_EQ(m.GetCurrentChoice(), 3);
+    EXPECT_EQ(m.GetBoard().CurrentPage, 1);
+}
+
 // F5 with the library's filter dialog: a filter on one category counts
 // what SQL counts in the event's file, and after OK the shown ranking holds
 // only competitors of that category.

@@ -5,8 +5,9 @@
 // tests give one of their own.
 //
 // ShowRankingParametersDialog fills it from the mediator, shows it and hands
-// the choice made to the mediator as a value; the window keeps the choice
-// and the filter between openings.
+// the choice to the mediator as a value, at each change and at its close; the
+// window keeps the choice and the filter between openings.
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,15 @@ public:
     virtual void SetCaption(const WideString& caption) = 0;
     // Modal; the result is not looked at.
     virtual void Show() = 0;
+
+    // Called after each change of the code, the filter switch or the filter
+    // (the operator's, or the list's when it is filled).
+    std::function<void()> OnChange;
+
+protected:
+    void Changed() const {
+        if (OnChange) OnChange();
+    }
 };
 
 // The F5 window, made when it is first given something (a board that never
@@ -40,6 +50,8 @@ public:
 std::unique_ptr<TRankingChoice> NewRankingChoice();
 
 // F5: nothing unless the mediator can choose now; else the window is given
-// the competitors table, the choices and its caption ("Classement (F5)"),
-// shown, and its choice, once it is closed, made the mediator's.
+// the competitors table, the choices and its caption ("Classement (F5)") and
+// shown. While it is open, each change is handed to the mediator at once, so
+// that a rebuild behind it shows the selection so far; once it is closed, its
+// choice is made the mediator's (page 1, rebuilt).
 void ShowRankingParametersDialog(TMediator& mediator, TRankingChoice& choice);

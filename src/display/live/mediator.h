@@ -99,7 +99,12 @@ public:
     // The choices offered, by code: 0 "= " and the timing program's name,
     // 1 the heat, 2 the event, 2 + n intermediate n of the event.
     std::map<int, WideString> GetClassificationChoices() const;
-    // The operator's choice (F5's, when its window closes): the ranking turns
+    // The operator's choice as it stands in the F5 window while it is open:
+    // the next rebuild (the tick's) shows it.
+    void SetChosenClassification(const TClassificationChoice& choice) {
+        ChosenClassification = choice;
+    }
+    // The operator's choice once the F5 window is closed: the ranking turns
     // to page 1, whose time starts again, and is built again.
     void ChooseClassification(const TClassificationChoice& choice);
     const TClassificationChoice& GetChosenClassification() const { return ChosenClassification; }
