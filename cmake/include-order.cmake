@@ -5,8 +5,10 @@
 #
 # FOLDERS lists folders under ROOT, lowest first, separated by "|"; headers are
 # included by their path under ROOT ("display/live/mediator.h" for the folder
-# display/live). A file belongs to the deepest listed folder that holds it, an
-# include to the deepest listed folder its path begins with. Every .h and .cpp
+# display/live), in quotes or angle brackets; a quoted include found beside the
+# file ("../editors/x.h") is taken from there. A file belongs to the deepest
+# listed folder that holds it, an include to the deepest listed folder its path
+# begins with. Every .h and .cpp
 # of a listed folder and its subfolders is read; each include of a folder later in the list is
 # named with its file and line, and the script fails.
 if(NOT ROOT OR NOT FOLDERS)
@@ -42,14 +44,21 @@ foreach(folder ${folders})
     # A file of a deeper listed folder is read with that folder.
     if(own EQUAL index)
       math(EXPR checked "${checked} + 1")
-      file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+      get_filename_component(source_dir "${ROOT}/${source}" DIRECTORY)
+      file(STRINGS ${ROOT}/${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
       foreach(line ${lines})
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" header "${line}")
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([\"<][^\">]*[\">]).*" "\\1" written "${line}")
+        string(REGEX REPLACE "^.(.*).$" "\\1" header "${written}")
+        # A quoted include found beside the file is read from there.
+        if(written MATCHES "^\"" AND EXISTS "${source_dir}/${header}")
+          get_filename_component(beside "${source_dir}/${header}" ABSOLUTE)
+          file(RELATIVE_PATH header "${ROOT}" "${beside}")
+        endif()
         folder_of("${header}" theirs)
         if(theirs GREATER own)
           list(GET folders ${own} own_name)
           list(GET folders ${theirs} their_name)
-          string(APPEND wrong "  ${source} includes \"${header}\": ${own_name} lies below ${their_name}\n")
+          string(APPEND wrong "  ${source} includes ${written}: ${own_name} lies below ${their_name}\n")
         endif()
       endforeach()
     endif()
