@@ -11,6 +11,15 @@ lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-de
                        libgtest-dev libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev
                        pkg-config libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev
                        libfreexl-dev qt6-translations-l10n)
+# Of those, what only the tests, the benchmarks and the demo need: a user's build
+# (-DBUILD_TESTING=OFF) goes without them. The README's install line names the others, and
+# lumeno_package_packages (the test install.packages holds the two lists together).
+lumeno_test_only_packages=(libpng-dev libspng-dev libgtest-dev fonts-liberation libbenchmark-dev
+                           libpixman-1-dev netbase xvfb libxtst-dev xclip qt6-translations-l10n)
+# What makes the Debian package (cpack): dpkg-shlibdeps, which names the Debian package of
+# each library the programs link; file, which CPack's Debian generator asks which files are
+# programs before it runs dpkg-shlibdeps (a fresh Debian lacks it).
+lumeno_package_packages=(dpkg-dev file)
 
 lumeno_configure_options=()
 
