@@ -38,10 +38,10 @@ protected:
         const std::filesystem::path file = Dir.Path() / "script.txt";
         std::ofstream(file) << script;
         const std::filesystem::path log = Dir.Path() / "log.txt";
-        const std::string command = "QT_QPA_PLATFORM=offscreen '" LUMENO_DIALOG_SHOT "' --race '" +
-                                    Race().string() + "' --dialog " + dialog + " " + options +
-                                    " --script '" + file.string() + "' --out '" + Shots().string() +
-                                    "' > '" + log.string() + "' 2>&1";
+        const std::string command = "QT_QPA_PLATFORM=offscreen '" + Program.string() +
+                                    "' --race '" + Race().string() + "' --dialog " + dialog + " " +
+                                    options + " --script '" + file.string() + "' --out '" +
+                                    Shots().string() + "' > '" + log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         Output = Read(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -58,6 +58,7 @@ protected:
     }
 
     testsupport::TempDir Dir;
+    std::filesystem::path Program = LUMENO_DIALOG_SHOT;
     std::string Output;
 };
 
@@ -308,8 +309,33 @@ TEST_F(DialogShot, AWrongScriptChangesNothing) {
         EXPECT_NE(Output.find(c.Says), std::string::npos) << c.Script << Output;
     }
     EXPECT_EQ(Run("", "no-such-dialog"), 2);
-    EXPECT_EQ(Run("", "start-list", "--language 999"), 2);
+    for (const char* language : {"999", "polish", "-1"}) {
+        EXPECT_EQ(Run("", "start-list", std::string("--language ") + language), 2) << Output;
+        EXPECT_NE(Output.find(std::string("dialog-shot: no language ") + language +
+                              " (--list names them)"),
+                  std::string::npos)
+            << Output;
+    }
     EXPECT_EQ(StoredBibs(), before);
+}
+
+// The program alone in a folder, without the language files of an
+// installation or a build beside it: a language is refused, named, before
+// any dialog opens; French needs no file.
+TEST_F(DialogShot, ALanguageWithoutItsFileIsRefused) {
+    const std::filesystem::path alone = Dir.Path() / "alone" / "bin" / "dialog-shot";
+    std::filesystem::create_directories(alone.parent_path());
+    std::error_code linked;
+    std::filesystem::create_hard_link(Program, alone, linked);
+    if (linked) std::filesystem::copy_file(Program, alone);
+    Program = alone;
+    EXPECT_EQ(Run("click DefaultBtnCancel\n", "start-list", "--language pol"), 2);
+    EXPECT_NE(Output.find("dialog-shot: no language file pol.kvlg beside the program\n"),
+              std::string::npos)
+        << Output;
+    EXPECT_EQ(Output.find("not played"), std::string::npos) << Output;
+    EXPECT_FALSE(std::filesystem::exists(Shots())) << "no dialog opened";
+    EXPECT_EQ(Run("click DefaultBtnCancel\n", "start-list", "--language fr"), 0) << Output;
 }
 
 } // namespace

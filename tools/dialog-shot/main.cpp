@@ -46,6 +46,9 @@ struct TOptions {
     int Heat = 1;
     std::string Script;
     std::string Out = "dialog-shots";
+    // --language as given, and the language it names (nullptr: none).
+    bool LanguageGiven = false;
+    std::string LanguageText;
     const TKVLanguage* Language = nullptr;
     bool List = false;
 };
@@ -82,8 +85,9 @@ bool Parse(int argc, char** argv, TOptions& options) {
         } else if (arg == "--heat" && hasValue) {
             if (!Whole(argv[++i], 1, 100, options.Heat)) return false;
         } else if (arg == "--language" && hasValue) {
-            options.Language = LanguageNamed(argv[++i]);
-            if (!options.Language) return false;
+            options.LanguageGiven = true;
+            options.LanguageText = argv[++i];
+            options.Language = LanguageNamed(options.LanguageText);
         } else if (arg == "--script" && hasValue) {
             options.Script = argv[++i];
         } else if (arg == "--out" && hasValue) {
@@ -117,15 +121,34 @@ std::filesystem::path LanguageFile(const TKVLanguage& language) {
     return {};
 }
 
-// The start directory's language: its file copied in (none for French without
-// one: the texts' own), then put in force; false when the file is missing.
-bool UseLanguage(const TKVLanguage& language, const std::filesystem::path& start) {
-    const std::filesystem::path file = LanguageFile(language);
+// The language --language names, and its file (none for French without one:
+// the texts' own); false, said, when the option names no language or its file
+// is missing.
+bool FindLanguageFile(const TOptions& options, std::filesystem::path& file) {
+    if (!options.LanguageGiven) return true;
+    if (!options.Language) {
+        std::fprintf(stderr, "dialog-shot: no language %s (--list names them)\n",
+                     options.LanguageText.c_str());
+        return false;
+    }
+    file = LanguageFile(*options.Language);
+    if (file.empty() && options.Language->Code != 0) {
+        std::fprintf(stderr, "dialog-shot: no language file %s beside the program\n",
+                     WideToUtf8(options.Language->File).c_str());
+        return false;
+    }
+    return true;
+}
+
+// The start directory's language: its file copied in, then put in force;
+// false, said, when the copy fails.
+bool UseLanguage(const TKVLanguage& language, const std::filesystem::path& file,
+                 const std::filesystem::path& start) {
     std::error_code error;
     if (!file.empty()) std::filesystem::copy_file(file, start / file.filename(), error);
-    if ((file.empty() && language.Code != 0) || error) {
-        std::fprintf(stderr, "dialog-shot: no language file %s beside the program\n",
-                     WideToUtf8(language.File).c_str());
+    if (error) {
+        std::fprintf(stderr, "dialog-shot: cannot copy %s: %s\n", file.c_str(),
+                     error.message().c_str());
         return false;
     }
     ApplyLanguage(language.Code, Utf8ToWide(start.string() + "/"));
@@ -175,14 +198,15 @@ private:
     std::filesystem::path FPath;
 };
 
-int Run(const TOptions& options, const TDialogEntry& entry, TScriptPlayer& player) {
+int Run(const TOptions& options, const std::filesystem::path& languageFile,
+        const TDialogEntry& entry, TScriptPlayer& player) {
     TTemporaryStart start;
     if (start.Path().empty()) {
         std::fprintf(stderr, "dialog-shot: cannot make a temporary start directory\n");
         return 1;
     }
     TScopedStartDirectory useStart(Utf8ToWide(start.Path().string() + "/"));
-    if (options.Language && !UseLanguage(*options.Language, start.Path())) return 2;
+    if (options.Language && !UseLanguage(*options.Language, languageFile, start.Path())) return 1;
     ui::TScopedModalHook hook([&player](TModalRequest& request) { player.Take(request); });
     TParameters* parameters = GetParametersInstance();
     const std::filesystem::path race = std::filesystem::absolute(options.Race);
@@ -216,6 +240,8 @@ int main(int argc, char** argv) {
                      options.Dialog.c_str());
         return 2;
     }
+    std::filesystem::path languageFile;
+    if (!FindLanguageFile(options, languageFile)) return 2;
     std::vector<TScriptStep> steps;
     if (!ReadSteps(options.Script, steps)) return 2;
     std::error_code error;
@@ -230,12 +256,11 @@ int main(int argc, char** argv) {
     TScriptPlayer player(std::move(steps), options.Out);
     int status = 1;
     try {
-        status = Run(options, *entry, player);
+        status = Run(options, languageFile, *entry, player);
     } catch (const std::exception& failure) {
         std::fprintf(stderr, "dialog-shot: %s\n", failure.what());
     }
     if (player.Left() != 0)
         std::fprintf(stderr, "dialog-shot: %zu step(s) not played\n", player.Left());
-    if (status == 2) return 2;
     return status != 0 || player.Failures() != 0 || player.Left() != 0 ? 1 : 0;
 }
