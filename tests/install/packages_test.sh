@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The README's install line (its first "sudo apt install") names the packages a user's build
-# needs, as setup.sh lists them: those of lumeno_build_packages less
-# lumeno_test_only_packages, and lumeno_package_packages. A package added to or dropped from
-# setup.sh's lists without the README, or the other way round, fails here, named.
+# needs, as setup.sh lists them: lumeno_user_packages and lumeno_package_packages. A package
+# added to or dropped from those lists without the README, or the other way round, fails here,
+# named; so does one that setup.sh names twice, for a user's build and for the tests only.
 set -euo pipefail
 source_dir=$1
 source "$source_dir/setup.sh"
@@ -16,13 +16,12 @@ sorted() { printf '%s\n' "$@" | LC_ALL=C sort -u; }
 lacking() { LC_ALL=C comm -23 <(sorted $1) <(sorted $2); }
 
 status=0
-stale=$(lacking "${lumeno_test_only_packages[*]}" "${lumeno_build_packages[*]}")
-if [[ -n $stale ]]; then
-  echo "setup.sh: lumeno_test_only_packages names what lumeno_build_packages does not:" $stale >&2
+twice=$(LC_ALL=C comm -12 <(sorted "${lumeno_user_packages[@]}") <(sorted "${lumeno_test_only_packages[@]}"))
+if [[ -n $twice ]]; then
+  echo "setup.sh names both for a user's build and for the tests only:" $twice >&2
   status=1
 fi
-user=$(lacking "${lumeno_build_packages[*]}" "${lumeno_test_only_packages[*]}")
-wanted="$user ${lumeno_package_packages[*]}"
+wanted="${lumeno_user_packages[*]} ${lumeno_package_packages[*]}"
 missing=$(lacking "$wanted" "${readme[*]}")
 extra=$(lacking "${readme[*]}" "$wanted")
 if [[ -n $missing ]]; then
