@@ -5,12 +5,22 @@
 #   lumeno_build DIR [TARGET...] configures DIR (Ninja, BUILD_TYPE, Debug by default, and the
 #                               options in lumeno_configure_options) and builds the targets,
 #                               everything without any, with $JOBS (or $jobs) or every core.
-# What the code uses now; a library that needs another package adds it here.
-# libspng-dev: the benchmarks' second PNG peer, beside libpng.
-lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libspng-dev
-                       libgtest-dev libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev
-                       pkg-config libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev
-                       libfreexl-dev qt6-translations-l10n)
+# The Debian packages the code uses now, each named once: a library that needs another package
+# adds it to the first list (and to the README's install line), a test's peer to the second.
+# What a user's build (-DBUILD_TESTING=OFF) needs: the README's install line names these and
+# lumeno_package_packages (the test install.packages holds them together).
+lumeno_user_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev zlib1g-dev libicu-dev
+                      qt6-base-dev libzip-dev libfreexl-dev)
+# What only the tests, the benchmarks and the demo add. libspng-dev: the benchmarks' second PNG
+# peer, beside libpng.
+lumeno_test_only_packages=(libpng-dev libspng-dev libgtest-dev fonts-liberation libbenchmark-dev
+                           libpixman-1-dev netbase xvfb libxtst-dev xclip qt6-translations-l10n)
+# Everything the build and its tests use.
+lumeno_build_packages=("${lumeno_user_packages[@]}" "${lumeno_test_only_packages[@]}")
+# What makes the Debian package (cpack): dpkg-shlibdeps, which names the Debian package of
+# each library the programs link; file, which CPack's Debian generator asks which files are
+# programs before it runs dpkg-shlibdeps (a fresh Debian lacks it).
+lumeno_package_packages=(dpkg-dev file)
 
 lumeno_configure_options=()
 

@@ -33,14 +33,15 @@ protected:
     std::filesystem::path Race() const { return Dir.Path() / "race"; }
     std::filesystem::path Shots() const { return Dir.Path() / "shots"; }
     // The tool's exit status; its output in `output`.
-    int Run(const std::string& script, const std::string& dialog = "start-list") {
+    int Run(const std::string& script, const std::string& dialog = "start-list",
+            const std::string& options = "") {
         const std::filesystem::path file = Dir.Path() / "script.txt";
         std::ofstream(file) << script;
         const std::filesystem::path log = Dir.Path() / "log.txt";
-        const std::string command = "QT_QPA_PLATFORM=offscreen '" LUMENO_DIALOG_SHOT "' --race '" +
-                                    Race().string() + "' --dialog " + dialog + " --script '" +
-                                    file.string() + "' --out '" + Shots().string() + "' > '" +
-                                    log.string() + "' 2>&1";
+        const std::string command = "QT_QPA_PLATFORM=offscreen '" + Program.string() +
+                                    "' --race '" + Race().string() + "' --dialog " + dialog + " " +
+                                    options + " --script '" + file.string() + "' --out '" +
+                                    Shots().string() + "' > '" + log.string() + "' 2>&1";
         const int status = std::system(command.c_str());
         Output = Read(log);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -57,6 +58,7 @@ protected:
     }
 
     testsupport::TempDir Dir;
+    std::filesystem::path Program = LUMENO_DIALOG_SHOT;
     std::string Output;
 };
 
@@ -248,6 +250,48 @@ TEST_F(DialogShot, TheLibrarysOtherDialogsOpenAndAnswerTheirScripts) {
     }
 }
 
+// --language as the board's language setting: the dialogs' texts in that
+// language, and an 8-bit table read as "ANSI" in its code page. A Polish
+// timing PC's table (Windows-1250) and a Russian one's (1251) show their
+// letters in the import's grid; without the option, French and 1252.
+TEST_F(DialogShot, TheLanguageGivesTheTextsAndTheCodePage) {
+    const std::string polish = "12;\xA3\xF3"
+                               "d\x9F Ma\xB3gorzata\r\n7;\x8Ailhav\xFD \x8A\xE1rka\r\n";
+    const std::string russian =
+        "12;\xC8\xE2\xE0\xED\xEE\xE2 \xB8\xE6\r\n7;\xCF\xE5\xF2\xF0\xEE\xE2\r\n";
+    const struct {
+        const char* Options;
+        const std::string& Table;
+        const char* Command; // the start list's Options item that imports a table
+        const char* Names;
+    } cases[] = {
+        {"--language 70", polish, "Wczytaj z pliku", "Łódź Małgorzata|Šilhavý Šárka"},
+        {"--language ru", russian, "Загрузить из файла", "Иванов ёж|Петров"},
+        {"", polish, "Charger à partir d'un fichier", "£ódŸ Ma³gorzata|Šilhavý Šárka"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Options);
+        const std::filesystem::path table = Dir.Path() / "start.txt";
+        std::ofstream(table, std::ios::binary) << c.Table;
+        const std::string names = c.Names;
+        ASSERT_EQ(Run(std::string("click BtnOptions\nchoose ") + c.Command +
+                          "\nclick BtnFile\nfile " + table.string() +
+                          "\n# ANSI, the first item; the separator ;\n"
+                          "focus CBCodage\nkey Haut\nkey Haut\n"
+                          "focus ComboBoxFieldSeparator\nkey Bas\n"
+                          "text Grid 2 1\ntext Grid 2 2\nclick BtnClose\nclick DefaultBtnCancel\n",
+                      "start-list", c.Options),
+                  0)
+            << Output;
+        EXPECT_NE(Output.find("text Grid 2 1: " + names.substr(0, names.find('|')) + "\n"),
+                  std::string::npos)
+            << Output;
+        EXPECT_NE(Output.find("text Grid 2 2: " + names.substr(names.find('|') + 1) + "\n"),
+                  std::string::npos)
+            << Output;
+    }
+}
+
 TEST_F(DialogShot, AWrongScriptChangesNothing) {
     const struct {
         const char* Script;
@@ -265,7 +309,33 @@ TEST_F(DialogShot, AWrongScriptChangesNothing) {
         EXPECT_NE(Output.find(c.Says), std::string::npos) << c.Script << Output;
     }
     EXPECT_EQ(Run("", "no-such-dialog"), 2);
+    for (const char* language : {"999", "polish", "-1"}) {
+        EXPECT_EQ(Run("", "start-list", std::string("--language ") + language), 2) << Output;
+        EXPECT_NE(Output.find(std::string("dialog-shot: no language ") + language +
+                              " (--list names them)"),
+                  std::string::npos)
+            << Output;
+    }
     EXPECT_EQ(StoredBibs(), before);
+}
+
+// The program alone in a folder, without the language files of an
+// installation or a build beside it: a language is refused, named, before
+// any dialog opens; French needs no file.
+TEST_F(DialogShot, ALanguageWithoutItsFileIsRefused) {
+    const std::filesystem::path alone = Dir.Path() / "alone" / "bin" / "dialog-shot";
+    std::filesystem::create_directories(alone.parent_path());
+    std::error_code linked;
+    std::filesystem::create_hard_link(Program, alone, linked);
+    if (linked) std::filesystem::copy_file(Program, alone);
+    Program = alone;
+    EXPECT_EQ(Run("click DefaultBtnCancel\n", "start-list", "--language pol"), 2);
+    EXPECT_NE(Output.find("dialog-shot: no language file pol.kvlg beside the program\n"),
+              std::string::npos)
+        << Output;
+    EXPECT_EQ(Output.find("not played"), std::string::npos) << Output;
+    EXPECT_FALSE(std::filesystem::exists(Shots())) << "no dialog opened";
+    EXPECT_EQ(Run("click DefaultBtnCancel\n", "start-list", "--language fr"), 0) << Output;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -33,6 +35,7 @@
 #include "platform/ui/input.h"
 #include "platform/ui/timer.h"
 #include "racedb/ini_file.h"
+#include "rankings/skicross_manager.h"
 #include "support/loopback_peer.h"
 #include "support/modal_script.h"
 
@@ -302,6 +305,64 @@ TEST_F(LiveParallelWindow, FollowsTheBigFinalsSecondRun) {
         for (int x = 0; x < 800; x += 2)
             changed += grabs[0]->Surface().Pixel(x, y) != grabs[1]->Surface().Pixel(x, y);
     EXPECT_GT(changed, 50);
+}
+
+} // namespace
+
+namespace {
+
+// The ski-cross race live in its final, its feed as ./run --skicross plays it,
+// in a loop: the round's ranking (11 rows) takes two pages of the built-in
+// model's grid, which turn every 10 s on the board's own clock. Whichever page
+// is on the board when the big final is decided (the operator's Page Up and
+// Page Down choose the worst for each page), every page is on the board at
+// least 15 s before the loop starts again.
+class LiveSkiCrossWindow : public LiveMainWindow {
+protected:
+    fixtures::Race LiveRace() const override { return fixtures::SkiCrossRace(); }
+};
+
+TEST_F(LiveSkiCrossWindow, EveryPageOfTheDecidedFinalStaysFifteenSeconds) {
+    Open();
+    Form->Timer->SetEnabled(false);
+    ASSERT_NO_FATAL_FAILURE(LoadEventAndConnect());
+    ASSERT_TRUE(Mediator().GetBoard().IsSkicross);
+    // One round of the script: its length, and when the big final's last
+    // place comes.
+    int64_t length = 0, decided = 0;
+    for (const TScriptLine& line : Script) {
+        length += line.DelayMs;
+        if (line.Text.rfind("I;1;", 0) == 0) decided = length;
+    }
+    ASSERT_GT(decided, 0);
+    const std::vector<TScriptLine> round = Script;
+    const struct {
+        const char* Name;
+        uint16_t Key; // pressed as the final is decided; 0: none
+    } cases[] = {{"the pages as they come", 0},
+                 {"page 1 just shown", VK_PRIOR},
+                 {"page 2 just shown", VK_NEXT}};
+    for (size_t loop = 0; loop < std::size(cases); ++loop) {
+        SCOPED_TRACE(cases[loop].Name);
+        if (loop > 0) Script.insert(Script.end(), round.begin(), round.end());
+        const int64_t start = static_cast<int64_t>(loop) * length;
+        PlayUntil(start + decided - 100);
+        std::map<int, int64_t> seen;
+        for (; Played < start + length; Played += 100) {
+            SendDue(Played);
+            Tick();
+            if (Played == start + decided && cases[loop].Key != 0)
+                ui::SimulateKey(*Form, cases[loop].Key);
+            ++seen[Mediator().GetBoard().CurrentPage];
+        }
+        EXPECT_EQ(Mediator().GetBoard().RowsPerPage, 9);
+        EXPECT_EQ(Mediator().GetBoard().GetGridFilledRows(gkClassification), 11);
+        EXPECT_EQ(Mediator().GetBoard().Tables.SkicrossManager->GetPlaceInHeat(4), 1)
+            << "the final decided";
+        ASSERT_EQ(seen.size(), 2u);
+        for (const auto& [page, ticks] : seen)
+            EXPECT_GE(ticks * 100, 15000) << "page " << page;
+    }
 }
 
 } // namespace

@@ -131,7 +131,7 @@ offscreen() {
   # The board with the installed model, without a race and then on one: two
   # pictures of the model's size, the race's names and times making the second
   # far larger.
-  "$prefix/bin/make-race" "$work/live" --sum-heats
+  "$prefix/bin/make-race" "$work/live"
   local shot size sizes=()
   for shot in empty race; do
     if [[ $shot == empty ]]; then

@@ -108,8 +108,7 @@ void BoardSession::SetUp() {
     std::filesystem::create_directories(live);
     std::filesystem::create_directories(FStart);
     const std::filesystem::path feed = FDir.Path() / "race.feed";
-    std::vector<std::string> makeRace{MAKE_RACE_PATH, live.string(), "--sum-heats", "--feed",
-                                      feed.string()};
+    std::vector<std::string> makeRace{MAKE_RACE_PATH, live.string(), "--feed", feed.string()};
     makeRace.insert(makeRace.end(), MakeRaceOptions.begin(), MakeRaceOptions.end());
     ASSERT_EQ(RunToEnd({makeRace, {}, FDir.Path() / "make-race.log", {}, -1}, kPatience), 0)
         << ReadText(FDir.Path() / "make-race.log");

@@ -18,6 +18,18 @@ cmp "$out/models/default1_800_600.dis" "$start/default1_800_600.dis"
 iconv -f UTF-16LE -t UTF-8 "$start/user.ini" | grep -q $'^ONLINE_DIRECTORY=/races/live/\r$'
 iconv -f UTF-16LE -t UTF-8 "$start/user.ini" | grep -q $'^SERVER=127.0.0.1\r$'
 
+# The ranking's page times: the board's default where user.ini sets none, else its own.
+[[ $(demo_page_times "$start") == 10000,10000 ]]
+ini() { { printf '\xFF\xFE'; printf "$1" | iconv -f UTF-8 -t UTF-16LE; } >"$out/paged/user.ini"; }
+mkdir -p "$out/paged"
+[[ $(demo_page_times "$out/paged") == 10000,10000 ]]
+ini '[Parameters]\r\nRANKING_PAGE1_DURATION=15000\r\nRANKING_PAGE_DURATION=8000\r\n'
+[[ $(demo_page_times "$out/paged") == 15000,8000 ]]
+ini '[Parameters]\r\nRANKING_PAGE1_DURATION=0\r\nRANKING_PAGE_DURATION=soon\r\n'
+[[ $(demo_page_times "$out/paged") == 10000,10000 ]]
+ini '[Parameters]\r\nRANKING_PAGE1_DURATION=99999999\r\nRANKING_PAGE_DURATION=5\r\n'
+[[ $(demo_page_times "$out/paged") == 600000,1000 ]]
+
 # The operator's changes, and a built-in model deleted.
 printf '\xFF\xFE[\0P\0]\0' >"$start/user.ini"
 printf 'the layout, edited' >"$start/default_800_600.dis"

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "controls/kv_draw_grid.h"
+#include "controls/kv_string_grid.h"
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/controls/dialogs.h"
@@ -26,7 +27,7 @@ struct TVerb {
 const std::map<std::string, TVerb> kVerbs = {
     {"key", {1, -1}},   {"type", {1, -1}},   {"click", {1, -1}}, {"dblclick", {1, -1}},
     {"cell", {3, 3}},   {"dblcell", {3, 3}}, {"focus", {1, -1}}, {"choose", {1, -1}},
-    {"answer", {1, 1}}, {"file", {0, -1}},   {"shot", {0, 0}},
+    {"answer", {1, 1}}, {"file", {0, -1}},   {"shot", {0, 0}},   {"text", {1, -1}},
 };
 
 const std::map<std::string, TModalResult> kResults = {
@@ -72,6 +73,15 @@ TControl* Find(const TForm& form, const std::string& text) {
     for (TControl* control : controls)
         if (control->ClassName() == kind && --n == 0) return control;
     return nullptr;
+}
+
+// The text less its last two words ("Grid 2 2": "Grid"), of the three or
+// more it has.
+std::string WithoutLastTwoWords(const std::string& text) {
+    size_t end = text.find_last_not_of(' ');
+    for (int word = 0; word < 2; ++word)
+        end = text.find_last_not_of(' ', text.find_last_of(' ', end));
+    return text.substr(0, end + 1);
 }
 
 } // namespace
@@ -211,19 +221,20 @@ bool TScriptPlayer::Act(TForm& form, const TScriptStep& step) {
         return false;
     }
     // The control: the grid of a cell step; else the rest of the line, less
-    // a point at its end ("click Ajouter", "click Grid 10 30").
+    // a point (or a text step's cell) at its end ("click Ajouter", "click Grid
+    // 10 30", "text Grid 2 1").
     const bool cellStep = step.Verb == "cell" || step.Verb == "dblcell";
     int x = 0, y = 0;
     const bool atPoint = !cellStep && step.Verb != "focus" && w.size() >= 3 &&
                          Whole(w[w.size() - 2], x) && Whole(w.back(), y);
     std::string name = cellStep ? w[0] : step.Rest;
-    if (atPoint)
-        name = name.substr(0, name.find_last_not_of(' ', name.rfind(w[w.size() - 2]) - 1) + 1);
+    if (atPoint) name = WithoutLastTwoWords(name);
     TControl* control = Find(form, name);
     if (!control) {
         Fail(step, "no control named " + name);
         return false;
     }
+    if (step.Verb == "text") return PrintText(step, *control, atPoint, x, y);
     if (step.Verb == "focus") {
         auto* windowed = dynamic_cast<TWinControl*>(control);
         if (!windowed) {
@@ -256,5 +267,26 @@ bool TScriptPlayer::Act(TForm& form, const TScriptStep& step) {
         ui::SimulateClick(*control, x, y);
     else
         ui::SimulateDoubleClick(*control, x, y);
+    return true;
+}
+
+// A text step: the caption of the control, or the text of a grid's data cell
+// (column and row from 1), printed as "text NAME: TEXT".
+bool TScriptPlayer::PrintText(const TScriptStep& step, TControl& control, bool cell, int col,
+                              int row) {
+    WideString text = control.Caption();
+    if (cell) {
+        auto* grid = dynamic_cast<TKVStringGrid*>(&control);
+        if (!grid || !grid->OnGetCell || col < 1 || row < 1 || col > grid->ColCount() ||
+            grid->ToAbsRow(row) >= grid->RowCount()) {
+            Fail(step, "not a grid and a cell: " + step.Rest);
+            return false;
+        }
+        TKVGridColType colType = 0;
+        text.clear();
+        grid->OnGetCell(grid, col, row, text, colType);
+    }
+    std::printf("dialog-shot: text %s: %s\n", step.Rest.c_str(), WideToUtf8(text).c_str());
+    std::fflush(stdout);
     return true;
 }

@@ -21,6 +21,8 @@
 //   answer RESULT         the open box ends: ok, cancel, abort, yes, no
 //   file PATH             the open file dialog takes that file ("file" alone: cancelled)
 //   shot                  a picture only
+//   text NAME [COL ROW]   prints the control's caption, or the text of a grid's
+//                         data cell (from 1), as "text NAME: TEXT"
 #include <cstddef>
 #include <deque>
 #include <filesystem>
@@ -66,6 +68,7 @@ private:
     // Acts on the form; false when the step failed.
     bool Act(TForm& form, const TScriptStep& step);
     void Shoot(TControl& window);
+    bool PrintText(const TScriptStep& step, TControl& control, bool cell, int col, int row);
     void Fail(const TScriptStep& step, const std::string& why);
 
     std::deque<TScriptStep> FSteps;

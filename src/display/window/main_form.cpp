@@ -5,6 +5,7 @@
 #include "controls/kv_action_list.h"
 #include "controls/kv_image_list.h"
 #include "controls/kv_string_grid.h"
+#include "dialogs/program_languages.h"
 #include "dialogs/splash_screen.h"
 #include "display/editors/module_editors.h"
 #include "display/editors/ranking_choice.h"
@@ -22,53 +23,9 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/temp_files.h"
 #include "platform/ui/application.h"
-#include "platform/ui/qt_language.h"
 #include "platform/ui/timer.h"
 #include "racedb/ini_file.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb_retry.h"
-#include "unicode/text/wide_conversions.h"
-
-namespace {
-
-struct TLanguage {
-    int Code;
-    const char16_t* File;
-    const char16_t* Name;
-    // Qt's translation of the language, for the texts Qt draws itself (its
-    // file dialogs); empty: Qt's English.
-    const char* Qt;
-    // The ANSI code page of a Windows of that language, in which the timing
-    // PC of such an organiser writes its 8-bit files; Chinese keeps
-    // Windows-1252 (README: a double-byte page would not carry an unmarked
-    // UTF-8 table's bytes through the "UTF8" import).
-    unsigned CodePage;
-};
-
-constexpr TLanguage kLanguages[] = {
-    {0, u"fr.kvlg", u"Français", "fr", 1252},
-    {1, u"en.kvlg", u"English", "", 1252},
-    {20, u"de.kvlg", u"Deutsch", "de", 1252},
-    {21, u"at.kvlg", u"Deutsch (Österreich)", "de", 1252},
-    {25, u"nl.kvlg", u"Dutch", "nl", 1252},
-    {30, u"it.kvlg", u"Italiano", "it", 1252},
-    {40, u"esp.kvlg", u"Español", "es", 1252},
-    {50, u"cat.kvlg", u"Catalan", "ca", 1252},
-    {55, u"pt.kvlg", u"Português", "pt_PT", 1252},
-    {60, u"ru.kvlg", u"Russian", "ru", 1251},
-    {70, u"pol.kvlg", u"Polish", "pl", 1250},
-    {80, u"si.kvlg", u"Slovenia", "sl", 1250},
-    {90, u"cze.kvlg", u"Czeck", "cs", 1250},
-    {110, u"cn.kvlg", u"Chinese", "zh_CN", 1252},
-};
-
-const TLanguage* FindLanguage(int code) {
-    for (const TLanguage& language : kLanguages)
-        if (language.Code == code) return &language;
-    return nullptr;
-}
-
-} // namespace
 
 TMainForm::TMainForm(TComponent* owner, TParameters& parameters, TSettingsDialog settingsDialog)
     : TUcForm(owner), FMediator(std::make_unique<TMediator>(parameters)),
@@ -187,14 +144,7 @@ void TMainForm::SetUserLogo(int index, const WideString& file) {
 
 void TMainForm::SetLanguage(int code) {
     FLanguageCode = code;
-    const TLanguage* language = FindLanguage(code);
-    // Outside the table the store gets the directory alone: no database, French texts.
-    GetMessageInstance()->Open(GetStartDirectory() + (language ? language->File : u""), false);
-    // Qt's own texts in the same language; French outside the table, as the store's.
-    ui::SetQtLanguage(language ? language->Qt : "fr");
-    // 8-bit texts (list files without a mark, the "ANSI" import) in that
-    // language's code page.
-    SetSystemAnsiCodePage(language ? language->CodePage : CP_WINDOWS_1252);
+    ApplyLanguage(code, GetStartDirectory());
     // The grids paint their column titles only when their rows change: they
     // are painted again so that the titles follow the language at once.
     for (TDisplayGrid* grid : GetGrids())
@@ -203,7 +153,7 @@ void TMainForm::SetLanguage(int code) {
 
 std::map<int, WideString> TMainForm::ListLanguages() {
     std::map<int, WideString> languages;
-    for (const TLanguage& language : kLanguages)
+    for (const TKVLanguage& language : ProgramLanguages())
         if (language.Code == 0 || IsExistingFile(GetStartDirectory() + language.File))
             languages[language.Code] = language.Name;
     return languages;
