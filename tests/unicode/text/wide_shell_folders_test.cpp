@@ -134,15 +134,26 @@ TEST_F(WideShellFileInfo, AbsentFilesAndWhatHasNoMeaningHere) {
     }
 }
 
-// A database file that is not a regular file (here the zero device, which
-// never ends) is left aside: the file's type is then unknown.
+// A database file that never ends (the zero device) or that is larger than
+// the bound, even one that starts with the right entry, is left aside: the
+// file's type is then unknown.
 TEST_F(WideShellFileInfo, ADatabaseFileBeyondTheBoundIsNotRead) {
-    fs::remove(Data.Path() / "mime/globs2");
-    fs::create_symlink("/dev/zero", Data.Path() / "mime/globs2");
-    uintptr_t result = 0;
-    const SHFILEINFOW info = Info(Files.Wide("Łódź.STL"), SHGFI_TYPENAME, &result);
-    EXPECT_EQ(result, 1u);
-    EXPECT_EQ(WideString(info.szTypeName), u"");
+    const fs::path globs = Data.Path() / "mime/globs2";
+    const std::string entry = testsupport::ReadBytes(globs);
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "the zero device" : "a file beyond the bound");
+        fs::remove(globs);
+        if (device) {
+            fs::create_symlink("/dev/zero", globs);
+        } else {
+            WriteBytes(globs, entry);
+            fs::resize_file(globs, (8 << 20) + 1); // sparse: no disk taken
+        }
+        uintptr_t result = 0;
+        const SHFILEINFOW info = Info(Files.Wide("Łódź.STL"), SHGFI_TYPENAME, &result);
+        EXPECT_EQ(result, 1u);
+        EXPECT_EQ(WideString(info.szTypeName), u"");
+    }
 }
 
 // A FIFO in the database, with nobody writing to it, is answered at once as
