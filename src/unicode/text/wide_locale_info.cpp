@@ -20,10 +20,9 @@ namespace {
 
 constexpr LCID kFrench = 0x040C;
 
-bool IsDefaultLocale(LCID locale) {
-    const LANGID lang = LANGIDFROMLCID(locale);
-    return lang == 0 || lang == LOCALE_USER_DEFAULT || lang == LOCALE_SYSTEM_DEFAULT;
-}
+// The neutral language stands for a default: the user's, the system's, the
+// custom ones (0x0C00, 0x1000, 0x1400) and the neutral identifier 0 alike.
+bool IsDefaultLocale(LCID locale) { return PRIMARYLANGID(LANGIDFROMLCID(locale)) == 0; }
 
 WideString DecimalText(int value) { return WideFormat(u"%d", {value}); }
 

@@ -98,7 +98,8 @@ int Uc_GetCurrencyFormatW(LCID locale, uint32_t flags, const char16_t* value,
                           const TCurrencyFmtW* format, char16_t* buffer, int size);
 
 // Locale information types. The default locales (LOCALE_USER_DEFAULT,
-// LOCALE_SYSTEM_DEFAULT, 0) answer from the process's regional settings and
+// LOCALE_SYSTEM_DEFAULT, 0 and the other identifiers of the neutral
+// language) answer from the process's regional settings and
 // its 8-bit code page, and as French for identifiers and names; any other
 // identifier answers from ICU's data of its language.
 inline constexpr uint32_t LOCALE_ILANGUAGE = 0x01;

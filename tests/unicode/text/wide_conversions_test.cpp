@@ -348,6 +348,10 @@ TEST(WideConversionsTest, CodePageOfEachLanguage) {
         {"polish with a sort", 0x10415, 1250},
         {"user default", 0x0400, 1253},
         {"system default", 0x0800, 1253},
+        {"neutral", 0x0000, 1253},
+        {"custom default", 0x0C00, 1253},
+        {"custom unspecified", 0x1000, 1253},
+        {"custom interface default", 0x1400, 1253},
         {"unknown", 0x1234, 1253},
     };
     for (const auto& c : cases) {
