@@ -2,6 +2,7 @@
 // input read as 8-bit text in each code page, and as UTF-16LE wide text.
 #include <unicode/ustring.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "fuzz_target.h"
@@ -126,9 +127,32 @@ void CheckWide(const WideString& wide) {
     FUZZ_CHECK(swapped == wide);
 }
 
+bool IsAscii(const WideString& text) {
+    return std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; });
+}
+
+// The double-byte pages read at most one unit per byte and narrow to at most
+// two bytes a unit; 0x00-0x7F are ASCII both ways, as in every page: alone,
+// before any text, and after a text that ends complete (an ASCII byte may
+// end a pair, never start one).
+void CheckDoubleBytePage(const std::string& bytes, const WideString& wide, unsigned page) {
+    const char ascii = bytes.empty() ? '\x1A' : static_cast<char>(bytes[0] & 0x7F);
+    const char16_t unit = static_cast<unsigned char>(ascii);
+    const WideString read = StringToWideStringEx(bytes, page);
+    const std::string narrow = WideStringToStringEx(wide, page);
+    FUZZ_CHECK(read.size() <= bytes.size());
+    FUZZ_CHECK(narrow.size() <= 2 * wide.size());
+    if (IsAscii(bytes)) FUZZ_CHECK(read == Widened(bytes));
+    if (IsAscii(wide)) FUZZ_CHECK(narrow == std::string(wide.begin(), wide.end()));
+    FUZZ_CHECK(StringToWideStringEx(ascii + bytes, page) == unit + read);
+    if (bytes.empty() || static_cast<unsigned char>(bytes.back()) < 0x80)
+        FUZZ_CHECK(StringToWideStringEx(bytes + ascii, page) == read + unit);
+    FUZZ_CHECK(WideStringToStringEx(unit + wide, page) == ascii + narrow);
+    FUZZ_CHECK(WideStringToStringEx(wide + unit, page) == narrow + ascii);
+}
+
 // Every byte of a single-byte page reads as one unit and converts back to
-// itself, and any text narrows to one byte per unit; the double-byte pages
-// read at most one unit per byte and narrow to at most two bytes a unit.
+// itself, and any text narrows to one byte per unit.
 void CheckCodePages(const std::string& bytes, const WideString& wide) {
     for (const unsigned page :
          {437u, 850u, 852u, 866u, 874u, 1250u, 1251u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u}) {
@@ -137,10 +161,8 @@ void CheckCodePages(const std::string& bytes, const WideString& wide) {
         FUZZ_CHECK(WideStringToStringEx(read, page) == bytes);
         FUZZ_CHECK(WideStringToStringEx(wide, page).size() == wide.size());
     }
-    for (const unsigned page : {932u, 936u, 949u, 950u}) {
-        FUZZ_CHECK(StringToWideStringEx(bytes, page).size() <= bytes.size());
-        FUZZ_CHECK(WideStringToStringEx(wide, page).size() <= 2 * wide.size());
-    }
+    for (const unsigned page : {932u, 936u, 949u, 950u})
+        CheckDoubleBytePage(bytes, wide, page);
 }
 
 } // namespace
@@ -173,6 +195,7 @@ std::vector<std::string> FuzzSeeds() {
         fuzz::WideToBytes(u"Z\u00FCrich \u2713 \U0001D11E"), // UTF-16LE
         std::string("\xA3\xF3"
                     "d\x9F \xC8\xE2\xE0\xED \x93\xFA\x96{ \x81"), // 1250, 1251, 932, a cut lead
+        "\x1A\x1C\x7F\x93\xFA\x1A\x81\x1C", // 932's controls, alone and after a lead
         std::string("with\0NUL", 8),
     };
 }

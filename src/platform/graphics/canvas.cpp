@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <unordered_map>
 
 #include "platform/graphics/blit.h"
 #include "platform/graphics/graphic.h"
@@ -60,9 +61,40 @@ int32_t Moved(int32_t x, int64_t a) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
+// Each device context and the canvas selected into it last (a canvas is
+// selected into one context at most). Never destroyed, so a canvas that
+// outlives the statics still leaves it.
+std::unordered_map<HDC, TCanvas*>& DeviceContexts() {
+    static auto* contexts = new std::unordered_map<HDC, TCanvas*>();
+    return *contexts;
+}
+
 } // namespace
 
 TCanvas::TCanvas() = default;
+
+TCanvas::~TCanvas() { Selected(nullptr); }
+
+HDC TCanvas::Selected(HDC deviceContext) {
+    auto& contexts = DeviceContexts();
+    if (FSelected && FSelected != deviceContext) {
+        const auto found = contexts.find(FSelected);
+        if (found != contexts.end() && found->second == this) contexts.erase(found);
+    }
+    FSelected = deviceContext;
+    if (deviceContext) contexts[deviceContext] = this;
+    return deviceContext;
+}
+
+TCanvas* DeviceContextCanvas(HDC deviceContext) {
+    if (!deviceContext) return nullptr;
+    const auto& contexts = DeviceContexts();
+    const auto found = contexts.find(deviceContext);
+    if (found == contexts.end()) return nullptr;
+    // A canvas moved to another surface since it handed this one out.
+    TCanvas* canvas = found->second;
+    return canvas->Handle() == deviceContext ? canvas : nullptr;
+}
 
 TRect TCanvas::TextCell(int32_t x, int32_t y, TSize size) {
     return TRect{x, y, Moved(x, size.cx), Moved(y, size.cy)};

@@ -49,6 +49,9 @@ enum class TCanvasOrientation { coLeftToRight, coRightToLeft };
 class TCanvas : public TPersistent {
 public:
     TCanvas();
+    TCanvas(const TCanvas&) = delete;
+    TCanvas& operator=(const TCanvas&) = delete;
+    ~TCanvas() override;
     WideString ClassName() const override { return u"TCanvas"; }
 
     TFont& Font() { return FFont; }
@@ -68,7 +71,8 @@ public:
     TCanvasOrientation CanvasOrientation = TCanvasOrientation::coLeftToRight;
 
     virtual TRect ClipRect() const = 0;
-    // The surface drawn on; null when the canvas has none.
+    // The surface drawn on, as a device context; null when the canvas has
+    // none. Handing it out selects the canvas into it (DeviceContextCanvas).
     virtual HDC Handle() = 0;
 
     void Lock() { ++FLockCount; }
@@ -129,6 +133,10 @@ public:
     virtual void SetPixels(int32_t x, int32_t y, TColor color) = 0;
 
 protected:
+    // Records this canvas as the one whose font, colours and place the
+    // device context carries; returns the context. Handle() passes its
+    // result through it.
+    HDC Selected(HDC deviceContext);
     void Changing();
     void Changed();
     // ExtTextOut's drawing, between the change notices.
@@ -158,4 +166,11 @@ private:
     TBrush FBrush;
     TPoint FPenPos;
     int FLockCount = 0;
+    HDC FSelected = nullptr;
 };
+
+// The canvas that last handed out the surface as its device context and
+// still draws on it: as a window system's device context carries what its
+// canvas selected into it, drawing on the context draws with that canvas's
+// font, brush, origin and clip. Null when there is none.
+TCanvas* DeviceContextCanvas(HDC deviceContext);

@@ -22,7 +22,7 @@ public:
 
     void SetSurface(TSurface* surface);
     TRect ClipRect() const override;
-    HDC Handle() override { return FSurface; }
+    HDC Handle() override { return Selected(FSurface); }
 
     void FillRect(const TRect& rect) override;
     void FrameRect(const TRect& rect) override;

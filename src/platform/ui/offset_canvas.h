@@ -4,7 +4,9 @@
 // paints in its own coordinates wherever its parent places it. Font, pen and
 // brush are handed to the target before each operation; the text flags and
 // orientation start as the target's. Text is clipped to the rectangle it is
-// given (or to its cell) within the clip.
+// given (or to its cell) within the clip. Its device context is the target's
+// surface with this canvas selected into it (DeviceContextCanvas), so text
+// drawn on the context lands in this canvas's coordinates.
 #include "platform/graphics/canvas.h"
 
 class TOffsetCanvas : public TCanvas {
@@ -13,7 +15,7 @@ public:
     TOffsetCanvas(TCanvas& target, TPoint origin, const TRect& clip);
 
     TRect ClipRect() const override;
-    HDC Handle() override { return FTarget.Handle(); }
+    HDC Handle() override { return Selected(FTarget.Handle()); }
 
     void FillRect(const TRect& rect) override;
     void FrameRect(const TRect& rect) override;

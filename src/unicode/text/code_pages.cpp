@@ -114,32 +114,72 @@ void ReadReplacement(const void*, UConverterToUnicodeArgs* args, const char*, in
 }
 
 // A double-byte page reads at most one unit per byte; the room for two
-// keeps any surprise of a table from cutting the text.
+// keeps any surprise of a table from cutting the text. A byte below 0x80
+// that ICU reads alone is the ASCII unit of the same value, as in every
+// Windows page (ICU's table of 932 swaps 1A, 1C and 7F); one that follows a
+// lead byte is left to ICU, which knows whether the pair holds.
 bool DoubleBytesToWide(const AnsiString& bytes, unsigned codePage, WideString& text) {
     const TConverter converter = OpenConverter(codePage);
     if (!converter) return false;
     text.resize(bytes.size() * 2 + 1);
+    std::vector<int32_t> offsets(text.size(), -1);
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setToUCallBack(converter.get(), ReadReplacement, nullptr, nullptr, nullptr, &status);
-    const int32_t units =
-        ucnv_toUChars(converter.get(), text.data(), static_cast<int32_t>(text.size()), bytes.data(),
-                      static_cast<int32_t>(bytes.size()), &status);
-    text.resize(U_SUCCESS(status) ? static_cast<size_t>(units) : 0);
+    char16_t* target = text.data();
+    const char* source = bytes.data();
+    ucnv_toUnicode(converter.get(), &target, text.data() + text.size(), &source,
+                   bytes.data() + bytes.size(), offsets.data(), true, &status);
+    if (U_FAILURE(status)) {
+        text.clear();
+        return false;
+    }
+    text.resize(static_cast<size_t>(target - text.data()));
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (offsets[i] < 0) continue;
+        const auto byte = static_cast<unsigned char>(bytes[static_cast<size_t>(offsets[i])]);
+        if (byte < 0x80) text[i] = byte;
+    }
+    return true;
+}
+
+// A run of units from 0x80 up through ICU; a unit gives at most two bytes,
+// '?' stands for what the page cannot hold.
+bool AppendDoubleBytes(UConverter& converter, const char16_t* units, size_t count,
+                       AnsiString& bytes) {
+    const size_t start = bytes.size();
+    bytes.resize(start + count * 2 + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        ucnv_fromUChars(&converter, bytes.data() + start, static_cast<int32_t>(count * 2 + 1),
+                        units, static_cast<int32_t>(count), &status);
+    bytes.resize(U_SUCCESS(status) ? start + static_cast<size_t>(length) : start);
     return U_SUCCESS(status);
 }
 
-// A unit gives at most two bytes; '?' stands for what the page cannot hold.
+// Units below 0x80 are their ASCII bytes; the runs between them go through
+// ICU (the pages keep no state from one character to the next).
 bool WideToDoubleBytes(const WideString& text, unsigned codePage, AnsiString& bytes) {
     const TConverter converter = OpenConverter(codePage);
     if (!converter) return false;
     UErrorCode status = U_ZERO_ERROR;
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    bytes.resize(text.size() * 2 + 1);
-    const int32_t length =
-        ucnv_fromUChars(converter.get(), bytes.data(), static_cast<int32_t>(bytes.size()),
-                        text.data(), static_cast<int32_t>(text.size()), &status);
-    bytes.resize(U_SUCCESS(status) ? static_cast<size_t>(length) : 0);
-    return U_SUCCESS(status);
+    if (U_FAILURE(status)) return false;
+    bytes.reserve(text.size() * 2);
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] < 0x80) {
+            bytes.push_back(static_cast<char>(text[i++]));
+            continue;
+        }
+        const size_t end = std::find_if(text.begin() + static_cast<std::ptrdiff_t>(i), text.end(),
+                                        [](char16_t unit) { return unit < 0x80; }) -
+                           text.begin();
+        if (!AppendDoubleBytes(*converter, text.data() + i, end - i, bytes)) {
+            bytes.clear();
+            return false;
+        }
+        i = end;
+    }
+    return true;
 }
 
 } // namespace

@@ -9,7 +9,8 @@
 // that stands for it, U+F700 + the byte where ICU gives none) and converts
 // back to itself; a unit a page cannot hold becomes '?', the platform's
 // default character; a byte sequence a double-byte page does not map reads
-// as U+FFFD.
+// as U+FFFD. Every page keeps 0x00-0x7F as ASCII both ways, the double-byte
+// ones included (where a byte below 0x80 may still end a pair).
 #include "platform/rtl/string_types.h"
 
 // True for the pages above.

@@ -397,7 +397,7 @@ unsigned LCIDToCodePage(uint32_t locale) {
     WideString text;
     if (!Uc_GetLocaleInfoW(locale, LOCALE_IDEFAULTANSICODEPAGE, text) || text.empty() ||
         text.find_first_not_of(u"0123456789") != WideString::npos || text.size() > 9)
-        return CP_WINDOWS_1252;
+        return SystemAnsiCodePage();
     unsigned codePage = 0;
     for (const char16_t c : text)
         codePage = codePage * 10 + (c - u'0');

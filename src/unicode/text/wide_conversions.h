@@ -71,9 +71,13 @@ bool IsWideStringMappableToAnsi(const WideString& text);
 // RUSSIAN_CHARSET 204 gives 1251...); DEFAULT_CHARSET, OEM_CHARSET and
 // unknown sets raise EOSError, as the platform's lookup fails on them.
 unsigned CharSetToCodePage(unsigned charSet);
-// The locale's default ANSI code page: the system's for every locale here.
+// The locale's default ANSI code page, as a Windows of its language has it
+// (1250 for Polish 0x0415, 1251 for Russian 0x0419, 932 for Japanese
+// 0x0411...); the system's for the default locales and for an identifier
+// that is not known.
 unsigned LCIDToCodePage(uint32_t locale);
-// The code page of the keyboard layout: the system's.
+// The code page of the keyboard layout, the user's default locale's: the
+// system's.
 unsigned KeyboardCodePage();
 // A key character: units from 256 up unchanged, a lower one read as a byte
 // of the keyboard code page (control characters stay what they are).

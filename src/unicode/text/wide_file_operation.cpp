@@ -80,7 +80,7 @@ bool IsWithin(const fs::path& target, const fs::path& source) {
     return true;
 }
 
-struct TOperation {
+struct TShellOperation {
     uint32_t Function = 0;
     uint16_t Flags = 0;
     std::vector<fs::path> Sources;
@@ -89,7 +89,7 @@ struct TOperation {
 
 // The target of source i: an existing folder, or the folder of several
 // sources, takes the source's name; otherwise the target is the new name.
-fs::path TargetOf(const TOperation& op, size_t i, std::error_code& error) {
+fs::path TargetOf(const TShellOperation& op, size_t i, std::error_code& error) {
     if (op.Flags & FOF_MULTIDESTFILES) return i < op.Targets.size() ? op.Targets[i] : fs::path();
     if (op.Targets.empty()) return {};
     const fs::path& target = op.Targets[0];
@@ -99,7 +99,7 @@ fs::path TargetOf(const TOperation& op, size_t i, std::error_code& error) {
     return target;
 }
 
-int Replace(const TOperation& op, fs::path& target) {
+int Replace(const TShellOperation& op, fs::path& target) {
     if (!Exists(target)) return 0;
     if ((op.Flags & FOF_RENAMEONCOLLISION) && op.Function == FO_COPY) {
         target = FreeNameBeside(target);
@@ -134,7 +134,7 @@ int DeleteOne(const fs::path& source) {
     return error ? ErrorOf(error) : 0;
 }
 
-int DoOne(const TOperation& op, size_t i) {
+int DoOne(const TShellOperation& op, size_t i) {
     const fs::path& source = op.Sources[i];
     if (op.Function == FO_DELETE) return DeleteOne(source);
     if (IsRefused(source)) return DE_INVALIDFILES;
@@ -153,8 +153,8 @@ int Uc_SHFileOperationW(SHFILEOPSTRUCTW* operation) {
     if (!operation) return DE_INVALIDFILES;
     operation->fAnyOperationsAborted = false;
     operation->hNameMappings = nullptr;
-    TOperation op{operation->wFunc, operation->fFlags, NamesOf(operation->pFrom),
-                  NamesOf(operation->pTo)};
+    TShellOperation op{operation->wFunc, operation->fFlags, NamesOf(operation->pFrom),
+                       NamesOf(operation->pTo)};
     const bool known = op.Function >= FO_MOVE && op.Function <= FO_RENAME;
     const bool oneSource = op.Function != FO_RENAME || op.Sources.size() == 1;
     int result = known && oneSource && !op.Sources.empty() ? 0 : DE_INVALIDFILES;

@@ -13,8 +13,6 @@
 
 #include "platform/rtl/format_settings.h"
 #include "unicode/text/float_text.h"
-#include "unicode/text/wide_conversions.h"
-#include "unicode/text/wide_format.h"
 
 namespace {
 
@@ -81,10 +79,8 @@ namespace {
 std::string IcuLocaleOf(LCID locale) {
     const LANGID lang = LANGIDFROMLCID(locale);
     if (lang == LOCALE_USER_DEFAULT || lang == LOCALE_SYSTEM_DEFAULT || lang == 0) return "fr";
-    char name[ULOC_FULLNAME_CAPACITY] = {};
-    UErrorCode status = U_ZERO_ERROR;
-    uloc_getLocaleForLCID(lang, name, sizeof name, &status);
-    return U_SUCCESS(status) && name[0] ? std::string(name) : std::string("fr");
+    std::string name;
+    return IcuLocaleName(lang, name) ? name : std::string("fr");
 }
 
 struct TCollatorClose {
@@ -243,53 +239,12 @@ int Uc_GetCurrencyFormatW(LCID, uint32_t, const char16_t* value, const TCurrency
     return needed;
 }
 
-bool Uc_GetLocaleInfoW(LCID, uint32_t infoType, WideString& text) {
-    const TFormatSettings& s = FormatSettings();
-    switch (infoType) {
-    case LOCALE_SDECIMAL:
-    case LOCALE_SMONDECIMALSEP:
-        text = WideString(1, s.DecimalSeparator);
-        return true;
-    case LOCALE_STHOUSAND:
-    case LOCALE_SMONTHOUSANDSEP:
-        text = s.ThousandSeparator ? WideString(1, s.ThousandSeparator) : u"";
-        return true;
-    case LOCALE_SGROUPING:
-    case LOCALE_SMONGROUPING:
-        text = u"3;0";
-        return true;
-    case LOCALE_IDIGITS:
-    case LOCALE_ICURRDIGITS:
-        text = WideFormat(u"%d", {s.CurrencyDecimals});
-        return true;
-    case LOCALE_ILZERO:
-        text = u"1";
-        return true;
-    case LOCALE_SCURRENCY:
-        text = s.CurrencyString;
-        return true;
-    case LOCALE_ICURRENCY:
-        text = WideFormat(u"%d", {s.CurrencyFormat});
-        return true;
-    case LOCALE_INEGCURR:
-        text = WideFormat(u"%d", {s.NegCurrFormat});
-        return true;
-    case LOCALE_SDATE:
-        text = WideString(1, s.DateSeparator);
-        return true;
-    case LOCALE_STIME:
-        text = WideString(1, s.TimeSeparator);
-        return true;
-    case LOCALE_SSHORTDATE:
-        text = s.ShortDateFormat;
-        return true;
-    case LOCALE_SLONGDATE:
-        text = s.LongDateFormat;
-        return true;
-    case LOCALE_IDEFAULTANSICODEPAGE:
-        text = WideFormat(u"%d", {static_cast<int>(SystemAnsiCodePage())});
-        return true;
-    default:
-        return false;
-    }
+bool IcuLocaleName(LCID locale, AnsiString& name) {
+    char buffer[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length =
+        uloc_getLocaleForLCID(LANGIDFROMLCID(locale), buffer, sizeof buffer, &status);
+    if (U_FAILURE(status) || length <= 0 || status == U_STRING_NOT_TERMINATED_WARNING) return false;
+    name.assign(buffer, static_cast<size_t>(length));
+    return true;
 }

@@ -97,13 +97,21 @@ struct TCurrencyFmtW {
 int Uc_GetCurrencyFormatW(LCID locale, uint32_t flags, const char16_t* value,
                           const TCurrencyFmtW* format, char16_t* buffer, int size);
 
-// Locale information types answered from the regional settings.
+// Locale information types. The default locales (LOCALE_USER_DEFAULT,
+// LOCALE_SYSTEM_DEFAULT, 0 and the other identifiers of the neutral
+// language) answer from the process's regional settings and
+// its 8-bit code page, and as French for identifiers and names; any other
+// identifier answers from ICU's data of its language.
+inline constexpr uint32_t LOCALE_ILANGUAGE = 0x01;
+inline constexpr uint32_t LOCALE_SNATIVELANGUAGENAME = 0x04;
+inline constexpr uint32_t LOCALE_SNATIVECOUNTRYNAME = 0x08;
 inline constexpr uint32_t LOCALE_SDECIMAL = 0x0E;
 inline constexpr uint32_t LOCALE_STHOUSAND = 0x0F;
 inline constexpr uint32_t LOCALE_SGROUPING = 0x10;
 inline constexpr uint32_t LOCALE_IDIGITS = 0x11;
 inline constexpr uint32_t LOCALE_ILZERO = 0x12;
 inline constexpr uint32_t LOCALE_SCURRENCY = 0x14;
+inline constexpr uint32_t LOCALE_SINTLSYMBOL = 0x15;
 inline constexpr uint32_t LOCALE_SMONDECIMALSEP = 0x16;
 inline constexpr uint32_t LOCALE_SMONTHOUSANDSEP = 0x17;
 inline constexpr uint32_t LOCALE_SMONGROUPING = 0x18;
@@ -114,7 +122,33 @@ inline constexpr uint32_t LOCALE_SDATE = 0x1D;
 inline constexpr uint32_t LOCALE_STIME = 0x1E;
 inline constexpr uint32_t LOCALE_SSHORTDATE = 0x1F;
 inline constexpr uint32_t LOCALE_SLONGDATE = 0x20;
+// Day names from Monday (1) to Sunday (7), month names from January.
+inline constexpr uint32_t LOCALE_SDAYNAME1 = 0x2A;
+inline constexpr uint32_t LOCALE_SABBREVDAYNAME1 = 0x31;
+inline constexpr uint32_t LOCALE_SMONTHNAME1 = 0x38;
+inline constexpr uint32_t LOCALE_SABBREVMONTHNAME1 = 0x44;
+inline constexpr uint32_t LOCALE_SISO639LANGNAME = 0x59;
+inline constexpr uint32_t LOCALE_SISO3166CTRYNAME = 0x5A;
+inline constexpr uint32_t LOCALE_SNAME = 0x5C;
+inline constexpr uint32_t LOCALE_SENGLISHDISPLAYNAME = 0x72;
+inline constexpr uint32_t LOCALE_SNATIVEDISPLAYNAME = 0x73;
+inline constexpr uint32_t LOCALE_SENGLISHLANGUAGENAME = 0x1001;
+inline constexpr uint32_t LOCALE_SENGLISHCOUNTRYNAME = 0x1002;
+inline constexpr uint32_t LOCALE_STIMEFORMAT = 0x1003;
 inline constexpr uint32_t LOCALE_IDEFAULTANSICODEPAGE = 0x1004;
+// Ignored: the process's settings are the user's.
+inline constexpr uint32_t LOCALE_NOUSEROVERRIDE = 0x80000000;
 
-// The locale's information text; false when there is none.
+// The locale's information text; false for an identifier ICU does not know
+// or a type not listed above. Formats are in the platform's letters
+// ("dd/MM/yyyy", "HH:mm:ss", "tt" for the half of the day); the default ANSI
+// code page is the one a Windows of the language has: 1250 for the Central
+// European languages written in Latin letters, 1251 for those written in
+// Cyrillic, 1253 Greek, 1254 Turkish (and Azeri and Uzbek in Latin letters),
+// 1255 Hebrew, 1256 Arabic script, 1257 Baltic, 1258 Vietnamese, 874 Thai,
+// 932 Japanese, 936 simplified and 950 traditional Chinese, 949 Korean,
+// 1252 for every other language.
 bool Uc_GetLocaleInfoW(LCID locale, uint32_t infoType, WideString& text);
+// The ICU name of an identifier's language ("pl_PL"; the sort part is
+// ignored); false for one ICU does not know.
+bool IcuLocaleName(LCID locale, AnsiString& name);

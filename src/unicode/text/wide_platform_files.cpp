@@ -245,13 +245,10 @@ int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int si
     return count;
 }
 
-// Windows, device contexts, the shell, icons and version resources do not
-// exist below the graphics layer on this system: each call fails as the
-// platform's does.
+// Windows, the shell, icons and version resources have no counterpart in
+// this layer: each call fails as the platform's does.
 
 bool Uc_SetWindowTextW(void*, const char16_t*) { return false; }
-
-int Uc_DrawTextW(void*, const char16_t*, int, void*, uint32_t) { return 0; }
 
 uint32_t Uc_ExtractIconExW(const char16_t*, int, void**, void**, uint32_t) { return 0; }
 

@@ -2,8 +2,8 @@
 // The platform's file, directory, module and system calls as the wide layer
 // names them (Uc_ and the platform's wide name, the platform's arguments).
 // Each calls this system's own layer; the calls that have nothing to reach
-// here (Windows directories, shell, icons, version resources, windows and
-// device contexts) fail the way the platform call fails.
+// here (Windows directories, shell, icons, version resources, windows) fail
+// the way the platform call fails.
 //
 // Buffers follow the platform's wide rules: a text that fits is copied with
 // its NUL and its length returned; otherwise the length needed (with the
@@ -13,6 +13,9 @@
 #include "platform/rtl/string_types.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_modules.h"
+
+class TSurface;
+struct TRect;
 
 inline constexpr uint32_t INVALID_FILE_ATTRIBUTES = 0xFFFFFFFF;
 // The failure of the calls that give a handle (NOLINT: the platform's value).
@@ -96,9 +99,20 @@ HMODULE Uc_LoadLibraryExW(const char16_t* fileName, void* file, uint32_t flags);
 // a size of 0 returns the entry's length; 0 when there is no such block.
 int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int size);
 
+// The text (count units, or up to its NUL when count is -1) laid out in the
+// rectangle by the DT_ flags (platform/graphics/canvas.h) and drawn on the
+// device context, a surface, with the font, colours, origin and clip of the
+// canvas that handed it out (a surface no canvas handed out draws with a new
+// canvas's defaults). DT_CALCRECT draws nothing and sets the rectangle's
+// right and bottom to the text's bounds. Returns the text's height (with
+// DT_VCENTER or DT_BOTTOM on a single line, from the rectangle's top to the
+// text's bottom); an empty text has none: 0, and DT_CALCRECT makes the
+// rectangle empty. 0 without a device context, text or rectangle.
+int Uc_DrawTextW(TSurface* deviceContext, const char16_t* text, int count, TRect* rect,
+                 uint32_t format);
+
 // Nothing to reach on this system: each returns the platform's failure.
 bool Uc_SetWindowTextW(void* window, const char16_t* text);
-int Uc_DrawTextW(void* deviceContext, const char16_t* text, int count, void* rect, uint32_t format);
 uint32_t Uc_ExtractIconExW(const char16_t* fileName, int iconIndex, void** largeIcons,
                            void** smallIcons, uint32_t iconCount);
 void* Uc_ExtractAssociatedIconW(void* instance, char16_t* iconPath, uint16_t* iconIndex);

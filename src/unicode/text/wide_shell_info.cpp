@@ -3,16 +3,18 @@
 // found in the XDG data folders.
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
@@ -26,7 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The database's files are small; a larger one is not read.
-constexpr std::streamsize kMaxDatabaseFile = 8 << 20;
+constexpr off_t kMaxDatabaseFile = 8 << 20;
 
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
@@ -51,19 +53,26 @@ std::vector<fs::path> DataFolders() {
     return folders;
 }
 
-// Read in blocks up to the bound, so a file that never ends (a
-// device) is left aside too.
+// Only a regular file is read, up to the bound: the name is opened without
+// waiting (a FIFO with no writer would hold the call for ever) and anything
+// else (a FIFO, a device) is left aside as if missing.
 bool ReadSmallFile(const fs::path& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
+    const rtl::TFileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info {};
+    if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        info.st_size > kMaxDatabaseFile)
+        return false;
     text.clear();
     std::array<char, 65536> buffer{};
-    while (file.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) ||
-           file.gcount() > 0) {
-        text.append(buffer.data(), static_cast<size_t>(file.gcount()));
-        if (static_cast<std::streamsize>(text.size()) > kMaxDatabaseFile) return false;
+    for (;;) {
+        const ssize_t count = ::read(file.Get(), buffer.data(), buffer.size());
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) return false;
+        if (count == 0) return true;
+        text.append(buffer.data(), static_cast<size_t>(count));
+        // A file that grows while it is read stops at the bound too.
+        if (static_cast<off_t>(text.size()) > kMaxDatabaseFile) return false;
     }
-    return true;
 }
 
 std::string AsciiLower(std::string text) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/graphics/painter_canvas.h"
+#include "platform/graphics/recording_canvas.h"
 
 namespace {
 
@@ -364,6 +365,34 @@ TEST(PainterCanvas, DrawTextUnderlinesTheAcceleratorOnly) {
     for (const auto& c : none)
         EXPECT_EQ(DrawnText(c.Text, c.Flags), DrawnText(c.Same, c.SameFlags))
             << static_cast<int>(c.Flags);
+}
+
+// A surface seen as a device context carries the canvas that last handed it
+// out, while that canvas lives and still draws on it.
+TEST(PainterCanvas, TheDeviceContextCarriesTheCanvasThatHandedItOut) {
+    TSurface surface(4, 4);
+    TSurface other(4, 4);
+    EXPECT_EQ(DeviceContextCanvas(nullptr), nullptr);
+    TPainterCanvas first(&surface);
+    EXPECT_EQ(DeviceContextCanvas(&surface), nullptr) << "not handed out yet";
+    EXPECT_EQ(first.Handle(), &surface);
+    EXPECT_EQ(DeviceContextCanvas(&surface), &first);
+    {
+        TPainterCanvas second(&surface);
+        second.Handle();
+        EXPECT_EQ(DeviceContextCanvas(&surface), &second);
+        first.Handle();
+        EXPECT_EQ(DeviceContextCanvas(&surface), &first);
+        second.Handle();
+    }
+    EXPECT_EQ(DeviceContextCanvas(&surface), nullptr) << "the canvas is gone";
+    first.Handle();
+    first.SetSurface(&other);
+    EXPECT_EQ(DeviceContextCanvas(&surface), nullptr) << "the canvas moved";
+    first.Handle();
+    EXPECT_EQ(DeviceContextCanvas(&other), &first);
+    TRecordingCanvas recording;
+    EXPECT_EQ(recording.Handle(), nullptr);
 }
 
 } // namespace

@@ -214,6 +214,39 @@ TEST(WideConversionsTest, EveryByteOfASingleBytePageComesBack) {
     EXPECT_EQ(StringToWideStringEx("\xD2\xFF", 1253), u"\uF7D2\uF7FF");
 }
 
+// The double-byte pages keep every byte below 0x80 as its ASCII unit both
+// ways, as the single-byte pages do (ICU's table for 932 swaps 1A, 1C and
+// 7F); a byte below 0x80 may still be the second byte of a pair.
+TEST(WideConversionsTest, DoubleBytePagesKeepAscii) {
+    AnsiString bytes;
+    WideString units;
+    for (int b = 0; b < 0x80; ++b) {
+        bytes.push_back(static_cast<char>(b));
+        units.push_back(static_cast<char16_t>(b));
+    }
+    for (const unsigned page : {932u, 936u, 949u, 950u}) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(StringToWideStringEx(bytes, page), units);
+        EXPECT_EQ(WideStringToStringEx(units, page), bytes);
+    }
+    const struct {
+        const char* Name;
+        unsigned CodePage;
+        AnsiString Bytes;
+        WideString Wide;
+    } mixed[] = {
+        {"between_pairs", 932, "\x93\xFA\x1A\x96{\x7F\x1C", u"\u65E5\u001A\u672C\u007F\u001C"},
+        {"after_a_lead_it_does_not_pair", 932, "\x81\x1A", u"\uFFFD\u001A"},
+        {"after_a_pair_936", 936, "\xD6\xD0\x1A\x7F", u"\u4E2D\u001A\u007F"},
+    };
+    for (const auto& c : mixed) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(StringToWideStringEx(c.Bytes, c.CodePage), c.Wide);
+    }
+    EXPECT_EQ(WideStringToStringEx(u"\u65E5\u001A\u672C\u007F\u001C", 932),
+              "\x93\xFA\x1A\x96{\x7F\x1C");
+}
+
 TEST(WideConversionsTest, WhatAPageCannotHoldNarrowsToQuestionMark) {
     EXPECT_EQ(WideStringToStringEx(u"a\u0416\u00E9\u0142", 1250), "a?\xE9\xB3");
     EXPECT_EQ(WideStringToStringEx(u"\u0142\u0416", 1251), "?\xC6");
@@ -264,12 +297,69 @@ TEST(WideConversionsTest, CodePagesOfCharSetsAndKeys) {
     EXPECT_EQ(CharSetToCodePage(238), 1250u);
     EXPECT_THROW(CharSetToCodePage(1), EOSError);
     EXPECT_THROW(CharSetToCodePage(255), EOSError);
-    EXPECT_EQ(LCIDToCodePage(0x040C), 1252u);
     EXPECT_EQ(KeyboardCodePage(), 1252u);
     EXPECT_EQ(KeyUnicode(0x80), u'\u20AC');
     EXPECT_EQ(KeyUnicode(u'a'), u'a');
     EXPECT_EQ(KeyUnicode(u'\r'), u'\r');
     EXPECT_EQ(KeyUnicode(u'\u0416'), u'\u0416');
+}
+
+} // namespace
+
+namespace {
+
+// Each identifier gives its language's ANSI code page, as a Windows of that
+// language has it, whatever page the process has; the default locales, the
+// keyboard's and an unknown identifier give the process's page.
+TEST(WideConversionsTest, CodePageOfEachLanguage) {
+    const testsupport::ScopedSystemCodePage greek(1253);
+    const struct {
+        const char* Name;
+        uint32_t Locale;
+        unsigned CodePage;
+    } cases[] = {
+        {"french", 0x040C, 1252},
+        {"austrian german", 0x0C07, 1252},
+        {"portuguese", 0x0816, 1252},
+        {"polish", 0x0415, 1250},
+        {"czech", 0x0405, 1250},
+        {"slovenian", 0x0424, 1250},
+        {"serbian in latin letters", 0x081A, 1250},
+        {"russian", 0x0419, 1251},
+        {"ukrainian", 0x0422, 1251},
+        {"serbian in cyrillic", 0x0C1A, 1251},
+        {"azeri in cyrillic", 0x082C, 1251},
+        {"greek", 0x0408, 1253},
+        {"turkish", 0x041F, 1254},
+        {"azeri in latin letters", 0x042C, 1254},
+        {"hebrew", 0x040D, 1255},
+        {"egyptian arabic", 0x0C01, 1256},
+        {"persian", 0x0429, 1256},
+        {"lithuanian", 0x0427, 1257},
+        {"vietnamese", 0x042A, 1258},
+        {"thai", 0x041E, 874},
+        {"japanese", 0x0411, 932},
+        {"chinese", 0x0804, 936},
+        {"chinese of singapore", 0x1004, 936},
+        {"korean", 0x0412, 949},
+        {"chinese of taiwan", 0x0404, 950},
+        {"chinese of hong kong", 0x0C04, 950},
+        {"hindi", 0x0439, 1252},
+        {"polish with a sort", 0x10415, 1250},
+        {"user default", 0x0400, 1253},
+        {"system default", 0x0800, 1253},
+        {"neutral", 0x0000, 1253},
+        {"custom default", 0x0C00, 1253},
+        {"custom unspecified", 0x1000, 1253},
+        {"custom interface default", 0x1400, 1253},
+        {"unknown", 0x1234, 1253},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(LCIDToCodePage(c.Locale), c.CodePage);
+    }
+    EXPECT_EQ(KeyboardCodePage(), 1253u);
+    EXPECT_EQ(KeyUnicode(0xE1), u'\u03B1');
 }
 
 } // namespace

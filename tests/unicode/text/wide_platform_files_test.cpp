@@ -1,13 +1,17 @@
 #include "unicode/text/wide_platform_files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/graphics/painter_canvas.h"
+#include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/utf.h"
 #include "support/temp_dir.h"
 #include "unicode/text/uc_streams.h"
@@ -229,12 +233,160 @@ TEST(WidePlatformFilesTest, FindListsAFolderAsTheDirectoryHoldsIt) {
 
 TEST(WidePlatformFilesTest, CallsWithNothingToReachFail) {
     EXPECT_FALSE(Uc_SetWindowTextW(nullptr, u"x"));
-    EXPECT_EQ(Uc_DrawTextW(nullptr, u"x", -1, nullptr, 0), 0);
     EXPECT_EQ(Uc_GetWindowsDirectoryW(nullptr, 0), 0u);
     uint32_t handle = 5;
     EXPECT_EQ(Uc_GetFileVersionInfoSizeW(u"x", &handle), 0u);
     EXPECT_EQ(handle, 0u);
     EXPECT_EQ(Uc_LoadLibraryW(u"/absent/library.so"), nullptr);
+}
+
+// ---- Text on a device context ----
+
+constexpr uint32_t kPaper = 0xFFFFFFFF;
+
+// A white surface and a canvas over it: Courier New (every letter of one
+// width), blue, a clear brush.
+struct TPage {
+    TSurface Surface{160, 60};
+    TPainterCanvas Canvas{&Surface};
+
+    TPage() {
+        Surface.FillRect(Surface.BoundsRect(), kPaper);
+        Canvas.Font().SetName(u"Courier New");
+        Canvas.Font().SetColor(clBlue);
+        Canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    }
+    std::vector<uint32_t> Pixels() const {
+        return std::vector<uint32_t>(Surface.Bits(), Surface.Bits() + 160 * 60);
+    }
+    // The bounds of what is not paper (empty when nothing is).
+    TRect Ink() const {
+        TRect ink{160, 60, 0, 0};
+        for (int32_t y = 0; y < 60; ++y)
+            for (int32_t x = 0; x < 160; ++x)
+                if (Surface.Pixel(x, y) != kPaper)
+                    ink = TRect{std::min(ink.Left, x), std::min(ink.Top, y),
+                                std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1)};
+        return ink;
+    }
+};
+
+// The device context is the canvas's surface: the call draws what the canvas
+// draws, with its font and colour, inside the rectangle and aligned as the
+// flags the controls pass say, and returns the text's height (for a centred
+// or bottom line, from the rectangle's top to the text's bottom).
+TEST(WideDrawText, DrawsOnTheDeviceContextWithItsCanvas) {
+    TPage probe;
+    const int32_t w = probe.Canvas.TextWidth(u"a");
+    const int32_t h = probe.Canvas.TextHeight(u"a");
+    const TRect box{10, 6, 150, 54};
+    const struct {
+        const char* Name;
+        const char16_t* Text;
+        uint32_t Flags;
+        int Returned;
+        TRect Ink; // where the ink must lie
+    } cases[] = {
+        {"left", u"Łódź", DT_SINGLELINE, h, TRect{10, 6, 10 + 4 * w, 6 + h}},
+        {"centred both ways", u"Łódź", DT_CENTER | DT_VCENTER | DT_SINGLELINE, (48 - h) / 2 + h,
+         TRect{80 - 2 * w - 1, 6 + (48 - h) / 2, 80 + 2 * w + 1, 6 + (48 + h) / 2 + 1}},
+        {"right and bottom", u"Łódź", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 48,
+         TRect{150 - 4 * w, 54 - h, 150, 54}},
+        {"word break", u"un deux trois quatre cinq six", DT_WORDBREAK | DT_NOPREFIX, 2 * h,
+         TRect{10, 6, 150, 6 + 2 * h}},
+        {"accelerator", u"&Fichier", DT_SINGLELINE, h, TRect{10, 6, 10 + 7 * w, 6 + h}},
+        {"no prefix", u"&Fichier", DT_SINGLELINE | DT_NOPREFIX, h, TRect{10, 6, 10 + 8 * w, 6 + h}},
+        {"list item", u"Łódź", DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX, (48 - h) / 2 + h,
+         TRect{10, 6 + (48 - h) / 2, 10 + 4 * w, 6 + (48 + h) / 2 + 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPage drawn, reference;
+        TRect rect = box, referenceRect = box;
+        EXPECT_EQ(Uc_DrawTextW(drawn.Canvas.Handle(), c.Text, -1, &rect, c.Flags), c.Returned);
+        EXPECT_EQ(reference.Canvas.DrawText(c.Text, referenceRect, c.Flags), c.Returned);
+        EXPECT_EQ(rect, box) << "drawing leaves the rectangle";
+        EXPECT_EQ(drawn.Pixels(), reference.Pixels());
+        const TRect ink = drawn.Ink();
+        ASSERT_FALSE(ink.IsEmpty());
+        EXPECT_GE(ink.Left, c.Ink.Left);
+        EXPECT_GE(ink.Top, c.Ink.Top);
+        EXPECT_LE(ink.Right, c.Ink.Right);
+        EXPECT_LE(ink.Bottom, c.Ink.Bottom);
+        // The text reaches the side it is aligned to, within a letter.
+        if ((c.Flags & DT_RIGHT) != 0)
+            EXPECT_GT(ink.Right, c.Ink.Right - w);
+        else
+            EXPECT_LT(ink.Left, c.Ink.Left + w);
+    }
+    // The accelerator's bar is drawn under the F, and only there.
+    TPage marked, plain;
+    TRect rect = box;
+    Uc_DrawTextW(marked.Canvas.Handle(), u"&Fichier", -1, &rect, DT_SINGLELINE);
+    Uc_DrawTextW(plain.Canvas.Handle(), u"Fichier", -1, &rect, DT_SINGLELINE);
+    int32_t underlined = 0;
+    for (int32_t y = 0; y < 60; ++y)
+        for (int32_t x = 0; x < 160; ++x)
+            if (marked.Surface.Pixel(x, y) != plain.Surface.Pixel(x, y)) {
+                EXPECT_TRUE(x >= 10 && x < 10 + w) << x;
+                ++underlined;
+            }
+    EXPECT_EQ(underlined, w);
+}
+
+// DT_CALCRECT measures without drawing: a broken text grows downwards within
+// the width, a single line grows sideways; the prefix sign takes no room.
+TEST(WideDrawText, MeasuresTheRectangleWithoutDrawing) {
+    TPage page;
+    const int32_t w = page.Canvas.TextWidth(u"a");
+    const int32_t h = page.Canvas.TextHeight(u"a");
+    const struct {
+        const char* Name;
+        const char16_t* Text;
+        int Count;
+        uint32_t Flags;
+        int32_t Letters; // the width measured, in letters
+        int32_t Lines;
+    } cases[] = {
+        {"word break", u"aa bb cc dd", -1, DT_WORDBREAK, 5, 2},
+        {"a word wider than the rectangle", u"abcdefgh ij", -1, DT_WORDBREAK, 8, 2},
+        {"single line", u"aa bb cc dd", -1, DT_SINGLELINE | DT_WORDBREAK, 11, 1},
+        {"line ends", u"aa\r\nbbb\ncc", -1, 0, 3, 3},
+        {"count of units", u"aa bb cc dd", 2, DT_WORDBREAK, 2, 1},
+        {"accelerator", u"&Fichier", -1, DT_SINGLELINE, 7, 1},
+        {"literal ampersand", u"a&&b", -1, DT_SINGLELINE, 3, 1},
+        {"no prefix", u"&Fichier", -1, DT_SINGLELINE | DT_NOPREFIX, 8, 1},
+        {"hint", u"aa bb cc dd", -1, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX, 5, 2},
+        {"nothing", u"", -1, DT_WORDBREAK, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TRect rect{10, 10, 10 + 6 * w, 10};
+        EXPECT_EQ(Uc_DrawTextW(page.Canvas.Handle(), c.Text, c.Count, &rect, c.Flags | DT_CALCRECT),
+                  c.Lines * h);
+        EXPECT_EQ(rect, (TRect{10, 10, 10 + c.Letters * w, 10 + c.Lines * h}));
+    }
+    EXPECT_TRUE(page.Ink().IsEmpty()) << "nothing drawn";
+}
+
+TEST(WideDrawText, FailsWithoutAContextTextOrRectangleAndDrawsOnABareSurface) {
+    TPage page;
+    TRect rect{0, 0, 100, 40};
+    EXPECT_EQ(Uc_DrawTextW(nullptr, u"x", -1, &rect, 0), 0);
+    EXPECT_EQ(Uc_DrawTextW(page.Canvas.Handle(), nullptr, -1, &rect, 0), 0);
+    EXPECT_EQ(Uc_DrawTextW(page.Canvas.Handle(), u"x", -1, nullptr, 0), 0);
+    EXPECT_EQ(Uc_DrawTextW(page.Canvas.Handle(), u"x", -2, &rect, 0), 0);
+    TRecordingCanvas recording;
+    EXPECT_EQ(Uc_DrawTextW(recording.Handle(), u"x", -1, &rect, 0), 0) << "no surface";
+    EXPECT_TRUE(page.Ink().IsEmpty());
+
+    // A surface that no canvas handed out draws as a new canvas does.
+    TSurface bare(100, 40);
+    bare.FillRect(bare.BoundsRect(), 0xFFFF0000);
+    TPainterCanvas fresh(nullptr);
+    const int32_t h = fresh.TextHeight(u"x");
+    EXPECT_EQ(Uc_DrawTextW(&bare, u"Łódź", -1, &rect, DT_SINGLELINE), h);
+    EXPECT_NE(std::count(bare.Bits(), bare.Bits() + 100 * 40, 0xFFFF0000u), 100 * 40);
 }
 
 } // namespace

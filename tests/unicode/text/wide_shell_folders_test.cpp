@@ -1,7 +1,13 @@
 // The shell's folder browser over the folder chooser, and what the desktop
 // says of a file from a MIME database and an icon theme of the test's own.
+#include <chrono>
 #include <filesystem>
+#include <future>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -128,15 +134,57 @@ TEST_F(WideShellFileInfo, AbsentFilesAndWhatHasNoMeaningHere) {
     }
 }
 
-// A database file that never ends (here the zero device) is read only up to
-// the bound and then left aside: the file's type is then unknown.
+// A database file that never ends (the zero device) or that is larger than
+// the bound, even one that starts with the right entry, is left aside: the
+// file's type is then unknown.
 TEST_F(WideShellFileInfo, ADatabaseFileBeyondTheBoundIsNotRead) {
-    fs::remove(Data.Path() / "mime/globs2");
-    fs::create_symlink("/dev/zero", Data.Path() / "mime/globs2");
-    uintptr_t result = 0;
-    const SHFILEINFOW info = Info(Files.Wide("Łódź.STL"), SHGFI_TYPENAME, &result);
-    EXPECT_EQ(result, 1u);
-    EXPECT_EQ(WideString(info.szTypeName), u"");
+    const fs::path globs = Data.Path() / "mime/globs2";
+    const std::string entry = testsupport::ReadBytes(globs);
+    for (const bool device : {true, false}) {
+        SCOPED_TRACE(device ? "the zero device" : "a file beyond the bound");
+        fs::remove(globs);
+        if (device) {
+            fs::create_symlink("/dev/zero", globs);
+        } else {
+            WriteBytes(globs, entry);
+            fs::resize_file(globs, (8 << 20) + 1); // sparse: no disk taken
+        }
+        uintptr_t result = 0;
+        const SHFILEINFOW info = Info(Files.Wide("Łódź.STL"), SHGFI_TYPENAME, &result);
+        EXPECT_EQ(result, 1u);
+        EXPECT_EQ(WideString(info.szTypeName), u"");
+    }
+}
+
+// A FIFO in the database, with nobody writing to it, is answered at once as
+// a file that is not there, instead of waiting for a writer. Should the call
+// wait, the test opens the FIFO's other end until it ends, and fails.
+TEST_F(WideShellFileInfo, AFifoInTheDatabaseIsAnsweredAtOnce) {
+    ScopedEnvironment all("LC_ALL", "C");
+    for (const char* file : {"mime/globs2", "mime/text/x-startlist.xml"}) {
+        SCOPED_TRACE(file);
+        const fs::path fifo = Data.Path() / file;
+        const std::string kept = testsupport::ReadBytes(fifo);
+        fs::remove(fifo);
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        uintptr_t result = 0;
+        auto answer = std::async(std::launch::async, [&] {
+            return Info(Files.Wide("Łódź.STL"), SHGFI_TYPENAME, &result);
+        });
+        EXPECT_EQ(answer.wait_for(std::chrono::seconds(10)), std::future_status::ready)
+            << "the call waits on the FIFO";
+        for (int tries = 0; tries < 600 && answer.wait_for(std::chrono::milliseconds(100)) !=
+                                               std::future_status::ready;
+             ++tries) {
+            const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0) ::close(writer);
+        }
+        ASSERT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        EXPECT_EQ(WideString(answer.get().szTypeName), u"") << "the type is not known";
+        EXPECT_EQ(result, 1u);
+        fs::remove(fifo);
+        WriteBytes(fifo, kept);
+    }
 }
 
 } // namespace
