@@ -381,11 +381,10 @@ int ReceiveAll(SOCKET s, TSocketRecord& r, const void* in, uint32_t inSize) {
     const bool replaced = ::dup3(capture, fd, O_CLOEXEC) == fd;
     const int error = errno;
     ::close(capture);
-    if (!replaced) return Fail(ErrnoToWinsock(error));
-    ::fcntl(fd, F_SETFL, flags);
-    r.Capture = true;
+    if (replaced) ::fcntl(fd, F_SETFL, flags);
+    r.Capture = r.Capture || replaced;
     if (r.Events != 0) Watch(s, r);
-    return 0;
+    return replaced ? 0 : Fail(ErrnoToWinsock(error));
 }
 
 } // namespace
