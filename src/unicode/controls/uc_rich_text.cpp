@@ -144,8 +144,7 @@ struct TControlWord {
 
 class TRtfReader {
 public:
-    TRtfReader(const AnsiString& rtf, const TRichTextBounds& bounds)
-        : FRtf(rtf), FBounds(bounds), FCounts(bounds) {}
+    TRtfReader(const AnsiString& rtf, const TRichTextBounds& bounds) : FRtf(rtf), FCounts(bounds) {}
     TRichDocument Read();
 
 private:
@@ -170,7 +169,6 @@ private:
     TRichCharFormat Format();
 
     const AnsiString& FRtf;
-    const TRichTextBounds& FBounds;
     TBuiltCounts FCounts;
     size_t FAt = 0;
     TRichDocument FDocument;
