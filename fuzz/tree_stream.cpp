@@ -2,7 +2,10 @@
 // tree text. Bit 0 of the first byte also reads the rest as a tree text.
 // A stream is read whole or refused with EReadError, the nodes then as they
 // were; one that is read holds no more nodes than its bytes can carry and
-// writes back to a stream that reads to the same bytes again.
+// writes back to a stream that reads to the same bytes again. A tree text is
+// also read within small limits (from the first byte's other bits): past
+// its bytes it is refused unread, past its lines or a text's length the
+// nodes stay as they were, and within them it reads as without them.
 #include <vector>
 
 #include "fuzz_target.h"
@@ -52,19 +55,66 @@ void CheckStream(const std::string& bytes) {
     FUZZ_CHECK(Written(again) == written);
 }
 
-void CheckTreeText(const std::string& bytes) {
+// Small limits from the bits of the first byte, so that short texts pass
+// each of them.
+TTreeTextLimits SmallLimits(uint8_t byte) {
+    return TTreeTextLimits{size_t{16} << ((byte >> 1) & 7), size_t{1} + ((byte >> 4) & 15),
+                           size_t{1} + ((byte >> 2) & 31)};
+}
+
+// Whether the lines pass the limits of their count or of a text's length.
+bool PastLimits(const TUcTreeStrings& lines) {
+    if (static_cast<size_t>(lines.GetCount()) > lines.Limits.Lines) return true;
+    for (int i = 0; i < lines.GetCount(); ++i) {
+        WideString text;
+        TUcTreeStrings::SkipIndent(lines.Get(i), text);
+        if (text.size() > lines.Limits.TextLength) return true;
+    }
+    return false;
+}
+
+void CheckTreeText(const std::string& bytes, uint8_t limitsByte) {
     TUcTreeStrings lines;
     TMemoryStream stream;
     WriteStreamBytes(stream, bytes);
     stream.SetPosition(0);
     lines.LoadFromStream(stream);
+    // Read again within small limits: a file past its bytes is refused unread.
+    TUcTreeStrings limited;
+    limited.Limits = SmallLimits(limitsByte);
+    stream.SetPosition(0);
+    try {
+        limited.LoadFromStream(stream);
+        FUZZ_CHECK(bytes.size() <= limited.Limits.FileBytes);
+        FUZZ_CHECK(limited.GetCount() == lines.GetCount());
+    } catch (const ETreeViewError&) {
+        FUZZ_CHECK(bytes.size() > limited.Limits.FileBytes);
+        FUZZ_CHECK(limited.GetCount() == 0);
+        limited.Assign(&lines);
+    }
     TUcTreeNodes nodes;
+    bool levelError = false;
     try {
         lines.ReadTree(nodes);
     } catch (const ETreeViewError&) {
         FUZZ_CHECK(nodes.Count() < lines.GetCount());
-        return;
+        levelError = true;
     }
+    // Past the limits of lines or texts the tree is refused before any node
+    // changes; within them it reads as without them.
+    TUcTreeNodes limitedNodes;
+    limitedNodes.Add(nullptr, u"before");
+    const bool past = PastLimits(limited);
+    try {
+        limited.ReadTree(limitedNodes);
+        FUZZ_CHECK(!past && !levelError);
+        FUZZ_CHECK(static_cast<size_t>(limitedNodes.Count()) <= limited.Limits.Lines);
+        FUZZ_CHECK(Outline(limitedNodes) == Outline(nodes));
+    } catch (const ETreeViewError&) {
+        FUZZ_CHECK(past || levelError);
+        if (past) FUZZ_CHECK(Outline(limitedNodes) == std::vector<WideString>{u"before"});
+    }
+    if (levelError) return;
     FUZZ_CHECK(nodes.Count() == lines.GetCount());
     TUcTreeStrings written;
     written.WriteTree(nodes);
@@ -93,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
     CheckStream(bytes);
-    if (data[0] & 1) CheckTreeText(bytes);
+    if (data[0] & 1) CheckTreeText(bytes, data[0]);
     return 0;
 }
 
@@ -110,6 +160,9 @@ std::vector<std::string> FuzzSeeds() {
         std::string(1, '\x01') + "Coupe\r\n\tDames\r\n  Super-G\r\n \tDescente\r\nMessieurs\r\n",
         std::string(1, '\x01') + "  first\r\n\t\t\ttoo deep\r\n",
         std::string(1, '\x01') + "\xFF\xFE" + fuzz::WideToBytes(u"a\r\n\tb\r\n  c"),
+        // Limits of 2048 bytes, 16 lines and texts of 32; then of 1024, 4 and 16.
+        std::string(1, '\xFF') + "Coupe\r\n\tDames\r\n\t\tSlalom\r\nMessieurs\r\n",
+        std::string(1, '\x3D') + "Coupe\r\n\tDames\r\n\t\tSlalom\r\nMessieurs\r\n",
     };
 }
 

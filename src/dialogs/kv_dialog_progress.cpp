@@ -37,6 +37,8 @@ TKVDialogProgress::~TKVDialogProgress() {
     if (!FCaller) return;
     FCaller->RemoveFreeNotification(this);
     FCaller->SetEnabled(true);
+    // The person may have turned to another window while the work ran.
+    FCaller->BringToFront();
 }
 
 void TKVDialogProgress::FormActivate(TObject*) {

@@ -18,7 +18,8 @@ public:
     TKVDialogProgress(TControl* caller, bool showNumber, bool closeBox);
     TKVDialogProgress(const TKVDialogProgress&) = delete;
     TKVDialogProgress& operator=(const TKVDialogProgress&) = delete;
-    // The default pointer again; the caller enabled.
+    // The default pointer again; the caller enabled and brought to the
+    // front (a form: its window above the others and the active one).
     ~TKVDialogProgress() override;
     WideString ClassName() const override { return u"TKVDialogProgress"; }
 

@@ -5,6 +5,7 @@
 #include "controls/kv_label_info.h"
 #include "dialog_grabs.h"
 #include "dialogs/kv_dialog_progress.h"
+#include "platform/net/event_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/control_builders.h"
 #include "platform/ui/controls/progress_bar.h"
@@ -97,6 +98,23 @@ TEST(KVDialogProgress, TheCallerTakesNoClickWhileTheBoxExistsAndIsEnabledAfter) 
     EXPECT_EQ(reentered, 0);
     ui::SimulateClick(*start, 5, 5);
     EXPECT_EQ(runs, 2) << "the caller answers again";
+}
+
+// A person turned to another window while the operation ran: once the box
+// goes, the caller is enabled, in front and active, and takes the keys.
+TEST(KVDialogProgress, TheCallerComesToTheFrontWhenTheBoxGoes) {
+    TUcForm caller(nullptr), other(nullptr);
+    caller.SetBounds(0, 0, 200, 100);
+    other.SetBounds(50, 50, 200, 100);
+    caller.Show();
+    other.Show();
+    auto box = std::make_unique<TKVDialogProgress>(&caller, false, false);
+    box->Show();
+    other.BringToFront();
+    ASSERT_TRUE(net::PumpUntil([&] { return Screen->ActiveForm() == &other; }, 5000));
+    box.reset();
+    EXPECT_TRUE(caller.Enabled());
+    EXPECT_TRUE(net::PumpUntil([&] { return Screen->ActiveForm() == &caller; }, 5000));
 }
 
 TEST(KVDialogProgress, ACallerFreedFirstIsLeftAlone) {

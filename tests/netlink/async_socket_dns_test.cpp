@@ -166,7 +166,7 @@ TEST(SocketUtilities, CloseDelayedAndReleaseActWhenDispatched) {
     ASSERT_TRUE(net::PumpUntil([&] { return watcher.Gone; }, 5000));
 }
 
-TEST(SocketUtilities, ReceiveAllOfRawSocketsIsNotSupported) {
+TEST(SocketUtilities, ReceiveAllIsNotSupportedOnADatagramSocket) {
     AsyncSocketResolveHost("127.0.0.1");
     const winsock::SOCKET s = winsock::socket(winsock::kAfInet, winsock::kSockDgram, 0);
     uint32_t on = 1, out = 0, returned = 0;

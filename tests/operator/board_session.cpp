@@ -2,31 +2,17 @@
 
 #include <cstring>
 #include <fstream>
-#include <net/if.h>
 #include <sched.h>
 #include <sstream>
 #include <stdexcept>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include "support/ini_bytes.h"
+#include "support/private_network.h"
 
 namespace operatortest {
 
 namespace {
-
-// The loopback of a fresh network namespace starts down.
-void BringLoopbackUp() {
-    const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) throw std::runtime_error("no socket to bring the loopback up");
-    ifreq request{};
-    std::strncpy(request.ifr_name, "lo", IFNAMSIZ - 1);
-    const bool done = ::ioctl(fd, SIOCGIFFLAGS, &request) == 0 &&
-                      (request.ifr_flags |= IFF_UP, ::ioctl(fd, SIOCSIFFLAGS, &request) == 0);
-    ::close(fd);
-    if (!done) throw std::runtime_error("the loopback of the namespace stays down");
-}
 
 void WriteFile(const char* path, const std::string& text) {
     std::ofstream out(path);
@@ -57,7 +43,7 @@ void EnterPrivateNetwork() {
         throw std::runtime_error("no private network namespace: " +
                                  std::string(std::strerror(errno)));
     }
-    BringLoopbackUp();
+    testsupport::BringLoopbackUp();
     entered = true;
 }
 

@@ -196,6 +196,29 @@ void TXServer::GiveFocus(const TXWindow& window) {
     XSync(FX->X, False);
 }
 
+unsigned long TXServer::FocusWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(FX->X, &focus, &revert);
+    return focus;
+}
+
+TXWindow TXServer::ShowOtherProgram(std::string_view title, const TScreenRect& rect) {
+    const Window window = XCreateSimpleWindow(
+        FX->X, FX->Root(), rect.Left, rect.Top, static_cast<unsigned>(rect.Width),
+        static_cast<unsigned>(rect.Height), 0, 0, WhitePixel(FX->X, DefaultScreen(FX->X)));
+    const std::string name(title);
+    XChangeProperty(FX->X, window, XInternAtom(FX->X, "_NET_WM_NAME", False),
+                    XInternAtom(FX->X, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(name.data()),
+                    static_cast<int>(name.size()));
+    XMapRaised(FX->X, window);
+    XSync(FX->X, False);
+    const TXWindow shown{window, name, rect};
+    GiveFocus(shown);
+    return shown;
+}
+
 void TXServer::Click(int x, int y) {
     MoveTo(x, y);
     XTestFakeButtonEvent(FX->X, 1, True, CurrentTime);

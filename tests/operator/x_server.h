@@ -68,6 +68,13 @@ public:
     // What a window manager does when a person clicks a window or turns to
     // it: the keyboard's input goes to that window.
     void GiveFocus(const TXWindow& window);
+    // The window that has the keyboard's input now (0 for none, 1 for
+    // whatever window the pointer is over).
+    unsigned long FocusWindow();
+    // A window of another program (the test's own), shown above the others
+    // with that title and place, given the keyboard as a person turning to
+    // it would; it lives as long as the connection.
+    TXWindow ShowOtherProgram(std::string_view title, const TScreenRect& rect);
     // Left button pressed and released at a point of the screen.
     void Click(int x, int y);
     // What a window manager sends when the window's close button is

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/net/event_loop.h"
+#include "platform/net/interface_capture.h"
 
 namespace winsock {
 namespace {
@@ -39,6 +40,12 @@ struct TSocketRecord {
     bool CloseSent = false;
     bool Listening = false;  // FD_ACCEPT instead of FD_READ
     bool AcceptArmed = true; // the next waiting connection posts FD_ACCEPT
+    bool Raw = false;        // SIO_RCVALL applies
+    // A packet socket (interface_capture.h) in place of a raw IP socket:
+    // its address is the one it was bound to, kept here.
+    bool Capture = false;
+    bool Bound = false;
+    TSockAddrIn BoundName{};
 };
 
 struct TState {
@@ -217,6 +224,15 @@ sockaddr_in ToOs(const TSockAddrIn& a) {
     return os;
 }
 
+// A captured packet's sender, as a raw socket's recvfrom gives it: the
+// source address of its IPv4 header.
+TSockAddrIn CaptureSender(const void* packet, ssize_t length) {
+    TSockAddrIn sender{kAfInet, 0, {0}, {}};
+    const auto* bytes = static_cast<const unsigned char*>(packet);
+    if (length >= 20 && (bytes[0] >> 4) == 4) std::memcpy(&sender.sin_addr.S_addr, bytes + 12, 4);
+    return sender;
+}
+
 bool ValidName(const TSockAddrIn* name, int length) {
     return name && length >= static_cast<int>(sizeof(TSockAddrIn)) && name->sin_family == kAfInet;
 }
@@ -342,11 +358,43 @@ int WSAAsyncSelect(SOCKET s, HWND window, uint32_t msg, long events) {
     return 0;
 }
 
+namespace {
+
+// SIO_RCVALL on: the raw socket becomes a packet socket of the interface of
+// its bound address, under the same number. Winsock asks for an explicit
+// interface, and only turning it on is offered here.
+int ReceiveAll(SOCKET s, TSocketRecord& r, const void* in, uint32_t inSize) {
+    if (!r.Raw) return Fail(WSAEOPNOTSUPP);
+    if (!in || inSize < 4) return Fail(10014);
+    uint32_t on = 0;
+    std::memcpy(&on, in, sizeof on);
+    if (on != 1 || !r.Bound || r.BoundName.sin_addr.S_addr == 0) return Fail(WSAEINVAL);
+    const int index = net::InterfaceOfAddress(r.BoundName.sin_addr.S_addr);
+    if (index == 0) return Fail(10049);
+    const int capture = net::OpenInterfaceCapture(index);
+    if (capture < 0) return FailErrno();
+    const int fd = static_cast<int>(s);
+    const int flags = ::fcntl(fd, F_GETFL);
+    // The watches follow the open file, which changes under the number.
+    r.ReadWatch.reset();
+    r.WriteWatch.reset();
+    const bool replaced = ::dup3(capture, fd, O_CLOEXEC) == fd;
+    const int error = errno;
+    ::close(capture);
+    if (replaced) ::fcntl(fd, F_SETFL, flags);
+    r.Capture = r.Capture || replaced;
+    if (r.Events != 0) Watch(s, r);
+    return replaced ? 0 : Fail(ErrnoToWinsock(error));
+}
+
+} // namespace
+
 int WSAIoctl(SOCKET s, uint32_t code, const void* in, uint32_t inSize, void*, uint32_t,
              uint32_t* returned, void*, void*) {
-    if (!Find(s)) return SOCKET_ERROR;
+    TSocketRecord* r = Find(s);
+    if (!r) return SOCKET_ERROR;
     if (returned) *returned = 0;
-    if (code == kSioRcvAll) return Fail(WSAEOPNOTSUPP);
+    if (code == kSioRcvAll) return ReceiveAll(s, *r, in, inSize);
     if (code != kSioKeepAliveVals || !in || inSize < 12) return Fail(WSAEINVAL);
     uint32_t values[3];
     std::memcpy(values, in, sizeof values);
@@ -362,12 +410,17 @@ int WSAIoctl(SOCKET s, uint32_t code, const void* in, uint32_t inSize, void*, ui
 SOCKET socket(int af, int type, int protocol) {
     if (!Started()) return INVALID_SOCKET;
     if (af != kAfInet) return Fail(10047);
-    int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, protocol);
+    // Linux has no raw socket of every IP protocol: a packet socket stands
+    // for it, receiving nothing until SIO_RCVALL.
+    const bool capture = type == kSockRaw && protocol == 0;
+    int fd = capture ? net::OpenIdleCapture() : ::socket(AF_INET, type | SOCK_CLOEXEC, protocol);
     if (fd < 0) return FailErrno();
     TSocketRecord& r = State().Sockets[fd];
     r = TSocketRecord{};
     r.Connected = type != kSockStream;
     r.Stream = type == kSockStream;
+    r.Raw = type == kSockRaw;
+    r.Capture = capture;
     return fd;
 }
 
@@ -384,13 +437,24 @@ int shutdown(SOCKET s, int how) {
     return ::shutdown(static_cast<int>(s), how) == 0 ? 0 : FailErrno();
 }
 
+// A packet socket standing for a raw one takes any address an interface
+// holds; it is bound to that interface by SIO_RCVALL.
 int bind(SOCKET s, const TSockAddrIn* name, int nameLength) {
-    if (!Find(s)) return SOCKET_ERROR;
+    TSocketRecord* r = Find(s);
+    if (!r) return SOCKET_ERROR;
     if (!ValidName(name, nameLength)) return Fail(10014);
-    sockaddr_in os = ToOs(*name);
-    return ::bind(static_cast<int>(s), reinterpret_cast<sockaddr*>(&os), sizeof os) == 0
-               ? 0
-               : FailErrno();
+    if (r->Capture) {
+        if (r->Bound) return Fail(WSAEINVAL);
+        if (name->sin_addr.S_addr != 0 && net::InterfaceOfAddress(name->sin_addr.S_addr) == 0)
+            return Fail(10049);
+    } else {
+        sockaddr_in os = ToOs(*name);
+        if (::bind(static_cast<int>(s), reinterpret_cast<sockaddr*>(&os), sizeof os) != 0)
+            return FailErrno();
+    }
+    r->Bound = true;
+    r->BoundName = TSockAddrIn{kAfInet, name->sin_port, name->sin_addr, {}};
+    return 0;
 }
 
 int connect(SOCKET s, const TSockAddrIn* name, int nameLength) {
@@ -467,7 +531,14 @@ int getpeername(SOCKET s, TSockAddrIn* name, int* nameLength) {
 }
 
 int getsockname(SOCKET s, TSockAddrIn* name, int* nameLength) {
-    return AddressOf(s, name, nameLength, ::getsockname);
+    const TSocketRecord* r = Find(s);
+    if (!r || !r->Capture) return AddressOf(s, name, nameLength, ::getsockname);
+    if (!name || !nameLength || *nameLength < static_cast<int>(sizeof(TSockAddrIn)))
+        return Fail(10014);
+    if (!r->Bound) return Fail(WSAEINVAL);
+    *name = r->BoundName;
+    *nameLength = sizeof(TSockAddrIn);
+    return 0;
 }
 
 int setsockopt(SOCKET s, int level, int name, const void* value, int length) {
@@ -590,6 +661,7 @@ int recvfrom(SOCKET s, void* buffer, int length, int flags, TSockAddrIn* from, i
     if (n < 0) return Fail(ErrnoToWinsock(error));
     if (from) {
         *from = TSockAddrIn{kAfInet, os.sin_port, {os.sin_addr.s_addr}, {}};
+        if (r->Capture) *from = CaptureSender(buffer, n);
         *fromLength = sizeof(TSockAddrIn);
     }
     return static_cast<int>(n);

@@ -30,7 +30,9 @@ inline constexpr int kIpProtoTcp = 6, kTcpNoDelay = 1;
 inline constexpr int kIpProtoIp = 0, kIpMulticastIf = 2, kIpMulticastTtl = 3, kIpAddMembership = 5;
 inline constexpr long kFionRead = 0x4004667F, kFionBio = static_cast<long>(0x8004667EL);
 inline constexpr uint32_t kSioKeepAliveVals = 0x98000004;
-inline constexpr uint32_t kSioRcvAll = 0x98000001; // answered 10045: needs privileges
+// SIO_RCVALL, on (1) only: a raw socket bound to an interface's address
+// then receives every IPv4 packet of that interface (interface_capture.h).
+inline constexpr uint32_t kSioRcvAll = 0x98000001;
 inline constexpr int kMsgOob = 1, kMsgPeek = 2;
 inline constexpr long FD_READ = 1, FD_WRITE = 2, FD_OOB = 4, FD_ACCEPT = 8, FD_CONNECT = 16,
                       FD_CLOSE = 32;

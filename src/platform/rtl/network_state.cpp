@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <istream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,10 +18,6 @@ namespace rtl {
 
 namespace {
 
-// Lines of a route table read at most: a table is a handful of lines, and a
-// file that never ends cannot hold the one thread.
-constexpr int kMaxRouteLines = 65536;
-
 // A route table of the calling thread's namespace (/proc/net is the process's).
 std::ifstream OpenRouteTable(const char* name) {
     std::ifstream table(std::string("/proc/thread-self/net/") + name);
@@ -28,19 +25,22 @@ std::ifstream OpenRouteTable(const char* name) {
     return table;
 }
 
-// The whitespace-separated fields of each line, at most kMaxRouteLines lines.
-std::vector<std::vector<std::string>> ReadRouteTable(const char* name) {
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream table = OpenRouteTable(name);
-    std::string line;
-    while (rows.size() < kMaxRouteLines && std::getline(table, line)) {
-        std::istringstream words(line);
-        std::vector<std::string> fields;
-        for (std::string field; words >> field;)
-            fields.push_back(field);
-        rows.push_back(std::move(fields));
-    }
-    return rows;
+// The next line, without its end; false at the end of the table or at a
+// line longer than kMaxRouteLineBytes, of which no more is read.
+bool ReadRouteLine(std::istream& table, std::string& line) {
+    char buffer[kMaxRouteLineBytes + 1];
+    table.getline(buffer, sizeof buffer);
+    if (table.fail()) return false; // the end, or a line that did not fit
+    line.assign(buffer);
+    return true;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::istringstream words(line);
+    std::vector<std::string> fields;
+    for (std::string field; words >> field;)
+        fields.push_back(field);
+    return fields;
 }
 
 unsigned HexFlags(const std::string& text) {
@@ -50,6 +50,23 @@ unsigned HexFlags(const std::string& text) {
 }
 
 bool IsZero(const std::string& hex) { return hex.find_first_not_of('0') == std::string::npos; }
+
+bool RouteIsUp(const std::string& flags) {
+    const unsigned routeFlags = HexFlags(flags);
+    return (routeFlags & RTF_UP) && !(routeFlags & RTF_REJECT);
+}
+
+// /proc/net/route: Iface Destination Gateway Flags RefCnt Use Metric Mask..., in hexadecimal.
+bool IsDefaultRoute4(const std::vector<std::string>& f) {
+    return f.size() >= 8 && f[1] != "Destination" && IsZero(f[1]) && IsZero(f[7]) &&
+           RouteIsUp(f[3]);
+}
+
+// /proc/net/ipv6_route: destination, its prefix length, source, its prefix
+// length, next hop, metric, references, use, flags, device.
+bool IsDefaultRoute6(const std::vector<std::string>& f) {
+    return f.size() >= 10 && IsZero(f[0]) && IsZero(f[1]) && RouteIsUp(f[8]);
+}
 
 // Up, running (a carrier) and not the loopback.
 bool InterfaceLeadsOut(const std::string& name) {
@@ -64,31 +81,27 @@ bool InterfaceLeadsOut(const std::string& name) {
     return known && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
 }
 
-bool RouteLeadsOut(const std::string& flags, const std::string& interface) {
-    const unsigned routeFlags = HexFlags(flags);
-    return (routeFlags & RTF_UP) && !(routeFlags & RTF_REJECT) && InterfaceLeadsOut(interface);
-}
-
-// /proc/net/route: Iface Destination Gateway Flags RefCnt Use Metric Mask..., in hexadecimal.
-bool HasDefaultRoute4() {
-    for (const auto& f : ReadRouteTable("route"))
-        if (f.size() >= 8 && f[1] != "Destination" && IsZero(f[1]) && IsZero(f[7]) &&
-            RouteLeadsOut(f[3], f[0]))
-            return true;
-    return false;
-}
-
-// /proc/net/ipv6_route: destination, its prefix length, source, its prefix
-// length, next hop, metric, references, use, flags, device.
-bool HasDefaultRoute6() {
-    for (const auto& f : ReadRouteTable("ipv6_route"))
-        if (f.size() >= 10 && IsZero(f[0]) && IsZero(f[1]) && RouteLeadsOut(f[8], f[9]))
-            return true;
+bool HasDefaultRouteOut(const char* table, bool ipv6) {
+    std::ifstream file = OpenRouteTable(table);
+    for (const std::string& interface : DefaultRouteInterfaces(file, ipv6))
+        if (InterfaceLeadsOut(interface)) return true;
     return false;
 }
 
 } // namespace
 
-bool HasRouteOut() { return HasDefaultRoute4() || HasDefaultRoute6(); }
+std::vector<std::string> DefaultRouteInterfaces(std::istream& table, bool ipv6) {
+    std::vector<std::string> interfaces;
+    std::string line;
+    for (size_t lines = 0; lines < kMaxRouteLines && ReadRouteLine(table, line); ++lines) {
+        const std::vector<std::string> f = Fields(line);
+        if (ipv6 ? IsDefaultRoute6(f) : IsDefaultRoute4(f)) interfaces.push_back(f[ipv6 ? 9 : 0]);
+    }
+    return interfaces;
+}
+
+bool HasRouteOut() {
+    return HasDefaultRouteOut("route", false) || HasDefaultRouteOut("ipv6_route", true);
+}
 
 } // namespace rtl

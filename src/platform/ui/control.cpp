@@ -230,6 +230,15 @@ void TControl::SetParent(TWinControl* parent) {
     FParent->ControlPlaceChanged(*this);
 }
 
+void TControl::BringToFront() {
+    if (!FParent) return;
+    std::vector<TControl*>& siblings = FParent->FControls;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    siblings.push_back(this);
+    if (auto* windowed = dynamic_cast<TWinControl*>(this)) WidgetOf(*windowed)->raise();
+    FParent->Invalidate();
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
     ConstrainSize(width, height);
     ApplyBounds(left, top, width, height);

@@ -116,6 +116,11 @@ public:
     TPopupMenu* PopupMenu() const { return FPopupMenu; }
     void SetPopupMenu(TPopupMenu* menu);
 
+    // Puts the control above its siblings: last in its parent's list (on
+    // top of its kind). A form without parent raises its window above the
+    // program's other windows and makes it the active one (form.h).
+    virtual void BringToFront();
+
     // A point of the control in screen coordinates, and back.
     TPoint ClientToScreen(TPoint point) const;
     TPoint ScreenToClient(TPoint point) const;

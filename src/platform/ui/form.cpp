@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QTimer>
@@ -169,6 +170,15 @@ void TForm::VisibleChanged() {
         widget->hide();
         if (OnHide) OnHide(this);
     }
+}
+
+void TForm::BringToFront() {
+    if (Parent()) return TWinControl::BringToFront();
+    QWidget* widget = WidgetOf(*this);
+    if (!widget->isVisible()) return;
+    // Offscreen windows lie on no stack (the platform says so at each raise).
+    if (QGuiApplication::platformName() != u"offscreen") widget->raise();
+    widget->activateWindow();
 }
 
 void TForm::SetModalResult(TModalResult result) {

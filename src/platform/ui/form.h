@@ -45,6 +45,11 @@ public:
     void CancelModal();
     // Asks OnCloseQuery; true when the form may close.
     virtual bool CloseQuery();
+    // A form that shows: its window above the program's other windows and
+    // the active one, which the keys go to (the window system's focus, as a
+    // window manager gives it on a click). A form with a parent is a
+    // control among its siblings.
+    void BringToFront() override;
 
     // bsNone: a window without frame or title bar.
     TFormBorderStyle BorderStyle() const { return FBorderStyle; }

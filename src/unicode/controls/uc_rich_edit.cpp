@@ -90,9 +90,17 @@ bool TUcCustomRichEdit::SetRTFText(unsigned flags, const WideString& value) {
 
 std::string TUcCustomRichEdit::SelRichText() const { return DocumentToRichText(SelDocument()); }
 
+// Rich text past the reader's bounds is refused: the plain text beside it
+// is pasted instead, as for rich text past the clipboard's byte bound.
 bool TUcCustomRichEdit::PasteRichText(const std::string& richText) {
     if (ReadOnly()) return false;
-    SetSelDocument(RichTextToDocument(richText));
+    TRichDocument document;
+    try {
+        document = RichTextToDocument(richText);
+    } catch (const ERichTextTooLarge&) {
+        return false;
+    }
+    SetSelDocument(document);
     return true;
 }
 

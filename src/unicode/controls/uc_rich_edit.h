@@ -74,7 +74,8 @@ public:
 protected:
     // The clipboard (cut, copy, paste by the keys, the edit actions or a
     // drag) carries the selection as rich text beside its text, and a
-    // paste takes rich text back with its formats.
+    // paste takes rich text back with its formats (rich text past the
+    // reader's bounds is refused: the plain text is pasted instead).
     std::string SelRichText() const override;
     bool PasteRichText(const std::string& richText) override;
 

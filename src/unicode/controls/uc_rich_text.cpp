@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <string>
@@ -9,6 +10,7 @@
 #include <utility>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/plain_numbers.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_text_utils.h"
 
@@ -53,6 +55,70 @@ int HexDigit(char c) {
 
 constexpr size_t kMaxDepth = 1000;
 
+// Refuses the document for the bound it passed, named in the message.
+[[noreturn]] void Refuse(size_t bound, const char16_t* what) {
+    throw ERichTextTooLarge(u"Le texte enrichi dépasse la taille permise (" +
+                            rtl::IntToWide(static_cast<int64_t>(bound)) + u" " + what + u")");
+}
+
+// What a reader has built so far, against its bounds.
+class TBuiltCounts {
+public:
+    explicit TBuiltCounts(const TRichTextBounds& bounds) : FBounds(bounds) {}
+    // A paragraph begun after the first.
+    void Paragraph(size_t paragraphs) {
+        if (paragraphs > FBounds.Paragraphs) Refuse(FBounds.Paragraphs, u"paragraphes");
+        FParagraphCharacters = 0;
+    }
+    // Text appended, and whether it began a run (of that many in its paragraph).
+    void Text(size_t units, bool newRun, size_t runsInParagraph) {
+        FCharacters += units;
+        FParagraphCharacters += units;
+        if (FCharacters > FBounds.Characters) Refuse(FBounds.Characters, u"caractères");
+        if (FParagraphCharacters > FBounds.CharactersInParagraph)
+            Refuse(FBounds.CharactersInParagraph, u"caractères dans un paragraphe");
+        if (!newRun) return;
+        if (++FRuns > FBounds.Runs) Refuse(FBounds.Runs, u"segments de format");
+        if (runsInParagraph > FBounds.RunsInParagraph)
+            Refuse(FBounds.RunsInParagraph, u"segments de format dans un paragraphe");
+    }
+    // Bytes of text not decoded yet: a byte gives a UTF-16 unit at most.
+    void Pending(size_t bytes) const {
+        if (FCharacters + bytes > FBounds.Characters) Refuse(FBounds.Characters, u"caractères");
+        if (FParagraphCharacters + bytes > FBounds.CharactersInParagraph)
+            Refuse(FBounds.CharactersInParagraph, u"caractères dans un paragraphe");
+    }
+    void TableEntries(size_t entries) const {
+        if (entries > FBounds.TableEntries)
+            Refuse(FBounds.TableEntries, u"polices ou couleurs dans une table");
+    }
+    void NameLength(size_t units) const {
+        if (units > FBounds.NameLength)
+            Refuse(FBounds.NameLength, u"caractères dans un nom de police");
+    }
+    void ControlWord() {
+        if (++FControlWords > FBounds.ControlWords)
+            Refuse(FBounds.ControlWords, u"mots de contrôle");
+    }
+
+private:
+    const TRichTextBounds& FBounds;
+    size_t FCharacters = 0;
+    size_t FParagraphCharacters = 0;
+    size_t FRuns = 0;
+    size_t FControlWords = 0;
+};
+
+// Appends text to the document's last paragraph, counted.
+void AppendCounted(TRichDocument& document, TBuiltCounts& counts, const WideString& text,
+                   const TRichCharFormat& format) {
+    if (text.empty()) return;
+    const std::vector<TRichRun>& runs = document.Paragraphs.back().Runs;
+    const size_t before = runs.size();
+    document.Append(text, format);
+    counts.Text(text.size(), runs.size() > before, runs.size());
+}
+
 enum class TDestination { dText, dSkip, dFontTable, dColorTable, dNumbering };
 
 struct TFontEntry {
@@ -78,7 +144,7 @@ struct TControlWord {
 
 class TRtfReader {
 public:
-    explicit TRtfReader(const AnsiString& rtf) : FRtf(rtf) {}
+    TRtfReader(const AnsiString& rtf, const TRichTextBounds& bounds) : FRtf(rtf), FCounts(bounds) {}
     TRichDocument Read();
 
 private:
@@ -103,6 +169,7 @@ private:
     TRichCharFormat Format();
 
     const AnsiString& FRtf;
+    TBuiltCounts FCounts;
     size_t FAt = 0;
     TRichDocument FDocument;
     std::vector<TGroupState> FStack{1};
@@ -199,6 +266,7 @@ void TRtfReader::Byte(char c) {
             return;
         }
         if (c != ';') {
+            FCounts.NameLength(FFontWide.size() + FFontName.size() + 1);
             FFontName += c;
             return;
         }
@@ -211,6 +279,7 @@ void TRtfReader::Byte(char c) {
     }
     if (destination == TDestination::dColorTable) {
         if (c != ';') return;
+        FCounts.TableEntries(FColors.size() + 1);
         FColors.push_back(FRed < 0 && FGreen < 0 && FBlue < 0
                               ? clDefault
                               : static_cast<TColor>(std::max(FRed, 0) | std::max(FGreen, 0) << 8 |
@@ -227,6 +296,7 @@ void TRtfReader::Byte(char c) {
     const unsigned page = CodePage();
     if (!FPending.empty() && page != FPendingPage) Flush();
     FPendingPage = page;
+    FCounts.Pending(FPending.size() + 1);
     FPending += c;
 }
 
@@ -249,7 +319,7 @@ void TRtfReader::Flush() {
     if (!WindowsCodePageToWide(FPending, FPendingPage, text))
         WindowsCodePageToWide(FPending, CP_WINDOWS_1252, text);
     FPending.clear();
-    FDocument.Append(text, Format());
+    AppendCounted(FDocument, FCounts, text, Format());
 }
 
 void TRtfReader::Put(char16_t c) {
@@ -259,6 +329,7 @@ void TRtfReader::Put(char16_t c) {
             return;
         }
         FontName();
+        FCounts.NameLength(FFontWide.size() + 1);
         FFontWide += c;
         return;
     }
@@ -269,13 +340,13 @@ void TRtfReader::Put(char16_t c) {
     }
     EndCell();
     Flush();
-    FDocument.Append(WideString(1, c), Format());
+    AppendCounted(FDocument, FCounts, WideString(1, c), Format());
 }
 
 void TRtfReader::EndCell() {
     if (!std::exchange(FCellEnded, false)) return;
     Flush();
-    FDocument.Append(u"\t", Format());
+    AppendCounted(FDocument, FCounts, u"\t", Format());
 }
 
 void TRtfReader::Break() {
@@ -283,6 +354,7 @@ void TRtfReader::Break() {
     FToDrop = 0;
     FCellEnded = false;
     if (State().Destination != TDestination::dText) return;
+    FCounts.Paragraph(FDocument.Paragraphs.size() + 1);
     FDocument.Paragraphs.back().Format = State().Para;
     FDocument.Paragraphs.push_back({{}, State().Para});
 }
@@ -291,6 +363,7 @@ void TRtfReader::ControlSymbol() {
     const bool groupStart = std::exchange(FGroupStart, false);
     if (FAt >= FRtf.size()) return;
     const char c = FRtf[FAt];
+    FCounts.ControlWord();
     if (std::isalpha(static_cast<unsigned char>(c))) {
         const TControlWord word = ReadControlWord();
         if (groupStart && IsSkippedGroup(word.Word)) State().Destination = TDestination::dSkip;
@@ -387,6 +460,7 @@ void TRtfReader::ControlWord(const TControlWord& w) {
         if (state.Destination == TDestination::dText) state.Destination = TDestination::dNumbering;
     } else if (state.Destination == TDestination::dFontTable) {
         if (word == "f" && w.HasNumber) {
+            FCounts.TableEntries(FFonts.size() + 1);
             FFontEntry = static_cast<int>(w.Number);
             FFontName.clear();
             FFontWide.clear();
@@ -560,31 +634,43 @@ void WriteRun(AnsiString& rtf, const TRichRun& run, const TTables& tables) {
     rtf += '}';
 }
 
-TRichDocument PlainDocument(const WideString& text) {
+// The text's paragraphs, each one run; counted against the bounds when
+// given (a text of the program's own is not).
+TRichDocument PlainDocument(const WideString& text, const TRichTextBounds* bounds) {
     TRichDocument document;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c != u'\r' && c != u'\n') {
-            document.Append(WideString(1, c), {});
-            continue;
-        }
+    const TRichTextBounds none{SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX,
+                               SIZE_MAX, SIZE_MAX, SIZE_MAX, SIZE_MAX};
+    TBuiltCounts counts(bounds ? *bounds : none);
+    size_t start = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char16_t c = i < text.size() ? text[i] : u'\n';
+        if (c != u'\r' && c != u'\n') continue;
+        AppendCounted(document, counts, text.substr(start, i - start), {});
+        if (i == text.size()) break;
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+        counts.Paragraph(document.Paragraphs.size() + 1);
         document.Paragraphs.emplace_back();
+        start = i + 1;
     }
     return document;
 }
 
 } // namespace
 
-TRichDocument RichTextToDocument(const AnsiString& rtf) {
-    if (!IsRTF(FromDefaultCodePage(rtf.substr(0, 6))))
-        return PlainDocument(FromDefaultCodePage(rtf));
-    return TRtfReader(rtf).Read();
+TRichDocument RichTextToDocument(const AnsiString& rtf, const TRichTextBounds& bounds) {
+    if (IsRTF(FromDefaultCodePage(rtf.substr(0, 6)))) return TRtfReader(rtf, bounds).Read();
+    // A byte gives a UTF-16 unit at most: no more is converted than may be kept.
+    if (rtf.size() > bounds.Characters + bounds.Paragraphs * 2)
+        Refuse(bounds.Characters, u"caractères");
+    return PlainDocument(FromDefaultCodePage(rtf), &bounds);
 }
 
-WideString RichTextToText(const AnsiString& rtf) {
-    if (!IsRTF(FromDefaultCodePage(rtf.substr(0, 6)))) return FromDefaultCodePage(rtf);
-    return TRtfReader(rtf).Read().PlainText();
+WideString RichTextToText(const AnsiString& rtf, const TRichTextBounds& bounds) {
+    if (IsRTF(FromDefaultCodePage(rtf.substr(0, 6))))
+        return TRtfReader(rtf, bounds).Read().PlainText();
+    if (rtf.size() > bounds.Characters + bounds.Paragraphs * 2)
+        Refuse(bounds.Characters, u"caractères");
+    return FromDefaultCodePage(rtf);
 }
 
 AnsiString DocumentToRichText(const TRichDocument& document) {
@@ -602,5 +688,5 @@ AnsiString DocumentToRichText(const TRichDocument& document) {
 }
 
 AnsiString TextToRichText(const WideString& text) {
-    return DocumentToRichText(PlainDocument(text));
+    return DocumentToRichText(PlainDocument(text, nullptr));
 }

@@ -30,13 +30,19 @@
 class TUcTreeNodes;
 class TUcCustomTreeView;
 
-// The failure of a tree view's operation (a level out of step in a tree text).
+// The failure of a tree view's operation (a level out of step in a tree
+// text, a tree file past its limits).
 class ETreeViewError : public Exception {
 public:
     using Exception::Exception;
 };
 
 inline constexpr char16_t kTreeLevelErrorText[] = u"Niveau incorrect (%d) pour l'élément \"%s\"";
+inline constexpr char16_t kTreeFileSizeErrorText[] =
+    u"Fichier trop grand pour l'arbre (plus de %d octets)";
+inline constexpr char16_t kTreeLineCountErrorText[] = u"Trop d'éléments pour l'arbre (plus de %d)";
+inline constexpr char16_t kTreeTextLengthErrorText[] =
+    u"Texte trop long (plus de %d caractères) pour l'élément %d";
 inline constexpr char16_t kNodeRecordSizeErrorText[] =
     u"Enregistrement de nœud incorrect (taille %d)";
 inline constexpr char16_t kNodeCountErrorText[] = u"Nombre de nœuds incorrect (%d)";

@@ -1,5 +1,7 @@
 #include "unicode/controls/uc_tree_strings.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "unicode/text/wide_format.h"
@@ -11,7 +13,32 @@ int TUcTreeStrings::SkipIndent(const WideString& line, WideString& text) {
     return static_cast<int>(std::min<size_t>(level, INT32_MAX));
 }
 
+namespace {
+
+[[noreturn]] void Refuse(const char16_t* text, std::initializer_list<TVarRec> args) {
+    throw ETreeViewError(WideFormat(text, args));
+}
+
+int Shown(size_t limit) { return static_cast<int>(std::min<size_t>(limit, INT32_MAX)); }
+
+} // namespace
+
+void TUcTreeStrings::LoadFromStream_BOM(TStream& stream, bool withBOM) {
+    const int64_t rest = stream.Size() - stream.Position();
+    if (rest > 0 && static_cast<uint64_t>(rest) > Limits.FileBytes)
+        Refuse(kTreeFileSizeErrorText, {Shown(Limits.FileBytes)});
+    TUcStringList::LoadFromStream_BOM(stream, withBOM);
+}
+
 void TUcTreeStrings::ReadTree(TUcTreeNodes& nodes) const {
+    if (static_cast<size_t>(GetCount()) > Limits.Lines)
+        Refuse(kTreeLineCountErrorText, {Shown(Limits.Lines)});
+    for (int i = 0; i < GetCount(); ++i) {
+        const WideString& line = Get(i);
+        const size_t indent = std::min(line.find_first_not_of(u'\t'), line.size());
+        if (line.size() - indent > Limits.TextLength)
+            Refuse(kTreeTextLengthErrorText, {Shown(Limits.TextLength), i + 1});
+    }
     nodes.BeginUpdate();
     try {
         nodes.Clear();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/net/event_loop.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/grab.h"
@@ -86,6 +87,26 @@ TEST(Form, CloseHidesAPlainFormUnlessOnCloseSaysNone) {
     answer = TCloseAction::caHide;
     form.Close();
     EXPECT_FALSE(form.Visible());
+}
+
+// A person worked in another window meanwhile: the form brought to the front
+// is the active window again, the one the keys go to.
+TEST(Form, BringToFrontMakesTheFormsWindowTheActiveOne) {
+    TForm first(nullptr), second(nullptr);
+    first.SetBounds(0, 0, 200, 100);
+    second.SetBounds(50, 50, 200, 100);
+    first.Show();
+    second.Show();
+    for (TForm* form : {&second, &first, &second}) {
+        form->BringToFront();
+        EXPECT_TRUE(net::PumpUntil([&] { return Screen->ActiveForm() == form; }, 5000))
+            << (form == &first ? "first" : "second");
+    }
+    second.Hide();
+    second.BringToFront(); // a hidden form stays hidden and inactive
+    EXPECT_FALSE(second.Visible());
+    net::ProcessMessages();
+    EXPECT_NE(Screen->ActiveForm(), &second);
 }
 
 } // namespace

@@ -164,6 +164,42 @@ TEST_F(RichFormats, ASelectionOverParagraphsCopiesAndPastesWithTheirFormats) {
     EXPECT_EQ(Edit->Text(), before);
 }
 
+// Rich text within the reader's bounds is pasted with its paragraphs; past
+// one, the plain text beside it is pasted instead, as for rich text past
+// the clipboard's byte bound: 40 MB of paragraph marks froze the window.
+TEST_F(RichFormats, RichTextPastTheReadersBoundsPastesThePlainTextInstead) {
+    const size_t bound = TRichTextBounds{}.Paragraphs;
+    const auto marks = [](size_t count, const std::string& mark) {
+        std::string rtf = "{\\rtf1 ";
+        rtf.reserve(rtf.size() + count * mark.size() + 1);
+        for (size_t i = 0; i < count; ++i)
+            rtf += mark;
+        return rtf + "}";
+    };
+    const struct {
+        const char* Name;
+        std::string Rich;
+        size_t Paragraphs; // pasted rich; 0: the plain text instead
+    } cases[] = {
+        {"at the bound", marks(bound - 1, "{\\b x}\\par "), bound},
+        {"one past it", marks(bound, "{\\b x}\\par "), 0},
+        {"40 MB of paragraph marks", marks(8'000'000, "\\par "), 0},
+    };
+    const TShiftState ctrl{.Ctrl = true};
+    for (const auto& c : cases) {
+        Edit->SetText(u"");
+        Clipboard().SetAsTextAndRichText(u"du texte", c.Rich);
+        ui::SimulateKey(*Edit, 'V', ctrl);
+        if (c.Paragraphs == 0) {
+            EXPECT_EQ(Edit->Text(), u"du texte") << c.Name;
+            continue;
+        }
+        const TRichDocument pasted = Edit->Document();
+        EXPECT_EQ(pasted.Paragraphs.size(), c.Paragraphs) << c.Name;
+        EXPECT_TRUE(pasted.Paragraphs[0].Runs.at(0).Format.Bold) << c.Name;
+    }
+}
+
 // A text set while a part of the shown one is selected is the text, plain
 // or rich, and no change of the old text is said before it.
 TEST_F(RichFormats, ATextSetOverASelectionIsTheText) {

@@ -2,6 +2,13 @@
 // symbol words, code pages and table cells, and the formats it keeps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+
+#include "platform/rtl/utf.h"
 #include "unicode/controls/uc_rich_text.h"
 
 namespace {
@@ -73,6 +80,151 @@ TEST(RichTextReader, DeepGroupsShareTheDeepestState) {
     EXPECT_TRUE(runs[0].Format.Bold);
     EXPECT_EQ(runs[1].Text, u" y");
     EXPECT_FALSE(runs[1].Format.Bold);
+}
+
+// What a document holds, to compare with the reader's bounds.
+struct TBuilt {
+    size_t Paragraphs = 0, Runs = 0, RunsInParagraph = 0, Characters = 0, CharactersInParagraph = 0,
+           NameLength = 0;
+};
+
+TBuilt BuiltOf(const TRichDocument& document) {
+    TBuilt built;
+    built.Paragraphs = document.Paragraphs.size();
+    for (const TRichParagraph& paragraph : document.Paragraphs) {
+        size_t characters = 0;
+        for (const TRichRun& run : paragraph.Runs) {
+            characters += run.Text.size();
+            built.NameLength = std::max(built.NameLength, run.Format.Name.size());
+        }
+        built.Runs += paragraph.Runs.size();
+        built.RunsInParagraph = std::max(built.RunsInParagraph, paragraph.Runs.size());
+        built.Characters += characters;
+        built.CharactersInParagraph = std::max(built.CharactersInParagraph, characters);
+    }
+    return built;
+}
+
+std::string Repeated(const std::string& piece, size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (size_t i = 0; i < times; ++i)
+        text += piece;
+    return text;
+}
+
+// Each bound: a document that reaches it is read, and holds that much;
+// one more and it is refused, the message naming the bound.
+TEST(RichTextReader, ADocumentAtEachBoundIsReadAndOnePastItRefused) {
+    const TRichTextBounds bounds;
+    const std::string runs500 = Repeated("a{\\b a}", 250);
+    const struct {
+        const char* Name;
+        size_t Bound;
+        std::function<std::string(bool past)> Make;
+        // The document read at the bound holds that much.
+        std::function<bool(const TRichDocument&)> Holds;
+    } cases[] = {
+        {"paragraphs", bounds.Paragraphs,
+         [&](bool past) {
+             return "{\\rtf1 " + Repeated("\\par ", bounds.Paragraphs - 1 + past) + "}";
+         },
+         [&](const TRichDocument& d) { return BuiltOf(d).Paragraphs == bounds.Paragraphs; }},
+        {"runs", bounds.Runs,
+         [&](bool past) {
+             return "{\\rtf1 " + Repeated(runs500 + "\\par ", bounds.Runs / 500) +
+                    (past ? "{\\i a}" : "") + "}";
+         },
+         [&](const TRichDocument& d) { return BuiltOf(d).Runs == bounds.Runs; }},
+        {"runs in a paragraph", bounds.RunsInParagraph,
+         [&](bool past) { return "{\\rtf1 " + runs500 + (past ? "{\\i a}" : "") + "}"; },
+         [&](const TRichDocument& d) {
+             return BuiltOf(d).RunsInParagraph == bounds.RunsInParagraph;
+         }},
+        {"characters", bounds.Characters,
+         [&](bool past) {
+             const std::string paragraph(bounds.CharactersInParagraph, 'x');
+             return "{\\rtf1 " +
+                    Repeated(paragraph + "\\par ", bounds.Characters / paragraph.size()) +
+                    (past ? "y" : "") + "}";
+         },
+         [&](const TRichDocument& d) { return BuiltOf(d).Characters == bounds.Characters; }},
+        {"characters in a paragraph", bounds.CharactersInParagraph,
+         [&](bool past) {
+             return "{\\rtf1 " + std::string(bounds.CharactersInParagraph + past, 'x') + "}";
+         },
+         [&](const TRichDocument& d) {
+             return BuiltOf(d).CharactersInParagraph == bounds.CharactersInParagraph;
+         }},
+        {"fonts", bounds.TableEntries,
+         [&](bool past) {
+             std::string table;
+             for (size_t i = 0; i < bounds.TableEntries + past; ++i)
+                 table += "{\\f" + std::to_string(i) + " F" + std::to_string(i) + ";}";
+             return "{\\rtf1{\\fonttbl" + table + "}\\f999 x}";
+         },
+         [](const TRichDocument& d) { return d.Paragraphs[0].Runs[0].Format.Name == u"F999"; }},
+        {"colours", bounds.TableEntries,
+         [&](bool past) {
+             return "{\\rtf1{\\colortbl" +
+                    Repeated("\\red1\\green2\\blue3;", bounds.TableEntries + past) + "}\\cf999 x}";
+         },
+         [](const TRichDocument& d) { return d.Paragraphs[0].Runs[0].Format.Color == 0x030201; }},
+        {"a font's name", bounds.NameLength,
+         [&](bool past) {
+             return "{\\rtf1{\\fonttbl{\\f0 " + std::string(bounds.NameLength + past, 'n') +
+                    ";}}\\f0 x}";
+         },
+         [&](const TRichDocument& d) { return BuiltOf(d).NameLength == bounds.NameLength; }},
+        {"control words", bounds.ControlWords,
+         [&](bool past) {
+             return "{\\rtf1" + Repeated("\\b", bounds.ControlWords - 1 + past) + " x}";
+         },
+         [](const TRichDocument& d) { return d.Paragraphs[0].Runs[0].Format.Bold; }},
+        {"lines of a plain text", bounds.Paragraphs,
+         [&](bool past) { return std::string(bounds.Paragraphs - 1 + past, '\n'); },
+         [&](const TRichDocument& d) { return BuiltOf(d).Paragraphs == bounds.Paragraphs; }},
+        {"a line of a plain text", bounds.CharactersInParagraph,
+         [&](bool past) { return std::string(bounds.CharactersInParagraph + past, 'x'); },
+         [&](const TRichDocument& d) {
+             return BuiltOf(d).CharactersInParagraph == bounds.CharactersInParagraph;
+         }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(c.Holds(RichTextToDocument(c.Make(false)))) << c.Name;
+        try {
+            RichTextToDocument(c.Make(true));
+            ADD_FAILURE() << c.Name << ": one past the bound was read";
+        } catch (const ERichTextTooLarge& e) {
+            EXPECT_NE(rtl::Utf16ToUtf8(e.Message()).find("(" + std::to_string(c.Bound) + " "),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+// What fuzzing found holding the window and filling the memory, though
+// under the clipboard's 64 MiB: refused, its text too, as soon as a bound
+// is passed.
+TEST(RichTextReader, FortyMegabytesOfParagraphMarksAndRandomBytesAreRefused) {
+    const auto refused = [](const std::string& input, const char* what) {
+        EXPECT_THROW(RichTextToDocument(input), ERichTextTooLarge) << what;
+        EXPECT_THROW(RichTextToText(input), ERichTextTooLarge) << what;
+    };
+    refused("{\\rtf1 " + Repeated("\\par ", 8'000'000) + "}", "paragraph marks");
+    // 60 MiB of random bytes behind the mark of rich text, then without it.
+    const std::string mark = "{\\rtf1 ";
+    std::mt19937_64 random(86);
+    std::string noise(mark.size() + (60u << 20), '\0');
+    for (size_t at = 0; at + 8 <= noise.size(); at += 8) {
+        const uint64_t bytes = random();
+        std::memcpy(noise.data() + at, &bytes, 8);
+    }
+    const std::string plainStart = noise.substr(0, mark.size());
+    noise.replace(0, mark.size(), mark);
+    refused(noise, "random bytes as rich text");
+    noise.replace(0, mark.size(), plainStart);
+    refused(noise, "random bytes");
 }
 
 } // namespace

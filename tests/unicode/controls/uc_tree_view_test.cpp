@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,57 @@ TEST(UcTreeStrings, ALineTwoLevelsDeeperFailsWithItsLevelAndTextAndKeepsWhatWasR
         EXPECT_EQ(error.Message(), u"Niveau incorrect (3) pour l'élément \"Super-G\"");
     }
     EXPECT_EQ(Outline(view.Items()), (std::vector<WideString>{u"Coupe", u"\tDames"}));
+}
+
+// Each limit of a tree file: a file that reaches it loads, node for node;
+// one more and the view's error says which, the nodes as they were. The
+// 50 MB line that held the thread 16 s is refused unread.
+TEST(UcTreeStrings, AFileAtEachLimitLoadsAndOnePastItIsRefusedLeavingTheNodes) {
+    const TTreeTextLimits limits;
+    const auto lines = [](size_t count, const std::string& line) {
+        std::string text;
+        text.reserve(count * (line.size() + 2));
+        for (size_t i = 0; i < count; ++i)
+            text += line + "\r\n";
+        return text;
+    };
+    // Lines of 4,096 bytes with their CR LF.
+    const std::string fullLine(4094, 'x');
+    const struct {
+        const char* Name;
+        std::string File;
+        int Nodes; // loaded; 0: refused
+        WideString Error;
+    } cases[] = {
+        {"lines at the limit", lines(limits.Lines, "n"), static_cast<int>(limits.Lines), u""},
+        {"a line past it", lines(limits.Lines + 1, "n"), 0,
+         u"Trop d'éléments pour l'arbre (plus de 100000)"},
+        {"a text at the limit, indented", "a\r\n\t" + std::string(limits.TextLength, 'x'), 2, u""},
+        {"a text past it", "a\r\n" + std::string(limits.TextLength + 1, 'x'), 0,
+         u"Texte trop long (plus de 4096 caractères) pour l'élément 2"},
+        {"a file at the limit", lines(limits.FileBytes / 4096, fullLine),
+         static_cast<int>(limits.FileBytes / 4096), u""},
+        {"a byte past it", lines(limits.FileBytes / 4096, fullLine) + "x", 0,
+         u"Fichier trop grand pour l'arbre (plus de 4194304 octets)"},
+        {"50 MB on one line", std::string(50'000'000, 'x'), 0,
+         u"Fichier trop grand pour l'arbre (plus de 4194304 octets)"},
+    };
+    testsupport::TempDir dir;
+    for (const auto& c : cases) {
+        {
+            std::ofstream file(dir.Narrow("tree.txt"), std::ios::binary);
+            file << c.File;
+        }
+        TUcTreeView view(nullptr);
+        view.Items().Add(nullptr, u"old");
+        try {
+            view.LoadFromFile(dir.Wide("tree.txt"));
+            EXPECT_EQ(view.Items().Count(), c.Nodes) << c.Name;
+        } catch (const ETreeViewError& error) {
+            EXPECT_EQ(error.Message(), c.Error) << c.Name;
+            EXPECT_EQ(Outline(view.Items()), std::vector<WideString>{u"old"}) << c.Name;
+        }
+    }
 }
 
 TEST(UcTreeNodes, RecordsCarryIndexesDataChildrenAndMarkedUtf8Text) {
