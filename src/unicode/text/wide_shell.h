@@ -69,7 +69,7 @@ struct SHFILEOPSTRUCTW {
     const char16_t* pTo = nullptr;   // the same for FOF_MULTIDESTFILES, else one name
     uint16_t fFlags = 0;
     bool fAnyOperationsAborted = false;
-    void* hNameMappings = nullptr; // always none here
+    void* hNameMappings = nullptr; // with FOF_WANTMAPPINGHANDLE: a HANDLETOMAPPINGS
     const char16_t* lpszProgressTitle = nullptr;
 };
 
@@ -79,17 +79,35 @@ inline constexpr int DE_ACCESSDENIED = 5;    // the file system refused
 inline constexpr int DE_FILEEXISTS = 0x50;   // a target exists and may not be replaced
 inline constexpr int DE_INVALIDFILES = 0x7C; // no names, an empty or a refused name
 
+// A file that a copy, move or rename gave another name on a collision: its
+// source and its new path, full paths (lengths in units, without the NUL).
+struct SHNAMEMAPPINGW {
+    char16_t* pszOldPath = nullptr;
+    char16_t* pszNewPath = nullptr;
+    int cchOldPath = 0;
+    int cchNewPath = 0;
+};
+// The table FOF_WANTMAPPINGHANDLE asks for, freed by Uc_SHFreeNameMappings.
+struct HANDLETOMAPPINGS {
+    uint32_t uNumberOfMappings = 0;
+    SHNAMEMAPPINGW* lpSHNameMapping = nullptr;
+};
+
 // Copies, moves, renames or deletes the listed files and folders (folders
 // with their contents; a link is handled as the link, never followed).
 // The target of a copy or a move is a folder when it is one, or when there
 // are several sources (made then); else the new name. An existing target is
 // replaced only with FOF_NOCONFIRMATION (no one is asked here); with
-// FOF_RENAMEONCOLLISION the copy takes "Copie de " and the name instead.
+// FOF_RENAMEONCOLLISION the file takes "Copie de " and the name instead, and
+// with FOF_WANTMAPPINGHANDLE each such rename is kept in a HANDLETOMAPPINGS
+// table in hNameMappings (made whenever asked, even empty).
 // A delete removes exactly the names listed, and refuses a root, "." and
-// ".." (nothing is deleted then). Stops at the first failure, with
-// fAnyOperationsAborted set, and returns its DE_ value; 0 when all is done.
+// ".." (nothing is deleted then); with FOF_ALLOWUNDO it moves them to the
+// desktop's trash instead (rtl::MoveToTrash), and a name that cannot go
+// there stays. Stops at the first failure, with fAnyOperationsAborted set,
+// and returns its DE_ value; 0 when all is done.
 int Uc_SHFileOperationW(SHFILEOPSTRUCTW* operation);
-// Nothing to free: no name mappings are made.
+// Frees a HANDLETOMAPPINGS table and its texts (nothing for null).
 void Uc_SHFreeNameMappings(void* mappings);
 
 // A folder of the file system as the shell names it: here its path.
