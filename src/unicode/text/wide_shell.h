@@ -6,7 +6,10 @@
 // renamed and deleted by the file system calls.
 #include <cstdint>
 
+#include "platform/graphics/icon_handles.h"
 #include "platform/rtl/string_types.h"
+
+class TImageList;
 
 // ShellExecute's results: above 32 on success.
 inline constexpr uintptr_t SE_ERR_FNF = 2;      // the file is not there
@@ -142,13 +145,15 @@ PIDLIST_ABSOLUTE Uc_SHBrowseForFolderW(BROWSEINFOW* info);
 bool Uc_SHGetPathFromIDListW(PIDLIST_ABSOLUTE list, char16_t* path);
 
 struct SHFILEINFOW {
-    void* hIcon = nullptr;
+    HICON hIcon = nullptr;
     int iIcon = 0;
     uint32_t dwAttributes = 0;
     char16_t szDisplayName[260] = {};
     char16_t szTypeName[80] = {};
 };
 
+inline constexpr uint32_t SHGFI_LARGEICON = 0x0;
+inline constexpr uint32_t SHGFI_SMALLICON = 0x1;
 inline constexpr uint32_t SHGFI_PIDL = 0x8;
 inline constexpr uint32_t SHGFI_USEFILEATTRIBUTES = 0x10;
 inline constexpr uint32_t SHGFI_ICON = 0x100;
@@ -165,14 +170,40 @@ inline constexpr uint32_t SFGAO_HIDDEN = 0x80000;
 inline constexpr uint32_t SFGAO_FOLDER = 0x20000000;
 inline constexpr uint32_t SFGAO_FILESYSTEM = 0x40000000;
 
+// The system image list: the icons of the file types the process has
+// asked for, 32 x 32 (large) or 16 x 16 (small), each added once.
+using HIMAGELIST = TImageList*;
+
+// SHGFI_EXETYPE's answer: the header's mark in the low word ("MZ", "NE",
+// "PE"; an ELF program's first two bytes, 7F 45), in the high word the
+// Windows version a windowed program asks for (major in the high byte).
+inline constexpr uint32_t kExeTypeMZ = 0x5A4D;
+inline constexpr uint32_t kExeTypeNE = 0x454E;
+inline constexpr uint32_t kExeTypePE = 0x4550;
+inline constexpr uint32_t kExeTypeELF = 0x457F;
+
 // What the desktop says of a file or folder (path, or an item list with
 // SHGFI_PIDL; with SHGFI_USEFILEATTRIBUTES the file need not exist and
 // fileAttributes says whether it is a folder): its name (SHGFI_DISPLAYNAME),
 // its type's name from the shared MIME database in the environment's
 // language (SHGFI_TYPENAME, cut to 79 units), its attributes (SFGAO_ bits)
 // and its icon's file in the icon themes (SHGFI_ICONLOCATION, the file in
-// szDisplayName, 0 in iIcon). 1 when done; 0 when the file is not there, or
-// for what has no meaning here: icon handles (SHGFI_ICON), the system image
-// list (SHGFI_SYSICONINDEX) and program types (SHGFI_EXETYPE).
+// szDisplayName, 0 in iIcon). 1 when done; 0 when the file is not there.
+//
+// Its icon (an ICO file's own picture, else its type's PNG icon in the
+// themes, nearest the size): SHGFI_ICON gives a handle to it in hIcon, which
+// the caller frees by DestroyIcon, SHGFI_SYSICONINDEX returns the system
+// image list (SHGFI_SMALLICON: the small one); both put its index there in
+// iIcon. 0 when the desktop has no icon for it, or the list is full
+// (kMaxSystemIcons icons of each size).
+//
+// SHGFI_EXETYPE, alone, says whether the file is a program by its header
+// (at most the headers are read; a damaged one gives 0): an MS-DOS program
+// kExeTypeMZ (also a ".com" without a header), a Windows program kExeTypeNE
+// or kExeTypePE with its Windows version when it opens windows, a console
+// program (or a ".bat" or ".cmd" file) kExeTypePE alone, an ELF program (an
+// executable, or a position-independent one naming its loader) kExeTypeELF;
+// 0 for anything else.
+inline constexpr int kMaxSystemIcons = 1024;
 uintptr_t Uc_SHGetFileInfoW(const char16_t* path, uint32_t fileAttributes, SHFILEINFOW* info,
                             uint32_t infoSize, uint32_t flags);
