@@ -20,9 +20,9 @@ inline void AppendChunk(std::string& png, const char* type, const std::string& d
     AppendBigEndian(png, static_cast<uint32_t>(data.size()));
     const std::string typed = std::string(type, 4) + data;
     png += typed;
-    AppendBigEndian(png, static_cast<uint32_t>(
-                             ::crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
-                                     static_cast<uInt>(typed.size()))));
+    AppendBigEndian(png,
+                    static_cast<uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(typed.data()),
+                                                  static_cast<uInt>(typed.size()))));
 }
 
 // A width x height PNG filled with the colour (0xAARRGGBB).

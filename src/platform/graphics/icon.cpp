@@ -177,9 +177,7 @@ std::vector<TIconEntry> Directory(const AnsiString& file) {
 // Better for a side of size: the same side, else the smallest larger one,
 // else the largest; then the deepest colours.
 bool BetterEntry(const TIconEntry& a, const TIconEntry& b, int32_t size) {
-    auto rank = [size](const TIconEntry& e) {
-        return e.Side == size ? 0 : e.Side > size ? 1 : 2;
-    };
+    auto rank = [size](const TIconEntry& e) { return e.Side == size ? 0 : e.Side > size ? 1 : 2; };
     if (rank(a) != rank(b)) return rank(a) < rank(b);
     if (a.Side != b.Side) return rank(a) == 1 ? a.Side < b.Side : a.Side > b.Side;
     return a.BitCount > b.BitCount;
@@ -229,8 +227,8 @@ std::unique_ptr<TIcon> TIcon::Stretched(int32_t width, int32_t height) const {
     stretched->SetSize(width, height);
     StretchBlt(&stretched->FColor->Surface(), 0, 0, width, height, &FColor->Surface(), 0, 0,
                Width(), Height(), SRCCOPY);
-    StretchBlt(&stretched->FMask->Surface(), 0, 0, width, height, &FMask->Surface(), 0, 0,
-               Width(), Height(), SRCCOPY);
+    StretchBlt(&stretched->FMask->Surface(), 0, 0, width, height, &FMask->Surface(), 0, 0, Width(),
+               Height(), SRCCOPY);
     return stretched;
 }
 

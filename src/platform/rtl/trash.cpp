@@ -119,8 +119,7 @@ struct TTrashPlace {
 };
 
 // The trash of the file at folder/name (folder a real path).
-bool TrashOf(const std::string& folder, const std::string& name, dev_t device,
-             TTrashPlace& place) {
+bool TrashOf(const std::string& folder, const std::string& name, dev_t device, TTrashPlace& place) {
     const std::string original = Child(folder, name);
     const std::string dataHome = DataHome();
     dev_t homeDevice{};
@@ -237,8 +236,9 @@ int MoveToTrash(const WideString& path) {
     if (given.empty() || ::lstat(given.c_str(), &info) != 0) return ENOENT;
     const size_t slash = given.find_last_of('/');
     const std::string name = slash == std::string::npos ? given : given.substr(slash + 1);
-    const std::string folder =
-        RealPath(slash == std::string::npos ? "." : slash == 0 ? "/" : given.substr(0, slash));
+    const std::string folder = RealPath(slash == std::string::npos ? "."
+                                        : slash == 0               ? "/"
+                                                                   : given.substr(0, slash));
     if (folder.empty()) return errno;
     if (name.empty() || name == "." || name == "..") return EINVAL;
     TTrashPlace place;

@@ -183,8 +183,11 @@ int Uc_SHFileOperationW(SHFILEOPSTRUCTW* operation) {
     if (!operation) return DE_INVALIDFILES;
     operation->fAnyOperationsAborted = false;
     operation->hNameMappings = nullptr;
-    TOperation op{operation->wFunc, operation->fFlags, NamesOf(operation->pFrom),
-                  NamesOf(operation->pTo), {}};
+    TOperation op{operation->wFunc,
+                  operation->fFlags,
+                  NamesOf(operation->pFrom),
+                  NamesOf(operation->pTo),
+                  {}};
     const bool known = op.Function >= FO_MOVE && op.Function <= FO_RENAME;
     const bool oneSource = op.Function != FO_RENAME || op.Sources.size() == 1;
     int result = known && oneSource && !op.Sources.empty() ? 0 : DE_INVALIDFILES;

@@ -132,7 +132,8 @@ uint32_t NewHeaderType(int fd, uint32_t at) {
         constexpr uint16_t kDll = 0x2000;
         const uint16_t optionalSize = HeaderU16(header, 20);
         const uint16_t magic = HeaderU16(header, 24);
-        if ((HeaderU16(header, 22) & kDll) != 0 || optionalSize < 72 || (magic != 0x10B && magic != 0x20B))
+        if ((HeaderU16(header, 22) & kDll) != 0 || optionalSize < 72 ||
+            (magic != 0x10B && magic != 0x20B))
             return 0;
         const uint16_t subsystem = HeaderU16(header, 24 + 68);
         constexpr uint16_t kWindowed = 2, kConsole = 3;
@@ -234,7 +235,9 @@ uint32_t ExecutableType(const WideString& name) {
     const std::string start = ReadBytesAt(file.Get(), 0, 64);
     if (start.size() >= 2 && start[0] == 'M' && start[1] == 'Z')
         return MzType(file.Get(), start, static_cast<uint64_t>(info.st_size));
-    if (start.size() >= 4 && start.compare(0, 4, "\x7F" "ELF") == 0)
+    if (start.size() >= 4 && start.compare(0, 4,
+                                           "\x7F"
+                                           "ELF") == 0)
         return ElfType(file.Get(), start);
     const WideString extension = Uc_WideLowerCase(WideExtractFileExt(name));
     if (extension == u".com") return kExeTypeMZ;

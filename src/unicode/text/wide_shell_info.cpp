@@ -298,8 +298,8 @@ namespace {
 bool GiveIcon(const WideString& name, bool folder, uint32_t flags, SHFILEINFOW& info) {
     const bool small = (flags & SHGFI_SMALLICON) != 0;
     const int32_t side = small ? 16 : 32;
-    const std::string iconFile = !folder && IsIconFile(name) ? rtl::ToOsPath(name)
-                                                              : TypeIconFile(name, folder, side);
+    const std::string iconFile =
+        !folder && IsIconFile(name) ? rtl::ToOsPath(name) : TypeIconFile(name, folder, side);
     const int index = iconFile.empty() ? -1 : SystemIconIndex(iconFile, small);
     if (index < 0) return false;
     info.iIcon = index;

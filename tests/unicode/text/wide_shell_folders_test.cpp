@@ -183,8 +183,8 @@ TEST_F(WideShellFileInfo, IconsOfTypesAsHandlesAndInTheSystemImageList) {
     ASSERT_LT(large.iIcon, count);
 
     // The same icon again: the same place in the list, nothing added.
-    const SHFILEINFOW again = Info(Files.Wide("absent.stl"), SHGFI_SYSICONINDEX |
-                                                                 SHGFI_USEFILEATTRIBUTES);
+    const SHFILEINFOW again =
+        Info(Files.Wide("absent.stl"), SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES);
     EXPECT_EQ(again.iIcon, large.iIcon);
     EXPECT_EQ(again.hIcon, nullptr);
     EXPECT_EQ(images->Count(), count);
@@ -266,9 +266,9 @@ std::string MzWith(const std::string& newHeader) {
 }
 std::string PeHeader(uint16_t subsystem, uint8_t major, uint8_t minor, bool dll = false) {
     std::string header = std::string("PE\0\0", 4) + std::string(20 + 96, '\0');
-    header[4 + 16] = 96; // the optional header's size
+    header[4 + 16] = 96;                                       // the optional header's size
     header[4 + 18] = 0x02, header[4 + 19] = dll ? 0x21 : 0x01; // a program, or a library
-    header[24] = 0x0B, header[25] = 0x01; // PE32
+    header[24] = 0x0B, header[25] = 0x01;                      // PE32
     header[24 + 48] = static_cast<char>(major);
     header[24 + 50] = static_cast<char>(minor);
     header[24 + 68] = static_cast<char>(subsystem);
@@ -283,9 +283,12 @@ std::string NeHeader(uint8_t major, uint8_t minor) {
 }
 std::string Elf64(uint16_t type, bool interpreter) {
     std::string file(64 + 56, '\0');
-    file.replace(0, 6, std::string("\x7F" "ELF\x02\x01", 6));
+    file.replace(0, 6,
+                 std::string("\x7F"
+                             "ELF\x02\x01",
+                             6));
     file[16] = static_cast<char>(type);
-    file[32] = 64;          // the program headers follow
+    file[32] = 64; // the program headers follow
     file[54] = 56, file[56] = 1;
     file[64] = interpreter ? 3 : 1;
     return file;
@@ -318,8 +321,7 @@ TEST(WideShellExeType, ProgramsByTheirHeader) {
     };
     for (const auto& c : cases) {
         WriteBytes(dir.Path() / c.Name, c.Bytes);
-        EXPECT_EQ(Uc_SHGetFileInfoW(dir.Wide(c.Name).c_str(), 0, nullptr, 0, SHGFI_EXETYPE),
-                  c.Type)
+        EXPECT_EQ(Uc_SHGetFileInfoW(dir.Wide(c.Name).c_str(), 0, nullptr, 0, SHGFI_EXETYPE), c.Type)
             << c.Name;
     }
     EXPECT_EQ(Uc_SHGetFileInfoW(u"/proc/self/exe", 0, nullptr, 0, SHGFI_EXETYPE), kExeTypeELF);

@@ -202,7 +202,8 @@ TEST_F(WideShellTrash, AFileThatCannotGoToTheTrashStays) {
 // A file on another file system than the home trash goes to the trash at the
 // top of its own (here the shared-memory file system), named from there.
 TEST_F(WideShellTrash, AFileOfAnotherFileSystemGoesToTheTrashAtItsTop) {
-    struct stat home {}, shm {};
+    struct stat home {
+    }, shm{};
     std::string pattern = "/dev/shm/lumeno-test-XXXXXX";
     if (::stat(Data.Path().c_str(), &home) != 0 || ::stat("/dev/shm", &shm) != 0 ||
         home.st_dev == shm.st_dev || !::mkdtemp(pattern.data()))
