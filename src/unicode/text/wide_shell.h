@@ -135,12 +135,40 @@ struct BROWSEINFOW {
     int iImage = 0;
 };
 
-// The folder chooser (rtl::ChooseDirectory, the windowing layer's folder
-// dialog) with the title, opened at the root; a folder chosen outside the
-// root counts as none. The chosen folder's name goes to pszDisplayName,
-// -1 to iImage (there is no system image list). The callback is not called:
-// there is no browser window to send it messages. Null when cancelled.
+inline constexpr uint32_t BIF_RETURNONLYFSDIRS = 0x1;
+inline constexpr uint32_t BIF_STATUSTEXT = 0x4;
+inline constexpr uint32_t BIF_EDITBOX = 0x10;
+inline constexpr uint32_t BIF_NEWDIALOGSTYLE = 0x40;
+
+// What the browser tells its callback: shown (lParam 0), a new selection
+// (lParam its item list, valid during the call).
+inline constexpr uint32_t BFFM_INITIALIZED = 1;
+inline constexpr uint32_t BFFM_SELCHANGED = 2;
+// What the callback may send the browser's window (SendMessageW).
+inline constexpr uint32_t BFFM_SETSTATUSTEXTA = 0x464;
+inline constexpr uint32_t BFFM_ENABLEOK = 0x465;
+inline constexpr uint32_t BFFM_SETSELECTIONA = 0x466;
+inline constexpr uint32_t BFFM_SETSELECTIONW = 0x467;
+inline constexpr uint32_t BFFM_SETSTATUSTEXTW = 0x468;
+
+// The folder browser (rtl::BrowseForFolder: the windowing layer's browser,
+// else the folder chooser) with the title, its tree topped by the root; a
+// folder chosen outside the root counts as none. The callback, when given,
+// hears BFFM_INITIALIZED once the browser shows, then BFFM_SELCHANGED for
+// the first selection and each new one, with the browser's window and
+// lParam; it may answer by sending that window the BFFM_ messages above. With
+// BIF_STATUSTEXT the browser shows a status line; the other flags change
+// nothing here (every folder is a file system's, and there is no edit box).
+// The chosen folder's name goes to pszDisplayName, its icon's index in the
+// small system image list to iImage (-1 when it has none). Null when
+// cancelled.
 PIDLIST_ABSOLUTE Uc_SHBrowseForFolderW(BROWSEINFOW* info);
+// A message to a browser's window while it shows: BFFM_SETSELECTIONW (or A,
+// 8-bit in the system's code page) selects a folder given by path (wParam
+// true) or by item list and answers whether it could; BFFM_ENABLEOK enables
+// the OK button when lParam is not 0; BFFM_SETSTATUSTEXTW (or A) sets the
+// status line. 0 for any other message or window (a browser that closed).
+intptr_t SendMessageW(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The list's path into a buffer of 260 units; false when it does not fit.
 bool Uc_SHGetPathFromIDListW(PIDLIST_ABSOLUTE list, char16_t* path);
 

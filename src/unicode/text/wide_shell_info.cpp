@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -222,21 +223,46 @@ bool BetterIcon(const TIconCandidate& a, const TIconCandidate& b, int32_t size) 
     return a.File < b.File;
 }
 
+// The icons of a theme folder by name, found in one walk and kept: themes do
+// not change while the program runs, and a walk of a desktop's themes takes
+// a tenth of a second. At most kMaxThemes themes are kept and kMaxThemeFiles
+// files walked in each.
+using TThemeIndex = std::map<std::string, std::vector<TIconCandidate>>;
+constexpr size_t kMaxThemes = 64;
+constexpr size_t kMaxThemeFiles = 200000;
+
+const TThemeIndex& ThemeIndex(const fs::path& theme) {
+    static std::map<std::string, TThemeIndex> indexes;
+    const auto known = indexes.find(theme.string());
+    if (known != indexes.end()) return known->second;
+    if (indexes.size() >= kMaxThemes) indexes.clear();
+    TThemeIndex& index = indexes[theme.string()];
+    std::error_code error;
+    fs::recursive_directory_iterator entries(theme, fs::directory_options::skip_permission_denied,
+                                             error);
+    for (size_t walked = 0;
+         !error && entries != fs::recursive_directory_iterator() && walked < kMaxThemeFiles;
+         entries.increment(error), ++walked) {
+        const fs::path& path = entries->path();
+        const bool png = path.extension() == ".png";
+        if (!png && path.extension() != ".svg") continue;
+        index[path.stem().string()].push_back(
+            {path.string(), SideOf(path.lexically_relative(theme)), png});
+    }
+    return index;
+}
+
 // The icon file of the name in a theme folder nearest the size (PNG only
 // when asked), or "".
 std::string IconInTheme(const fs::path& theme, const std::string& name, int32_t size,
                         bool pngOnly) {
+    const TThemeIndex& index = ThemeIndex(theme);
+    const auto found = index.find(name);
+    if (found == index.end()) return {};
     TIconCandidate best;
-    std::error_code error;
-    fs::recursive_directory_iterator entries(theme, fs::directory_options::skip_permission_denied,
-                                             error);
-    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
-        const fs::path& path = entries->path();
-        const bool png = path.extension() == ".png";
-        if (path.stem() != name || !(png || (!pngOnly && path.extension() == ".svg"))) continue;
-        const TIconCandidate candidate{path.string(), SideOf(path.lexically_relative(theme)), png};
-        if (best.File.empty() || BetterIcon(candidate, best, size)) best = candidate;
-    }
+    for (const TIconCandidate& candidate : found->second)
+        if ((candidate.Png || !pngOnly) && (best.File.empty() || BetterIcon(candidate, best, size)))
+            best = candidate;
     return best.File;
 }
 

@@ -25,8 +25,12 @@ using testsupport::WriteBytes;
 
 namespace {
 
+// Without a browser of the windowing layer, the folder chooser answers (no
+// callback is called: nothing shows); a desktop without icons gives none.
 TEST(WideShellFolders, BrowseForAFolderInsideTheRoot) {
-    TempDir dir;
+    TempDir dir, noIcons;
+    ScopedEnvironment home("XDG_DATA_HOME", noIcons.Path().string());
+    ScopedEnvironment dirs("XDG_DATA_DIRS", noIcons.Path().string());
     fs::create_directories(dir.Path() / "Épreuves/Łódź");
     WideString asked, answer = dir.Wide("Épreuves/Łódź/");
     rtl::TScopedSelectDirectoryHandler chooser([&](const WideString& caption, WideString& folder) {
