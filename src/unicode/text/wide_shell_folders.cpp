@@ -87,11 +87,16 @@ int SmallFolderIcon(const WideString& folder) {
     return found ? icon.iIcon : -1;
 }
 
+// What a message's parameter points at (NOLINT: it holds the address).
+template <typename T> const T* Pointed(intptr_t lParam) {
+    return reinterpret_cast<const T*>(lParam); // NOLINT(performance-no-int-to-ptr)
+}
+
 // A text of a browser message: wide, or 8-bit in the system's code page.
 WideString MessageText(intptr_t lParam, bool wide) {
     if (lParam == 0) return {};
-    if (wide) return WStrPas(reinterpret_cast<const char16_t*>(lParam));
-    return FromDefaultCodePage(reinterpret_cast<const char*>(lParam));
+    if (wide) return WStrPas(Pointed<char16_t>(lParam));
+    return FromDefaultCodePage(Pointed<char>(lParam));
 }
 
 } // namespace
@@ -133,7 +138,7 @@ intptr_t SendMessageW(void* window, uint32_t message, uintptr_t wParam, intptr_t
     switch (message) {
     case BFFM_SETSELECTIONW:
     case BFFM_SETSELECTIONA: {
-        const auto* list = reinterpret_cast<const ITEMIDLIST*>(lParam);
+        const ITEMIDLIST* list = Pointed<ITEMIDLIST>(lParam);
         const WideString folder = wParam ? MessageText(lParam, message == BFFM_SETSELECTIONW)
                                   : list ? list->Path
                                          : u"";
