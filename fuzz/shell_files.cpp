@@ -96,7 +96,11 @@ std::string PeHeader(uint16_t subsystem, uint16_t magic) {
 
 std::string Elf(bool wide, uint16_t type) {
     std::string file(wide ? 64 + 56 : 52 + 32, '\0');
-    file.replace(0, 6, std::string("\x7F" "ELF", 4) + char(wide ? 2 : 1) + char(1));
+    file.replace(0, 6,
+                 std::string("\x7F"
+                             "ELF",
+                             4) +
+                     char(wide ? 2 : 1) + char(1));
     file[16] = char(type);
     file[wide ? 32 : 28] = char(wide ? 64 : 52);
     file[wide ? 54 : 42] = char(wide ? 56 : 32);
