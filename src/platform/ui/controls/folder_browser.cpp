@@ -49,8 +49,9 @@ bool LiesIn(const WideString& folder, const WideString& root) {
            folder[root.size()] == u'/';
 }
 
-// The folders inside one, by name whatever the case, hidden ones left out,
-// at most kMaxFolders; the one on the way to the selection always.
+// The folders inside one, hidden ones left out, at most kMaxFolders (the
+// first the file system gives), by name whatever the case; the one on the
+// way to the selection always.
 std::vector<WideString> SubFolders(const WideString& folder, const WideString& keep) {
     std::vector<WideString> names;
     std::error_code error;
@@ -101,7 +102,7 @@ bool TFolderTree::Select(const WideString& folder) {
 // folders inside it, and those inside the selection.
 void TFolderTree::Rebuild() {
     std::vector<WideString> chain{FRoot};
-    for (size_t at = FRoot == u"/" ? 0 : FRoot.size(); at < FSelected.size();) {
+    for (size_t at = FRoot == u"/" ? 0 : FRoot.size(); at + 1 < FSelected.size();) {
         const size_t next = std::min(FSelected.find(u'/', at + 1), FSelected.size());
         chain.push_back(FSelected.substr(0, next));
         at = next;
@@ -113,6 +114,7 @@ void TFolderTree::Rebuild() {
         const auto parent = std::find_if(FRows.begin(), FRows.end(), [&](const TRow& row) {
             return row.Folder == chain[level];
         });
+        if (parent == FRows.end()) break;
         std::vector<TRow> children;
         for (const WideString& name : SubFolders(chain[level], keep))
             children.push_back({ChildOf(chain[level], name), name, parent->Depth + 1});

@@ -40,7 +40,8 @@ public:
     // The row's place in the control (empty when scrolled out of view).
     TRect RowRect(int index) const;
     static constexpr int kRowHeight = 18;
-    // The folders listed inside any one folder, the first by name.
+    // The folders listed inside any one folder, at most (the first the file
+    // system gives, then sorted by name).
     static constexpr size_t kMaxFolders = 1000;
 
     void MouseDown(TMouseButton button, TShiftState shift, int x, int y) override;
