@@ -12,8 +12,8 @@
 class TCanvas;
 class TIcon;
 
-struct HICON__;
-using HICON = HICON__*;
+struct TIconHandle; // never defined: a handle is a number
+using HICON = TIconHandle*;
 
 inline constexpr size_t kMaxIconHandles = 10000;
 

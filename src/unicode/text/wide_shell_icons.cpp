@@ -17,6 +17,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/streams.h"
+#include "platform/rtl/utf.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
 #include "unicode/text/wide_pchar.h"
