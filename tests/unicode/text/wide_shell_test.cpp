@@ -197,6 +197,15 @@ TEST_F(WideShellTrash, AFileThatCannotGoToTheTrashStays) {
     EXPECT_EQ(ReadBytes(Files.Path() / "a.txt"), "a");
     EXPECT_EQ(Delete(NameList({Files.Wide("absent.txt")})), DE_FILENOTFOUND);
     EXPECT_EQ(Delete(NameList({Files.Wide("a.txt") + u"/.."})), DE_INVALIDFILES);
+
+    // The folder that holds the trash cannot go into it: the move fails,
+    // the folder stays whole and no information is left in the trash.
+    fs::remove(Trash);
+    WriteBytes(Data.Path() / "kept.txt", "kept");
+    EXPECT_EQ(Delete(NameList({Data.Path().u16string()})), DE_ACCESSDENIED);
+    EXPECT_EQ(ReadBytes(Data.Path() / "kept.txt"), "kept");
+    EXPECT_TRUE(fs::is_empty(Trash / "info"));
+    EXPECT_TRUE(fs::is_empty(Trash / "files"));
 }
 
 // A file on another file system than the home trash goes to the trash at the
