@@ -32,11 +32,13 @@ constexpr int32_t kLargeSide = 32;
 constexpr int32_t kSmallSide = 16;
 constexpr size_t kMaxIconPath = 260;
 
-// A regular file opened without waiting (a FIFO or a device never blocks
-// the one thread: it is refused); -1 otherwise.
+// A regular file opened without waiting; -1 otherwise. A FIFO or a device
+// is refused before it is opened (opening one can block the one thread or
+// wake the device), and again after, should the name change meanwhile.
 rtl::TFileHandle OpenRegularFile(const std::string& path) {
-    rtl::TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return rtl::TFileHandle();
+    rtl::TFileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode))
         return rtl::TFileHandle();
     return file;
@@ -176,9 +178,12 @@ uint32_t ElfType(int fd, const std::string& start) {
     const uint16_t entrySize = HeaderU16(start, wide ? 54 : 42, bigEndian);
     const uint16_t count = HeaderU16(start, wide ? 56 : 44, bigEndian);
     if (entrySize < 4 || count > kMaxHeaders) return 0;
-    const std::string headers = ReadBytesAt(fd, table, size_t{entrySize} * count);
-    for (size_t i = 0; i + 4 <= headers.size(); i += entrySize)
-        if (HeaderU32(headers, i, bigEndian) == kInterpreter) return kExeTypeELF;
+    // Only each header's type is read: the entry size is the file's word.
+    for (uint64_t i = 0; i < count; ++i) {
+        const std::string kind = ReadBytesAt(fd, table + i * entrySize, 4);
+        if (kind.size() < 4) return 0;
+        if (HeaderU32(kind, 0, bigEndian) == kInterpreter) return kExeTypeELF;
+    }
     return 0;
 }
 
