@@ -11,6 +11,10 @@
 
 enum class TTransparentMode { tmAuto, tmFixed };
 
+// A bitmap handle is the bitmap itself; its owner frees it.
+class TBitmap;
+using HBITMAP = TBitmap*;
+
 class TBitmap : public TGraphic {
 public:
     TBitmap();

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <cstring>
+#include <vector>
 
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/blit.h"
@@ -148,14 +149,67 @@ void TIcon::AssignTo(TPersistent* dest) const {
             if (IsTransparentAt(x, y)) bitmap->ScanLine(y)[x] = 0xFF000000;
 }
 
+namespace {
+
+// The directory of an ICO file: its pictures' sides (0 in a byte is 256),
+// bit counts, sizes and offsets.
+struct TIconEntry {
+    int32_t Side = 0;
+    int32_t BitCount = 0;
+    uint32_t Size = 0;
+    uint32_t Offset = 0;
+};
+
+std::vector<TIconEntry> Directory(const AnsiString& file) {
+    const uint8_t* dir = At(file, 0, 6);
+    const int count = dir[4] | dir[5] << 8;
+    if (dir[0] != 0 || dir[1] != 0 || dir[2] != 1 || dir[3] != 0 || count == 0) Invalid();
+    std::vector<TIconEntry> entries;
+    for (int i = 0; i < count; ++i) {
+        const uint8_t* entry = At(file, 6 + 16 * static_cast<uint64_t>(i), 16);
+        const int32_t bits = entry[6] | entry[7] << 8;
+        entries.push_back({entry[0] == 0 ? 256 : entry[0], bits == 0 ? 32 : bits, U32(entry + 8),
+                           U32(entry + 12)});
+    }
+    return entries;
+}
+
+// Better for a side of size: the same side, else the smallest larger one,
+// else the largest; then the deepest colours.
+bool BetterEntry(const TIconEntry& a, const TIconEntry& b, int32_t size) {
+    auto rank = [size](const TIconEntry& e) { return e.Side == size ? 0 : e.Side > size ? 1 : 2; };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    if (a.Side != b.Side) return rank(a) == 1 ? a.Side < b.Side : a.Side > b.Side;
+    return a.BitCount > b.BitCount;
+}
+
+} // namespace
+
 void TIcon::LoadFromStream(TStream& stream) {
     const AnsiString file = ReadStreamRest(stream);
-    const uint8_t* dir = At(file, 0, 6);
-    if (dir[0] != 0 || dir[1] != 0 || dir[2] != 1 || dir[3] != 0 || (dir[4] == 0 && dir[5] == 0))
-        Invalid();
-    const uint8_t* entry = At(file, 6, 16);
-    const uint32_t size = U32(entry + 8);
-    const uint32_t offset = U32(entry + 12);
+    const TIconEntry first = Directory(file).front();
+    LoadEntry(file, first.Size, first.Offset);
+}
+
+void TIcon::LoadFromStreamNearest(TStream& stream, int32_t size) {
+    const AnsiString file = ReadStreamRest(stream);
+    const std::vector<TIconEntry> entries = Directory(file);
+    TIconEntry best = entries.front();
+    for (const TIconEntry& entry : entries)
+        if (BetterEntry(entry, best, size)) best = entry;
+    LoadEntry(file, best.Size, best.Offset);
+}
+
+void TIcon::LoadFromPngStream(TStream& stream) {
+    const AnsiString file = ReadStreamRest(stream);
+    TIcon loaded;
+    ReadPng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), loaded);
+    FColor->Assign(loaded.FColor.get());
+    FMask->Assign(loaded.FMask.get());
+    Changed();
+}
+
+void TIcon::LoadEntry(const AnsiString& file, uint32_t size, uint32_t offset) {
     const uint8_t* data = At(file, offset, size);
     TIcon loaded;
     static const uint8_t png[] = {0x89, 'P', 'N', 'G'};
@@ -166,6 +220,16 @@ void TIcon::LoadFromStream(TStream& stream) {
     FColor->Assign(loaded.FColor.get());
     FMask->Assign(loaded.FMask.get());
     Changed();
+}
+
+std::unique_ptr<TIcon> TIcon::Stretched(int32_t width, int32_t height) const {
+    auto stretched = std::make_unique<TIcon>();
+    stretched->SetSize(width, height);
+    StretchBlt(&stretched->FColor->Surface(), 0, 0, width, height, &FColor->Surface(), 0, 0,
+               Width(), Height(), SRCCOPY);
+    StretchBlt(&stretched->FMask->Surface(), 0, 0, width, height, &FMask->Surface(), 0, 0, Width(),
+               Height(), SRCCOPY);
+    return stretched;
 }
 
 void TIcon::SaveToStream(TStream& stream) const {

@@ -1,9 +1,10 @@
 #pragma once
 // TIcon: a small picture in two bitmaps, its colours and its mask (white
 // where the picture is transparent, black where it shows). Reads the first
-// picture of an ICO file (DIB pictures with their AND mask, a 32-bit one's
-// alpha channel hiding its pixels of alpha 0 too, or PNG ones) and
-// writes a one-picture ICO file of 32 bits a pixel with its mask.
+// picture of an ICO file, or the one nearest a size (DIB pictures with their
+// AND mask, a 32-bit one's alpha channel hiding its pixels of alpha 0 too, or
+// PNG ones), or a PNG file, and writes a one-picture ICO file of 32 bits a
+// pixel with its mask.
 #include <memory>
 
 #include "platform/graphics/graphic.h"
@@ -38,7 +39,15 @@ public:
     bool IsTransparentAt(int32_t x, int32_t y) const;
 
     void LoadFromStream(TStream& stream) override;
+    // The picture of the ICO file nearest a side of size pixels: the same
+    // side, else the smallest larger one, else the largest; among those the
+    // deepest colours.
+    void LoadFromStreamNearest(TStream& stream, int32_t size);
+    // A PNG file: transparent where its alpha is 0.
+    void LoadFromPngStream(TStream& stream);
     void SaveToStream(TStream& stream) const override;
+    // A copy at another size (each pixel the nearest of the source's).
+    std::unique_ptr<TIcon> Stretched(int32_t width, int32_t height) const;
     // Stretched onto the canvas; the masked pixels leave the canvas as it is.
     void Draw(TCanvas& canvas, const TRect& rect) override;
 
@@ -47,6 +56,8 @@ protected:
     void AssignTo(TPersistent* dest) const override;
 
 private:
+    // The picture of size bytes at offset in an ICO file.
+    void LoadEntry(const AnsiString& file, uint32_t size, uint32_t offset);
     std::unique_ptr<TBitmap> FColor;
     std::unique_ptr<TBitmap> FMask;
 };

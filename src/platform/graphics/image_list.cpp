@@ -111,13 +111,7 @@ std::unique_ptr<TIcon> TImageList::MaskedImage(TBitmap* image, TColor maskColor)
 }
 
 std::unique_ptr<TIcon> TImageList::Fitted(TIcon* icon) const {
-    auto fitted = std::make_unique<TIcon>();
-    fitted->SetSize(FWidth, FHeight);
-    StretchBlt(&fitted->ColorBitmap().Surface(), 0, 0, FWidth, FHeight,
-               &icon->ColorBitmap().Surface(), 0, 0, icon->Width(), icon->Height(), SRCCOPY);
-    StretchBlt(&fitted->MaskBitmap().Surface(), 0, 0, FWidth, FHeight,
-               &icon->MaskBitmap().Surface(), 0, 0, icon->Width(), icon->Height(), SRCCOPY);
-    return fitted;
+    return icon->Stretched(FWidth, FHeight);
 }
 
 void TImageList::InsertImages(int index, std::vector<std::unique_ptr<TIcon>> images) {

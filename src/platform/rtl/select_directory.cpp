@@ -1,5 +1,7 @@
 #include "platform/rtl/select_directory.h"
 
+#include <utility>
+
 namespace {
 
 TSelectDirectoryHandler& SelectDirectoryHandler() {
@@ -7,9 +9,31 @@ TSelectDirectoryHandler& SelectDirectoryHandler() {
     return handler;
 }
 
+TBrowseForFolderHandler& BrowseForFolderHandler() {
+    static TBrowseForFolderHandler handler;
+    return handler;
+}
+
 } // namespace
 
 namespace rtl {
+
+bool BrowseForFolder(TFolderBrowseRequest& request) {
+    const TBrowseForFolderHandler handler = BrowseForFolderHandler(); // may replace itself
+    if (!handler) {
+        WideString folder = request.Folder.empty() ? request.Root : request.Folder;
+        if (!ChooseDirectory(request.Caption, folder)) return false;
+        request.Folder = std::move(folder);
+        return true;
+    }
+    return handler(request);
+}
+
+TBrowseForFolderHandler SetBrowseForFolderHandler(TBrowseForFolderHandler handler) {
+    TBrowseForFolderHandler previous = std::move(BrowseForFolderHandler());
+    BrowseForFolderHandler() = std::move(handler);
+    return previous;
+}
 
 bool ChooseDirectory(const WideString& caption, WideString& directory) {
     const TSelectDirectoryHandler handler = SelectDirectoryHandler(); // may replace itself

@@ -1,6 +1,8 @@
 // How a menu item looks: its own drawing and measure, or its owner's.
 #include <algorithm>
+#include <vector>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/graphics/colors.h"
 #include "platform/ui/button_face.h"
 #include "platform/ui/menus.h"
@@ -8,10 +10,11 @@
 
 namespace {
 
-// The room of the check mark at the left of a popup item, widened by 1 on
-// the left and 2 on the right, and what the text keeps from the edges.
+// The room of the check mark at the left of a popup item (at least; a
+// wider bitmap widens it), widened by 1 on the left and 2 on the right, and
+// what the text keeps from the edges.
 constexpr int kGlyphWidth = 16;
-constexpr int kGlyphRight = 1 + kGlyphWidth + 2;
+constexpr int kGlyphMargins = 1 + 2;
 constexpr int kTextInsetLeft = 2;
 constexpr int kTextInsetRight = 1;
 // The shortcut ends this far from the right edge, and stands this far
@@ -20,9 +23,32 @@ constexpr int kShortCutMargin = 10;
 constexpr int kShortCutGap = 16;
 constexpr int kLineHeight = 8;
 
-bool OwnerDrawn(const TMenuItem& item) {
-    const TMenu* menu = item.GetParentMenu();
-    return menu && menu->OwnerDraw && (item.OnAdvancedDrawItem || item.OnDrawItem);
+// A bitmap's room: the widest of the bitmaps, the height of the tallest.
+TSize BitmapRoom(const TMenuItem& item) {
+    TSize room{0, 0};
+    for (const TBitmap* bitmap : {item.Bitmap(), item.CheckedBitmap(), item.UncheckedBitmap()})
+        if (bitmap) {
+            room.cx = std::max(room.cx, bitmap->Width());
+            room.cy = std::max(room.cy, bitmap->Height());
+        }
+    return room;
+}
+
+// The bitmap centred in the room.
+void DrawCentred(TCanvas& canvas, const TRect& room, const TBitmap& bitmap) {
+    canvas.Draw(room.Left + (room.Width() - bitmap.Width()) / 2,
+                room.Top + (room.Height() - bitmap.Height()) / 2, const_cast<TBitmap*>(&bitmap));
+}
+
+// A bitmap of a checked item stands in a frame cut in.
+void DrawSunkenFrame(TCanvas& canvas, const TRect& room, const TBitmap& bitmap) {
+    const int left = room.Left + (room.Width() - bitmap.Width()) / 2 - 1;
+    const int top = room.Top + (room.Height() - bitmap.Height()) / 2 - 1;
+    const int right = left + bitmap.Width() + 1, bottom = top + bitmap.Height() + 1;
+    canvas.Pen().SetColor(clBtnShadow);
+    canvas.Polyline({{left, bottom}, {left, top}, {right, top}});
+    canvas.Pen().SetColor(clBtnHighlight);
+    canvas.Polyline({{right, top + 1}, {right, bottom}, {left, bottom}});
 }
 
 void DrawCheckMark(TCanvas& canvas, const TRect& glyph, TColor color) {
@@ -59,9 +85,35 @@ uint32_t TMenuItem::GetAlignmentDrawStyle() const {
     return DT_LEFT;
 }
 
+bool TMenuItem::DrawnByOwner() const {
+    const TMenu* menu = GetParentMenu();
+    return (FOwnerDraw || (menu && menu->OwnerDraw)) && (OnAdvancedDrawItem || OnDrawItem);
+}
+
+int TMenuItem::GlyphWidth() const {
+    int width = kGlyphWidth;
+    const std::vector<const TMenuItem*> beside =
+        FParent ? std::vector<const TMenuItem*>(FParent->FItems.begin(), FParent->FItems.end())
+                : std::vector<const TMenuItem*>{this};
+    for (const TMenuItem* item : beside)
+        if (item->Visible()) width = std::max(width, BitmapRoom(*item).cx);
+    return width;
+}
+
+void TMenuItem::DrawGlyph(TCanvas& canvas, const TRect& glyph, TColor markColor) {
+    const TRect room{glyph.Left + 1, glyph.Top, glyph.Right - 2, glyph.Bottom};
+    if (FBitmap) {
+        if (FChecked) DrawSunkenFrame(canvas, room, *FBitmap);
+        return DrawCentred(canvas, room, *FBitmap);
+    }
+    if (FChecked && FCheckedBitmap) return DrawCentred(canvas, room, *FCheckedBitmap);
+    if (FChecked) return DrawCheckMark(canvas, glyph, markColor);
+    if (FUncheckedBitmap) DrawCentred(canvas, room, *FUncheckedBitmap);
+}
+
 void TMenuItem::AdvancedDrawItem(TCanvas& canvas, const TRect& rect, TOwnerDrawState state,
                                  bool topLevel) {
-    if (OwnerDrawn(*this)) {
+    if (DrawnByOwner()) {
         if (OnAdvancedDrawItem)
             OnAdvancedDrawItem(this, canvas, rect, state);
         else
@@ -80,10 +132,10 @@ void TMenuItem::DrawOwnLook(TCanvas& canvas, const TRect& rect, TOwnerDrawState 
     canvas.Brush().SetColor(state.Selected ? clHighlight : clMenu);
     canvas.FillRect(rect);
     if (IsLine()) return DrawLine(canvas, rect);
-    const TRect glyph{rect.Left, rect.Top, topLevel ? rect.Left : rect.Left + kGlyphRight,
-                      rect.Bottom};
+    const TRect glyph{rect.Left, rect.Top,
+                      topLevel ? rect.Left : rect.Left + GlyphWidth() + kGlyphMargins, rect.Bottom};
     canvas.Font().SetColor(state.Selected ? clHighlightText : clMenuText);
-    if (FChecked && !topLevel) DrawCheckMark(canvas, glyph, canvas.Font().Color());
+    if (!topLevel) DrawGlyph(canvas, glyph, canvas.Font().Color());
     TRect text{glyph.Right + 1 + kTextInsetLeft, rect.Top, rect.Right - kTextInsetRight,
                rect.Bottom};
     uint32_t flags = GetAlignmentDrawStyle() | DT_EXPANDTABS | DT_SINGLELINE;
@@ -119,19 +171,21 @@ void TMenuItem::DoDrawText(TCanvas& canvas, const WideString& text, TRect& rect,
 }
 
 void TMenuItem::MeasureItem(TCanvas& canvas, int& width, int& height) {
+    const int glyphRight = GlyphWidth() + kGlyphMargins;
     if (IsLine()) {
-        width = kGlyphRight;
+        width = glyphRight;
         height = kLineHeight;
     } else {
         TRect rect{0, 0, 0, 0};
         DoDrawText(canvas, FCaption, rect, false,
                    GetAlignmentDrawStyle() | DT_EXPANDTABS | DT_SINGLELINE | DT_NOCLIP |
                        DT_CALCRECT);
-        width = kGlyphRight + 1 + kTextInsetLeft + rect.Width() + kTextInsetRight;
+        width = glyphRight + 1 + kTextInsetLeft + rect.Width() + kTextInsetRight;
         if (FShortCut != 0)
             width += kShortCutGap + canvas.TextWidth(ShortCutToText(FShortCut)) + kShortCutMargin;
-        height = std::max(rect.Height() + 6, 19);
+        height = std::max({rect.Height() + 6, 19, BitmapRoom(*this).cy + 4});
     }
     const TMenu* menu = GetParentMenu();
-    if (menu && menu->OwnerDraw && OnMeasureItem) OnMeasureItem(this, canvas, width, height);
+    if ((FOwnerDraw || (menu && menu->OwnerDraw)) && OnMeasureItem)
+        OnMeasureItem(this, canvas, width, height);
 }

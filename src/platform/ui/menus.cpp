@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/ui/accelerators.h"
 #include "platform/ui/actions.h"
 #include "platform/ui/menu_window.h"
@@ -99,6 +100,33 @@ void TMenuItem::SetVisible(bool visible) {
 
 void TMenuItem::SetDefault(bool value) {
     if (Change(FDefault, value)) MenuChanged(false);
+}
+
+namespace {
+
+// A copy of the bitmap; null for none or an empty one.
+std::unique_ptr<TBitmap> CopyOf(const TBitmap* bitmap) {
+    if (!bitmap || bitmap->Empty()) return nullptr;
+    auto copy = std::make_unique<TBitmap>();
+    copy->Assign(bitmap);
+    return copy;
+}
+
+} // namespace
+
+void TMenuItem::SetBitmap(const TBitmap* bitmap) {
+    FBitmap = CopyOf(bitmap);
+    MenuChanged(true);
+}
+
+void TMenuItem::SetCheckMarks(const TBitmap* checked, const TBitmap* unchecked) {
+    FCheckedBitmap = CopyOf(checked);
+    FUncheckedBitmap = CopyOf(unchecked);
+    MenuChanged(true);
+}
+
+void TMenuItem::SetOwnerDraw(bool value) {
+    if (Change(FOwnerDraw, value)) MenuChanged(true);
 }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const {

@@ -22,6 +22,7 @@
 #include "platform/ui/ui_types.h"
 
 class TAction;
+class TBitmap;
 class TMenu;
 class TMenuBar;
 class TMenuWindow;
@@ -95,6 +96,22 @@ public:
     bool Default() const { return FDefault; }
     void SetDefault(bool value);
     int Tag = 0;
+    // A value the program keeps with the item.
+    uintptr_t ItemData = 0;
+
+    // A picture in the check mark's room, before the caption (framed sunken
+    // while the item is checked); null for none. The item keeps a copy.
+    const TBitmap* Bitmap() const { return FBitmap.get(); }
+    void SetBitmap(const TBitmap* bitmap);
+    // The pictures that stand for the check mark when the item is checked
+    // and when it is not (null: the drawn mark, and nothing). Copies.
+    const TBitmap* CheckedBitmap() const { return FCheckedBitmap.get(); }
+    const TBitmap* UncheckedBitmap() const { return FUncheckedBitmap.get(); }
+    void SetCheckMarks(const TBitmap* checked, const TBitmap* unchecked);
+    // The item is drawn and measured by its own events whatever its menu's
+    // OwnerDraw (the owner-drawn items of the platform's menus).
+    bool OwnerDraw() const { return FOwnerDraw; }
+    void SetOwnerDraw(bool value);
 
     // The items under this one (a sub-menu when there are any).
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -128,15 +145,16 @@ public:
     // Runs OnClick, else the action.
     virtual void Click();
 
-    // Draws the item in the rectangle: the owner's drawing when the menu is
-    // OwnerDraw and the item has a drawing event, else the item's own
-    // look: the background (clHighlight when selected), the check mark,
-    // the caption (bold for the default item, embossed when disabled) and
-    // the shortcut's text right-aligned.
+    // Draws the item in the rectangle: the owner's drawing when the menu or
+    // the item is OwnerDraw and the item has a drawing event, else the
+    // item's own look: the background (clHighlight when selected), the
+    // bitmap or the check mark, the caption (bold for the default item,
+    // embossed when disabled) and the shortcut's text right-aligned.
     virtual void AdvancedDrawItem(TCanvas& canvas, const TRect& rect, TOwnerDrawState state,
                                   bool topLevel);
     // The item's size in the window: its caption, its shortcut's text and
-    // the room of the check mark; then OnMeasureItem of an OwnerDraw menu.
+    // the room of the check mark (as wide as the widest bitmap of the items
+    // beside it); then OnMeasureItem of an OwnerDraw menu or item.
     virtual void MeasureItem(TCanvas& canvas, int& width, int& height);
 
 protected:
@@ -153,6 +171,10 @@ protected:
 private:
     friend class TMenu;
     void DrawOwnLook(TCanvas& canvas, const TRect& rect, TOwnerDrawState state, bool topLevel);
+    void DrawGlyph(TCanvas& canvas, const TRect& glyph, TColor markColor);
+    // The room of the check mark and bitmaps of the items beside this one.
+    int GlyphWidth() const;
+    bool DrawnByOwner() const;
 
     WideString FCaption;
     WideString FHint;
@@ -161,6 +183,10 @@ private:
     bool FEnabled = true;
     bool FVisible = true;
     bool FDefault = false;
+    bool FOwnerDraw = false;
+    std::unique_ptr<TBitmap> FBitmap;
+    std::unique_ptr<TBitmap> FCheckedBitmap;
+    std::unique_ptr<TBitmap> FUncheckedBitmap;
     std::vector<TMenuItem*> FItems;
     TMenuItem* FParent = nullptr;
     TMenu* FMenu = nullptr; // set on a menu's root item

@@ -28,20 +28,53 @@ bool IsFreeHolder(HMENU holder, HMENU menu) {
     return true;
 }
 
+// The platform's own bitmaps of menus (HBMMENU_CALLBACK, -1, and the
+// system's 1 to 11) are numbers, not bitmaps: they have no meaning here.
+bool IsSpecialBitmap(HBITMAP bitmap) {
+    const auto value = reinterpret_cast<intptr_t>(bitmap);
+    return value == -1 || (value >= 1 && value <= 11);
+}
+
+uint32_t TypeOf(const MENUITEMINFOW& info) {
+    return (info.fMask & (MIIM_TYPE | MIIM_FTYPE)) != 0 ? info.fType : 0;
+}
+
+// A bitmap item keeps its bitmap where a text item keeps its text.
+HBITMAP TypeBitmap(const MENUITEMINFOW& info) {
+    return (TypeOf(info) & MFT_BITMAP) != 0 ? reinterpret_cast<HBITMAP>(info.dwTypeData) : nullptr;
+}
+
 bool Refused(HMENU menu, const MENUITEMINFOW& info) {
-    const bool typed = (info.fMask & (MIIM_TYPE | MIIM_FTYPE)) != 0;
-    return (info.fMask & (MIIM_BITMAP | MIIM_CHECKMARKS | MIIM_DATA)) != 0 ||
-           (typed && (info.fType & (MFT_BITMAP | MFT_OWNERDRAW)) != 0) ||
+    const bool bitmap = (info.fMask & MIIM_BITMAP) != 0;
+    const bool checkMarks = (info.fMask & MIIM_CHECKMARKS) != 0;
+    return (bitmap && IsSpecialBitmap(info.hbmpItem)) ||
+           (checkMarks &&
+            (IsSpecialBitmap(info.hbmpChecked) || IsSpecialBitmap(info.hbmpUnchecked))) ||
+           IsSpecialBitmap(TypeBitmap(info)) ||
            ((info.fMask & MIIM_SUBMENU) != 0 && info.hSubMenu &&
             !IsFreeHolder(info.hSubMenu, menu));
 }
 
+// The text: MIIM_STRING's, or MIIM_TYPE's when the type is text (an
+// owner-drawn item's dwTypeData is the program's value, a bitmap item's its
+// bitmap).
+bool HasText(const MENUITEMINFOW& info) {
+    if ((info.fMask & MIIM_STRING) != 0) return (TypeOf(info) & MFT_BITMAP) == 0;
+    return (info.fMask & MIIM_TYPE) != 0 && (info.fType & (MFT_BITMAP | MFT_OWNERDRAW)) == 0;
+}
+
 void Describe(TUcMenuItem& item, const MENUITEMINFOW& info) {
-    const bool typed = (info.fMask & (MIIM_TYPE | MIIM_FTYPE)) != 0;
-    if (typed && (info.fType & MFT_SEPARATOR) != 0)
+    const uint32_t type = TypeOf(info);
+    if ((type & MFT_SEPARATOR) != 0)
         item.SetCaption(u"-");
-    else if ((info.fMask & (MIIM_STRING | MIIM_TYPE)) != 0)
+    else if (HasText(info))
         item.SetCaption(WStrPas(info.dwTypeData));
+    if ((type & MFT_OWNERDRAW) != 0) item.SetOwnerDraw(true);
+    if ((type & MFT_BITMAP) != 0) item.SetBitmap(TypeBitmap(info));
+    if ((info.fMask & MIIM_BITMAP) != 0) item.SetBitmap(info.hbmpItem);
+    if ((info.fMask & MIIM_CHECKMARKS) != 0)
+        item.SetCheckMarks(info.hbmpChecked, info.hbmpUnchecked);
+    if ((info.fMask & MIIM_DATA) != 0) item.ItemData = info.dwItemData;
     if ((info.fMask & MIIM_STATE) != 0) {
         item.SetEnabled((info.fState & MFS_DISABLED) == 0);
         item.SetChecked((info.fState & MFS_CHECKED) != 0);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/graphics/bitmap.h"
 #include "platform/ui/menus.h"
 
 class TUcMenuActionLink : public TMenuActionLink {
@@ -65,12 +66,12 @@ struct MENUITEMINFOW {
     uint32_t fState = 0;
     uint32_t wID = 0;
     HMENU hSubMenu = nullptr;
-    void* hbmpChecked = nullptr;
-    void* hbmpUnchecked = nullptr;
+    HBITMAP hbmpChecked = nullptr;
+    HBITMAP hbmpUnchecked = nullptr;
     uintptr_t dwItemData = 0;
-    char16_t* dwTypeData = nullptr;
+    char16_t* dwTypeData = nullptr; // a bitmap item's HBITMAP; an owner-drawn one's value
     uint32_t cch = 0;
-    void* hbmpItem = nullptr;
+    HBITMAP hbmpItem = nullptr;
 };
 
 inline constexpr uint32_t MIIM_STATE = 0x1;
@@ -93,10 +94,14 @@ inline constexpr uint32_t MFS_DEFAULT = 0x1000;
 // A new wide item in the menu, before the item at that position (byPosition;
 // a position past the end appends) or before the item whose identifier (its
 // Tag) is item, searched in the sub-menus too. It takes the text
-// (MIIM_STRING, or MIIM_TYPE without MFT_SEPARATOR), a separator, the state
-// (disabled, checked, default), the identifier as its Tag, and a sub-menu:
-// an item without parent, in no menu and not above the menu, whose items
-// move under the new one (the holder is freed). False, and nothing inserted, without a menu or the
-// item, and for what the platform's menus do not keep: bitmaps, check-mark bitmaps, owner drawing
-// and item data.
+// (MIIM_STRING, or MIIM_TYPE for a text item), a separator, the state
+// (disabled, checked, default), the identifier as its Tag, the item's data
+// (ItemData), a copy of its bitmap (MIIM_BITMAP, or the bitmap of an
+// MFT_BITMAP item) and of its check-mark bitmaps (MIIM_CHECKMARKS), owner
+// drawing (MFT_OWNERDRAW: the item's OnAdvancedDrawItem or OnDrawItem and
+// OnMeasureItem draw and measure it), and a sub-menu: an item without
+// parent, in no menu and not above the menu, whose items move under the new
+// one (the holder is freed). False, and nothing inserted, without a menu or
+// the item, and for the platform's own menu bitmaps (HBMMENU_CALLBACK and
+// the system's), which have no meaning here.
 bool Uc_InsertMenuItemW(HMENU menu, uint32_t item, bool byPosition, const MENUITEMINFOW* info);

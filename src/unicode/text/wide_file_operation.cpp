@@ -1,10 +1,13 @@
 // Uc_SHFileOperationW: copies, moves, renames and deletes through the file
-// system calls.
+// system calls, deletes that can be undone through the desktop's trash.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
+#include "platform/rtl/trash.h"
 #include "platform/rtl/utf.h"
 #include "unicode/text/wide_shell.h"
 
@@ -85,6 +88,8 @@ struct TShellOperation {
     uint16_t Flags = 0;
     std::vector<fs::path> Sources;
     std::vector<fs::path> Targets;
+    // Each source given another name on a collision, with that name.
+    std::vector<std::pair<fs::path, fs::path>> Renames;
 };
 
 // The target of source i: an existing folder, or the folder of several
@@ -99,10 +104,11 @@ fs::path TargetOf(const TShellOperation& op, size_t i, std::error_code& error) {
     return target;
 }
 
-int Replace(const TShellOperation& op, fs::path& target) {
+int Replace(TShellOperation& op, const fs::path& source, fs::path& target) {
     if (!Exists(target)) return 0;
-    if ((op.Flags & FOF_RENAMEONCOLLISION) && op.Function == FO_COPY) {
+    if (op.Flags & FOF_RENAMEONCOLLISION) {
         target = FreeNameBeside(target);
+        op.Renames.emplace_back(Normal(source), Normal(target));
         return 0;
     }
     if (!(op.Flags & FOF_NOCONFIRMATION) || IsRefused(target)) return DE_FILEEXISTS;
@@ -126,25 +132,49 @@ int MoveOne(const fs::path& source, const fs::path& target) {
     return error ? ErrorOf(error) : 0;
 }
 
-int DeleteOne(const fs::path& source) {
+int DeleteOne(const fs::path& source, bool undoable) {
     if (IsRefused(source)) return DE_INVALIDFILES;
     if (!Exists(source)) return DE_FILENOTFOUND;
+    if (undoable) {
+        const int failed = rtl::MoveToTrash(rtl::Utf8ToUtf16(source.string()));
+        return failed ? ErrorOf(std::error_code(failed, std::generic_category())) : 0;
+    }
     std::error_code error;
     fs::remove_all(source, error); // a link goes, not what it points at
     return error ? ErrorOf(error) : 0;
 }
 
-int DoOne(const TShellOperation& op, size_t i) {
+int DoOne(TShellOperation& op, size_t i) {
     const fs::path& source = op.Sources[i];
-    if (op.Function == FO_DELETE) return DeleteOne(source);
+    if (op.Function == FO_DELETE) return DeleteOne(source, (op.Flags & FOF_ALLOWUNDO) != 0);
     if (IsRefused(source)) return DE_INVALIDFILES;
     if (!Exists(source)) return DE_FILENOTFOUND;
     std::error_code error;
     fs::path target = TargetOf(op, i, error);
     if (error) return ErrorOf(error);
     if (target.empty() || IsWithin(target, source)) return DE_INVALIDFILES;
-    if (const int failed = Replace(op, target)) return failed;
+    if (const int failed = Replace(op, source, target)) return failed;
     return op.Function == FO_COPY ? CopyOne(source, target) : MoveOne(source, target);
+}
+
+char16_t* NewText(const WideString& text) {
+    auto* copy = new char16_t[text.size() + 1];
+    std::copy(text.begin(), text.end(), copy);
+    copy[text.size()] = 0;
+    return copy;
+}
+
+HANDLETOMAPPINGS* NewMappings(const TShellOperation& op) {
+    auto* table = new HANDLETOMAPPINGS;
+    table->uNumberOfMappings = static_cast<uint32_t>(op.Renames.size());
+    table->lpSHNameMapping = new SHNAMEMAPPINGW[op.Renames.size()];
+    for (size_t i = 0; i < op.Renames.size(); ++i) {
+        const WideString from = rtl::Utf8ToUtf16(op.Renames[i].first.string());
+        const WideString to = rtl::Utf8ToUtf16(op.Renames[i].second.string());
+        table->lpSHNameMapping[i] = {NewText(from), NewText(to), static_cast<int>(from.size()),
+                                     static_cast<int>(to.size())};
+    }
+    return table;
 }
 
 } // namespace
@@ -153,15 +183,28 @@ int Uc_SHFileOperationW(SHFILEOPSTRUCTW* operation) {
     if (!operation) return DE_INVALIDFILES;
     operation->fAnyOperationsAborted = false;
     operation->hNameMappings = nullptr;
-    TShellOperation op{operation->wFunc, operation->fFlags, NamesOf(operation->pFrom),
-                       NamesOf(operation->pTo)};
+    TShellOperation op{operation->wFunc,
+                  operation->fFlags,
+                  NamesOf(operation->pFrom),
+                  NamesOf(operation->pTo),
+                  {}};
     const bool known = op.Function >= FO_MOVE && op.Function <= FO_RENAME;
     const bool oneSource = op.Function != FO_RENAME || op.Sources.size() == 1;
     int result = known && oneSource && !op.Sources.empty() ? 0 : DE_INVALIDFILES;
     for (size_t i = 0; result == 0 && i < op.Sources.size(); ++i)
         result = DoOne(op, i);
     operation->fAnyOperationsAborted = result != 0;
+    if (operation->fFlags & FOF_WANTMAPPINGHANDLE) operation->hNameMappings = NewMappings(op);
     return result;
 }
 
-void Uc_SHFreeNameMappings(void*) {}
+void Uc_SHFreeNameMappings(void* mappings) {
+    auto* table = static_cast<HANDLETOMAPPINGS*>(mappings);
+    if (!table) return;
+    for (uint32_t i = 0; i < table->uNumberOfMappings; ++i) {
+        delete[] table->lpSHNameMapping[i].pszOldPath;
+        delete[] table->lpSHNameMapping[i].pszNewPath;
+    }
+    delete[] table->lpSHNameMapping;
+    delete table;
+}

@@ -245,14 +245,10 @@ int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int si
     return count;
 }
 
-// Windows, the shell, icons and version resources have no counterpart in
-// this layer: each call fails as the platform's does.
+// Windows do not exist below the graphics layer on this system, nor version
+// resources in its programs: each call fails as the platform's does.
 
 bool Uc_SetWindowTextW(void*, const char16_t*) { return false; }
-
-uint32_t Uc_ExtractIconExW(const char16_t*, int, void**, void**, uint32_t) { return 0; }
-
-void* Uc_ExtractAssociatedIconW(void*, char16_t*, uint16_t*) { return nullptr; }
 
 uint32_t Uc_GetFileVersionInfoSizeW(const char16_t*, uint32_t* handle) {
     if (handle) *handle = 0;

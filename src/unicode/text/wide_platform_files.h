@@ -2,14 +2,15 @@
 // The platform's file, directory, module and system calls as the wide layer
 // names them (Uc_ and the platform's wide name, the platform's arguments).
 // Each calls this system's own layer; the calls that have nothing to reach
-// here (Windows directories, shell, icons, version resources, windows) fail
-// the way the platform call fails.
+// here (Windows directories, version resources, windows) fail the way the
+// platform call fails.
 //
 // Buffers follow the platform's wide rules: a text that fits is copied with
 // its NUL and its length returned; otherwise the length needed (with the
 // NUL) is returned and nothing is copied.
 #include <cstdint>
 
+#include "platform/graphics/icon_handles.h"
 #include "platform/rtl/string_types.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_modules.h"
@@ -111,11 +112,22 @@ int Uc_LoadStringW(HMODULE module, uint32_t identifier, char16_t* buffer, int si
 int Uc_DrawTextW(TSurface* deviceContext, const char16_t* text, int count, TRect* rect,
                  uint32_t format);
 
+// Icons (wide_shell_icons.cpp), as handles that DestroyIcon frees. An ICO
+// file holds one icon in several sizes: with iconIndex -1 and no arrays the
+// count, 1; with iconIndex 0 the icon 32 x 32 in largeIcons[0] and 16 x 16 in
+// smallIcons[0] (the nearest picture, stretched), either array may be null,
+// and 1 returned; 0 for any other file or index.
+uint32_t Uc_ExtractIconExW(const char16_t* fileName, int iconIndex, HICON* largeIcons,
+                           HICON* smallIcons, uint32_t iconCount);
+// The icon of an ICO file (iconIndex 0), else of the file's type in the
+// desktop's icon themes, 32 x 32; iconPath (260 units) and iconIndex then
+// name the icon's file and 0. Null when the file is not there or its type
+// has no icon.
+HICON Uc_ExtractAssociatedIconW(void* instance, char16_t* iconPath, uint16_t* iconIndex);
+
 // Nothing to reach on this system: each returns the platform's failure.
 bool Uc_SetWindowTextW(void* window, const char16_t* text);
-uint32_t Uc_ExtractIconExW(const char16_t* fileName, int iconIndex, void** largeIcons,
-                           void** smallIcons, uint32_t iconCount);
-void* Uc_ExtractAssociatedIconW(void* instance, char16_t* iconPath, uint16_t* iconIndex);
+// Version resources: the programs of this system (ELF files) carry none.
 uint32_t Uc_GetFileVersionInfoSizeW(const char16_t* fileName, uint32_t* handle);
 bool Uc_GetFileVersionInfoW(const char16_t* fileName, uint32_t handle, uint32_t length, void* data);
 bool Uc_VerQueryValueW(const void* block, const char16_t* subBlock, void** buffer,

@@ -6,7 +6,10 @@
 // renamed and deleted by the file system calls.
 #include <cstdint>
 
+#include "platform/graphics/icon_handles.h"
 #include "platform/rtl/string_types.h"
+
+class TImageList;
 
 // ShellExecute's results: above 32 on success.
 inline constexpr uintptr_t SE_ERR_FNF = 2;      // the file is not there
@@ -69,7 +72,7 @@ struct SHFILEOPSTRUCTW {
     const char16_t* pTo = nullptr;   // the same for FOF_MULTIDESTFILES, else one name
     uint16_t fFlags = 0;
     bool fAnyOperationsAborted = false;
-    void* hNameMappings = nullptr; // always none here
+    void* hNameMappings = nullptr; // with FOF_WANTMAPPINGHANDLE: a HANDLETOMAPPINGS
     const char16_t* lpszProgressTitle = nullptr;
 };
 
@@ -79,17 +82,35 @@ inline constexpr int DE_ACCESSDENIED = 5;    // the file system refused
 inline constexpr int DE_FILEEXISTS = 0x50;   // a target exists and may not be replaced
 inline constexpr int DE_INVALIDFILES = 0x7C; // no names, an empty or a refused name
 
+// A file that a copy, move or rename gave another name on a collision: its
+// source and its new path, full paths (lengths in units, without the NUL).
+struct SHNAMEMAPPINGW {
+    char16_t* pszOldPath = nullptr;
+    char16_t* pszNewPath = nullptr;
+    int cchOldPath = 0;
+    int cchNewPath = 0;
+};
+// The table FOF_WANTMAPPINGHANDLE asks for, freed by Uc_SHFreeNameMappings.
+struct HANDLETOMAPPINGS {
+    uint32_t uNumberOfMappings = 0;
+    SHNAMEMAPPINGW* lpSHNameMapping = nullptr;
+};
+
 // Copies, moves, renames or deletes the listed files and folders (folders
 // with their contents; a link is handled as the link, never followed).
 // The target of a copy or a move is a folder when it is one, or when there
 // are several sources (made then); else the new name. An existing target is
 // replaced only with FOF_NOCONFIRMATION (no one is asked here); with
-// FOF_RENAMEONCOLLISION the copy takes "Copie de " and the name instead.
+// FOF_RENAMEONCOLLISION the file takes "Copie de " and the name instead, and
+// with FOF_WANTMAPPINGHANDLE each such rename is kept in a HANDLETOMAPPINGS
+// table in hNameMappings (made whenever asked, even empty).
 // A delete removes exactly the names listed, and refuses a root, "." and
-// ".." (nothing is deleted then). Stops at the first failure, with
-// fAnyOperationsAborted set, and returns its DE_ value; 0 when all is done.
+// ".." (nothing is deleted then); with FOF_ALLOWUNDO it moves them to the
+// desktop's trash instead (rtl::MoveToTrash), and a name that cannot go
+// there stays. Stops at the first failure, with fAnyOperationsAborted set,
+// and returns its DE_ value; 0 when all is done.
 int Uc_SHFileOperationW(SHFILEOPSTRUCTW* operation);
-// Nothing to free: no name mappings are made.
+// Frees a HANDLETOMAPPINGS table and its texts (nothing for null).
 void Uc_SHFreeNameMappings(void* mappings);
 
 // A folder of the file system as the shell names it: here its path.
@@ -114,23 +135,53 @@ struct BROWSEINFOW {
     int iImage = 0;
 };
 
-// The folder chooser (rtl::ChooseDirectory, the windowing layer's folder
-// dialog) with the title, opened at the root; a folder chosen outside the
-// root counts as none. The chosen folder's name goes to pszDisplayName,
-// -1 to iImage (there is no system image list). The callback is not called:
-// there is no browser window to send it messages. Null when cancelled.
+inline constexpr uint32_t BIF_RETURNONLYFSDIRS = 0x1;
+inline constexpr uint32_t BIF_STATUSTEXT = 0x4;
+inline constexpr uint32_t BIF_EDITBOX = 0x10;
+inline constexpr uint32_t BIF_NEWDIALOGSTYLE = 0x40;
+
+// What the browser tells its callback: shown (lParam 0), a new selection
+// (lParam its item list, valid during the call).
+inline constexpr uint32_t BFFM_INITIALIZED = 1;
+inline constexpr uint32_t BFFM_SELCHANGED = 2;
+// What the callback may send the browser's window (SendMessageW).
+inline constexpr uint32_t BFFM_SETSTATUSTEXTA = 0x464;
+inline constexpr uint32_t BFFM_ENABLEOK = 0x465;
+inline constexpr uint32_t BFFM_SETSELECTIONA = 0x466;
+inline constexpr uint32_t BFFM_SETSELECTIONW = 0x467;
+inline constexpr uint32_t BFFM_SETSTATUSTEXTW = 0x468;
+
+// The folder browser (rtl::BrowseForFolder: the windowing layer's browser,
+// else the folder chooser) with the title, its tree topped by the root; a
+// folder chosen outside the root counts as none. The callback, when given,
+// hears BFFM_INITIALIZED once the browser shows, then BFFM_SELCHANGED for
+// the first selection and each new one, with the browser's window and
+// lParam; it may answer by sending that window the BFFM_ messages above. With
+// BIF_STATUSTEXT the browser shows a status line; the other flags change
+// nothing here (every folder is a file system's, and there is no edit box).
+// The chosen folder's name goes to pszDisplayName, its icon's index in the
+// small system image list to iImage (-1 when it has none). Null when
+// cancelled.
 PIDLIST_ABSOLUTE Uc_SHBrowseForFolderW(BROWSEINFOW* info);
+// A message to a browser's window while it shows: BFFM_SETSELECTIONW (or A,
+// 8-bit in the system's code page) selects a folder given by path (wParam
+// true) or by item list and answers whether it could; BFFM_ENABLEOK enables
+// the OK button when lParam is not 0; BFFM_SETSTATUSTEXTW (or A) sets the
+// status line. 0 for any other message or window (a browser that closed).
+intptr_t SendMessageW(void* window, uint32_t message, uintptr_t wParam, intptr_t lParam);
 // The list's path into a buffer of 260 units; false when it does not fit.
 bool Uc_SHGetPathFromIDListW(PIDLIST_ABSOLUTE list, char16_t* path);
 
 struct SHFILEINFOW {
-    void* hIcon = nullptr;
+    HICON hIcon = nullptr;
     int iIcon = 0;
     uint32_t dwAttributes = 0;
     char16_t szDisplayName[260] = {};
     char16_t szTypeName[80] = {};
 };
 
+inline constexpr uint32_t SHGFI_LARGEICON = 0x0;
+inline constexpr uint32_t SHGFI_SMALLICON = 0x1;
 inline constexpr uint32_t SHGFI_PIDL = 0x8;
 inline constexpr uint32_t SHGFI_USEFILEATTRIBUTES = 0x10;
 inline constexpr uint32_t SHGFI_ICON = 0x100;
@@ -147,14 +198,40 @@ inline constexpr uint32_t SFGAO_HIDDEN = 0x80000;
 inline constexpr uint32_t SFGAO_FOLDER = 0x20000000;
 inline constexpr uint32_t SFGAO_FILESYSTEM = 0x40000000;
 
+// The system image list: the icons of the file types the process has
+// asked for, 32 x 32 (large) or 16 x 16 (small), each added once.
+using HIMAGELIST = TImageList*;
+
+// SHGFI_EXETYPE's answer: the header's mark in the low word ("MZ", "NE",
+// "PE"; an ELF program's first two bytes, 7F 45), in the high word the
+// Windows version a windowed program asks for (major in the high byte).
+inline constexpr uint32_t kExeTypeMZ = 0x5A4D;
+inline constexpr uint32_t kExeTypeNE = 0x454E;
+inline constexpr uint32_t kExeTypePE = 0x4550;
+inline constexpr uint32_t kExeTypeELF = 0x457F;
+
 // What the desktop says of a file or folder (path, or an item list with
 // SHGFI_PIDL; with SHGFI_USEFILEATTRIBUTES the file need not exist and
 // fileAttributes says whether it is a folder): its name (SHGFI_DISPLAYNAME),
 // its type's name from the shared MIME database in the environment's
 // language (SHGFI_TYPENAME, cut to 79 units), its attributes (SFGAO_ bits)
 // and its icon's file in the icon themes (SHGFI_ICONLOCATION, the file in
-// szDisplayName, 0 in iIcon). 1 when done; 0 when the file is not there, or
-// for what has no meaning here: icon handles (SHGFI_ICON), the system image
-// list (SHGFI_SYSICONINDEX) and program types (SHGFI_EXETYPE).
+// szDisplayName, 0 in iIcon). 1 when done; 0 when the file is not there.
+//
+// Its icon (an ICO file's own picture, else its type's PNG icon in the
+// themes, nearest the size): SHGFI_ICON gives a handle to it in hIcon, which
+// the caller frees by DestroyIcon, SHGFI_SYSICONINDEX returns the system
+// image list (SHGFI_SMALLICON: the small one); both put its index there in
+// iIcon. 0 when the desktop has no icon for it, or the list is full
+// (kMaxSystemIcons icons of each size).
+//
+// SHGFI_EXETYPE, alone, says whether the file is a program by its header
+// (at most the headers are read; a damaged one gives 0): an MS-DOS program
+// kExeTypeMZ (also a ".com" without a header), a Windows program kExeTypeNE
+// or kExeTypePE with its Windows version when it opens windows, a console
+// program (or a ".bat" or ".cmd" file) kExeTypePE alone, an ELF program (an
+// executable, or a position-independent one naming its loader) kExeTypeELF;
+// 0 for anything else.
+inline constexpr int kMaxSystemIcons = 1024;
 uintptr_t Uc_SHGetFileInfoW(const char16_t* path, uint32_t fileAttributes, SHFILEINFOW* info,
                             uint32_t infoSize, uint32_t flags);

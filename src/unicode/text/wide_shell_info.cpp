@@ -1,12 +1,14 @@
 // What the desktop says of a file: its type from the shared MIME database
 // (globs2 and the type's description), its icon from the icon themes, both
-// found in the XDG data folders.
+// found in the XDG data folders; its icon's picture and whether it is a
+// program (wide_shell_icons.cpp).
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "unicode/text/wide_paths.h"
 #include "unicode/text/wide_pchar.h"
 #include "unicode/text/wide_shell.h"
+#include "unicode/text/wide_shell_icons.h"
 
 namespace fs = std::filesystem;
 
@@ -147,6 +150,12 @@ std::string Attribute(const std::string& text, size_t at, const std::string& att
     return text.substr(start, text.find('"', start) - start);
 }
 
+// The icon of a type's whole family when no other is found: "text/csv"
+// falls back on "text-x-generic".
+std::string GenericIconName(const std::string& type) {
+    return type.substr(0, type.find('/')) + "-x-generic";
+}
+
 struct TTypeDescription {
     std::string Comment;
     std::vector<std::string> IconNames;
@@ -181,28 +190,94 @@ TTypeDescription Describe(const std::string& type) {
         description.IconNames.push_back(dashed);
         if (generic != std::string::npos)
             description.IconNames.push_back(Attribute(xml, generic, "name"));
+        description.IconNames.push_back(GenericIconName(type));
         return description;
     }
     description.IconNames.push_back(dashed);
+    description.IconNames.push_back(GenericIconName(type));
     return description;
 }
 
-// The icon file of the name in a theme folder, or "".
-std::string IconInTheme(const fs::path& theme, const std::string& name) {
+// The side of the icons in a theme's folder: "48x48", "48x48@2" or "48"
+// give 48, "scalable" any size; 0 when the path does not say.
+constexpr int32_t kScalable = 1 << 20;
+int32_t SideOf(const fs::path& relative) {
+    int32_t side = 0;
+    for (const fs::path& part : relative) {
+        const std::string text = part.string();
+        if (text == "scalable") side = kScalable;
+        const size_t digits = text.find_first_not_of("0123456789");
+        if (digits == 0 || digits > 4) continue;
+        if (digits == std::string::npos || text[digits] == 'x')
+            side = std::atoi(text.substr(0, digits).c_str());
+    }
+    return side;
+}
+
+struct TIconCandidate {
+    std::string File;
+    int32_t Side = 0;
+    bool Png = false;
+};
+
+// Better for a side of size: the same side, else the smallest larger one,
+// else the largest; then PNG before SVG, then the first path.
+bool BetterIcon(const TIconCandidate& a, const TIconCandidate& b, int32_t size) {
+    auto rank = [size](const TIconCandidate& c) {
+        return c.Side == size ? 0 : c.Side > size ? 1 : 2;
+    };
+    if (rank(a) != rank(b)) return rank(a) < rank(b);
+    if (a.Side != b.Side) return rank(a) == 1 ? a.Side < b.Side : a.Side > b.Side;
+    if (a.Png != b.Png) return a.Png;
+    return a.File < b.File;
+}
+
+// The icons of a theme folder by name, found in one walk and kept: themes do
+// not change while the program runs, and a walk of a desktop's themes takes
+// a tenth of a second. At most kMaxThemes themes are kept and kMaxThemeFiles
+// files walked in each.
+using TThemeIndex = std::map<std::string, std::vector<TIconCandidate>>;
+constexpr size_t kMaxThemes = 64;
+constexpr size_t kMaxThemeFiles = 200000;
+
+const TThemeIndex& ThemeIndex(const fs::path& theme) {
+    static std::map<std::string, TThemeIndex> indexes;
+    const auto known = indexes.find(theme.string());
+    if (known != indexes.end()) return known->second;
+    if (indexes.size() >= kMaxThemes) indexes.clear();
+    TThemeIndex& index = indexes[theme.string()];
     std::error_code error;
     fs::recursive_directory_iterator entries(theme, fs::directory_options::skip_permission_denied,
                                              error);
-    for (; !error && entries != fs::recursive_directory_iterator(); entries.increment(error)) {
+    for (size_t walked = 0;
+         !error && entries != fs::recursive_directory_iterator() && walked < kMaxThemeFiles;
+         entries.increment(error), ++walked) {
         const fs::path& path = entries->path();
-        if (path.stem() == name && (path.extension() == ".png" || path.extension() == ".svg"))
-            return path.string();
+        const bool png = path.extension() == ".png";
+        if (!png && path.extension() != ".svg") continue;
+        index[path.stem().string()].push_back(
+            {path.string(), SideOf(path.lexically_relative(theme)), png});
     }
-    return {};
+    return index;
+}
+
+// The icon file of the name in a theme folder nearest the size (PNG only
+// when asked), or "".
+std::string IconInTheme(const fs::path& theme, const std::string& name, int32_t size,
+                        bool pngOnly) {
+    const TThemeIndex& index = ThemeIndex(theme);
+    const auto found = index.find(name);
+    if (found == index.end()) return {};
+    TIconCandidate best;
+    for (const TIconCandidate& candidate : found->second)
+        if ((candidate.Png || !pngOnly) && (best.File.empty() || BetterIcon(candidate, best, size)))
+            best = candidate;
+    return best.File;
 }
 
 // The first icon file of the names in the themes of the data folders
 // ("hicolor", which every theme falls back on, first), or "".
-std::string IconFile(const std::vector<std::string>& names) {
+std::string IconFile(const std::vector<std::string>& names, int32_t size, bool pngOnly) {
     for (const std::string& name : names) {
         if (name.empty()) continue;
         for (const fs::path& folder : DataFolders()) {
@@ -213,12 +288,17 @@ std::string IconFile(const std::vector<std::string>& names) {
                 if (entries->path().filename() != "hicolor") themes.push_back(entries->path());
             std::sort(themes.begin() + 1, themes.end());
             for (const fs::path& theme : themes) {
-                std::string file = IconInTheme(theme, name);
+                std::string file = IconInTheme(theme, name, size, pngOnly);
                 if (!file.empty()) return file;
             }
         }
     }
     return {};
+}
+
+// The type of a file or folder.
+std::string TypeOf(const WideString& name, bool folder) {
+    return folder ? "inode/directory" : TypeOfName(rtl::Utf16ToUtf8(WideExtractFileName(name)));
 }
 
 void CopyCut(const WideString& text, char16_t* buffer, size_t size) {
@@ -240,24 +320,51 @@ uint32_t ShellAttributes(const WideString& path, bool folder) {
 
 } // namespace
 
+std::string TypeIconFile(const WideString& name, bool folder, int32_t size) {
+    TTypeDescription description = Describe(TypeOf(name, folder));
+    if (folder) description.IconNames.push_back("folder");
+    return IconFile(description.IconNames, size, true);
+}
+
+namespace {
+
+// SHGFI_ICON and SHGFI_SYSICONINDEX: the file's icon in the system image
+// list, and a handle to it when asked; false when there is none.
+bool GiveIcon(const WideString& name, bool folder, uint32_t flags, SHFILEINFOW& info) {
+    const bool small = (flags & SHGFI_SMALLICON) != 0;
+    const int32_t side = small ? 16 : 32;
+    const std::string iconFile =
+        !folder && IsIconFile(name) ? rtl::ToOsPath(name) : TypeIconFile(name, folder, side);
+    const int index = iconFile.empty() ? -1 : SystemIconIndex(iconFile, small);
+    if (index < 0) return false;
+    info.iIcon = index;
+    if ((flags & SHGFI_ICON) == 0) return true;
+    info.hIcon = SystemIconHandle(index, small);
+    return info.hIcon != nullptr;
+}
+
+} // namespace
+
 uintptr_t Uc_SHGetFileInfoW(const char16_t* path, uint32_t fileAttributes, SHFILEINFOW* info,
                             uint32_t infoSize, uint32_t flags) {
-    if ((flags & (SHGFI_ICON | SHGFI_SYSICONINDEX | SHGFI_EXETYPE)) != 0) return 0;
     const WideString name =
         (flags & SHGFI_PIDL) != 0
             ? (path ? reinterpret_cast<const ITEMIDLIST*>(path)->Path : WideString())
             : WStrPas(path);
     if (name.empty() || (info && infoSize < sizeof(SHFILEINFOW))) return 0;
+    if ((flags & SHGFI_EXETYPE) != 0) return ExecutableType(name);
     const bool given = (flags & SHGFI_USEFILEATTRIBUTES) != 0;
     const int32_t attr = given ? static_cast<int32_t>(fileAttributes) : WideFileGetAttr(name);
     if (attr < 0) return 0;
-    if (!info) return 1;
+    const bool small = (flags & SHGFI_SMALLICON) != 0;
+    const bool wantsList = (flags & SHGFI_SYSICONINDEX) != 0;
+    const uintptr_t done = wantsList ? reinterpret_cast<uintptr_t>(SystemImageList(small)) : 1;
+    if (!info) return done;
     *info = SHFILEINFOW{};
     const bool folder = (attr & faDirectory) != 0;
-    const std::string type =
-        folder ? "inode/directory" : TypeOfName(rtl::Utf16ToUtf8(WideExtractFileName(name)));
     TTypeDescription description;
-    if ((flags & (SHGFI_TYPENAME | SHGFI_ICONLOCATION)) != 0) description = Describe(type);
+    if ((flags & (SHGFI_TYPENAME | SHGFI_ICONLOCATION)) != 0)
+        description = Describe(TypeOf(name, folder));
     if (folder) description.IconNames.push_back("folder");
     if ((flags & SHGFI_DISPLAYNAME) != 0)
         CopyCut(WideExtractFileName(name), info->szDisplayName, std::size(info->szDisplayName));
@@ -266,7 +373,9 @@ uintptr_t Uc_SHGetFileInfoW(const char16_t* path, uint32_t fileAttributes, SHFIL
                 std::size(info->szTypeName));
     if ((flags & SHGFI_ATTRIBUTES) != 0) info->dwAttributes = ShellAttributes(name, folder);
     if ((flags & SHGFI_ICONLOCATION) != 0)
-        CopyCut(rtl::Utf8ToUtf16(IconFile(description.IconNames)), info->szDisplayName,
+        CopyCut(rtl::Utf8ToUtf16(IconFile(description.IconNames, 32, false)), info->szDisplayName,
                 std::size(info->szDisplayName));
-    return 1;
+    if ((flags & (SHGFI_ICON | SHGFI_SYSICONINDEX)) != 0 && !GiveIcon(name, folder, flags, *info))
+        return 0;
+    return done;
 }

@@ -5,7 +5,11 @@
 #include <memory>
 #include <vector>
 
+#include "platform/graphics/bitmap.h"
+#include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "platform/ui/menu_window.h"
+#include "support/modal_script.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_menus.h"
 
@@ -141,13 +145,15 @@ TEST(UcMenus, InsertMenuItemByPositionAndByIdentifier) {
     EXPECT_EQ(menu->Items(0)->Count(), 2);
     EXPECT_EQ(menu->Items(0)->Items(0)->Tag, 30);
     EXPECT_FALSE(Uc_InsertMenuItemW(menu, 77, false, &inner));
+    // The platform's own menu bitmaps are numbers that name nothing here.
     MENUITEMINFOW picture = inner;
     picture.fMask |= MIIM_BITMAP;
+    picture.hbmpItem = reinterpret_cast<HBITMAP>(intptr_t{-1}); // HBMMENU_CALLBACK
     EXPECT_FALSE(Uc_InsertMenuItemW(menu, 0, true, &picture));
-    MENUITEMINFOW drawn = inner;
-    drawn.fMask |= MIIM_FTYPE;
-    drawn.fType = MFT_OWNERDRAW;
-    EXPECT_FALSE(Uc_InsertMenuItemW(menu, 0, true, &drawn));
+    MENUITEMINFOW marks = inner;
+    marks.fMask |= MIIM_CHECKMARKS;
+    marks.hbmpChecked = reinterpret_cast<HBITMAP>(intptr_t{8}); // a system bitmap
+    EXPECT_FALSE(Uc_InsertMenuItemW(menu, 0, true, &marks));
     EXPECT_FALSE(Uc_InsertMenuItemW(nullptr, 0, true, &inner));
     EXPECT_EQ(menu->Count(), 3);
 
@@ -164,6 +170,85 @@ TEST(UcMenus, InsertMenuItemByPositionAndByIdentifier) {
     EXPECT_EQ(other.Items()->Count(), 1);
     EXPECT_EQ(menu->Count(), 3);
     EXPECT_EQ(menu->Items(0)->Count(), 2);
+}
+
+// A bitmap of one colour.
+std::unique_ptr<TBitmap> Plain(int width, int height, TColor color) {
+    auto bitmap = std::make_unique<TBitmap>();
+    bitmap->Canvas().Brush().SetColor(color);
+    bitmap->SetSize(width, height);
+    return bitmap;
+}
+
+TEST(UcMenus, InsertedItemsKeepTheirDataBitmapsAndOwnerDrawingInTheShownMenu) {
+    TUcPopupMenu popup(nullptr);
+    HMENU menu = popup.Items();
+    const auto red = Plain(16, 16, clRed), blue = Plain(12, 12, clBlue);
+    const auto yellow = Plain(12, 12, clYellow), aqua = Plain(24, 10, clAqua);
+    char16_t texts[3][12] = {u"Rouge", u"Coché", u"Pas coché"};
+    MENUITEMINFOW items[5];
+    items[0].fMask = MIIM_STRING | MIIM_BITMAP | MIIM_DATA;
+    items[0].dwTypeData = texts[0];
+    items[0].hbmpItem = red.get();
+    items[0].dwItemData = 0x1234;
+    for (int i : {1, 2}) {
+        items[i].fMask = MIIM_STRING | MIIM_CHECKMARKS | MIIM_STATE;
+        items[i].dwTypeData = texts[i];
+        items[i].hbmpChecked = blue.get();
+        items[i].hbmpUnchecked = yellow.get();
+        items[i].fState = i == 1 ? MFS_CHECKED : 0;
+    }
+    // An owner-drawn item's dwTypeData is the program's value, never read.
+    items[3].fMask = MIIM_TYPE | MIIM_DATA | MIIM_ID;
+    items[3].fType = MFT_OWNERDRAW;
+    items[3].dwTypeData = reinterpret_cast<char16_t*>(uintptr_t{0x42});
+    items[3].dwItemData = 0xBEEF;
+    items[3].wID = 40;
+    items[4].fMask = MIIM_FTYPE;
+    items[4].fType = MFT_BITMAP;
+    items[4].dwTypeData = reinterpret_cast<char16_t*>(aqua.get());
+    for (MENUITEMINFOW& info : items)
+        ASSERT_TRUE(Uc_InsertMenuItemW(menu, 99, true, &info));
+    EXPECT_EQ(menu->Items(0)->ItemData, 0x1234u);
+    TMenuItem* drawn = menu->Items(3);
+    EXPECT_TRUE(drawn->OwnerDraw());
+    EXPECT_EQ(drawn->Caption(), u"");
+    EXPECT_FALSE(popup.OwnerDraw) << "the item alone is owner-drawn";
+    uintptr_t drawnData = 0;
+    drawn->OnMeasureItem = [](TObject*, TCanvas&, int& width, int& height) {
+        width = 120;
+        height = 30;
+    };
+    drawn->OnAdvancedDrawItem = [&](TObject* sender, TCanvas& canvas, const TRect& rect,
+                                    TOwnerDrawState) {
+        drawnData = static_cast<TMenuItem*>(sender)->ItemData;
+        canvas.Brush().SetColor(clLime);
+        canvas.FillRect(rect);
+    };
+
+    testsupport::ModalScript script;
+    script.Menu([&](TMenu& shown) {
+        auto* window = dynamic_cast<TMenuWindow*>(shown.Window());
+        ASSERT_NE(window, nullptr);
+        ASSERT_EQ(window->Shown().size(), 5u);
+        const auto shot = ui::GrabImage(*window);
+        // The colour in the middle of an item's bitmap room: 24 pixels wide
+        // for all, from the widest bitmap.
+        auto glyph = [&](int index) {
+            const TRect rect = window->ItemRect(index);
+            return shot->ScanLine(rect.Top + rect.Height() / 2)[rect.Left + 1 + 12] | 0xFF000000;
+        };
+        EXPECT_EQ(glyph(0), 0xFFFF0000u) << "the item's bitmap";
+        EXPECT_EQ(glyph(1), 0xFF0000FFu) << "checked";
+        EXPECT_EQ(glyph(2), 0xFFFFFF00u) << "not checked";
+        EXPECT_EQ(glyph(4), 0xFF00FFFFu) << "a bitmap item";
+        const TRect owned = window->ItemRect(3);
+        EXPECT_EQ(owned.Height(), 30) << "its measure event";
+        EXPECT_EQ(shot->ScanLine(owned.Top + 15)[owned.Left + 60] | 0xFF000000, 0xFF00FF00u);
+        EXPECT_EQ(drawnData, 0xBEEFu) << "the draw event's item data";
+        shown.CloseMenu(nullptr);
+    });
+    popup.Popup(10, 10);
 }
 
 } // namespace

@@ -6,13 +6,17 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include "platform/rtl/clock.h"
 #include "support/stub_programs.h"
 #include "support/temp_dir.h"
 #include "unicode/text/wide_platform_files.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
+using testsupport::ScopedEnvironment;
 using testsupport::TempDir;
 using testsupport::TStubPrograms;
 using testsupport::WriteBytes;
@@ -134,6 +138,148 @@ TEST(WideShellTest, RefusesWhatItMustNotDo) {
     EXPECT_EQ(FileOperation(FO_COPY, NameList({dir.Wide("a.txt")}), NameList({dir.Wide("b.txt")})),
               0);
     EXPECT_EQ(ReadBytes(d / "b.txt"), "a");
+}
+
+// A delete that can be undone, on a fake clock, with the home trash in a
+// data folder of the test's own.
+class WideShellTrash : public testing::Test {
+protected:
+    WideShellTrash() {
+        TSystemTime at;
+        at.Year = 2024, at.Month = 2, at.Day = 29, at.Hour = 13, at.Minute = 22, at.Second = 30;
+        Clock.SetLocalTime(at);
+    }
+    int Delete(const std::u16string& list) {
+        return FileOperation(FO_DELETE, list, {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
+    }
+    static std::string Info(const std::string& path) {
+        return "[Trash Info]\nPath=" + path + "\nDeletionDate=2024-02-29T13:22:30\n";
+    }
+
+    rtl::TFakeClock Clock;
+    rtl::TScopedClock ClockScope{Clock};
+    TempDir Data, Files;
+    ScopedEnvironment Home{"XDG_DATA_HOME", Data.Path().string()};
+    const fs::path Trash = Data.Path() / "Trash";
+    const std::string Folder = fs::canonical(Files.Path()).string();
+};
+
+TEST_F(WideShellTrash, ADeleteThatCanBeUndoneMovesToTheTrashWithPathAndDate) {
+    WriteBytes(Files.Path() / "Łódź 1.txt", "first");
+    fs::create_directories(Files.Path() / "dossier/sous");
+    WriteBytes(Files.Path() / "dossier/sous/f.txt", "xyz");
+    EXPECT_EQ(Delete(NameList({Files.Wide("Łódź 1.txt"), Files.Wide("dossier/")})), 0);
+    EXPECT_FALSE(fs::exists(Files.Path() / "Łódź 1.txt"));
+    EXPECT_FALSE(fs::exists(Files.Path() / "dossier"));
+    EXPECT_EQ(ReadBytes(Trash / "files/Łódź 1.txt"), "first");
+    EXPECT_EQ(ReadBytes(Trash / "files/dossier/sous/f.txt"), "xyz");
+    EXPECT_EQ(ReadBytes(Trash / "info/Łódź 1.txt.trashinfo"),
+              Info(Folder + "/%C5%81%C3%B3d%C5%BA%201.txt"));
+    EXPECT_EQ(ReadBytes(Trash / "info/dossier.trashinfo"), Info(Folder + "/dossier"));
+
+    // The same names again take a number; a link goes as the link.
+    WriteBytes(Files.Path() / "Łódź 1.txt", "second");
+    fs::create_directory(Files.Path() / "gardé");
+    fs::create_directory_symlink(Files.Path() / "gardé", Files.Path() / "dossier");
+    EXPECT_EQ(Delete(NameList({Files.Wide("Łódź 1.txt"), Files.Wide("dossier")})), 0);
+    EXPECT_EQ(ReadBytes(Trash / "files/Łódź 1 (2).txt"), "second");
+    EXPECT_EQ(ReadBytes(Trash / "info/Łódź 1 (2).txt.trashinfo"),
+              Info(Folder + "/%C5%81%C3%B3d%C5%BA%201.txt"));
+    EXPECT_TRUE(fs::is_symlink(Trash / "files/dossier (2)"));
+    EXPECT_TRUE(fs::is_directory(Files.Path() / "gardé"));
+    EXPECT_EQ(ReadBytes(Trash / "files/Łódź 1.txt"), "first");
+}
+
+TEST_F(WideShellTrash, AFileThatCannotGoToTheTrashStays) {
+    WriteBytes(Files.Path() / "a.txt", "a");
+    WriteBytes(Trash, "not a folder");
+    EXPECT_EQ(Delete(NameList({Files.Wide("a.txt")})), DE_ACCESSDENIED);
+    EXPECT_EQ(ReadBytes(Files.Path() / "a.txt"), "a");
+    EXPECT_EQ(Delete(NameList({Files.Wide("absent.txt")})), DE_FILENOTFOUND);
+    EXPECT_EQ(Delete(NameList({Files.Wide("a.txt") + u"/.."})), DE_INVALIDFILES);
+
+    // The folder that holds the trash cannot go into it: the move fails,
+    // the folder stays whole and no information is left in the trash.
+    fs::remove(Trash);
+    WriteBytes(Data.Path() / "kept.txt", "kept");
+    EXPECT_EQ(Delete(NameList({Data.Path().u16string()})), DE_ACCESSDENIED);
+    EXPECT_EQ(ReadBytes(Data.Path() / "kept.txt"), "kept");
+    EXPECT_TRUE(fs::is_empty(Trash / "info"));
+    EXPECT_TRUE(fs::is_empty(Trash / "files"));
+}
+
+// A file on another file system than the home trash goes to the trash at the
+// top of its own (here the shared-memory file system), named from there.
+TEST_F(WideShellTrash, AFileOfAnotherFileSystemGoesToTheTrashAtItsTop) {
+    struct stat home {
+    }, shm{};
+    std::string pattern = "/dev/shm/lumeno-test-XXXXXX";
+    if (::stat(Data.Path().c_str(), &home) != 0 || ::stat("/dev/shm", &shm) != 0 ||
+        home.st_dev == shm.st_dev || !::mkdtemp(pattern.data()))
+        GTEST_SKIP() << "no second file system to write in";
+    const fs::path folder = pattern;
+    const fs::path top = "/dev/shm/.Trash-" + std::to_string(::getuid());
+    const bool made = !fs::exists(top);
+    WriteBytes(folder / "Liste.stl", "12;Łódź");
+    EXPECT_EQ(Delete(NameList({(folder / "Liste.stl").u16string()})), 0);
+    EXPECT_EQ(ReadBytes(top / "files/Liste.stl"), "12;Łódź");
+    EXPECT_EQ(ReadBytes(top / "info/Liste.stl.trashinfo"),
+              Info(folder.filename().string() + "/Liste.stl"));
+    EXPECT_FALSE(fs::exists(Trash));
+    fs::remove(top / "files/Liste.stl");
+    fs::remove(top / "info/Liste.stl.trashinfo");
+    fs::remove_all(folder);
+    std::error_code inUse; // by another test at the same time: then it stays
+    for (const fs::path& left : {top / "files", top / "info", top})
+        if (made) fs::remove(left, inUse);
+}
+
+TEST(WideShellTest, RenamesOnACollisionAreMappedWhenAsked) {
+    TempDir dir;
+    const fs::path& d = dir.Path();
+    WriteBytes(d / "a.txt", "a");
+    WriteBytes(d / "b.txt", "b");
+    fs::create_directory(d / "cible");
+    WriteBytes(d / "cible/a.txt", "old");
+    SHFILEOPSTRUCTW op;
+    const std::u16string from = NameList({dir.Wide("a.txt"), dir.Wide("b.txt")});
+    const std::u16string to = NameList({dir.Wide("cible")});
+    op.wFunc = FO_MOVE;
+    op.pFrom = from.c_str();
+    op.pTo = to.c_str();
+    op.fFlags = FOF_RENAMEONCOLLISION | FOF_WANTMAPPINGHANDLE | FOF_SILENT;
+    ASSERT_EQ(Uc_SHFileOperationW(&op), 0);
+    EXPECT_EQ(ReadBytes(d / "cible/a.txt"), "old");
+    EXPECT_EQ(ReadBytes(d / "cible/Copie de a.txt"), "a");
+    EXPECT_EQ(ReadBytes(d / "cible/b.txt"), "b");
+    const auto* table = static_cast<const HANDLETOMAPPINGS*>(op.hNameMappings);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->uNumberOfMappings, 1u) << "only the renamed file";
+    const SHNAMEMAPPINGW& mapping = table->lpSHNameMapping[0];
+    EXPECT_EQ(std::u16string(mapping.pszOldPath), dir.Wide("a.txt"));
+    EXPECT_EQ(std::u16string(mapping.pszNewPath), dir.Wide("cible/Copie de a.txt"));
+    EXPECT_EQ(mapping.cchOldPath, static_cast<int>(dir.Wide("a.txt").size()));
+    EXPECT_EQ(mapping.cchNewPath, static_cast<int>(dir.Wide("cible/Copie de a.txt").size()));
+    Uc_SHFreeNameMappings(op.hNameMappings);
+
+    // Asked without a collision: an empty table; not asked: none.
+    const std::u16string back = NameList({dir.Wide("cible/b.txt")});
+    op.pFrom = back.c_str();
+    const std::u16string folder = NameList({dir.Wide("")});
+    op.pTo = folder.c_str();
+    ASSERT_EQ(Uc_SHFileOperationW(&op), 0);
+    ASSERT_NE(op.hNameMappings, nullptr);
+    EXPECT_EQ(static_cast<const HANDLETOMAPPINGS*>(op.hNameMappings)->uNumberOfMappings, 0u);
+    Uc_SHFreeNameMappings(op.hNameMappings);
+    op.fFlags = FOF_RENAMEONCOLLISION;
+    const std::u16string again = NameList({dir.Wide("a.txt")});
+    op.pFrom = again.c_str();
+    op.pTo = to.c_str();
+    WriteBytes(d / "a.txt", "a2");
+    ASSERT_EQ(Uc_SHFileOperationW(&op), 0);
+    EXPECT_EQ(op.hNameMappings, nullptr);
+    EXPECT_EQ(ReadBytes(d / "cible/Copie (2) de a.txt"), "a2");
+    Uc_SHFreeNameMappings(nullptr);
 }
 
 uintptr_t ShellExecute(const char16_t* operation, const std::u16string& file,

@@ -6,6 +6,7 @@
 #include "platform/rtl/show_message.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/dialogs.h"
+#include "platform/ui/controls/folder_browser.h"
 #include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/controls/std_controls.h"
 
@@ -88,6 +89,7 @@ void InstallDialogHandlers() {
         directory = dialog.Directory;
         return true;
     });
+    rtl::SetBrowseForFolderHandler(BrowseForFolder);
 }
 
 } // namespace ui

@@ -34,8 +34,9 @@ namespace ui {
 
 TModalResult MessageBox(const WideString& text, const WideString& caption, TMsgDlgType type,
                         TMsgButtons buttons, TModalResult focused = mrNone);
-// Installs the modal boxes behind ShowMessage, the folder chooser and the
-// application's exception display (ui::SetErrorBoxHandler).
+// Installs the modal boxes behind ShowMessage, the folder chooser, the
+// folder browser (folder_browser.h) and the application's exception display
+// (ui::SetErrorBoxHandler).
 void InstallDialogHandlers();
 
 } // namespace ui

@@ -1,0 +1,109 @@
+// Icons behind handles: made, drawn, freed, refused once freed, bounded; and
+// the pictures an icon reads: the one of an ICO file nearest a size, a PNG file.
+#include "platform/graphics/icon_handles.h"
+
+#include <memory>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/icon.h"
+#include "platform/rtl/streams.h"
+#include "support/png_bytes.h"
+
+namespace {
+
+std::unique_ptr<TIcon> Square(int32_t side, uint32_t argb) {
+    auto icon = std::make_unique<TIcon>();
+    icon->SetSize(side, side);
+    for (int32_t y = 0; y < side; ++y)
+        for (int32_t x = 0; x < side; ++x) {
+            icon->ColorBitmap().ScanLine(y)[x] = argb;
+            icon->MaskBitmap().ScanLine(y)[x] = TIcon::kMaskOpaque;
+        }
+    return icon;
+}
+
+TEST(IconHandles, MadeDrawnAndFreedOnceNeverFollowedAfter) {
+    const size_t before = IconHandleCount();
+    std::unique_ptr<TIcon> square = Square(4, 0xFF00FF00);
+    square->MaskBitmap().ScanLine(0)[0] = TIcon::kMaskTransparent;
+    const TIcon* kept = square.get();
+    HICON icon = CreateIconHandle(std::move(square));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(IconOfHandle(icon), kept);
+    EXPECT_EQ(IconHandleCount(), before + 1);
+
+    TBitmap target;
+    target.SetSize(8, 8);
+    target.Canvas().Brush().SetColor(clWhite);
+    target.Canvas().FillRect(TRect{0, 0, 8, 8});
+    EXPECT_TRUE(DrawIcon(target.Canvas(), 2, 3, icon));
+    EXPECT_EQ(target.ScanLine(4)[3] & 0xFFFFFF, 0x00FF00u);
+    EXPECT_EQ(target.ScanLine(3)[2] & 0xFFFFFF, 0xFFFFFFu) << "masked: the canvas shows";
+
+    EXPECT_TRUE(DestroyIcon(icon));
+    EXPECT_FALSE(DestroyIcon(icon));
+    EXPECT_EQ(IconOfHandle(icon), nullptr);
+    EXPECT_FALSE(DrawIcon(target.Canvas(), 0, 0, icon));
+    EXPECT_EQ(CreateIconHandle(nullptr), nullptr);
+    EXPECT_EQ(CreateIconHandle(std::make_unique<TIcon>()), nullptr) << "empty";
+    HICON next = CreateIconHandle(Square(1, 0xFF000000));
+    EXPECT_NE(next, icon) << "a freed number is not given again";
+    EXPECT_TRUE(DestroyIcon(next));
+    EXPECT_EQ(IconHandleCount(), before);
+}
+
+TEST(IconHandles, ATableThatIsFullRefusesNewIcons) {
+    std::vector<HICON> made;
+    while (made.size() <= kMaxIconHandles) {
+        HICON icon = CreateIconHandle(Square(1, 0xFF000000));
+        if (!icon) break;
+        made.push_back(icon);
+    }
+    EXPECT_EQ(IconHandleCount(), kMaxIconHandles);
+    EXPECT_TRUE(DestroyIcon(made.back()));
+    made.back() = CreateIconHandle(Square(1, 0xFF000000));
+    EXPECT_NE(made.back(), nullptr) << "room again once one is freed";
+    for (HICON icon : made)
+        DestroyIcon(icon);
+}
+
+std::unique_ptr<TIcon> Read(const std::string& bytes, int32_t nearest) {
+    TMemoryStream stream;
+    WriteStreamBytes(stream, bytes);
+    stream.SetPosition(0);
+    auto icon = std::make_unique<TIcon>();
+    if (nearest > 0)
+        icon->LoadFromStreamNearest(stream, nearest);
+    else
+        icon->LoadFromPngStream(stream);
+    return icon;
+}
+
+TEST(IconPictures, TheOneNearestASizeOrAPngFile) {
+    using testsupport::IcoOfPngs;
+    const std::string ico = IcoOfPngs({{16, 0xFF0000FF}, {48, 0xFFFF0000}, {24, 0xFF00FF00}});
+    const struct {
+        int32_t Size;
+        int32_t Side;
+    } cases[] = {{16, 16}, {20, 24}, {24, 24}, {32, 48}, {64, 48}, {8, 16}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(ico, c.Size)->Width(), c.Side) << c.Size;
+    std::unique_ptr<TIcon> png = Read(testsupport::PngBytes(3, 2, 0x80123456), 0);
+    EXPECT_EQ(png->Width(), 3);
+    EXPECT_EQ(png->Height(), 2);
+    EXPECT_EQ(png->ColorBitmap().ScanLine(1)[2] & 0xFFFFFF, 0x123456u);
+    EXPECT_FALSE(png->IsTransparentAt(2, 1));
+    EXPECT_TRUE(Read(testsupport::PngBytes(2, 2, 0x00FFFFFF), 0)->IsTransparentAt(1, 1));
+    EXPECT_THROW(Read("not a picture", 0), EInvalidGraphic);
+    EXPECT_THROW(Read(ico.substr(0, 30), 16), EInvalidGraphic) << "cut inside the directory";
+
+    std::unique_ptr<TIcon> stretched = Read(ico, 16)->Stretched(32, 8);
+    EXPECT_EQ(stretched->Width(), 32);
+    EXPECT_EQ(stretched->Height(), 8);
+    EXPECT_EQ(stretched->ColorBitmap().ScanLine(7)[31] & 0xFFFFFF, 0x0000FFu);
+}
+
+} // namespace
