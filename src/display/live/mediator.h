@@ -37,8 +37,12 @@ public:
     // a pause between tries); the rest of its checks give up at once.
     static constexpr int kWaitsPerTick = 1;
     // An old event's conversion takes its timing points one after the other
-    // while the tick's budget lasts (the feed's share left to it), and at
-    // most this many steps a tick.
+    // for this much of a tick, from its start, and at most this many steps a
+    // tick. While it lasts the board shows only the conversion's message, so
+    // the tick's budget for the feed and the lists does not hold: the points
+    // fill most of the timer's period, and the feed's share and the event
+    // loop (keys, painting) have the rest before the next tick.
+    static constexpr uint32_t kConversionBudgetMs = 85;
     static constexpr int kConversionStepsPerTick = 100;
 
     TMediator();
