@@ -5,12 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
-#include <utility>
-#include <vector>
 
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_prompts.h"
@@ -108,55 +104,37 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
     EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
 }
 
-// A clock on which each timing point converted, and each commit of the
-// heat file (its journal emptied), lasts the given time, and nothing else
-// takes any: what a tick converts is read from the clock the conversion runs
-// on, as the board's would be.
+// A clock on which each timing point converted lasts the given time and
+// nothing else takes any: what a tick converts is read from the clock the
+// conversion runs on, as the board's would be.
 class PointClock : public rtl::TFakeClock {
 public:
-    PointClock(int64_t pointMs, int64_t commitMs, std::filesystem::path journal)
-        : FPointMs(pointMs), FCommitMs(commitMs), FJournal(std::move(journal)) {}
+    explicit PointClock(int64_t pointMs) : FPointMs(pointMs) {}
     uint64_t TickCount64() override {
         const int done = GetParametersInstance()->GetUpgradeDone();
         if (done > FDone) Advance((done - FDone) * FPointMs);
         FDone = done;
-        std::error_code none;
-        const uintmax_t size = std::filesystem::file_size(FJournal, none);
-        const uintmax_t journal = none ? 0 : size;
-        if (FJournalBytes > 0 && journal == 0) Advance(FCommitMs);
-        FJournalBytes = journal;
         return TFakeClock::TickCount64();
     }
 
 private:
     int64_t FPointMs;
-    int64_t FCommitMs;
-    std::filesystem::path FJournal;
     int FDone = 0;
-    uintmax_t FJournalBytes = 0;
 };
 
 // While it converts, the board shows only the conversion's message: the
 // points fill most of each tick (the conversion's share, not the 40 ms the
 // tick keeps for the feed and the lists, which held points of 20 ms to one a
-// tick), as many as end within it with the commit as long as the last, and
-// one at least; the event loop has the rest of the timer's period.
+// tick), as many as end within it and one at least, and the event loop has
+// the rest of the timer's period.
 TEST(OldEvent, TheConversionTakesMostOfEachTick) {
+    constexpr int kPoints = 2 * (2 + 2);
     struct Case {
         int64_t PointMs;
-        int64_t CommitMs;
-        std::vector<int> Done; // after each tick but the one that loads
+        int PerTick;
     };
-    const Case cases[] = {
-        {20, 0, {4}},
-        {40, 0, {2, 4, 6}},
-        {100, 0, {1, 2, 3, 4, 5, 6, 7}},
-        // The first tick has no commit to go by.
-        {20, 20, {4, 7}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << c.PointMs << " ms a point, " << c.CommitMs << " ms a commit");
+    for (const Case c : {Case{20, 4}, Case{40, 2}, Case{100, 1}}) {
+        SCOPED_TRACE(c.PointMs);
         LiveBoard board(OldLiveRace());
         TKVDialogPrompts dialogs;
         TScopedPrompts useDialogs(&dialogs);
@@ -165,21 +143,18 @@ TEST(OldEvent, TheConversionTakesMostOfEachTick) {
             ui::SimulateClick(*dynamic_cast<TKVDialogMsg&>(form).Button1, 10, 10);
         });
         board.Load();
-        PointClock clock(c.PointMs, c.CommitMs, board.Start.CompanionFile().string() + "-journal");
+        PointClock clock(c.PointMs);
         clock.SetTick(board.Clock.TickCount64());
         rtl::TScopedClock useClock(clock);
-        for (size_t tick = 0; tick < c.Done.size(); ++tick) {
+        for (int done = c.PerTick; done < kPoints; done += c.PerTick) {
             clock.Advance(100);
             const uint64_t start = clock.TickCount64();
             EXPECT_TRUE(board.M().MediatorTick(GetTickCount()));
             EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13),
                       u"Conversion de l'épreuve en version 2.xx : " +
-                          Utf8ToWide(std::to_string(c.Done[tick])) + u" / 8");
-            if (tick > 0) {
-                EXPECT_LE(
-                    clock.TickCount64() - start,
-                    std::max<uint64_t>(TMediator::kConversionBudgetMs, c.PointMs + c.CommitMs));
-            }
+                          Utf8ToWide(std::to_string(done)) + u" / 8");
+            EXPECT_LE(clock.TickCount64() - start,
+                      std::max<uint64_t>(TMediator::kConversionBudgetMs, c.PointMs));
         }
         clock.Advance(100);
         board.M().MediatorTick(GetTickCount());

@@ -97,7 +97,6 @@ void TMediator::OpenOnlineEvent() {
     if (!parameters.OpenEvent(false, event, true)) return;
     if (parameters.IsUpgradePending()) {
         Board.ConvertingEvent = true;
-        ConversionCommitMs = 0;
         OpenPending = false;
         return;
     }
@@ -115,38 +114,30 @@ void TMediator::FinishOpening() {
 }
 
 // The old event's conversion, as far as its share of the tick goes: a point
-// at least, then another while one as long as the last, and the step's
-// commit as long as the last, still end within kConversionBudgetMs from the
-// tick's start, on the clock of platform/rtl/clock.h (a commit syncs the
-// file: a few ms on a quiet disk, tens on a busy one). A step's points are
-// one transaction; points another program holds wait for the next tick. The
-// last point loads the event; a loading that fails is tried again by the
-// next database check, which finds the event converted.
+// at least, then more until kConversionBudgetMs from the tick's start, on the
+// clock of platform/rtl/clock.h, a step's points in one transaction (points
+// another program holds wait for the next tick). The last point loads the
+// event; a loading that fails is tried again by the next database check,
+// which finds the event converted.
 void TMediator::ContinueConversion() {
     TParameters& parameters = Parameters;
     const uint64_t end = TickStart + kConversionBudgetMs;
     bool done = !parameters.IsUpgradePending();
+    // Another point only when one as long as the last still fits, also at
+    // the start of a step (whose first point is converted unasked).
     uint64_t last = GetTickCount64();
-    uint64_t point = 0; // the last point's time
     bool room = true;
-    const auto fits = [&](uint64_t now) { return now + point + ConversionCommitMs < end; };
-    const auto more = [&] {
+    const auto more = [&last, &room, end] {
         const uint64_t now = GetTickCount64();
-        point = now - last;
+        room = now + (now - last) < end;
         last = now;
-        room = fits(now);
         return room;
     };
-    // A step converts its first point unasked: it starts only when one as
-    // long as the last still fits.
     for (int steps = 0; !done && room && steps < kConversionStepsPerTick; ++steps) {
         const int before = parameters.GetUpgradeDone();
         done = parameters.StepUpgrade(more);
         if (parameters.GetUpgradeDone() == before) break;
-        const uint64_t now = GetTickCount64();
-        ConversionCommitMs = now - last;
-        last = now;
-        room = room && fits(now);
+        if (room) more();
     }
     if (!done) return;
     Board.ConvertingEvent = false;

@@ -36,13 +36,12 @@ public:
     // Waits on locked or unreadable files one tick may take (a busy wait or
     // a pause between tries); the rest of its checks give up at once.
     static constexpr int kWaitsPerTick = 1;
-    // An old event's conversion takes its timing points one after the other,
-    // with their commit, for this much of a tick from its start, and at most
-    // this many steps a tick. While it lasts the board shows only the
-    // conversion's message, so the tick's budget for the feed and the lists
-    // does not hold: the conversion fills most of the timer's period, and
-    // the feed's share and the event loop (keys, painting) have the rest
-    // before the next tick.
+    // An old event's conversion takes its timing points one after the other
+    // for this much of a tick, from its start, and at most this many steps a
+    // tick. While it lasts the board shows only the conversion's message, so
+    // the tick's budget for the feed and the lists does not hold: the points
+    // fill most of the timer's period, and the feed's share and the event
+    // loop (keys, painting) have the rest before the next tick.
     static constexpr uint32_t kConversionBudgetMs = 85;
     static constexpr int kConversionStepsPerTick = 100;
 
@@ -167,9 +166,6 @@ private:
     TTickDeadline ParallelPollDeadline;
     TTickDeadline SkicrossPollDeadline;
     uint64_t TickStart = 0; // clock of the tick in progress at its start
-    // The time an old event's conversion took after its last point of a
-    // tick (the commit), kept free in the next tick's share.
-    uint64_t ConversionCommitMs = 0;
 };
 
 // The process-wide mediator, made at the first call.
