@@ -40,8 +40,10 @@ public:
     // for this much of a tick, from its start, and at most this many steps a
     // tick. While it lasts the board shows only the conversion's message, so
     // the tick's budget for the feed and the lists does not hold: the points
-    // fill most of the timer's period, and the feed's share and the event
-    // loop (keys, painting) have the rest before the next tick.
+    // fill most of the timer's period, and the commit, the feed's share and
+    // the event loop (keys, painting) have the rest. A tick that runs past
+    // the period (a slow commit) is followed by the next at once, the event
+    // loop having taken the keys between the two.
     static constexpr uint32_t kConversionBudgetMs = 85;
     static constexpr int kConversionStepsPerTick = 100;
 
