@@ -26,23 +26,19 @@ constexpr uint32_t kPointPauseMs = 150;
 
 // The heat file's connection while its points are converted in steps, and
 // after (SQLite's defaults); each setting is the connection's own, and the
-// file keeps its rollback journal, which any version of SQLite reads.
+// file keeps its rollback journal as it was.
 // - A page cache of 32 MiB: every point drops and makes a table, which scans
 //   the schema: an event of thousands of tables has a schema of megabytes,
 //   read from the file again at every point when it does not stay in the
 //   cache.
-// - The journal truncated at each commit rather than deleted: a step's
-//   commit then neither makes the file again nor syncs its directory (with
-//   the deletion, a few ms of a step under a busy disk). A journal of no
-//   bytes is never played back; going back to "delete" removes it.
 // - The statement journals in memory: SQLite opens one for each statement
 //   of a step, and the one that may spill to a file takes a buffer of 64 KiB
 //   at a time, which the C library gives back to the system at every
 //   statement and maps again at the next.
-constexpr const char* kConversionSettings[] = {
-    "PRAGMA cache_size = -32768", "PRAGMA journal_mode = TRUNCATE", "PRAGMA temp_store = MEMORY"};
-constexpr const char* kDefaultSettings[] = {
-    "PRAGMA cache_size = -2000", "PRAGMA journal_mode = DELETE", "PRAGMA temp_store = DEFAULT"};
+constexpr const char* kConversionSettings[] = {"PRAGMA cache_size = -32768",
+                                               "PRAGMA temp_store = MEMORY"};
+constexpr const char* kDefaultSettings[] = {"PRAGMA cache_size = -2000",
+                                            "PRAGMA temp_store = DEFAULT"};
 
 void TraceUpgrade(const WideString& operation, const WideString& text) {
     TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, operation, text));

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -190,8 +189,6 @@ TEST(EventUpgrade, InStepsEachStepConvertsPointsAndAHeldOneWaits) {
     EXPECT_FALSE(parameters.IsUpgradePending());
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     EXPECT_EQ(clock.TickCount64(), 0u) << "no pause";
-    // The steps' journal, truncated at each commit, goes with them.
-    EXPECT_FALSE(std::filesystem::exists(event.Start.CompanionFile().string() + "-journal"));
     EXPECT_EQ(QueryValue(event.Start.CompanionFile(),
                          "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
               "36000000250");
