@@ -65,6 +65,17 @@ std::vector<std::string> RecordTables(int heats, int inters) {
     return names;
 }
 
+// Every timing point's rows in the file as today's layout has them for the
+// standard race with one intermediate.
+void ExpectRecordsOfToday(const std::filesystem::path& file) {
+    fixtures::Race today = fixtures::StandardRace();
+    today.Parameters.Set("INTER_NUMBER", 1);
+    testsupport::StartDirectory reference;
+    reference.WriteRace(today);
+    for (const std::string& table : RecordTables(2, 1))
+        EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
+}
+
 std::string Golden(const std::string& name) {
     return std::string(LUMENO_EVENT_GOLDEN_DIR) + "/" + name;
 }
@@ -262,12 +273,7 @@ TEST(EventUpgrade, InStepsABoardKilledMidStepLosesNothing) {
         ++steps;
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
-    fixtures::Race today = fixtures::StandardRace();
-    today.Parameters.Set("INTER_NUMBER", 1);
-    testsupport::StartDirectory reference;
-    reference.WriteRace(today);
-    for (const std::string& table : RecordTables(2, 1))
-        EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
+    ExpectRecordsOfToday(file);
 }
 
 // The timing program reads one table while it is rewritten: that table keeps
@@ -303,12 +309,7 @@ TEST(EventUpgrade, ATableThatCannotBeWrittenKeepsItsRowsAndTheVersion) {
     EXPECT_EQ(clock.Pauses, 7);
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"), converted);
-    fixtures::Race today = fixtures::StandardRace();
-    today.Parameters.Set("INTER_NUMBER", 1);
-    testsupport::StartDirectory reference;
-    reference.WriteRace(today);
-    for (const std::string& table : RecordTables(2, 1))
-        EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
+    ExpectRecordsOfToday(file);
     EXPECT_TRUE(event.Open()); // no question any more
 }
 
