@@ -6,10 +6,19 @@
 // Figures: the conversion's time on the clock (conversion_s), the ticks it
 // took, the longest tick and the longest stall of the event loop (the board
 // answers its keys and repaints between the ticks), the 99th percentile of
-// the gaps, and the longest of the ticks that only converted (the opening
-// reads the schema of 10,200 tables, and the loading after the last point
-// reads it again: about 0.6 s each on a loaded machine, once).
-// Goals: converted within 3 minutes, no converting tick over 50 ms.
+// the gaps, and the ticks that only converted: their median, 99th
+// percentile and longest (the opening reads the schema of 10,200 tables, and
+// the loading after the last point reads it again: about 0.6 s each on a
+// loaded machine, once).
+// Goals: converted within 2 minutes on a quiet machine; 99 converting ticks
+// in 100 within 150 ms. While it converts, the board shows only the
+// conversion's message, and the points take 85 ms of each tick on purpose
+// (TMediator::kConversionBudgetMs): with the point that ends past them and
+// the commit's syncs of the file, a converting tick lasts about the timer's
+// period, and a key waits for one such tick at most. The longest converting
+// tick is a figure, not a goal: on a loaded machine it is one slow commit or
+// the process waiting for a core, as long with 35 ms of points a tick as
+// with 85.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -75,8 +84,8 @@ void WriteLargeOldEvent(const testsupport::StartDirectory& start) {
 double Ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_OldEventConversion(benchmark::State& state) {
-    benchsupport::GoalAtMost(state, "conversion_s", 180);
-    benchsupport::GoalAtMost(state, "max_converting_tick_ms", 50);
+    benchsupport::GoalAtMost(state, "conversion_s", 120);
+    benchsupport::GoalAtMost(state, "p99_converting_tick_ms", 150);
     Application->Initialize();
     ConvertingPrompts prompts;
     TScopedPrompts usePrompts(&prompts);
@@ -121,6 +130,8 @@ void BM_OldEventConversion(benchmark::State& state) {
         state.counters["max_tick_ms"] = benchsupport::Percentile(ticks, 1.0);
         state.counters["max_stall_ms"] = benchsupport::Percentile(gaps, 1.0);
         state.counters["p99_gap_ms"] = benchsupport::Percentile(gaps, 0.99);
+        state.counters["p50_converting_tick_ms"] = benchsupport::Percentile(converting, 0.5);
+        state.counters["p99_converting_tick_ms"] = benchsupport::Percentile(converting, 0.99);
         state.counters["max_converting_tick_ms"] = benchsupport::Percentile(converting, 1.0);
     }
     ReleaseParametersInstance();

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "event/parameters.h"
@@ -23,27 +24,35 @@ namespace {
 
 constexpr uint32_t kPointPauseMs = 150;
 
-// The page cache of the heat file's connection while its points are
-// converted in steps, and after (SQLite's default). Every point drops and
-// makes a table, which scans the schema: an event of thousands of tables has
-// a schema of megabytes, read from the file again at every point when it
-// does not stay in the cache.
-constexpr const char* kConversionCache = "PRAGMA cache_size = -32768";
-constexpr const char* kDefaultCache = "PRAGMA cache_size = -2000";
+// The heat file's connection while its points are converted in steps, and
+// after (SQLite's defaults); each setting is the connection's own, and the
+// file keeps its rollback journal as it was.
+// - A page cache of 32 MiB: every point drops and makes a table, which scans
+//   the schema: an event of thousands of tables has a schema of megabytes,
+//   read from the file again at every point when it does not stay in the
+//   cache.
+// - The statement journals in memory: SQLite opens one for each statement
+//   of a step, and the one that may spill to a file takes a buffer of 64 KiB
+//   at a time, which the C library gives back to the system at every
+//   statement and maps again at the next.
+constexpr const char* kConversionSettings[] = {"PRAGMA cache_size = -32768",
+                                               "PRAGMA temp_store = MEMORY"};
+constexpr const char* kDefaultSettings[] = {"PRAGMA cache_size = -2000",
+                                            "PRAGMA temp_store = DEFAULT"};
 
 void TraceUpgrade(const WideString& operation, const WideString& text) {
     TraceText(MakeTraceText(u"TParameters", TTraceLevel::Error, operation, text));
 }
 
 // A decimal integer; 0 when the text is none.
-int64_t ToInteger(const AnsiString& text) {
+int64_t ToInteger(std::string_view text) {
     int64_t value = 0;
     const char* end = text.data() + text.size();
     const auto result = std::from_chars(text.data(), end, value);
     return result.ec == std::errc() && result.ptr == end ? value : 0;
 }
 
-int ToInt(const AnsiString& text) {
+int ToInt(std::string_view text) {
     const int64_t value = ToInteger(text);
     return value < INT32_MIN || value > INT32_MAX ? 0 : static_cast<int>(value);
 }
@@ -73,37 +82,39 @@ int ConvertedStatus(int status) {
     }
 }
 
-bool HasCurrentLayout(const TKVDbQuery& query, const TKVDbTimeRecords& records) {
+// What a timing point's table is: missing, in today's layout, or older.
+enum class TRecordsLayout { Missing, Current, Old };
+
+// From the connection's schema (PRAGMA table_info), whatever the case of the
+// table's name: one statement tells whether the table is there and in which
+// layout, where a scan of sqlite_master would cost milliseconds a point in
+// an event of thousands of tables. Only an old table is converted, and only
+// it costs the pause that leaves the timing program its turn: a missing
+// table or one already converted (by an earlier opening that stopped short)
+// costs none.
+TRecordsLayout RecordsLayout(TKVDb* db, const AnsiString& name) {
+    const TKVDbTimeRecords records(0, name);
     std::vector<AnsiString> current = {"C_LINE", "C_NUM"};
     for (int column = 1; !records.GetColumnName(column).empty(); ++column)
         current.push_back(records.GetColumnName(column));
-    if (query.FColumnNames.Count() != static_cast<int>(current.size())) return false;
-    for (size_t i = 0; i < current.size(); ++i)
-        if (query.FColumnNames.Get(static_cast<int>(i) + 1) != current[i]) return false;
-    return true;
-}
-
-// Whether the table is there, whatever the case of its name: from the
-// connection's schema, not a scan of sqlite_master, which an event of
-// thousands of tables makes cost milliseconds at every point.
-bool TableExists(TKVDb* db, const AnsiString& name) {
+    size_t columns = 0;
+    bool same = true;
     TKVDbQuery query;
     query.SetDb(db);
-    query.ExecuteEx("PRAGMA table_info(" + name + ")", true);
-    return query.GetRowCount() > 0;
+    query.ReadRowsEx("PRAGMA table_info(" + name + ")",
+                     [&](const std::vector<std::string_view>& cells) {
+                         same = same && columns < current.size() && cells.size() > 1 &&
+                                cells[1] == current[columns];
+                         ++columns;
+                         return true;
+                     });
+    if (columns == 0) return TRecordsLayout::Missing;
+    return same && columns == current.size() ? TRecordsLayout::Current : TRecordsLayout::Old;
 }
 
-// Whether the table is there in its old layout. Only such a table is
-// converted, and only it costs the pause that leaves the timing program its
-// turn: a missing table or one already converted (by an earlier opening that
-// stopped short) costs none.
-bool NeedsConversion(TKVDb* db, const AnsiString& name) {
-    if (!TableExists(db, name)) return false;
-    TKVDbTimeRecords records(0, name);
-    TKVDbQuery query;
-    query.SetDb(db);
-    query.ExecuteEx("SELECT * FROM " + name + " LIMIT 0", true);
-    return !HasCurrentLayout(query, records);
+// The old row's column (from 1) as text; "" past its last.
+std::string_view Cell(const std::vector<std::string_view>& cells, size_t column) {
+    return column <= cells.size() ? cells[column - 1] : std::string_view();
 }
 
 // Runs one step; false, traced, when it threw or left work undone.
@@ -149,10 +160,11 @@ bool TParameters::StartUpgradeInSteps(double version) {
     });
     if (!counted) return false;
     mUpgrade = progress;
-    RunEventStep(u"2.00", [this] {
-        GetHeatDb()->Execute(kConversionCache);
-        return true;
-    });
+    for (const char* setting : kConversionSettings)
+        RunEventStep(u"2.00", [this, setting] {
+            GetHeatDb()->Execute(setting);
+            return true;
+        });
     return true;
 }
 
@@ -167,24 +179,26 @@ bool TParameters::StepUpgrade(const std::function<bool()>& more) {
     const int total = GetUpgradeTotal();
     const int first = progress.Next;
     TKVDb* db = GetHeatDb();
+    // The checks too, so that no other program converts a table between its
+    // check and its rewrite.
     TKVDbTransactionGuard batch;
     int converted = 0;
     try {
+        batch.Begin(db);
         for (int looked = 0; progress.Next < total && looked < kUpgradePointsPerStep; ++looked) {
             const AnsiString name = GetTimeRecordsName(progress.Next / points + 1,
                                                        progress.Next % points, progress.Inters);
             // A check that cannot read raises, as the conversion would.
-            if (!NeedsConversion(db, name)) {
+            if (RecordsLayout(db, name) != TRecordsLayout::Old) {
                 ++progress.Next;
                 continue;
             }
-            if (converted == 0) batch.Begin(db);
             RewriteTimeRecords(db, name);
             ++progress.Next;
             ++converted;
             if (progress.OneByOne || !more || !more()) break;
         }
-        if (converted > 0) batch.Commit();
+        batch.Commit();
     } catch (const TKVDbException& failure) {
         const int failed = progress.Next;
         batch.Rollback();
@@ -215,10 +229,11 @@ bool TParameters::StepUpgrade(const std::function<bool()>& more) {
 void TParameters::FinishUpgradeInSteps() {
     const TUpgradeProgress progress = *mUpgrade;
     mUpgrade.reset();
-    RunEventStep(u"2.00", [this] {
-        GetHeatDb()->Execute(kDefaultCache);
-        return true;
-    });
+    for (const char* setting : kDefaultSettings)
+        RunEventStep(u"2.00", [this, setting] {
+            GetHeatDb()->Execute(setting);
+            return true;
+        });
     if (progress.Failed) return;
     if (!RunEventStep(u"2.00", [this] { return WriteVersion200(); })) return;
     UpgradeEventFrom200(progress.Version);
@@ -255,7 +270,7 @@ bool TParameters::UpgradeEvent200() {
             const AnsiString name = GetTimeRecordsName(heat, point, inters);
             bool needed = true; // a check that cannot read: the conversion raises
             try {
-                needed = NeedsConversion(GetHeatDb(), name);
+                needed = RecordsLayout(GetHeatDb(), name) == TRecordsLayout::Old;
             } catch (const TKVDbException&) {}
             if (!needed) continue;
             Sleep(kPointPauseMs);
@@ -286,44 +301,49 @@ void TParameters::ConvertTimeRecords(const AnsiString& name) {
     TKVDb* db = GetHeatDb();
     TKVDbTransactionGuard guard;
     guard.Begin(db);
-    RewriteTimeRecords(db, name);
+    // A check that cannot read raises: a locked file is no missing table.
+    if (RecordsLayout(db, name) == TRecordsLayout::Old) RewriteTimeRecords(db, name);
     guard.Commit();
 }
 
-// The conversion of one table inside the caller's transaction.
+// The conversion of a table in the old layout inside the caller's
+// transaction. The rows become the statements that write them as Add would,
+// numbered from 1, while they are read, and the table's counter moves as far
+// in one statement: a few hundred rows to an INSERT, where a statement a row,
+// each with its count and its counter, took most of a point's time, and no
+// copy of the old rows' texts, whose allocation and release (the heap given
+// back to the system and taken again at every point) cost as much as the
+// statements.
 void TParameters::RewriteTimeRecords(TKVDb* db, const AnsiString& name) {
-    // A check that cannot read raises: a locked file is no missing table.
-    if (!TableExists(db, name)) return;
-    TKVDbTimeRecords records(0, name);
-    records.SetDb(db);
+    constexpr int kRowsPerStatement = 500;
+    const TKVDbTimeRecords records(0, name);
+    std::vector<AnsiString> inserts;
+    int rows = 0;
     TKVDbQuery query;
     query.SetDb(db);
-    query.ExecuteEx("SELECT * FROM " + name + " ORDER BY C_LINE", true);
-    if (HasCurrentLayout(query, records)) return;
+    query.ReadRowsEx(
+        "SELECT * FROM " + name + " ORDER BY C_LINE",
+        [&](const std::vector<std::string_view>& cells) {
+            const auto number = [&](size_t column) { return ToInt(Cell(cells, column)); };
+            const int64_t hour2 =
+                Microseconds(ToInteger(Cell(cells, 4)), ToInteger(Cell(cells, 5)));
+            if (rows % kRowsPerStatement == 0)
+                inserts.push_back("INSERT INTO " + name + " VALUES");
+            else
+                inserts.back() += ",";
+            ++rows;
+            inserts.back() += records.RowSql(
+                rows, number(2),
+                TKVDbTimeRecords::MakeValues(ConvertedStatus(number(3)), 0, hour2, number(6),
+                                             number(7), AnsiString(Cell(cells, 8)), number(9), 0));
+            return true;
+        });
     db->Execute("DROP TABLE " + name);
     // Made at once: the table was just dropped, and the check that CreateEx
     // makes first scans the schema of thousands of tables.
     db->Execute(records.CreateSql());
-    // The rows as Add writes them, numbered from 1, and the table's counter
-    // moved as far, but a few hundred rows to a statement and the counter in
-    // one: a statement a row, each with its count and its counter, took most
-    // of a point's time.
-    constexpr int kRowsPerStatement = 500;
-    const int rows = query.GetRowCount();
-    for (int first = 1; first <= rows; first += kRowsPerStatement) {
-        AnsiString sql = "INSERT INTO " + name + " VALUES";
-        for (int row = first; row <= rows && row < first + kRowsPerStatement; ++row) {
-            const auto number = [&](int column) { return ToInt(query.GetField(row, column)); };
-            const int64_t hour2 =
-                Microseconds(ToInteger(query.GetField(row, 4)), ToInteger(query.GetField(row, 5)));
-            if (row > first) sql += ",";
-            sql += records.RowSql(
-                row, number(2),
-                TKVDbTimeRecords::MakeValues(ConvertedStatus(number(3)), 0, hour2, number(6),
-                                             number(7), query.GetField(row, 8), number(9), 0));
-        }
-        db->Execute(sql);
-    }
+    for (const AnsiString& insert : inserts)
+        db->Execute(insert);
     db->IncUpdateValueSteps(name, rows);
 }
 

@@ -4,6 +4,7 @@
 // at each check of the live directory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -82,8 +83,8 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
     EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
     {
-        // Points that take the tick's whole budget: one a tick.
-        testsupport::SteppingClock slowWork(TMediator::kTickBudgetMs);
+        // Points that take the conversion's whole share of a tick: one a tick.
+        testsupport::SteppingClock slowWork(TMediator::kConversionBudgetMs);
         rtl::TScopedClock useSlowWork(slowWork);
         board.M().MediatorTick(GetTickCount());
         board.M().MediatorTick(GetTickCount());
@@ -99,6 +100,64 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
               100);
     ASSERT_NE(board.M().GetBoard().Tables.ShownClassification, nullptr);
     EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
+}
+
+// A clock on which each timing point converted lasts the given time and
+// nothing else takes any: what a tick converts is read from the clock the
+// conversion runs on, as the board's would be.
+class PointClock : public rtl::TFakeClock {
+public:
+    explicit PointClock(int64_t pointMs) : FPointMs(pointMs) {}
+    uint64_t TickCount64() override {
+        const int done = GetParametersInstance()->GetUpgradeDone();
+        if (done > FDone) Advance((done - FDone) * FPointMs);
+        FDone = done;
+        return TFakeClock::TickCount64();
+    }
+
+private:
+    int64_t FPointMs;
+    int FDone = 0;
+};
+
+// While it converts, the board shows only the conversion's message: the
+// points fill most of each tick (the conversion's share, not the 40 ms the
+// tick keeps for the feed and the lists, which held points of 20 ms to one a
+// tick), as many as end within it and one at least, and the event loop has
+// the rest of the timer's period.
+TEST(OldEvent, TheConversionTakesMostOfEachTick) {
+    constexpr int kPoints = 2 * (2 + 2);
+    struct Case {
+        int64_t PointMs;
+        int PerTick;
+    };
+    for (const Case c : {Case{20, 4}, Case{40, 2}, Case{100, 1}}) {
+        SCOPED_TRACE(c.PointMs);
+        LiveBoard board(OldLiveRace());
+        TKVDialogPrompts dialogs;
+        TScopedPrompts useDialogs(&dialogs);
+        testsupport::ModalScript script;
+        script.Form([](TForm& form) {
+            ui::SimulateClick(*dynamic_cast<TKVDialogMsg&>(form).Button1, 10, 10);
+        });
+        board.Load();
+        PointClock clock(c.PointMs);
+        clock.SetTick(board.Clock.TickCount64());
+        rtl::TScopedClock useClock(clock);
+        for (int done = c.PerTick; done < kPoints; done += c.PerTick) {
+            clock.Advance(100);
+            const uint64_t start = clock.TickCount64();
+            EXPECT_TRUE(board.M().MediatorTick(GetTickCount()));
+            EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13),
+                      u"Conversion de l'épreuve en version 2.xx : " +
+                          Utf8ToWide(std::to_string(done)) + u" / 8");
+            EXPECT_LE(clock.TickCount64() - start,
+                      std::max<uint64_t>(TMediator::kConversionBudgetMs, c.PointMs));
+        }
+        clock.Advance(100);
+        board.M().MediatorTick(GetTickCount());
+        EXPECT_TRUE(board.M().GetBoard().EventLoaded);
+    }
 }
 
 } // namespace

@@ -2,7 +2,10 @@
 // question, the upgrade steps by version, the timing records rewritten table
 // by table, and making a new event.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -60,6 +63,17 @@ std::vector<std::string> RecordTables(int heats, int inters) {
         for (int point = 0; point <= inters + 1; ++point)
             names.push_back(TParameters::GetTimeRecordsName(heat, point, inters));
     return names;
+}
+
+// Every timing point's rows in the file as today's layout has them for the
+// standard race with one intermediate.
+void ExpectRecordsOfToday(const std::filesystem::path& file) {
+    fixtures::Race today = fixtures::StandardRace();
+    today.Parameters.Set("INTER_NUMBER", 1);
+    testsupport::StartDirectory reference;
+    reference.WriteRace(today);
+    for (const std::string& table : RecordTables(2, 1))
+        EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
 }
 
 std::string Golden(const std::string& name) {
@@ -227,6 +241,41 @@ TEST(EventUpgrade, InStepsAPointThatFailsAmongOthersFailsAlone) {
     EXPECT_NE(finishes, "0");
 }
 
+// A board killed in the middle of a step (its transaction open, points
+// already rewritten in it, the journal beside the file): the next opening
+// finds every old row where it was, and converts them all.
+TEST(EventUpgrade, InStepsABoardKilledMidStepLosesNothing) {
+    fixtures::Race race = fixtures::VersionedRace("1.5");
+    race.Parameters.Set("INTER_NUMBER", 1);
+    EventTables event(race);
+    const std::filesystem::path file = event.Start.CompanionFile();
+    const std::vector<std::string> oldRows = Records(file, "TTIMERECORDS_HEAT1_START");
+    event.Parameters->SetUpgradeInSteps(true);
+    const pid_t board = ::fork();
+    ASSERT_NE(board, -1);
+    if (board == 0) {
+        if (OpenAnswering(event, true))
+            event.Parameters->StepUpgrade([asked = 0]() mutable {
+                if (++asked == 2) ::raise(SIGKILL);
+                return true;
+            });
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(board, &status, 0), board);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_TRUE(std::filesystem::exists(file.string() + "-journal"));
+    EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"), oldRows);
+
+    ASSERT_TRUE(OpenAnswering(event, true));
+    int steps = 1;
+    while (!event.Parameters->StepUpgrade([] { return true; }) && steps < 20)
+        ++steps;
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
+    ExpectRecordsOfToday(file);
+}
+
 // The timing program reads one table while it is rewritten: that table keeps
 // its old rows, the version stays, and the next opening converts it, and
 // only it.
@@ -260,12 +309,7 @@ TEST(EventUpgrade, ATableThatCannotBeWrittenKeepsItsRowsAndTheVersion) {
     EXPECT_EQ(clock.Pauses, 7);
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"), converted);
-    fixtures::Race today = fixtures::StandardRace();
-    today.Parameters.Set("INTER_NUMBER", 1);
-    testsupport::StartDirectory reference;
-    reference.WriteRace(today);
-    for (const std::string& table : RecordTables(2, 1))
-        EXPECT_EQ(Records(file, table), Records(reference.CompanionFile(), table)) << table;
+    ExpectRecordsOfToday(file);
     EXPECT_TRUE(event.Open()); // no question any more
 }
 

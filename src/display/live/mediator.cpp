@@ -109,15 +109,15 @@ void TMediator::FinishOpening() {
     Feed.Restart();
 }
 
-// The old event's conversion, as far as the tick's budget goes: a point at
-// least, then more until the budget less the feed's share has passed, a
-// step's points in one transaction (points another program holds wait for
-// the next tick). The last point loads
-// the event; a loading that fails is tried again by the next database check,
+// The old event's conversion, as far as its share of the tick goes: a point
+// at least, then more until kConversionBudgetMs from the tick's start, on the
+// clock of platform/rtl/clock.h, a step's points in one transaction (points
+// another program holds wait for the next tick). The last point loads the
+// event; a loading that fails is tried again by the next database check,
 // which finds the event converted.
 void TMediator::ContinueConversion() {
     TParameters& parameters = Parameters;
-    const uint64_t end = TickStart + kTickBudgetMs - TFeedLink::kMsPerTick;
+    const uint64_t end = TickStart + kConversionBudgetMs;
     bool done = !parameters.IsUpgradePending();
     // Another point only when one as long as the last still fits, also at
     // the start of a step (whose first point is converted unasked).

@@ -48,8 +48,14 @@ public:
     // a pause between tries); the rest of its checks give up at once.
     static constexpr int kWaitsPerTick = 1;
     // An old event's conversion takes its timing points one after the other
-    // while the tick's budget lasts (the feed's share left to it), and at
-    // most this many steps a tick.
+    // for this much of a tick, from its start, and at most this many steps a
+    // tick. While it lasts the board shows only the conversion's message, so
+    // the tick's budget for the feed and the lists does not hold: the points
+    // fill most of the timer's period, and the commit, the feed's share and
+    // the event loop (keys, painting) have the rest. A tick that runs past
+    // the period (a slow commit) is followed by the next at once, the event
+    // loop having taken the keys between the two.
+    static constexpr uint32_t kConversionBudgetMs = 85;
     static constexpr int kConversionStepsPerTick = 100;
 
     explicit TMediator(TParameters& parameters);
