@@ -6,11 +6,13 @@
 #                               options in lumeno_configure_options) and builds the targets,
 #                               everything without any, with $JOBS (or $jobs) or every core.
 # What the code uses now; a library that needs another package adds it here.
-# libspng-dev: the benchmarks' second PNG peer, beside libpng.
+# libspng-dev: the benchmarks' second PNG peer, beside libpng. fonts-liberation and
+# fonts-dejavu-core: the board's faces, and the tests' only fonts (tests/fonts.conf.in),
+# which a test checks through libfontconfig-dev.
 lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libspng-dev
                        libgtest-dev libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev
                        pkg-config libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev
-                       libfreexl-dev qt6-translations-l10n)
+                       libfreexl-dev qt6-translations-l10n fonts-dejavu-core libfontconfig-dev)
 
 lumeno_configure_options=()
 
