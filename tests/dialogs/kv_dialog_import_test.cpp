@@ -22,6 +22,7 @@
 #include "dialogs/kv_dialog_msg.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/utf.h"
+#include "platform/sheets/xls_reader.h"
 #include "platform/ui/input.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
@@ -136,6 +137,9 @@ protected:
         EXPECT_EQ(AsTexts(values), starts) << where;
     }
 
+    // The .xls child has all the time a loaded machine takes: the import is
+    // tested here, not the display's bound on the wait.
+    const sheets::TScopedXlsChildDeadline Unhurried{10 * 60 * 1000};
     testsupport::TempDir Dir;
     TKVIniFile Ini;
     TKVDbParameters Parameters;

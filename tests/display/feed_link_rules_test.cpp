@@ -59,9 +59,11 @@ private:
     bool FTail = false;
 };
 
-// A link over a scripted source, its host set at tick 0 and settled.
+// A link over a scripted source, its host set at tick 0 and settled, on a
+// clock of the test's: one that stands unless the test gives another, so that
+// a read ends on its lines, never on the machine's pace.
 struct ScriptedLink {
-    ScriptedLink() {
+    explicit ScriptedLink(TClock* clock = nullptr) : UseClock(clock ? *clock : Standing) {
         auto source = std::make_unique<ScriptedSource>();
         Source = source.get();
         Link = std::make_unique<TFeedLink>(std::move(source));
@@ -78,6 +80,8 @@ struct ScriptedLink {
         return lines;
     }
 
+    rtl::TFakeClock Standing;
+    rtl::TScopedClock UseClock;
     ScriptedSource* Source;
     std::unique_ptr<TFeedLink> Link;
 };
@@ -175,8 +179,6 @@ TEST(FeedLinkRules, ATailIsNoLineAndATimeEndsTheRead) {
 // share up to kMaxShare times the base; a tick that empties the queue goes
 // back to the base.
 TEST(FeedLinkRules, TheLineShareDoublesUpToItsLargestAndFallsBack) {
-    rtl::TFakeClock clock;
-    rtl::TScopedClock useClock(clock);
     ScriptedLink s;
     std::vector<int> expected;
     int total = 0;
@@ -211,8 +213,7 @@ TEST(FeedLinkRules, TheTimeShareGrowsWithinTheTicksBudget) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         SteppingClock clock(1);
-        rtl::TScopedClock useClock(clock);
-        ScriptedLink s;
+        ScriptedLink s(&clock);
         s.Source->QueueLines(1000);
         for (const int lines : c.PerTick) {
             const uint64_t budgetEnd = GetTickCount64() + 1 + c.BudgetMs;
