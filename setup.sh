@@ -10,7 +10,7 @@
 lumeno_build_packages=(cmake ninja-build g++ libsqlite3-dev zlib1g-dev libpng-dev libspng-dev
                        libgtest-dev libicu-dev qt6-base-dev fonts-liberation libbenchmark-dev
                        pkg-config libpixman-1-dev netbase xvfb libxtst-dev xclip libzip-dev
-                       libfreexl-dev qt6-translations-l10n)
+                       qt6-translations-l10n)
 
 lumeno_configure_options=()
 

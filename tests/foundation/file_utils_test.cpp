@@ -233,13 +233,17 @@ TEST_F(FilesTest, SavesEightBitListsWholeOrNotAtAll) {
 TEST_F(FilesTest, ConvertsTheSheetAWorkbookWasSavedOnToTabSeparatedText) {
     testsupport::WriteXlsxSavedOnSecondSheet(FDir.Narrow("start.xlsx"),
                                              testsupport::StartListRows());
-    testsupport::WriteBytes(FDir.Narrow("kvtmp.txt"), "old");
-    ASSERT_TRUE(ConvertExcelFile(FDir.Wide("start.xlsx"), FDir.Wide("kvtmp.txt")));
-    EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("kvtmp.txt")),
-              "Dossard\tNom\tD\xE9part\r\n12\tDurand L\xE9"
-              "a\t10:01:23\r\n7\tM\xFCller J\xF6rg\t10:02:00\r\n\r\n"
-              "101\t\xD8"
-              "deg\xE5rd Kari\t10:02:30\r\n5\t\t09:59:59\r\n");
+    testsupport::WriteXlsSavedOnSecondSheet(FDir.Narrow("start.xls"), testsupport::StartListRows());
+    for (const char* workbook : {"start.xlsx", "start.xls"}) {
+        testsupport::WriteBytes(FDir.Narrow("kvtmp.txt"), "old");
+        ASSERT_TRUE(ConvertExcelFile(FDir.Wide(workbook), FDir.Wide("kvtmp.txt"))) << workbook;
+        EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("kvtmp.txt")),
+                  "Dossard\tNom\tD\xE9part\r\n12\tDurand L\xE9"
+                  "a\t10:01:23\r\n7\tM\xFCller J\xF6rg\t10:02:00\r\n\r\n"
+                  "101\t\xD8"
+                  "deg\xE5rd Kari\t10:02:30\r\n5\t\t09:59:59\r\n")
+            << workbook;
+    }
 
     // Letters outside the 8-bit code page: UTF-16LE with its mark, none lost.
     testsupport::WriteZip(FDir.Narrow("names.xlsx"),

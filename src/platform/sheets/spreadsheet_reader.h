@@ -7,8 +7,8 @@
 
 namespace sheets {
 
-// The sheet an .xlsx or .ods file was saved on (an .xls: its first sheet) as lines of cells
-// joined by TAB, rows in order, the used range only. False with a short English reason in `error`
+// The sheet an .xls, .xlsx or .ods file was saved on as lines of cells joined by TAB, rows in
+// order, the used range only. False with a short English reason in `error`
 // (for the log and the error box) when the file cannot be read.
 bool ReadSpreadsheetLines(const WideString& path, std::vector<WideString>& lines,
                           WideString& error);
