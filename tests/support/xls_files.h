@@ -28,8 +28,12 @@ public:
 
     TXlsWriter() : FSheets(1) {}
 
-    // Cells from here on go to a new sheet.
+    // Cells from here on go to a new sheet (a chart sheet: its chart's values).
     void NewSheet() { FSheets.emplace_back(); }
+    void NewChartSheet() {
+        FSheets.emplace_back();
+        FSheets.back().Kind = 0x0020;
+    }
     // The workbook's window selects that tab (without it, no window record).
     void SelectTab(uint16_t tab) { FTab = tab, FHasWindow = true; }
     void Date1904() { FDate1904 = true; }
@@ -107,7 +111,7 @@ public:
         FormulaRecord(row, column, General, Special(3, 0));
     }
     // A chart drawn on the sheet: records of its own between BOF and EOF,
-    // here a number that is no cell of the sheet.
+    // here a number it draws, which is no cell of the sheet.
     void EmbeddedChart(uint16_t row, uint16_t column, double value) {
         Record(Cells(), 0x0809, Bof(0x0020));
         Number(row, column, value);
@@ -145,6 +149,7 @@ private:
     static constexpr uint16_t FirstXf = 15; // after the style formats
 
     struct TSheet {
+        uint16_t Kind = 0x0010; // a worksheet
         std::string Cells;
         uint32_t Rows = 0;
         uint16_t Columns = 0;
@@ -231,7 +236,7 @@ private:
 
     static std::string SheetRecords(const TSheet& sheet) {
         std::string records;
-        Record(records, 0x0809, Bof(0x0010));
+        Record(records, 0x0809, Bof(sheet.Kind));
         std::string dimensions;
         Put32(dimensions, 0), Put32(dimensions, sheet.Rows), Put16(dimensions, 0);
         Put16(dimensions, sheet.Columns), Put16(dimensions, 0);

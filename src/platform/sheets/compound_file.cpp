@@ -85,35 +85,53 @@ void TCompoundFile::ReadFat() {
         AppendTable(FFat, Sector(sector));
 }
 
-std::string TCompoundFile::Chain(uint32_t start, const std::vector<uint32_t>& table,
-                                 size_t sectorSize, const std::string_view* miniStream,
-                                 uint64_t size, bool whole) const {
-    if (!whole && size > FBytes.size()) ThrowDamaged("a stream is larger than the file");
-    std::string bytes;
+std::vector<uint32_t> TCompoundFile::Chain(uint32_t start, const std::vector<uint32_t>& table,
+                                           size_t count) {
+    std::vector<uint32_t> chain;
     std::vector<bool> seen(table.size(), false);
-    for (uint32_t sector = start; whole || bytes.size() < size; sector = table[sector]) {
+    for (uint32_t sector = start; chain.size() < count; sector = table[sector]) {
         if (sector == kEndOfChain) {
-            if (whole) break;
+            if (count == kWholeChain) break;
             ThrowDamaged("a stream is cut short");
         }
         if (sector >= table.size()) ThrowDamaged("a sector chain leaves the file");
         if (seen[sector]) ThrowDamaged("a sector chain loops");
         seen[sector] = true;
-        if (!miniStream) {
-            bytes += Sector(sector);
-            continue;
-        }
-        const size_t at = size_t(sector) * sectorSize;
-        if (at + sectorSize > miniStream->size())
-            ThrowDamaged("a sector lies past the mini stream");
-        bytes += miniStream->substr(at, sectorSize);
+        chain.push_back(sector);
     }
-    if (!whole) bytes.resize(size_t(size));
+    return chain;
+}
+
+std::string TCompoundFile::Stream(uint32_t start, uint64_t size) const {
+    if (size > FBytes.size()) ThrowDamaged("a stream is larger than the file");
+    std::string bytes;
+    for (uint32_t sector : Chain(start, FFat, size_t((size + FSectorSize - 1) / FSectorSize)))
+        bytes += Sector(sector);
+    bytes.resize(size_t(size));
+    return bytes;
+}
+
+std::string TCompoundFile::MiniStream(uint32_t start, uint64_t size) const {
+    std::vector<uint32_t> miniFat;
+    for (uint32_t sector : Chain(FFirstMiniFat, FFat, kWholeChain))
+        AppendTable(miniFat, Sector(sector));
+    const TEntry& root = FEntries[0];
+    const std::string mini = Stream(root.Start, root.Size);
+    std::string bytes;
+    for (uint32_t sector :
+         Chain(start, miniFat, size_t((size + kMiniSectorSize - 1) / kMiniSectorSize))) {
+        const size_t at = size_t(sector) * kMiniSectorSize;
+        if (at + kMiniSectorSize > mini.size()) ThrowDamaged("a sector lies past the mini stream");
+        bytes.append(mini, at, kMiniSectorSize);
+    }
+    bytes.resize(size_t(size));
     return bytes;
 }
 
 void TCompoundFile::ReadDirectory() {
-    const std::string directory = Chain(FFirstDirectory, FFat, FSectorSize, nullptr, 0, true);
+    std::string directory;
+    for (uint32_t sector : Chain(FFirstDirectory, FFat, kWholeChain))
+        directory += Sector(sector);
     for (size_t at = 0; at + kEntryBytes <= directory.size(); at += kEntryBytes) {
         std::string_view raw = std::string_view(directory).substr(at, kEntryBytes);
         TEntry entry;
@@ -154,17 +172,11 @@ bool TCompoundFile::Has(std::u16string_view name) const { return Find(name) != n
 std::string TCompoundFile::Read(std::u16string_view name) const {
     const TEntry* entry = Find(name);
     if (!entry) throw TSheetError("the compound file holds no such stream");
-    if (entry->Size >= FMiniCutoff)
-        return Chain(entry->Start, FFat, FSectorSize, nullptr, entry->Size, false);
-    // A small stream lives in the mini stream, the root's own chain, in
+    // A small stream lives in the mini stream, the root's own stream, in
     // 64-byte sectors listed by the mini allocation table.
     if (entry->Size == 0) return {};
-    std::vector<uint32_t> miniFat;
-    AppendTable(miniFat, Chain(FFirstMiniFat, FFat, FSectorSize, nullptr, 0, true));
-    const TEntry& root = FEntries[0];
-    const std::string mini = Chain(root.Start, FFat, FSectorSize, nullptr, root.Size, false);
-    const std::string_view miniView = mini;
-    return Chain(entry->Start, miniFat, kMiniSectorSize, &miniView, entry->Size, false);
+    return entry->Size >= FMiniCutoff ? Stream(entry->Start, entry->Size)
+                                      : MiniStream(entry->Start, entry->Size);
 }
 
 } // namespace sheets

@@ -34,10 +34,14 @@ private:
     void ReadFat();
     void ReadDirectory();
     std::string_view Sector(uint32_t sector) const;
-    // The bytes of a chain of sectors from `start`: `size` of them, or the
-    // whole chain when `size` is not known.
-    std::string Chain(uint32_t start, const std::vector<uint32_t>& table, size_t sectorSize,
-                      const std::string_view* miniStream, uint64_t size, bool whole) const;
+    // The sectors of the chain from `start` through the table: `count` of
+    // them (the chain may not end before), or the whole chain.
+    static constexpr size_t kWholeChain = ~size_t(0);
+    static std::vector<uint32_t> Chain(uint32_t start, const std::vector<uint32_t>& table,
+                                       size_t count);
+    // A stream's bytes in ordinary sectors, or in the mini stream.
+    std::string Stream(uint32_t start, uint64_t size) const;
+    std::string MiniStream(uint32_t start, uint64_t size) const;
     const TEntry* Find(std::u16string_view name) const;
 
     std::string FBytes;

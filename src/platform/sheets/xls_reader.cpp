@@ -17,6 +17,8 @@ namespace sheets {
 
 namespace {
 
+constexpr uint16_t kChartSheet = 0x0020;
+
 // The whole file, refused past the bound (it may have grown since it was looked at).
 std::string ReadFileBytes(const std::string& utf8Path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(utf8Path.c_str(), "rb"), std::fclose);
@@ -81,6 +83,10 @@ public:
         records.Seek(FBook.ActiveSheetOffset());
         if (!records.Next(record) || record.Type != biff::kBof)
             ThrowDamaged("a sheet does not start where the workbook says");
+        // A chart sheet has no cells, only its chart's (the values it draws).
+        TRecordBytes bof(record.Body);
+        bof.U16();
+        if (bof.U16() == kChartSheet) return;
         // A chart inside the sheet has records of its own, from BOF to EOF.
         for (int depth = 1; depth > 0 && records.Next(record);) {
             if (record.Type == biff::kBof)

@@ -395,6 +395,14 @@ TEST(XlsReader, WorkbooksAsTheyWereSaved) {
         if (tab) xls.SelectTab(*tab);
         return testsupport::CompoundFile(xls.Stream());
     };
+    const auto chartSelected = [] {
+        W xls;
+        xls.Text(0, 0, "first sheet");
+        xls.NewChartSheet();
+        xls.Number(0, 0, 7);
+        xls.SelectTab(1);
+        return testsupport::CompoundFile(xls.Stream());
+    };
     const auto startList = [](const std::function<void(W&)>& change, bool mini) {
         W xls;
         change(xls);
@@ -428,6 +436,7 @@ TEST(XlsReader, WorkbooksAsTheyWereSaved) {
         {"first tab selected", twoSheets(0), first},
         {"a tab past the sheets", twoSheets(7), first},
         {"no window", twoSheets(std::nullopt), first},
+        {"a chart sheet selected", chartSelected(), {}},
         {"in the mini stream", startList([](W&) {}, true), list},
         {"CONTINUE records",
          longTexts(),
