@@ -26,10 +26,12 @@ std::string StartListStream() {
 
 // Two sheets, the second selected, with cells of every kind: formulas and
 // their results, numbers in 30 bits, booleans, errors, a chart on the sheet,
-// texts going on in CONTINUE records.
-std::string EveryCellStream() {
+// texts going on in CONTINUE records; or the same in an Excel 5.0/95
+// workbook, its texts in a code page (Central European).
+std::string EveryCellStream(bool excel95 = false) {
     TXlsWriter xls;
     xls.LimitRecords(40);
+    if (excel95) xls.Excel95(1250);
     xls.Text(0, 0, "first sheet");
     xls.NewSheet();
     xls.SelectTab(1);
@@ -65,15 +67,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 }
 
 std::vector<std::string> FuzzSeeds() {
-    return {std::string(1, '\0') + StartListStream(), std::string(1, '\0') + EveryCellStream(),
+    return {std::string(1, '\0') + StartListStream(),
+            std::string(1, '\0') + EveryCellStream(),
             std::string(1, '\2') + EveryCellStream(),
             std::string(1, '\1') + testsupport::XlsBytes(testsupport::StartListRows()),
-            std::string(1, '\1') + testsupport::CompoundFile(EveryCellStream(), u"Workbook", true)};
+            std::string(1, '\1') + testsupport::CompoundFile(EveryCellStream(), u"Workbook", true),
+            std::string(1, '\0') + EveryCellStream(true),
+            std::string(1, '\1') + testsupport::CompoundFile(EveryCellStream(true), u"Book")};
 }
 
 std::vector<std::string> FuzzDictionary() {
     // Record heads (BOF, EOF, LABELSST, NUMBER, DIMENSIONS, SST, XF, FORMULA,
-    // STRING, BOOLERR, RK, MULRK, WINDOW1, BOUNDSHEET, CONTINUE, FILEPASS)
+    // STRING, BOOLERR, RK, MULRK, WINDOW1, BOUNDSHEET, CONTINUE, FILEPASS,
+    // CODEPAGE), Excel 5.0/95's version
     // and the compound file's chain ends.
     return {std::string("\x09\x08\x10\x00", 4), std::string("\x0A\x00\x00\x00", 4),
             std::string("\xFD\x00\x0A\x00", 4), std::string("\x03\x02\x0E\x00", 4),
@@ -83,5 +89,6 @@ std::vector<std::string> FuzzDictionary() {
             std::string("\x7E\x02\x0A\x00", 4), std::string("\xBD\x00", 2),
             std::string("\x3D\x00\x12\x00", 4), std::string("\x85\x00", 2),
             std::string("\x3C\x00", 2),         std::string("\x2F\x00", 2),
+            std::string("\x42\x00\x02\x00", 4), std::string("\x00\x05", 2),
             std::string("\xFE\xFF\xFF\xFF", 4), std::string("\xFF\xFF\xFF\xFF", 4)};
 }

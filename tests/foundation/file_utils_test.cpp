@@ -259,6 +259,18 @@ TEST_F(FilesTest, ConvertsTheSheetAWorkbookWasSavedOnToTabSeparatedText) {
     TKVWideStringList read;
     ASSERT_TRUE(LoadWideListFromFile(read, FDir.Wide("names.txt")));
     EXPECT_EQ(Items(read), std::vector<WideString>{u"Łódź\tЖуков"});
+
+    // An Excel 5.0/95 workbook's texts in the code page it names.
+    testsupport::TXlsWriter excel95;
+    excel95.Excel95(1250);
+    excel95.Text(0, 0,
+                 "\xA3\xF3"
+                 "d\x9F");
+    testsupport::WriteBytes(FDir.Narrow("old.xls"),
+                            testsupport::CompoundFile(excel95.Stream(), u"Book"));
+    ASSERT_TRUE(ConvertExcelFile(FDir.Wide("old.xls"), FDir.Wide("old.txt")));
+    EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("old.txt")),
+              std::string("\xFF\xFE\x41\x01\xF3\x00\x64\x00\x7A\x01\x0D\x00\x0A\x00", 14));
 }
 
 TEST_F(FilesTest, ConvertingAMissingOrUnreadableWorkbookFails) {

@@ -42,8 +42,12 @@ public:
     // The longest record body before CONTINUE records take the rest (8,224
     // in the files of spreadsheet programs; a test makes it short).
     void LimitRecords(size_t bytes) { FLimit = bytes; }
+    // An Excel 5.0/95 workbook (BIFF5): texts are the bytes of a code page,
+    // given as they stand, named by the CODEPAGE record (none when 0).
+    void Excel95(uint16_t codePage) { FExcel95 = true, FCodePage = codePage; }
 
     void Text(uint16_t row, uint16_t column, const std::string& utf8) {
+        if (FExcel95) return InlineText(row, column, utf8);
         auto found = FStringIndex.find(utf8);
         uint32_t index = found != FStringIndex.end() ? found->second : uint32_t(FStrings.size());
         if (found == FStringIndex.end()) FStrings.push_back(utf8), FStringIndex[utf8] = index;
@@ -54,7 +58,7 @@ public:
     // A text in the cell itself (LABEL), not in the shared strings.
     void InlineText(uint16_t row, uint16_t column, const std::string& utf8) {
         std::string body = Cell(row, column, General);
-        AppendUnicode(body, utf8);
+        AppendText(body, utf8);
         Record(Cells(), 0x0204, body);
     }
     void Number(uint16_t row, uint16_t column, double value, uint16_t xf = General) {
@@ -97,6 +101,12 @@ public:
     // A text result, in the STRING record after the formula.
     void TextFormula(uint16_t row, uint16_t column, const std::string& utf8) {
         FormulaRecord(row, column, General, Special(0, 0));
+        if (FExcel95) {
+            std::string body;
+            Put16(body, uint16_t(utf8.size()));
+            Record(Cells(), 0x0207, body + utf8);
+            return;
+        }
         TContinued text(FLimit);
         text.String(Wide(utf8));
         text.Write(Cells(), 0x0207);
@@ -132,7 +142,9 @@ public:
             offsetAt.push_back(globals.size() + 4);
             std::string boundSheet(6, '\0');
             const std::string name = "Sheet" + std::to_string(i + 1);
-            boundSheet += char(name.size()), boundSheet += char(0), boundSheet += name;
+            boundSheet += char(name.size());
+            if (!FExcel95) boundSheet += char(0);
+            boundSheet += name;
             Record(globals, 0x0085, boundSheet);
         }
         Record(globals, 0x000A, "");
@@ -140,7 +152,7 @@ public:
         for (size_t i = 0; i < FSheets.size(); ++i) {
             const uint32_t at = uint32_t(stream.size());
             std::memcpy(&stream[offsetAt[i]], &at, 4);
-            stream += SheetRecords(FSheets[i]);
+            stream += SheetRecords(FSheets[i], Version());
         }
         return stream;
     }
@@ -198,9 +210,10 @@ private:
 
     std::string Globals() const {
         std::string globals;
-        Record(globals, 0x0809, Bof(0x0005));
+        Record(globals, 0x0809, Bof(0x0005, Version()));
         if (FEncrypted) Record(globals, 0x002F, std::string("\x00\x00\x12\x34\x56\x78", 6));
-        Record(globals, 0x0042, Bytes16(1200)); // CODEPAGE: UTF-16
+        if (!FExcel95) Record(globals, 0x0042, Bytes16(1200)); // CODEPAGE: UTF-16
+        if (FExcel95 && FCodePage) Record(globals, 0x0042, Bytes16(FCodePage));
         if (FHasWindow) {
             std::string window(18, '\0');
             window[10] = char(FTab & 0xFF), window[11] = char(FTab >> 8);
@@ -209,7 +222,7 @@ private:
         }
         Record(globals, 0x0022, Bytes16(FDate1904 ? 1 : 0)); // DATEMODE
         for (int i = 0; i < 5; ++i)
-            Record(globals, 0x0031, Font());
+            Record(globals, 0x0031, Font(FExcel95));
         const struct {
             uint16_t Id;
             const char* Code;
@@ -217,13 +230,19 @@ private:
         for (const auto& format : formats) {
             std::string body;
             Put16(body, format.Id);
-            AppendUnicode(body, format.Code);
+            if (FExcel95)
+                body += char(std::strlen(format.Code)), body += format.Code;
+            else
+                AppendUnicode(body, format.Code);
             Record(globals, 0x041E, body);
         }
+        // An Excel 5.0/95 cell format is 16 bytes, then no shared strings.
+        const size_t xfBytes = FExcel95 ? 16 : 20;
         for (int i = 0; i < FirstXf; ++i)
-            Record(globals, 0x00E0, Xf(0, true));
+            Record(globals, 0x00E0, Xf(0, true).substr(0, xfBytes));
         for (uint16_t id : {0, 21, 14, 164, 165})
-            Record(globals, 0x00E0, Xf(id, false));
+            Record(globals, 0x00E0, Xf(id, false).substr(0, xfBytes));
+        if (FExcel95) return globals;
         TContinued sst(FLimit);
         std::string counts;
         Put32(counts, uint32_t(FStrings.size())), Put32(counts, uint32_t(FStrings.size()));
@@ -234,9 +253,11 @@ private:
         return globals;
     }
 
-    static std::string SheetRecords(const TSheet& sheet) {
+    uint16_t Version() const { return FExcel95 ? 0x0500 : 0x0600; }
+
+    static std::string SheetRecords(const TSheet& sheet, uint16_t version) {
         std::string records;
-        Record(records, 0x0809, Bof(sheet.Kind));
+        Record(records, 0x0809, Bof(sheet.Kind, version));
         std::string dimensions;
         Put32(dimensions, 0), Put32(dimensions, sheet.Rows), Put16(dimensions, 0);
         Put16(dimensions, sheet.Columns), Put16(dimensions, 0);
@@ -276,17 +297,18 @@ private:
         Put16(out, type), Put16(out, uint16_t(body.size()));
         out += body;
     }
-    static std::string Bof(uint16_t kind) {
+    static std::string Bof(uint16_t kind, uint16_t version = 0x0600) {
         std::string body;
-        Put16(body, 0x0600), Put16(body, kind), Put16(body, 0x0DBB), Put16(body, 0x07CC);
-        Put32(body, 0), Put32(body, 0x00000006);
+        Put16(body, version), Put16(body, kind), Put16(body, 0x0DBB), Put16(body, 0x07CC);
+        if (version == 0x0600) Put32(body, 0), Put32(body, 0x00000006);
         return body;
     }
-    static std::string Font() {
+    static std::string Font(bool excel95) {
         std::string body;
         Put16(body, 200), Put16(body, 0), Put16(body, 0x7FFF), Put16(body, 400), Put16(body, 0);
         body += char(0), body += char(0), body += char(0), body += char(0);
-        body += char(5), body += char(0);
+        body += char(5);
+        if (!excel95) body += char(0);
         body += "Arial";
         return body;
     }
@@ -331,6 +353,13 @@ private:
                 out += char(unit);
         }
     }
+    // A cell's own text: UTF-16 or Latin-1 (Excel 97-2003), or the code
+    // page's bytes as given (Excel 5.0/95).
+    void AppendText(std::string& out, const std::string& text) const {
+        if (!FExcel95) return AppendUnicode(out, text);
+        Put16(out, uint16_t(text.size()));
+        out += text;
+    }
     std::string Cell(uint16_t row, uint16_t column, uint16_t xf) {
         std::string body;
         Put16(body, row), Put16(body, column), Put16(body, uint16_t(FirstXf + xf));
@@ -361,6 +390,8 @@ private:
     bool FHasWindow = false;
     bool FDate1904 = false;
     bool FEncrypted = false;
+    bool FExcel95 = false;
+    uint16_t FCodePage = 0;
     size_t FLimit = 8224;
 };
 

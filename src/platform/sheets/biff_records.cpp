@@ -89,6 +89,13 @@ void TRecordBytes::Skip(uint64_t count) {
     }
 }
 
+AnsiString TRecordBytes::Bytes(size_t count) {
+    AnsiString bytes;
+    while (bytes.size() < count)
+        bytes += char(U8());
+    return bytes;
+}
+
 WideString TRecordBytes::UnicodeString() {
     const uint16_t length = U16();
     const uint8_t flags = U8();

@@ -1,5 +1,6 @@
 #pragma once
-// The records of an Excel 97-2003 workbook stream (BIFF8): a type, a length
+// The records of an Excel workbook stream (BIFF8, and BIFF5 of Excel 5.0/95
+// with the same heads): a type, a length
 // and that many bytes, one after the other; a record longer than its limit
 // goes on in CONTINUE records. Every read is checked against the bytes
 // there are: a record cut short is refused, never read past.
@@ -18,6 +19,7 @@ inline constexpr uint16_t kEof = 0x000A;
 inline constexpr uint16_t kContinue = 0x003C;
 inline constexpr uint16_t kFilePass = 0x002F;
 inline constexpr uint16_t kDateMode = 0x0022;
+inline constexpr uint16_t kCodePage = 0x0042;
 inline constexpr uint16_t kFormat = 0x041E;
 inline constexpr uint16_t kXf = 0x00E0;
 inline constexpr uint16_t kSst = 0x00FC;
@@ -72,6 +74,8 @@ public:
     uint64_t U64();
     double Double();
     void Skip(uint64_t count);
+    // The next `count` bytes as they stand.
+    AnsiString Bytes(size_t count);
     // Whether every byte was read.
     bool AtEnd();
     // A text as BIFF8 stores it: its length in characters (16 bits), its

@@ -140,7 +140,7 @@ private:
         case biff::kLabel:
         case biff::kRichString: {
             const TPlace place = Place(bytes);
-            Set(place, bytes.UnicodeString());
+            Set(place, FBook.Text(bytes));
             break;
         }
         case biff::kNumber: {
@@ -214,7 +214,7 @@ private:
         if (!FPendingText) return;
         pieces.insert(pieces.begin(), record.Body);
         TRecordBytes bytes(std::move(pieces));
-        Set(*FPendingText, bytes.UnicodeString());
+        Set(*FPendingText, FBook.Text(bytes));
         FPendingText.reset();
     }
 
@@ -225,11 +225,11 @@ private:
 
 } // namespace
 
-void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines) {
+void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines, TCodePageDecoder decoder) {
     const TCompoundFile file(ReadFileBytes(utf8Path));
     const std::string stream = XlsWorkbookStream(file);
     TBiffRecords records(stream);
-    const TXlsWorkbook book = ReadXlsWorkbook(records);
+    const TXlsWorkbook book = ReadXlsWorkbook(records, decoder);
     TXlsSheetReader(book, lines).Read(records);
 }
 

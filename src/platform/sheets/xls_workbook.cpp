@@ -17,13 +17,25 @@ constexpr uint16_t kGlobals = 0x0005;
 const char* const kEncrypted = "the workbook is encrypted (password protected): not supported";
 const char* const kBiff5Refused =
     "the workbook is in the Excel 5.0/95 format: not supported (save it as Excel 97-2003)";
+// The code pages of Excel 5.0/95 that are another's name: US-ASCII and the
+// early programs' Windows-1252.
+constexpr unsigned kAscii = 367, kOldWindows1252 = 0x8001, kWindows1252 = 1252;
 
-void CheckBof(const TBiffRecord& record) {
+// Whether the workbook is an Excel 5.0/95 one (else Excel 97-2003).
+bool CheckBof(const TBiffRecord& record, TCodePageDecoder decoder) {
     TRecordBytes bytes(record.Body);
     const uint16_t version = bytes.U16();
-    if (version == kBiff5) throw TSheetError(kBiff5Refused);
-    if (version != kBiff8 || bytes.U16() != kGlobals)
-        ThrowDamaged("the workbook stream does not start with an Excel 97-2003 workbook");
+    if (version != kBiff8 && version != kBiff5)
+        ThrowDamaged("the workbook stream does not start with an Excel workbook");
+    if (bytes.U16() != kGlobals)
+        ThrowDamaged("the workbook stream does not start with the workbook's records");
+    if (version == kBiff5 && !decoder) throw TSheetError(kBiff5Refused);
+    return version == kBiff5;
+}
+
+[[noreturn]] void RefuseCodePage(unsigned page) {
+    throw TSheetError("the workbook's texts are in code page " + std::to_string(page) +
+                      ", which is not supported");
 }
 
 void ReadStringTable(TRecordBytes bytes, std::vector<WideString>& strings) {
@@ -45,9 +57,15 @@ void ReadGlobalRecord(const TBiffRecord& record, TBiffRecords& records, TXlsWork
     case biff::kDateMode:
         book.Date1904 = bytes.U16() == 1;
         break;
+    case biff::kCodePage:
+        if (book.Excel95) {
+            const uint16_t page = bytes.U16();
+            book.CodePage = page == kAscii || page == kOldWindows1252 ? kWindows1252 : page;
+        }
+        break;
     case biff::kFormat: {
         const uint16_t id = bytes.U16();
-        book.Formats.Define(id, rtl::Utf16ToUtf8(bytes.UnicodeString()));
+        book.Formats.Define(id, rtl::Utf16ToUtf8(book.Text(bytes, book.Excel95 ? 1 : 2)));
         break;
     }
     case biff::kXf:
@@ -82,26 +100,39 @@ uint32_t TXlsWorkbook::ActiveSheetOffset() const {
     return tab < SheetOffsets.size() ? SheetOffsets[tab] : SheetOffsets.front();
 }
 
+WideString TXlsWorkbook::Text(TRecordBytes& bytes, int lengthBytes) const {
+    if (!Excel95) return bytes.UnicodeString();
+    const size_t length = lengthBytes == 1 ? bytes.U8() : bytes.U16();
+    WideString text;
+    if (!Decoder(bytes.Bytes(length), CodePage, text)) RefuseCodePage(CodePage);
+    return text;
+}
+
 TNumberStyle TXlsWorkbook::StyleOf(uint16_t xf) const {
     return xf < CellFormats.size() ? Formats.StyleOf(CellFormats[xf]) : TNumberStyle{};
 }
 
 std::string XlsWorkbookStream(const TCompoundFile& file) {
     if (file.Has(u"Workbook")) return file.Read(u"Workbook");
-    if (file.Has(u"Book")) throw TSheetError(kBiff5Refused);
+    // Excel 5.0/95 names it so; its first record tells the version.
+    if (file.Has(u"Book")) return file.Read(u"Book");
     // An encrypted .xlsx is a compound file too, its package a stream of it.
     if (file.Has(u"EncryptedPackage")) throw TSheetError(kEncrypted);
     throw TSheetError("the file holds no Excel 97-2003 workbook");
 }
 
-TXlsWorkbook ReadXlsWorkbook(TBiffRecords& records) {
+TXlsWorkbook ReadXlsWorkbook(TBiffRecords& records, TCodePageDecoder decoder) {
     TBiffRecord record;
     if (!records.Next(record) || record.Type != biff::kBof)
-        ThrowDamaged("the workbook stream does not start with an Excel 97-2003 workbook");
-    CheckBof(record);
+        ThrowDamaged("the workbook stream does not start with an Excel workbook");
     TXlsWorkbook book;
+    book.Excel95 = CheckBof(record, decoder);
+    book.Decoder = decoder;
     while (records.Next(record) && record.Type != biff::kEof)
         ReadGlobalRecord(record, records, book);
+    // A page the decoder does not know is refused even when no text uses it.
+    WideString none;
+    if (book.Excel95 && !decoder({}, book.CodePage, none)) RefuseCodePage(book.CodePage);
     return book;
 }
 

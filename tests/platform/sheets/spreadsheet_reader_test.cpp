@@ -16,6 +16,7 @@
 #include "platform/sheets/zip_archive.h"
 #include "support/spreadsheet_files.h"
 #include "support/temp_dir.h"
+#include "unicode/text/wide_conversions.h"
 
 namespace sheets {
 namespace {
@@ -28,10 +29,10 @@ struct TRead {
     std::string Error;
 };
 
-TRead Read(const WideString& path) {
+TRead Read(const WideString& path, TCodePageDecoder decoder = nullptr) {
     TRead result;
     WideString error;
-    result.Ok = ReadSpreadsheetLines(path, result.Lines, error);
+    result.Ok = ReadSpreadsheetLines(path, result.Lines, error, decoder);
     result.Error = std::string(error.begin(), error.end());
     EXPECT_EQ(result.Ok, error.empty()) << result.Error;
     return result;
@@ -452,6 +453,61 @@ TEST(XlsReader, WorkbooksAsTheyWereSaved) {
     }
 }
 
+// An Excel 5.0/95 workbook keeps its texts in the code page its CODEPAGE
+// record names (the system's when none), read through the caller's decoder.
+TEST(XlsReader, Excel95WorkbooksReadThroughTheirCodePage) {
+    using W = testsupport::TXlsWriter;
+    const auto book = [](uint16_t codePage, const std::function<void(W&)>& cells) {
+        W xls;
+        xls.Excel95(codePage);
+        xls.Text(0, 0, "first sheet");
+        xls.NewSheet();
+        xls.SelectTab(1);
+        cells(xls);
+        return testsupport::CompoundFile(xls.Stream(), u"Book");
+    };
+    const struct {
+        const char* What;
+        std::string Bytes;
+        std::vector<WideString> Lines;
+        const char* Reason;
+    } cases[] = {
+        {"Central European",
+         book(1250,
+              [](W& w) {
+                  w.Text(0, 0,
+                         "\xA3\xF3"
+                         "d\x9F");
+                  w.TextFormula(0, 1, "Wa\xB3\xEAsa");
+                  w.Number(1, 0, 36930.25 / 86400, W::Hundredths);
+                  w.Formula(1, 1, 36113.0 / 86400, W::Time);
+                  w.BooleanFormula(1, 2, true);
+                  w.Number(2, 0, 46369, W::Date);
+              }),
+         {u"Łódź\tWałęsa", u"10:15:30.25\t10:01:53\tTRUE", u"13/12/2026"},
+         ""},
+        {"Cyrillic",
+         book(1251, [](W& w) { w.Text(0, 0, "\xC6\xF3\xEA\xEE\xE2"); }),
+         {u"Жуков"},
+         ""},
+        {"no code page: the system's",
+         book(0, [](W& w) { w.Text(0, 0, "J\xF6rg \x80"); }),
+         {u"Jörg €"},
+         ""},
+        {"a page the decoder does not know",
+         book(32768, [](W& w) { w.Text(0, 0, "x"); }),
+         {},
+         "code page 32768"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        testsupport::WriteBytes(dir.Path() / "old.xls", c.Bytes);
+        TRead read = Read(dir.Wide("old.xls"), &WindowsCodePageToWide);
+        EXPECT_EQ(read.Lines, c.Lines) << c.What;
+        EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << c.What << ": " << read.Error;
+    }
+}
+
 TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
     using W = testsupport::TXlsWriter;
     const auto put32 = [](std::string bytes, size_t at, uint32_t value) {
@@ -479,6 +535,9 @@ TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
         ones[i] = '\xFF';
     std::string biff5 = plain;
     biff5[5] = '\x05';
+    W excel95;
+    excel95.Excel95(1252);
+    excel95.Text(0, 0, "x");
     const struct {
         const char* What;
         std::string Bytes;
@@ -486,7 +545,8 @@ TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
     } cases[] = {
         {"a header whose counts and sectors are all ones", ones, "damaged"},
         {"password", testsupport::CompoundFile(stream([](W& w) { w.Encrypt(); })), "encrypted"},
-        {"Excel 5.0 stream", testsupport::CompoundFile(plain, u"Book"), "Excel 5.0/95"},
+        {"Excel 5.0 stream, read without a code page decoder",
+         testsupport::CompoundFile(excel95.Stream(), u"Book"), "Excel 5.0/95"},
         {"Excel 5.0 records", testsupport::CompoundFile(biff5), "Excel 5.0/95"},
         {"a chain that loops", put32(whole, fat + 4 * 3, 2), "a sector chain loops"},
         {"a chain out of the file", put32(whole, fat + 4 * 2, 1000), "leaves the file"},
