@@ -104,8 +104,12 @@ std::vector<uint32_t> TCompoundFile::Chain(uint32_t start, const std::vector<uin
 
 std::string TCompoundFile::Stream(uint32_t start, uint64_t size) const {
     if (size > FBytes.size()) ThrowDamaged("a stream is larger than the file");
+    const std::vector<uint32_t> chain =
+        Chain(start, FFat, size_t((size + FSectorSize - 1) / FSectorSize));
+    // Reserved at once: a large stream is not copied again at each growth.
     std::string bytes;
-    for (uint32_t sector : Chain(start, FFat, size_t((size + FSectorSize - 1) / FSectorSize)))
+    bytes.reserve(chain.size() * FSectorSize);
+    for (uint32_t sector : chain)
         bytes += Sector(sector);
     bytes.resize(size_t(size));
     return bytes;
@@ -129,9 +133,12 @@ std::string TCompoundFile::MiniStream(uint32_t start, uint64_t size) const {
 }
 
 void TCompoundFile::ReadDirectory() {
+    const std::vector<uint32_t> chain = Chain(FFirstDirectory, FFat, kWholeChain);
     std::string directory;
-    for (uint32_t sector : Chain(FFirstDirectory, FFat, kWholeChain))
+    directory.reserve(chain.size() * FSectorSize);
+    for (uint32_t sector : chain)
         directory += Sector(sector);
+    FEntries.reserve(directory.size() / kEntryBytes);
     for (size_t at = 0; at + kEntryBytes <= directory.size(); at += kEntryBytes) {
         std::string_view raw = std::string_view(directory).substr(at, kEntryBytes);
         TEntry entry;
