@@ -10,13 +10,14 @@
 #include "fuzz_target.h"
 #include "platform/sheets/sheet_lines.h"
 #include "platform/sheets/spreadsheet_reader.h"
+#include "unicode/text/wide_conversions.h"
 
 namespace fuzz {
 
 inline void CheckSpreadsheet(const WideString& path) {
     std::vector<WideString> lines;
     WideString error;
-    bool ok = sheets::ReadSpreadsheetLines(path, lines, error);
+    bool ok = sheets::ReadSpreadsheetLines(path, lines, error, &WindowsCodePageToWide);
     FUZZ_CHECK(ok == error.empty());
     if (!ok) {
         FUZZ_CHECK(lines.empty());
@@ -37,7 +38,7 @@ inline void CheckSpreadsheet(const WideString& path) {
     }
     std::vector<WideString> again;
     WideString againError;
-    FUZZ_CHECK(sheets::ReadSpreadsheetLines(path, again, againError));
+    FUZZ_CHECK(sheets::ReadSpreadsheetLines(path, again, againError, &WindowsCodePageToWide));
     FUZZ_CHECK(again == lines);
 }
 

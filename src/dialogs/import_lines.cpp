@@ -52,7 +52,9 @@ TImportRead Refused(const WideString& error) { return TImportRead{false, false, 
 TImportRead ReadSpreadsheet(const WideString& path, TKVWideStringList& lines) {
     std::vector<WideString> rows;
     WideString error;
-    if (!sheets::ReadSpreadsheetLines(path, rows, error)) return Refused(error);
+    // An Excel 5.0/95 workbook's texts through the code page it names.
+    if (!sheets::ReadSpreadsheetLines(path, rows, error, &WindowsCodePageToWide))
+        return Refused(error);
     if (rows.size() >= static_cast<size_t>(kMaxImportLines))
         return Refused(KVreplace(TooManyLines(), u"%d", rtl::IntToWide(kMaxImportLines)));
     for (const WideString& row : rows)

@@ -238,7 +238,7 @@ bool ConvertExcelFile(const WideString& source, const WideString& destination) {
     try {
         std::vector<WideString> lines;
         WideString error;
-        return sheets::ReadSpreadsheetLines(source, lines, error) &&
+        return sheets::ReadSpreadsheetLines(source, lines, error, &WindowsCodePageToWide) &&
                WriteWholeFile(destination, TabSeparatedText(lines));
     } catch (...) {
         return false;

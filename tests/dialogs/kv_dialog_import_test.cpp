@@ -153,6 +153,7 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
     testsupport::WriteXls(Dir.Narrow("start.xls"), SheetRows());
     testsupport::WriteXlsx(Dir.Narrow("START.XLSX"), SheetRows());
     testsupport::WriteXlsxSavedOnSecondSheet(Dir.Narrow("second.xlsx"), SheetRows());
+    testsupport::WriteXlsSavedOnSecondSheet(Dir.Narrow("second.xls"), SheetRows());
     testsupport::WriteOds(Dir.Narrow("start.ods"), SheetRows());
     // Read in memory: nothing is written in the temporary folder.
     const std::filesystem::path temporary = Dir.Path() / "tmp";
@@ -172,6 +173,7 @@ TEST_F(ImportTest, TheSameBibsAndStartsFromEveryKindOfTable) {
         {".xls", Dir.Wide("start.xls"), 0, 0, 0, false},
         {".xlsx", Dir.Wide("START.XLSX"), 0, 0, 0, false},
         {".xlsx saved on its second sheet", Dir.Wide("second.xlsx"), 0, 0, 0, false},
+        {".xls saved on its second sheet", Dir.Wide("second.xls"), 0, 0, 0, false},
         {".ods", Dir.Wide("start.ods"), 0, 0, 0, false},
     };
     for (const auto& c : cases) {

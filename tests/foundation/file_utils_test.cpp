@@ -233,13 +233,17 @@ TEST_F(FilesTest, SavesEightBitListsWholeOrNotAtAll) {
 TEST_F(FilesTest, ConvertsTheSheetAWorkbookWasSavedOnToTabSeparatedText) {
     testsupport::WriteXlsxSavedOnSecondSheet(FDir.Narrow("start.xlsx"),
                                              testsupport::StartListRows());
-    testsupport::WriteBytes(FDir.Narrow("kvtmp.txt"), "old");
-    ASSERT_TRUE(ConvertExcelFile(FDir.Wide("start.xlsx"), FDir.Wide("kvtmp.txt")));
-    EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("kvtmp.txt")),
-              "Dossard\tNom\tD\xE9part\r\n12\tDurand L\xE9"
-              "a\t10:01:23\r\n7\tM\xFCller J\xF6rg\t10:02:00\r\n\r\n"
-              "101\t\xD8"
-              "deg\xE5rd Kari\t10:02:30\r\n5\t\t09:59:59\r\n");
+    testsupport::WriteXlsSavedOnSecondSheet(FDir.Narrow("start.xls"), testsupport::StartListRows());
+    for (const char* workbook : {"start.xlsx", "start.xls"}) {
+        testsupport::WriteBytes(FDir.Narrow("kvtmp.txt"), "old");
+        ASSERT_TRUE(ConvertExcelFile(FDir.Wide(workbook), FDir.Wide("kvtmp.txt"))) << workbook;
+        EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("kvtmp.txt")),
+                  "Dossard\tNom\tD\xE9part\r\n12\tDurand L\xE9"
+                  "a\t10:01:23\r\n7\tM\xFCller J\xF6rg\t10:02:00\r\n\r\n"
+                  "101\t\xD8"
+                  "deg\xE5rd Kari\t10:02:30\r\n5\t\t09:59:59\r\n")
+            << workbook;
+    }
 
     // Letters outside the 8-bit code page: UTF-16LE with its mark, none lost.
     testsupport::WriteZip(FDir.Narrow("names.xlsx"),
@@ -255,6 +259,18 @@ TEST_F(FilesTest, ConvertsTheSheetAWorkbookWasSavedOnToTabSeparatedText) {
     TKVWideStringList read;
     ASSERT_TRUE(LoadWideListFromFile(read, FDir.Wide("names.txt")));
     EXPECT_EQ(Items(read), std::vector<WideString>{u"Łódź\tЖуков"});
+
+    // An Excel 5.0/95 workbook's texts in the code page it names.
+    testsupport::TXlsWriter excel95;
+    excel95.Excel95(1250);
+    excel95.Text(0, 0,
+                 "\xA3\xF3"
+                 "d\x9F");
+    testsupport::WriteBytes(FDir.Narrow("old.xls"),
+                            testsupport::CompoundFile(excel95.Stream(), u"Book"));
+    ASSERT_TRUE(ConvertExcelFile(FDir.Wide("old.xls"), FDir.Wide("old.txt")));
+    EXPECT_EQ(testsupport::ReadBytes(FDir.Narrow("old.txt")),
+              std::string("\xFF\xFE\x41\x01\xF3\x00\x64\x00\x7A\x01\x0D\x00\x0A\x00", 14));
 }
 
 TEST_F(FilesTest, ConvertingAMissingOrUnreadableWorkbookFails) {

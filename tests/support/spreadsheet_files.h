@@ -2,11 +2,12 @@
 // Spreadsheet files made by code for the tests and fuzz targets of the
 // spreadsheet readers and the table import: .xlsx and .ods packages written
 // with libzip from plain XML text, and .xls workbooks (BIFF8 records in a
-// compound file) written byte by byte. One table of rows gives the same
-// sheet in all three formats.
+// compound file, xls_files.h) written byte by byte. One table of rows gives
+// the same sheet in all three formats.
 #include <zip.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/rtl/plain_numbers.h"
+#include "support/xls_files.h"
 
 namespace testsupport {
 
@@ -245,236 +247,15 @@ inline TZipEntries WithActiveTable(TZipEntries entries, const std::string& table
     return entries;
 }
 
-// ---- .xls (BIFF8 in a compound file) ---------------------------------------
-
-// The cell formats of XlsRecords' XF list: 0 general, 1 h:mm:ss (built-in
-// 21), 2 a date (built-in 14), 3 hh:mm:ss (a FORMAT record of its own).
-class TXlsWriter {
-public:
-    enum TXf : uint16_t { General = 0, Time = 1, Date = 2, CustomTime = 3 };
-
-    void Text(uint16_t row, uint16_t column, const std::string& utf8) {
-        auto found = FStringIndex.find(utf8);
-        uint32_t index = found != FStringIndex.end() ? found->second : uint32_t(FStrings.size());
-        if (found == FStringIndex.end()) FStrings.push_back(utf8), FStringIndex[utf8] = index;
-        std::string body = Cell(row, column, General);
-        Put32(body, index);
-        Record(FCells, 0x00FD, body);
-        Extend(row, column);
-    }
-    void Number(uint16_t row, uint16_t column, double value, uint16_t xf = General) {
-        std::string body = Cell(row, column, xf);
-        PutDouble(body, value);
-        Record(FCells, 0x0203, body);
-        Extend(row, column);
-    }
-    // A formula cell whose cached result is the number (the formula: =1+1).
-    void Formula(uint16_t row, uint16_t column, double cached) {
-        std::string body = Cell(row, column, General);
-        PutDouble(body, cached);
-        Put16(body, 0);
-        Put32(body, 0);
-        std::string tokens = {'\x1E', '\x01', '\x00', '\x1E', '\x01', '\x00', '\x03'};
-        Put16(body, uint16_t(tokens.size()));
-        body += tokens;
-        Record(FCells, 0x0006, body);
-        Extend(row, column);
-    }
-    // The last row (or column) the DIMENSIONS record claims, beyond the cells.
-    void ClaimDimensions(uint32_t rows, uint16_t columns) { FRows = rows, FColumns = columns; }
-
-    // The workbook stream: globals, then the one sheet.
-    std::string Stream() const {
-        std::string globals;
-        Record(globals, 0x0809, Bof(0x0005));
-        Record(globals, 0x0042, Bytes16(1200)); // CODEPAGE: UTF-16
-        Record(globals, 0x0022, Bytes16(0));    // DATEMODE: 1900
-        for (int i = 0; i < 5; ++i)
-            Record(globals, 0x0031, Font());
-        std::string format;
-        Put16(format, 164);
-        AppendUnicode(format, "hh:mm:ss");
-        Record(globals, 0x041E, format);
-        for (int i = 0; i < 15; ++i)
-            Record(globals, 0x00E0, Xf(0, true));
-        for (uint16_t id : {uint16_t(0), uint16_t(21), uint16_t(14), uint16_t(164)})
-            Record(globals, 0x00E0, Xf(id, false));
-        std::string sst;
-        Put32(sst, uint32_t(FStrings.size()));
-        Put32(sst, uint32_t(FStrings.size()));
-        for (const std::string& text : FStrings)
-            AppendUnicode(sst, text);
-        Record(globals, 0x00FC, sst);
-        size_t boundSheetAt = globals.size();
-        std::string boundSheet(4, '\0');
-        boundSheet += std::string("\x00\x00", 2);
-        boundSheet += char(6), boundSheet += char(0), boundSheet += "Sheet1";
-        Record(globals, 0x0085, boundSheet);
-        Record(globals, 0x000A, "");
-        uint32_t sheetAt = uint32_t(globals.size());
-        std::memcpy(&globals[boundSheetAt + 4], &sheetAt, 4);
-        std::string sheet;
-        Record(sheet, 0x0809, Bof(0x0010));
-        std::string dimensions;
-        Put32(dimensions, 0), Put32(dimensions, FRows), Put16(dimensions, 0),
-            Put16(dimensions, FColumns);
-        Put16(dimensions, 0);
-        Record(sheet, 0x0200, dimensions);
-        sheet += FCells;
-        Record(sheet, 0x000A, "");
-        return globals + sheet;
-    }
-
-private:
-    static void Put16(std::string& out, uint16_t value) {
-        out += char(value & 0xFF), out += char(value >> 8);
-    }
-    static void Put32(std::string& out, uint32_t value) {
-        Put16(out, uint16_t(value & 0xFFFF)), Put16(out, uint16_t(value >> 16));
-    }
-    static void PutDouble(std::string& out, double value) {
-        char bytes[8];
-        std::memcpy(bytes, &value, 8);
-        out.append(bytes, 8);
-    }
-    static std::string Bytes16(uint16_t value) {
-        std::string out;
-        Put16(out, value);
-        return out;
-    }
-    static void Record(std::string& out, uint16_t type, const std::string& body) {
-        Put16(out, type), Put16(out, uint16_t(body.size()));
-        out += body;
-    }
-    static std::string Bof(uint16_t kind) {
-        std::string body;
-        Put16(body, 0x0600), Put16(body, kind), Put16(body, 0x0DBB), Put16(body, 0x07CC);
-        Put32(body, 0), Put32(body, 0x00000006);
-        return body;
-    }
-    static std::string Font() {
-        std::string body;
-        Put16(body, 200), Put16(body, 0), Put16(body, 0x7FFF), Put16(body, 400), Put16(body, 0);
-        body += char(0), body += char(0), body += char(0), body += char(0);
-        body += char(5), body += char(0);
-        body += "Arial";
-        return body;
-    }
-    static std::string Xf(uint16_t format, bool style) {
-        std::string body;
-        Put16(body, 0), Put16(body, format), Put16(body, style ? 0xFFF5 : 0x0001);
-        Put16(body, 0x0020), Put16(body, 0), Put32(body, 0), Put32(body, 0), Put16(body, 0x20C0);
-        return body;
-    }
-    // Latin-1 text as 8-bit characters, anything else as UTF-16LE.
-    static void AppendUnicode(std::string& out, const std::string& utf8) {
-        std::u16string wide;
-        for (size_t i = 0; i < utf8.size();) {
-            unsigned char c = utf8[i];
-            char32_t code = c;
-            size_t length = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
-            if (length > 1) code = c & (0x7F >> length);
-            for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-                code = (code << 6) | (utf8[i + k] & 0x3F);
-            i += length;
-            if (code >= 0x10000) {
-                code -= 0x10000;
-                wide += char16_t(0xD800 + (code >> 10)), wide += char16_t(0xDC00 + (code & 0x3FF));
-            } else {
-                wide += char16_t(code);
-            }
-        }
-        bool high = false;
-        for (char16_t unit : wide)
-            high = high || unit > 0xFF;
-        Put16(out, uint16_t(wide.size()));
-        out += char(high ? 1 : 0);
-        for (char16_t unit : wide) {
-            if (high)
-                Put16(out, unit);
-            else
-                out += char(unit);
-        }
-    }
-    std::string Cell(uint16_t row, uint16_t column, uint16_t xf) const {
-        std::string body;
-        Put16(body, row), Put16(body, column), Put16(body, uint16_t(15 + xf));
-        return body;
-    }
-    void Extend(uint16_t row, uint16_t column) {
-        FRows = std::max<uint32_t>(FRows, uint32_t(row) + 1);
-        FColumns = std::max<uint16_t>(FColumns, uint16_t(column + 1));
-    }
-
-    std::string FCells;
-    std::vector<std::string> FStrings;
-    std::map<std::string, uint32_t> FStringIndex;
-    uint32_t FRows = 0;
-    uint16_t FColumns = 0;
-};
-
-// A compound file (version 3, 512-byte sectors) holding one stream, named
-// "Workbook" unless named otherwise; the stream is padded to 4,096 bytes so it lives in ordinary
-// sectors, not in the mini stream.
-inline std::string CompoundFile(std::string stream, const std::u16string& name = u"Workbook") {
-    if (stream.size() < 4096) stream.resize(4096, '\0');
-    stream.resize((stream.size() + 511) / 512 * 512, '\0');
-    uint32_t sectors = uint32_t(stream.size() / 512);
-    if (sectors > 126) throw std::runtime_error("workbook stream too large for one FAT sector");
-    auto put32 = [](std::string& out, size_t at, uint32_t value) {
-        std::memcpy(&out[at], &value, 4);
-    };
-    auto put16 = [](std::string& out, size_t at, uint16_t value) {
-        std::memcpy(&out[at], &value, 2);
-    };
-    const uint32_t endOfChain = 0xFFFFFFFE, freeSector = 0xFFFFFFFF, noStream = 0xFFFFFFFF;
-    std::string header(512, '\0');
-    const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    std::memcpy(&header[0], signature, 8);
-    put16(header, 24, 0x003E), put16(header, 26, 0x0003), put16(header, 28, 0xFFFE);
-    put16(header, 30, 9), put16(header, 32, 6);
-    put32(header, 44, 1);          // one FAT sector
-    put32(header, 48, 1);          // the directory in sector 1
-    put32(header, 56, 4096);       // mini stream cutoff
-    put32(header, 60, endOfChain); // no mini FAT
-    put32(header, 68, endOfChain); // no DIFAT sector
-    put32(header, 76, 0);          // the FAT in sector 0
-    for (size_t i = 1; i < 109; ++i)
-        put32(header, 76 + 4 * i, freeSector);
-    std::string fat(512, '\0');
-    for (size_t i = 0; i < 128; ++i)
-        put32(fat, 4 * i, freeSector);
-    put32(fat, 0, 0xFFFFFFFD);
-    put32(fat, 4, endOfChain);
-    for (uint32_t i = 0; i < sectors; ++i)
-        put32(fat, 4 * (2 + i), i + 1 < sectors ? 3 + i : endOfChain);
-    std::string directory(512, '\0');
-    auto entry = [&](size_t slot, const std::u16string& entryName, uint8_t type, uint32_t child,
-                     uint32_t start, uint32_t size) {
-        size_t at = slot * 128;
-        for (size_t i = 0; i < entryName.size(); ++i)
-            put16(directory, at + 2 * i, uint16_t(entryName[i]));
-        put16(directory, at + 64, uint16_t(entryName.empty() ? 0 : 2 * (entryName.size() + 1)));
-        directory[at + 66] = char(type);
-        directory[at + 67] = char(1);
-        put32(directory, at + 68, noStream), put32(directory, at + 72, noStream);
-        put32(directory, at + 76, child);
-        put32(directory, at + 116, start), put32(directory, at + 120, size);
-    };
-    entry(0, u"Root Entry", 5, 1, endOfChain, 0);
-    entry(1, name, 2, noStream, 2, uint32_t(stream.size()));
-    entry(2, u"", 0, noStream, 0, 0);
-    entry(3, u"", 0, noStream, 0, 0);
-    return header + fat + directory + stream;
-}
-
 // ---- one table in all three formats ----------------------------------------
 
 struct TSheetCell {
-    enum TKind { Empty, String, Number, Time };
+    enum TKind { Empty, String, Number, Time, Boolean, Error };
     TKind Kind = Empty;
-    std::string Text; // String: UTF-8
-    double Value = 0; // Number: the number; Time: seconds of the day
+    std::string Text;     // String: UTF-8; Error: as the cell shows it ("#N/A")
+    double Value = 0;     // Number: the number; Time: seconds of the day; Boolean: 0 or 1
+    bool Formula = false; // a formula cell, the value its stored result
+    int Decimals = 0;     // Time: the decimals of the second its format shows (0 or 2)
 };
 using TSheetRows = std::vector<std::vector<TSheetCell>>;
 
@@ -482,6 +263,20 @@ inline TSheetCell TextCell(std::string text) { return {TSheetCell::String, std::
 inline TSheetCell NumberCell(double value) { return {TSheetCell::Number, "", value}; }
 inline TSheetCell TimeCell(int hours, int minutes, int seconds) {
     return {TSheetCell::Time, "", double(hours * 3600 + minutes * 60 + seconds)};
+}
+// A time shown to the hundredth (hh:mm:ss.00).
+inline TSheetCell HundredthsCell(int hours, int minutes, int seconds, int hundredths) {
+    TSheetCell cell = TimeCell(hours, minutes, seconds);
+    cell.Value += hundredths / 100.0, cell.Decimals = 2;
+    return cell;
+}
+inline TSheetCell BooleanCell(bool value) { return {TSheetCell::Boolean, "", value ? 1.0 : 0.0}; }
+// "#N/A", "#DIV/0!" or "#VALUE!".
+inline TSheetCell ErrorCell(std::string text) { return {TSheetCell::Error, std::move(text), 0}; }
+// The cell as the stored result of a formula.
+inline TSheetCell FormulaCell(TSheetCell result) {
+    result.Formula = true;
+    return result;
 }
 
 // A start list: a header line, then bibs, names and start times (hh:mm:ss);
@@ -505,6 +300,32 @@ inline std::vector<std::u16string> StartListLines() {
 // With a point, as the files store it, whatever the process's locale.
 inline std::string NumberXml(double value) { return rtl::GeneralText(value, 17); }
 
+// The cell as XlsxEntries' sheet data, its text a shared string.
+inline std::string XlsxCell(const TSheetCell& cell, const std::string& ref,
+                            std::vector<std::string>& strings) {
+    const std::string formula = cell.Formula ? "<f>A1</f>" : "";
+    const std::string at = "<c r=\"" + ref + "\"";
+    switch (cell.Kind) {
+    case TSheetCell::String:
+        if (cell.Formula)
+            return at + " t=\"str\">" + formula + "<v>" + XmlEscape(cell.Text) + "</v></c>";
+        strings.push_back(cell.Text);
+        return at + " t=\"s\"><v>" + std::to_string(strings.size() - 1) + "</v></c>";
+    case TSheetCell::Number:
+        return at + ">" + formula + "<v>" + NumberXml(cell.Value) + "</v></c>";
+    case TSheetCell::Time:
+        return at + " s=\"" + (cell.Decimals ? "2" : "1") + "\">" + formula + "<v>" +
+               NumberXml(cell.Value / 86400) + "</v></c>";
+    case TSheetCell::Boolean:
+        return at + " t=\"b\">" + formula + "<v>" + (cell.Value ? "1" : "0") + "</v></c>";
+    case TSheetCell::Error:
+        return at + " t=\"e\">" + formula + "<v>" + XmlEscape(cell.Text) + "</v></c>";
+    case TSheetCell::Empty:
+        break;
+    }
+    return "";
+}
+
 // The rows as the first sheet of XlsxEntries.
 inline TZipEntries XlsxEntriesOf(const TSheetRows& rows) {
     std::vector<std::string> strings;
@@ -512,20 +333,9 @@ inline TZipEntries XlsxEntriesOf(const TSheetRows& rows) {
     for (size_t r = 0; r < rows.size(); ++r) {
         if (rows[r].empty()) continue;
         data += "<row r=\"" + std::to_string(r + 1) + "\">";
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const TSheetCell& cell = rows[r][c];
-            std::string ref = std::string(1, char('A' + c)) + std::to_string(r + 1);
-            if (cell.Kind == TSheetCell::String) {
-                data += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(strings.size()) +
-                        "</v></c>";
-                strings.push_back(cell.Text);
-            } else if (cell.Kind == TSheetCell::Number) {
-                data += "<c r=\"" + ref + "\"><v>" + NumberXml(cell.Value) + "</v></c>";
-            } else if (cell.Kind == TSheetCell::Time) {
-                data +=
-                    "<c r=\"" + ref + "\" s=\"1\"><v>" + NumberXml(cell.Value / 86400) + "</v></c>";
-            }
-        }
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            data += XlsxCell(rows[r][c], std::string(1, char('A' + c)) + std::to_string(r + 1),
+                             strings);
         data += "</row>";
     }
     return XlsxEntries(data, XlsxSharedStrings(strings));
@@ -548,32 +358,56 @@ inline void WriteXlsxSavedOnSecondSheet(const std::string& path, const TSheetRow
     WriteZip(path, entries);
 }
 
+// A time as an .ods cell stores it and shows it: "PT10H01M23S" and
+// "10:01:23", "PT10H15M30.25S" and "10:15:30.25".
+inline std::pair<std::string, std::string> OdsTime(const TSheetCell& cell) {
+    const long long hundredths = std::llround(cell.Value * 100);
+    const long long seconds = hundredths / 100;
+    char iso[48], shown[24], fraction[8] = "";
+    if (cell.Decimals) std::snprintf(fraction, sizeof fraction, ".%02lld", hundredths % 100);
+    std::snprintf(iso, sizeof iso, "PT%02lldH%02lldM%02lld%sS", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60, fraction);
+    std::snprintf(shown, sizeof shown, "%02lld:%02lld:%02lld%s", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60, fraction);
+    return {iso, shown};
+}
+
+// The cell as a table cell of OdsEntries.
+inline std::string OdsCell(const TSheetCell& cell) {
+    std::string cellTag = "<table:table-cell";
+    if (cell.Formula) cellTag += " table:formula=\"of:=[.A1]\"";
+    const std::string end = "</text:p></table:table-cell>";
+    switch (cell.Kind) {
+    case TSheetCell::String:
+        return cellTag + " office:value-type=\"string\"><text:p>" + XmlEscape(cell.Text) + end;
+    case TSheetCell::Number:
+        return cellTag + " office:value-type=\"float\" office:value=\"" + NumberXml(cell.Value) +
+               "\"><text:p>" + NumberXml(cell.Value) + end;
+    case TSheetCell::Time: {
+        const auto [iso, shown] = OdsTime(cell);
+        return cellTag + " table:style-name=\"" + (cell.Decimals ? "ceHundredths" : "ceTime") +
+               "\" office:value-type=\"time\" office:time-value=\"" + iso + "\"><text:p>" + shown +
+               end;
+    }
+    case TSheetCell::Boolean:
+        return cellTag + " office:value-type=\"boolean\" office:boolean-value=\"" +
+               (cell.Value ? "true\"><text:p>VRAI" : "false\"><text:p>FAUX") + end;
+    case TSheetCell::Error:
+        // The program stores an error as an empty text shown as the error.
+        return cellTag + " office:value-type=\"string\" office:string-value=\"\"><text:p>" +
+               XmlEscape(cell.Text) + end;
+    case TSheetCell::Empty:
+        break;
+    }
+    return "<table:table-cell/>";
+}
+
 inline void WriteOds(const std::string& path, const TSheetRows& rows) {
     std::string table = "<table:table-column table:number-columns-repeated=\"3\"/>";
     for (const auto& row : rows) {
         table += "<table:table-row>";
-        for (const TSheetCell& cell : row) {
-            if (cell.Kind == TSheetCell::String) {
-                table += "<table:table-cell office:value-type=\"string\"><text:p>" +
-                         XmlEscape(cell.Text) + "</text:p></table:table-cell>";
-            } else if (cell.Kind == TSheetCell::Number) {
-                table += "<table:table-cell office:value-type=\"float\" office:value=\"" +
-                         NumberXml(cell.Value) + "\"><text:p>" + NumberXml(cell.Value) +
-                         "</text:p></table:table-cell>";
-            } else if (cell.Kind == TSheetCell::Time) {
-                int seconds = int(cell.Value);
-                char iso[40], shown[20];
-                std::snprintf(iso, sizeof iso, "PT%02dH%02dM%02dS", seconds / 3600,
-                              seconds / 60 % 60, seconds % 60);
-                std::snprintf(shown, sizeof shown, "%02d:%02d:%02d", seconds / 3600,
-                              seconds / 60 % 60, seconds % 60);
-                table += "<table:table-cell table:style-name=\"ceTime\" office:value-type=\"time\" "
-                         "office:time-value=\"" +
-                         std::string(iso) + "\"><text:p>" + shown + "</text:p></table:table-cell>";
-            } else {
-                table += "<table:table-cell/>";
-            }
-        }
+        for (const TSheetCell& cell : row)
+            table += OdsCell(cell);
         table += "<table:table-cell table:number-columns-repeated=\"1021\"/></table:table-row>";
     }
     table += "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
@@ -581,23 +415,78 @@ inline void WriteOds(const std::string& path, const TSheetRows& rows) {
     WriteZip(path, OdsEntries(table));
 }
 
+inline TXlsWriter::TError XlsErrorCode(const std::string& text) {
+    return text == "#DIV/0!"   ? TXlsWriter::DivByZero
+           : text == "#VALUE!" ? TXlsWriter::Value
+                               : TXlsWriter::NotAvailable;
+}
+
+// The cell on the sheet being written.
+inline void WriteXlsCell(TXlsWriter& writer, uint16_t row, uint16_t column,
+                         const TSheetCell& cell) {
+    switch (cell.Kind) {
+    case TSheetCell::String:
+        if (cell.Formula)
+            writer.TextFormula(row, column, cell.Text);
+        else
+            writer.Text(row, column, cell.Text);
+        break;
+    case TSheetCell::Number:
+        if (cell.Formula)
+            writer.Formula(row, column, cell.Value);
+        else
+            writer.Number(row, column, cell.Value);
+        break;
+    case TSheetCell::Time: {
+        const uint16_t xf = cell.Decimals ? TXlsWriter::Hundredths : TXlsWriter::Time;
+        if (cell.Formula)
+            writer.Formula(row, column, cell.Value / 86400, xf);
+        else
+            writer.Number(row, column, cell.Value / 86400, xf);
+        break;
+    }
+    case TSheetCell::Boolean:
+        if (cell.Formula)
+            writer.BooleanFormula(row, column, cell.Value != 0);
+        else
+            writer.Boolean(row, column, cell.Value != 0);
+        break;
+    case TSheetCell::Error:
+        if (cell.Formula)
+            writer.ErrorFormula(row, column, XlsErrorCode(cell.Text));
+        else
+            writer.Error(row, column, XlsErrorCode(cell.Text));
+        break;
+    case TSheetCell::Empty:
+        break;
+    }
+}
+
+inline void WriteXlsRows(TXlsWriter& writer, const TSheetRows& rows) {
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < rows[r].size(); ++c)
+            WriteXlsCell(writer, uint16_t(r), uint16_t(c), rows[r][c]);
+}
+
 inline std::string XlsBytes(const TSheetRows& rows) {
     TXlsWriter writer;
-    for (size_t r = 0; r < rows.size(); ++r)
-        for (size_t c = 0; c < rows[r].size(); ++c) {
-            const TSheetCell& cell = rows[r][c];
-            if (cell.Kind == TSheetCell::String)
-                writer.Text(uint16_t(r), uint16_t(c), cell.Text);
-            else if (cell.Kind == TSheetCell::Number)
-                writer.Number(uint16_t(r), uint16_t(c), cell.Value);
-            else if (cell.Kind == TSheetCell::Time)
-                writer.Number(uint16_t(r), uint16_t(c), cell.Value / 86400, TXlsWriter::Time);
-        }
+    WriteXlsRows(writer, rows);
     return CompoundFile(writer.Stream());
 }
 
 inline void WriteXls(const std::string& path, const TSheetRows& rows) {
     std::ofstream(path, std::ios::binary) << XlsBytes(rows);
+}
+
+// The rows on the workbook's second sheet, the one it was saved on; its first
+// sheet holds "first sheet".
+inline void WriteXlsSavedOnSecondSheet(const std::string& path, const TSheetRows& rows) {
+    TXlsWriter writer;
+    writer.Text(0, 0, "first sheet");
+    writer.NewSheet();
+    WriteXlsRows(writer, rows);
+    writer.SelectTab(1);
+    std::ofstream(path, std::ios::binary) << CompoundFile(writer.Stream());
 }
 
 } // namespace testsupport

@@ -156,6 +156,18 @@ TNumberStyle BuiltInFormatStyle(unsigned id) {
     return style;
 }
 
+void TNumberFormats::Define(uint64_t id, std::string_view code) {
+    constexpr size_t kMaxDefined = 65536;
+    if (FDefined.size() < kMaxDefined || FDefined.count(id))
+        FDefined[id] = ClassifyFormatCode(code);
+}
+
+TNumberStyle TNumberFormats::StyleOf(uint64_t id) const {
+    auto defined = FDefined.find(id);
+    if (defined != FDefined.end()) return defined->second;
+    return id < 1000 ? BuiltInFormatStyle(unsigned(id)) : TNumberStyle{};
+}
+
 AnsiString NumberText(double value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : value < 0 ? "-INF" : "INF";
     // To 15 significant digits, as the spreadsheet shows it: 0.1 + 0.2 is 0.3.
@@ -210,6 +222,11 @@ std::optional<AnsiString> SerialText(double serial, const TNumberStyle& style, b
     default:
         return SerialDateText(day, date1904) + " " + ClockText(ms % rtl::kMsPerDay, style);
     }
+}
+
+AnsiString ValueText(double value, const TNumberStyle& style, bool date1904) {
+    if (style.Kind == TValueKind::Number) return NumberText(value);
+    return SerialText(value, style, date1904).value_or(NumberText(value));
 }
 
 std::optional<AnsiString> IsoDateText(std::string_view iso, const TNumberStyle& style) {

@@ -4,6 +4,7 @@
 // hh:mm:ss with as many decimals of the second as the cell's format shows,
 // so that a time mask of the import (HH:MM:SS, HH:MM:SS.dc...) reads them.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -29,6 +30,18 @@ TNumberStyle ClassifyFormatCode(std::string_view code);
 // the East Asian dates); other numbers are plain numbers.
 TNumberStyle BuiltInFormatStyle(unsigned id);
 
+// The number formats of a workbook by their number: the codes the workbook
+// defines (at most 65,536 of them, as spreadsheet programs keep), else the
+// built-in formats.
+class TNumberFormats {
+public:
+    void Define(uint64_t id, std::string_view code);
+    TNumberStyle StyleOf(uint64_t id) const;
+
+private:
+    std::map<uint64_t, TNumberStyle> FDefined;
+};
+
 // The number with at most 15 significant digits (as spreadsheets keep them),
 // in plain decimal: 12, -0.5, 1234567.25, 100000000000000000000.
 AnsiString NumberText(double value);
@@ -39,6 +52,9 @@ std::optional<AnsiString> NumberTextOf(std::string_view stored);
 // 1904 in the 1904 system) written as the style says; nullopt when out of
 // the years 1 to 9999. A plain number style writes the number.
 std::optional<AnsiString> SerialText(double serial, const TNumberStyle& style, bool date1904);
+// A cell's number written as its style says: a plain number, or a date or
+// time (SerialText), the plain number when out of the dates' years.
+AnsiString ValueText(double value, const TNumberStyle& style, bool date1904);
 // Milliseconds of a day or a duration written as hh:mm:ss with the style's
 // decimals; hours past 23 stay when the style runs past a day, else the
 // days are dropped.

@@ -12,4 +12,9 @@ public:
     explicit TSheetError(const std::string& reason) : std::runtime_error(reason) {}
 };
 
+// Refuses a file whose bytes contradict themselves: "the file is damaged: " and what.
+[[noreturn]] inline void ThrowDamaged(const std::string& what) {
+    throw TSheetError("the file is damaged: " + what);
+}
+
 } // namespace sheets

@@ -21,6 +21,14 @@ inline constexpr uint64_t kMaxRows = 65536;
 inline constexpr size_t kMaxCellUnits = 65536;
 // The whole sheet's text, every line together, in UTF-16 units.
 inline constexpr size_t kMaxSheetUnits = size_t(16) << 20;
+// Bounds on the tables a reader keeps while it reads the sheet (a tiny
+// element each could otherwise fill memory from one 64 MB file): spreadsheet
+// programs keep at most 64,000 cell formats; a start list has far fewer
+// strings. Sheets of the workbook's list past the bound are not kept (an
+// active tab past them reads the first).
+inline constexpr size_t kMaxSharedStrings = size_t(1) << 20;
+inline constexpr size_t kMaxCellStyles = 65536;
+inline constexpr size_t kMaxSheets = 65536;
 
 class TSheetLines {
 public:

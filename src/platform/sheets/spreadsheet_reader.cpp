@@ -54,23 +54,23 @@ void ReadPackage(const std::string& path, TSheetLines& lines) {
     }
 }
 
-void ReadSheet(const WideString& path, TSheetLines& lines) {
+void ReadSheet(const WideString& path, TSheetLines& lines, TCodePageDecoder decoder) {
     std::string file = rtl::Utf16ToUtf8(path);
     if (KindOf(file) == TFileKind::Compound)
-        ReadXlsSheet(file, lines);
+        ReadXlsSheet(file, lines, decoder);
     else
         ReadPackage(file, lines);
 }
 
 } // namespace
 
-bool ReadSpreadsheetLines(const WideString& path, std::vector<WideString>& lines,
-                          WideString& error) {
+bool ReadSpreadsheetLines(const WideString& path, std::vector<WideString>& lines, WideString& error,
+                          TCodePageDecoder decoder) {
     lines.clear();
     error.clear();
     try {
         TSheetLines sheet;
-        ReadSheet(path, sheet);
+        ReadSheet(path, sheet, decoder);
         lines = sheet.Lines();
         return true;
     } catch (const TSheetError& failure) {

@@ -17,14 +17,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-// Bounds on the tables kept while the sheet is read (a tiny element each
-// could otherwise fill memory from one 64 MB part): spreadsheet programs
-// keep at most 64,000 cell formats; a start list has far fewer strings.
-constexpr size_t kMaxSharedStrings = size_t(1) << 20;
-constexpr size_t kMaxCellStyles = 65536;
-// Sheets of the workbook's list kept; an active tab past them reads the first.
-constexpr size_t kMaxSheets = 65536;
-
 struct TRelation {
     std::string Type; // the last word of the type's URI: "worksheet", "sharedStrings"...
     std::string Target;
@@ -160,21 +152,18 @@ std::vector<WideString> ReadSharedStrings(const TZipArchive& package, const std:
 std::vector<TNumberStyle> ReadCellStyles(const TZipArchive& package, const std::string& part) {
     std::vector<TNumberStyle> styles;
     if (!package.Has(part)) return styles;
-    std::map<uint64_t, TNumberStyle> formats;
+    TNumberFormats formats;
     TXmlPart xml(package.Read(part), part);
     while (xml.NextStart(0)) {
         if (xml.Name() == u"numFmt"_s) {
             if (auto id = Unsigned(xml.Attribute("numFmtId"_L1)))
-                formats[*id] = ClassifyFormatCode(ToUtf8(xml.Attribute("formatCode"_L1)));
+                formats.Define(*id, ToUtf8(xml.Attribute("formatCode"_L1)));
         } else if (xml.Name() == u"cellXfs"_s) {
             int depth = xml.Depth();
             while (xml.NextStart(depth)) {
                 if (xml.Name() != u"xf"_s || styles.size() == kMaxCellStyles) continue;
-                uint64_t id = Unsigned(xml.Attribute("numFmtId"_L1)).value_or(0);
-                auto custom = formats.find(id);
-                styles.push_back(custom != formats.end() ? custom->second
-                                 : id < 1000             ? BuiltInFormatStyle(unsigned(id))
-                                                         : TNumberStyle{});
+                styles.push_back(
+                    formats.StyleOf(Unsigned(xml.Attribute("numFmtId"_L1)).value_or(0)));
             }
         }
     }
@@ -253,8 +242,7 @@ private:
         double serial = 0;
         auto parsed = std::from_chars(stored.data(), stored.data() + stored.size(), serial);
         if (parsed.ec != std::errc()) return value;
-        auto text = SerialText(serial, number, FBook.Date1904);
-        return Wide(text ? text : NumberText(serial), value);
+        return Wide(ValueText(serial, number, FBook.Date1904), value);
     }
 
     static std::string Utf8Of(const WideString& text) {

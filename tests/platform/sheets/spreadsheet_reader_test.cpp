@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include "platform/sheets/sheet_lines.h"
 #include "platform/sheets/spreadsheet_reader.h"
@@ -15,6 +16,7 @@
 #include "platform/sheets/zip_archive.h"
 #include "support/spreadsheet_files.h"
 #include "support/temp_dir.h"
+#include "unicode/text/wide_conversions.h"
 
 namespace sheets {
 namespace {
@@ -27,13 +29,10 @@ struct TRead {
     std::string Error;
 };
 
-TRead Read(const WideString& path) {
-    // The .xls child is given all the time a loaded machine takes: what is
-    // read is tested here, not the display's 10 s bound on the wait.
-    const TScopedXlsChildDeadline unhurried(10 * 60 * 1000);
+TRead Read(const WideString& path, TCodePageDecoder decoder = nullptr) {
     TRead result;
     WideString error;
-    result.Ok = ReadSpreadsheetLines(path, result.Lines, error);
+    result.Ok = ReadSpreadsheetLines(path, result.Lines, error, decoder);
     result.Error = std::string(error.begin(), error.end());
     EXPECT_EQ(result.Ok, error.empty()) << result.Error;
     return result;
@@ -48,6 +47,35 @@ TEST(SpreadsheetReader, TheSameStartListComesOutOfXlsXlsxAndOds) {
         TRead read = Read(dir.Wide(name));
         ASSERT_TRUE(read.Ok) << name << ": " << read.Error;
         EXPECT_EQ(read.Lines, testsupport::StartListLines()) << name;
+    }
+}
+
+// Formula cells with their stored results (a computed start time, a joined
+// name, a test, a lookup that found nothing), booleans, errors and times to
+// the hundredth read alike whatever the format the sheet was saved in.
+TEST(SpreadsheetReader, OneSheetOfEveryKindOfCellReadsTheSameInTheThreeFormats) {
+    using namespace testsupport;
+    const TSheetRows rows = {
+        {TextCell("Dossard"), TextCell("Nom"), TextCell("Départ"), TextCell("Présent"),
+         TextCell("Club"), TextCell("Temps")},
+        {NumberCell(12), FormulaCell(TextCell("Durand Léa")), FormulaCell(TimeCell(10, 1, 53)),
+         BooleanCell(true), FormulaCell(ErrorCell("#N/A")), HundredthsCell(10, 15, 30, 25)},
+        {FormulaCell(NumberCell(13)), TextCell("Müller Jörg"), TimeCell(10, 2, 0),
+         FormulaCell(BooleanCell(false)), ErrorCell("#DIV/0!"),
+         FormulaCell(HundredthsCell(0, 59, 59, 99))},
+    };
+    const std::vector<WideString> expected = {
+        u"Dossard\tNom\tDépart\tPrésent\tClub\tTemps",
+        u"12\tDurand Léa\t10:01:53\tTRUE\t#N/A\t10:15:30.25",
+        u"13\tMüller Jörg\t10:02:00\tFALSE\t#DIV/0!\t00:59:59.99"};
+    TempDir dir;
+    WriteXls(dir.Narrow("cells.xls"), rows);
+    WriteXlsx(dir.Narrow("cells.xlsx"), rows);
+    WriteOds(dir.Narrow("cells.ods"), rows);
+    for (const char* name : {"cells.xls", "cells.xlsx", "cells.ods"}) {
+        TRead read = Read(dir.Wide(name));
+        ASSERT_TRUE(read.Ok) << name << ": " << read.Error;
+        EXPECT_EQ(read.Lines, expected) << name;
     }
 }
 
@@ -281,14 +309,15 @@ TEST(XlsReader, CellsFormulasAndTheClaimedDimensions) {
     xls.Number(0, 1, 0.5);
     xls.Number(0, 2, 36083.0 / 86400, testsupport::TXlsWriter::CustomTime);
     xls.Number(1, 0, 46369, testsupport::TXlsWriter::Date);
-    xls.Formula(1, 1, 2);  // FreeXL gives no formula results: an empty cell
+    xls.Formula(1, 1, 2);  // its stored result
     xls.Number(2, 59, 60); // column 60: past what the import reads
     xls.ClaimDimensions(65536, 256);
     TempDir dir;
     testsupport::WriteBytes(dir.Path() / "cells.xls", testsupport::CompoundFile(xls.Stream()));
     TRead read = Read(dir.Wide("cells.xls"));
     ASSERT_TRUE(read.Ok) << read.Error;
-    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"Léa Ødegård\t0.5\t10:01:23", u"13/12/2026"}));
+    EXPECT_EQ(read.Lines,
+              (std::vector<WideString>{u"Léa Ødegård\t0.5\t10:01:23", u"13/12/2026\t2"}));
 }
 
 // The descriptors this process has open.
@@ -303,9 +332,268 @@ void ReapEveryChild(int) {
     errno = saved;
 }
 
-// The .xls child is read however the program handles SIGCHLD (a handler of
-// its own may collect every child first, an ignored SIGCHLD collects them
-// itself), and leaves neither a process nor a descriptor behind.
+TEST(XlsReader, CellsOfEveryKind) {
+    using W = testsupport::TXlsWriter;
+    // Each case writes its cell in column B of its row.
+    const std::vector<std::pair<std::function<void(W&, uint16_t)>, std::u16string>> cases = {
+        {[](W& w, uint16_t r) { w.Text(r, 1, "Durand"); }, u"Durand"},
+        {[](W& w, uint16_t r) { w.Text(r, 1, "Łódź\tЖуков"); }, u"Łódź Жуков"},
+        {[](W& w, uint16_t r) { w.InlineText(r, 1, "Jörg"); }, u"Jörg"},
+        {[](W& w, uint16_t r) { w.Number(r, 1, 0.30000000000000004); }, u"0.3"},
+        {[](W& w, uint16_t r) { w.Number(r, 1, -1.5E-3); }, u"-0.0015"},
+        {[](W& w, uint16_t r) { w.Rk(r, 1, -12); }, u"-12"},
+        {[](W& w, uint16_t r) { w.Rk(r, 1, 1234, true); }, u"12.34"},
+        {[](W& w, uint16_t r) { w.RkDouble(r, 1, 2.5); }, u"2.5"},
+        {[](W& w, uint16_t r) { w.RkDouble(r, 1, 46369, W::Date); }, u"13/12/2026"},
+        {[](W& w, uint16_t r) { w.Numbers(r, 1, {0.75}); }, u"0.75"},
+        {[](W& w, uint16_t r) { w.Number(r, 1, 36083.0 / 86400, W::Time); }, u"10:01:23"},
+        {[](W& w, uint16_t r) { w.Number(r, 1, 36930.25 / 86400, W::Hundredths); }, u"10:15:30.25"},
+        {[](W& w, uint16_t r) { w.Number(r, 1, 36930.996 / 86400, W::Hundredths); },
+         u"10:15:31.00"},
+        {[](W& w, uint16_t r) { w.Number(r, 1, 46369.5, W::Date); }, u"13/12/2026"},
+        {[](W& w, uint16_t r) { w.Boolean(r, 1, true); }, u"TRUE"},
+        {[](W& w, uint16_t r) { w.Error(r, 1, W::DivByZero); }, u"#DIV/0!"},
+        // Formulas: a computed start time, a joined name, a test, a lookup
+        // that found nothing, an empty text.
+        {[](W& w, uint16_t r) { w.Formula(r, 1, 36113.0 / 86400, W::Time); }, u"10:01:53"},
+        {[](W& w, uint16_t r) { w.Formula(r, 1, 13); }, u"13"},
+        {[](W& w, uint16_t r) { w.TextFormula(r, 1, "Durand Léa"); }, u"Durand Léa"},
+        {[](W& w, uint16_t r) { w.BooleanFormula(r, 1, false); }, u"FALSE"},
+        {[](W& w, uint16_t r) { w.ErrorFormula(r, 1, W::NotAvailable); }, u"#N/A"},
+        {[](W& w, uint16_t r) { w.ErrorFormula(r, 1, W::Value); }, u"#VALUE!"},
+        {[](W& w, uint16_t r) { w.EmptyTextFormula(r, 1); }, u""},
+        // A text result without its formula, and a number of a chart drawn on
+        // the sheet, are no cells.
+        {[](W& w, uint16_t) { w.Raw(0x0207, std::string("\x01\x00\x00x", 4)); }, u""},
+        {[](W& w, uint16_t r) { w.EmbeddedChart(r, 1, 7); }, u""},
+    };
+    W xls;
+    std::vector<WideString> expected;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const uint16_t row = uint16_t(i);
+        xls.Rk(row, 0, int32_t(i + 1));
+        cases[i].first(xls, row);
+        const std::string id = std::to_string(i + 1);
+        expected.push_back(WideString(id.begin(), id.end()) +
+                           (cases[i].second.empty() ? u"" : u"\t" + cases[i].second));
+    }
+    TempDir dir;
+    testsupport::WriteBytes(dir.Path() / "cells.xls", testsupport::CompoundFile(xls.Stream()));
+    TRead read = Read(dir.Wide("cells.xls"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, expected);
+}
+
+// The sheet the workbook was saved on, and how its bytes may lie: in the
+// mini stream, texts going on in CONTINUE records, the 1904 date system.
+TEST(XlsReader, WorkbooksAsTheyWereSaved) {
+    using W = testsupport::TXlsWriter;
+    const auto twoSheets = [](std::optional<uint16_t> tab) {
+        W xls;
+        xls.Text(0, 0, "first sheet");
+        xls.NewSheet();
+        testsupport::WriteXlsRows(xls, testsupport::StartListRows());
+        if (tab) xls.SelectTab(*tab);
+        return testsupport::CompoundFile(xls.Stream());
+    };
+    const auto chartSelected = [] {
+        W xls;
+        xls.Text(0, 0, "first sheet");
+        xls.NewChartSheet();
+        xls.Number(0, 0, 7);
+        xls.SelectTab(1);
+        return testsupport::CompoundFile(xls.Stream());
+    };
+    const auto startList = [](const std::function<void(W&)>& change, bool mini) {
+        W xls;
+        change(xls);
+        testsupport::WriteXlsRows(xls, testsupport::StartListRows());
+        return testsupport::CompoundFile(xls.Stream(), u"Workbook", mini);
+    };
+    const auto longTexts = [] {
+        // Texts longer than the record limit, one byte a character and two.
+        W xls;
+        xls.LimitRecords(7);
+        xls.Text(0, 0, "Dossard Nom Départ");
+        xls.Text(0, 1, "Жуков Łódź Ødegård Kari");
+        xls.TextFormula(0, 2, "Ødegård Kari");
+        xls.Text(1, 0, "");
+        xls.Text(1, 1, "x");
+        return testsupport::CompoundFile(xls.Stream());
+    };
+    const auto date1904 = [] {
+        W xls;
+        xls.Date1904();
+        xls.Number(0, 0, 44907, W::Date);
+        return testsupport::CompoundFile(xls.Stream());
+    };
+    const std::vector<WideString> first = {u"first sheet"}, list = testsupport::StartListLines();
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        std::vector<WideString> Lines;
+    } cases[] = {
+        {"second tab selected", twoSheets(1), list},
+        {"first tab selected", twoSheets(0), first},
+        {"a tab past the sheets", twoSheets(7), first},
+        {"no window", twoSheets(std::nullopt), first},
+        {"a chart sheet selected", chartSelected(), {}},
+        {"in the mini stream", startList([](W&) {}, true), list},
+        {"CONTINUE records",
+         longTexts(),
+         {u"Dossard Nom Départ\tЖуков Łódź Ødegård Kari\tØdegård Kari", u"\tx"}},
+        {"1904 dates", date1904(), {u"13/12/2026"}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        testsupport::WriteBytes(dir.Path() / "book.xls", c.Bytes);
+        TRead read = Read(dir.Wide("book.xls"));
+        ASSERT_TRUE(read.Ok) << c.Name << ": " << read.Error;
+        EXPECT_EQ(read.Lines, c.Lines) << c.Name;
+    }
+}
+
+// An Excel 5.0/95 workbook keeps its texts in the code page its CODEPAGE
+// record names (the system's when none), read through the caller's decoder.
+TEST(XlsReader, Excel95WorkbooksReadThroughTheirCodePage) {
+    using W = testsupport::TXlsWriter;
+    const auto book = [](uint16_t codePage, const std::function<void(W&)>& cells) {
+        W xls;
+        xls.Excel95(codePage);
+        xls.Text(0, 0, "first sheet");
+        xls.NewSheet();
+        xls.SelectTab(1);
+        cells(xls);
+        return testsupport::CompoundFile(xls.Stream(), u"Book");
+    };
+    const struct {
+        const char* What;
+        std::string Bytes;
+        std::vector<WideString> Lines;
+        const char* Reason;
+    } cases[] = {
+        {"Central European",
+         book(1250,
+              [](W& w) {
+                  w.Text(0, 0,
+                         "\xA3\xF3"
+                         "d\x9F");
+                  w.TextFormula(0, 1, "Wa\xB3\xEAsa");
+                  w.Number(1, 0, 36930.25 / 86400, W::Hundredths);
+                  w.Formula(1, 1, 36113.0 / 86400, W::Time);
+                  w.BooleanFormula(1, 2, true);
+                  w.Number(2, 0, 46369, W::Date);
+              }),
+         {u"Łódź\tWałęsa", u"10:15:30.25\t10:01:53\tTRUE", u"13/12/2026"},
+         ""},
+        {"Cyrillic",
+         book(1251, [](W& w) { w.Text(0, 0, "\xC6\xF3\xEA\xEE\xE2"); }),
+         {u"Жуков"},
+         ""},
+        {"no code page: the system's",
+         book(0, [](W& w) { w.Text(0, 0, "J\xF6rg \x80"); }),
+         {u"Jörg €"},
+         ""},
+        {"a page the decoder does not know",
+         book(32768, [](W& w) { w.Text(0, 0, "x"); }),
+         {},
+         "code page 32768"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        testsupport::WriteBytes(dir.Path() / "old.xls", c.Bytes);
+        TRead read = Read(dir.Wide("old.xls"), &WindowsCodePageToWide);
+        EXPECT_EQ(read.Lines, c.Lines) << c.What;
+        EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << c.What << ": " << read.Error;
+    }
+}
+
+TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
+    using W = testsupport::TXlsWriter;
+    const auto put32 = [](std::string bytes, size_t at, uint32_t value) {
+        std::memcpy(&bytes[at], &value, 4);
+        return bytes;
+    };
+    const auto stream = [](const std::function<void(W&)>& change) {
+        W xls;
+        testsupport::WriteXlsRows(xls, testsupport::StartListRows());
+        change(xls);
+        return xls.Stream();
+    };
+    const std::string whole = testsupport::XlsBytes(testsupport::StartListRows());
+    const std::string plain = stream([](W&) {});
+    // The sheet list's record (type 0085), its first field the sheet's place.
+    const size_t sheetAt = plain.find(std::string("\x85\x00\x0E\x00", 4)) + 4;
+    // The compound file: the allocation table at 512, the directory at
+    // 1024, the stream from 1536 (sector 2) on.
+    const size_t fat = 512, streamEntry = 1024 + 128;
+    std::string ones(1024, '\0');
+    std::memcpy(ones.data(), whole.data(), 8);
+    ones[0x18] = '\x3E', ones[0x1A] = '\x03', ones[0x1C] = '\xFE', ones[0x1D] = '\xFF';
+    ones[0x1E] = '\x09', ones[0x20] = '\x06';
+    for (size_t i = 0x21; i <= 0x4B; ++i)
+        ones[i] = '\xFF';
+    std::string biff5 = plain;
+    biff5[5] = '\x05';
+    W excel95;
+    excel95.Excel95(1252);
+    excel95.Text(0, 0, "x");
+    const struct {
+        const char* What;
+        std::string Bytes;
+        const char* Reason;
+    } cases[] = {
+        {"a header whose counts and sectors are all ones", ones, "damaged"},
+        {"password", testsupport::CompoundFile(stream([](W& w) { w.Encrypt(); })), "encrypted"},
+        {"Excel 5.0 stream, read without a code page decoder",
+         testsupport::CompoundFile(excel95.Stream(), u"Book"), "Excel 5.0/95"},
+        {"Excel 5.0 records", testsupport::CompoundFile(biff5), "Excel 5.0/95"},
+        {"a chain that loops", put32(whole, fat + 4 * 3, 2), "a sector chain loops"},
+        {"a chain out of the file", put32(whole, fat + 4 * 2, 1000), "leaves the file"},
+        {"a directory that loops", put32(whole, fat + 4 * 1, 1), "a sector chain loops"},
+        {"a chain cut short", put32(whole, fat + 4 * 3, 0xFFFFFFFE), "cut short"},
+        {"a stream larger than the file", put32(whole, streamEntry + 120, 1u << 30),
+         "larger than the file"},
+        {"an allocation table larger than the file", put32(whole, 44, 1u << 20),
+         "allocation table"},
+        {"a sheet past the stream", testsupport::CompoundFile(put32(plain, sheetAt, 1u << 20)),
+         "past the end"},
+        {"a sheet that is not there", testsupport::CompoundFile(put32(plain, sheetAt, 2)),
+         "does not start where"},
+        {"no sheet", testsupport::CompoundFile(put32(plain, sheetAt - 4, 0x000E0086)), "no sheet"},
+        {"a record past the stream's end",
+         testsupport::CompoundFile(plain.substr(0, plain.size() - 4) +
+                                       std::string("\x03\x02\xFF\x00", 4),
+                                   u"Workbook", true),
+         "runs past the end"},
+        {"a number cut short",
+         testsupport::CompoundFile(stream([](W& w) { w.Raw(0x0203, std::string(6, '\0')); })),
+         "cut short"},
+        {"a missing shared string", testsupport::CompoundFile(stream([](W& w) {
+             w.Raw(0x00FD, std::string("\0\0\0\0\0\0\x63\0\0\0", 10));
+         })),
+         "missing shared string"},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        testsupport::WriteBytes(dir.Path() / "bad.xls", c.Bytes);
+        TRead read = Read(dir.Wide("bad.xls"));
+        EXPECT_FALSE(read.Ok) << c.What;
+        EXPECT_TRUE(read.Lines.empty()) << c.What;
+        EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << c.What << ": " << read.Error;
+    }
+
+    // A file past the bound is refused before it is read.
+    testsupport::WriteBytes(dir.Path() / "huge.xls", whole);
+    std::filesystem::resize_file(dir.Path() / "huge.xls", kMaxXlsBytes + 1);
+    TRead read = Read(dir.Wide("huge.xls"));
+    EXPECT_FALSE(read.Ok);
+    EXPECT_NE(read.Error.find("larger than 64 MB"), std::string::npos) << read.Error;
+}
+
+// An .xls is read however the program handles SIGCHLD (a handler of its own
+// may collect every child, an ignored SIGCHLD collects them itself), and the
+// reading leaves neither a process nor a descriptor behind.
 TEST(XlsReader, ReadHoweverChildrenAreCollectedAndNothingLeftBehind) {
     TempDir dir;
     testsupport::WriteXls(dir.Narrow("start.xls"), testsupport::StartListRows());
@@ -335,28 +623,6 @@ TEST(XlsReader, ReadHoweverChildrenAreCollectedAndNothingLeftBehind) {
     }
 }
 
-// A compound-file header whose counts and sector numbers are all ones,
-// padded to 1 KB: opening it, FreeXL reads far past a buffer of its own (the
-// sanitizers see it). The reading runs in a child process, so this process
-// lives; under the sanitizers the child dies and the file is refused.
-TEST(XlsReader, FileThatMakesFreeXlReadPastItsBufferLeavesTheProcessAlive) {
-    std::string bytes(1024, '\0');
-    const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-    std::memcpy(bytes.data(), signature, 8);
-    bytes[0x18] = '\x3E', bytes[0x1A] = '\x03', bytes[0x1C] = '\xFE', bytes[0x1D] = '\xFF';
-    bytes[0x1E] = '\x09', bytes[0x20] = '\x06';
-    for (size_t i = 0x21; i <= 0x4B; ++i)
-        bytes[i] = '\xFF';
-    TempDir dir;
-    testsupport::WriteBytes(dir.Path() / "ones.xls", bytes);
-    TRead read = Read(dir.Wide("ones.xls"));
-#ifdef LUMENO_SANITIZED_TESTS
-    EXPECT_FALSE(read.Ok);
-    EXPECT_NE(read.Error.find("the .xls reader failed on it"), std::string::npos) << read.Error;
-#endif
-    EXPECT_TRUE(read.Ok || read.Lines.empty());
-}
-
 // ---- bounds and damaged files ----------------------------------------------
 
 std::string InlineRow(uint64_t row, const std::string& text) {
@@ -384,7 +650,8 @@ TEST(SpreadsheetReader, BoundsOnRowsColumnsAndCellText) {
     ASSERT_TRUE(read.Ok) << read.Error;
     EXPECT_EQ(read.Lines, (std::vector<WideString>{WideString(kMaxCellUnits, u'x')}));
 
-    // Text in the last of a million rows is refused; in row 65,536 it is read.
+    // Text in the last of a million rows is refused; in row 65,536 it is read
+    // (the last row of an .xls).
     testsupport::WriteZip(dir.Narrow("far.xlsx"),
                           testsupport::XlsxEntries(InlineRow(1048576, "x"), ""));
     read = Read(dir.Wide("far.xlsx"));
@@ -393,6 +660,12 @@ TEST(SpreadsheetReader, BoundsOnRowsColumnsAndCellText) {
     testsupport::WriteZip(dir.Narrow("last.xlsx"),
                           testsupport::XlsxEntries(InlineRow(kMaxRows, "x"), ""));
     read = Read(dir.Wide("last.xlsx"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines.size(), kMaxRows);
+    testsupport::TXlsWriter xls;
+    xls.Text(uint16_t(kMaxRows - 1), 0, "x");
+    testsupport::WriteBytes(dir.Path() / "last.xls", testsupport::CompoundFile(xls.Stream()));
+    read = Read(dir.Wide("last.xls"));
     ASSERT_TRUE(read.Ok) << read.Error;
     EXPECT_EQ(read.Lines.size(), kMaxRows);
 
@@ -543,7 +816,7 @@ TEST(SpreadsheetReader, DamagedFilesGiveAReason) {
                                      testsupport::CompoundFile(std::string(5000, '\x55')));
              return dir.Wide("bad.xls");
          },
-         "sheet"},
+         "damaged"},
         {"compound file cut short",
          [&] {
              std::string bytes = testsupport::XlsBytes(testsupport::StartListRows());
