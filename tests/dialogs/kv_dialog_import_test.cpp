@@ -137,9 +137,6 @@ protected:
         EXPECT_EQ(AsTexts(values), starts) << where;
     }
 
-    // The .xls child has all the time a loaded machine takes: the import is
-    // tested here, not the display's bound on the wait.
-    const sheets::TScopedXlsChildDeadline Unhurried{10 * 60 * 1000};
     testsupport::TempDir Dir;
     TKVIniFile Ini;
     TKVDbParameters Parameters;
