@@ -5,10 +5,12 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/net/event_loop.h"
 #include "support/loopback_peer.h"
+#include "support/private_network.h"
 
 namespace ws = winsock;
 using ws::FD_CLOSE;
@@ -229,6 +231,40 @@ TEST_F(WinsockTest, KeepAliveTimesBecomeTheWholeSecondsLinuxTakes) {
         EXPECT_EQ(OsOption(s, IPPROTO_TCP, TCP_KEEPINTVL), c.Probe) << c.Interval;
         ws::closesocket(s);
     }
+}
+
+// A raw socket watched before SIO_RCVALL puts a packet socket under its
+// number is still watched after: a datagram between two other sockets is
+// noted as FD_READ and read from its IP header on, its source the sender.
+TEST_F(WinsockTest, ARawSocketWatchedBeforeReceivingAllIsNotedOfEachPacket) {
+    if (::geteuid() != 0) GTEST_SKIP() << "a raw socket in a network of its own needs root";
+    testsupport::PrivateNetwork network;
+    Notes notes;
+    const SOCKET raw = ws::socket(ws::kAfInet, ws::kSockRaw, 0);
+    ASSERT_NE(raw, ws::INVALID_SOCKET);
+    ASSERT_EQ(ws::WSAAsyncSelect(raw, notes.Window(), WM_USER + 1, FD_READ), 0);
+    ws::TSockAddrIn local{ws::kAfInet, 0, {ws::inet_addr("127.0.0.1")}, {}};
+    ASSERT_EQ(ws::bind(raw, &local, sizeof local), 0);
+    uint32_t on = 1, returned = 0;
+    ASSERT_EQ(
+        ws::WSAIoctl(raw, ws::kSioRcvAll, &on, sizeof on, nullptr, 0, &returned, nullptr, nullptr),
+        0);
+    const SOCKET from = ws::socket(ws::kAfInet, ws::kSockDgram, 17);
+    const SOCKET to = ws::socket(ws::kAfInet, ws::kSockDgram, 17);
+    ASSERT_EQ(ws::bind(to, &local, sizeof local), 0);
+    ws::TSockAddrIn destination{};
+    int length = sizeof destination;
+    ASSERT_EQ(ws::getsockname(to, &destination, &length), 0);
+    ASSERT_EQ(ws::sendto(from, "x", 1, 0, &destination, sizeof destination), 1);
+    ASSERT_TRUE(notes.WaitFor(FD_READ));
+    char packet[2048];
+    ws::TSockAddrIn sender{};
+    length = sizeof sender;
+    EXPECT_EQ(ws::recvfrom(raw, packet, sizeof packet, 0, &sender, &length), 20 + 8 + 1);
+    EXPECT_EQ(packet[0], '\x45');
+    EXPECT_EQ(sender.sin_addr.S_addr, ws::inet_addr("127.0.0.1"));
+    for (const SOCKET s : {from, to, raw})
+        ws::closesocket(s);
 }
 
 } // namespace
