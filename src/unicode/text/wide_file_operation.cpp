@@ -184,10 +184,10 @@ int Uc_SHFileOperationW(SHFILEOPSTRUCTW* operation) {
     operation->fAnyOperationsAborted = false;
     operation->hNameMappings = nullptr;
     TShellOperation op{operation->wFunc,
-                  operation->fFlags,
-                  NamesOf(operation->pFrom),
-                  NamesOf(operation->pTo),
-                  {}};
+                       operation->fFlags,
+                       NamesOf(operation->pFrom),
+                       NamesOf(operation->pTo),
+                       {}};
     const bool known = op.Function >= FO_MOVE && op.Function <= FO_RENAME;
     const bool oneSource = op.Function != FO_RENAME || op.Sources.size() == 1;
     int result = known && oneSource && !op.Sources.empty() ? 0 : DE_INVALIDFILES;
