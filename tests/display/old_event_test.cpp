@@ -107,15 +107,17 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
 // conversion runs on, as the board's would be.
 class PointClock : public rtl::TFakeClock {
 public:
-    explicit PointClock(int64_t pointMs) : FPointMs(pointMs) {}
+    PointClock(const TParameters& parameters, int64_t pointMs)
+        : FParameters(parameters), FPointMs(pointMs) {}
     uint64_t TickCount64() override {
-        const int done = GetParametersInstance()->GetUpgradeDone();
+        const int done = FParameters.GetUpgradeDone();
         if (done > FDone) Advance((done - FDone) * FPointMs);
         FDone = done;
         return TFakeClock::TickCount64();
     }
 
 private:
+    const TParameters& FParameters;
     int64_t FPointMs;
     int FDone = 0;
 };
@@ -141,7 +143,7 @@ TEST(OldEvent, TheConversionTakesMostOfEachTick) {
             ui::SimulateClick(*dynamic_cast<TKVDialogMsg&>(form).Button1, 10, 10);
         });
         board.Load();
-        PointClock clock(c.PointMs);
+        PointClock clock(*board.Parameters, c.PointMs);
         clock.SetTick(board.Clock.TickCount64());
         rtl::TScopedClock useClock(clock);
         for (int done = c.PerTick; done < kPoints; done += c.PerTick) {
