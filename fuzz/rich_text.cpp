@@ -83,8 +83,9 @@ std::vector<std::string> FuzzSeeds() {
         "plain text\r\nwithout rich \xE9 text\n",
         std::string(2000, '{') + "\\rtf1 deep" + std::string(2000, '}'),
         // Tables and runs enough to pass the small bounds.
-        "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}{\\f2 Symbol;}{\\f3 Tahoma;}}{\\colortbl "
-        ";\\red1;\\green2;\\blue3;;;}\\f3\\cf5 a{\\b b}{\\i c}{\\ul d}e\\par f\\par g\\par h}",
+        std::string("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1 Courier;}{\\f2 Symbol;}{\\f3 Tahoma;}}") +
+            "{\\colortbl ;\\red1;\\green2;\\blue3;;;}\\f3\\cf5 a{\\b b}{\\i c}{\\ul d}e\\par "
+            "f\\par g\\par h}",
     };
 }
 

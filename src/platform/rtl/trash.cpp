@@ -54,7 +54,7 @@ bool DeviceOf(const std::string& path, dev_t& device) {
 
 // $XDG_DATA_HOME when it is absolute, else ~/.local/share.
 std::string DataHome() {
-    const std::string home = Environment("XDG_DATA_HOME");
+    std::string home = Environment("XDG_DATA_HOME");
     if (!home.empty() && home[0] == '/') return home;
     const std::string user = Environment("HOME");
     return user.empty() ? std::string() : user + "/.local/share";

@@ -275,8 +275,11 @@ void TFolderBrowserForm::AnnounceSelection() {
     FAnnounced = FTree->Selected();
     FAnnouncing = true;
     struct TDone {
-        bool& Flag;
+        explicit TDone(bool& flag) : Flag(flag) {}
+        TDone(const TDone&) = delete;
+        TDone& operator=(const TDone&) = delete;
         ~TDone() { Flag = false; }
+        bool& Flag;
     } done{FAnnouncing};
     FRequest.OnSelectionChanged(*this, FTree->Selected());
 }
