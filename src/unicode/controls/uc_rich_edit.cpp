@@ -104,6 +104,18 @@ bool TUcCustomRichEdit::PasteRichText(const std::string& richText) {
     return true;
 }
 
+// Millions of line breaks (the text beside 40 MB of paragraph marks) held
+// the window for minutes: past the reader's bounds the text is refused
+// whole, never cut.
+bool TUcCustomRichEdit::TakesPastedText(const WideString& text) const {
+    try {
+        TextToDocument(text);
+    } catch (const ERichTextTooLarge&) {
+        return false;
+    }
+    return true;
+}
+
 int TUcCustomRichEdit::SelStart() const {
     int start = 0, end = 0;
     GetControlSel(start, end);

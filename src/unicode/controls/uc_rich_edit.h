@@ -75,9 +75,11 @@ protected:
     // The clipboard (cut, copy, paste by the keys, the edit actions or a
     // drag) carries the selection as rich text beside its text, and a
     // paste takes rich text back with its formats (rich text past the
-    // reader's bounds is refused: the plain text is pasted instead).
+    // reader's bounds is refused: the plain text is pasted instead). A
+    // plain text past the same bounds is refused: nothing is pasted.
     std::string SelRichText() const override;
     bool PasteRichText(const std::string& richText) override;
+    bool TakesPastedText(const WideString& text) const override;
 
 private:
     std::unique_ptr<TUcRichEditStrings> FWideLines;

@@ -673,6 +673,13 @@ WideString RichTextToText(const AnsiString& rtf, const TRichTextBounds& bounds) 
     return FromDefaultCodePage(rtf);
 }
 
+TRichDocument TextToDocument(const WideString& text, const TRichTextBounds& bounds) {
+    // Refused before anything is built when it cannot fit.
+    if (text.size() > bounds.Characters + bounds.Paragraphs * 2)
+        Refuse(bounds.Characters, u"caractères");
+    return PlainDocument(text, &bounds);
+}
+
 AnsiString DocumentToRichText(const TRichDocument& document) {
     const TTables tables = TablesOf(document);
     AnsiString rtf = "{\\rtf1\\ansi\\ansicpg1252\\uc1";

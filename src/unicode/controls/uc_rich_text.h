@@ -63,6 +63,9 @@ public:
 TRichDocument RichTextToDocument(const AnsiString& rtf, const TRichTextBounds& bounds = {});
 // Its text, with CR LF between paragraphs; bounded the same way.
 WideString RichTextToText(const AnsiString& rtf, const TRichTextBounds& bounds = {});
+// A plain text's paragraphs (CR LF, CR or LF between them), bounded the
+// same way.
+TRichDocument TextToDocument(const WideString& text, const TRichTextBounds& bounds = {});
 AnsiString DocumentToRichText(const TRichDocument& document);
 // A text of one format (the control's).
 AnsiString TextToRichText(const WideString& text);

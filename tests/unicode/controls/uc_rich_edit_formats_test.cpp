@@ -200,6 +200,56 @@ TEST_F(RichFormats, RichTextPastTheReadersBoundsPastesThePlainTextInstead) {
     }
 }
 
+// A plain text past the reader's bounds is refused whole, by the call and by
+// the keys: nothing pasted, the text as it was. Within them it is pasted in
+// one change: the view's document is read once, not once a line.
+TEST_F(RichFormats, PlainTextPastTheReadersBoundsIsRefused) {
+    const TRichTextBounds bounds;
+    const auto lines = [](size_t count, const WideString& line) {
+        WideString text;
+        text.reserve(count * (line.size() + 2));
+        for (size_t i = 0; i < count; ++i)
+            text += (i > 0 ? u"\r\n" : u"") + line;
+        return text;
+    };
+    const struct {
+        const char* Name;
+        WideString Text;
+        bool Pasted;
+    } cases[] = {
+        {"at the paragraphs' bound", lines(bounds.Paragraphs, u"x"), true},
+        {"one paragraph past it", lines(bounds.Paragraphs + 1, u"x"), false},
+        {"a paragraph one unit past its bound", WideString(bounds.CharactersInParagraph + 1, u'x'),
+         false},
+        {"8,000,000 line breaks", lines(8'000'001, u""), false},
+    };
+    const TShiftState ctrl{.Ctrl = true};
+    for (const auto& c : cases) {
+        for (const bool byKeys : {false, true}) {
+            Edit->SetText(u"avant");
+            Edit->SetSelStart(5);
+            Clipboard().SetAsText(c.Text);
+            const size_t reads = Edit->DocumentReads();
+            bool pasted = true;
+            if (byKeys) {
+                ui::SimulateEnter(*Edit);
+                ui::SimulateKey(*Edit, 'V', ctrl);
+            } else {
+                pasted = Edit->PasteFromClipboard();
+            }
+            const WideString expected = c.Pasted ? u"avant" + c.Text : WideString(u"avant");
+            EXPECT_TRUE(Edit->Text() == expected) << c.Name << (byKeys ? " by the keys" : "");
+            if (!byKeys) {
+                EXPECT_EQ(pasted, c.Pasted) << c.Name;
+            }
+            if (c.Pasted) {
+                EXPECT_EQ(Edit->DocumentReads() - reads, 1u)
+                    << c.Name << (byKeys ? " by the keys" : "");
+            }
+        }
+    }
+}
+
 // A text set while a part of the shown one is selected is the text, plain
 // or rich, and no change of the old text is said before it.
 TEST_F(RichFormats, ATextSetOverASelectionIsTheText) {

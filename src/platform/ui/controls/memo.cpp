@@ -93,12 +93,14 @@ protected:
     }
 
     // Rich text for a kind that takes it; otherwise the view puts the text
-    // in at its cursor.
+    // in at its cursor, unless the kind refuses it.
     void insertFromMimeData(const QMimeData* source) override {
         TMemo* memo = Memo();
         std::string richText;
         if (memo && source && RichTextOfMimeData(*source, richText) &&
             memo->PasteRichText(richText))
+            return;
+        if (memo && source && source->hasText() && !memo->TakesPastedText(FromQ(source->text())))
             return;
         QTextEdit::insertFromMimeData(source);
     }
@@ -266,11 +268,15 @@ void TMemo::CutToClipboard() {
     SetSelText(u"");
 }
 
-void TMemo::PasteFromClipboard() {
-    if (FReadOnly) return;
+bool TMemo::PasteFromClipboard() {
+    if (FReadOnly) return false;
     std::string richText;
-    if (Clipboard().GetRichText(richText) && PasteRichText(richText)) return;
-    if (Clipboard().HasText()) SetSelText(Clipboard().AsText());
+    if (Clipboard().GetRichText(richText) && PasteRichText(richText)) return true;
+    if (!Clipboard().HasText()) return false;
+    const WideString text = Clipboard().AsText();
+    if (!TakesPastedText(text)) return false;
+    SetSelText(text);
+    return true;
 }
 
 bool TMemo::CanUndo() const { return ViewOf(*this)->document()->isUndoAvailable(); }

@@ -59,11 +59,13 @@ public:
     // (a rich edit its rich text), put there; a cut then deletes the
     // selection (a read-only memo keeps it); a paste puts the clipboard's
     // rich text in place of the selection when the kind takes it, else its
-    // text. The keys (Ctrl+C, Ctrl+X, Ctrl+V and the others the view knows)
-    // and a drag of the selection take the same forms.
+    // text (unless the kind refuses it: nothing is pasted then). The keys
+    // (Ctrl+C, Ctrl+X, Ctrl+V and the others the view knows) and a drag of
+    // the selection take the same forms. A paste is false when nothing went
+    // in (read-only, nothing there, or refused).
     void CopyToClipboard();
     void CutToClipboard();
-    void PasteFromClipboard();
+    bool PasteFromClipboard();
     // What a person typed can be taken back (Ctrl+Z): the last change
     // first. Setting the text in code forgets it.
     bool CanUndo() const;
@@ -100,6 +102,12 @@ protected:
     virtual bool PasteRichText(const std::string& richText) {
         (void)richText;
         return false;
+    }
+    // Whether the kind takes a text pasted in place of the selection (a
+    // memo takes any).
+    virtual bool TakesPastedText(const WideString& text) const {
+        (void)text;
+        return true;
     }
 
 private:

@@ -110,6 +110,9 @@ public:
 
     // The text with its formats, as shown (its text is Text()).
     const TRichDocument& Document() const { return FDocument; }
+    // How often Document was read anew from the view (a count for tests: a
+    // change reads it once, whatever its lines).
+    size_t DocumentReads() const { return FDocumentReads; }
     // A formatted text in place of the whole text: OnChange as SetText,
     // also when only the formats differ. Breaks inside a run (CR LF, CR,
     // LF) begin paragraphs of the run's paragraph format.
@@ -179,9 +182,11 @@ private:
     void SelectionChange();
     // Follows the view's text and formats into Document.
     void FollowView();
+    void ReadDocument();
 
     uint32_t FEventMask = ENM_CHANGE | ENM_SELCHANGE;
     TRichDocument FDocument;
+    size_t FDocumentReads = 0;
     // The document ShowText shows (during SetDocument).
     const TRichDocument* FShowing = nullptr;
     TTextAttributes FSelAttributes{*this, false};

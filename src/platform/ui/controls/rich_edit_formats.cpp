@@ -227,9 +227,14 @@ TRichEdit::~TRichEdit() = default;
 
 void TRichEdit::FollowView() {
     QTextEdit* view = ViewOf(*this);
-    FDocument = DocumentOf(*view->document());
+    ReadDocument();
     QObject::connect(view->document(), &QTextDocument::contentsChanged, view,
-                     [this, view] { FDocument = DocumentOf(*view->document()); });
+                     [this] { ReadDocument(); });
+}
+
+void TRichEdit::ReadDocument() {
+    ++FDocumentReads;
+    FDocument = DocumentOf(*ViewOf(*this)->document());
 }
 
 void TRichEdit::ViewCreated() {

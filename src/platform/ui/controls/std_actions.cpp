@@ -133,7 +133,10 @@ void TEditPaste::UpdateTarget(TObject* target) {
 void TEditPaste::ExecuteTarget(TObject* target) {
     TWinControl* edit = GetControl(target);
     if (!edit || ui::EditReadOnly(*edit)) return;
-    if (auto* memo = dynamic_cast<TMemo*>(edit)) return memo->PasteFromClipboard();
+    if (auto* memo = dynamic_cast<TMemo*>(edit)) {
+        memo->PasteFromClipboard();
+        return;
+    }
     static_cast<TEdit*>(edit)->SetSelText(Clipboard().AsText());
 }
 
