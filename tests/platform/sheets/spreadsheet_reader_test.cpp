@@ -38,16 +38,22 @@ TRead Read(const WideString& path, TCodePageDecoder decoder = nullptr) {
     return result;
 }
 
-TEST(SpreadsheetReader, TheSameStartListComesOutOfXlsXlsxAndOds) {
+// The rows written as .xls, .xlsx and .ods each read back as those lines.
+void ExpectTheLinesFromTheThreeFormats(const testsupport::TSheetRows& rows,
+                                       const std::vector<WideString>& expected) {
     TempDir dir;
-    testsupport::WriteXls(dir.Narrow("start.xls"), testsupport::StartListRows());
-    testsupport::WriteXlsx(dir.Narrow("start.xlsx"), testsupport::StartListRows());
-    testsupport::WriteOds(dir.Narrow("start.ods"), testsupport::StartListRows());
-    for (const char* name : {"start.xls", "start.xlsx", "start.ods"}) {
+    testsupport::WriteXls(dir.Narrow("sheet.xls"), rows);
+    testsupport::WriteXlsx(dir.Narrow("sheet.xlsx"), rows);
+    testsupport::WriteOds(dir.Narrow("sheet.ods"), rows);
+    for (const char* name : {"sheet.xls", "sheet.xlsx", "sheet.ods"}) {
         TRead read = Read(dir.Wide(name));
         ASSERT_TRUE(read.Ok) << name << ": " << read.Error;
-        EXPECT_EQ(read.Lines, testsupport::StartListLines()) << name;
+        EXPECT_EQ(read.Lines, expected) << name;
     }
+}
+
+TEST(SpreadsheetReader, TheSameStartListComesOutOfXlsXlsxAndOds) {
+    ExpectTheLinesFromTheThreeFormats(testsupport::StartListRows(), testsupport::StartListLines());
 }
 
 // Formula cells with their stored results (a computed start time, a joined
@@ -68,15 +74,23 @@ TEST(SpreadsheetReader, OneSheetOfEveryKindOfCellReadsTheSameInTheThreeFormats) 
         u"Dossard\tNom\tDépart\tPrésent\tClub\tTemps",
         u"12\tDurand Léa\t10:01:53\tTRUE\t#N/A\t10:15:30.25",
         u"13\tMüller Jörg\t10:02:00\tFALSE\t#DIV/0!\t00:59:59.99"};
-    TempDir dir;
-    WriteXls(dir.Narrow("cells.xls"), rows);
-    WriteXlsx(dir.Narrow("cells.xlsx"), rows);
-    WriteOds(dir.Narrow("cells.ods"), rows);
-    for (const char* name : {"cells.xls", "cells.xlsx", "cells.ods"}) {
-        TRead read = Read(dir.Wide(name));
-        ASSERT_TRUE(read.Ok) << name << ": " << read.Error;
-        EXPECT_EQ(read.Lines, expected) << name;
-    }
+    ExpectTheLinesFromTheThreeFormats(rows, expected);
+}
+
+// A free office suite saves a boolean formula's result into .xls and .xlsx
+// as 1 or 0 in the format "TRUE";"TRUE";"FALSE", into .ods as a boolean: the
+// three read as the spreadsheet shows them, the plain numbers beside them as
+// numbers.
+TEST(SpreadsheetReader, ABooleanFormulaSavedByAnotherProgramReadsTheSameInTheThreeFormats) {
+    using namespace testsupport;
+    const TSheetRows rows = {
+        {TextCell("Dossard"), TextCell("Présent"), TextCell("Payé")},
+        {NumberCell(12), SavedBooleanFormula(true), NumberCell(1)},
+        {NumberCell(13), SavedBooleanFormula(false), FormulaCell(NumberCell(0))},
+    };
+    const std::vector<WideString> expected = {u"Dossard\tPrésent\tPayé", u"12\tTRUE\t1",
+                                              u"13\tFALSE\t0"};
+    ExpectTheLinesFromTheThreeFormats(rows, expected);
 }
 
 TEST(SpreadsheetReader, TheSheetTheWorkbookWasSavedOnIsRead) {
@@ -256,6 +270,18 @@ TEST(OdsReader, CellsOfEveryKind) {
          u"13/12/2026 10:01:23"},
         {" office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>VRAI</text:p>",
          u"TRUE"},
+        // The number format "TRUE";"TRUE";"FALSE" as a free office suite saves
+        // it: the text of the number's section; a number and " km" stays a number.
+        {" table:style-name=\"ceTrueFalse\" office:value-type=\"float\" office:value=\"1\">"
+         "<text:p>TRUE</text:p>",
+         u"TRUE"},
+        {" table:style-name=\"ceTrueFalse\" office:value-type=\"float\" office:value=\"0\">",
+         u"FALSE"},
+        {" table:style-name=\"ceTrueFalse\" office:value-type=\"float\" office:value=\"-2\">",
+         u"TRUE"},
+        {" table:style-name=\"ceKm\" office:value-type=\"float\" office:value=\"12\">"
+         "<text:p>12 km</text:p>",
+         u"12"},
         {" table:formula=\"of:=[.A1]+1\" office:value-type=\"float\" "
          "office:value=\"13\"><text:p>13</text:p>",
          u"13"},
