@@ -102,7 +102,7 @@ bool ReadSection(std::string_view code, size_t& at, TLiteralSection& section) {
             return false;
         }
     }
-    section.Text = CleanCellText(rtl::Utf8ToUtf16(text));
+    section.Text = std::make_shared<const WideString>(CleanCellText(rtl::Utf8ToUtf16(text)));
     return true;
 }
 
@@ -158,9 +158,9 @@ std::optional<WideString> TLiteralFormat::TextOf(double value) const {
         return minus ? u"-" + text : text;
     }
     for (const TLiteralSection& section : FSections)
-        if (section.Condition && section.Condition->Holds(value)) return section.Text;
+        if (section.Condition && section.Condition->Holds(value)) return *section.Text;
     for (const TLiteralSection& section : FSections)
-        if (!section.Condition) return section.Text;
+        if (!section.Condition) return *section.Text;
     return std::nullopt;
 }
 
@@ -168,11 +168,11 @@ const WideString& TLiteralFormat::PlainSectionText(double value, bool& minus) co
     switch (std::min(FSections.size(), kNumberSections)) {
     case 1:
         minus = value < 0;
-        return FSections[0].Text;
+        return *FSections[0].Text;
     case 2:
-        return FSections[value < 0 ? 1 : 0].Text;
+        return *FSections[value < 0 ? 1 : 0].Text;
     default:
-        return FSections[value > 0 ? 0 : value < 0 ? 1 : 2].Text;
+        return *FSections[value > 0 ? 0 : value < 0 ? 1 : 2].Text;
     }
 }
 
@@ -182,7 +182,7 @@ std::shared_ptr<const TLiteralFormat> ParseLiteralFormat(std::string_view code) 
     for (size_t at = 0;; ++at) { // past the ";" of the section read
         TLiteralSection section;
         if (!ReadSection(code, at, section)) return nullptr;
-        anyText = anyText || !section.Text.empty();
+        anyText = anyText || !section.Text->empty();
         sections.push_back(std::move(section));
         if (at >= code.size() || sections.size() == kNumberSections) break;
     }

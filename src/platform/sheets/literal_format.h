@@ -32,7 +32,9 @@ std::optional<TFormatCondition> ParseFormatCondition(std::string_view text);
 
 struct TLiteralSection {
     std::optional<TFormatCondition> Condition;
-    WideString Text;
+    // Shared: the .ods number styles that map to one style hold its text
+    // once, however many they are.
+    std::shared_ptr<const WideString> Text = std::make_shared<const WideString>();
 };
 
 // The sections of a format made only of text, and which one a number shows.

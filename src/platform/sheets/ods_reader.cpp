@@ -98,7 +98,7 @@ private:
     // A number style made only of text, as saved: its text and the maps
     // to the styles of the other sections (value()>0 -> "N100P0"...).
     struct TTextStyle {
-        WideString Text;
+        std::shared_ptr<const WideString> Text;
         std::vector<std::pair<TFormatCondition, std::string>> Maps;
     };
 
@@ -107,12 +107,13 @@ private:
     void ReadNumberStyle(TXmlPart& xml) {
         std::string name = ToUtf8(xml.Attribute("name"_L1));
         TTextStyle style;
+        WideString text;
         bool textOnly = true;
         int depth = xml.Depth();
         while (xml.NextStart(depth)) {
             QStringView part = xml.Name();
-            if (part == u"text"_s && style.Text.size() <= kMaxCellUnits) {
-                style.Text += xml.Text();
+            if (part == u"text"_s && text.size() <= kMaxCellUnits) {
+                text += xml.Text();
             } else if (part == u"map"_s) {
                 auto condition = MapCondition(xml.Attribute("condition"_L1));
                 textOnly = textOnly && condition && style.Maps.size() < kMaxMaps;
@@ -126,7 +127,7 @@ private:
         }
         if (FTextStyles.size() >= kMaxStyles || FDataStyles.size() >= kMaxStyles) return;
         SetDataStyle(name, TNumberStyle{});
-        style.Text = CleanCellText(std::move(style.Text));
+        style.Text = std::make_shared<const WideString>(CleanCellText(std::move(text)));
         if (textOnly) FTextStyles[name] = std::move(style);
     }
 
@@ -159,12 +160,12 @@ private:
     // a map names another style, or no section holds any text.
     std::shared_ptr<const TLiteralFormat> LiteralFormatOf(const TTextStyle& style) const {
         std::vector<TLiteralSection> sections;
-        bool anyText = !style.Text.empty();
+        bool anyText = !style.Text->empty();
         for (const auto& [condition, applied] : style.Maps) {
             auto target = FTextStyles.find(applied);
             if (target == FTextStyles.end() || !target->second.Maps.empty()) return nullptr;
             sections.push_back({condition, target->second.Text});
-            anyText = anyText || !target->second.Text.empty();
+            anyText = anyText || !target->second.Text->empty();
         }
         if (!anyText) return nullptr;
         sections.push_back({std::nullopt, style.Text});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -743,6 +744,43 @@ TEST(SpreadsheetReader, ZipBombIsRefusedAtTheBound) {
     read = Read(dir.Wide("liar.xlsx"));
     EXPECT_FALSE(read.Ok);
     EXPECT_NE(read.Error.find("unpacks to more than 64 MB"), std::string::npos) << read.Error;
+}
+
+// The peak of the process's resident memory, in MB.
+long PeakResidentMb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// Number styles whose sections map to one style of 65,536 characters (as a
+// free office suite saves a format made only of text) read that text from a
+// file of a few kilobytes, a thousand of them in far less memory than a
+// copy each would take (some 400 MB).
+TEST(OdsReader, StylesMappedToOneLongTextTakeTheMemoryOfTheFile) {
+    std::string styles = "<number:number-style style:name=\"long\"><number:text>" +
+                         std::string(kMaxCellUnits, 'x') + "</number:text></number:number-style>";
+    for (int i = 0; i < 1024; ++i) {
+        styles += "<number:number-style style:name=\"N" + std::to_string(i) +
+                  "\"><number:text>zero</number:text>";
+        for (const char* condition : {"value()&gt;0", "value()&lt;0", "value()=5"})
+            styles += std::string("<style:map style:condition=\"") + condition +
+                      "\" style:apply-style-name=\"long\"/>";
+        styles += "</number:number-style><style:style style:name=\"ce" + std::to_string(i) +
+                  "\" style:family=\"table-cell\" style:data-style-name=\"N" + std::to_string(i) +
+                  "\"/>";
+    }
+    const std::string table = "<table:table-row><table:table-cell table:style-name=\"ce0\" "
+                              "office:value-type=\"float\" office:value=\"1\"/>"
+                              "<table:table-cell table:style-name=\"ce1023\" "
+                              "office:value-type=\"float\" office:value=\"0\"/></table:table-row>";
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("styles.ods"), testsupport::OdsEntries(table, styles));
+    const long before = PeakResidentMb();
+    TRead read = Read(dir.Wide("styles.ods"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{WideString(kMaxCellUnits, u'x') + u"\tzero"}));
+    EXPECT_LT(PeakResidentMb() - before, 64);
 }
 
 TEST(SpreadsheetReader, DamagedFilesGiveAReason) {
