@@ -66,7 +66,17 @@ public:
             else if (name.endsWith(u"-style"_s) && !xml.Attribute("name"_L1).isEmpty())
                 SetDataStyle(ToUtf8(xml.Attribute("name"_L1)), TNumberStyle{});
         }
-        ResolveTextStyles();
+    }
+
+    // The number styles made only of text become formats of sections, once
+    // the styles before the table are all read (a map may name a style of
+    // another element or part): one pass, however many elements held them.
+    void ResolveTextStyles() {
+        for (const auto& [name, style] : FTextStyles) {
+            TNumberStyle& resolved = FDataStyles[name];
+            resolved.Literal = LiteralFormatOf(style);
+            resolved.Kind = resolved.Literal ? TValueKind::Text : TValueKind::Number;
+        }
     }
 
     // The style of a cell style, through its parents; nullopt when none is known.
@@ -143,16 +153,6 @@ private:
         const std::string_view value = "value()";
         if (text.compare(0, value.size(), value) != 0) return std::nullopt;
         return ParseFormatCondition(std::string_view(text).substr(value.size()));
-    }
-
-    // The number styles made only of text become formats of sections (read
-    // again once every part's styles are known).
-    void ResolveTextStyles() {
-        for (const auto& [name, style] : FTextStyles) {
-            TNumberStyle& resolved = FDataStyles[name];
-            resolved.Literal = LiteralFormatOf(style);
-            resolved.Kind = resolved.Literal ? TValueKind::Text : TValueKind::Number;
-        }
     }
 
     // Each map's style (made only of text, without maps of its own) under its
@@ -390,6 +390,7 @@ bool ReadNamedTable(const TZipArchive& package, TOdsStyles& styles, TSheetLines&
         } else if (xml.Name() == u"table"_s && spreadsheet) {
             anyTable = true;
             if (wanted.empty() || ToWide(xml.Attribute("name"_L1)) == wanted) {
+                styles.ResolveTextStyles();
                 TTableReader(styles, lines).Read(xml);
                 return true;
             }

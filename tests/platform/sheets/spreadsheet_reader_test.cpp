@@ -753,6 +753,15 @@ long PeakResidentMb() {
     return usage.ru_maxrss / 1024;
 }
 
+// A table row of two numbers, 1 then 0, in the cell styles named.
+std::string OneAndZeroRow(const std::string& oneStyle, const std::string& zeroStyle) {
+    const auto cell = [](const std::string& style, const char* value) {
+        return "<table:table-cell table:style-name=\"" + style +
+               "\" office:value-type=\"float\" office:value=\"" + value + "\"/>";
+    };
+    return "<table:table-row>" + cell(oneStyle, "1") + cell(zeroStyle, "0") + "</table:table-row>";
+}
+
 // Number styles whose sections map to one style of 65,536 characters (as a
 // free office suite saves a format made only of text) read that text from a
 // file of a few kilobytes, a thousand of them in far less memory than a
@@ -770,17 +779,36 @@ TEST(OdsReader, StylesMappedToOneLongTextTakeTheMemoryOfTheFile) {
                   "\" style:family=\"table-cell\" style:data-style-name=\"N" + std::to_string(i) +
                   "\"/>";
     }
-    const std::string table = "<table:table-row><table:table-cell table:style-name=\"ce0\" "
-                              "office:value-type=\"float\" office:value=\"1\"/>"
-                              "<table:table-cell table:style-name=\"ce1023\" "
-                              "office:value-type=\"float\" office:value=\"0\"/></table:table-row>";
     TempDir dir;
-    testsupport::WriteZip(dir.Narrow("styles.ods"), testsupport::OdsEntries(table, styles));
+    testsupport::WriteZip(dir.Narrow("styles.ods"),
+                          testsupport::OdsEntries(OneAndZeroRow("ce0", "ce1023"), styles));
     const long before = PeakResidentMb();
     TRead read = Read(dir.Wide("styles.ods"));
     ASSERT_TRUE(read.Ok) << read.Error;
     EXPECT_EQ(read.Lines, (std::vector<WideString>{WideString(kMaxCellUnits, u'x') + u"\tzero"}));
     EXPECT_LT(PeakResidentMb() - before, 64);
+}
+
+// A number style may map to a style of another styles element; the styles
+// are made into formats once they are all read: 60,000 elements of one style
+// each read at once (a pass over the styles after each element took minutes).
+TEST(OdsReader, StylesSpreadOverManyElementsAreMadeIntoFormatsOnce) {
+    const int count = 60000;
+    std::string styles = "<number:number-style style:name=\"N\"><number:text>FALSE</number:text>"
+                         "<style:map style:condition=\"value()&gt;0\" style:apply-style-name=\"T" +
+                         std::to_string(count - 1) +
+                         "\"/></number:number-style><style:style style:name=\"ce\" "
+                         "style:family=\"table-cell\" style:data-style-name=\"N\"/>";
+    for (int i = 0; i < count; ++i)
+        styles += "</office:automatic-styles><office:automatic-styles><number:number-style "
+                  "style:name=\"T" +
+                  std::to_string(i) + "\"><number:text>TRUE</number:text></number:number-style>";
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("spread.ods"),
+                          testsupport::OdsEntries(OneAndZeroRow("ce", "ce"), styles));
+    TRead read = Read(dir.Wide("spread.ods"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"TRUE\tFALSE"}));
 }
 
 TEST(SpreadsheetReader, DamagedFilesGiveAReason) {
