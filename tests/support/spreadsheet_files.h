@@ -75,18 +75,21 @@ constexpr const char* kRelationNs =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
 // The cell styles of XlsxStyles: s="1" h:mm:ss, "2" hh:mm:ss.00, "3" a date
-// (built-in 14), "4" dd/mm/yyyy hh:mm, "5" [h]:mm:ss, "6" 0.00.
+// (built-in 14), "4" dd/mm/yyyy hh:mm, "5" [h]:mm:ss, "6" 0.00, "7"
+// "TRUE";"TRUE";"FALSE" (a free office suite's for a boolean result).
 inline std::string XlsxStyles() {
     return std::string(kXmlHead) + "<styleSheet xmlns=\"" + kSpreadsheetNs +
-           "\"><numFmts count=\"4\">"
+           "\"><numFmts count=\"5\">"
            "<numFmt numFmtId=\"164\" formatCode=\"hh:mm:ss.00\"/>"
            "<numFmt numFmtId=\"165\" formatCode=\"dd/mm/yyyy\\ hh:mm\"/>"
            "<numFmt numFmtId=\"166\" formatCode=\"[h]:mm:ss\"/>"
-           "<numFmt numFmtId=\"167\" formatCode=\"0.00\"/></numFmts>"
+           "<numFmt numFmtId=\"167\" formatCode=\"0.00\"/>"
+           "<numFmt numFmtId=\"168\" "
+           "formatCode=\"&quot;TRUE&quot;;&quot;TRUE&quot;;&quot;FALSE&quot;\"/></numFmts>"
            "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\"/></cellStyleXfs>"
-           "<cellXfs count=\"7\"><xf numFmtId=\"0\"/><xf numFmtId=\"21\" applyNumberFormat=\"1\"/>"
+           "<cellXfs count=\"8\"><xf numFmtId=\"0\"/><xf numFmtId=\"21\" applyNumberFormat=\"1\"/>"
            "<xf numFmtId=\"164\"/><xf numFmtId=\"14\"/><xf numFmtId=\"165\"/><xf numFmtId=\"166\"/>"
-           "<xf numFmtId=\"167\"/></cellXfs></styleSheet>";
+           "<xf numFmtId=\"167\"/><xf numFmtId=\"168\"/></cellXfs></styleSheet>";
 }
 
 inline std::string XlsxSharedStrings(const std::vector<std::string>& strings) {
@@ -163,11 +166,15 @@ constexpr const char* kOdsNamespaces =
     " xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\""
     " xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\""
     " xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\""
+    " xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\""
     " office:version=\"1.2\"";
 
 // The cell styles of OdsAutomaticStyles: "ceTime" hh:mm:ss, "ceHundredths"
 // hh:mm:ss.00, "ceDate" dd/mm/yyyy, "ceStamp" a date with hours and minutes;
-// "ceChild" inherits "ceTime".
+// "ceChild" inherits "ceTime"; "ceBoolean" a boolean; "ceTrueFalse" the
+// number format "TRUE";"TRUE";"FALSE" as a free office suite saves it (a
+// style for the zero section, mapping the positive and negative ones to
+// styles of their own); "ceKm" a number and " km".
 inline std::string OdsAutomaticStyles() {
     return "<number:time-style style:name=\"N1\"><number:hours "
            "number:style=\"long\"/><number:text>:</number:text>"
@@ -193,7 +200,25 @@ inline std::string OdsAutomaticStyles() {
            "<style:style style:name=\"ceStamp\" style:family=\"table-cell\" "
            "style:data-style-name=\"N4\"/>"
            "<style:style style:name=\"ceChild\" style:family=\"table-cell\" "
-           "style:parent-style-name=\"ceTime\"/>";
+           "style:parent-style-name=\"ceTime\"/>"
+           "<number:boolean-style style:name=\"N5\"><number:boolean/></number:boolean-style>"
+           "<style:style style:name=\"ceBoolean\" style:family=\"table-cell\" "
+           "style:data-style-name=\"N5\"/>"
+           "<number:number-style style:name=\"N6P0\" style:volatile=\"true\">"
+           "<number:text>TRUE</number:text></number:number-style>"
+           "<number:number-style style:name=\"N6P1\" style:volatile=\"true\">"
+           "<number:text>TRUE</number:text></number:number-style>"
+           "<number:number-style style:name=\"N6\"><style:text-properties "
+           "fo:color=\"#000000\"/><number:text>FALSE</number:text>"
+           "<style:map style:condition=\"value()&gt;0\" style:apply-style-name=\"N6P0\"/>"
+           "<style:map style:condition=\"value()&lt;0\" style:apply-style-name=\"N6P1\"/>"
+           "</number:number-style>"
+           "<style:style style:name=\"ceTrueFalse\" style:family=\"table-cell\" "
+           "style:data-style-name=\"N6\"/>"
+           "<number:number-style style:name=\"N7\"><number:number number:decimal-places=\"0\" "
+           "number:min-integer-digits=\"1\"/><number:text> km</number:text></number:number-style>"
+           "<style:style style:name=\"ceKm\" style:family=\"table-cell\" "
+           "style:data-style-name=\"N7\"/>";
 }
 
 // A spreadsheet package around the first table's content (columns and rows);
@@ -256,6 +281,9 @@ struct TSheetCell {
     double Value = 0;     // Number: the number; Time: seconds of the day; Boolean: 0 or 1
     bool Formula = false; // a formula cell, the value its stored result
     int Decimals = 0;     // Time: the decimals of the second its format shows (0 or 2)
+    // Boolean: saved as a free office suite saves a boolean formula's result
+    // (SavedBooleanFormula).
+    bool AsNumber = false;
 };
 using TSheetRows = std::vector<std::vector<TSheetCell>>;
 
@@ -277,6 +305,15 @@ inline TSheetCell ErrorCell(std::string text) { return {TSheetCell::Error, std::
 inline TSheetCell FormulaCell(TSheetCell result) {
     result.Formula = true;
     return result;
+}
+// A boolean formula's result as a free office suite saves it: into .xls and
+// .xlsx the number 1 or 0 in the number format "TRUE";"TRUE";"FALSE"
+// (TXlsWriter::TrueFalse, XlsxStyles' s="7"), into .ods a boolean with a
+// boolean style ("ceBoolean").
+inline TSheetCell SavedBooleanFormula(bool value) {
+    TSheetCell cell = FormulaCell(BooleanCell(value));
+    cell.AsNumber = true;
+    return cell;
 }
 
 // A start list: a header line, then bibs, names and start times (hh:mm:ss);
@@ -317,7 +354,8 @@ inline std::string XlsxCell(const TSheetCell& cell, const std::string& ref,
         return at + " s=\"" + (cell.Decimals ? "2" : "1") + "\">" + formula + "<v>" +
                NumberXml(cell.Value / 86400) + "</v></c>";
     case TSheetCell::Boolean:
-        return at + " t=\"b\">" + formula + "<v>" + (cell.Value ? "1" : "0") + "</v></c>";
+        return at + (cell.AsNumber ? " s=\"7\">" : " t=\"b\">") + formula + "<v>" +
+               (cell.Value ? "1" : "0") + "</v></c>";
     case TSheetCell::Error:
         return at + " t=\"e\">" + formula + "<v>" + XmlEscape(cell.Text) + "</v></c>";
     case TSheetCell::Empty:
@@ -390,6 +428,7 @@ inline std::string OdsCell(const TSheetCell& cell) {
                end;
     }
     case TSheetCell::Boolean:
+        if (cell.AsNumber) cellTag += " table:style-name=\"ceBoolean\"";
         return cellTag + " office:value-type=\"boolean\" office:boolean-value=\"" +
                (cell.Value ? "true\"><text:p>VRAI" : "false\"><text:p>FAUX") + end;
     case TSheetCell::Error:
@@ -446,7 +485,9 @@ inline void WriteXlsCell(TXlsWriter& writer, uint16_t row, uint16_t column,
         break;
     }
     case TSheetCell::Boolean:
-        if (cell.Formula)
+        if (cell.AsNumber)
+            writer.Formula(row, column, cell.Value, TXlsWriter::TrueFalse);
+        else if (cell.Formula)
             writer.BooleanFormula(row, column, cell.Value != 0);
         else
             writer.Boolean(row, column, cell.Value != 0);

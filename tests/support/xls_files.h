@@ -21,8 +21,16 @@ namespace testsupport {
 class TXlsWriter {
 public:
     // The cell formats: general, h:mm:ss (built-in 21), a date (built-in
-    // 14), hh:mm:ss and hh:mm:ss.00 (formats defined by the workbook).
-    enum TXf : uint16_t { General = 0, Time = 1, Date = 2, CustomTime = 3, Hundredths = 4 };
+    // 14), hh:mm:ss, hh:mm:ss.00 and "TRUE";"TRUE";"FALSE" (formats defined
+    // by the workbook; the last, a free office suite's for a boolean result).
+    enum TXf : uint16_t {
+        General = 0,
+        Time = 1,
+        Date = 2,
+        CustomTime = 3,
+        Hundredths = 4,
+        TrueFalse = 5
+    };
     // Error codes as the cells store them.
     enum TError : uint8_t { DivByZero = 0x07, Value = 0x0F, NotAvailable = 0x2A };
 
@@ -226,7 +234,8 @@ private:
         const struct {
             uint16_t Id;
             const char* Code;
-        } formats[] = {{164, "hh:mm:ss"}, {165, "hh:mm:ss.00"}};
+        } formats[] = {
+            {164, "hh:mm:ss"}, {165, "hh:mm:ss.00"}, {166, "\"TRUE\";\"TRUE\";\"FALSE\""}};
         for (const auto& format : formats) {
             std::string body;
             Put16(body, format.Id);
@@ -240,7 +249,7 @@ private:
         const size_t xfBytes = FExcel95 ? 16 : 20;
         for (int i = 0; i < FirstXf; ++i)
             Record(globals, 0x00E0, Xf(0, true).substr(0, xfBytes));
-        for (uint16_t id : {0, 21, 14, 164, 165})
+        for (uint16_t id : {0, 21, 14, 164, 165, 166})
             Record(globals, 0x00E0, Xf(id, false).substr(0, xfBytes));
         if (FExcel95) return globals;
         TContinued sst(FLimit);

@@ -7,6 +7,7 @@
 
 #include "platform/rtl/civil_date.h"
 #include "platform/rtl/plain_numbers.h"
+#include "platform/sheets/literal_format.h"
 
 namespace sheets {
 
@@ -106,6 +107,10 @@ int64_t ReadFractionMs(std::string_view text, size_t& at) {
 TNumberStyle ClassifyFormatCode(std::string_view code) {
     TNumberStyle style;
     if (StartsWithNoCase(code, 0, "general")) return style;
+    if ((style.Literal = ParseLiteralFormat(code))) {
+        style.Kind = TValueKind::Text;
+        return style;
+    }
     bool date = false, time = false, month = false;
     for (size_t i = 0; i < code.size();) {
         char c = Lower(code[i]);
@@ -209,7 +214,8 @@ AnsiString ClockText(int64_t ms, const TNumberStyle& style) {
 }
 
 std::optional<AnsiString> SerialText(double serial, const TNumberStyle& style, bool date1904) {
-    if (style.Kind == TValueKind::Number) return NumberText(serial);
+    if (style.Kind == TValueKind::Number || style.Kind == TValueKind::Text)
+        return NumberText(serial);
     if (!std::isfinite(serial) || serial < 0 || serial > kLastSerial) return std::nullopt;
     int64_t ms =
         RoundToDecimals(std::llround(serial * double(rtl::kMsPerDay)), style.SecondDecimals);
@@ -224,9 +230,12 @@ std::optional<AnsiString> SerialText(double serial, const TNumberStyle& style, b
     }
 }
 
-AnsiString ValueText(double value, const TNumberStyle& style, bool date1904) {
-    if (style.Kind == TValueKind::Number) return NumberText(value);
-    return SerialText(value, style, date1904).value_or(NumberText(value));
+WideString ValueText(double value, const TNumberStyle& style, bool date1904) {
+    std::optional<WideString> literal;
+    if (style.Kind == TValueKind::Text && style.Literal) literal = style.Literal->TextOf(value);
+    if (literal) return *literal;
+    const AnsiString text = SerialText(value, style, date1904).value_or(NumberText(value));
+    return WideString(text.begin(), text.end());
 }
 
 std::optional<AnsiString> IsoDateText(std::string_view iso, const TNumberStyle& style) {

@@ -2,9 +2,11 @@
 // The text a cell's value is written as in the import's lines: numbers
 // plainly (no exponent, no trailing ".0"), dates as dd/mm/yyyy, times as
 // hh:mm:ss with as many decimals of the second as the cell's format shows,
-// so that a time mask of the import (HH:MM:SS, HH:MM:SS.dc...) reads them.
+// so that a time mask of the import (HH:MM:SS, HH:MM:SS.dc...) reads them;
+// a number whose format is made only of text as that text.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -12,19 +14,26 @@
 
 namespace sheets {
 
-enum class TValueKind { Number, Date, Time, DateTime };
+class TLiteralFormat;
+
+// Text: a format made only of text ("TRUE";"TRUE";"FALSE"), whose numbers
+// show the text of their section.
+enum class TValueKind { Number, Date, Time, DateTime, Text };
 
 // How a number format shows a value: its kind, the decimals of the second
-// (0 to 3) and whether hours run past a day ([h]).
+// (0 to 3), whether hours run past a day ([h]) and, for a format made only
+// of text, its sections.
 struct TNumberStyle {
     TValueKind Kind = TValueKind::Number;
     int SecondDecimals = 0;
     bool ElapsedHours = false;
+    std::shared_ptr<const TLiteralFormat> Literal = nullptr;
 };
 
 // The kind of a format code as spreadsheets write it ("dd/mm/yyyy",
-// "[h]:mm:ss.00", "0.00", "General"...). Quoted text, escaped characters,
-// colours and conditions are skipped; "m" counts as minutes next to h or s.
+// "[h]:mm:ss.00", "0.00", "General", "TRUE";"TRUE";"FALSE"...). Past a
+// format made only of text, quoted text, escaped characters, colours and
+// conditions are skipped; "m" counts as minutes next to h or s.
 TNumberStyle ClassifyFormatCode(std::string_view code);
 // The styles of the built-in format numbers of .xlsx files (14-22, 45-47 and
 // the East Asian dates); other numbers are plain numbers.
@@ -50,11 +59,13 @@ AnsiString NumberText(double value);
 std::optional<AnsiString> NumberTextOf(std::string_view stored);
 // A spreadsheet day number (days since 30 December 1899, or since 1 January
 // 1904 in the 1904 system) written as the style says; nullopt when out of
-// the years 1 to 9999. A plain number style writes the number.
+// the years 1 to 9999. A plain number style (or one made only of text)
+// writes the number.
 std::optional<AnsiString> SerialText(double serial, const TNumberStyle& style, bool date1904);
-// A cell's number written as its style says: a plain number, or a date or
-// time (SerialText), the plain number when out of the dates' years.
-AnsiString ValueText(double value, const TNumberStyle& style, bool date1904);
+// A cell's number written as its style says: a plain number, a date or time
+// (SerialText), the plain number when out of the dates' years; the text of
+// its section when the format is made only of text (TLiteralFormat).
+WideString ValueText(double value, const TNumberStyle& style, bool date1904);
 // Milliseconds of a day or a duration written as hh:mm:ss with the style's
 // decimals; hours past 23 stay when the style runs past a day, else the
 // days are dropped.

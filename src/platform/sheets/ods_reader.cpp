@@ -3,10 +3,14 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "platform/rtl/plain_numbers.h"
 #include "platform/sheets/cell_text.h"
+#include "platform/sheets/literal_format.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/sheet_lines.h"
 #include "platform/sheets/xml_part.h"
@@ -22,6 +26,9 @@ using namespace Qt::Literals::StringLiterals;
 constexpr uint64_t kRepeatCap = uint64_t(1) << 32;
 // Styles kept of each kind; more are left out (their cells read as plain values).
 constexpr size_t kMaxStyles = 65536;
+// A number style's maps to the styles of other sections: a format has three
+// number sections, so a style saved for one has two maps, three at most.
+constexpr size_t kMaxMaps = 3;
 
 uint64_t RepeatCount(QStringView text) {
     if (text.isEmpty()) return 1;
@@ -33,7 +40,10 @@ uint64_t RepeatCount(QStringView text) {
     return std::min(value, kRepeatCap);
 }
 
-WideString Wide(const AnsiString& text) { return WideString(text.begin(), text.end()); }
+std::optional<WideString> Wide(const std::optional<AnsiString>& text) {
+    if (!text) return std::nullopt;
+    return WideString(text->begin(), text->end());
+}
 
 // The number styles of the cell styles, by name.
 class TOdsStyles {
@@ -45,6 +55,8 @@ public:
             QStringView name = xml.Name();
             if (name == u"time-style"_s || name == u"date-style"_s)
                 ReadDataStyle(xml, name == u"time-style"_s);
+            else if (name == u"number-style"_s)
+                ReadNumberStyle(xml);
             else if (FCellStyles.size() >= kMaxStyles || FDataStyles.size() >= kMaxStyles)
                 continue;
             else if (name == u"style"_s && xml.Attribute("family"_L1) == u"table-cell"_s)
@@ -52,7 +64,18 @@ public:
                     ToUtf8(xml.Attribute("data-style-name"_L1)),
                     ToUtf8(xml.Attribute("parent-style-name"_L1))};
             else if (name.endsWith(u"-style"_s) && !xml.Attribute("name"_L1).isEmpty())
-                FDataStyles[ToUtf8(xml.Attribute("name"_L1))] = TNumberStyle{};
+                SetDataStyle(ToUtf8(xml.Attribute("name"_L1)), TNumberStyle{});
+        }
+    }
+
+    // The number styles made only of text become formats of sections, once
+    // the styles before the table are all read (a map may name a style of
+    // another element or part): one pass, however many elements held them.
+    void ResolveTextStyles() {
+        for (const auto& [name, style] : FTextStyles) {
+            TNumberStyle& resolved = FDataStyles[name];
+            resolved.Literal = LiteralFormatOf(style);
+            resolved.Kind = resolved.Literal ? TValueKind::Text : TValueKind::Number;
         }
     }
 
@@ -72,11 +95,82 @@ public:
         return std::nullopt;
     }
 
+    // Whether some number style is made only of text (else no number cell
+    // needs its style looked up).
+    bool HasTextStyles() const { return !FTextStyles.empty(); }
+
 private:
     struct TCellStyle {
         std::string DataStyle;
         std::string Parent;
     };
+
+    // A number style made only of text, as saved: its text and the maps
+    // to the styles of the other sections (value()>0 -> "N100P0"...).
+    struct TTextStyle {
+        std::shared_ptr<const WideString> Text;
+        std::vector<std::pair<TFormatCondition, std::string>> Maps;
+    };
+
+    // A number style is a plain number unless it holds nothing but texts
+    // and maps with conditions on the value.
+    void ReadNumberStyle(TXmlPart& xml) {
+        std::string name = ToUtf8(xml.Attribute("name"_L1));
+        TTextStyle style;
+        WideString text;
+        bool textOnly = true;
+        int depth = xml.Depth();
+        while (xml.NextStart(depth)) {
+            QStringView part = xml.Name();
+            if (part == u"text"_s && text.size() <= kMaxCellUnits) {
+                text += xml.Text();
+            } else if (part == u"map"_s) {
+                auto condition = MapCondition(xml.Attribute("condition"_L1));
+                textOnly = textOnly && condition && style.Maps.size() < kMaxMaps;
+                if (textOnly)
+                    style.Maps.emplace_back(*condition,
+                                            ToUtf8(xml.Attribute("apply-style-name"_L1)));
+            } else if (part != u"text"_s && part != u"text-properties"_s &&
+                       part != u"fill-character"_s) {
+                textOnly = false;
+            }
+        }
+        if (FTextStyles.size() >= kMaxStyles || FDataStyles.size() >= kMaxStyles) return;
+        SetDataStyle(name, TNumberStyle{});
+        style.Text = std::make_shared<const WideString>(CleanCellText(std::move(text)));
+        if (textOnly) FTextStyles[name] = std::move(style);
+    }
+
+    // A data style of that name, in place of any read before it.
+    void SetDataStyle(const std::string& name, TNumberStyle style) {
+        FTextStyles.erase(name);
+        FDataStyles[name] = std::move(style);
+    }
+
+    // "value()>0", as a style's map writes its condition.
+    static std::optional<TFormatCondition> MapCondition(QStringView condition) {
+        const std::string text = ToUtf8(condition.trimmed());
+        const std::string_view value = "value()";
+        if (text.compare(0, value.size(), value) != 0) return std::nullopt;
+        return ParseFormatCondition(std::string_view(text).substr(value.size()));
+    }
+
+    // Each map's style (made only of text, without maps of its own) under its
+    // condition, then the style's own text for the other numbers; null when
+    // a map names another style, or no section holds any text.
+    std::shared_ptr<const TLiteralFormat> LiteralFormatOf(const TTextStyle& style) const {
+        std::vector<TLiteralSection> sections;
+        bool anyText = !style.Text->empty();
+        for (const auto& [condition, applied] : style.Maps) {
+            auto target = FTextStyles.find(applied);
+            if (target == FTextStyles.end() || !target->second.Maps.empty()) return nullptr;
+            sections.push_back({condition, target->second.Text});
+            anyText = anyText || !target->second.Text->empty();
+        }
+        if (!anyText) return nullptr;
+        sections.push_back({std::nullopt, style.Text});
+        return std::make_shared<const TLiteralFormat>(std::move(sections));
+    }
 
     void ReadDataStyle(TXmlPart& xml, bool time) {
         std::string name = ToUtf8(xml.Attribute("name"_L1));
@@ -96,11 +190,12 @@ private:
         style.Kind = date && clock ? TValueKind::DateTime
                      : date        ? TValueKind::Date
                                    : TValueKind::Time;
-        FDataStyles[name] = style;
+        SetDataStyle(name, style);
     }
 
     std::map<std::string, TNumberStyle> FDataStyles;
     std::map<std::string, TCellStyle> FCellStyles;
+    std::map<std::string, TTextStyle> FTextStyles;
 };
 
 class TTableReader {
@@ -171,27 +266,41 @@ private:
         return FStyles.Of(name);
     }
 
+    // A number cell's value; the text of its section when its style is made
+    // only of text.
+    std::optional<WideString> FloatText(TXmlPart& xml, uint64_t column,
+                                        const std::string& rowStyle) {
+        const std::string stored = ToUtf8(xml.Attribute("value"_L1));
+        if (FStyles.HasTextStyles()) {
+            std::optional<TNumberStyle> style = StyleOf(xml, column, rowStyle);
+            std::optional<double> number = rtl::ParseReal(stored);
+            if (style && style->Kind == TValueKind::Text && number)
+                return ValueText(*number, *style, false);
+        }
+        return Wide(NumberTextOf(stored));
+    }
+
     // The cell's text: its typed value as the import reads it, else the text
     // of its paragraphs. The reader then stands at the cell's end.
     WideString CellText(TXmlPart& xml, uint64_t column, const std::string& rowStyle) {
         QStringView type = xml.Attribute("value-type"_L1);
-        std::optional<AnsiString> value;
+        std::optional<WideString> value;
         if (type == u"float"_s || type == u"percentage"_s || type == u"currency"_s) {
-            value = NumberTextOf(ToUtf8(xml.Attribute("value"_L1)));
+            value = FloatText(xml, column, rowStyle);
         } else if (type == u"date"_s) {
             TNumberStyle style = StyleOf(xml, column, rowStyle).value_or(TNumberStyle{});
-            value = IsoDateText(ToUtf8(xml.Attribute("date-value"_L1)), style);
+            value = Wide(IsoDateText(ToUtf8(xml.Attribute("date-value"_L1)), style));
         } else if (type == u"time"_s) {
             TNumberStyle fallback{TValueKind::Time, -1, true};
             TNumberStyle style = StyleOf(xml, column, rowStyle).value_or(fallback);
-            value = IsoDurationText(ToUtf8(xml.Attribute("time-value"_L1)), style);
+            value = Wide(IsoDurationText(ToUtf8(xml.Attribute("time-value"_L1)), style));
         } else if (type == u"boolean"_s) {
             QStringView flag = xml.Attribute("boolean-value"_L1);
-            value = flag == u"true"_s ? "TRUE" : flag == u"false"_s ? "FALSE" : "";
+            value = flag == u"true"_s ? u"TRUE" : flag == u"false"_s ? u"FALSE" : u"";
         }
         WideString stringValue = ToWide(xml.Attribute("string-value"_L1));
         WideString paragraphs = ParagraphText(xml);
-        if (value && !value->empty()) return Wide(*value);
+        if (value && !value->empty()) return *value;
         return type == u"string"_s && !stringValue.empty() ? stringValue : paragraphs;
     }
 
@@ -281,6 +390,7 @@ bool ReadNamedTable(const TZipArchive& package, TOdsStyles& styles, TSheetLines&
         } else if (xml.Name() == u"table"_s && spreadsheet) {
             anyTable = true;
             if (wanted.empty() || ToWide(xml.Attribute("name"_L1)) == wanted) {
+                styles.ResolveTextStyles();
                 TTableReader(styles, lines).Read(xml);
                 return true;
             }

@@ -35,8 +35,6 @@ std::string ReadFileBytes(const std::string& utf8Path) {
     return bytes;
 }
 
-WideString WideAscii(const AnsiString& text) { return WideString(text.begin(), text.end()); }
-
 WideString ErrorText(uint8_t code) {
     switch (code) {
     case 0x00:
@@ -123,7 +121,7 @@ private:
     }
 
     void SetNumber(const TPlace& place, double value) {
-        Set(place, WideAscii(ValueText(value, FBook.StyleOf(place.Xf), FBook.Date1904)));
+        Set(place, ValueText(value, FBook.StyleOf(place.Xf), FBook.Date1904));
     }
 
     void Cell(const TBiffRecord& record) {

@@ -242,7 +242,7 @@ private:
         double serial = 0;
         auto parsed = std::from_chars(stored.data(), stored.data() + stored.size(), serial);
         if (parsed.ec != std::errc()) return value;
-        return Wide(ValueText(serial, number, FBook.Date1904), value);
+        return ValueText(serial, number, FBook.Date1904);
     }
 
     static std::string Utf8Of(const WideString& text) {

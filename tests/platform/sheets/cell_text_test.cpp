@@ -66,6 +66,59 @@ TEST(CellText, FormatCodesGiveTheKindAndTheDecimalsOfTheSecond) {
     EXPECT_EQ(BuiltInFormatStyle(2).Kind, TValueKind::Number);
 }
 
+// A format made only of text shows the text of the number's section, as
+// every spreadsheet program shows it; text beside digits, a date, General,
+// @ or no text at all leave the number a number.
+TEST(CellText, FormatsMadeOnlyOfTextShowTheTextOfTheNumbersSection) {
+    const char* const trueFalse = "\"TRUE\";\"TRUE\";\"FALSE\"";
+    const char* const sized = "[>=1.5]\"big\";[<0]\"neg\";\"small\"";
+    struct Case {
+        const char* Code;
+        double Value;
+        std::u16string Expected;
+    } cases[] = {// A free office suite's booleans in .xls and .xlsx, in English and French.
+                 {trueFalse, 1, u"TRUE"},
+                 {trueFalse, 0, u"FALSE"},
+                 {trueFalse, -1, u"TRUE"},
+                 {"\"VRAI\";\"VRAI\";\"FAUX\"", 0, u"FAUX"},
+                 // Escaped characters; two sections: zero and above, then negatives.
+                 {"\\O\\u\\i;\\N\\o\\n", 0, u"Oui"},
+                 {"\\O\\u\\i;\\N\\o\\n", -0.5, u"Non"},
+                 // One section: a negative number leads with "-".
+                 {"\"présent\"", 3, u"présent"},
+                 {"\"présent\"", -3, u"-présent"},
+                 // Colours, layout (_ and *), characters shown as they stand, an
+                 // empty section, and a fourth section that is for texts.
+                 {"[Red]\"no\"_) ;[Blue]* (\"yes\");;@", -2, u"(yes)"},
+                 {"[Red]\"no\"_) ;[Blue]* (\"yes\");;@", 0, u""},
+                 // Conditions: the first that holds, else the section without one.
+                 {sized, 1.5, u"big"},
+                 {sized, -1, u"neg"},
+                 {sized, 1.25, u"small"},
+                 {"[<>0]\"set\";\"unset\"", 0, u"unset"},
+                 {"[=1]\"TRUE\";[=0]\"FALSE\"", 2.5, u"2.5"},
+                 // Numbers that stay numbers.
+                 {"0\" km\"", 12, u"12"},
+                 {"\"Nr. \"0", 7, u"7"},
+                 {"0;-0;\"zero\"", 0, u"0"},
+                 {"\"at \"hh:mm", 0.5, u"12:00:00"},
+                 {"General;\"neg\"", -3, u"-3"},
+                 {"@", 5, u"5"},
+                 {";;;", 5, u"5"},
+                 {"[$€-407]", 5, u"5"},
+                 {"\"x\"[h]", 5, u"120:00:00"}};
+    const auto check = [&cases] {
+        for (const Case& c : cases)
+            EXPECT_EQ(ValueText(c.Value, ClassifyFormatCode(c.Code), false), c.Expected)
+                << c.Code << " " << c.Value;
+    };
+    check();
+    // Conditions and numbers read and written with a point under a comma locale too.
+    testsupport::CommaLocale comma;
+    if (!comma.Active()) GTEST_SKIP() << testsupport::CommaLocale::kMissing;
+    check();
+}
+
 TEST(CellText, DayNumbersBecomeDatesAndTimesRoundedToTheShownDecimals) {
     TNumberStyle date{TValueKind::Date, 0, false}, time{TValueKind::Time, 0, false},
         hundredths{TValueKind::Time, 2, false}, stamp{TValueKind::DateTime, 0, false},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -38,16 +39,22 @@ TRead Read(const WideString& path, TCodePageDecoder decoder = nullptr) {
     return result;
 }
 
-TEST(SpreadsheetReader, TheSameStartListComesOutOfXlsXlsxAndOds) {
+// The rows written as .xls, .xlsx and .ods each read back as those lines.
+void ExpectTheLinesFromTheThreeFormats(const testsupport::TSheetRows& rows,
+                                       const std::vector<WideString>& expected) {
     TempDir dir;
-    testsupport::WriteXls(dir.Narrow("start.xls"), testsupport::StartListRows());
-    testsupport::WriteXlsx(dir.Narrow("start.xlsx"), testsupport::StartListRows());
-    testsupport::WriteOds(dir.Narrow("start.ods"), testsupport::StartListRows());
-    for (const char* name : {"start.xls", "start.xlsx", "start.ods"}) {
+    testsupport::WriteXls(dir.Narrow("sheet.xls"), rows);
+    testsupport::WriteXlsx(dir.Narrow("sheet.xlsx"), rows);
+    testsupport::WriteOds(dir.Narrow("sheet.ods"), rows);
+    for (const char* name : {"sheet.xls", "sheet.xlsx", "sheet.ods"}) {
         TRead read = Read(dir.Wide(name));
         ASSERT_TRUE(read.Ok) << name << ": " << read.Error;
-        EXPECT_EQ(read.Lines, testsupport::StartListLines()) << name;
+        EXPECT_EQ(read.Lines, expected) << name;
     }
+}
+
+TEST(SpreadsheetReader, TheSameStartListComesOutOfXlsXlsxAndOds) {
+    ExpectTheLinesFromTheThreeFormats(testsupport::StartListRows(), testsupport::StartListLines());
 }
 
 // Formula cells with their stored results (a computed start time, a joined
@@ -68,15 +75,23 @@ TEST(SpreadsheetReader, OneSheetOfEveryKindOfCellReadsTheSameInTheThreeFormats) 
         u"Dossard\tNom\tDépart\tPrésent\tClub\tTemps",
         u"12\tDurand Léa\t10:01:53\tTRUE\t#N/A\t10:15:30.25",
         u"13\tMüller Jörg\t10:02:00\tFALSE\t#DIV/0!\t00:59:59.99"};
-    TempDir dir;
-    WriteXls(dir.Narrow("cells.xls"), rows);
-    WriteXlsx(dir.Narrow("cells.xlsx"), rows);
-    WriteOds(dir.Narrow("cells.ods"), rows);
-    for (const char* name : {"cells.xls", "cells.xlsx", "cells.ods"}) {
-        TRead read = Read(dir.Wide(name));
-        ASSERT_TRUE(read.Ok) << name << ": " << read.Error;
-        EXPECT_EQ(read.Lines, expected) << name;
-    }
+    ExpectTheLinesFromTheThreeFormats(rows, expected);
+}
+
+// A free office suite saves a boolean formula's result into .xls and .xlsx
+// as 1 or 0 in the format "TRUE";"TRUE";"FALSE", into .ods as a boolean: the
+// three read as the spreadsheet shows them, the plain numbers beside them as
+// numbers.
+TEST(SpreadsheetReader, ABooleanFormulaSavedByAnotherProgramReadsTheSameInTheThreeFormats) {
+    using namespace testsupport;
+    const TSheetRows rows = {
+        {TextCell("Dossard"), TextCell("Présent"), TextCell("Payé")},
+        {NumberCell(12), SavedBooleanFormula(true), NumberCell(1)},
+        {NumberCell(13), SavedBooleanFormula(false), FormulaCell(NumberCell(0))},
+    };
+    const std::vector<WideString> expected = {u"Dossard\tPrésent\tPayé", u"12\tTRUE\t1",
+                                              u"13\tFALSE\t0"};
+    ExpectTheLinesFromTheThreeFormats(rows, expected);
 }
 
 TEST(SpreadsheetReader, TheSheetTheWorkbookWasSavedOnIsRead) {
@@ -256,6 +271,18 @@ TEST(OdsReader, CellsOfEveryKind) {
          u"13/12/2026 10:01:23"},
         {" office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>VRAI</text:p>",
          u"TRUE"},
+        // The number format "TRUE";"TRUE";"FALSE" as a free office suite saves
+        // it: the text of the number's section; a number and " km" stays a number.
+        {" table:style-name=\"ceTrueFalse\" office:value-type=\"float\" office:value=\"1\">"
+         "<text:p>TRUE</text:p>",
+         u"TRUE"},
+        {" table:style-name=\"ceTrueFalse\" office:value-type=\"float\" office:value=\"0\">",
+         u"FALSE"},
+        {" table:style-name=\"ceTrueFalse\" office:value-type=\"float\" office:value=\"-2\">",
+         u"TRUE"},
+        {" table:style-name=\"ceKm\" office:value-type=\"float\" office:value=\"12\">"
+         "<text:p>12 km</text:p>",
+         u"12"},
         {" table:formula=\"of:=[.A1]+1\" office:value-type=\"float\" "
          "office:value=\"13\"><text:p>13</text:p>",
          u"13"},
@@ -717,6 +744,71 @@ TEST(SpreadsheetReader, ZipBombIsRefusedAtTheBound) {
     read = Read(dir.Wide("liar.xlsx"));
     EXPECT_FALSE(read.Ok);
     EXPECT_NE(read.Error.find("unpacks to more than 64 MB"), std::string::npos) << read.Error;
+}
+
+// The peak of the process's resident memory, in MB.
+long PeakResidentMb() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+// A table row of two numbers, 1 then 0, in the cell styles named.
+std::string OneAndZeroRow(const std::string& oneStyle, const std::string& zeroStyle) {
+    const auto cell = [](const std::string& style, const char* value) {
+        return "<table:table-cell table:style-name=\"" + style +
+               "\" office:value-type=\"float\" office:value=\"" + value + "\"/>";
+    };
+    return "<table:table-row>" + cell(oneStyle, "1") + cell(zeroStyle, "0") + "</table:table-row>";
+}
+
+// Number styles whose sections map to one style of 65,536 characters (as a
+// free office suite saves a format made only of text) read that text from a
+// file of a few kilobytes, a thousand of them in far less memory than a
+// copy each would take (some 400 MB).
+TEST(OdsReader, StylesMappedToOneLongTextTakeTheMemoryOfTheFile) {
+    std::string styles = "<number:number-style style:name=\"long\"><number:text>" +
+                         std::string(kMaxCellUnits, 'x') + "</number:text></number:number-style>";
+    for (int i = 0; i < 1024; ++i) {
+        styles += "<number:number-style style:name=\"N" + std::to_string(i) +
+                  "\"><number:text>zero</number:text>";
+        for (const char* condition : {"value()&gt;0", "value()&lt;0", "value()=5"})
+            styles += std::string("<style:map style:condition=\"") + condition +
+                      "\" style:apply-style-name=\"long\"/>";
+        styles += "</number:number-style><style:style style:name=\"ce" + std::to_string(i) +
+                  "\" style:family=\"table-cell\" style:data-style-name=\"N" + std::to_string(i) +
+                  "\"/>";
+    }
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("styles.ods"),
+                          testsupport::OdsEntries(OneAndZeroRow("ce0", "ce1023"), styles));
+    const long before = PeakResidentMb();
+    TRead read = Read(dir.Wide("styles.ods"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{WideString(kMaxCellUnits, u'x') + u"\tzero"}));
+    EXPECT_LT(PeakResidentMb() - before, 64);
+}
+
+// A number style may map to a style of another styles element; the styles
+// are made into formats once they are all read: 60,000 elements of one style
+// each read at once (a pass over the styles after each element took minutes).
+TEST(OdsReader, StylesSpreadOverManyElementsAreMadeIntoFormatsOnce) {
+    const int count = 60000;
+    std::string styles = "<number:number-style style:name=\"N\"><number:text>FALSE</number:text>"
+                         "<style:map style:condition=\"value()&gt;0\" style:apply-style-name=\"T" +
+                         std::to_string(count - 1) +
+                         "\"/></number:number-style><style:style style:name=\"ce\" "
+                         "style:family=\"table-cell\" style:data-style-name=\"N\"/>";
+    for (int i = 0; i < count; ++i)
+        styles += "</office:automatic-styles><office:automatic-styles><number:number-style "
+                  "style:name=\"T" +
+                  std::to_string(i) + "\"><number:text>TRUE</number:text></number:number-style>";
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("spread.ods"),
+                          testsupport::OdsEntries(OneAndZeroRow("ce", "ce"), styles));
+    TRead read = Read(dir.Wide("spread.ods"));
+    ASSERT_TRUE(read.Ok) << read.Error;
+    EXPECT_EQ(read.Lines, (std::vector<WideString>{u"TRUE\tFALSE"}));
 }
 
 TEST(SpreadsheetReader, DamagedFilesGiveAReason) {
