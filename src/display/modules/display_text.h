@@ -15,6 +15,10 @@
 class TCanvas;
 class TUcLabel;
 
+// The label's alignment as the model's ALIGNMENT key stores it (not the
+// order of the dialog's list: 1 is right, 2 centred).
+enum TAlignmentCode : int { acLeft = 0, acRight = 1, acCentre = 2 };
+
 class TDisplayText : public TDisplayModule {
 public:
     static constexpr int kMinimumFontSize = 4;
