@@ -25,7 +25,7 @@ public:
     TDisplayGrid& operator=(const TDisplayGrid&) = delete;
     ~TDisplayGrid() override;
 
-    WideString GetTypeName() const override { return u"GRID"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_GRID; }
     // The kind's name ("GRID : RUNNING TIMES"); empty outside kinds 0 to 4.
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;

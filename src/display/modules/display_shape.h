@@ -17,7 +17,7 @@ public:
     TDisplayShape& operator=(const TDisplayShape&) = delete;
     ~TDisplayShape() override;
 
-    WideString GetTypeName() const override { return u"SHAPE"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_SHAPE; }
     // "RECT", "ROUND RECT" or "ELLIPSE"; empty for another shape.
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;

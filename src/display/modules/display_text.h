@@ -31,7 +31,7 @@ public:
     TDisplayText& operator=(const TDisplayText&) = delete;
     ~TDisplayText() override;
 
-    WideString GetTypeName() const override { return u"TEXT"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_TEXT; }
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
     void Show() override;
