@@ -149,6 +149,8 @@ TDisplayGrid& AddGrid(testsupport::TestBoard& board, int kind, const TRect& boun
 
 void CheckBoard(const std::string& name, testsupport::TestBoard& board) {
     std::string dump;
+    // What the window's timer does after the mediator's tick.
+    board.HandGridRows();
     for (int i = 1; i <= board.Modules.Count(); ++i) {
         auto* grid = dynamic_cast<TDisplayGrid*>(board.Modules.Get(i));
         grid->Refresh();

@@ -42,8 +42,6 @@ TDisplayGrid::TDisplayGrid(TDisplayHost& host)
 
 TDisplayGrid::~TDisplayGrid() = default;
 
-TMediator& TDisplayGrid::Mediator() const { return GetHost().GetMediator(); }
-
 const TBoardState& TDisplayGrid::Board() const { return GetHost().GetBoard(); }
 
 WideString TDisplayGrid::GetDescription() const {
@@ -142,9 +140,6 @@ void TDisplayGrid::ChangeFontSize(int step) {
     LastCounter = 0;
 }
 
-// The rows a page (or a list drawn bottom-up) counts: those that show whole,
-// so that no rank falls between two pages; a speaker grid, which scrolls,
-// counts them all.
 int TDisplayGrid::CountedRows() const {
     const TKVStringGrid& grid = *Grid;
     const int rows = grid.RowCount() - grid.FixedRows();
@@ -152,7 +147,6 @@ int TDisplayGrid::CountedRows() const {
 }
 
 void TDisplayGrid::Refresh() {
-    Mediator().SetGridRowCount(GridType, CountedRows());
     const TBoardState& m = Board();
     TKVStringGrid& grid = *Grid;
     const bool speaker = m.IsSpeakerGrid(GridType);
