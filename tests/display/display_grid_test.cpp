@@ -138,7 +138,7 @@ TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
     m.ShowPage(2);
     ASSERT_GE(m.GetBoard().Tables.ShownClassification->GetCount(), 10);
     EXPECT_EQ(
-        GetGridCellText(m.GetBoard(), gkClassification, 2, 1, TRect{}, nullptr),
+        GetGridCellText(m.GetBoard(), gkClassification, 2, 1, nullptr),
         rtl::Utf8ToUtf16(std::to_string(m.GetBoard().Tables.ShownClassification->GetItem(10))));
 }
 

@@ -57,7 +57,7 @@ std::string DumpCells(const TBoardState& board, TDisplayGrid& grid) {
             TRecordingCanvas canvas(FixedTextMetric(6, 10));
             canvas.Font().Assign(grid.CellFont.get());
             canvas.Brush().SetColor(r % 2 != 0 ? grid.Color1 : grid.Color2);
-            const WideString text = GetGridCellText(board, grid.GridType, c, r, TRect{}, &canvas);
+            const WideString text = GetGridCellText(board, grid.GridType, c, r, &canvas);
             out << (c > 1 ? " | " : "") << '"' << rtl::Utf16ToUtf8(text) << "\" "
                 << Hex(canvas.Font().Color()) << "/" << Hex(canvas.Brush().Color());
         }
