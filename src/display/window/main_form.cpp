@@ -7,7 +7,7 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/program_languages.h"
 #include "dialogs/splash_screen.h"
-#include "display/editors/module_editors.h"
+#include "display/editors/module_dialogs.h"
 #include "display/editors/ranking_choice.h"
 #include "display/live/mediator.h"
 #include "display/modules/board_logos.h"

@@ -1,4 +1,4 @@
-#include "display/editors/module_editors.h"
+#include "display/editors/module_dialogs.h"
 
 #include "display/editors/bitmap_parameters_dialog.h"
 #include "display/editors/grid_parameters_dialog.h"
