@@ -213,7 +213,7 @@ void ReadBoard(TMediator& m) {
         m.GetBoard().GetGridTotalRows(kind);
         for (int column = 1; column <= columns; ++column)
             for (int row = 1; row <= 12; ++row)
-                GetGridCellText(m.GetBoard(), kind, column, row, TRect{0, 0, 80, 20}, &canvas);
+                GetGridCellText(m.GetBoard(), kind, column, row, &canvas);
     }
 }
 

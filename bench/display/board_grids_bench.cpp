@@ -143,6 +143,8 @@ void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, 
                          kDisplayModelKey);
         if (LoadDisplay(board, start.Wide() + u"lumeno.ini", false) &&
             board.Modules.Count() == modules) {
+            // What the window's timer does after the mediator's tick.
+            board.HandGridRows();
             for (int i = 1; i <= board.Modules.Count(); ++i)
                 board.Modules.Get(i)->Refresh();
             for (auto _ : state)

@@ -19,12 +19,13 @@ constexpr int kMaxShownShootings = 20;
 } // namespace
 
 TDbTimeInfos::TDbTimeInfos(uint8_t accessMode, const AnsiString& tableName, int heat,
-                           int discipline)
-    : TKVDbTimeInfos(accessMode, tableName), mHeat(heat), mDiscipline(discipline) {}
+                           int discipline, TParameters* parameters)
+    : TKVDbTimeInfos(accessMode, tableName), mParameters(parameters), mHeat(heat),
+      mDiscipline(discipline) {}
 
 WideString TDbTimeInfos::GetColumnCaption(int type) const {
-    if (type >= kFirstInter && type < kFirstSpeed)
-        return GetParametersInstance()->GetInterName(type - 3);
+    if (type >= kFirstInter && type < kFirstSpeed && mParameters)
+        return mParameters->GetInterName(type - 3);
     if (type >= kGate + 1 && type <= kGate + 4) {
         const std::string digits = std::to_string(type - kGate);
         return KVreplace(GetMessageText("CommonSki", "BiathlonShot_", u"Tir %d"), u"%d",

@@ -6,16 +6,21 @@
 // shootings; that of a telemark competitor is its telemark gate plus jump.
 #include "racedb/kvdb_time_infos.h"
 
+class TParameters;
+
 class TDbTimeInfos : public TKVDbTimeInfos {
 public:
     static constexpr int kGate = 22;
     static constexpr int kTelemarkGate = 27;
     static constexpr int kJump = 28;
 
-    TDbTimeInfos(uint8_t accessMode, const AnsiString& tableName, int heat, int discipline);
+    // The parameters object given is the event's, whose names head the
+    // intermediates' columns; without one they read "Inter %d".
+    TDbTimeInfos(uint8_t accessMode, const AnsiString& tableName, int heat, int discipline,
+                 TParameters* parameters = nullptr);
 
-    // Intermediates by the event's names (the process-wide parameters),
-    // and the data columns by their meaning.
+    // Intermediates by the event's names, and the data columns by their
+    // meaning.
     WideString GetColumnCaption(int type) const override;
     // The penalty, the reason and the data columns that make a penalty.
     bool IsColumnEditableWhenLocked(int type) const override;
@@ -45,6 +50,7 @@ private:
     static constexpr int kBiathlon = 31;
     static constexpr int kTelemark = 9;
 
+    TParameters* mParameters;
     int mHeat;
     int mDiscipline;
     int mPenaltyPerMiss = 0;

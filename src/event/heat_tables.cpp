@@ -112,7 +112,7 @@ std::unique_ptr<TDbTimeInfos> TParameters::CreateTimeInfos(int heat, int run) {
     } else {
         name = "TTIMEINFOS_HEAT" + Number(heat);
     }
-    auto table = std::make_unique<TDbTimeInfos>(0, name, heat, discipline);
+    auto table = std::make_unique<TDbTimeInfos>(0, name, heat, discipline, this);
     table->SetTimePrecision(GetTimeAccuracy());
     table->SetSpeedPrecision(GetSpeedAccuracy());
     if (discipline == 31)

@@ -181,6 +181,10 @@ public:
     int GetRegulation();
     static WideString GetRegulationName(int regulation);
     int GetNoPointsValue();
+    // Disciplines told apart by their code: cross-country (teams, lapped
+    // lists) and biathlon (relays, shootings, lapped lists).
+    static constexpr int kCrossCountryDiscipline = 21;
+    static constexpr int kBiathlonDiscipline = 31;
     static bool IsSpeedDiscipline(int discipline) { return discipline == 11; }
     bool IsTeamEvent(int discipline);
     int GetTeamSize(int discipline);

@@ -4,8 +4,8 @@
 
 #include "event/parameters.h"
 
-void THeatTimeClassification::LoadInterCount() {
-    SetInterCount(GetParametersInstance()->GetInterCount());
+void THeatTimeClassification::LoadInterCount(TParameters& parameters) {
+    SetInterCount(parameters.GetInterCount());
 }
 
 int THeatTimeClassification::Inters() const { return std::clamp(mInterCount, 0, 9); }

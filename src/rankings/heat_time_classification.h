@@ -14,8 +14,8 @@ public:
     int64_t Value(int bib) const override;
     int64_t GetGap(int bib, bool& atInter) const override;
 
-    // The intermediate count of the process-wide parameters.
-    virtual void LoadInterCount();
+    // The intermediate count of the event of the parameters given.
+    virtual void LoadInterCount(TParameters& parameters);
     void SetInterCount(int count) {
         mInterCount = count;
         ForgetSortHeads();

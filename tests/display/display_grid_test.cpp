@@ -73,21 +73,36 @@ TEST(DisplayGrid, NoTimingParametersKeepTheWidths) {
     EXPECT_EQ(grid.GetGrid().ColWidths(0), 77);
 }
 
+// A grid of the kind and row count (one title row) in the host's list.
+TDisplayGrid& AddGrid(testsupport::TestBoard& host, int kind, int rows) {
+    auto grid = std::make_unique<TDisplayGrid>(host);
+    Shape(*grid, kind);
+    grid->SetRowCount(rows);
+    TDisplayGrid& added = *grid;
+    AppendModule(host, std::move(grid));
+    return added;
+}
+
+// The host hands the mediator the rows its grids show, in list order: the
+// last classification or start-list grid sets the rows of a page, a running
+// grid its own.
 TEST(DisplayGrid, RowsPerPageFollowTheGrid) {
     GridBoard board(FourZones());
-    TDisplayGrid grid(*board.Host);
-    Shape(grid);
-    grid.Refresh();
-    EXPECT_EQ(board.M().GetBoard().RowsPerPage, 10);
-    EXPECT_FALSE(board.M().GetBoard().PagingByStartList);
-    grid.GridType = gkRunningTimes;
-    grid.SetRowCount(6);
-    grid.Refresh();
-    EXPECT_EQ(board.M().GetBoard().RunningRowCount, 5);
+    const TBoardState& state = board.M().GetBoard();
+    AddGrid(*board.Host, gkClassification, 11);
+    board.Host->HandGridRows();
+    EXPECT_EQ(state.RowsPerPage, 10);
+    EXPECT_FALSE(state.PagingByStartList);
+    AddGrid(*board.Host, gkStartList, 9);
+    AddGrid(*board.Host, gkRunningTimes, 6);
+    board.Host->HandGridRows();
+    EXPECT_EQ(state.RowsPerPage, 8);
+    EXPECT_TRUE(state.PagingByStartList);
+    EXPECT_EQ(state.RunningRowCount, 5);
     // A page of the ranking or the start list keeps at least one row.
     for (int kind : {gkClassification, gkStartList}) {
         board.M().SetGridRowCount(kind, 0);
-        EXPECT_EQ(board.M().GetBoard().RowsPerPage, 1) << kind;
+        EXPECT_EQ(state.RowsPerPage, 1) << kind;
     }
 }
 
@@ -113,21 +128,17 @@ TEST(DisplayGrid, TheRowsCountedAreTheRowsThatShow) {
         grid.SetRowCount(c.Rows);
         grid.GetGrid().SetHeight(c.Height);
         grid.Refresh();
-        const int counted = c.Kind == gkRunningTimes ? m.GetBoard().RunningRowCount
-                            : c.Kind == gkAtStart    ? m.GetBoard().AtStartRowCount
-                                                     : m.GetBoard().RowsPerPage;
-        EXPECT_EQ(counted, c.Counted);
+        EXPECT_EQ(grid.CountedRows(), c.Counted);
     }
     // Page 2 of 9 rows a page begins with the tenth of the ranking (the bib column).
-    TDisplayGrid grid(*board.Host);
-    Shape(grid);
-    grid.SetRowCount(13);
+    TDisplayGrid& grid = AddGrid(*board.Host, gkClassification, 13);
     grid.GetGrid().SetHeight(200);
+    board.Host->HandGridRows();
     grid.Refresh();
     m.ShowPage(2);
     ASSERT_GE(m.GetBoard().Tables.ShownClassification->GetCount(), 10);
     EXPECT_EQ(
-        GetGridCellText(m.GetBoard(), gkClassification, 2, 1, TRect{}, nullptr),
+        GetGridCellText(m.GetBoard(), gkClassification, 2, 1, nullptr),
         rtl::Utf8ToUtf16(std::to_string(m.GetBoard().Tables.ShownClassification->GetItem(10))));
 }
 
@@ -352,8 +363,10 @@ TEST(DisplayGrid, ADamagedModelStillGivesAGridThatPages) {
         {"ROW_HEIGHT", -5}, {"FIXED_ROWS", 3}, {"FIXED_HEIGHT", -7}};
     for (const auto& [key, value] : keys)
         model.SetIntValue(key, value);
-    TDisplayGrid grid(*board.Host);
-    grid.Load(model);
+    auto loaded = std::make_unique<TDisplayGrid>(*board.Host);
+    TDisplayGrid& grid = *loaded;
+    AppendModule(*board.Host, std::move(loaded), &model);
+    board.Host->HandGridRows();
     grid.Refresh();
     EXPECT_GE(board.M().GetBoard().RowsPerPage, 1);
     grid.Rescale(800, 1600, 600, 1200);

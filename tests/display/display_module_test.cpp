@@ -63,6 +63,18 @@ TEST(DisplayModuleFactory, CodesMakeTheirKindsAndComeBack) {
     EXPECT_EQ(CreateDisplayModule(DISPLAY_MODULE_GRID, board)->GetTypeName(), u"GRID");
 }
 
+// Each kind the table makes says its own code and bears the table's name,
+// so a model saved and loaded again makes the same kinds.
+TEST(DisplayModuleFactory, EveryKindMakesAModuleThatSaysItsCode) {
+    testsupport::TestBoard board;
+    for (const TDisplayModuleKind& kind : DisplayModuleKinds()) {
+        const auto module = kind.Make(board);
+        EXPECT_EQ(module->GetTypeCode(), kind.Code) << kind.Code;
+        EXPECT_EQ(module->GetTypeName(), kind.Name) << kind.Code;
+        EXPECT_EQ(FindDisplayModuleKind(kind.Code), &kind) << kind.Code;
+    }
+}
+
 TEST(DisplayModuleFactory, ListReplacesItsCodesAndKeepsOthers) {
     std::map<int, WideString> types{{2, u"OTHER"}, {40, u"KEPT"}};
     ListDisplayModuleTypes(types);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "board_access.h"
+#include "display/grid/grid_cell_parts.h"
 #include "event/parameters.h"
 #include "grid_board.h"
 #include "platform/graphics/recording_canvas.h"
@@ -33,7 +34,7 @@ void Check(TMediator& m, const CellCase& c) {
     TRecordingCanvas canvas(FixedTextMetric(6, 10));
     canvas.Font().SetColor(kText);
     canvas.Brush().SetColor(kRow);
-    EXPECT_EQ(PaintGridCell(m.GetBoard(), c.Kind, c.Code, c.Row, &canvas), c.Text)
+    EXPECT_EQ(GetGridContentText(m.GetBoard(), c.Kind, c.Code, c.Row, &canvas), c.Text)
         << "kind " << c.Kind << " code " << c.Code << " row " << c.Row;
     EXPECT_EQ(canvas.Font().Color(), c.Font) << "kind " << c.Kind << " code " << c.Code;
     EXPECT_EQ(canvas.Brush().Color(), c.Brush) << "kind " << c.Kind << " code " << c.Code;
@@ -107,7 +108,7 @@ TEST(GridCells, RunningTimeNeedsAStartAndTheClock) {
     board.Feed("SYNC;48150000");
     Check(m, {gkRunningTimes, 1, 1, u"45"});
     Check(m, {gkRunningTimes, 102, 1, u""}); // bib 45 without start
-    EXPECT_NE(PaintGridCell(m.GetBoard(), gkRunningTimes, 102, 2, nullptr), u"");
+    EXPECT_NE(GetGridContentText(m.GetBoard(), gkRunningTimes, 102, 2, nullptr), u"");
 }
 
 TEST(GridCells, RunningTimeAcrossMidnight) {
@@ -121,7 +122,7 @@ TEST(GridCells, RunningTimeAcrossMidnight) {
         board.Feed(lines[i][1]);
         board.Tick();
         board.M().SetGridRowCount(gkRunningTimes, 1);
-        texts[i] = PaintGridCell(board.M().GetBoard(), gkRunningTimes, 102, 1, nullptr);
+        texts[i] = GetGridContentText(board.M().GetBoard(), gkRunningTimes, 102, 1, nullptr);
     }
     EXPECT_NE(texts[0], u"");
     EXPECT_EQ(texts[1], texts[0]);
@@ -139,7 +140,7 @@ TEST(GridCells, AStartJustAheadOfTheClockIsNotADayOnCourse) {
     const int64_t behind = int64_t{m.GetBoard().Synchro.GetTimeMs()} - 48180500;
     ASSERT_LT(behind, 0);
     const int64_t previous = m.GetBoard().Tables.ShownClassification->PreviousValue(30);
-    EXPECT_EQ(PaintGridCell(m.GetBoard(), gkRunningTimes, 102, 1, nullptr),
+    EXPECT_EQ(GetGridContentText(m.GetBoard(), gkRunningTimes, 102, 1, nullptr),
               GridRunningTime(previous + behind, board.Parameters->GetTimeAccuracy()));
 }
 

@@ -57,7 +57,7 @@ std::string DumpCells(const TBoardState& board, TDisplayGrid& grid) {
             TRecordingCanvas canvas(FixedTextMetric(6, 10));
             canvas.Font().Assign(grid.CellFont.get());
             canvas.Brush().SetColor(r % 2 != 0 ? grid.Color1 : grid.Color2);
-            const WideString text = GetGridCellText(board, grid.GridType, c, r, TRect{}, &canvas);
+            const WideString text = GetGridCellText(board, grid.GridType, c, r, &canvas);
             out << (c > 1 ? " | " : "") << '"' << rtl::Utf16ToUtf8(text) << "\" "
                 << Hex(canvas.Font().Color()) << "/" << Hex(canvas.Brush().Color());
         }
@@ -149,6 +149,8 @@ TDisplayGrid& AddGrid(testsupport::TestBoard& board, int kind, const TRect& boun
 
 void CheckBoard(const std::string& name, testsupport::TestBoard& board) {
     std::string dump;
+    // What the window's timer does after the mediator's tick.
+    board.HandGridRows();
     for (int i = 1; i <= board.Modules.Count(); ++i) {
         auto* grid = dynamic_cast<TDisplayGrid*>(board.Modules.Get(i));
         grid->Refresh();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "board_access.h"
+#include "display/grid/grid_cell_parts.h"
 #include "display/grid/grid_cells.h"
 #include "grid_board.h"
 #include "grid_duels.h"
@@ -47,7 +48,7 @@ Cell Paint(TMediator& m, int kind, int code, int row) {
     TRecordingCanvas canvas(FixedTextMetric(6, 10));
     canvas.Font().SetColor(clBlack);
     canvas.Brush().SetColor(clWhite);
-    const WideString text = PaintGridCell(m.GetBoard(), kind, code, row, &canvas);
+    const WideString text = GetGridContentText(m.GetBoard(), kind, code, row, &canvas);
     return {text, canvas.Font().Color(), canvas.Brush().Color()};
 }
 

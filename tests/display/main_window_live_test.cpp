@@ -61,9 +61,9 @@ std::string DumpGrids(TMainForm& board, TMediator& m) {
             TRecordingCanvas canvas(FixedTextMetric(6, 10));
             for (int column = 1; column <= columns; ++column)
                 dump += (column > 1 ? " | " : "") +
-                        WideToUtf8(PaintGridCell(m.GetBoard(), grid->GridType,
-                                                 m.GetBoard().GetZoneCode(grid->GridType, column),
-                                                 row, &canvas));
+                        WideToUtf8(GetGridContentText(
+                            m.GetBoard(), grid->GridType,
+                            m.GetBoard().GetZoneCode(grid->GridType, column), row, &canvas));
             dump += "\n";
         }
     }

@@ -17,7 +17,7 @@ class TRecordingModule : public TDisplayModule {
 public:
     TRecordingModule(TDisplayHost& host, std::vector<int>& log, int id)
         : TDisplayModule(host), FLog(log), FId(id) {}
-    WideString GetTypeName() const override { return u"TEST"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_NONE; }
     WideString GetDescription() const override { return u""; }
     void SetParent(TWinControl*) override {}
     void Show() override {}

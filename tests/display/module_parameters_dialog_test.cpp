@@ -186,4 +186,22 @@ TEST(ModuleParametersDialog, EditOpensTheKindsDialogModallyWithItsCaption) {
     }
 }
 
+// A kind in the table of kinds whose dialog is missing from the editors the
+// window puts in its table would open nothing when the operator modifies it.
+TEST(ModuleParametersDialog, EveryKindHasAnEditor) {
+    for (const TDisplayModuleKind& kind : DisplayModuleKinds()) {
+        SCOPED_TRACE(kind.Code);
+        testsupport::TestBoard board; // its editors are the main window's
+        auto module = kind.Make(board);
+        testsupport::ModalScript script;
+        int shown = 0;
+        script.Form([&](TForm& form) {
+            ++shown;
+            ui::SimulateKey(form, VK_ESCAPE);
+        });
+        EXPECT_TRUE(board.GetModuleEditors().Edit(*module));
+        EXPECT_EQ(shown, 1);
+    }
+}
+
 } // namespace

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "controls/kv_image_list.h"
-#include "display/editors/module_editors.h"
+#include "display/editors/module_dialogs.h"
 #include "display/live/mediator.h"
 #include "display/modules/board_logos.h"
 #include "display/modules/display_host.h"

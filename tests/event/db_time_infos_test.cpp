@@ -118,19 +118,20 @@ TEST(DbTimeInfos, TheRelaysShootingsFromItsFile) {
     EXPECT_EQ(infos.GetPenalty(4), column + 4 * 60000);
 }
 
+// The intermediates' columns take the names of the event of the parameters
+// object given (an own one here: the process-wide object has no event open);
+// without one, the numbered default.
 TEST(DbTimeInfos, CaptionsNameTheEventsIntermediates) {
-    testsupport::StartDirectory start;
-    start.WriteStandardRace();
-    TParameters* parameters = GetParametersInstance();
-    ASSERT_TRUE(parameters->OpenEvent(false, 1, false));
-    TDbTimeInfos infos(0, kTable, 1, 3);
+    testsupport::EventTables event(fixtures::StandardRace());
+    ASSERT_TRUE(event.Open());
+    TDbTimeInfos infos(0, kTable, 1, 3, event.Parameters.get());
     const std::vector<std::pair<int, WideString>> captions{
         {4, u"Mi-parcours"}, {5, u"Inter 2"}, {1, u"Statut"}, {2, u"Temps"},  {13, u"Vitesse 1"},
         {22, u"Porte"},      {23, u"Tir 1"},  {24, u"Tir 2"}, {26, u"Tir 4"}, {27, u"Porte"},
         {28, u"Saut"},       {29, u"Data8"},  {30, u"Motif"}};
     for (const auto& [type, caption] : captions)
         EXPECT_EQ(infos.GetColumnCaption(type), caption) << type;
-    ReleaseParametersInstance();
+    EXPECT_EQ(TDbTimeInfos(0, kTable, 1, 3).GetColumnCaption(4), u"Inter 1");
 }
 
 } // namespace

@@ -175,18 +175,21 @@ TEST(HeatTimeClassification, LappedListCountsAndStatuses) {
     ranking.SetLappedList(nullptr, false);
 }
 
-// The intermediate count comes from the process-wide parameters: 0 without
-// an open event, the event's INTER_NUMBER (2 in the standard race) with one.
-TEST(HeatTimeClassification, LoadInterCountReadsTheOpenEvent) {
+// The intermediate count comes from the parameters object given: 0 without
+// an open event, the event's INTER_NUMBER (2 in the standard race) with one,
+// while the process-wide object has none open.
+TEST(HeatTimeClassification, LoadInterCountReadsTheEventOfTheParametersGiven) {
     testsupport::StartDirectory start;
     start.WriteStandardRace();
+    TParameters parameters;
     THeatTimeClassification ranking;
     ranking.SetInterCount(5);
-    ranking.LoadInterCount();
+    ranking.LoadInterCount(parameters);
     EXPECT_EQ(ranking.GetInterCount(), 0);
-    ASSERT_TRUE(GetParametersInstance()->OpenEvent(false, 1, false));
-    ranking.LoadInterCount();
+    ASSERT_TRUE(parameters.OpenEvent(false, 1, false));
+    ranking.LoadInterCount(parameters);
     EXPECT_EQ(ranking.GetInterCount(), 2);
+    EXPECT_EQ(GetParametersInstance()->GetInterCount(), 0);
     ReleaseParametersInstance();
 }
 

@@ -1,10 +1,8 @@
 #include "display/grid/grid_cells.h"
 
-#include <algorithm>
-#include <climits>
-#include <cstdlib>
 #include <string>
 
+#include "display/grid/grid_cell_parts.h"
 #include "display/grid/grid_round_cells.h"
 #include "display/live/board_state.h"
 #include "display/live/content_codes.h"
@@ -12,12 +10,10 @@
 #include "event/parameters.h"
 #include "foundation/kv_time.h"
 #include "foundation/number_text.h"
-#include "foundation/text_utils.h"
 #include "platform/rtl/civil_date.h"
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "racedb/kv_message.h"
-#include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_start_list.h"
 #include "rankings/event_classification.h"
@@ -26,21 +22,14 @@
 
 namespace {
 
-WideString FormatGrid(int64_t ms, const AnsiString& mask) {
-    if (ms == 0 || mask.empty()) return u"";
-    const auto magnitude = static_cast<int32_t>(std::min<int64_t>(std::llabs(ms), INT32_MAX));
-    const AnsiString text = TrimLeftText(FormatTimeMask(magnitude, mask, true));
-    if (text.find_first_not_of(' ') == AnsiString::npos) return u"";
-    return rtl::Utf8ToUtf16(text);
-}
-
-WideString Speed(const TBoardState& m, int64_t value) {
+// S: a speed at the event's speed accuracy; zero gives the empty text.
+WideString SpeedText(const TBoardState& board, int64_t value) {
     if (value == 0) return u"";
     return rtl::Utf8ToUtf16(
-        FormatSeconds(static_cast<int32_t>(value), m.GetParameters().GetSpeedAccuracy()));
+        FormatSeconds(static_cast<int32_t>(value), board.GetParameters().GetSpeedAccuracy()));
 }
 
-uint8_t Accuracy(const TBoardState& m) { return m.GetParameters().GetTimeAccuracy(); }
+uint8_t TimeAccuracy(const TBoardState& board) { return board.GetParameters().GetTimeAccuracy(); }
 
 WideString StatusText(int status) {
     switch (status) {
@@ -59,15 +48,15 @@ int ListEntry(const TKVList2<int>& list, int index) {
     return index >= 1 && index <= list.Count() ? list.Get(index) : 0;
 }
 
-// One cell being painted: the board state, the grid kind, the row's bib and the
-// canvas the painter may colour.
+// One cell whose text is being found: the board state, the grid kind, the
+// row's bib and the canvas that takes the cell's colours.
 struct TCell {
-    const TBoardState& M;
+    const TBoardState& Board;
     int Kind;
     int Bib;
     TCanvas* Canvas;
 
-    const TKVClassification* Shown() const { return M.Tables.ShownClassification.get(); }
+    const TKVClassification* Shown() const { return Board.Tables.ShownClassification.get(); }
     bool Running() const { return Kind == gkRunningTimes; }
     void FontColor(TColor color) const {
         if (Canvas) Canvas->Font().SetColor(color);
@@ -75,17 +64,20 @@ struct TCell {
     void AheadOrBehind(bool behind) const { FontColor(behind ? kGridLightRed : kGridGreen); }
     int64_t Previous(int bib) const { return Shown() ? Shown()->PreviousValue(bib) : 0; }
     int Inter(int bib, int k) const {
-        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetInter(bib, k) : 0;
+        return Board.Tables.HeatTimeInfos ? Board.Tables.HeatTimeInfos->GetInter(bib, k) : 0;
     }
-    int Time(int bib) const {
-        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetTime(bib) : 0;
+    // The time of the heat's time infos, without the penalty.
+    int HeatTime(int bib) const {
+        return Board.Tables.HeatTimeInfos ? Board.Tables.HeatTimeInfos->GetTime(bib) : 0;
     }
     int Status() const {
-        return M.Tables.HeatTimeInfos ? M.Tables.HeatTimeInfos->GetStatus(Bib) : 0;
+        return Board.Tables.HeatTimeInfos ? Board.Tables.HeatTimeInfos->GetStatus(Bib) : 0;
     }
-    WideString T(int64_t ms) const { return GridTime(ms, Accuracy(M)); }
-    // T for the plain codes, T6 for their whole-second twins.
-    WideString F(int64_t ms, bool seconds) const { return seconds ? GridTime6(ms) : T(ms); }
+    // T at the event's accuracy; T6 (whole seconds) for the codes' twins
+    // that ask for seconds.
+    WideString TimeText(int64_t ms, bool seconds = false) const {
+        return seconds ? GridTime6(ms) : GridTime(ms, TimeAccuracy(Board));
+    }
     WideString WithStartRank(WideString text) const {
         const int rank = Shown()->GetRank(Bib);
         if (Kind == gkStartList && rank != 0) text += u" (" + rtl::IntToWide(rank) + u")";
@@ -93,19 +85,24 @@ struct TCell {
     }
 };
 
-int RowBib(const TBoardState& m, int kind, int row) {
-    const int place = (m.CurrentPage - 1) * m.RowsPerPage + row;
+int RowBib(const TBoardState& board, int kind, int row) {
+    const int place = (board.CurrentPage - 1) * board.RowsPerPage + row;
     switch (kind) {
     case gkClassification:
-        return m.Tables.ShownClassification ? m.Tables.ShownClassification->GetItem(place) : 0;
+        return board.Tables.ShownClassification ? board.Tables.ShownClassification->GetItem(place)
+                                                : 0;
     case gkLastFinished:
-        return ListEntry(m.FinishedList, row);
+        return ListEntry(board.FinishedList, row);
     case gkRunningTimes:
-        return row <= m.RunningRowCount ? ListEntry(m.RunningList, m.RunningRowCount - row + 1) : 0;
+        return row <= board.RunningRowCount
+                   ? ListEntry(board.RunningList, board.RunningRowCount - row + 1)
+                   : 0;
     case gkAtStart:
-        return row <= m.AtStartRowCount ? ListEntry(m.AtStartList, m.AtStartRowCount - row + 1) : 0;
+        return row <= board.AtStartRowCount
+                   ? ListEntry(board.AtStartList, board.AtStartRowCount - row + 1)
+                   : 0;
     case gkStartList:
-        return m.Tables.HeatStartList ? m.Tables.HeatStartList->GetNum(place) : 0;
+        return board.Tables.HeatStartList ? board.Tables.HeatStartList->GetNum(place) : 0;
     default:
         return 0;
     }
@@ -116,24 +113,24 @@ int RowBib(const TBoardState& m, int kind, int row) {
 // is 60 s old at 00:00:30; a start a moment ahead of a lagging clock is a
 // moment away, not a day), plus the earlier heats.
 WideString RunningTime(const TCell& c, bool seconds) {
-    const int start = c.M.GetStartReference(c.Bib);
-    if (start == 0 || !c.M.Synchro.IsSynchronized()) return u"";
-    int64_t onCourse = (int64_t{c.M.Synchro.GetTimeMs()} - start) % rtl::kMsPerDay;
+    const int start = c.Board.GetStartReference(c.Bib);
+    if (start == 0 || !c.Board.Synchro.IsSynchronized()) return u"";
+    int64_t onCourse = (int64_t{c.Board.Synchro.GetTimeMs()} - start) % rtl::kMsPerDay;
     if (onCourse <= -rtl::kMsPerDay / 2) onCourse += rtl::kMsPerDay;
     if (onCourse > rtl::kMsPerDay / 2) onCourse -= rtl::kMsPerDay;
     const int64_t running = onCourse + c.Previous(c.Bib);
-    return seconds ? GridTime6(running) : GridRunningTime(running, Accuracy(c.M));
+    return seconds ? GridTime6(running) : GridRunningTime(running, TimeAccuracy(c.Board));
 }
 
 WideString ResultTime(const TCell& c, bool seconds) {
     const TKVClassification& shown = *c.Shown();
     const int64_t v = shown.Value(c.Bib);
     bool ranked = shown.GetPlaceInAll(c.Bib) != 0;
-    if (c.M.Tables.HeatClassification)
-        ranked = c.M.Tables.HeatClassification->GetPlaceInAll(c.Bib) != 0;
+    if (c.Board.Tables.HeatClassification)
+        ranked = c.Board.Tables.HeatClassification->GetPlaceInAll(c.Bib) != 0;
     if (ranked && v != 0) {
         if (c.Running()) c.AheadOrBehind(shown.ValueAt(1) < v);
-        return c.WithStartRank(c.F(v, seconds));
+        return c.WithStartRank(c.TimeText(v, seconds));
     }
     const int status = c.Status();
     if (status >= csAbsent && status <= csDisqualified) return StatusText(status);
@@ -153,7 +150,7 @@ bool GapOnCourse(const TCell& c, bool seconds, WideString& text) {
     if (leader == 0) return true; // text stays empty
     int64_t sumBib = c.Previous(c.Bib);
     int64_t sumLeader = c.Previous(leader);
-    for (int k = 1; k <= c.M.InterCount; ++k) {
+    for (int k = 1; k <= c.Board.InterCount; ++k) {
         const int interLeader = c.Inter(leader, k);
         const int interBib = c.Inter(c.Bib, k);
         if (interLeader == 0 || interBib == 0) break;
@@ -163,7 +160,7 @@ bool GapOnCourse(const TCell& c, bool seconds, WideString& text) {
     const int64_t d = sumBib - sumLeader;
     if (d == 0) return false;
     c.AheadOrBehind(d > 0);
-    text = Signed(d < 0 ? u"-" : u"+", c.F(d, seconds), true);
+    text = Signed(d < 0 ? u"-" : u"+", c.TimeText(d, seconds), true);
     return true;
 }
 
@@ -175,11 +172,11 @@ WideString Gap(const TCell& c, bool seconds) {
         if (c.Running() && place == 1) {
             c.FontColor(kGridGreen);
             if (shown.GetCount() < 2) return u"";
-            return Signed(u"-", c.F(shown.ValueAt(2) - v, seconds), false);
+            return Signed(u"-", c.TimeText(shown.ValueAt(2) - v, seconds), false);
         }
         if (c.Running()) c.FontColor(kGridLightRed);
         const int64_t d = v - shown.ValueAt(1);
-        return d >= 0 ? Signed(u"+", c.F(d, seconds), false) : u"";
+        return d >= 0 ? Signed(u"+", c.TimeText(d, seconds), false) : u"";
     }
     if (c.Kind == gkRunningTimes || c.Kind == gkAtStart) {
         WideString text;
@@ -189,7 +186,7 @@ WideString Gap(const TCell& c, bool seconds) {
     if (!heat) return u"";
     bool atInter = false;
     const int64_t g = heat->GetGap(c.Bib, atInter);
-    const WideString t = c.F(g, seconds);
+    const WideString t = c.TimeText(g, seconds);
     if (t.empty() || !atInter) return u"";
     if (g >= 1) return u"(+" + t + u")";
     return g < 0 ? u"(-" + t + u")" : u"";
@@ -198,14 +195,14 @@ WideString Gap(const TCell& c, bool seconds) {
 WideString Medal(const TCell& c) {
     const TKVClassification& shown = *c.Shown();
     const int64_t v = shown.Value(c.Bib);
-    if (shown.GetPlaceInAll(c.Bib) == 0 || v == 0 || !c.M.OnlineParameters) return u"";
-    const int base = c.M.GetParameters().GetEsfBaseTime(c.M.CurrentHeat);
+    if (shown.GetPlaceInAll(c.Bib) == 0 || v == 0 || !c.Board.OnlineParameters) return u"";
+    const int base = c.Board.GetParameters().GetEsfBaseTime(c.Board.CurrentHeat);
     if (base == 0) return u"";
     for (int i = 1; i <= 10; ++i) {
         const AnsiString n = std::to_string(i);
-        WideString name = c.M.OnlineParameters->GetWideTextValue("MEDALS" + n);
+        WideString name = c.Board.OnlineParameters->GetWideTextValue("MEDALS" + n);
         if (name.empty()) continue;
-        const int points = c.M.OnlineParameters->GetIntValue("POINTS" + n, 0);
+        const int points = c.Board.OnlineParameters->GetIntValue("POINTS" + n, 0);
         if (points == 0) continue;
         const int limit = RoundToInt(0.01 * base * (0.01 * points + 100));
         if (limit >= v) return name;
@@ -227,14 +224,14 @@ bool TimeCell(const TCell& c, int code, WideString& text) {
         text = Gap(c, code == gcGapSeconds);
         return true;
     case gcPenalty:
-        if (shown.GetPlaceInAll(c.Bib) != 0 && v != 0 && c.M.Tables.HeatTimeInfos)
-            text = c.T(c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
+        if (shown.GetPlaceInAll(c.Bib) != 0 && v != 0 && c.Board.Tables.HeatTimeInfos)
+            text = c.TimeText(c.Board.Tables.HeatTimeInfos->GetPenalty(c.Bib));
         return true;
     case gcSkiTime:
-        text = c.T(c.Time(c.Bib));
+        text = c.TimeText(c.HeatTime(c.Bib));
         return true;
     case gcShots:
-        if (const TDbTimeInfos* infos = c.M.Tables.HeatTimeInfos.get())
+        if (const TDbTimeInfos* infos = c.Board.Tables.HeatTimeInfos.get())
             text = rtl::Utf8ToUtf16(infos->GetShotsText(c.Bib));
         return true;
     case gcMedal:
@@ -243,7 +240,7 @@ bool TimeCell(const TCell& c, int code, WideString& text) {
     default:
         if (code <= gcHeatBase || code > gcHeatBase + 9) return false;
         if (const auto* event = dynamic_cast<const TEventTimeClassification*>(&shown))
-            text = c.T(event->HeatValue(code - gcHeatBase, c.Bib));
+            text = c.TimeText(event->HeatValue(code - gcHeatBase, c.Bib));
         return true;
     }
 }
@@ -254,29 +251,29 @@ bool SpeedCell(const TCell& c, int code, WideString& text) {
     switch (code) {
     case gcTime:
         if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0)
-            text = c.WithStartRank(Speed(c.M, s));
+            text = c.WithStartRank(SpeedText(c.Board, s));
         else
             text = StatusText(c.Status());
         return true;
     case gcGap:
         if (shown.GetPlace(c.Bib) != 0 && s != 0)
-            text = Signed(u"-", Speed(c.M, int64_t{shown.SpeedAt(1)} - s), false);
+            text = Signed(u"-", SpeedText(c.Board, int64_t{shown.SpeedAt(1)} - s), false);
         return true;
     case gcPenalty:
-        if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0 && c.M.Tables.HeatTimeInfos)
-            text = Speed(c.M, c.M.Tables.HeatTimeInfos->GetPenalty(c.Bib));
+        if (shown.GetPlaceInAll(c.Bib) != 0 && s != 0 && c.Board.Tables.HeatTimeInfos)
+            text = SpeedText(c.Board, c.Board.Tables.HeatTimeInfos->GetPenalty(c.Bib));
         return true;
     default:
         if (code <= gcHeatBase || code > gcHeatBase + 9) return false;
         if (const auto* event = dynamic_cast<const TEventSpeedClassification*>(&shown))
-            text = Speed(c.M, event->HeatSpeed(code - gcHeatBase, c.Bib));
+            text = SpeedText(c.Board, event->HeatSpeed(code - gcHeatBase, c.Bib));
         return true;
     }
 }
 
 // Sector k of a competitor: from point k - 1 to point k; 0 when a point is missing.
 int64_t Sector(const TCell& c, int bib, int k) {
-    const int64_t v = k - 1 == c.M.InterCount ? c.Time(bib) : c.Inter(bib, k);
+    const int64_t v = k - 1 == c.Board.InterCount ? c.HeatTime(bib) : c.Inter(bib, k);
     if (v == 0) return 0;
     if (k < 2) return v;
     const int previous = c.Inter(bib, k - 1);
@@ -284,11 +281,11 @@ int64_t Sector(const TCell& c, int bib, int k) {
 }
 
 WideString CommonCell(const TCell& c, int code) {
-    const int inters = c.M.InterCount;
+    const int inters = c.Board.InterCount;
     if (code == gcCategoryRank || code == gcSexRank) {
         if (c.Canvas) c.Canvas->Font().SetSize(c.Canvas->Font().Size() - 2);
         const int rank =
-            code == gcCategoryRank ? c.M.GetCategoryRank(c.Bib) : c.M.GetSexRank(c.Bib);
+            code == gcCategoryRank ? c.Board.GetCategoryRank(c.Bib) : c.Board.GetSexRank(c.Bib);
         return rank == 0 ? u"" : rtl::IntToWide(rank);
     }
     const int leader = c.Shown() ? c.Shown()->GetItem(1) : 0;
@@ -301,7 +298,7 @@ WideString CommonCell(const TCell& c, int code) {
             const int64_t l = c.Previous(leader) + c.Inter(leader, k);
             if (l != 0) c.AheadOrBehind(l < i);
         }
-        return c.T(i);
+        return c.TimeText(i);
     }
     if (code > gcSectorBase && code <= gcSectorBase + inters + 1) {
         const int64_t v = Sector(c, c.Bib, code - gcSectorBase);
@@ -310,53 +307,25 @@ WideString CommonCell(const TCell& c, int code) {
             const int64_t lv = Sector(c, leader, code - gcSectorBase);
             if (lv != 0) c.AheadOrBehind(lv < v);
         }
-        return c.T(v);
+        return c.TimeText(v);
     }
-    if (code > gcSpeedBase && code <= gcSpeedBase + inters && c.M.Tables.HeatTimeInfos)
-        return Speed(c.M, c.M.Tables.HeatTimeInfos->GetSpeed(c.Bib, code - gcSpeedBase));
+    if (code > gcSpeedBase && code <= gcSpeedBase + inters && c.Board.Tables.HeatTimeInfos)
+        return SpeedText(c.Board,
+                         c.Board.Tables.HeatTimeInfos->GetSpeed(c.Bib, code - gcSpeedBase));
     return u"";
-}
-
-// The bib column and the competitor fields; false for another code.
-bool CompetitorCell(const TBoardState& m, int code, int bib, TCanvas* canvas, WideString& text) {
-    if (!m.Tables.CompetitorTable) return code <= gcLastCompetitorField;
-    if (code == m.Tables.CompetitorTable->GetIndexField()) {
-        if (bib == m.FoundBib && canvas) canvas->Brush().SetColor(kGridGreen);
-        text = rtl::IntToWide(bib);
-        return true;
-    }
-    if (code > gcLastCompetitorField) return false;
-    const int idx = m.Tables.CompetitorTable->GetIdxFromNum(bib);
-    if (idx > 0) text = m.Tables.CompetitorTable->GetDisplayValue(idx, code);
-    return true;
 }
 
 } // namespace
 
-WideString GridTime(int64_t ms, uint8_t accuracy) {
-    return FormatGrid(ms, GetTimeMask(accuracy, false));
-}
-
-WideString GridTime6(int64_t ms) { return FormatGrid(ms, "HHMMSS"); }
-
-WideString GridRunningTime(int64_t ms, uint8_t accuracy) {
-    return FormatGrid(ms, GetTimeDisplayMask(accuracy, false));
-}
-
-WideString PaintCompetitorCell(const TBoardState& board, int code, int bib, TCanvas* canvas,
-                               bool& handled) {
-    WideString text;
-    handled = CompetitorCell(board, code, bib, canvas, text);
-    return text;
-}
-
-WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas) {
+WideString GetGridContentText(const TBoardState& board, int kind, int code, int row,
+                              TCanvas* canvas) {
     if (!board.EventLoaded || code == gcNothing) return u"";
-    if (board.IsParallel || board.IsSkicross) return PaintRoundCell(board, kind, code, row, canvas);
+    if (board.IsParallel || board.IsSkicross)
+        return GetRoundCellText(board, kind, code, row, canvas);
     const int bib = RowBib(board, kind, row);
     if (bib == 0) return u"";
     WideString text;
-    if (CompetitorCell(board, code, bib, canvas, text)) return text;
+    if (GetCompetitorCellText(board, code, bib, canvas, text)) return text;
     const TCell cell{board, kind, bib, canvas};
     const TKVClassification* shown = cell.Shown();
     if (code == gcRank) {
@@ -373,8 +342,8 @@ WideString PaintGridCell(const TBoardState& board, int kind, int code, int row, 
     return CommonCell(cell, code);
 }
 
-WideString GetGridCellText(const TBoardState& board, int kind, int column, int row, const TRect&,
+WideString GetGridCellText(const TBoardState& board, int kind, int column, int row,
                            TCanvas* canvas) {
     if (!board.EventLoaded) return u"";
-    return PaintGridCell(board, kind, board.GetZoneCode(kind, column), row, canvas);
+    return GetGridContentText(board, kind, board.GetZoneCode(kind, column), row, canvas);
 }

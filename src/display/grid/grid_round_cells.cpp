@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "display/grid/grid_cells.h"
+#include "display/grid/grid_cell_parts.h"
 #include "display/live/board_state.h"
 #include "display/live/content_codes.h"
 #include "event/parameters.h"
@@ -17,48 +17,51 @@
 
 namespace {
 
-WideString BlockTitle(const TBoardState& m, int block) {
-    if (m.GetParameters().GetHeatCount() == m.CurrentHeat) {
+WideString BlockTitle(const TBoardState& board, int block) {
+    if (board.GetParameters().GetHeatCount() == board.CurrentHeat) {
         if (block == 1) return GetMessageText("CommonParallel", "Final", u"Finale");
         if (block == 2) return GetMessageText("CommonParallel", "SmallFinal", u"Petite Finale");
     }
     return GetMessageText("CommonParallel", "Serie", u"Série") + u" " + rtl::IntToWide(block);
 }
 
-WideString T(const TBoardState& m, int64_t ms) {
-    return GridTime(ms, m.GetParameters().GetTimeAccuracy());
+// A time at the event's accuracy.
+WideString RoundTime(const TBoardState& board, int64_t ms) {
+    return GridTime(ms, board.GetParameters().GetTimeAccuracy());
 }
 
-WideString ParallelCell(const TBoardState& m, const TKVManageParallel& p, int code, int bib,
-                        TCanvas* canvas) {
+WideString ParallelCell(const TBoardState& board, const TKVManageParallel& parallel, int code,
+                        int bib, TCanvas* canvas) {
     if (code == gcRank) {
-        if (p.GetWinner(bib) == 1 && canvas) canvas->Font().SetColor(kGridGreen);
-        return p.GetWinnerText(bib);
+        if (parallel.GetWinner(bib) == 1 && canvas) canvas->Font().SetColor(kGridGreen);
+        return parallel.GetWinnerText(bib);
     }
     for (int run = 1; run <= 3; ++run) {
-        if (code == gcRunTimeBase + run) return T(m, p.GetRunTime(bib, run));
+        if (code == gcRunTimeBase + run) return RoundTime(board, parallel.GetRunTime(bib, run));
         if (code == gcRunDifferenceBase + run) {
-            const int v = p.GetRunData1(bib, run);
-            return v != 0 ? u"+" + T(m, v) : u"";
+            const int difference = parallel.GetRunData1(bib, run);
+            return difference != 0 ? u"+" + RoundTime(board, difference) : u"";
         }
     }
     for (int run = 1; run <= 3; ++run) {
         if (code == gcRunGapBase + run) {
-            const int g = p.GetRunData2(bib, run);
-            if (g == 0) return u"";
-            return (g < 0 ? u"-" : u"+") + T(m, std::abs(g));
+            const int gap = parallel.GetRunData2(bib, run);
+            if (gap == 0) return u"";
+            return (gap < 0 ? u"-" : u"+") + RoundTime(board, std::abs(gap));
         }
         for (int k = 1; k <= 9; ++k) {
-            if (code == gcInterBase + 10 * run + k) return T(m, p.GetRunInter(bib, run, k));
+            if (code == gcInterBase + 10 * run + k)
+                return RoundTime(board, parallel.GetRunInter(bib, run, k));
             if (code != gcSectorBase + 10 * run + k) continue;
             int previous = 0;
             if (k >= 2) {
-                previous = p.GetRunInter(bib, run, k - 1);
+                previous = parallel.GetRunInter(bib, run, k - 1);
                 if (previous == 0) return u"";
             }
-            const int v = k - 1 == m.GetParameters().GetInterCount() ? p.GetRunTime(bib, run)
-                                                                     : p.GetRunInter(bib, run, k);
-            return v == 0 ? u"" : T(m, v - previous);
+            const int point = k - 1 == board.GetParameters().GetInterCount()
+                                  ? parallel.GetRunTime(bib, run)
+                                  : parallel.GetRunInter(bib, run, k);
+            return point == 0 ? u"" : RoundTime(board, point - previous);
         }
     }
     return u"";
@@ -66,7 +69,8 @@ WideString ParallelCell(const TBoardState& m, const TKVManageParallel& p, int co
 
 } // namespace
 
-WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas) {
+WideString GetRoundCellText(const TBoardState& board, int kind, int code, int row,
+                            TCanvas* canvas) {
     if (kind != gkClassification) return u"";
     const TKVManageParallel* parallel =
         board.IsParallel ? board.Tables.ParallelManager.get() : nullptr;
@@ -93,9 +97,8 @@ WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row,
         bib = parallel ? parallel->GetCompetitorAt(block, static_cast<int>(line))
                        : skicross->GetCompetitorAt(block, static_cast<int>(line));
     if (bib == 0) return u"";
-    bool handled = false;
-    WideString text = PaintCompetitorCell(board, code, bib, canvas, handled);
-    if (handled) return text;
+    WideString text;
+    if (GetCompetitorCellText(board, code, bib, canvas, text)) return text;
     if (parallel) return ParallelCell(board, *parallel, code, bib, canvas);
     if (code != gcRank) return u"";
     const int place = skicross->GetPlaceInHeat(bib);

@@ -9,4 +9,6 @@
 
 struct TBoardState;
 
-WideString PaintRoundCell(const TBoardState& board, int kind, int code, int row, TCanvas* canvas);
+// The text of data row r (from 1) for a column of this content code in a
+// grid of this kind; the canvas, which may be null, takes the cell's colours.
+WideString GetRoundCellText(const TBoardState& board, int kind, int code, int row, TCanvas* canvas);

@@ -4,8 +4,8 @@
 // competitors at the start, on course and finished, the device clock, the
 // classification shown and the event's tables, the change counters and the
 // paging. Only the mediator writes it, from the live database, the feed and
-// its tick; the key commands move the page and the found bib, and the grids
-// report their rows, through the mediator's methods.
+// its tick; the key commands move the page and the found bib, and the window
+// hands it its grids' rows, through the mediator's methods.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>

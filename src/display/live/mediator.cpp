@@ -153,7 +153,8 @@ void TMediator::LoadEventTables() {
             : static_cast<TKVDbCompetitors*>(parameters.GetCompetitors());
     Board.Tables.CompetitorTable->UseCache(true, true);
     Board.InterCount = parameters.GetInterCount();
-    InterRankingDiscipline = discipline == 21 || discipline == 31;
+    InterRankingDiscipline = discipline == TParameters::kCrossCountryDiscipline ||
+                             discipline == TParameters::kBiathlonDiscipline;
     Board.IsParallel = TParameters::IsParallelDiscipline(discipline);
     Board.IsSkicross = TParameters::IsSkicrossDiscipline(discipline);
     Board.Tables.TimingParams = parameters.CreateTimingParameters();

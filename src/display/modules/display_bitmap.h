@@ -31,7 +31,7 @@ public:
     TDisplayBitmap& operator=(const TDisplayBitmap&) = delete;
     ~TDisplayBitmap() override;
 
-    WideString GetTypeName() const override { return u"IMAGE"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_IMAGE; }
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
     void Show() override;

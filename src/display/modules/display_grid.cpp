@@ -42,8 +42,6 @@ TDisplayGrid::TDisplayGrid(TDisplayHost& host)
 
 TDisplayGrid::~TDisplayGrid() = default;
 
-TMediator& TDisplayGrid::Mediator() const { return GetHost().GetMediator(); }
-
 const TBoardState& TDisplayGrid::Board() const { return GetHost().GetBoard(); }
 
 WideString TDisplayGrid::GetDescription() const {
@@ -142,9 +140,6 @@ void TDisplayGrid::ChangeFontSize(int step) {
     LastCounter = 0;
 }
 
-// The rows a page (or a list drawn bottom-up) counts: those that show whole,
-// so that no rank falls between two pages; a speaker grid, which scrolls,
-// counts them all.
 int TDisplayGrid::CountedRows() const {
     const TKVStringGrid& grid = *Grid;
     const int rows = grid.RowCount() - grid.FixedRows();
@@ -152,10 +147,9 @@ int TDisplayGrid::CountedRows() const {
 }
 
 void TDisplayGrid::Refresh() {
-    Mediator().SetGridRowCount(GridType, CountedRows());
-    const TBoardState& m = Board();
+    const TBoardState& board = Board();
     TKVStringGrid& grid = *Grid;
-    const bool speaker = m.IsSpeakerGrid(GridType);
+    const bool speaker = board.IsSpeakerGrid(GridType);
     if (speaker != SpeakerShown) {
         SpeakerShown = speaker;
         grid.SetScrollBars(speaker ? TScrollStyle::ssVertical : TScrollStyle::ssNone);
@@ -163,7 +157,7 @@ void TDisplayGrid::Refresh() {
         LayoutColumns();
     }
     if (SpeakerShown) {
-        const int total = m.GetGridTotalRows(GridType);
+        const int total = board.GetGridTotalRows(GridType);
         if (total != grid.RowCount()) grid.SetRowCount(total);
         KeepFilledRowsInView();
     } else if (grid.FixedRows() == 1 && grid.TopRow() != 1) {
@@ -171,7 +165,7 @@ void TDisplayGrid::Refresh() {
     }
     // A scroll bar that came or went changed the width the columns share.
     if (grid.CellsWidth() != FLaidOutWidth) LayoutColumns();
-    const int generation = m.GetClassificationGeneration();
+    const int generation = board.GetClassificationGeneration();
     if (generation != LastGeneration) {
         LastGeneration = generation;
         LayoutColumns();
@@ -179,31 +173,31 @@ void TDisplayGrid::Refresh() {
     }
     // Every kind shows values of the classification (ranks, times, gaps), so
     // its changes repaint the list grids as well as their own counter.
-    const int counter = m.GetGridChangeCounter(GridType);
-    const int ranking = m.GetGridChangeCounter(gkClassification);
+    const int counter = board.GetGridChangeCounter(GridType);
+    const int ranking = board.GetGridChangeCounter(gkClassification);
     if (counter != LastCounter || ranking != LastRankingCounter) {
         LastCounter = counter;
         LastRankingCounter = ranking;
         grid.Invalidate();
     }
-    if (grid.Visible() != m.IsGridVisible()) grid.SetVisible(m.IsGridVisible());
+    if (grid.Visible() != board.IsGridVisible()) grid.SetVisible(board.IsGridVisible());
 }
 
 void TDisplayGrid::LayoutColumns() {
-    const TBoardState& m = Board();
+    const TBoardState& board = Board();
     TKVStringGrid& grid = *Grid;
     FLaidOutWidth = grid.CellsWidth(); // the client width less a scroll bar that shows
-    const int count = m.GetZoneCount();
+    const int count = board.GetZoneCount();
     grid.SetColCount(count);
     if (count <= 0) return;
     int sum = 0;
     for (int n = 1; n <= count; ++n)
-        sum += std::max(0, m.GetZoneWidth(GridType, n));
+        sum += std::max(0, board.GetZoneWidth(GridType, n));
     if (sum <= 0) return;
     const int client = FLaidOutWidth;
     int total = 0;
     for (int n = 1; n <= count; ++n) {
-        grid.SetColWidths(n - 1, client * std::max(0, m.GetZoneWidth(GridType, n)) / sum);
+        grid.SetColWidths(n - 1, client * std::max(0, board.GetZoneWidth(GridType, n)) / sum);
         total += grid.ColWidths(n - 1);
     }
     while (total < client) {

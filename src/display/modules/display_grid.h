@@ -2,9 +2,9 @@
 // TDisplayGrid: the board module of type 11 ("GRID"): one of the five grid
 // kinds (classification, last finished, running times, at start, start list)
 // shown by an owner-drawn string grid with one title row. It lays its columns
-// out from the timing program's zones, tells the mediator how many rows it
-// shows, repaints when the mediator's counters move, scrolls in speaker mode
-// and reads and writes its keys of the display model.
+// out from the timing program's zones, counts the rows it shows (its host
+// hands them to the mediator), repaints when the mediator's counters move,
+// scrolls in speaker mode and reads and writes its keys of the display model.
 //
 // The row count the model stores is the one loaded or set by the dialog:
 // speaker scrolling enlarges the control only while it lasts.
@@ -15,7 +15,6 @@
 #include "platform/ui/controls/draw_grid.h"
 
 class TKVStringGrid;
-class TMediator;
 struct TBoardState;
 
 class TDisplayGrid : public TDisplayModule {
@@ -25,7 +24,7 @@ public:
     TDisplayGrid& operator=(const TDisplayGrid&) = delete;
     ~TDisplayGrid() override;
 
-    WideString GetTypeName() const override { return u"GRID"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_GRID; }
     // The kind's name ("GRID : RUNNING TIMES"); empty outside kinds 0 to 4.
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
@@ -51,6 +50,10 @@ public:
     // columns (after a mouse release, when SynchroColWidths is on).
     void SyncColumnWidths();
 
+    // The data rows a page (or a list drawn bottom-up) counts: those that
+    // show whole, so that no rank falls between two pages; a speaker grid,
+    // which scrolls, counts them all.
+    int CountedRows() const;
     // The stored row count, title rows included (what the dialog sets).
     int GetRowCount() const { return FRowCount; }
     void SetRowCount(int rows);
@@ -87,9 +90,7 @@ public:
                             const WideString& text);
 
 private:
-    TMediator& Mediator() const;
     const TBoardState& Board() const;
-    int CountedRows() const;
     void KeepFilledRowsInView();
     void DrawLogo(TCanvas& canvas, const TRect& rect, const WideString& text);
 

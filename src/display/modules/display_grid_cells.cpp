@@ -36,7 +36,7 @@ void TDisplayGrid::GridTitleCell(int column, uint8_t& colType, WideString& text)
 
 void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
     TCanvas& canvas = Grid->Canvas();
-    const TBoardState& m = Board();
+    const TBoardState& board = Board();
     canvas.Font().Assign(CellFont.get());
     canvas.Brush().SetStyle(TBrushStyle::bsSolid);
     canvas.Brush().SetColor(row % 2 != 0 ? Color1 : Color2);
@@ -44,9 +44,9 @@ void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
     canvas.Pen().SetWidth(1);
     const TRect r = TKVStringGrid::DrawSeparators(canvas, rect, (Grid->Options() & goVertLine) != 0,
                                                   (Grid->Options() & goHorzLine) != 0);
-    const WideString text = GetGridCellText(m, GridType, column, row, r, &canvas);
+    const WideString text = GetGridCellText(board, GridType, column, row, &canvas);
     if (text == kGridKeepCellText) return;
-    if (SpecRank && !text.empty() && m.IsRankColumn(GridType, column)) {
+    if (SpecRank && !text.empty() && board.IsRankColumn(GridType, column)) {
         canvas.FillRect(r);
         SetBold(canvas);
         canvas.Font().SetColor(SpecRankColor1);
@@ -54,7 +54,7 @@ void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
         canvas.Pen().SetColor(SpecRankColor3);
         canvas.Pen().SetWidth(2);
         DrawMarkBox(canvas, r, u"999", text);
-    } else if (SpecNum && !text.empty() && m.IsBibColumn(GridType, column)) {
+    } else if (SpecNum && !text.empty() && board.IsBibColumn(GridType, column)) {
         canvas.FillRect(r);
         SetBold(canvas);
         canvas.Font().SetColor(SpecNumColor1);
@@ -64,7 +64,7 @@ void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
     } else if (text.rfind(u"BITMAP", 0) == 0) {
         DrawLogo(canvas, r, text);
     } else {
-        DrawTextInRect(&canvas, r, text, static_cast<uint8_t>(m.GetZoneAlign(GridType, column)),
+        DrawTextInRect(&canvas, r, text, static_cast<uint8_t>(board.GetZoneAlign(GridType, column)),
                        true);
     }
 }

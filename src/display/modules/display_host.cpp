@@ -21,6 +21,12 @@ std::vector<TDisplayGrid*> TDisplayHost::GetGrids() {
     return grids;
 }
 
+void TDisplayHost::HandGridRows() {
+    TMediator& mediator = GetMediator();
+    for (const TDisplayGrid* grid : GetGrids())
+        mediator.SetGridRowCount(grid->GridType, grid->CountedRows());
+}
+
 void AppendModule(TDisplayHost& host, std::unique_ptr<TDisplayModule> module,
                   TKVDbParameters* settings) {
     module->SetParent(&host.GetBoardWindow());

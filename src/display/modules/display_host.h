@@ -3,10 +3,10 @@
 // window that holds them (the main window; a plain form in tests): the module
 // list, the window itself (its client size and colour are the model's), the
 // user text, the user logos with their duration, the logo image list, the
-// mediator whose board they show (they read its state, GetBoard, read only,
-// and report to it through its methods: a grid's rows), the table of the
-// modules' parameters dialogs, and, in the module tests, what stands in place
-// of the board's text sources.
+// mediator whose board they show (they read its state, GetBoard, read only;
+// the host hands it the grids' rows), the table of the modules' parameters
+// dialogs, and, in the module tests, what stands in place of the board's text
+// sources.
 //
 // Each module is made for its host and keeps it (TDisplayModule::GetHost);
 // nothing reaches a host but through a module or the window that is one.
@@ -55,6 +55,11 @@ public:
 
     // The grid modules of the list, in list order.
     std::vector<TDisplayGrid*> GetGrids();
+    // Hands the mediator the data rows each grid shows, in list order (the
+    // last classification or start-list grid sets the page's rows): the
+    // window's timer does it after the mediator's tick, before the modules
+    // refresh, so the painting and the next tick count the rows that show.
+    void HandGridRows();
     // The modules' parameters dialogs (the window layer fills the table).
     TModuleEditors& GetModuleEditors() { return FModuleEditors; }
     // What the modules read of the text sources in place of the board (the

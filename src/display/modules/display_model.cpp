@@ -141,7 +141,8 @@ bool LoadDisplay(TDisplayHost& host, const WideString& fileName, bool tolerant) 
     window.SetColor(parameters.GetColorValue("COLOR"));
     const bool whole = LoadModules(host, ini, parameters, tolerant);
     ini.CancelUpdate();
-    // The grids of the new model report their rows at their next refresh.
+    // The window hands the mediator the rows of the new model's grids after
+    // its next tick.
     host.GetMediator().ClearGridRowCounts();
     return whole;
 }

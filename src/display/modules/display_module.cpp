@@ -4,8 +4,14 @@
 #include <limits>
 
 #include "display/modules/display_host.h"
+#include "display/modules/module_factory.h"
 #include "platform/ui/control.h"
 #include "racedb/kvdb_parameters.h"
+
+WideString TDisplayModule::GetTypeName() const {
+    const TDisplayModuleKind* kind = FindDisplayModuleKind(GetTypeCode());
+    return kind ? WideString(kind->Name) : WideString();
+}
 
 void TDisplayModule::Edit() { FHost.GetModuleEditors().Edit(*this); }
 

@@ -9,7 +9,8 @@
 // attached to, the board state it reads, its kind's parameters dialog).
 //
 // The type codes are stored in display models and the copy buffer: 11, not
-// 4, is the grid; 0 stands for no module.
+// 4, is the grid; 0 stands for no module. Each kind says its own code; its
+// name and its maker are the table of kinds' (module_factory.h).
 #include "platform/rtl/string_types.h"
 
 class TControl;
@@ -31,7 +32,11 @@ public:
     TDisplayModule& operator=(const TDisplayModule&) = delete;
     virtual ~TDisplayModule() = default;
 
-    virtual WideString GetTypeName() const = 0;
+    // The kind's type code (DISPLAY_MODULE_TEXT...).
+    virtual int GetTypeCode() const = 0;
+    // The kind's type name in the table of kinds ("TEXT"...); empty for a
+    // code the table has not.
+    WideString GetTypeName() const;
     // Tells this module apart in the layout editor's list.
     virtual WideString GetDescription() const = 0;
     // Attaches the control to the window (null detaches it).

@@ -7,10 +7,10 @@
 
 namespace {
 
-int ShapeCode(TShapeType shape) {
-    if (shape == TShapeType::stEllipse) return 2;
-    if (shape == TShapeType::stRoundRect) return 1;
-    return 0;
+TShapeCode ShapeCode(TShapeType shape) {
+    if (shape == TShapeType::stEllipse) return scEllipse;
+    if (shape == TShapeType::stRoundRect) return scRoundRect;
+    return scRectangle;
 }
 
 } // namespace
@@ -52,13 +52,13 @@ void TDisplayShape::Load(TKVDbParameters& parameters) {
     SetPenWidth(parameters.GetIntValue("PEN_WIDTH", 0));
     FVisibleSource = parameters.GetIntValue("VISIBLE", 0);
     switch (parameters.GetIntValue("SHAPE", 0)) {
-    case 0:
+    case scRectangle:
         FShapeControl->SetShape(TShapeType::stRectangle);
         break;
-    case 1:
+    case scRoundRect:
         FShapeControl->SetShape(TShapeType::stRoundRect);
         break;
-    case 2:
+    case scEllipse:
         FShapeControl->SetShape(TShapeType::stEllipse);
         break;
     default:

@@ -2,12 +2,13 @@
 // TDisplayShape: a module drawing a filled rectangle, rounded rectangle or
 // ellipse (backgrounds, frames, bands). Bound to a text data source, it shows
 // only while that source's text is not empty, read at every tick.
-//
-// Stored shape codes: 0 rectangle, 1 rounded rectangle, 2 ellipse.
 #include "display/modules/display_module.h"
 #include "foundation/smart_ptr.h"
 
 class TShape;
+
+// The shape as the model's SHAPE key stores it.
+enum TShapeCode : int { scRectangle = 0, scRoundRect = 1, scEllipse = 2 };
 
 class TDisplayShape : public TDisplayModule {
 public:
@@ -16,7 +17,7 @@ public:
     TDisplayShape& operator=(const TDisplayShape&) = delete;
     ~TDisplayShape() override;
 
-    WideString GetTypeName() const override { return u"SHAPE"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_SHAPE; }
     // "RECT", "ROUND RECT" or "ELLIPSE"; empty for another shape.
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;

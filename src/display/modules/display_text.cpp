@@ -13,21 +13,21 @@
 
 namespace {
 
-int AlignmentCode(TAlignment alignment) {
+TAlignmentCode AlignmentCode(TAlignment alignment) {
     switch (alignment) {
     case TAlignment::taLeftJustify:
-        return 0;
+        return acLeft;
     case TAlignment::taRightJustify:
-        return 1;
+        return acRight;
     case TAlignment::taCenter:
-        return 2;
+        return acCentre;
     }
-    return 0;
+    return acLeft;
 }
 
 TAlignment AlignmentOfCode(int code) {
-    if (code == 1) return TAlignment::taRightJustify;
-    if (code == 2) return TAlignment::taCenter;
+    if (code == acRight) return TAlignment::taRightJustify;
+    if (code == acCentre) return TAlignment::taCenter;
     return TAlignment::taLeftJustify;
 }
 

@@ -15,6 +15,10 @@
 class TCanvas;
 class TUcLabel;
 
+// The label's alignment as the model's ALIGNMENT key stores it (not the
+// order of the dialog's list: 1 is right, 2 centred).
+enum TAlignmentCode : int { acLeft = 0, acRight = 1, acCentre = 2 };
+
 class TDisplayText : public TDisplayModule {
 public:
     static constexpr int kMinimumFontSize = 4;
@@ -27,7 +31,7 @@ public:
     TDisplayText& operator=(const TDisplayText&) = delete;
     ~TDisplayText() override;
 
-    WideString GetTypeName() const override { return u"TEXT"; }
+    int GetTypeCode() const override { return DISPLAY_MODULE_TEXT; }
     WideString GetDescription() const override;
     void SetParent(TWinControl* parent) override;
     void Show() override;

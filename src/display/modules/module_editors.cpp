@@ -4,15 +4,15 @@
 
 #include "display/modules/display_module.h"
 
-void TModuleEditors::Set(const WideString& typeName, TEditor editor) {
+void TModuleEditors::Set(int typeCode, TEditor editor) {
     if (editor)
-        FEditors[typeName] = std::move(editor);
+        FEditors[typeCode] = std::move(editor);
     else
-        FEditors.erase(typeName);
+        FEditors.erase(typeCode);
 }
 
 bool TModuleEditors::Edit(TDisplayModule& module) const {
-    const auto found = FEditors.find(module.GetTypeName());
+    const auto found = FEditors.find(module.GetTypeCode());
     if (found == FEditors.end()) return false;
     // A copy: the dialog may change the table while it runs.
     const TEditor editor = found->second;

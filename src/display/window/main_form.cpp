@@ -7,7 +7,7 @@
 #include "controls/kv_string_grid.h"
 #include "dialogs/program_languages.h"
 #include "dialogs/splash_screen.h"
-#include "display/editors/module_editors.h"
+#include "display/editors/module_dialogs.h"
 #include "display/editors/ranking_choice.h"
 #include "display/live/mediator.h"
 #include "display/modules/board_logos.h"
@@ -207,6 +207,7 @@ void TMainForm::TimerTimer(TObject*) {
     try {
         const uint32_t now = GetTickCount();
         const bool ticked = FTickStep ? FTickStep(now) : GetMediator().MediatorTick(now);
+        if (ticked) HandGridRows();
         // The count is read again before each module: a refresh may change the list.
         for (int i = 1; ticked && i <= FModules.Count(); ++i)
             if (TDisplayModule* module = FModules.Get(i)) module->Refresh();

@@ -92,9 +92,10 @@ public:
     // F1: the settings dialog, then user.ini written.
     void ShowParameters();
 
-    // Every 100 ms: the mediator's tick, then each module's refresh; a tick
-    // that comes while one runs (inside a modal window) returns at once;
-    // exceptions are traced, never shown.
+    // Every 100 ms: the mediator's tick, the grids' rows handed to the
+    // mediator, then each module's refresh; a tick that comes while one runs
+    // (inside a modal window) returns at once; exceptions are traced, never
+    // shown.
     void TimerTimer(TObject* sender);
     bool TickBusy() const { return FTickBusy; }
     // For tests: what the tick runs in place of the mediator's tick (false:

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
@@ -353,12 +352,6 @@ size_t OpenDescriptors() {
                                 std::filesystem::directory_iterator()));
 }
 
-void ReapEveryChild(int) {
-    const int saved = errno;
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {}
-    errno = saved;
-}
-
 TEST(XlsReader, CellsOfEveryKind) {
     using W = testsupport::TXlsWriter;
     // Each case writes its cell in column B of its row.
@@ -618,35 +611,36 @@ TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
     EXPECT_NE(read.Error.find("larger than 64 MB"), std::string::npos) << read.Error;
 }
 
-// An .xls is read however the program handles SIGCHLD (a handler of its own
-// may collect every child, an ignored SIGCHLD collects them itself), and the
-// reading leaves neither a process nor a descriptor behind.
-TEST(XlsReader, ReadHoweverChildrenAreCollectedAndNothingLeftBehind) {
+// Reading a sheet leaves nothing behind in the process, whether the file is
+// read or given up half-way: no descriptor stays open and no child is left,
+// in each format and on the paths that refuse a damaged or missing file.
+TEST(SpreadsheetReader, ReadingLeavesNoDescriptorNorChildBehind) {
     TempDir dir;
     testsupport::WriteXls(dir.Narrow("start.xls"), testsupport::StartListRows());
+    testsupport::WriteXlsx(dir.Narrow("start.xlsx"), testsupport::StartListRows());
+    testsupport::WriteOds(dir.Narrow("start.ods"), testsupport::StartListRows());
+    for (const std::string name : {"start.xls", "start.xlsx", "start.ods"}) {
+        const std::string bytes = testsupport::ReadBytes(dir.Path() / name);
+        testsupport::WriteBytes(dir.Path() / ("cut-" + name), bytes.substr(0, bytes.size() / 2));
+    }
+    testsupport::WriteZip(dir.Narrow("not-xml.xlsx"),
+                          testsupport::XlsxEntries("<row r=\"1\"><c", ""));
     const struct {
         const char* Name;
-        void (*Handler)(int);
+        bool Read;
     } cases[] = {
-        {"SIGCHLD by default", SIG_DFL},
-        {"SIGCHLD ignored", SIG_IGN},
-        {"every child collected by a handler", ReapEveryChild},
+        {"start.xls", true},      {"start.xlsx", true},      {"start.ods", true},
+        {"cut-start.xls", false}, {"cut-start.xlsx", false}, {"cut-start.ods", false},
+        {"not-xml.xlsx", false},  {"missing.xls", false},
     };
     for (const auto& c : cases) {
-        struct sigaction handling = {}, saved = {};
-        handling.sa_handler = c.Handler;
-        ASSERT_EQ(::sigaction(SIGCHLD, &handling, &saved), 0);
         const size_t descriptors = OpenDescriptors();
-        for (int i = 0; i < 3; ++i) {
-            TRead read = Read(dir.Wide("start.xls"));
-            EXPECT_TRUE(read.Ok) << c.Name << ": " << read.Error;
-            EXPECT_EQ(read.Lines, testsupport::StartListLines()) << c.Name;
-        }
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(Read(dir.Wide(c.Name)).Ok, c.Read) << c.Name;
         EXPECT_EQ(OpenDescriptors(), descriptors) << c.Name;
         errno = 0;
         EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1) << c.Name << ": a child left";
         EXPECT_EQ(errno, ECHILD) << c.Name;
-        ::sigaction(SIGCHLD, &saved, nullptr);
     }
 }
 

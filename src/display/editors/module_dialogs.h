@@ -4,5 +4,5 @@
 // modally on the module and returns when it is closed.
 class TModuleEditors;
 
-// Sets "TEXT", "SHAPE", "IMAGE" and "GRID" to their dialogs.
+// Sets the dialog of every kind of the table of kinds (module_factory.h).
 void AddModuleEditors(TModuleEditors& editors);

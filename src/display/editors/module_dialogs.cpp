@@ -1,4 +1,4 @@
-#include "display/editors/module_editors.h"
+#include "display/editors/module_dialogs.h"
 
 #include "display/editors/bitmap_parameters_dialog.h"
 #include "display/editors/grid_parameters_dialog.h"
@@ -25,10 +25,12 @@ template <class TDialog, class TModule> TModuleEditors::TEditor Editor(const Wid
 } // namespace
 
 void AddModuleEditors(TModuleEditors& editors) {
-    editors.Set(u"TEXT", Editor<TDialogDisplayTextParameters, TDisplayText>(u"Text parameters"));
-    editors.Set(u"SHAPE",
+    editors.Set(DISPLAY_MODULE_TEXT,
+                Editor<TDialogDisplayTextParameters, TDisplayText>(u"Text parameters"));
+    editors.Set(DISPLAY_MODULE_SHAPE,
                 Editor<TDialogDisplayShapeParameters, TDisplayShape>(u"Shape parameters"));
-    editors.Set(u"IMAGE",
+    editors.Set(DISPLAY_MODULE_IMAGE,
                 Editor<TDialogDisplayBitmapParameters, TDisplayBitmap>(u"Paramètre image"));
-    editors.Set(u"GRID", Editor<TDialogDisplayGridParameters, TDisplayGrid>(u"Grid parameters"));
+    editors.Set(DISPLAY_MODULE_GRID,
+                Editor<TDialogDisplayGridParameters, TDisplayGrid>(u"Grid parameters"));
 }
