@@ -10,6 +10,7 @@
 #include "display/modules/display_grid.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
+#include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "rankings/kv_classification.h"
 
@@ -158,6 +159,22 @@ TEST_F(MainWindowFind, AnUnrankedBibScrollsNothingButRepaints) {
     EXPECT_EQ(Mediator().GetBoard().GridCounters[0], counter + 1);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Grid(i).TopRow(), 1) << i;
+}
+
+// The box opens over the board's middle, wherever the board stands: at the
+// screen's top left, smaller than the screen, the screen's middle is off it.
+TEST_F(MainWindowFind, TheBoxOpensOverTheBoard) {
+    Form->SetBounds(0, 0, Screen->Width() / 2, Screen->Height() / 2);
+    TRect box{};
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        box = form.BoundsRect();
+        form.SetModalResult(mrCancel);
+    });
+    Key(VK_F3);
+    const TPoint board = Form->ClientToScreen(TPoint{0, 0});
+    EXPECT_NEAR((box.Left + box.Right) / 2, board.X + Form->Width() / 2, 1);
+    EXPECT_NEAR((box.Top + box.Bottom) / 2, board.Y + Form->Height() / 2, 1);
 }
 
 TEST_F(MainWindowFind, CancelKeepsTheLastBib) {
