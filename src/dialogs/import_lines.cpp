@@ -107,7 +107,8 @@ TImportRead ReadImportFile(const WideString& path, TKVWideStringList& lines) {
             GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
     }
     TImportRead taken = TakeLines(read, lines);
-    // The file changed between the two readings: its text alone.
+    // The bytes only when they match the lines: the file may change between
+    // the two readings.
     if (taken.Ok && static_cast<int>(bytes.size()) == lines.Count())
         taken.LineBytes = std::move(bytes);
     return taken;
