@@ -167,10 +167,13 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
 }
 
 void TKVDialogEdit::CentreOver(const TRect& area) {
-    const int left = (area.Left + area.Right - Width()) / 2;
-    const int top = (area.Top + area.Bottom - Height()) / 2;
-    SetBounds(std::clamp(left, 0, std::max(0, Screen->Width() - Width())),
-              std::clamp(top, 0, std::max(0, Screen->Height() - Height())), Width(), Height());
+    const TPoint middle{(area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2};
+    const TRect monitor = Screen->MonitorRect(Screen->MonitorFromPoint(middle));
+    const int left = middle.X - Width() / 2;
+    const int top = middle.Y - Height() / 2;
+    SetBounds(std::clamp(left, monitor.Left, std::max(monitor.Left, monitor.Right - Width())),
+              std::clamp(top, monitor.Top, std::max(monitor.Top, monitor.Bottom - Height())),
+              Width(), Height());
 }
 
 void TKVDialogEdit::FitButtons(int okWidth, int cancelWidth) {
