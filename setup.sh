@@ -2,9 +2,10 @@
 #   lumeno_packages [EXTRA...]  installs the Debian packages of the build (and the extra ones)
 #                               that are missing: at once as root, through sudo when a person
 #                               can answer it, else it names them and the command and fails;
-#   lumeno_build DIR [TARGET...] configures DIR (Ninja, BUILD_TYPE, Debug by default, and the
-#                               options in lumeno_configure_options) and builds the targets,
-#                               everything without any, with $JOBS (or $jobs) or every core.
+#   lumeno_configure DIR        configures DIR: Ninja, BUILD_TYPE (lumeno_build_type unless
+#                               set) and the options in lumeno_configure_options;
+#   lumeno_build DIR [TARGET...] configures DIR and builds the targets, everything without
+#                               any, with $JOBS (or $jobs) or every core.
 # The Debian packages the code uses now, each named once: a library that needs another package
 # adds it to the first list (and to the README's install line), a test's peer to the second.
 # What a user's build (-DBUILD_TESTING=OFF) needs: the README's install line names these and
@@ -24,7 +25,13 @@ lumeno_build_packages=("${lumeno_user_packages[@]}" "${lumeno_test_only_packages
 # programs before it runs dpkg-shlibdeps (a fresh Debian lacks it).
 lumeno_package_packages=(dpkg-dev file)
 
-lumeno_configure_options=()
+# The one build of build/, which ./test builds whole and ./run in part (lumeno_run_targets):
+# optimised with the line tables a failure needs, every warning an error. The same build type
+# and options for both, so that neither rebuilds what the other built (./test checks it).
+lumeno_build_type=RelWithDebInfo
+lumeno_configure_options=(-DLUMENO_WERROR=ON)
+# What ./run builds and uses: the board, the tools of the demo, the models and the languages.
+lumeno_run_targets=(lumeno make-race feed-sim board-shot models languages)
 
 lumeno_packages() {
   local missing=() p
@@ -48,11 +55,15 @@ lumeno_packages() {
   fi
 }
 
+lumeno_configure() {
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-$lumeno_build_type}" \
+    "${lumeno_configure_options[@]}" >/dev/null
+}
+
 lumeno_build() {
   local dir=$1
   shift
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=${BUILD_TYPE:-Debug} \
-    "${lumeno_configure_options[@]}" >/dev/null
+  lumeno_configure "$dir"
   local targets=()
   (($#)) && targets=(--target "$@")
   cmake --build "$dir" -j "${JOBS:-${jobs:-$(nproc)}}" "${targets[@]}"

@@ -7,8 +7,10 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/plain_numbers.h"
+#include "platform/rtl/strings.h"
 #include "platform/sheets/spreadsheet_reader.h"
 #include "racedb/kv_message.h"
+#include "unicode/text/uc_streams.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_conversions.h"
 
@@ -62,6 +64,16 @@ TImportRead ReadSpreadsheet(const WideString& path, TKVWideStringList& lines) {
     return TImportRead{true, true, {}};
 }
 
+// The lines of a file read as they stand, cut where the list cuts its text
+// (a NUL ends it): line i is the bytes of the list's line i.
+std::vector<AnsiString> LinesOfBytes(const WideString& path) {
+    TUcFileStream stream(path, fmOpenRead | fmShareDenyWrite);
+    std::vector<AnsiString> lines;
+    rtl::ForEachTextLine(ReadStreamRest(stream),
+                         [&](const AnsiString& line) { lines.push_back(line); });
+    return lines;
+}
+
 TImportRead TakeLines(const TBoundedLines& source, TKVWideStringList& lines) {
     lines.Clear();
     if (source.TooMany())
@@ -86,13 +98,20 @@ TImportRead ReadImportFile(const WideString& path, TKVWideStringList& lines) {
                       u"%d", rtl::IntToWide(kMaxImportBytes >> 20)));
     if (sheets::IsSpreadsheetFile(path)) return ReadSpreadsheet(path, lines);
     TBoundedLines read;
+    std::vector<AnsiString> bytes;
     try {
         read.LoadFromFile(path);
+        if (read.LastFileCharSet() == csAnsi && !read.TooMany()) bytes = LinesOfBytes(path);
     } catch (...) {
         return Refused(
             GetMessageText("KVDialogImport", "Unreadable", u"le fichier ne peut pas être lu"));
     }
-    return TakeLines(read, lines);
+    TImportRead taken = TakeLines(read, lines);
+    // The bytes only when they match the lines: the file may change between
+    // the two readings.
+    if (taken.Ok && static_cast<int>(bytes.size()) == lines.Count())
+        taken.LineBytes = std::move(bytes);
+    return taken;
 }
 
 TImportRead SplitImportText(const WideString& text, TKVWideStringList& lines) {
@@ -101,29 +120,54 @@ TImportRead SplitImportText(const WideString& text, TKVWideStringList& lines) {
     return TakeLines(read, lines);
 }
 
+namespace {
+
+// The pieces of a line between its separators, kImportColumns - 1 at most,
+// the line cut at its first CR.
+template <typename Text>
+std::vector<Text> ImportPieces(const Text& line, typename Text::value_type separator) {
+    const Text text = line.substr(0, line.find(typename Text::value_type('\r')));
+    std::vector<Text> pieces;
+    size_t start = 0;
+    while (static_cast<int>(pieces.size()) < kImportColumns - 1) {
+        const size_t end = text.find(separator, start);
+        pieces.push_back(text.substr(start, end == Text::npos ? end : end - start));
+        if (end == Text::npos) break;
+        start = end + 1;
+    }
+    return pieces;
+}
+
+// One piece of 8-bit text: the delimiter dropped at its ends, decoded from
+// UTF-8 or from the system's code page, the blanks at both ends removed.
+WideString EightBitField(const AnsiString& piece, const AnsiString& sep, const AnsiString& quote,
+                         int codage) {
+    const AnsiString bytes = GetField(piece, 1, sep, quote);
+    return codage == icUtf8 ? TrimLeftWideText(TrimRightWideText(Utf8ToWide(bytes)))
+                            : FromDefaultCodePage(TrimLeftText(TrimRightText(bytes)));
+}
+
+} // namespace
+
 std::vector<WideString> SplitImportFields(const WideString& line, char16_t separator,
-                                          bool delimited, int codage) {
+                                          bool delimited, int codage, const AnsiString* bytes) {
     std::vector<WideString> fields;
     if (codage < icUnicode || codage > icAnsi) return fields;
-    const WideString text = line.substr(0, line.find(u'\r'));
     const WideString sep(1, separator);
     const WideString quote = delimited ? u"\"" : u"";
-    size_t start = 0;
-    while (static_cast<int>(fields.size()) < kImportColumns - 1) {
-        const size_t end = text.find(separator, start);
-        const WideString piece = text.substr(start, end == WideString::npos ? end : end - start);
-        WideString field;
-        if (codage == icUnicode) {
-            field = TrimLeftWideText(TrimRightWideText(GetWideField(piece, 1, sep, quote)));
-        } else {
-            const AnsiString bytes = GetField(ToDefaultCodePage(piece), 1, ToDefaultCodePage(sep),
-                                              ToDefaultCodePage(quote));
-            field = codage == icUtf8 ? TrimLeftWideText(TrimRightWideText(Utf8ToWide(bytes)))
-                                     : FromDefaultCodePage(TrimLeftText(TrimRightText(bytes)));
-        }
-        fields.push_back(field);
-        if (end == WideString::npos) break;
-        start = end + 1;
+    if (codage == icUtf8 && bytes) {
+        // The separators are ASCII: in UTF-8 such a byte is never part of a letter.
+        for (const AnsiString& piece : ImportPieces(*bytes, static_cast<char>(separator)))
+            fields.push_back(EightBitField(piece, WideToUtf8(sep), WideToUtf8(quote), codage));
+        return fields;
+    }
+    for (const WideString& piece : ImportPieces(line, separator)) {
+        if (codage == icUnicode)
+            fields.push_back(
+                TrimLeftWideText(TrimRightWideText(GetWideField(piece, 1, sep, quote))));
+        else
+            fields.push_back(EightBitField(ToDefaultCodePage(piece), ToDefaultCodePage(sep),
+                                           ToDefaultCodePage(quote), codage));
     }
     return fields;
 }

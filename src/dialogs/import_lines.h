@@ -11,6 +11,13 @@
 // lines is refused whole with a reason (no start list has a hundred thousand
 // rows); a line is split once, in one pass, and only its first
 // kImportColumns - 1 fields are read, however long it is.
+//
+// A text file without a byte-order mark keeps each line's own bytes beside
+// its text: read as "UTF8", a line takes those bytes. Its text went through
+// the system's code page, and a double-byte page (Chinese 936) does not give
+// back every byte of UTF-8 (a lead byte before a separator or at the line's
+// end is lost, and '|' may be taken as the second byte of a pair); a
+// single-byte page gives back every byte.
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +41,9 @@ struct TImportRead {
     bool TabSeparated = false;
     // Why the table was refused (for the error box); empty when Ok.
     WideString Error;
+    // Each line's own bytes, of a text file without a byte-order mark; empty
+    // otherwise.
+    std::vector<AnsiString> LineBytes{};
 };
 
 // The lines of a text file or of a spreadsheet (by its extension).
@@ -44,6 +54,9 @@ TImportRead SplitImportText(const WideString& text, TKVWideStringList& lines);
 // Fields 1 to kImportColumns - 1 of a line (fewer when the line has fewer),
 // cut at the separator and read as the codage says; the delimiter (a double
 // quote when delimited) is dropped where it stands at a field's start or
-// end, then the blanks at both ends. A line ends at its first CR.
+// end, then the blanks at both ends. A line ends at its first CR. Read as
+// UTF-8, the line's own bytes are split when given, else its text in the
+// system's code page.
 std::vector<WideString> SplitImportFields(const WideString& line, char16_t separator,
-                                          bool delimited, int codage);
+                                          bool delimited, int codage,
+                                          const AnsiString* bytes = nullptr);

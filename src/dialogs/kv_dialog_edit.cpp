@@ -166,6 +166,16 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
                   Height());
 }
 
+void TKVDialogEdit::CentreOver(const TRect& area) {
+    const TPoint middle{(area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2};
+    const TRect monitor = Screen->MonitorRect(Screen->MonitorFromPoint(middle));
+    const int left = middle.X - Width() / 2;
+    const int top = middle.Y - Height() / 2;
+    SetBounds(std::clamp(left, monitor.Left, std::max(monitor.Left, monitor.Right - Width())),
+              std::clamp(top, monitor.Top, std::max(monitor.Top, monitor.Bottom - Height())),
+              Width(), Height());
+}
+
 void TKVDialogEdit::FitButtons(int okWidth, int cancelWidth) {
     const int cancelLeft = ClientWidth() - kButtonsRight - cancelWidth;
     BtnCancel->SetBounds(cancelLeft, BtnCancel->Top(), cancelWidth, BtnCancel->Height());
@@ -239,6 +249,18 @@ bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int3
 bool InputInteger(int32_t& value, const WideString& prompt, int32_t initial, int32_t left,
                   int32_t top, bool blink, bool showZero) {
     return InputNumber(value, prompt, initial, 0, -9999999, 9999999, left, top, blink, showZero);
+}
+
+bool InputIntegerOver(const TControl& window, int32_t& value, const WideString& prompt,
+                      int32_t initial) {
+    auto box = std::make_unique<TKVDialogEdit>(nullptr);
+    box->SetNumber(initial, 0, -9999999, 9999999);
+    box->Place(prompt, 0, 0);
+    const TPoint origin = window.ClientToScreen(TPoint{0, 0});
+    box->CentreOver(Bounds(origin.X, origin.Y, window.Width(), window.Height()));
+    if (box->ShowModal() != mrOk) return false;
+    value = box->Number();
+    return true;
 }
 
 bool InputChoice(int32_t& value, const WideString& prompt, int32_t preselected,

@@ -68,6 +68,9 @@ public:
     // Width from the prompt (and the list's texts) within the screen's, then
     // centred (0, 0) or placed at the point, kept inside the screen.
     void Place(const WideString& prompt, int32_t left, int32_t top);
+    // Moves the box to the middle of a rectangle of the desktop (a window's),
+    // kept inside the monitor that holds that middle (else the nearest one).
+    void CentreOver(const TRect& area);
 
     // The visible editor takes the keys.
     void UcFormShow(TObject* sender);
@@ -97,6 +100,10 @@ bool InputNumber(int32_t& value, const WideString& prompt, int32_t initial, int3
 // InputNumber with no decimals and the bounds -9999999 and 9999999.
 bool InputInteger(int32_t& value, const WideString& prompt, int32_t initial, int32_t left = 0,
                   int32_t top = 0, bool blink = false, bool showZero = false);
+// InputInteger with the box in the middle of a window (the board's, which a
+// person is looking at) rather than of the screen.
+bool InputIntegerOver(const TControl& window, int32_t& value, const WideString& prompt,
+                      int32_t initial);
 // A choice among the items (value to text); true and the chosen value (0
 // when none was chosen) on OK.
 bool InputChoice(int32_t& value, const WideString& prompt, int32_t preselected,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "controls/kv_combo_box.h"
 #include "controls/kv_edit.h"
@@ -278,12 +279,13 @@ void TKVDialogImport::LoadFile() {
     const WideString name = EditFile->Text();
     if (!IsExistingFile(name)) return;
     TKVWideStringList lines;
-    const TImportRead read = ReadImportFile(name, lines);
+    TImportRead read = ReadImportFile(name, lines);
     if (!read.Ok) {
         ShowRefused(read.Error);
         return;
     }
     FLines = lines;
+    FLineBytes = std::move(read.LineBytes);
     if (read.TabSeparated) {
         // A spreadsheet's cells come as the text they are: read 8-bit, as a
         // text file may have been before, they would lose every letter
@@ -326,6 +328,7 @@ void TKVDialogImport::BtnPasteClick() {
         return;
     }
     FLines = lines;
+    FLineBytes.clear();
     ShowTable();
     AdjustColumnWidths();
 }
@@ -334,8 +337,10 @@ std::vector<WideString> TKVDialogImport::SplitLine(int index) const {
     const int separator = ComboBoxFieldSeparator->GetValue();
     if (index < 1 || index > FLines.Count() || separator < 0 || separator >= kSeparatorCount)
         return {};
+    const size_t line = static_cast<size_t>(index) - 1;
     return SplitImportFields(FLines.Get(index), kSeparators[separator],
-                             CheckBoxFieldDelimitor->Checked(), CBCodage->GetValue());
+                             CheckBoxFieldDelimitor->Checked(), CBCodage->GetValue(),
+                             line < FLineBytes.size() ? &FLineBytes[line] : nullptr);
 }
 
 const std::vector<WideString>& TKVDialogImport::PreviewFields(int index) {

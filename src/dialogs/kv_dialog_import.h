@@ -135,6 +135,9 @@ private:
     int FCurrentLine = 0;
     int FSelectedColumn = 0;
     TKVWideStringList FLines;
+    // The lines' own bytes, of a text file without a byte-order mark (read
+    // as "UTF8" from there); empty otherwise.
+    std::vector<AnsiString> FLineBytes;
     TKVList2<int> FMapping;
     AnsiString FPrefix;
     // The preview rows split once per format: line index -> fields.

@@ -7,20 +7,20 @@
 namespace {
 
 constexpr TKVLanguage kLanguages[] = {
-    {0, u"fr.kvlg", u"Français", "fr", 1252},
-    {1, u"en.kvlg", u"English", "", 1252},
-    {20, u"de.kvlg", u"Deutsch", "de", 1252},
-    {21, u"at.kvlg", u"Deutsch (Österreich)", "de", 1252},
-    {25, u"nl.kvlg", u"Dutch", "nl", 1252},
-    {30, u"it.kvlg", u"Italiano", "it", 1252},
-    {40, u"esp.kvlg", u"Español", "es", 1252},
-    {50, u"cat.kvlg", u"Catalan", "ca", 1252},
-    {55, u"pt.kvlg", u"Português", "pt_PT", 1252},
-    {60, u"ru.kvlg", u"Russian", "ru", 1251},
-    {70, u"pol.kvlg", u"Polish", "pl", 1250},
-    {80, u"si.kvlg", u"Slovenia", "sl", 1250},
-    {90, u"cze.kvlg", u"Czeck", "cs", 1250},
-    {110, u"cn.kvlg", u"Chinese", "zh_CN", 1252},
+    {0, u"fr.kvlg", u"Français", "fr", 0x040C},
+    {1, u"en.kvlg", u"English", "", 0x0409},
+    {20, u"de.kvlg", u"Deutsch", "de", 0x0407},
+    {21, u"at.kvlg", u"Deutsch (Österreich)", "de", 0x0C07},
+    {25, u"nl.kvlg", u"Dutch", "nl", 0x0413},
+    {30, u"it.kvlg", u"Italiano", "it", 0x0410},
+    {40, u"esp.kvlg", u"Español", "es", 0x0C0A},
+    {50, u"cat.kvlg", u"Catalan", "ca", 0x0403},
+    {55, u"pt.kvlg", u"Português", "pt_PT", 0x0816},
+    {60, u"ru.kvlg", u"Russian", "ru", 0x0419},
+    {70, u"pol.kvlg", u"Polish", "pl", 0x0415},
+    {80, u"si.kvlg", u"Slovenia", "sl", 0x0424},
+    {90, u"cze.kvlg", u"Czeck", "cs", 0x0405},
+    {110, u"cn.kvlg", u"Chinese", "zh_CN", 0x0804},
 };
 
 } // namespace
@@ -33,9 +33,11 @@ const TKVLanguage* FindLanguage(int code) {
     return nullptr;
 }
 
+unsigned LanguageCodePage(const TKVLanguage& language) { return LCIDToCodePage(language.Locale); }
+
 void ApplyLanguage(int code, const WideString& startDirectory) {
     const TKVLanguage* language = FindLanguage(code);
     GetMessageInstance()->Open(startDirectory + (language ? language->File : u""), false);
     ui::SetQtLanguage(language ? language->Qt : "fr");
-    SetSystemAnsiCodePage(language ? language->CodePage : CP_WINDOWS_1252);
+    SetSystemAnsiCodePage(language ? LanguageCodePage(*language) : CP_WINDOWS_1252);
 }

@@ -252,43 +252,54 @@ TEST_F(DialogShot, TheLibrarysOtherDialogsOpenAndAnswerTheirScripts) {
 
 // --language as the board's language setting: the dialogs' texts in that
 // language, and an 8-bit table read as "ANSI" in its code page. A Polish
-// timing PC's table (Windows-1250) and a Russian one's (1251) show their
-// letters in the import's grid; without the option, French and 1252.
+// timing PC's table (Windows-1250), a Russian one's (1251) and a Chinese
+// one's (936, two bytes a letter, under its heading "号码") show their
+// letters in the import's grid; without the option, French and 1252. The
+// encoding box's text is what it shows, "ANSI".
 TEST_F(DialogShot, TheLanguageGivesTheTextsAndTheCodePage) {
     const std::string polish = "12;\xA3\xF3"
                                "d\x9F Ma\xB3gorzata\r\n7;\x8Ailhav\xFD \x8A\xE1rka\r\n";
     const std::string russian =
         "12;\xC8\xE2\xE0\xED\xEE\xE2 \xB8\xE6\r\n7;\xCF\xE5\xF2\xF0\xEE\xE2\r\n";
+    const std::string chinese = "\xBA\xC5\xC2\xEB;\xD0\xD5\xC3\xFB\r\n"
+                                "12;\xCD\xF5\xCE\xB0\r\n7;\xC0\xEE\xC4\xC8\r\n";
     const struct {
         const char* Options;
         const std::string& Table;
-        const char* Command; // the start list's Options item that imports a table
-        const char* Names;
+        const char* Command;            // the start list's Options item that imports a table
+        std::vector<std::string> Cells; // "COL ROW: text" of the grid
     } cases[] = {
-        {"--language 70", polish, "Wczytaj z pliku", "Łódź Małgorzata|Šilhavý Šárka"},
-        {"--language ru", russian, "Загрузить из файла", "Иванов ёж|Петров"},
-        {"", polish, "Charger à partir d'un fichier", "£ódŸ Ma³gorzata|Šilhavý Šárka"},
+        {"--language 70",
+         polish,
+         "Wczytaj z pliku",
+         {"2 1: Łódź Małgorzata", "2 2: Šilhavý Šárka"}},
+        {"--language ru", russian, "Загрузить из файла", {"2 1: Иванов ёж", "2 2: Петров"}},
+        {"--language cn",
+         chinese,
+         "从文件加载",
+         {"1 1: 号码", "2 1: 姓名", "2 2: 王伟", "2 3: 李娜"}},
+        {"",
+         polish,
+         "Charger à partir d'un fichier",
+         {"2 1: £ódŸ Ma³gorzata", "2 2: Šilhavý Šárka"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Options);
         const std::filesystem::path table = Dir.Path() / "start.txt";
         std::ofstream(table, std::ios::binary) << c.Table;
-        const std::string names = c.Names;
-        ASSERT_EQ(Run(std::string("click BtnOptions\nchoose ") + c.Command +
-                          "\nclick BtnFile\nfile " + table.string() +
-                          "\n# ANSI, the first item; the separator ;\n"
-                          "focus CBCodage\nkey Haut\nkey Haut\n"
-                          "focus ComboBoxFieldSeparator\nkey Bas\n"
-                          "text Grid 2 1\ntext Grid 2 2\nclick BtnClose\nclick DefaultBtnCancel\n",
-                      "start-list", c.Options),
+        std::string script = std::string("click BtnOptions\nchoose ") + c.Command +
+                             "\nclick BtnFile\nfile " + table.string() +
+                             "\n# ANSI, the first item; the separator ;\n"
+                             "focus CBCodage\nkey Haut\nkey Haut\ntext CBCodage\n"
+                             "focus ComboBoxFieldSeparator\nkey Bas\n";
+        for (const std::string& cell : c.Cells)
+            script += "text Grid " + cell.substr(0, cell.find(':')) + "\n";
+        ASSERT_EQ(Run(script + "click BtnClose\nclick DefaultBtnCancel\n", "start-list", c.Options),
                   0)
             << Output;
-        EXPECT_NE(Output.find("text Grid 2 1: " + names.substr(0, names.find('|')) + "\n"),
-                  std::string::npos)
-            << Output;
-        EXPECT_NE(Output.find("text Grid 2 2: " + names.substr(names.find('|') + 1) + "\n"),
-                  std::string::npos)
-            << Output;
+        EXPECT_NE(Output.find("text CBCodage: ANSI\n"), std::string::npos) << Output;
+        for (const std::string& cell : c.Cells)
+            EXPECT_NE(Output.find("text Grid " + cell + "\n"), std::string::npos) << Output;
     }
 }
 

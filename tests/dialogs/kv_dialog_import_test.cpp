@@ -322,9 +322,11 @@ TEST(ImportFields, ALineIsSplitAsItsFormatSays) {
     EXPECT_EQ(fields.back(), u"49");
 }
 
-// An 8-bit table from a Polish or a Russian timing PC, read as "ANSI" and
-// as "UTF8" when the system's page is the organiser's (as the display sets
-// it from its language): the names with their letters.
+// An 8-bit table from a Polish, a Russian or a Chinese timing PC, read as
+// "ANSI" and as "UTF8" when the system's page is the organiser's (as the
+// display sets it from its language): the names with their letters. A UTF-8
+// table is read from the file's own bytes: through the double-byte 936 the
+// last byte of "号" before a ";" or a line's end would be lost.
 TEST_F(ImportTest, AnEightBitTableReadsInTheSystemCodePage) {
     const struct {
         unsigned CodePage;
@@ -350,6 +352,16 @@ TEST_F(ImportTest, AnEightBitTableReadsInTheSystemCodePage) {
          icUtf8,
          WideToUtf8(u"12;Иванов ёж;10:00:00\r\n7;Петров;10:00:30\r\n"),
          {u"Иванов ёж", u"Петров"}},
+        // 王伟 号码, 李娜 号 in Windows-936, two bytes a letter.
+        {936,
+         icAnsi,
+         "12;\xCD\xF5\xCE\xB0 \xBA\xC5\xC2\xEB;10:00:00\r\n7;\xC0\xEE\xC4\xC8 "
+         "\xBA\xC5;10:00:30\r\n",
+         {u"王伟 号码", u"李娜 号"}},
+        {936,
+         icUtf8,
+         WideToUtf8(u"12;王伟 号码;10:00:00\r\n7;李娜 号;10:00:30\r\n"),
+         {u"王伟 号码", u"李娜 号"}},
     };
     for (const auto& c : cases) {
         const std::string name =

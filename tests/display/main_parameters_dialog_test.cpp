@@ -335,6 +335,34 @@ TEST_F(SettingsDialog, EveryLanguageFitsThePagingLabels) {
     }
 }
 
+// The window of the start, in front of the board, has the keys on its Ok:
+// the board's keys pressed there (Page Down, the arrows) change no setting,
+// where the language list, the first control, would take the next language;
+// Return closes the window.
+TEST_F(SettingsDialog, AtTheStartTheKeysGoToOkNotToTheLanguageList) {
+    for (const auto& file : std::filesystem::directory_iterator(LUMENO_LANG_DIR))
+        std::filesystem::copy_file(file.path(), Start.File(file.path().filename().string()));
+    WriteUserIni({});
+    int closed = 0;
+    OnSettingsDialog = [&] {
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            auto& dialog = dynamic_cast<TDialogMainFormParameters&>(form);
+            EXPECT_TRUE(dialog.BtnOk()->Focused());
+            for (uint16_t key : {VK_NEXT, VK_DOWN, VK_NEXT, VK_PRIOR, VK_UP})
+                ui::SimulateKey(form, key);
+            EXPECT_EQ(Window().GetLanguage(), 0);
+            EXPECT_EQ(dialog.CBLangage->GetValue(), 0);
+            ui::SimulateKey(form, VK_RETURN);
+        });
+        ShowMainParametersDialog(Window());
+        ++closed;
+    };
+    Open();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Form->GetLanguage(), 0);
+}
+
 TEST_F(SettingsDialog, CtrlAltEDoublesTheWidthOnceAndShowsTheEditor) {
     TDialogMainFormParameters& d = Make({});
     d.Show();

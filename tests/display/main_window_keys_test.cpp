@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "display/modules/display_grid.h"
 #include "foundation/text_utils.h"
 #include "main_window_support.h"
+#include "platform/ui/application.h"
 #include "platform/ui/input.h"
 #include "rankings/kv_classification.h"
 
@@ -158,6 +160,44 @@ TEST_F(MainWindowFind, AnUnrankedBibScrollsNothingButRepaints) {
     EXPECT_EQ(Mediator().GetBoard().GridCounters[0], counter + 1);
     for (int i = 1; i <= 3; ++i)
         EXPECT_EQ(Grid(i).TopRow(), 1) << i;
+}
+
+// The box opens over the board's middle, wherever the board stands: at a
+// monitor's top left, smaller than the monitor, the monitor's middle is off
+// it; on each monitor (a board often stands on a second one, beside the
+// operator's); a board mostly past the rightmost monitor's edge has its box
+// inside that monitor. The run with two monitors (CMakeLists.txt) says how
+// many it gives.
+TEST_F(MainWindowFind, TheBoxOpensOverTheBoard) {
+    if (const char* monitors = std::getenv("LUMENO_TEST_MONITORS")) {
+        ASSERT_EQ(Screen->MonitorCount(), std::atoi(monitors));
+    }
+    const auto boxOfF3 = [&] {
+        TRect box{};
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            box = form.BoundsRect();
+            form.SetModalResult(mrCancel);
+        });
+        Key(VK_F3);
+        return box;
+    };
+    for (int i = 0; i < Screen->MonitorCount(); ++i) {
+        SCOPED_TRACE(i);
+        const TRect monitor = Screen->MonitorRect(i);
+        Form->SetBounds(monitor.Left, monitor.Top, monitor.Width() / 2, monitor.Height() / 2);
+        const TRect box = boxOfF3();
+        const TPoint board = Form->ClientToScreen(TPoint{0, 0});
+        EXPECT_NEAR((box.Left + box.Right) / 2, board.X + Form->Width() / 2, 1);
+        EXPECT_NEAR((box.Top + box.Bottom) / 2, board.Y + Form->Height() / 2, 1);
+    }
+    TRect rightmost = Screen->MonitorRect(0);
+    for (int i = 1; i < Screen->MonitorCount(); ++i)
+        if (Screen->MonitorRect(i).Right > rightmost.Right) rightmost = Screen->MonitorRect(i);
+    Form->SetBounds(rightmost.Right - 100, rightmost.Top, 800, 600);
+    const TRect box = boxOfF3();
+    EXPECT_EQ(box.Right, rightmost.Right);
+    EXPECT_GE(box.Left, rightmost.Left);
 }
 
 TEST_F(MainWindowFind, CancelKeepsTheLastBib) {

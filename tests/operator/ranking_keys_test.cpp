@@ -1,6 +1,8 @@
 // The ranking keys of the live board: F5 chooses the classification shown
 // and filters it through the competitor filter dialog, F3 finds a bib in
-// speaker mode.
+// speaker mode (its box over the board).
+#include <cstdlib>
+
 #include "operator/board_session.h"
 
 namespace operatortest {
@@ -26,11 +28,23 @@ TEST_F(BoardSession, F5ChoosesAnotherClassification) {
                           "another leader: the first intermediate's"));
 }
 
+// The box's middle lies in the board's middle tenth: over the board of 800 x
+// 600 at 0,0 of the screen of 1920 x 1080, not at the screen's middle, off it.
+bool OverTheMiddleOf(const TXWindow& box, const TXWindow& board) {
+    const int x = box.Rect.Left + box.Rect.Width / 2 - board.Rect.Left;
+    const int y = box.Rect.Top + box.Rect.Height / 2 - board.Rect.Top;
+    return std::abs(2 * x - board.Rect.Width) <= board.Rect.Width / 10 &&
+           std::abs(2 * y - board.Rect.Height) <= board.Rect.Height / 10;
+}
+
 TEST_F(BoardSession, F3FindsABibInSpeakerMode) {
     WriteUserIni({"MODE_SPEAKER=1", "RANKING_PAGE1_DURATION=3600000"});
     const TXWindow board = StartOnTheLeader();
     X().Key("F3");
     const TXWindow ask = WaitDialog();
+    EXPECT_TRUE(OverTheMiddleOf(ask, board))
+        << "the box at " << ask.Rect.Left << "," << ask.Rect.Top << " " << ask.Rect.Width << " x "
+        << ask.Rect.Height;
     WorkOn(ask);
     X().Type("23"); // 18th at the start of the race
     X().Key("Return");

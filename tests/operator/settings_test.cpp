@@ -69,5 +69,25 @@ TEST_F(Settings, ChangedWithF1ShownWrittenAtEscAndBackAtTheNextStart) {
     EXPECT_EQ(UserIniBytes(), left);
 }
 
+// The settings window at the start, in front of the board, has the keys on
+// its Ok: Page Down and the arrow keys pressed for the board change no
+// setting (on the language list they would choose another language unseen),
+// and Return closes the window.
+TEST_F(Settings, TheBoardsKeysAtTheStartChangeNoSetting) {
+    CopyLanguageFiles();
+    StartBoard();
+    const TXWindow board = WaitBoardWindow();
+    WorkOn(WaitSettingsWindow());
+    for (const char* key : {"Next", "Down", "Next", "Prior"})
+        X().Key(key);
+    X().Key("Return");
+    WaitUntil([&] { return !SettingsWindow(); }, "the settings window closed by Return");
+    WorkOn(board);
+    X().Key("Escape");
+    ASSERT_EQ(WaitBoardExit(), 0);
+    EXPECT_NE(UserIniBytes().find(testsupport::IniBytes({u"LANGUAGE=0"}).substr(2)),
+              std::string::npos);
+}
+
 } // namespace
 } // namespace operatortest

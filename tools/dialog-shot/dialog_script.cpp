@@ -10,6 +10,7 @@
 #include "foundation/int_text.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/controls/dialogs.h"
+#include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
@@ -32,6 +33,14 @@ const std::map<std::string, TVerb> kVerbs = {
 
 const std::map<std::string, TModalResult> kResults = {
     {"ok", mrOk}, {"cancel", mrCancel}, {"abort", mrAbort}, {"yes", mrYes}, {"no", mrNo}};
+
+// What a control shows as its text: an edit's or a combo box's (the chosen
+// item of a list-only box), else its caption.
+WideString ShownText(const TControl& control) {
+    if (const auto* edit = dynamic_cast<const TEdit*>(&control)) return edit->Text();
+    if (const auto* combo = dynamic_cast<const TComboBox*>(&control)) return combo->Text();
+    return control.Caption();
+}
 
 // A number of pixels, a column or a row.
 bool Whole(const std::string& text, int& value) {
@@ -270,11 +279,11 @@ bool TScriptPlayer::Act(TForm& form, const TScriptStep& step) {
     return true;
 }
 
-// A text step: the caption of the control, or the text of a grid's data cell
-// (column and row from 1), printed as "text NAME: TEXT".
+// A text step: the text the control shows, or the text of a grid's data
+// cell (column and row from 1), printed as "text NAME: TEXT".
 bool TScriptPlayer::PrintText(const TScriptStep& step, TControl& control, bool cell, int col,
                               int row) {
-    WideString text = control.Caption();
+    WideString text = ShownText(control);
     if (cell) {
         auto* grid = dynamic_cast<TKVStringGrid*>(&control);
         if (!grid || !grid->OnGetCell || col < 1 || row < 1 || col > grid->ColCount() ||

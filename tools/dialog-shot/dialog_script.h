@@ -21,7 +21,8 @@
 //   answer RESULT         the open box ends: ok, cancel, abort, yes, no
 //   file PATH             the open file dialog takes that file ("file" alone: cancelled)
 //   shot                  a picture only
-//   text NAME [COL ROW]   prints the control's caption, or the text of a grid's
+//   text NAME [COL ROW]   prints the text the control shows (an edit's or a combo
+//                         box's text, else its caption), or the text of a grid's
 //                         data cell (from 1), as "text NAME: TEXT"
 #include <cstddef>
 #include <deque>

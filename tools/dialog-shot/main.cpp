@@ -161,7 +161,7 @@ void ListLanguages() {
         const std::string file = WideToUtf8(language.File);
         std::printf("%-4d %-4s %s, Windows-%u\n", language.Code,
                     file.substr(0, file.find('.')).c_str(), WideToUtf8(language.Name).c_str(),
-                    language.CodePage);
+                    LanguageCodePage(language));
     }
 }
 

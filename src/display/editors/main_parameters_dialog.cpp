@@ -116,6 +116,11 @@ TDialogMainFormParameters::TDialogMainFormParameters(TComponent* owner, TSetting
     CBLangage->SetValue(FHost.GetLanguage());
     CBLangageSelect();
     CBLangage->OnSelect = [this](TObject*) { CBLangageSelect(); };
+    // The keys go first to Ok, not to the language list, the first control:
+    // the window comes up in front of the board at every start, and a Page
+    // Down or an arrow key meant for the board would change the language
+    // there unseen. Return or Esc closes the window; Tab reaches the list.
+    SetActiveControl(BtnOk());
 }
 
 void TDialogMainFormParameters::MakeSettingsSide() {

@@ -3,7 +3,9 @@
 // every start). It holds no copy of the settings: it reads them from the main
 // window and the mediator when it is built and writes every change straight
 // back, while the board keeps ticking behind its modal loop. Closing it saves
-// the board to lumeno.ini of the start directory.
+// the board to lumeno.ini of the start directory. It opens with the keys on
+// its Ok button, so the board's keys pressed while it is in front change no
+// setting, and Return or Esc closes it.
 //
 // The same window holds the layout editor: the module list, the window size
 // and colour and the Save button appear in an editing mode that Ctrl+Alt+E

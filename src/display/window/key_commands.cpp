@@ -27,7 +27,9 @@ void FindBib(TDisplayHost& host) {
     const TBoardState& board = mediator.GetBoard();
     if (!board.SpeakerMode || !board.EventLoaded) return;
     int32_t bib = board.FoundBib;
-    if (!InputInteger(bib, u"N° :", board.FoundBib)) return;
+    // Over the board, where the person looks, wherever the board stands on
+    // the screen (at 0,0 of a larger one, the screen's middle is off it).
+    if (!InputIntegerOver(host.GetBoardWindow(), bib, u"N° :", board.FoundBib)) return;
     mediator.SetFoundBib(bib);
     for (int place = 1; place <= ClassificationCount(board); ++place)
         if (board.Tables.ShownClassification->GetItem(place) == bib)

@@ -3,8 +3,9 @@
 //   Page Up (33)    the page before (not below 1); the page's time starts again;
 //   Page Down (34)  the next page, up to classification count / rows + 1;
 //   F3 (114)        in speaker mode with an event loaded: asks a bib ("N° :",
-//                   starting from the last one), and scrolls the board's
-//                   classification grids to its place; the grids repaint;
+//                   starting from the last one, in a box over the board's
+//                   middle), and scrolls the board's classification grids to
+//                   its place; the grids repaint;
 //   F5 (116)        the classification choice; once it is closed, the
 //                   classification grids of speaker mode scroll to the top.
 // Other keys do nothing. The mediator is the host's; F5 opens the choice

@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -466,6 +467,48 @@ int TScreen::Height() const {
     EnsureWidgetApplication();
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
+}
+
+namespace {
+
+// The monitors, the primary first, the others in the window system's order.
+QList<QScreen*> Monitors() {
+    EnsureWidgetApplication();
+    QList<QScreen*> screens = QGuiApplication::screens();
+    if (QScreen* primary = QGuiApplication::primaryScreen()) {
+        screens.removeAll(primary);
+        screens.prepend(primary);
+    }
+    return screens;
+}
+
+} // namespace
+
+int TScreen::MonitorCount() const { return static_cast<int>(Monitors().size()); }
+
+TRect TScreen::MonitorRect(int index) const {
+    const QList<QScreen*> screens = Monitors();
+    if (index < 0 || index >= screens.size()) return TRect{};
+    const QRect area = screens[index]->geometry();
+    return Bounds(area.x(), area.y(), area.width(), area.height());
+}
+
+int TScreen::MonitorFromPoint(const TPoint& point) const {
+    int nearest = 0;
+    int64_t shortest = -1;
+    for (int i = 0; i < MonitorCount(); ++i) {
+        const TRect area = MonitorRect(i);
+        const int64_t dx = std::max<int64_t>(
+            {area.Left - int64_t{point.X}, 0, int64_t{point.X} - (area.Right - 1)});
+        const int64_t dy = std::max<int64_t>(
+            {area.Top - int64_t{point.Y}, 0, int64_t{point.Y} - (area.Bottom - 1)});
+        const int64_t distance = dx * dx + dy * dy;
+        if (shortest < 0 || distance < shortest) {
+            shortest = distance;
+            nearest = i;
+        }
+    }
+    return nearest;
 }
 
 int TScreen::FormCount() const { return static_cast<int>(ui::Forms().size()); }

@@ -128,11 +128,18 @@ public:
     void CancelDispatch();
 };
 
-// The screen: its size and forms.
+// The screen: its size (the primary monitor's), its monitors and forms.
 class TScreen {
 public:
     int Width() const;
     int Height() const;
+    // The monitors of the desktop, the primary first, each its rectangle on
+    // the desktop (empty outside 0 .. MonitorCount() - 1): a board often
+    // stands on a second monitor, beside the operator's.
+    int MonitorCount() const;
+    TRect MonitorRect(int index) const;
+    // The monitor that holds the point, else the nearest one.
+    int MonitorFromPoint(const TPoint& point) const;
     int FormCount() const;
     TForm* Forms(int index) const;
     // The innermost modal form, else the form holding the focus (or null).
