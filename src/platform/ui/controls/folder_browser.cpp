@@ -428,7 +428,7 @@ void TFolderBrowserForm::PlaceBottom() {
     }
     if (FRequest.NewDialogStyle && FRequest.NewFolderButton) {
         FNewFolder = Captioned<TButton>(this, this, u"&Créer un nouveau dossier", kMargin,
-                                        kButtonTop, 160, kButtonHeight);
+                                        kButtonTop, 170, kButtonHeight);
         FNewFolder->SetAnchors(bottomLeft);
         FNewFolder->OnClick = [this](TObject*) { FTree->MakeFolder(); };
     }
