@@ -99,7 +99,7 @@ WideString MakeNewFolderIn(const WideString& parent) {
     for (size_t n = 1; n <= TFolderTree::kMaxFolders; ++n) {
         WideString name = kNewFolderName;
         if (n > 1) name += u" (" + rtl::Utf8ToUtf16(std::to_string(n)) + u")";
-        const WideString folder = ChildOf(parent, name);
+        WideString folder = ChildOf(parent, name);
         if (::mkdir(rtl::ToOsPath(folder).c_str(), 0777) == 0) return folder;
         if (errno != EEXIST) return {};
     }
