@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/select_directory.h"
+#include "platform/ui/controls/folder_browser.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
 #include "unicode/text/wide_shell.h"
@@ -90,4 +92,11 @@ bool WideSelectDirectory(const WideString& caption, const WideString& root, Wide
         throw EOSError::FromErrno(ENAMETOOLONG);
     directory = buffer.data();
     return true;
+}
+
+void InstallWideSelectDirectory() {
+    rtl::SetBrowseForFolderHandler(ui::BrowseForFolder);
+    rtl::SetSelectDirectoryHandler([](const WideString& caption, WideString& directory) {
+        return WideSelectDirectory(caption, u"", directory);
+    });
 }

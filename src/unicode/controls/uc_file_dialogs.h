@@ -41,3 +41,8 @@ protected:
 // as it opened. A folder outside the root is not taken. A chosen path too long
 // for the shell's 260 units raises EOSError.
 bool WideSelectDirectory(const WideString& caption, const WideString& root, WideString& directory);
+// Makes WideSelectDirectory over the whole tree the folder chooser
+// (rtl::ChooseDirectory: the foundation's SelectDirectory), on the windowing
+// layer's folder browser, which it installs too. The program calls it after
+// ui::InstallDialogHandlers, whose chooser it replaces.
+void InstallWideSelectDirectory();
