@@ -20,6 +20,7 @@
 #include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
+using testsupport::TypeInEditBox;
 
 namespace {
 
@@ -118,13 +119,6 @@ bool ShowsCaption(const TFolderBrowserForm& form, const WideString& caption) {
     return false;
 }
 
-// Tab from the tree into the edit box, the text typed over its own, Return.
-void TypeFolderAndReturn(TFolderBrowserForm& form, const WideString& text) {
-    ui::SimulateKey(form.Tree(), VK_TAB);
-    ui::SimulateText(*form.EditBox(), text);
-    ui::SimulateKey(*form.EditBox(), VK_RETURN);
-}
-
 void ClickCancel(TFolderBrowserForm& form) { ui::SimulateClick(form.CancelButton(), 10, 10); }
 
 // A race's folders: Épreuves with 2024 and 2025/Slalom, Ailleurs beside it.
@@ -149,10 +143,10 @@ TEST(WideSelectDirectory, OpensTheBrowserWithItsEditBoxOnTheStartingFolder) {
          u"Épreuves", [](TFolderBrowserForm& f) { ui::SimulateKey(f.Tree(), VK_ESCAPE); }, u"",
          false, u""},
         {"a whole path typed", u"", top + u"/2024/", u"/", top + u"/2024", u"2024",
-         [&](TFolderBrowserForm& f) { TypeFolderAndReturn(f, top + u"/2025/Slalom"); }, u"", true,
+         [&](TFolderBrowserForm& f) { TypeInEditBox(f, top + u"/2025/Slalom"); }, u"", true,
          top + u"/2025/Slalom"},
         {"a name typed under the selection", top, top + u"/2025", top, top + u"/2025", u"2025",
-         [](TFolderBrowserForm& f) { TypeFolderAndReturn(f, u"Slalom"); }, u"", true,
+         [](TFolderBrowserForm& f) { TypeInEditBox(f, u"Slalom"); }, u"", true,
          top + u"/2025/Slalom"},
         {"a folder clicked in the tree", top, u"", top, top, u"Épreuves",
          [](TFolderBrowserForm& f) {
@@ -163,7 +157,7 @@ TEST(WideSelectDirectory, OpensTheBrowserWithItsEditBoxOnTheStartingFolder) {
         {"a folder outside the root typed: refused", top, top + u"/2025", top, top + u"/2025",
          u"2025",
          [&](TFolderBrowserForm& f) {
-             TypeFolderAndReturn(f, beside);
+             TypeInEditBox(f, beside);
              EXPECT_EQ(f.ModalResult(), mrNone) << "still open";
              ClickCancel(f);
          },
@@ -206,7 +200,7 @@ TEST(WideSelectDirectory, AFolderWhosePathOverflowsItsBufferIsASystemError) {
     fs::create_directories(deep);
     rtl::TScopedBrowseForFolderHandler browser(ui::BrowseForFolder);
     testsupport::ModalScript script;
-    script.Form([&](TForm& shown) { TypeFolderAndReturn(Browser(shown), deep.u16string()); });
+    script.Form([&](TForm& shown) { TypeInEditBox(Browser(shown), deep.u16string()); });
     WideString directory;
     EXPECT_THROW(WideSelectDirectory(u"Dossier", u"", directory), EOSError);
 }

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 using testsupport::ClickFolderRow;
 using testsupport::ScopedEnvironment;
 using testsupport::TempDir;
+using testsupport::TypeInEditBox;
 
 namespace {
 
@@ -185,13 +186,6 @@ int ValidatingCallback(void* window, uint32_t message, intptr_t lParam, intptr_t
     return log.Heard.size() < 4 ? 1 : 0;
 }
 
-// From the tree into the edit box by Tab, the text typed over it, then Return.
-void TypeIntoEditBox(TFolderBrowserForm& form, const WideString& text) {
-    ui::SimulateKey(form.Tree(), VK_TAB);
-    ui::SimulateText(*form.EditBox(), text);
-    ui::SimulateKey(*form.EditBox(), VK_RETURN);
-}
-
 TEST(UcFolderBrowser, TheNewStyleTakesATypedFolderAndRefusesAnyOtherText) {
     TempDir dir;
     const fs::path root = dir.Path() / "Épreuves";
@@ -215,9 +209,9 @@ TEST(UcFolderBrowser, TheNewStyleTakesATypedFolderAndRefusesAnyOtherText) {
             EXPECT_NE(form.NewFolderButton(), nullptr);
             ui::SimulateWindowResize(form, form.Width() + 100, form.Height() + 50);
             EXPECT_EQ(form.Tree().Width(), TFolderBrowserForm::kWidth + 100 - 24);
-            TypeIntoEditBox(form, u"Descente");
+            TypeInEditBox(form, u"Descente");
             EXPECT_EQ(form.ModalResult(), mrNone) << "still open";
-            TypeIntoEditBox(form, u"Slalom");
+            TypeInEditBox(form, u"Slalom");
         })
         .Form([&](TForm& shown) {
             message = dynamic_cast<TMessageForm&>(shown).Text();
@@ -238,9 +232,9 @@ TEST(UcFolderBrowser, TheNewStyleTakesATypedFolderAndRefusesAnyOtherText) {
     log.Heard.clear();
     script.Form([&](TForm& shown) {
         auto& form = dynamic_cast<TFolderBrowserForm&>(shown);
-        TypeIntoEditBox(form, u"Descente");
+        TypeInEditBox(form, u"Descente");
         EXPECT_EQ(form.ModalResult(), mrNone) << "kept open";
-        TypeIntoEditBox(form, u"../Super-G");
+        TypeInEditBox(form, u"../Super-G");
     });
     EXPECT_EQ(Uc_SHBrowseForFolderW(&info), nullptr);
     EXPECT_EQ(log.Heard, (std::vector<WideString>{u"init", top + u"/2025", u"refused Descente",
