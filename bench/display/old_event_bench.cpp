@@ -9,7 +9,8 @@
 // Figures: the conversion's time on the clock (conversion_s), the ticks it
 // took, the longest tick and the longest stall of the event loop (the board
 // answers its keys and repaints between the ticks), the 99th percentile of
-// the gaps, and the ticks that only converted: their median, 99th
+// the gaps, the tick that opened the event (the question answered, the
+// conversion begun), and the ticks that only converted: their median, 99th
 // percentile and longest (the opening reads the schema of 10,200 tables, and
 // the loading after the last point reads it again: about 0.6 s each on a
 // loaded machine, once).
@@ -115,12 +116,14 @@ void BM_OldEventConversion(benchmark::State& state, OldEvent event) {
         TTimer tick(nullptr);
         tick.SetInterval(100);
         std::vector<double> converting; // the ticks that only converted
+        double opening = 0;             // the tick that opened the event
         tick.OnTimer = [&](TObject*) {
             const bool before = m.GetBoard().ConvertingEvent;
             const SteadyClock::time_point begin = SteadyClock::now();
             m.MediatorTick(GetTickCount());
             ticks.push_back(Ms(SteadyClock::now() - begin));
             if (before && m.GetBoard().ConvertingEvent) converting.push_back(ticks.back());
+            if (!before && opening == 0 && m.GetBoard().ConvertingEvent) opening = ticks.back();
         };
         SteadyClock::time_point last = SteadyClock::now();
         TTimer probe(nullptr);
@@ -145,6 +148,7 @@ void BM_OldEventConversion(benchmark::State& state, OldEvent event) {
         state.counters["conversion_s"] = seconds;
         state.counters["ticks"] = static_cast<double>(ticks.size());
         state.counters["max_tick_ms"] = benchsupport::Percentile(ticks, 1.0);
+        state.counters["opening_tick_ms"] = opening;
         state.counters["max_stall_ms"] = benchsupport::Percentile(gaps, 1.0);
         state.counters["p99_gap_ms"] = benchsupport::Percentile(gaps, 0.99);
         state.counters["p50_converting_tick_ms"] = benchsupport::Percentile(converting, 0.5);
