@@ -7,6 +7,7 @@
 
 #include "foundation/int_text.h"
 #include "foundation/tracer.h"
+#include "racedb/competitor_sql.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
