@@ -48,7 +48,7 @@ WideString Failed(const WideString& failure) {
 WideString ConversionTitle(const TBoardState& board) {
     if (!board.ConversionFailure.empty()) return Failed(board.ConversionFailure);
     if (!board.ConvertingEvent) return {};
-    const WideString progress = Progress(board.GetParameters());
+    WideString progress = Progress(board.GetParameters());
     if (!board.ConversionWaiting) return progress;
     return Filled(GetMessageText("MainForm", "OpenEvent_ConvertWaiting",
                                  u"%s (en attente : l'épreuve est utilisée par un autre "
