@@ -284,4 +284,27 @@ TEST(OldEvent, AConversionThatFailsIsSaidAndTriedAgainAfterAPause) {
     EXPECT_TRUE(EventDump(board.Start) == before);
 }
 
+// A timing point that cannot be converted (a view where its table was) is
+// passed, as in one go: the event loads, and the board's log says which
+// point was left as it was.
+TEST(OldEvent, ATimingPointLeftAsItWasIsWrittenToTheLog) {
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    LiveBoard board(OldLiveRace());
+    {
+        testsupport::TimingProgram timing(board.Start.CompanionFile().string());
+        ASSERT_EQ(timing.Exec("DROP TABLE TTIMERECORDS_HEAT1_INTER1"), 0);
+        ASSERT_EQ(timing.Exec("CREATE VIEW TTIMERECORDS_HEAT1_INTER1 AS SELECT 1 AS C_LINE"), 0);
+    }
+    board.Load();
+    ASSERT_NE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * 100), -1);
+    EXPECT_EQ(board.M().GetBoard().ConversionFailure, u"");
+    const std::vector<std::string> log = BoardLog(board.Start);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].substr(20).starts_with("Event001.kvdb : Conversion de l'épreuve "
+                                              "incomplète (TTIMERECORDS_HEAT1_INTER1 : "))
+        << log[0];
+    EXPECT_TRUE(log[0].ends_with("), l'épreuve est ouverte telle quelle")) << log[0];
+}
+
 } // namespace
