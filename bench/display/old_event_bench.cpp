@@ -1,17 +1,23 @@
-// An event of a timing program before 2.00, of 100 heats and 100
-// intermediates (10,200 timing points, 60 impulses each), opened by the live
-// board: the event loop runs the mediator's tick every 100 ms on the real
-// clock, as the main window's timer does, until the event is converted and
-// loaded, while a probe timer of 1 ms notes the gaps between its runs.
+// An event of a timing program before 2.00 opened by the live board: the
+// event loop runs the mediator's tick every 100 ms on the real clock, as the
+// main window's timer does, until the event is converted and loaded, while a
+// probe timer of 1 ms notes the gaps between its runs. Two events:
+// timing_points, of 100 heats and 100 intermediates (10,200 timing points,
+// 60 impulses each); competitors_10000, the large race of 10,000 competitors
+// (two heats of two intermediates, 10,000 and 5,000 runs), whose competitors
+// table is converted first.
 // Figures: the conversion's time on the clock (conversion_s), the ticks it
 // took, the longest tick and the longest stall of the event loop (the board
 // answers its keys and repaints between the ticks), the 99th percentile of
-// the gaps, and the ticks that only converted: their median, 99th
+// the gaps, the tick that opened the event (the question answered, the
+// conversion begun), and the ticks that only converted: their median, 99th
 // percentile and longest (the opening reads the schema of 10,200 tables, and
 // the loading after the last point reads it again: about 0.6 s each on a
 // loaded machine, once).
-// Goals: converted within 2 minutes on a quiet machine; 99 converting ticks
-// in 100 within 150 ms. While it converts, the board shows only the
+// Goals: converted within 2 minutes on a quiet machine (30 s for the 10,000
+// competitors); 99 converting ticks in 100 within 150 ms; the longest
+// converting tick of the competitors within 500 ms (the table replaced by
+// its copy in one transaction). While it converts, the board shows only the
 // conversion's message, and the points take 85 ms of each tick on purpose
 // (TMediator::kConversionBudgetMs): with the point that ends past them and
 // the commit's syncs of the file, a converting tick lasts about the timer's
@@ -56,7 +62,7 @@ public:
 
 // Every timing point of every heat in the layout before 2.00, next to the
 // old race's own tables.
-void WriteLargeOldEvent(const testsupport::StartDirectory& start) {
+void WriteManyOldPoints(const testsupport::StartDirectory& start) {
     start.WriteRace(fixtures::VersionedRace("1.5"));
     fixtures::TimingWrite(start.MainFile(),
                           "UPDATE TPARAMETERS SET C_VALUE = '" + std::to_string(kHeats) +
@@ -81,16 +87,28 @@ void WriteLargeOldEvent(const testsupport::StartDirectory& start) {
     file.Exec("COMMIT");
 }
 
+void WriteManyOldCompetitors(const testsupport::StartDirectory& start) {
+    start.WriteRace(fixtures::VersionedRace("1.5", fixtures::LargeRace(10000)));
+}
+
+// An old event: what it holds, and its goal for the whole conversion.
+struct OldEvent {
+    void (*Write)(const testsupport::StartDirectory& start);
+    double ConversionGoalS;
+    bool Competitors;
+};
+
 double Ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void BM_OldEventConversion(benchmark::State& state) {
-    benchsupport::GoalAtMost(state, "conversion_s", 120);
+void BM_OldEventConversion(benchmark::State& state, OldEvent event) {
+    benchsupport::GoalAtMost(state, "conversion_s", event.ConversionGoalS);
     benchsupport::GoalAtMost(state, "p99_converting_tick_ms", 150);
+    if (event.Competitors) benchsupport::GoalAtMost(state, "max_converting_tick_ms", 500);
     Application->Initialize();
     ConvertingPrompts prompts;
     TScopedPrompts usePrompts(&prompts);
     testsupport::StartDirectory start;
-    WriteLargeOldEvent(start);
+    event.Write(start);
     {
         TMediator m(*GetParametersInstance());
         std::vector<double> ticks;
@@ -98,12 +116,14 @@ void BM_OldEventConversion(benchmark::State& state) {
         TTimer tick(nullptr);
         tick.SetInterval(100);
         std::vector<double> converting; // the ticks that only converted
+        double opening = 0;             // the tick that opened the event
         tick.OnTimer = [&](TObject*) {
             const bool before = m.GetBoard().ConvertingEvent;
             const SteadyClock::time_point begin = SteadyClock::now();
             m.MediatorTick(GetTickCount());
             ticks.push_back(Ms(SteadyClock::now() - begin));
             if (before && m.GetBoard().ConvertingEvent) converting.push_back(ticks.back());
+            if (!before && opening == 0 && m.GetBoard().ConvertingEvent) opening = ticks.back();
         };
         SteadyClock::time_point last = SteadyClock::now();
         TTimer probe(nullptr);
@@ -128,6 +148,7 @@ void BM_OldEventConversion(benchmark::State& state) {
         state.counters["conversion_s"] = seconds;
         state.counters["ticks"] = static_cast<double>(ticks.size());
         state.counters["max_tick_ms"] = benchsupport::Percentile(ticks, 1.0);
+        state.counters["opening_tick_ms"] = opening;
         state.counters["max_stall_ms"] = benchsupport::Percentile(gaps, 1.0);
         state.counters["p99_gap_ms"] = benchsupport::Percentile(gaps, 0.99);
         state.counters["p50_converting_tick_ms"] = benchsupport::Percentile(converting, 0.5);
@@ -137,6 +158,14 @@ void BM_OldEventConversion(benchmark::State& state) {
     ReleaseParametersInstance();
 }
 
-BENCHMARK(BM_OldEventConversion)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OldEventConversion, timing_points, OldEvent{WriteManyOldPoints, 120, false})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OldEventConversion, competitors_10000,
+                  OldEvent{WriteManyOldCompetitors, 30, true})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "foundation/text_utils.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/plain_numbers.h"
+#include "racedb/competitors_conversion.h"
 #include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
@@ -303,7 +304,7 @@ void TDbCompetitors::SetCategory(TKVCompetitorValues& values, int sex, int year,
 // A conversion re-inserts rows to move their values: the category they
 // bear is kept, not replaced by the one their sex and year would give now.
 void TDbCompetitors::BeforeInsert(TKVCompetitorValues& values) {
-    if (mGenericMode || mConverting) return;
+    if (mGenericMode || IsConverting()) return;
     const auto text = [&](int field) {
         const auto found = values.find(field);
         return found == values.end() ? WideString() : found->second;
@@ -338,44 +339,61 @@ bool TDbCompetitors::Create() {
     mCreateMutex = true;
     const TFlagScope clear{mCreateMutex};
     if (TKVDbCompetitors::Create()) return true;
-    if (!mInfoParameters || !GetDb() || IsInTransaction() || !IsReady()) return false;
-    if (!IsTableCreate(GetTableName()))
-        throw TKVDbException(u"", u"TDbCompetitors Error : " + UTF8ToWideString(GetTableName()) +
-                                      u" could not be created");
-    Convert();
+    if (const std::optional<TKVConversionMaps> maps = OldLayout()) Convert(*maps);
     return false;
+}
+
+std::unique_ptr<TKVCompetitorsConversion> TDbCompetitors::CreateInSteps() {
+    mCreateMutex = true;
+    const TFlagScope clear{mCreateMutex};
+    if (TKVDbCompetitors::Create()) return nullptr;
+    std::optional<TKVConversionMaps> maps = OldLayout();
+    if (!maps) return nullptr;
+    // Its statements would be skipped: the conversion would seem done.
+    if (IsReadOnly())
+        throw TKVDbException(u"", u"TDbCompetitors Error : conversion of " +
+                                      UTF8ToWideString(GetTableName()) +
+                                      u" refused on a read-only access");
+    return std::make_unique<TKVCompetitorsConversion>(*this, std::move(*maps));
 }
 
 // A format key that cannot be read raises here: taking it for a missing key
 // would convert a current table with the 1.xx map.
-void TDbCompetitors::Convert() {
+std::optional<TKVConversionMaps> TDbCompetitors::OldLayout() {
+    if (!mInfoParameters || !GetDb() || IsInTransaction() || !IsReady()) return std::nullopt;
+    if (!IsTableCreate(GetTableName()))
+        throw TKVDbException(u"", u"TDbCompetitors Error : " + UTF8ToWideString(GetTableName()) +
+                                      u" could not be created");
     const WideString stored = mInfoParameters->GetWideValueStrict(kVersionKey);
     const AnsiString text = WideStringToUTF8(stored);
     if (!text.empty() && !IsVersionText(text)) {
         TraceText(u"TDbCompetitors Warning : COMPETITORS_FORMAT_VERSION \"" + stored +
                   u"\" is not a version, the table is left as it is");
-        return;
+        return std::nullopt;
     }
     int version = RoundToInt(ParseDecimal(text) * 100);
-    if (version >= 204) return;
+    if (version >= 204) return std::nullopt;
     if (mInfoParameters->GetBoolValueStrict(kFormat200Key, false)) version = 200;
     const bool from1xx = version < 200;
     TraceText(from1xx ? u"TDbCompetitors Information : convert 1.xx to 2.04"
                       : u"TDbCompetitors Information : convert 2.00 to 2.04");
     const std::array<int, 38>& map = from1xx ? kFrom1xx : kFrom200;
-    std::map<int, int> columnToField;
-    TKVCompetitorValues captions;
-    std::map<int, bool> active;
+    TKVConversionMaps maps;
     for (int old = 1; old <= kFieldCount; ++old) {
-        captions[old] = mInfoParameters->GetWideValueStrict(NameKey(old));
-        active[old] = mInfoParameters->GetBoolValueStrict(ActiveKey(old), false);
-        if (const int field = map[static_cast<size_t>(old)]) columnToField[old] = field;
+        maps.Captions[old] = mInfoParameters->GetWideValueStrict(NameKey(old));
+        maps.ActiveFlags[old] = mInfoParameters->GetBoolValueStrict(ActiveKey(old), false);
+        if (const int field = map[static_cast<size_t>(old)]) maps.ColumnToField[old] = field;
     }
+    return maps;
+}
+
+void TDbCompetitors::Convert(const TKVConversionMaps& maps) {
     bool converted = false;
     {
         mConverting = true;
         const TFlagScope clear{mConverting};
-        converted = ConvertTable(columnToField, captions, active, {});
+        converted =
+            ConvertTable(maps.ColumnToField, maps.Captions, maps.ActiveFlags, maps.SecondFlags);
     }
     if (converted) return;
     // The settings cache may hold writes of the rolled-back transaction.

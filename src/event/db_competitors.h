@@ -10,8 +10,12 @@
 // The field answers the grids ask per cell are read from fixed tables, the
 // cached event values of TParameters and the parameter table's cache: no SQL
 // per cell once that cache is on.
+#include <memory>
+#include <optional>
+
 #include "event/db_field_table.h"
 
+class TKVCompetitorsConversion;
 class TParameters;
 
 class TDbCompetitors : public TDbFieldTable {
@@ -68,6 +72,11 @@ public:
     // or is refused, raises TKVDbException with table, settings and mark as
     // they were.
     bool Create() override;
+    // Create for a caller that must not stop long: a missing table is made
+    // (null), a table of an older layout is left as it is and its conversion
+    // returned, to be run a part at a time (null for a current table). Raises
+    // as Create does, and on a read-only access when a conversion is due.
+    std::unique_ptr<TKVCompetitorsConversion> CreateInSteps();
     WideString TextToValue(int field, const WideString& text) override;
 
     // Replaces the settings table, deleting the old one when it was owned.
@@ -82,7 +91,9 @@ private:
     bool IsPointsField(int field) const;
     int Profile() const;
     void SetCategory(TKVCompetitorValues& values, int sex, int year, const WideString& current);
-    void Convert();
+    // The old layout's maps when the table is of an older layout.
+    std::optional<TKVConversionMaps> OldLayout();
+    void Convert(const TKVConversionMaps& maps);
     // Settings writes that the base makes after a failed conversion, outside
     // its rolled-back transaction, would change what the rollback restored.
     bool IsRestoringAfterFailure() const;

@@ -10,6 +10,7 @@
 #include "foundation/number_text.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/utf.h"
+#include "racedb/competitors_conversion.h"
 #include "racedb/ini_file.h"
 #include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
@@ -17,6 +18,7 @@
 #include "racedb/kvdb_editing_format.h"
 #include "racedb/kvdb_editing_parameters.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "unicode/text/wide_conversions.h"
 
@@ -40,6 +42,7 @@ WideString TParameters::GetEventFileName(int number, int kind) {
 
 bool TParameters::OpenEvent(bool create, int number, bool silent) {
     mEventCreated = false;
+    mUpgradeFailure.clear();
     if (number == 0) number = SelectEvent();
     if (number == 0) return false;
     CloseEvent();
@@ -84,16 +87,21 @@ bool TParameters::OpenEventContent(const WideString& mainFile) {
         CloseEvent();
         return false;
     }
-    OpenEventTables();
-    UpgradeEvent(version);
+    UpgradeEvent(version, OpenEventTables());
     return true;
 }
 
 bool TParameters::AgreesToConvert(const WideString& mainFile) {
     const auto known = mConvertAnswers.find(mainFile);
     if (known != mConvertAnswers.end()) return known->second;
-    const bool yes = GetPrompts().ShowQuestionAttention(
-        GetMessageText("MainForm", "OpenEvent_ConvertMessage", kConvertQuestion));
+    bool yes = false;
+    {
+        // However long the operator takes, the work after the answer keeps
+        // the waits on locked files its pass had left.
+        const TKVDbWaitBudget::TOperatorWait operatorWait;
+        yes = GetPrompts().ShowQuestionAttention(
+            GetMessageText("MainForm", "OpenEvent_ConvertMessage", kConvertQuestion));
+    }
     mConvertAnswers[mainFile] = yes;
     return yes;
 }
@@ -139,10 +147,14 @@ void TParameters::WriteNewEventDefaults() {
     LoadCategories();
 }
 
-void TParameters::OpenEventTables() {
+std::unique_ptr<TKVCompetitorsConversion> TParameters::OpenEventTables() {
+    std::unique_ptr<TKVCompetitorsConversion> conversion;
     try {
         mCompetitors->SetDb(mEventDb.get());
-        mCompetitors->Create();
+        if (mUpgradeInSteps)
+            conversion = mCompetitors->CreateInSteps();
+        else
+            mCompetitors->Create();
         mCompetitors->UseCache(true, false);
         mTeams->SetDb(mEventDb.get());
         mTeams->Create();
@@ -151,6 +163,7 @@ void TParameters::OpenEventTables() {
         CloseEvent();
         throw;
     }
+    return conversion;
 }
 
 void TParameters::CloseEvent() {

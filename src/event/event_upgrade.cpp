@@ -11,6 +11,7 @@
 #include "event/parameters.h"
 #include "foundation/tracer.h"
 #include "platform/rtl/clock.h"
+#include "racedb/competitors_conversion.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_editing_format.h"
 #include "racedb/kvdb_editing_parameters.h"
@@ -117,6 +118,14 @@ std::string_view Cell(const std::vector<std::string_view>& cells, size_t column)
     return column <= cells.size() ? cells[column - 1] : std::string_view();
 }
 
+// A commit that a reader of the file refuses waits for it, from the commit
+// itself: the work before it has spent the wait of the pass (the board's
+// tick) it runs in. Still refused, it raises and stays pending.
+void CommitWaiting(TKVDbTransactionGuard& guard) {
+    const TKVDbWaitBudget wait(1, TParameters::kCommitWaitMs, TKVDbWaitBudget::TScope::Own);
+    guard.Commit();
+}
+
 // Runs one step; false, traced, when it threw or left work undone.
 template <typename Actions> bool RunEventStep(const char16_t* version, Actions actions) {
     try {
@@ -130,13 +139,16 @@ template <typename Actions> bool RunEventStep(const char16_t* version, Actions a
 } // namespace
 
 // A step that is not done stops the upgrade: a later step would write a newer
-// version, and the next opening would then skip the one left undone.
-void TParameters::UpgradeEvent(double version) {
-    if (version < 0.9401 && !RunEventStep(u"0.95", [this] { return UpgradeEvent095(); })) return;
-    if (version < 2 && mUpgradeInSteps) {
-        StartUpgradeInSteps(version);
+// version, and the next opening would then skip the one left undone. In
+// steps, everything the opening would write after the question waits for
+// the steps: the competitors, the 0.95 step, the points and what follows.
+void TParameters::UpgradeEvent(double version,
+                               std::unique_ptr<TKVCompetitorsConversion> competitors) {
+    if (mUpgradeInSteps && (competitors || version < 2)) {
+        StartUpgradeInSteps(version, std::move(competitors));
         return;
     }
+    if (version < 0.9401 && !RunEventStep(u"0.95", [this] { return UpgradeEvent095(); })) return;
     if (version < 2 && !RunEventStep(u"2.00", [this] { return UpgradeEvent200(); })) return;
     UpgradeEventFrom200(version);
 }
@@ -147,33 +159,99 @@ void TParameters::UpgradeEventFrom200(double version) {
 }
 
 // The heat and intermediate counts bound the points to look at; a damaged
-// count stops the upgrade as the whole conversion does.
-bool TParameters::StartUpgradeInSteps(double version) {
+// count converts no point and keeps the version, as the whole conversion does.
+void TParameters::StartUpgradeInSteps(double version,
+                                      std::unique_ptr<TKVCompetitorsConversion> competitors) {
     TUpgradeProgress progress;
     progress.Version = version;
-    const bool counted = RunEventStep(u"2.00", [&] {
-        progress.Heats = mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0);
-        progress.Inters = mEventParameters->GetIntValueStrict("INTER_NUMBER", 0);
-        if (progress.Heats <= kMaxHeatCount && progress.Inters <= kMaxInterCount) return true;
-        TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
-        return false;
-    });
-    if (!counted) return false;
-    mUpgrade = progress;
+    progress.Competitors = std::move(competitors);
+    progress.Step095 = version < 0.9401;
+    progress.Points = version < 2;
+    if (progress.Points) {
+        const bool counted = RunEventStep(u"2.00", [&] {
+            progress.Heats = mEventParameters->GetIntValueStrict("HEAT_NUMBER", 0);
+            progress.Inters = mEventParameters->GetIntValueStrict("INTER_NUMBER", 0);
+            if (progress.Heats <= kMaxHeatCount && progress.Inters <= kMaxInterCount) return true;
+            TraceUpgrade(u"UpgradeEvent 2.00", u"HEAT_NUMBER or INTER_NUMBER out of range");
+            return false;
+        });
+        if (!counted) {
+            progress.Heats = progress.Inters = 0;
+            progress.Failed = true;
+        }
+    }
+    mUpgrade = std::move(progress);
+    if (!mUpgrade->Points) return;
     for (const char* setting : kConversionSettings)
         RunEventStep(u"2.00", [this, setting] {
             GetHeatDb()->Execute(setting);
             return true;
         });
-    return true;
 }
 
 int TParameters::GetUpgradeTotal() const {
     return mUpgrade ? std::max(mUpgrade->Heats, 0) * std::max(mUpgrade->Inters + 2, 0) : 0;
 }
 
+bool TParameters::IsConvertingCompetitors() const { return mUpgrade && mUpgrade->Competitors; }
+
+int TParameters::GetCompetitorsDone() const {
+    return IsConvertingCompetitors() ? mUpgrade->Competitors->GetDone() : 0;
+}
+
+int TParameters::GetCompetitorsTotal() const {
+    return IsConvertingCompetitors() ? mUpgrade->Competitors->GetTotal() : 0;
+}
+
 bool TParameters::StepUpgrade(const std::function<bool()>& more) {
     if (!mUpgrade) return true;
+    if (mUpgrade->Competitors) return StepCompetitors(more);
+    if (mUpgrade->Step095) return StepBefore200();
+    if (mUpgrade->Points && !StepPoints(more)) return false;
+    FinishUpgradeInSteps();
+    return true;
+}
+
+// The competitors' next parts in one transaction; the copy's last rows end
+// it, so that the table is replaced alone, at the start of the next.
+bool TParameters::StepCompetitors(const std::function<bool()>& more) {
+    TKVCompetitorsConversion& conversion = *mUpgrade->Competitors;
+    TKVDbTransactionGuard batch;
+    try {
+        batch.Begin(mEventDb.get());
+        for (int parts = 1;; ++parts) {
+            if (conversion.Step() || conversion.IsCopied() || mUpgrade->Waiting) break;
+            if (parts == kUpgradePointsPerStep || !more || !more()) break;
+        }
+        CommitWaiting(batch);
+    } catch (const TKVDbException& failure) {
+        batch.Rollback();
+        conversion.Rollback();
+        return StepUndone(u"competitors", failure);
+    } catch (...) {
+        batch.Rollback();
+        conversion.Rollback();
+        throw;
+    }
+    conversion.Commit();
+    StepWentThrough();
+    if (conversion.IsReplaced()) mUpgrade->Competitors.reset();
+    return false;
+}
+
+bool TParameters::StepBefore200() {
+    try {
+        UpgradeEvent095();
+    } catch (const TKVDbException& failure) {
+        return StepUndone(u"0.95", failure);
+    }
+    mUpgrade->Step095 = false;
+    StepWentThrough();
+    return false;
+}
+
+// The points of one call; true once every point was looked at.
+bool TParameters::StepPoints(const std::function<bool()>& more) {
     TUpgradeProgress& progress = *mUpgrade;
     const int points = progress.Inters + 2;
     const int total = GetUpgradeTotal();
@@ -196,15 +274,17 @@ bool TParameters::StepUpgrade(const std::function<bool()>& more) {
             RewriteTimeRecords(db, name);
             ++progress.Next;
             ++converted;
-            if (progress.OneByOne || !more || !more()) break;
+            if (progress.OneByOne || progress.Waiting || !more || !more()) break;
         }
-        batch.Commit();
+        CommitWaiting(batch);
+        StepWentThrough();
     } catch (const TKVDbException& failure) {
         const int failed = progress.Next;
         batch.Rollback();
         if (IsBusyOrLocked(failure)) {
             // The timing program holds the file: the same points next time.
             progress.Next = first;
+            WaitForNextStep();
             return false;
         }
         if (converted > 0) {
@@ -214,29 +294,64 @@ bool TParameters::StepUpgrade(const std::function<bool()>& more) {
         }
         const AnsiString name =
             GetTimeRecordsName(failed / points + 1, failed % points, progress.Inters);
-        TraceUpgrade(u"UpgradeEvent 2.00 " + WideString(name.begin(), name.end()),
-                     failure.GetMessage());
+        const WideString table(name.begin(), name.end());
+        TraceUpgrade(u"UpgradeEvent 2.00 " + table, failure.GetMessage());
+        mUpgradeFailure = table + u" : " + failure.GetMessage();
         progress.Failed = true;
         progress.Next = failed + 1;
     }
-    if (progress.Next < total) return false;
-    FinishUpgradeInSteps();
+    return progress.Next >= total;
+}
+
+void TParameters::WaitForNextStep() { mUpgrade->Waiting = true; }
+
+bool TParameters::StepUndone(const char16_t* step, const TKVDbException& failure) {
+    ReadParametersAfterRollback();
+    if (IsBusyOrLocked(failure)) {
+        WaitForNextStep();
+        return false;
+    }
+    FailUpgrade(step, failure.GetMessage());
     return true;
 }
 
-// Every point looked at: as the whole conversion, a point that failed keeps
-// the version below 2.00, so the next opening converts what is left.
-void TParameters::FinishUpgradeInSteps() {
-    const TUpgradeProgress progress = *mUpgrade;
+void TParameters::StepWentThrough() { mUpgrade->Waiting = false; }
+
+void TParameters::ReadParametersAfterRollback() {
+    for (TKVDbParameters* table :
+         {mEventParameters.get(), static_cast<TKVDbParameters*>(mEditingParameters.get())})
+        if (table->GetCacheUpdateValue() != -1) table->UpdateCache();
+}
+
+void TParameters::EndUpgradeInSteps() {
+    const bool points = mUpgrade && mUpgrade->Points;
     mUpgrade.reset();
+    if (!points) return;
     for (const char* setting : kDefaultSettings)
         RunEventStep(u"2.00", [this, setting] {
             GetHeatDb()->Execute(setting);
             return true;
         });
-    if (progress.Failed) return;
-    if (!RunEventStep(u"2.00", [this] { return WriteVersion200(); })) return;
-    UpgradeEventFrom200(progress.Version);
+}
+
+// Every point looked at: as the whole conversion, a point that failed keeps
+// the version below 2.00, so the next opening converts what is left.
+void TParameters::FinishUpgradeInSteps() {
+    const double version = mUpgrade->Version;
+    const bool points = mUpgrade->Points;
+    const bool failed = mUpgrade->Failed;
+    EndUpgradeInSteps();
+    if (failed) return;
+    if (points && !RunEventStep(u"2.00", [this] { return WriteVersion200(); })) return;
+    UpgradeEventFrom200(version);
+}
+
+void TParameters::FailUpgrade(const WideString& step, const WideString& message) {
+    TraceUpgrade(u"UpgradeEvent " + step, message);
+    mUpgradeFailure = message;
+    if (mUpgrade->Competitors) mUpgrade->Competitors->Abandon();
+    EndUpgradeInSteps();
+    CloseEvent();
 }
 
 bool TParameters::UpgradeEvent095() {
@@ -250,7 +365,7 @@ bool TParameters::UpgradeEvent095() {
     mEditingParameters->SetIntValue("TITLES_ALIGN_PAGE1", 1);
     mEditingParameters->SetIntValue("TITLES_ALIGN", 0);
     mEditingFormat->DeleteAllEx();
-    guard.Commit();
+    CommitWaiting(guard);
     return true;
 }
 
@@ -289,7 +404,7 @@ bool TParameters::WriteVersion200() {
     TKVDbTransactionGuard guard;
     guard.Begin(mEventDb.get());
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.00");
-    guard.Commit();
+    CommitWaiting(guard);
     return true;
 }
 
@@ -359,7 +474,7 @@ bool TParameters::UpgradeEvent214() {
         mEventParameters->SetWideValue("FFS_CODEX_ACTIVE", u"1");
     }
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.14");
-    guard.Commit();
+    CommitWaiting(guard);
     return true;
 }
 
@@ -380,6 +495,6 @@ bool TParameters::UpgradeEvent215() {
             copy(AnsiString(wide) + suffix, from + suffix);
     }
     mEventParameters->SetWideValue("SOFTWARE_VERSION", u"2.15");
-    guard.Commit();
+    CommitWaiting(guard);
     return true;
 }

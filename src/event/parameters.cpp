@@ -8,6 +8,7 @@
 #include "event/db_teams.h"
 #include "foundation/file_utils.h"
 #include "foundation/tracer.h"
+#include "racedb/competitors_conversion.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_editing_format.h"

@@ -25,6 +25,7 @@
 
 class TDbCompetitors;
 class TDbTeams;
+class TKVCompetitorsConversion;
 class TDbTimeInfos;
 class TEventClassification;
 class TExternQualifClassification;
@@ -32,6 +33,7 @@ class THeatClassification;
 class THeatInterTimeClassification;
 class TKVDb;
 class TKVDbEditingFormat;
+class TKVDbException;
 class TKVDbEditingParameters;
 class TKVDbStartList;
 class TKVDbTimeRecords;
@@ -75,29 +77,54 @@ public:
     // fails, and any other exception once the files are open, closes the
     // event and passes, with the files as they were.
     bool OpenEvent(bool create, int number, bool silent);
-    // The conversion of an event before 2.00 in steps, for the board, whose
-    // one thread must not stop for it (a pause and a table rewrite a timing
-    // point: minutes for a large event). With steps on, OpenEvent converts
-    // no timing point: the event is open, IsUpgradePending answers true, and
-    // each StepUpgrade converts the next points that need it, without a
-    // pause (a call's points in one transaction, so the timing program has
-    // its turn between two calls). After the last point, the version and the later steps are
-    // written as OpenEvent writes them. A point already converted is passed over, so an opening
-    // after a stop resumes where the last one ended. Off (the default), OpenEvent converts the
-    // whole event.
+    // The conversion of an old event in steps, for the board, whose one
+    // thread must not stop for it (the competitors table rewritten in one
+    // transaction, a pause and a table rewrite a timing point: minutes for a
+    // large event). With steps on, OpenEvent writes nothing once the
+    // question is answered (a missing competitors or teams table is made):
+    // the event is open, IsUpgradePending answers true, and each StepUpgrade
+    // takes the next part, in one transaction, so the timing program has its
+    // turn between two calls: the competitors' rows into a copy in today's
+    // layout, a part of TKVCompetitorsConversion::kRowsPerPart rows, and the
+    // copy put in the table's place; then the 0.95 step; then the timing
+    // points that need it, without a pause; then the version and the later
+    // steps, as OpenEvent writes them. A point already converted is passed
+    // over, so an opening after a stop resumes where the last one ended (the
+    // competitors' copy begins again). Off (the default), OpenEvent converts
+    // the whole event.
     void SetUpgradeInSteps(bool on) { mUpgradeInSteps = on; }
     bool IsUpgradePending() const { return mUpgrade.has_value(); }
-    // The next point converted, and the next ones while more (when given)
+    // The next part converted, and the next ones while more (when given)
     // answers true after each, in one transaction; points that need none are
-    // passed over; kUpgradePointsPerStep looked at at most. True once the
-    // upgrade is complete. Points another program holds are tried again at
-    // the next call. A point that fails undoes the call's points, which the
-    // calls after convert one by one, so that it fails alone and is passed.
+    // passed over; kUpgradePointsPerStep parts looked at at most (the copy's
+    // last rows end a call: the table is replaced alone, at the start of the
+    // next). True once the upgrade is over: complete, or failed (then
+    // GetUpgradeFailure says why and the event is closed). A part that the
+    // timing program refuses (its file locked, or read at the commit, which
+    // waits kCommitWaitMs from the commit itself) is undone and
+    // IsUpgradeWaiting answers true: the next call takes one part alone, and
+    // the others again after it went through. A point that fails undoes the
+    // call's points, which the calls after convert one by one, so that it
+    // fails alone and is passed (the version then stays, and the failure is
+    // said, the event open). The competitors' conversion or the 0.95 step
+    // failing ends the upgrade: the event is closed, the old tables whole.
     bool StepUpgrade(const std::function<bool()>& more = {});
     // The timing points looked at, and in all, of the pending conversion.
     int GetUpgradeDone() const { return mUpgrade ? mUpgrade->Next : 0; }
     int GetUpgradeTotal() const;
+    // While the competitors are converted (before the timing points): their
+    // rows copied, and in all.
+    bool IsConvertingCompetitors() const;
+    int GetCompetitorsDone() const;
+    int GetCompetitorsTotal() const;
+    // The last step was refused by another program's lock, and undone.
+    bool IsUpgradeWaiting() const { return mUpgrade && mUpgrade->Waiting; }
+    // Why the last upgrade in steps failed, or left a timing point as it
+    // was; empty when it did not. Cleared by the next OpenEvent.
+    const WideString& GetUpgradeFailure() const { return mUpgradeFailure; }
     static constexpr int kUpgradePointsPerStep = 32;
+    // How long a step's commit waits on a reader of the file, from the commit.
+    static constexpr uint32_t kCommitWaitMs = 100;
     // The user's choice among the 200 event places of the event directory;
     // 0 when cancelled or without an event directory. The last choice is
     // preselected, across calls and instances.
@@ -222,8 +249,9 @@ private:
     int EventValue(const AnsiString& key);
     // The category file of the event; "" when the event keeps its categories.
     WideString CategoryFileName();
-    // Binds, creates or converts the competitors and teams tables.
-    void OpenEventTables();
+    // Binds, creates or converts the competitors and teams tables; in steps,
+    // an old competitors table's conversion is returned to run in steps.
+    std::unique_ptr<TKVCompetitorsConversion> OpenEventTables();
     // Steps after both files opened: tables, conversion question, upgrade.
     bool OpenEventContent(const WideString& mainFile);
     // The user's answer to converting the event of that file, asked once a
@@ -233,11 +261,26 @@ private:
     void BindEventParameters();
     // A new event's keys and the defaults of DefaultEvent.ini.
     void WriteNewEventDefaults();
-    void UpgradeEvent(double version);
+    void UpgradeEvent(double version, std::unique_ptr<TKVCompetitorsConversion> competitors);
     // The steps from 2.00 on, by the version read at opening.
     void UpgradeEventFrom200(double version);
-    bool StartUpgradeInSteps(double version);
+    void StartUpgradeInSteps(double version, std::unique_ptr<TKVCompetitorsConversion> competitors);
+    bool StepCompetitors(const std::function<bool()>& more);
+    bool StepBefore200();
+    bool StepPoints(const std::function<bool()>& more);
+    // A step another program refused: undone, the next call takes one part.
+    void WaitForNextStep();
+    // After a step rolled back: a lock waits for the next call (false), any
+    // other failure ends the upgrade (true).
+    bool StepUndone(const char16_t* step, const TKVDbException& failure);
+    void StepWentThrough();
+    // The upgrade in steps ends: the heat file's connection as it was.
+    void EndUpgradeInSteps();
     void FinishUpgradeInSteps();
+    // Ends the upgrade in steps on a failure: said, traced, the event closed.
+    void FailUpgrade(const WideString& step, const WideString& message);
+    // The parameters' caches after a rolled-back step, which wrote in them.
+    void ReadParametersAfterRollback();
     bool UpgradeEvent095();
     bool UpgradeEvent200();
     bool WriteVersion200();
@@ -283,14 +326,20 @@ private:
     // The conversion in steps: wanted, and the one in progress.
     struct TUpgradeProgress {
         double Version = 0; // read at opening
+        // The competitors' conversion, until it has replaced the table.
+        std::unique_ptr<TKVCompetitorsConversion> Competitors;
+        bool Step095 = false; // the 0.95 step is still to run
+        bool Points = false;  // the timing points are converted (below 2.00)
         int Heats = 0;
         int Inters = 0;
         int Next = 0;          // the next point, from 0: heat by heat
         bool Failed = false;   // a point could not be converted
         bool OneByOne = false; // a point failed among others: one a call
+        bool Waiting = false;  // the last step met a lock and was undone
     };
     bool mUpgradeInSteps = false;
     std::optional<TUpgradeProgress> mUpgrade;
+    WideString mUpgradeFailure;
     // The answers to the conversion question, by the event's main file.
     std::map<WideString, bool> mConvertAnswers;
     // The events whose qualifying event the operator declined to give this

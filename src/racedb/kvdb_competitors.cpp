@@ -29,8 +29,8 @@ void TKVDbCompetitors::SetIniFile(TKVIniFile* iniFile) {
     FCaseInsensitive = true;
 }
 
-AnsiString TKVDbCompetitors::CreateTableSql() const {
-    AnsiString sql = "CREATE TABLE " + QuoteSqlName(FTableName) + " (C_IDX INTEGER NOT NULL";
+AnsiString TKVDbCompetitors::CreateTableSql(const AnsiString& table) const {
+    AnsiString sql = "CREATE TABLE " + QuoteSqlName(table) + " (C_IDX INTEGER NOT NULL";
     for (int field = 1; field <= FFieldCount; ++field) {
         const uint8_t kind = GetFieldKind(field);
         if (kind == kKindText || kind == kKindScrambled)
@@ -43,7 +43,7 @@ AnsiString TKVDbCompetitors::CreateTableSql() const {
 }
 
 void TKVDbCompetitors::CreateTableStatements() {
-    Execute(CreateTableSql());
+    Execute(CreateTableSql(FTableName));
     const int indexField = GetIndexField();
     if (indexField == 0) return;
     Execute("CREATE INDEX " + QuoteSqlName("I" + IntSqlText(indexField) + FTableName) + " ON " +

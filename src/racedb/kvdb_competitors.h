@@ -39,6 +39,16 @@ class TKVModalDialog;
 using TKVCompetitorValues = std::map<int, WideString>;
 using TKVCompetitorsFilterList = TKVList2<TKVCompetitorsFilter*>;
 
+// What a conversion to a new field layout takes from the old one: old data
+// column (1 after C_IDX) -> new field, and the old columns' captions, active
+// and second flags.
+struct TKVConversionMaps {
+    std::map<int, int> ColumnToField;
+    TKVCompetitorValues Captions;
+    std::map<int, bool> ActiveFlags;
+    std::map<int, bool> SecondFlags;
+};
+
 class TKVDbCompetitors : public TKVDbCustomAccess {
 public:
     // Field kinds; any other kind has no column.
@@ -251,13 +261,20 @@ public:
     // Rebuilds the table after its field layout changed, keeping every row
     // and its key: old data column (1 after C_IDX) -> new field, and the old
     // columns' captions, active and second flags. One transaction, tried
-    // again only while the database is locked; on any failure, on a
-    // read-only access and inside a transaction the table stays as it was
-    // and the result is false. The rows go in without the duplicate-name
-    // warning, which would hold the file locked while it waits.
+    // again only while the database is locked (a commit that a reader
+    // refuses is tried again by itself, the work kept, within the retry
+    // bound counted from the commit); on any failure, on a read-only access
+    // and inside a transaction the table stays as it was and the result is
+    // false. The rows go in without the duplicate-name warning, which would
+    // hold the file locked while it waits. The work is that of
+    // TKVCompetitorsConversion (competitors_conversion.h), all its parts in
+    // the one transaction.
     bool ConvertTable(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
                       const std::map<int, bool>& activeFlags,
                       const std::map<int, bool>& secondFlags);
+    // True while a conversion moves the rows (ConvertTable, or a part of a
+    // TKVCompetitorsConversion): the insert hooks see old rows, not entries.
+    bool IsConverting() const { return FConverting; }
 
     // " ORDER BY " and the sort fields, the searched one first when it is
     // sort field 2; "" without sort fields.
@@ -273,6 +290,8 @@ protected:
     void NoteDeleteAll();
 
 private:
+    friend class TKVCompetitorsConversion; // writes the rows as Insert does, elsewhere
+
     // A row's cells end to end in one text: a row costs a few allocations,
     // not one a cell, to read, copy and free.
     class TRow {
@@ -306,7 +325,8 @@ private:
         TBibCache Bibs;
     };
 
-    AnsiString CreateTableSql() const;
+    // The table in the layout the derived class describes, under that name.
+    AnsiString CreateTableSql(const AnsiString& table) const;
     // The transaction of Create (the table, its index and the hook), tried
     // again while the database is locked, within the retry bound.
     bool RunCreate();
@@ -343,6 +363,16 @@ private:
     bool ListBibRanges(TKVIntList& out, TKVCompetitorsFilter* filter);
     void ReadDistinctValues(TKVWideStringList& out, int field, const AnsiString& condition);
     int FirstIdx(const AnsiString& sql);
+    // The look-ups of FindIdxEx, FindIdxBySqlValue and GetIdxFromTransponderEx
+    // (without its cache) in a table of this layout: this one, or the copy
+    // of a conversion.
+    int FindIdxIn(const AnsiString& table, int field, const WideString& value);
+    int FindIdxBySqlValueIn(const AnsiString& table, int field, const AnsiString& sqlValue);
+    int TransponderHolderIn(const AnsiString& table, const AnsiString& transponder);
+    // CheckUnique against the rows of that table.
+    void CheckUniqueIn(const AnsiString& table, int idx, const TKVCompetitorValues& values);
+    // The INSERT of a row of this layout into that table.
+    AnsiString InsertSql(const AnsiString& table, int idx, const TKVCompetitorValues& values);
     void ReadIntList(TKVIntList& out, const AnsiString& sql);
     const TRow& CachedRow(int idx);
     WideString CachedValue(const TRow& row, int field);
@@ -354,13 +384,8 @@ private:
     TKVCompetitorValues SplitFullName(const TKVCompetitorValues& values) const;
     [[noreturn]] void RaiseDuplicate(const WideString& message) const;
     TKVCompetitorValues TranspondersOf(int idx);
-    void ConvertOnce(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
-                     const std::map<int, bool>& activeFlags,
-                     const std::map<int, bool>& secondFlags);
-    void ApplyFieldSettings(const std::map<int, int>& columnToField,
-                            const TKVCompetitorValues& captions,
-                            const std::map<int, bool>& activeFlags,
-                            const std::map<int, bool>& secondFlags);
+    void ConvertOnce(const TKVConversionMaps& maps);
+    void ApplyFieldSettings(const TKVConversionMaps& maps);
     template <class Result, class Read>
     Result RetryRead(int tries, bool pauseAfterLast, const char16_t* operation, Result fallback,
                      Read&& read);

@@ -134,8 +134,12 @@ int TKVDbCompetitors::FirstIdx(const AnsiString& sql) {
 }
 
 int TKVDbCompetitors::FindIdxEx(int field, const WideString& value) {
+    return FindIdxIn(FTableName, field, value);
+}
+
+int TKVDbCompetitors::FindIdxIn(const AnsiString& table, int field, const WideString& value) {
     if (!IsSearchable(field) || value.empty()) return 0;
-    return FirstIdx("SELECT C_IDX FROM " + QuoteSqlName(FTableName) + " WHERE " +
+    return FirstIdx("SELECT C_IDX FROM " + QuoteSqlName(table) + " WHERE " +
                     Condition(field, value) + BuildDefaultOrderBy(SortFieldOf(field)));
 }
 
@@ -166,12 +170,20 @@ int TKVDbCompetitors::GetIdxFromTransponderEx(const AnsiString& transponder) {
         const auto found = FTransponderCache.find(transponder);
         if (found != FTransponderCache.end()) return found->second;
     }
-    // Looked up in the form writes store it (a plain number when it is one),
-    // so "0555" finds the competitor whose field holds 555.
-    const WideString value = UTF8ToWideString(transponder);
-    int idx = first ? FindIdxEx(first, StoredTransponder(first, value)) : 0;
-    if (idx == 0 && second) idx = FindIdxEx(second, StoredTransponder(second, value));
+    const int idx = TransponderHolderIn(FTableName, transponder);
     if (FCacheOn) FTransponderCache[transponder] = idx;
+    return idx;
+}
+
+// Looked up in the form writes store it (a plain number when it is one), so
+// "0555" finds the competitor whose field holds 555.
+int TKVDbCompetitors::TransponderHolderIn(const AnsiString& table, const AnsiString& transponder) {
+    const int first = GetTransponder1Field();
+    const int second = GetTransponder2Field();
+    if (transponder.empty()) return 0;
+    const WideString value = UTF8ToWideString(transponder);
+    int idx = first ? FindIdxIn(table, first, StoredTransponder(first, value)) : 0;
+    if (idx == 0 && second) idx = FindIdxIn(table, second, StoredTransponder(second, value));
     return idx;
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/tracer.h"
 #include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
+#include "racedb/competitors_conversion.h"
 #include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
@@ -62,16 +63,30 @@ void TKVDbCompetitors::RaiseDuplicate(const WideString& message) const {
 }
 
 int TKVDbCompetitors::FindIdxBySqlValue(int field, const AnsiString& sqlValue) {
-    return FirstIdx("SELECT C_IDX FROM " + QuoteSqlName(FTableName) + " WHERE " + ColumnOf(field) +
+    return FindIdxBySqlValueIn(FTableName, field, sqlValue);
+}
+
+int TKVDbCompetitors::FindIdxBySqlValueIn(const AnsiString& table, int field,
+                                          const AnsiString& sqlValue) {
+    return FirstIdx("SELECT C_IDX FROM " + QuoteSqlName(table) + " WHERE " + ColumnOf(field) +
                     " = '" + sqlValue + "'");
 }
 
 void TKVDbCompetitors::CheckUnique(int idx, const TKVCompetitorValues& values) {
+    CheckUniqueIn(FTableName, idx, values);
+}
+
+// This table's transponders are looked up through its cache (and a derived
+// table's own look-up); a conversion's copy has neither.
+void TKVDbCompetitors::CheckUniqueIn(const AnsiString& table, int idx,
+                                     const TKVCompetitorValues& values) {
     for (const auto& [field, value] : values) {
         if (ColumnPosition(field) == 0) continue;
         if (field == GetTransponder1Field() || field == GetTransponder2Field()) {
             const WideString transponder = StoredTransponder(field, value);
-            const int holder = GetIdxFromTransponderEx(WideToUtf8(transponder));
+            const AnsiString text = WideToUtf8(transponder);
+            const int holder = table == FTableName ? GetIdxFromTransponderEx(text)
+                                                   : TransponderHolderIn(table, text);
             if (holder != 0 && holder != idx)
                 RaiseDuplicate(
                     ReplaceEvery(GetCommonMessage(764, u"Le transpondeur %d est déjà utilisé."),
@@ -85,7 +100,7 @@ void TKVDbCompetitors::CheckUnique(int idx, const TKVCompetitorValues& values) {
                                   ? !sqlValue.empty()
                                   : kind != kKindScrambled && StrToIntDef(sqlValue, 0) != 0;
         if (!searched) continue;
-        const int holder = FindIdxBySqlValue(field, sqlValue);
+        const int holder = FindIdxBySqlValueIn(table, field, sqlValue);
         if (holder != 0 && holder != idx)
             RaiseDuplicate(ReplaceEvery(GetCommonMessage(343, u"Le champ %s est déjà attribué."),
                                         u"%s", GetCaption(field)));
@@ -143,18 +158,22 @@ void TKVDbCompetitors::Update(int idx, const TKVCompetitorValues& values) {
 
 int TKVDbCompetitors::InsertRow(const TKVCompetitorValues& values, int idx) {
     if (idx == 0) idx = NewKey(FTableName);
-    AnsiString sql =
-        "INSERT INTO " + QuoteSqlName(FTableName) + " VALUES ('" + IntSqlText(idx) + "'";
+    Execute(InsertSql(FTableName, idx, values));
+    IncUpdateValue(FTableName);
+    NoteInsert();
+    return idx;
+}
+
+AnsiString TKVDbCompetitors::InsertSql(const AnsiString& table, int idx,
+                                       const TKVCompetitorValues& values) {
+    AnsiString sql = "INSERT INTO " + QuoteSqlName(table) + " VALUES ('" + IntSqlText(idx) + "'";
     for (int field = 1; field <= FFieldCount; ++field) {
         if (ColumnPosition(field) == 0) continue;
         const auto given = values.find(field);
         const WideString value = given != values.end() ? given->second : GetDefaultValue(field);
         sql += ", '" + ValueToSql(field, value) + "'";
     }
-    Execute(sql + ")");
-    IncUpdateValue(FTableName);
-    NoteInsert();
-    return idx;
+    return sql + ")";
 }
 
 void TKVDbCompetitors::UpdateRow(int idx, const TKVCompetitorValues& values) {
@@ -258,12 +277,12 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
         saved.Active.push_back(IsFieldActive(field));
         saved.Flags.push_back(GetFieldFlag(field));
     }
-    FColumnPositions.clear(); // the derived class describes the new layout
+    const TKVConversionMaps maps{columnToField, captions, activeFlags, secondFlags};
     bool converted = false;
     FConverting = true;
     TKVBoolGuard converting(&FConverting);
     try {
-        RetryWhileBusy([&] { ConvertOnce(columnToField, captions, activeFlags, secondFlags); });
+        RetryWhileBusy([&] { ConvertOnce(maps); });
         converted = true;
     } catch (const TKVDbException& failure) {
         TraceText(u"TKVDbCompetitors Error (ConvertTable) : " + failure.GetMessage() + u" - " +
@@ -279,54 +298,31 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
     return converted;
 }
 
-// Read, drop, create, re-insert and commit as one transaction: a failure at
-// any step rolls all of it back, so the old table and its rows stay whole.
-void TKVDbCompetitors::ConvertOnce(const std::map<int, int>& columnToField,
-                                   const TKVCompetitorValues& captions,
-                                   const std::map<int, bool>& activeFlags,
-                                   const std::map<int, bool>& secondFlags) {
+// Every part of the conversion in one transaction: a failure at any step
+// rolls all of it back, so the old table and its rows stay whole. A commit
+// that a reader of the file refuses is tried again by itself, the work kept,
+// within the retry bound counted from the commit: the work before it may
+// have taken longer than the whole bound.
+void TKVDbCompetitors::ConvertOnce(const TKVConversionMaps& maps) {
     TKVDbTransactionGuard guard;
     guard.Begin(this);
-    TKVDbQuery old;
-    old.SetDb(GetDb());
-    old.ExecuteEx("SELECT * FROM " + QuoteSqlName(FTableName));
-    Execute("DELETE FROM " + QuoteSqlName(FTableName));
-    Execute("DROP TABLE " + QuoteSqlName(FTableName));
-    CreateTableStatements();
-    OnCreateTable();
-    for (int row = 1; row <= old.GetRowCount(); ++row) {
-        TKVCompetitorValues values;
-        for (int column = 1; column < old.GetColumnCount(); ++column) {
-            const auto field = columnToField.find(column);
-            if (field != columnToField.end())
-                values[field->second] = old.GetWideField(row, column + 1);
-        }
-        Insert(values, StrToIntDef(old.GetField(row, 1), 0));
-        for (int field = 1; field <= FFieldCount; ++field) {
-            const auto value = values.find(field);
-            TraceText(u"TKVDbCompetitors Information (ConvertTable) :" + GetDefaultCaption(field) +
-                      u" : " + (value != values.end() ? value->second : WideString()));
-        }
-    }
-    ApplyFieldSettings(columnToField, captions, activeFlags, secondFlags);
-    guard.Commit();
+    TKVCompetitorsConversion conversion(*this, maps);
+    while (!conversion.Step()) {}
+    RetryWhileBusy([&] { guard.Commit(); });
 }
 
-void TKVDbCompetitors::ApplyFieldSettings(const std::map<int, int>& columnToField,
-                                          const TKVCompetitorValues& captions,
-                                          const std::map<int, bool>& activeFlags,
-                                          const std::map<int, bool>& secondFlags) {
+void TKVDbCompetitors::ApplyFieldSettings(const TKVConversionMaps& maps) {
     for (int field = 1; field <= FFieldCount; ++field) {
         SetCaption(field, GetDefaultCaption(field));
         SetFieldActive(field, false);
         SetFieldFlag(field, false);
     }
-    for (const auto& [column, field] : columnToField) {
-        if (const auto caption = captions.find(column); caption != captions.end())
+    for (const auto& [column, field] : maps.ColumnToField) {
+        if (const auto caption = maps.Captions.find(column); caption != maps.Captions.end())
             SetCaption(field, caption->second);
-        if (const auto active = activeFlags.find(column); active != activeFlags.end())
+        if (const auto active = maps.ActiveFlags.find(column); active != maps.ActiveFlags.end())
             SetFieldActive(field, active->second);
-        if (const auto flag = secondFlags.find(column); flag != secondFlags.end())
+        if (const auto flag = maps.SecondFlags.find(column); flag != maps.SecondFlags.end())
             SetFieldFlag(field, flag->second);
     }
 }

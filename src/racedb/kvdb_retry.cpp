@@ -16,11 +16,18 @@ uint64_t gWaits = 0;
 
 } // namespace
 
-TKVDbWaitBudget::TKVDbWaitBudget(int waits, uint32_t milliseconds)
-    : FPrevious(gBudget), FInstalled(gBudget == nullptr), FLeft(waits),
+TKVDbWaitBudget::TKVDbWaitBudget(int waits, uint32_t milliseconds, TScope scope)
+    : FPrevious(gBudget), FInstalled(gBudget == nullptr || scope == TScope::Own), FLeft(waits),
       FTimed(milliseconds != kNoTimeBound) {
     if (FTimed) FEnd = GetTickCount64() + milliseconds;
     if (FInstalled) gBudget = this;
+}
+
+TKVDbWaitBudget::TOperatorWait::TOperatorWait() : FBudget(gBudget), FStart(GetTickCount64()) {}
+
+TKVDbWaitBudget::TOperatorWait::~TOperatorWait() {
+    if (FBudget && FBudget == gBudget && FBudget->FTimed)
+        FBudget->FEnd += GetTickCount64() - FStart;
 }
 
 TKVDbWaitBudget::~TKVDbWaitBudget() {

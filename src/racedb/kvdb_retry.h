@@ -35,16 +35,35 @@ using TScopedBusyWaitBound = rtl::TScopedHandler<uint32_t, &SetBusyWaitBound>;
 // spent and ends where it runs out. While a budget is current, the waits
 // past its allowance are refused: the statement fails at once, the retry
 // gives up, and the caller leaves the work to its next pass. A budget made
-// while another is current joins it. Without a budget every wait is allowed
-// whole (the retries keep their time bound).
+// while another is current joins it, unless it is made as its own: then it
+// stands in for the current one until it ends (a commit's wait counted from
+// the commit, whatever the pass spent before). Without a budget every wait is
+// allowed whole (the retries keep their time bound).
 class TKVDbWaitBudget {
 public:
     static constexpr uint32_t kNoTimeBound = UINT32_MAX;
+    enum class TScope { Join, Own };
 
-    explicit TKVDbWaitBudget(int waits, uint32_t milliseconds = kNoTimeBound);
+    explicit TKVDbWaitBudget(int waits, uint32_t milliseconds = kNoTimeBound,
+                             TScope scope = TScope::Join);
     ~TKVDbWaitBudget();
     TKVDbWaitBudget(const TKVDbWaitBudget&) = delete;
     TKVDbWaitBudget& operator=(const TKVDbWaitBudget&) = delete;
+
+    // The operator's time inside a pass (a question on the screen): the
+    // current budget's clock stands still for the life of the object, so the
+    // work after the answer has the time that was left before the question.
+    class TOperatorWait {
+    public:
+        TOperatorWait();
+        ~TOperatorWait();
+        TOperatorWait(const TOperatorWait&) = delete;
+        TOperatorWait& operator=(const TOperatorWait&) = delete;
+
+    private:
+        TKVDbWaitBudget* FBudget;
+        uint64_t FStart;
+    };
 
     // Asked before each wait: true (and counted) when it may start.
     static bool TakeWait();

@@ -5,13 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_prompts.h"
 #include "display/modules/text_sources.h"
+#include "event/event_tables.h"
 #include "event/parameters.h"
+#include "fixtures/database_dump.h"
 #include "foundation/text_utils.h"
 #include "live_board.h"
 #include "platform/rtl/clock.h"
@@ -23,11 +27,32 @@ namespace {
 
 using testsupport::LiveBoard;
 
-fixtures::Race OldLiveRace() {
-    fixtures::Race race = fixtures::VersionedRace("1.5");
+fixtures::Race OldLiveRace(fixtures::Race race = fixtures::StandardRace()) {
+    race = fixtures::VersionedRace("1.5", std::move(race));
     race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
     race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
     return race;
+}
+
+// The operator answers Yes to the conversion (the question's own test above
+// answers in the box).
+class AnsweringYes : public TKVHeadlessPrompts {
+public:
+    bool ShowQuestionAttention(const WideString&) override { return true; }
+};
+
+// Both files of the event, as text, row by row.
+std::string EventDump(const testsupport::StartDirectory& start) {
+    return fixtures::DumpDatabase(start.MainFile()) + fixtures::DumpDatabase(start.CompanionFile());
+}
+
+// The lines of the board's log in the start directory.
+std::vector<std::string> BoardLog(const testsupport::StartDirectory& start) {
+    std::vector<std::string> lines;
+    std::ifstream in(start.File("lumeno.log"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
@@ -60,9 +85,9 @@ TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
 
 // An old event on the live board is converted over the ticks, with no pause
 // on the one thread (a pause of 150 ms and a rewrite a point held the board
-// for minutes), as many points a tick as its budget leaves room for and one
-// at least, while the titles say how far it went; a board stopped half-way
-// resumes with the points left.
+// for minutes): its competitors first, then as many points a tick as its
+// budget leaves room for and one at least, while the titles say how far it
+// went; a board stopped half-way resumes with the points left.
 TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
     LiveBoard board(OldLiveRace());
     TKVDialogPrompts dialogs;
@@ -76,16 +101,24 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
         return u"Conversion de l'épreuve en version 2.xx : " + Utf8ToWide(std::to_string(done)) +
                u" / " + Utf8ToWide(std::to_string(kPoints));
     };
+    const auto competitors = [](int done) {
+        return u"Conversion de l'épreuve en version 2.xx : concurrents " +
+               Utf8ToWide(std::to_string(done)) + u" / 60";
+    };
     script.Form(yes);
     const uint64_t before = board.Clock.TickCount64();
     board.Load();
     EXPECT_EQ(board.Clock.TickCount64() - before, 100u) << "no pause on the one thread";
     EXPECT_FALSE(board.M().GetBoard().EventLoaded);
-    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(0));
     {
-        // Points that take the conversion's whole share of a tick: one a tick.
+        // Parts that take the conversion's whole share of a tick: one a tick.
         testsupport::SteppingClock slowWork(TMediator::kConversionBudgetMs);
         rtl::TScopedClock useSlowWork(slowWork);
+        board.M().MediatorTick(GetTickCount()); // the competitors' rows copied
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(60));
+        board.M().MediatorTick(GetTickCount()); // their table replaced
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
         board.M().MediatorTick(GetTickCount());
         board.M().MediatorTick(GetTickCount());
     }
@@ -160,6 +193,118 @@ TEST(OldEvent, TheConversionTakesMostOfEachTick) {
         board.M().MediatorTick(GetTickCount());
         EXPECT_TRUE(board.M().GetBoard().EventLoaded);
     }
+}
+
+// An old event of 10,000 competitors converts over the ticks while the
+// timing program holds a read of its file across the first commit: the
+// titles say that the conversion waits, and its commit waited for the
+// reader from the commit itself, the tick's own wait long spent by then (in
+// one tick, a conversion of thousands of rows and a commit refused at once
+// and rolled back, tried again at the next check). Once the reader has gone
+// the event ends converted, row by row as a conversion in one go leaves it.
+TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile) {
+    const fixtures::Race race = OldLiveRace(fixtures::LargeRace(10000));
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    std::string inOneGo;
+    {
+        testsupport::EventTables reference(race);
+        ASSERT_TRUE(reference.Open());
+        reference.Parameters->CloseEvent();
+        inOneGo = EventDump(reference.Start);
+    }
+    LiveBoard board(race);
+    board.Load();
+    ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+    const auto title = [&] { return GetTextDataSourceValue(board.M().GetBoard(), 13); };
+    EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 0 / 10000");
+    {
+        // Every reading of the clock 10 ms on: the tick's work spends its time.
+        testsupport::SteppingClock work(10);
+        work.SetTick(board.Clock.TickCount64());
+        work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+        rtl::TScopedClock useWork(work);
+        TScopedBusyWaitBound shortWait(20); // SQLite's own pauses are real ones
+        const auto tick = [&] {
+            TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+            return board.M().MediatorTick(GetTickCount());
+        };
+        testsupport::TimingProgram reader(board.Start.MainFile().string());
+        reader.HoldReading("SELECT * FROM TPARAMETERS");
+        for (int refused = 1; refused <= 2; ++refused) {
+            const uint64_t waits = TKVDbWaitBudget::GetWaitCount();
+            EXPECT_TRUE(tick());
+            EXPECT_GE(TKVDbWaitBudget::GetWaitCount(), waits + 1) << "the commit waited";
+            EXPECT_TRUE(board.M().GetBoard().ConversionWaiting);
+            EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 0 / 10000 "
+                               u"(en attente : l'épreuve est utilisée par un autre programme)");
+        }
+        reader.StopReading();
+        EXPECT_TRUE(tick());
+        EXPECT_FALSE(board.M().GetBoard().ConversionWaiting);
+        EXPECT_GT(board.Parameters->GetCompetitorsDone(), 0);
+        for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks)
+            tick();
+    }
+    ASSERT_TRUE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+    EXPECT_TRUE(EventDump(board.Start) == inOneGo);
+}
+
+// An old event whose conversion cannot finish (two competitors with one bib,
+// which today's layout keeps unique) says so in the titles and in the
+// board's log, keeps its old tables whole, and is tried again only after
+// the pause: not at each check of the live directory, nor at once.
+TEST(OldEvent, AConversionThatFailsIsSaidAndTriedAgainAfterAPause) {
+    fixtures::Race race = OldLiveRace();
+    race.Competitors[1].Bib = race.Competitors[0].Bib;
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    LiveBoard board(race);
+    const std::string before = EventDump(board.Start);
+    board.Load();
+    const auto failed = [&] { return !board.M().GetBoard().ConversionFailure.empty(); };
+    ASSERT_NE(board.TickUntil(failed, 10 * 100), -1);
+    const WideString said = u"Échec de la conversion de l'épreuve (Le champ Dos. est déjà "
+                            u"attribué.), nouvel essai dans une minute";
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), said);
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+    EXPECT_TRUE(EventDump(board.Start) == before) << "the old event whole";
+    std::vector<std::string> log = BoardLog(board.Start);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, 11), "2026-02-14 ");
+    EXPECT_EQ(log[0].substr(20), "Event001.kvdb : " + WideToUtf8(said));
+
+    // The live directory's checks (every 10 s) do not try it again.
+    board.TickUntil([] { return false; }, TMediator::kConversionRetryMs - 1000);
+    EXPECT_EQ(BoardLog(board.Start).size(), 1u);
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), said);
+    EXPECT_NE(board.TickUntil([&] { return BoardLog(board.Start).size() == 2; }, 2000), -1)
+        << "tried again after the pause";
+    EXPECT_TRUE(EventDump(board.Start) == before);
+}
+
+// A timing point that cannot be converted (a view where its table was) is
+// passed, as in one go: the event loads, and the board's log says which
+// point was left as it was.
+TEST(OldEvent, ATimingPointLeftAsItWasIsWrittenToTheLog) {
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    LiveBoard board(OldLiveRace());
+    {
+        testsupport::TimingProgram timing(board.Start.CompanionFile().string());
+        ASSERT_EQ(timing.Exec("DROP TABLE TTIMERECORDS_HEAT1_INTER1"), 0);
+        ASSERT_EQ(timing.Exec("CREATE VIEW TTIMERECORDS_HEAT1_INTER1 AS SELECT 1 AS C_LINE"), 0);
+    }
+    board.Load();
+    ASSERT_NE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * 100), -1);
+    EXPECT_EQ(board.M().GetBoard().ConversionFailure, u"");
+    const std::vector<std::string> log = BoardLog(board.Start);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].substr(20).starts_with("Event001.kvdb : Conversion de l'épreuve "
+                                              "incomplète (TTIMERECORDS_HEAT1_INTER1 : "))
+        << log[0];
+    EXPECT_TRUE(log[0].ends_with("), l'épreuve est ouverte telle quelle")) << log[0];
 }
 
 } // namespace

@@ -53,6 +53,28 @@ bool OpenAnswering(EventTables& event, bool convert) {
     return event.Open();
 }
 
+// The competitors of an old event, converted in steps before its timing
+// points, as the board does.
+void ConvertCompetitorsInSteps(TParameters& parameters) {
+    for (int step = 0; parameters.IsConvertingCompetitors() && step < 100; ++step)
+        parameters.StepUpgrade([] { return true; });
+    ASSERT_FALSE(parameters.IsConvertingCompetitors());
+    ASSERT_TRUE(parameters.IsUpgradePending());
+}
+
+// The board's work in a process of its own, killed (SIGKILL) in its middle.
+void RunKilledBoard(const std::function<void()>& work) {
+    const pid_t board = ::fork();
+    ASSERT_NE(board, -1);
+    if (board == 0) {
+        work();
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(board, &status, 0), board);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+}
+
 std::vector<std::string> Records(const std::filesystem::path& file, const std::string& table) {
     return QueryRows(file, "SELECT * FROM " + table + " ORDER BY C_LINE");
 }
@@ -167,9 +189,9 @@ TEST(EventUpgrade, TimingRecordsAreRewrittenPointByPoint) {
 }
 
 // In steps (the board), the opening converts no timing point and nothing
-// pauses: each step converts the next point, and the next ones while it is
-// asked for more; one the timing program holds is tried again at the next
-// step; after the last, the later steps run.
+// pauses: after the competitors, each step converts the next point, and the
+// next ones while it is asked for more; a step the timing program refuses
+// waits and is tried again at the next; after the last, the later steps run.
 TEST(EventUpgrade, InStepsEachStepConvertsPointsAndAHeldOneWaits) {
     fixtures::Race race = fixtures::VersionedRace("1.5");
     race.Parameters.Set("INTER_NUMBER", 1);
@@ -182,17 +204,20 @@ TEST(EventUpgrade, InStepsEachStepConvertsPointsAndAHeldOneWaits) {
     ASSERT_TRUE(parameters.IsUpgradePending());
     EXPECT_EQ(parameters.GetUpgradeTotal(), 2 * 3);
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5");
+    ConvertCompetitorsInSteps(parameters);
     {
         testsupport::TimingProgram writer(event.Start.CompanionFile().string());
         ASSERT_EQ(writer.Exec("BEGIN EXCLUSIVE"), 0);
         TKVDbWaitBudget noWait(0);
         EXPECT_FALSE(parameters.StepUpgrade());
         EXPECT_EQ(parameters.GetUpgradeDone(), 0);
+        EXPECT_TRUE(parameters.IsUpgradeWaiting());
         ASSERT_EQ(writer.Exec("COMMIT"), 0);
     }
     for (int step = 1; step < 3; ++step) {
         EXPECT_FALSE(parameters.StepUpgrade());
         EXPECT_EQ(parameters.GetUpgradeDone(), step);
+        EXPECT_FALSE(parameters.IsUpgradeWaiting());
     }
     // A step asked for more takes the next points in one transaction.
     int asked = 0;
@@ -225,6 +250,7 @@ TEST(EventUpgrade, InStepsAPointThatFailsAmongOthersFailsAlone) {
     event.Parameters->SetUpgradeInSteps(true);
     ASSERT_TRUE(OpenAnswering(event, true));
     TParameters& parameters = *event.Parameters;
+    ConvertCompetitorsInSteps(parameters);
     const auto always = [] { return true; };
     EXPECT_FALSE(parameters.StepUpgrade(always));
     EXPECT_EQ(parameters.GetUpgradeDone(), 0) << "the start of heat 1 undone";
@@ -233,6 +259,9 @@ TEST(EventUpgrade, InStepsAPointThatFailsAmongOthersFailsAlone) {
         ++steps;
     EXPECT_EQ(steps, 6) << "one point a step after the failure";
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "1.5");
+    EXPECT_NE(parameters.GetUpgradeFailure().find(u"TTIMERECORDS_HEAT1_INTER1"), WideString::npos)
+        << "the failure is said";
+    EXPECT_TRUE(parameters.IsEventOpen());
     EXPECT_EQ(QueryValue(file, "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_NUM = 1"),
               "36000000250");
     const std::string finishes =
@@ -251,19 +280,14 @@ TEST(EventUpgrade, InStepsABoardKilledMidStepLosesNothing) {
     const std::filesystem::path file = event.Start.CompanionFile();
     const std::vector<std::string> oldRows = Records(file, "TTIMERECORDS_HEAT1_START");
     event.Parameters->SetUpgradeInSteps(true);
-    const pid_t board = ::fork();
-    ASSERT_NE(board, -1);
-    if (board == 0) {
-        if (OpenAnswering(event, true))
-            event.Parameters->StepUpgrade([asked = 0]() mutable {
-                if (++asked == 2) ::raise(SIGKILL);
-                return true;
-            });
-        ::_exit(1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(board, &status, 0), board);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    RunKilledBoard([&] {
+        if (!OpenAnswering(event, true)) return;
+        ConvertCompetitorsInSteps(*event.Parameters);
+        event.Parameters->StepUpgrade([asked = 0]() mutable {
+            if (++asked == 2) ::raise(SIGKILL);
+            return true;
+        });
+    });
     EXPECT_TRUE(std::filesystem::exists(file.string() + "-journal"));
     EXPECT_EQ(Records(file, "TTIMERECORDS_HEAT1_START"), oldRows);
 
@@ -274,6 +298,45 @@ TEST(EventUpgrade, InStepsABoardKilledMidStepLosesNothing) {
     EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
     EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
     ExpectRecordsOfToday(file);
+}
+
+// A board killed while it copies an old event's competitors (parts
+// committed, one open): the old table is as it was, and the next opening
+// converts the event to what a conversion in one go gives, row by row.
+TEST(EventUpgrade, InStepsABoardKilledWhileItCopiesTheCompetitorsLosesNothing) {
+    const fixtures::Race race = fixtures::VersionedRace("1.5", fixtures::LargeRace(450));
+    std::string inOneGo;
+    {
+        EventTables undisturbed(race);
+        ASSERT_TRUE(OpenAnswering(undisturbed, true));
+        undisturbed.Parameters->CloseEvent();
+        inOneGo = fixtures::DumpDatabase(undisturbed.Start.MainFile());
+    }
+    EventTables event(race);
+    const std::filesystem::path file = event.Start.MainFile();
+    const std::string competitors = "SELECT * FROM TCOMPETITORS ORDER BY C_IDX";
+    const std::vector<std::string> oldRows = QueryRows(file, competitors);
+    event.Parameters->SetUpgradeInSteps(true);
+    RunKilledBoard([&] {
+        if (!OpenAnswering(event, true)) return;
+        event.Parameters->StepUpgrade(); // the copy made, its first rows committed
+        event.Parameters->StepUpgrade([asked = 0]() mutable {
+            if (++asked == 2) ::raise(SIGKILL);
+            return true;
+        });
+    });
+    EXPECT_TRUE(std::filesystem::exists(file.string() + "-journal"));
+    EXPECT_EQ(QueryRows(file, competitors), oldRows);
+    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM TCOMPETITORS_CONVERTING"), "100");
+
+    ASSERT_TRUE(OpenAnswering(event, true));
+    int steps = 1;
+    while (!event.Parameters->StepUpgrade([] { return true; }) && steps < 50)
+        ++steps;
+    EXPECT_EQ(event.Parameters->GetUpgradeFailure(), u"");
+    event.Parameters->CloseEvent();
+    EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
+    EXPECT_TRUE(fixtures::DumpDatabase(file) == inOneGo);
 }
 
 // The timing program reads one table while it is rewritten: that table keeps

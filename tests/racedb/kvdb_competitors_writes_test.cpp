@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "platform/rtl/clock.h"
@@ -335,6 +336,30 @@ TEST_F(KVDbCompetitorsConvertTest, RefusesReadOnlyTransactionsAndALockThatStays)
     EXPECT_EQ(clock.TickCount64(), 40u);
     Timing->Exec("COMMIT");
     ExpectOldTable();
+}
+
+// A fake clock whose pauses of the retries can let the timing program go on.
+class RetryPausingClock : public rtl::TFakeClock {
+public:
+    std::function<void()> OnPause = [] {};
+    void Sleep(uint32_t milliseconds) override {
+        OnPause();
+        TFakeClock::Sleep(milliseconds);
+    }
+};
+
+// The timing program reads the table at the commit: the commit alone is
+// tried again, from the commit, and the rows are not moved a second time.
+TEST_F(KVDbCompetitorsConvertTest, ACommitAReaderRefusesIsTriedAgainWithTheWorkKept) {
+    RetryPausingClock clock;
+    rtl::TScopedClock useClock(clock);
+    TScopedBusyWaitBound shortWait(10);
+    Timing->HoldReading("SELECT * FROM TCOMPETITORS");
+    clock.OnPause = [&] { Timing->StopReading(); };
+    ASSERT_TRUE(Convert());
+    EXPECT_EQ(Table.Inserts, 2) << "each row moved once";
+    EXPECT_EQ(Row(3), "3|5|Durand|Anne|1||");
+    EXPECT_EQ(Row(8), "8|9|O'Neil|Sean|1||");
 }
 
 } // namespace

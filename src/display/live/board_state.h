@@ -116,8 +116,15 @@ struct TBoardState {
 
     bool EventLoaded = false;
     // The live event, written by a timing program before 2.00, is being
-    // converted a timing point a tick; it loads once converted.
+    // converted over the ticks (its competitors, then its timing points); it
+    // loads once converted.
     bool ConvertingEvent = false;
+    // The conversion's last step was refused by another program reading or
+    // writing the event's file, and waits for the next tick.
+    bool ConversionWaiting = false;
+    // Why the live event's conversion failed; empty when it did not. It is
+    // tried again after TMediator::kConversionRetryMs.
+    WideString ConversionFailure;
     // The live database's parameters (the medal column reads them).
     std::unique_ptr<TKVDbParameters> OnlineParameters;
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "display/live/board_log.h"
+#include "display/live/conversion_texts.h"
+
 #include "event/db_competitors.h"
 #include "event/db_teams.h"
 #include "event/db_time_infos.h"
@@ -75,6 +78,8 @@ bool TMediator::ReadLiveEvent(int& event) {
 void TMediator::OpenOnlineEvent() {
     Board.EventLoaded = false;
     Board.ConvertingEvent = false;
+    Board.ConversionWaiting = false;
+    Board.ConversionFailure.clear();
     if (!OnlineDb->IsOpen()) {
         OnlineDb->Open(EventDirectory + u"Online.kvdb", false);
         return;
@@ -82,6 +87,7 @@ void TMediator::OpenOnlineEvent() {
     OpenPending = false;
     int event = 0;
     if (!ReadLiveEvent(event)) return;
+    LiveEvent = event;
     // Opening closes the event the tables were read from: they go now, and
     // come back only with a successful opening. A failure is tried again at
     // the next database check.
@@ -109,18 +115,19 @@ void TMediator::FinishOpening() {
     Feed.Restart();
 }
 
-// The old event's conversion, as far as its share of the tick goes: a point
+// The old event's conversion, as far as its share of the tick goes: a part
 // at least, then more until kConversionBudgetMs from the tick's start, on the
-// clock of platform/rtl/clock.h, a step's points in one transaction (points
-// another program holds wait for the next tick). The last point loads the
+// clock of platform/rtl/clock.h, a step's parts in one transaction (a step
+// another program refused waits for the next tick). The last point loads the
 // event; a loading that fails is tried again by the next database check,
-// which finds the event converted.
-void TMediator::ContinueConversion() {
+// which finds the event converted. A conversion that fails is said and tried
+// again later; a timing point left as it was is said, and the event loads.
+void TMediator::ContinueConversion(uint32_t tick) {
     TParameters& parameters = Parameters;
     const uint64_t end = TickStart + kConversionBudgetMs;
     bool done = !parameters.IsUpgradePending();
-    // Another point only when one as long as the last still fits, also at
-    // the start of a step (whose first point is converted unasked).
+    // Another part only when one as long as the last still fits, also at
+    // the start of a step (whose first part is converted unasked).
     uint64_t last = GetTickCount64();
     bool room = true;
     const auto more = [&last, &room, end] {
@@ -130,15 +137,36 @@ void TMediator::ContinueConversion() {
         return room;
     };
     for (int steps = 0; !done && room && steps < kConversionStepsPerTick; ++steps) {
-        const int before = parameters.GetUpgradeDone();
         done = parameters.StepUpgrade(more);
-        if (parameters.GetUpgradeDone() == before) break;
+        if (parameters.IsUpgradeWaiting()) break;
         if (room) more();
     }
+    Board.ConversionWaiting = parameters.IsUpgradeWaiting();
     if (!done) return;
     Board.ConvertingEvent = false;
+    const WideString failure = parameters.GetUpgradeFailure();
+    if (!parameters.IsEventOpen()) {
+        ConversionFailed(tick, failure);
+        return;
+    }
+    if (!failure.empty()) WriteBoardLog(ConversionLogText(LiveEvent, failure, false));
     OpenPending = true;
     FinishOpening();
+}
+
+// The event stays closed, its old tables whole; the titles say why until
+// the next try, and so does the log.
+void TMediator::ConversionFailed(uint32_t now, const WideString& failure) {
+    Board.ConversionFailure = failure.empty() ? WideString(u"?") : failure;
+    ConversionRetry.Next(now, kConversionRetryMs);
+    OpenPending = false;
+    WriteBoardLog(ConversionLogText(LiveEvent, Board.ConversionFailure, true));
+}
+
+bool TMediator::RetryConversion(uint32_t now) {
+    if (Board.ConversionFailure.empty() || !ConversionRetry.IsDue(now)) return false;
+    OpenOnlineEvent();
+    return true;
 }
 
 void TMediator::ReleaseEventTables() { Board.Tables.Release(); }

@@ -47,8 +47,9 @@ public:
     // Waits on locked or unreadable files one tick may take (a busy wait or
     // a pause between tries); the rest of its checks give up at once.
     static constexpr int kWaitsPerTick = 1;
-    // An old event's conversion takes its timing points one after the other
-    // for this much of a tick, from its start, and at most this many steps a
+    // An old event's conversion takes its parts (its competitors' rows a
+    // hundred at a time, then its timing points) one after the other for
+    // this much of a tick, from its start, and at most this many steps a
     // tick. While it lasts the board shows only the conversion's message, so
     // the tick's budget for the feed and the lists does not hold: the points
     // fill most of the timer's period, and the commit, the feed's share and
@@ -57,6 +58,10 @@ public:
     // loop having taken the keys between the two.
     static constexpr uint32_t kConversionBudgetMs = 85;
     static constexpr int kConversionStepsPerTick = 100;
+    // A conversion that failed is said on the board and in the board's log,
+    // and tried again this long after, on the tick's clock: never at once,
+    // which would hold the board and the file in a loop.
+    static constexpr uint32_t kConversionRetryMs = 60000;
 
     explicit TMediator(TParameters& parameters);
     TMediator(const TMediator&) = delete;
@@ -149,7 +154,9 @@ private:
     bool ReadLiveEvent(int& event);
     void LoadEventTables();
     void FinishOpening();
-    void ContinueConversion();
+    void ContinueConversion(uint32_t now);
+    void ConversionFailed(uint32_t now, const WideString& failure);
+    bool RetryConversion(uint32_t now);
     void MakeRoundManagers();
     void Tick(uint32_t now);
     bool CheckLiveDatabase(uint32_t now);
@@ -192,5 +199,7 @@ private:
     TTickDeadline ReloadDeadline;
     TTickDeadline ParallelPollDeadline;
     TTickDeadline SkicrossPollDeadline;
+    TTickDeadline ConversionRetry;
+    int LiveEvent = 0;      // the event the live database named at the last opening
     uint64_t TickStart = 0; // clock of the tick in progress at its start
 };

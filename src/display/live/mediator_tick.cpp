@@ -52,7 +52,8 @@ void TMediator::Tick(uint32_t now) {
     Feed.Keep(now);
     try {
         if (CheckLiveDatabase(now)) return;
-        if (Board.ConvertingEvent) ContinueConversion();
+        if (RetryConversion(now)) return;
+        if (Board.ConvertingEvent) ContinueConversion(now);
         if (Board.EventLoaded) {
             if (PollEventData(now)) return;
             if (StepCompetitorReload()) return;

@@ -4,6 +4,7 @@
 
 #include "display/live/board_state.h"
 #include "display/live/content_codes.h"
+#include "display/live/conversion_texts.h"
 #include "display/modules/display_host.h"
 #include "event/db_time_infos.h"
 #include "event/parameters.h"
@@ -89,25 +90,12 @@ WideString ReadTextDataSource(TDisplayHost& host, int code) {
     return GetTextDataSourceValue(host.GetBoard(), code);
 }
 
-namespace {
-
-// The titles' place while an old event is converted: how far it went.
-WideString ConversionMessage(int done, int total) {
-    WideString text = GetMessageText("MainForm", "OpenEvent_ConvertProgress",
-                                     u"Conversion de l'épreuve en version 2.xx : %d / %d");
-    const size_t first = text.find(u"%d");
-    const size_t second = first == WideString::npos ? first : text.find(u"%d", first + 2);
-    if (second == WideString::npos) return text;
-    return text.substr(0, first) + Decimal(done) + text.substr(first + 2, second - first - 2) +
-           Decimal(total) + text.substr(second + 2);
-}
-
-} // namespace
-
 WideString GetTextDataSourceValue(const TBoardState& board, int code) {
-    if (board.ConvertingEvent && (code == TEXT_SOURCE_TITLE || code == TEXT_SOURCE_TITLE1)) {
-        const TParameters& parameters = board.GetParameters();
-        return ConversionMessage(parameters.GetUpgradeDone(), parameters.GetUpgradeTotal());
+    if (code == TEXT_SOURCE_TITLE || code == TEXT_SOURCE_TITLE1) {
+        // An old event being converted, or whose conversion failed, shows
+        // only that.
+        WideString conversion = ConversionTitle(board);
+        if (!conversion.empty()) return conversion;
     }
     switch (code) {
     case TEXT_SOURCE_TITLE: {

@@ -43,6 +43,25 @@ void SyncDirectory(const AnsiString& directory) {
 
 } // namespace
 
+bool AppendToLog(const WideString& fileName, const AnsiString& bytes, uint64_t limit) noexcept {
+    try {
+        const AnsiString path = ToOsPath(fileName);
+        struct stat info {};
+        if (::stat(path.c_str(), &info) == 0 && static_cast<uint64_t>(info.st_size) >= limit)
+            ::rename(path.c_str(), (path + ".old").c_str());
+        const TFileHandle file(
+            ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+        if (file.Get() < 0) return false;
+        ssize_t written = 0;
+        do
+            written = ::write(file.Get(), bytes.data(), bytes.size());
+        while (written < 0 && errno == EINTR);
+        return written == static_cast<ssize_t>(bytes.size());
+    } catch (...) {
+        return false;
+    }
+}
+
 AnsiString ToOsPath(const WideString& path) {
     AnsiString result = Utf16ToUtf8(path);
     for (char& c : result)

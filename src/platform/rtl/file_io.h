@@ -3,6 +3,7 @@
 // replacement of a file goes through TAtomicFile, so a crash, a full disk or
 // an error half way leaves the old file as it was.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/rtl/scoped_handler.h"
@@ -68,6 +69,13 @@ private:
     TFileHandle FHandle;
     bool FCommitted = false;
 };
+
+// A log's entry: the bytes appended to the file (made when missing) in one
+// write, so entries never mix. A file that has grown to `limit` bytes first
+// becomes "<name>.old", replacing the one there, and a new file begins: two
+// files at most, the entries of the last one kept whole. False when the
+// bytes could not all be written.
+bool AppendToLog(const WideString& fileName, const AnsiString& bytes, uint64_t limit) noexcept;
 
 // Called by TAtomicFile::Commit after the data is flushed and before the
 // rename. Tests set it to simulate a failure at that very moment: whatever it

@@ -48,6 +48,8 @@ void TraceText(const WideString& text) noexcept {
     }
 }
 
+bool IsTraceOn() noexcept { return static_cast<bool>(Destination()); }
+
 void TraceCaughtException(const WideString& source, const WideString& operation) noexcept {
     try {
         WideString message = u"unknown exception";

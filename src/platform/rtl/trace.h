@@ -21,6 +21,9 @@ WideString MakeEngineTraceText(const WideString& engine, const WideString& sourc
 
 // Takes the text; never fails, never throws.
 void TraceText(const WideString& text) noexcept;
+// True while a destination takes the texts: a text built only for the
+// trace (one a row of a table) is not worth building otherwise.
+bool IsTraceOn() noexcept;
 
 // For a destructor that runs code of others (an event, a notification) and so
 // must not let an exception out: traces the exception being handled as an

@@ -88,4 +88,24 @@ TEST(TempFiles, NewTemporaryFilesNameTheirProcess) {
     EXPECT_EQ(name.size(), std::string("user.ini.tmp-" + kThis + "-XXXXXX").size());
 }
 
+// A log's entries are appended whole; a file grown to the limit becomes
+// "<name>.old" (the one there goes) and a new one begins: two files at most.
+TEST(AppendToLog, EntriesGoToTheEndAndAFullLogMakesWayForANewOne) {
+    testsupport::TempDir folder;
+    const std::filesystem::path log = folder.Path() / "board.log";
+    const WideString name = folder.Wide("board.log");
+    EXPECT_TRUE(rtl::AppendToLog(name, "one\n", 10));
+    EXPECT_TRUE(rtl::AppendToLog(name, "two\n", 10));
+    EXPECT_TRUE(rtl::AppendToLog(name, "three\n", 10));
+    EXPECT_EQ(testsupport::ReadBytes(log), "one\ntwo\nthree\n");
+    EXPECT_TRUE(rtl::AppendToLog(name, "four\n", 10));
+    EXPECT_TRUE(rtl::AppendToLog(name, "five\n", 10));
+    EXPECT_EQ(testsupport::ReadBytes(log), "four\nfive\n");
+    EXPECT_EQ(testsupport::ReadBytes(folder.Path() / "board.log.old"), "one\ntwo\nthree\n");
+    EXPECT_TRUE(rtl::AppendToLog(name, "six\n", 10));
+    EXPECT_EQ(testsupport::ReadBytes(folder.Path() / "board.log.old"), "four\nfive\n");
+    EXPECT_EQ(Names(folder.Path()).size(), 2u);
+    EXPECT_FALSE(rtl::AppendToLog(folder.Wide("missing/board.log"), "x\n", 10));
+}
+
 } // namespace

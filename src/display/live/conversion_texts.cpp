@@ -1,0 +1,67 @@
+#include "display/live/conversion_texts.h"
+
+#include <initializer_list>
+#include <string>
+
+#include "display/live/board_state.h"
+#include "event/parameters.h"
+#include "foundation/text_utils.h"
+#include "racedb/kv_message.h"
+
+namespace {
+
+WideString Decimal(int value) {
+    const std::string digits = std::to_string(value);
+    return WideString(digits.begin(), digits.end());
+}
+
+// The text with its marks ("%d", "%s") replaced one after the other.
+WideString Filled(WideString text, const char16_t* mark, std::initializer_list<WideString> parts) {
+    for (const WideString& part : parts)
+        text = ReplaceFirst(text, mark, part);
+    return text;
+}
+
+WideString Progress(const TParameters& parameters) {
+    if (parameters.IsConvertingCompetitors())
+        return Filled(
+            GetMessageText("MainForm", "OpenEvent_ConvertEntries",
+                           u"Conversion de l'épreuve en version 2.xx : concurrents "
+                           u"%d / %d"),
+            u"%d",
+            {Decimal(parameters.GetCompetitorsDone()), Decimal(parameters.GetCompetitorsTotal())});
+    return Filled(GetMessageText("MainForm", "OpenEvent_ConvertProgress",
+                                 u"Conversion de l'épreuve en version 2.xx : %d / %d"),
+                  u"%d",
+                  {Decimal(parameters.GetUpgradeDone()), Decimal(parameters.GetUpgradeTotal())});
+}
+
+WideString Failed(const WideString& failure) {
+    return Filled(GetMessageText("MainForm", "OpenEvent_ConvertFailed",
+                                 u"Échec de la conversion de l'épreuve (%s), nouvel essai dans "
+                                 u"une minute"),
+                  u"%s", {failure});
+}
+
+} // namespace
+
+WideString ConversionTitle(const TBoardState& board) {
+    if (!board.ConversionFailure.empty()) return Failed(board.ConversionFailure);
+    if (!board.ConvertingEvent) return {};
+    WideString progress = Progress(board.GetParameters());
+    if (!board.ConversionWaiting) return progress;
+    return Filled(GetMessageText("MainForm", "OpenEvent_ConvertWaiting",
+                                 u"%s (en attente : l'épreuve est utilisée par un autre "
+                                 u"programme)"),
+                  u"%s", {progress});
+}
+
+WideString ConversionLogText(int event, const WideString& failure, bool closed) {
+    const WideString text =
+        closed ? Failed(failure)
+               : Filled(GetMessageText("MainForm", "OpenEvent_ConvertPartly",
+                                       u"Conversion de l'épreuve incomplète (%s), l'épreuve est "
+                                       u"ouverte telle quelle"),
+                        u"%s", {failure});
+    return TParameters::GetEventFileName(event, 1) + u" : " + text;
+}
