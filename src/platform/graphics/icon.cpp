@@ -25,12 +25,42 @@ const uint8_t* At(const AnsiString& data, uint64_t offset, uint64_t count) {
     return reinterpret_cast<const uint8_t*>(data.data()) + offset;
 }
 
-// A PNG picture inside the icon, decoded by Qt; its alpha makes the mask.
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+bool IsIconSize(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxIconSide && height <= kMaxIconSide;
+}
+
+void CheckIconSize(int64_t width, int64_t height) {
+    if (!IsIconSize(width, height)) Invalid();
+}
+
+const uint8_t kPngStart[4] = {0x89, 'P', 'N', 'G'};
+
+bool IsPng(const uint8_t* data, size_t size) {
+    return size >= 4 && std::memcmp(data, kPngStart, 4) == 0;
+}
+
+// Whether a picture's header gives a size an icon may have: a PNG's first
+// chunk (IHDR), a DIB's header (whose height counts the mask too).
+bool HeaderFitsAnIcon(const uint8_t* data, size_t size) {
+    if (IsPng(data, size))
+        return size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0 &&
+               IsIconSize(BigEndian32(data + 16), BigEndian32(data + 20));
+    return size >= 40 &&
+           IsIconSize(static_cast<int32_t>(U32(data + 4)), static_cast<int32_t>(U32(data + 8)) / 2);
+}
+
+// A PNG picture inside the icon, decoded by Qt once its header gives an
+// icon's size; its alpha makes the mask.
 void ReadPng(const uint8_t* data, size_t size, TIcon& icon) {
+    if (!HeaderFitsAnIcon(data, size)) Invalid();
     PrepareQtImageReading();
     const QImage image = QImage::fromData(data, static_cast<int>(size), "png");
     if (image.isNull()) Invalid();
-    CheckPictureSize(image.width(), image.height());
+    CheckIconSize(image.width(), image.height());
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     icon.SetSize(argb.width(), argb.height());
     for (int32_t y = 0; y < argb.height(); ++y) {
@@ -71,7 +101,7 @@ void ReadDib(const AnsiString& file, uint64_t offset, uint64_t size, TIcon& icon
         layout.BitCount != 24 && layout.BitCount != 32)
         Invalid();
     layout.Height = doubled / 2;
-    CheckPictureSize(layout.Width, layout.Height);
+    CheckIconSize(layout.Width, layout.Height);
     uint64_t at = offset + U32(header);
     if (layout.BitCount <= 8) {
         const uint32_t used = U32(header + 32);
@@ -174,6 +204,14 @@ std::vector<TIconEntry> Directory(const AnsiString& file) {
     return entries;
 }
 
+// Whether the entry's picture lies in the file and its header gives an
+// icon's size.
+bool FitsAnIcon(const AnsiString& file, const TIconEntry& entry) {
+    if (entry.Offset > file.size() || entry.Size > file.size() - entry.Offset) return false;
+    return HeaderFitsAnIcon(reinterpret_cast<const uint8_t*>(file.data()) + entry.Offset,
+                            entry.Size);
+}
+
 // Better for a side of size: the same side, else the smallest larger one,
 // else the largest; then the deepest colours.
 bool BetterEntry(const TIconEntry& a, const TIconEntry& b, int32_t size) {
@@ -194,10 +232,11 @@ void TIcon::LoadFromStream(TStream& stream) {
 void TIcon::LoadFromStreamNearest(TStream& stream, int32_t size) {
     const AnsiString file = ReadStreamRest(stream);
     const std::vector<TIconEntry> entries = Directory(file);
-    TIconEntry best = entries.front();
+    const TIconEntry* best = nullptr;
     for (const TIconEntry& entry : entries)
-        if (BetterEntry(entry, best, size)) best = entry;
-    LoadEntry(file, best.Size, best.Offset);
+        if (FitsAnIcon(file, entry) && (!best || BetterEntry(entry, *best, size))) best = &entry;
+    if (!best) Invalid();
+    LoadEntry(file, best->Size, best->Offset);
 }
 
 void TIcon::LoadFromPngStream(TStream& stream) {
@@ -212,8 +251,7 @@ void TIcon::LoadFromPngStream(TStream& stream) {
 void TIcon::LoadEntry(const AnsiString& file, uint32_t size, uint32_t offset) {
     const uint8_t* data = At(file, offset, size);
     TIcon loaded;
-    static const uint8_t png[] = {0x89, 'P', 'N', 'G'};
-    if (size >= 4 && std::memcmp(data, png, 4) == 0)
+    if (IsPng(data, size))
         ReadPng(data, size, loaded);
     else
         ReadDib(file, offset, size, loaded);

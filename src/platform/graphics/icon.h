@@ -3,13 +3,18 @@
 // where the picture is transparent, black where it shows). Reads the first
 // picture of an ICO file, or the one nearest a size (DIB pictures with their
 // AND mask, a 32-bit one's alpha channel hiding its pixels of alpha 0 too, or
-// PNG ones), or a PNG file, and writes a one-picture ICO file of 32 bits a
-// pixel with its mask.
+// PNG ones), or a PNG file, each at most kMaxIconSide a side, and writes a
+// one-picture ICO file of 32 bits a pixel with its mask.
 #include <memory>
 
 #include "platform/graphics/graphic.h"
 
 class TBitmap;
+
+// The platform's icons are at most this many pixels a side: a larger picture
+// is refused from its header, before it is decoded (a file of a few kilobytes
+// may claim thousands of pixels a side, and an icon is shown at 16 or 32).
+inline constexpr int32_t kMaxIconSide = 256;
 
 class TIcon : public TGraphic {
 public:
@@ -41,7 +46,7 @@ public:
     void LoadFromStream(TStream& stream) override;
     // The picture of the ICO file nearest a side of size pixels: the same
     // side, else the smallest larger one, else the largest; among those the
-    // deepest colours.
+    // deepest colours. Pictures larger than an icon are not among them.
     void LoadFromStreamNearest(TStream& stream, int32_t size);
     // A PNG file: transparent where its alpha is 0.
     void LoadFromPngStream(TStream& stream);

@@ -3,6 +3,7 @@
 #include "platform/graphics/icon_handles.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -104,6 +105,58 @@ TEST(IconPictures, TheOneNearestASizeOrAPngFile) {
     EXPECT_EQ(stretched->Width(), 32);
     EXPECT_EQ(stretched->Height(), 8);
     EXPECT_EQ(stretched->ColorBitmap().ScanLine(7)[31] & 0xFFFFFF, 0x0000FFu);
+}
+
+// An ICO file of one black and white picture (1 bit a pixel, its AND mask).
+std::string IcoOfOneBitPicture(int32_t side) {
+    auto little = [](std::string& bytes, uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const auto side32 = static_cast<uint32_t>(side);
+    const uint32_t rows = (side32 + 31) / 32 * 4 * side32;
+    std::string picture;
+    little(picture, 40, 4), little(picture, side32, 4), little(picture, 2 * side32, 4);
+    little(picture, 1, 2), little(picture, 1, 2), little(picture, 0, 4);
+    little(picture, 2 * rows, 4), picture += std::string(16, '\0');
+    little(picture, 0x000000, 4), little(picture, 0xFFFFFF, 4);
+    picture += std::string(2 * size_t{rows}, '\0');
+    std::string ico;
+    little(ico, 0, 2), little(ico, 1, 2), little(ico, 1, 2);
+    little(ico, side32 % 256, 1), little(ico, side32 % 256, 1), little(ico, 2, 1);
+    little(ico, 0, 1), little(ico, 1, 2), little(ico, 1, 2);
+    little(ico, static_cast<uint32_t>(picture.size()), 4), little(ico, 22, 4);
+    return ico + picture;
+}
+
+// The platform's icons are at most 256 x 256: a larger picture is refused
+// before it is decoded, and the one nearest a size is chosen among the others.
+TEST(IconPictures, PicturesLargerThanTheIconSizeAreRefused) {
+    using testsupport::IcoOfPngs;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        int32_t Nearest; // 0: a PNG file
+        int32_t Side;    // 0: refused
+    } cases[] = {
+        {"a PNG of the largest side", IcoOfPngs({{kMaxIconSide, 0xFFFF0000}}), 32, 256},
+        {"a PNG past it", IcoOfPngs({{kMaxIconSide + 1, 0xFFFF0000}}), 32, 0},
+        {"a PNG past it, listed as 256, beside one that fits",
+         IcoOfPngs({{2 * kMaxIconSide, 0xFFFF0000}, {16, 0xFF0000FF}}), 32, 16},
+        {"a 1-bit picture of the largest side", IcoOfOneBitPicture(kMaxIconSide), 32, 256},
+        {"a 1-bit picture past it", IcoOfOneBitPicture(kMaxIconSide + 1), 32, 0},
+        {"a PNG file wider than it", testsupport::PngBytes(kMaxIconSide + 1, 1, 0xFF00FF00), 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Side == 0) {
+            EXPECT_THROW(Read(c.Bytes, c.Nearest), EInvalidGraphic);
+            continue;
+        }
+        const std::unique_ptr<TIcon> icon = Read(c.Bytes, c.Nearest);
+        EXPECT_EQ(icon->Width(), c.Side);
+        EXPECT_EQ(icon->Height(), c.Side);
+    }
 }
 
 } // namespace

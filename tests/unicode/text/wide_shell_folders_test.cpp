@@ -265,6 +265,22 @@ TEST_F(WideShellFileInfo, IconsExtractedFromAnIcoFileOrAssociatedWithAFile) {
         EXPECT_TRUE(DestroyIcon(icon));
 }
 
+// An ICO file whose only picture is larger than an icon can be gives no icon
+// (nothing is decoded); beside one that fits, that one is shown.
+TEST_F(WideShellFileInfo, IconsOfPicturesLargerThanAnIconAreRefused) {
+    WriteBytes(Files.Path() / "large.ico", IcoOfPngs({{257, kRed}}));
+    WriteBytes(Files.Path() / "both.ico", IcoOfPngs({{512, kRed}, {16, kBlue}}));
+    HICON large = nullptr, small = nullptr;
+    EXPECT_EQ(Uc_ExtractIconExW(Files.Wide("large.ico").c_str(), 0, &large, &small, 1), 0u);
+    EXPECT_EQ(large, nullptr);
+    EXPECT_EQ(small, nullptr);
+    ASSERT_EQ(Uc_ExtractIconExW(Files.Wide("both.ico").c_str(), 0, &large, &small, 1), 1u);
+    EXPECT_EQ(LookOf(large), (TIconLook{32, kBlue})) << "the 16 one, made 32";
+    EXPECT_EQ(LookOf(small), (TIconLook{16, kBlue}));
+    for (HICON icon : {large, small})
+        EXPECT_TRUE(DestroyIcon(icon));
+}
+
 // Headers of programs, made by code: an MS-DOS stub whose e_lfanew points
 // at a Windows header, and ELF headers.
 std::string MzWith(const std::string& newHeader) {
