@@ -29,9 +29,14 @@ void TSheetLines::SetCell(uint64_t row, uint64_t column, std::u16string_view tex
     if (FHandledUnits > kMaxSheetUnits)
         throw TSheetError("the sheet holds more than " + std::to_string(kMaxSheetUnits >> 20) +
                           " million characters");
-    std::vector<WideString>& cells = FRows[row];
-    if (cells.size() < column) cells.resize(column);
+    std::vector<WideString>& cells = Row(row);
+    if (cells.size() < column) GrowRow(cells, column);
     cells[column - 1] = CleanCellText(text);
+}
+
+std::vector<WideString>& TSheetLines::Row(uint64_t row) {
+    if (!FLastCells || FLastRow != row) FLastCells = &FRows[row], FLastRow = row;
+    return *FLastCells;
 }
 
 void TSheetLines::SetCells(uint64_t row, uint64_t column, uint64_t count,

@@ -4,6 +4,7 @@
 // ending at its last cell with text and the last line at the last row with
 // text, so empty rows and columns after the data (however many a file
 // repeats) make no line and no field.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string_view>
@@ -49,12 +50,26 @@ public:
     std::vector<WideString> Lines() const;
 
 private:
+    std::vector<WideString>& Row(uint64_t row);
+
     std::map<uint64_t, std::vector<WideString>> FRows;
+    // The row set last: readers give a row's cells one after the other.
+    uint64_t FLastRow = 0;
+    std::vector<WideString>* FLastCells = nullptr;
     size_t FHandledUnits = 0;
 };
 
 // The text cut to kMaxCellUnits (never inside a surrogate pair), TAB, CR, LF
 // and NUL replaced by blanks.
 WideString CleanCellText(std::u16string_view text);
+
+// A row's cells grown to `size`, its room doubling as a vector's does but
+// never past the kept columns (a full row would otherwise hold room for 64).
+template <class TCellType> void GrowRow(std::vector<TCellType>& cells, size_t size) {
+    if (cells.capacity() < size)
+        cells.reserve(std::min<size_t>(std::max<size_t>(size, 2 * cells.capacity()),
+                                       std::max<size_t>(size, kMaxColumns)));
+    cells.resize(size);
+}
 
 } // namespace sheets

@@ -40,7 +40,7 @@ bool TXlsCells::Keeps(uint64_t column) { return column < kMaxColumns; }
 TXlsCells::TCell& TXlsCells::At(uint16_t row, uint16_t column) {
     if (FRows.size() <= row) FRows.resize(size_t(row) + 1);
     std::vector<TCell>& cells = FRows[row];
-    if (cells.size() <= column) cells.resize(size_t(column) + 1);
+    if (cells.size() <= column) GrowRow(cells, size_t(column) + 1);
     return cells[column];
 }
 
@@ -75,10 +75,14 @@ void TXlsCells::SetText(uint16_t row, uint16_t column, WideString text) {
     if (!text.empty()) FTexts[Key(row, column)] = std::move(text);
 }
 
-void TXlsCells::WriteTo(const TXlsWorkbook& book, TSheetLines& lines) const {
-    for (size_t row = 0; row < FRows.size(); ++row)
+void TXlsCells::MoveTo(const TXlsWorkbook& book, TSheetLines& lines) {
+    for (size_t row = 0; row < FRows.size(); ++row) {
         for (size_t column = 0; column < FRows[row].size(); ++column)
             WriteCell(book, row, column, lines);
+        std::vector<TCell>().swap(FRows[row]);
+    }
+    FRows.clear();
+    FTexts.clear();
 }
 
 void TXlsCells::WriteCell(const TXlsWorkbook& book, size_t row, size_t column,

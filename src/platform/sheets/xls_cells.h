@@ -27,9 +27,9 @@ public:
     void SetError(uint16_t row, uint16_t column, uint8_t code);
     // A text of the record's own; an empty one empties the cell.
     void SetText(uint16_t row, uint16_t column, WideString text);
-    // The cells as the import reads them, each made once. Throws TSheetError
-    // past the lines' bounds.
-    void WriteTo(const TXlsWorkbook& book, TSheetLines& lines) const;
+    // The cells into the lines as the import reads them, each made once, a
+    // row let go once it is written. Throws TSheetError past the lines' bounds.
+    void MoveTo(const TXlsWorkbook& book, TSheetLines& lines);
 
 private:
     enum class TKind : uint8_t { Empty, Shared, Number, Boolean, Error, Text };

@@ -56,11 +56,10 @@ double RkValue(uint32_t rk) {
     return rk & 0x01 ? value / 100 : value;
 }
 
-// The cells of one sheet's records, then into the lines: each cell's last
-// value, made into text once (TXlsCells).
+// The cells of one sheet's records: each cell's last value (TXlsCells).
 class TXlsSheetReader {
 public:
-    TXlsSheetReader(const TXlsWorkbook& book, TSheetLines& lines) : FBook(book), FLines(lines) {}
+    TXlsSheetReader(const TXlsWorkbook& book, TXlsCells& cells) : FBook(book), FCells(cells) {}
 
     void Read(TBiffRecords& records) {
         TBiffRecord record;
@@ -82,7 +81,6 @@ public:
             else if (depth == 1)
                 Cell(record);
         }
-        FCells.WriteTo(FBook, FLines);
     }
 
 private:
@@ -201,19 +199,24 @@ private:
     }
 
     const TXlsWorkbook& FBook;
-    TSheetLines& FLines;
-    TXlsCells FCells;
+    TXlsCells& FCells;
     std::optional<TPlace> FPendingText;
 };
 
 } // namespace
 
 void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines, TCodePageDecoder decoder) {
-    // The file's bytes go once its workbook stream is copied out of them.
-    const std::string stream = XlsWorkbookStream(TCompoundFile(ReadFileBytes(utf8Path)));
-    TBiffRecords records(stream);
-    const TXlsWorkbook book = ReadXlsWorkbook(records, decoder);
-    TXlsSheetReader(book, lines).Read(records);
+    TXlsWorkbook book;
+    TXlsCells cells;
+    {
+        // The file's bytes go once the records are read, before the lines grow.
+        const TCompoundFile file(ReadFileBytes(utf8Path));
+        std::string storage;
+        TBiffRecords records(XlsWorkbookStream(file, storage));
+        book = ReadXlsWorkbook(records, decoder);
+        TXlsSheetReader(book, cells).Read(records);
+    }
+    cells.MoveTo(book, lines);
 }
 
 } // namespace sheets

@@ -427,6 +427,24 @@ TEST(XlsReader, WorkbooksAsTheyWereSaved) {
         xls.Number(0, 0, 44907, W::Date);
         return testsupport::CompoundFile(xls.Stream());
     };
+    // The stream's first two sectors swapped in the file, its chain through
+    // them in order: read gathered, where a run of sectors is read in place.
+    const auto scattered = [](std::string file) {
+        const auto get32 = [&](size_t at) {
+            uint32_t value = 0;
+            std::memcpy(&value, &file[at], 4);
+            return value;
+        };
+        const auto put32 = [&](size_t at, uint32_t value) { std::memcpy(&file[at], &value, 4); };
+        const size_t entry = 512 * (size_t(get32(48)) + 1) + 128, fat = 512 * (get32(76) + 1);
+        const uint32_t first = get32(entry + 116), afterSecond = get32(fat + 4 * (first + 1));
+        std::swap_ranges(file.begin() + 512 * (first + 1), file.begin() + 512 * (first + 2),
+                         file.begin() + 512 * (first + 2));
+        put32(entry + 116, first + 1);
+        put32(fat + 4 * (first + 1), first);
+        put32(fat + 4 * first, afterSecond);
+        return file;
+    };
     const std::vector<WideString> first = {u"first sheet"}, list = testsupport::StartListLines();
     const struct {
         const char* Name;
@@ -439,6 +457,7 @@ TEST(XlsReader, WorkbooksAsTheyWereSaved) {
         {"no window", twoSheets(std::nullopt), first},
         {"a chart sheet selected", chartSelected(), {}},
         {"in the mini stream", startList([](W&) {}, true), list},
+        {"sectors out of order", scattered(startList([](W&) {}, false)), list},
         {"CONTINUE records",
          longTexts(),
          {u"Dossard Nom Départ\tЖуков Łódź Ødegård Kari\tØdegård Kari", u"\tx"}},

@@ -89,10 +89,10 @@ TEST(XlsReaderCost, ManyRecordsCostTheirBytesNotWhatTheyName) {
         ASSERT_EQ(manyRead.Lines, fewRead.Lines);
         ASSERT_EQ(manyRead.Lines.size(), 1u);
         EXPECT_EQ(manyRead.Lines[0].size(), c.Line);
-        // A record may cost a small allocation of its own; the file is read
-        // whole, and its stream copied.
-        EXPECT_LE(manyRead.Cost.Allocations, fewRead.Cost.Allocations + 2 * (kMany - kFew) + 32);
-        EXPECT_LE(manyRead.Cost.Bytes, fewRead.Cost.Bytes + 4 * manyRead.FileBytes + (64 << 10));
+        // A record takes no allocation of its own; the file is read whole,
+        // and the tables of its sectors grow with it.
+        EXPECT_LE(manyRead.Cost.Allocations, fewRead.Cost.Allocations + 32);
+        EXPECT_LE(manyRead.Cost.Bytes, fewRead.Cost.Bytes + 2 * manyRead.FileBytes + (64 << 10));
     }
 }
 
