@@ -115,8 +115,11 @@ std::string_view TCompoundFile::Stream(uint32_t start, uint64_t size, std::strin
         Chain(start, FFat, size_t((size + FSectorSize - 1) / FSectorSize));
     if (chain.empty()) return {};
     // A run of sectors is read where it lies: a large file is not held twice.
-    if (IsRun(chain))
+    // Its last sector, as each one gathered, must lie in the file.
+    if (IsRun(chain)) {
+        if (chain.back() >= FSectors) ThrowDamaged("a sector lies past the end of the file");
         return std::string_view(FBytes).substr((size_t(chain.front()) + 1) << FShift, size_t(size));
+    }
     // Reserved at once: a large stream is not copied again at each growth.
     storage.clear();
     storage.reserve(chain.size() * FSectorSize);

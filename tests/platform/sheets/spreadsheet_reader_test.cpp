@@ -552,6 +552,17 @@ TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
     ones[0x1E] = '\x09', ones[0x20] = '\x06';
     for (size_t i = 0x21; i <= 0x4B; ++i)
         ones[i] = '\xFF';
+    // The stream's chain moved to sectors in order past the file's end (the
+    // allocation table has room for them).
+    const auto chainPastTheEnd = [&](std::string bytes, uint32_t first) {
+        uint32_t size = 0;
+        std::memcpy(&size, &bytes[streamEntry + 120], 4);
+        const uint32_t sectors = (size + 511) / 512;
+        for (uint32_t i = 0; i < sectors; ++i)
+            bytes =
+                put32(bytes, fat + 4 * (first + i), i + 1 < sectors ? first + i + 1 : 0xFFFFFFFE);
+        return put32(bytes, streamEntry + 116, first);
+    };
     std::string biff5 = plain;
     biff5[5] = '\x05';
     W excel95;
@@ -571,6 +582,10 @@ TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
         {"a chain out of the file", put32(whole, fat + 4 * 2, 1000), "leaves the file"},
         {"a directory that loops", put32(whole, fat + 4 * 1, 1), "a sector chain loops"},
         {"a chain cut short", put32(whole, fat + 4 * 3, 0xFFFFFFFE), "cut short"},
+        {"a stream in sectors past the file's end", chainPastTheEnd(whole, 100),
+         "a sector lies past the end of the file"},
+        {"a file cut short inside its stream", whole.substr(0, whole.size() - 1024),
+         "a sector lies past the end of the file"},
         {"a stream larger than the file", put32(whole, streamEntry + 120, 1u << 30),
          "larger than the file"},
         {"an allocation table larger than the file", put32(whole, 44, 1u << 20),
