@@ -69,10 +69,9 @@ void TXlsCells::SetError(uint16_t row, uint16_t column, uint8_t code) {
 }
 
 void TXlsCells::SetText(uint16_t row, uint16_t column, WideString text) {
-    if (!Keeps(column)) return;
-    TCell& cell = At(row, column);
-    cell.Kind = text.empty() ? TKind::Empty : TKind::Text;
-    if (!text.empty()) FTexts[Key(row, column)] = std::move(text);
+    if (!Keeps(column) || text.empty()) return;
+    At(row, column).Kind = TKind::Text;
+    FTexts[Key(row, column)] = std::move(text);
 }
 
 void TXlsCells::MoveTo(const TXlsWorkbook& book, TSheetLines& lines) {

@@ -25,7 +25,8 @@ public:
     void SetNumber(uint16_t row, uint16_t column, uint16_t xf, double value);
     void SetBoolean(uint16_t row, uint16_t column, bool value);
     void SetError(uint16_t row, uint16_t column, uint8_t code);
-    // A text of the record's own; an empty one empties the cell.
+    // A text of the record's own; an empty one leaves the cell as it is, as
+    // the other formats' readers do.
     void SetText(uint16_t row, uint16_t column, WideString text);
     // The cells into the lines as the import reads them, each made once, a
     // row let go once it is written. Throws TSheetError past the lines' bounds.

@@ -109,7 +109,7 @@ private:
             const TPlace place = Place(bytes);
             const uint32_t index = bytes.U32();
             if (index >= FBook.Strings.size()) ThrowDamaged("a cell names a missing shared string");
-            FCells.SetShared(place.Row, place.Column, index);
+            if (!FBook.Strings[index].empty()) FCells.SetShared(place.Row, place.Column, index);
             break;
         }
         case biff::kLabel:
@@ -184,8 +184,7 @@ private:
             FCells.SetError(place.Row, place.Column, value);
             break;
         default:
-            FCells.SetText(place.Row, place.Column, WideString());
-            break;
+            break; // an empty text
         }
     }
 

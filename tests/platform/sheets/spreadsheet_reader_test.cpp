@@ -362,6 +362,12 @@ TEST(XlsReader, CellsOfEveryKind) {
         {[](W& w, uint16_t r) { w.ErrorFormula(r, 1, W::NotAvailable); }, u"#N/A"},
         {[](W& w, uint16_t r) { w.ErrorFormula(r, 1, W::Value); }, u"#VALUE!"},
         {[](W& w, uint16_t r) { w.EmptyTextFormula(r, 1); }, u""},
+        // A cell named again (writers name each once): the last value, but an
+        // empty text leaves it as it is, as in the other formats.
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.Number(r, 1, 2); }, u"2"},
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.Text(r, 1, ""); }, u"first"},
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.InlineText(r, 1, ""); }, u"first"},
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.EmptyTextFormula(r, 1); }, u"first"},
         // A text result without its formula, and a number of a chart drawn on
         // the sheet, are no cells.
         {[](W& w, uint16_t) { w.Raw(0x0207, std::string("\x01\x00\x00x", 4)); }, u""},
