@@ -4,8 +4,8 @@
 // chooses the size (1 to 64 pixels), the rest is the file. The type is 0 or
 // one of the marks, a version only beside "NE" or "PE"; an ICO file counts 0
 // or 1 icon, and its icons come 32 x 32 and 16 x 16 and free once; a picture
-// loads at most an icon's size (kMaxIconSide a side) or raises
-// EInvalidGraphic with a message.
+// loads at most an icon's size (kMaxIconSide a side; a larger one read at the
+// size asked) or raises EInvalidGraphic with a message.
 //
 // Seeds: MS-DOS, PE and NE headers, ELF headers, ICO files of PNG and DIB
 // pictures (one larger than an icon beside one that fits), made here.

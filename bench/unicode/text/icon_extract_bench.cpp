@@ -1,10 +1,12 @@
-// An icon file whose one picture is far larger than an icon, asked for its
+// An icon file whose one picture is larger than an icon, asked for its
 // icons in both sizes (Uc_ExtractIconExW, as the shell's file information
 // does on the one thread):
 //   png_8192: an ICO of 8 KB holding an 8192 x 8192 PNG (1 bit a pixel);
 //   one_bit_8192x2040: an ICO of 4 MB, the bound of an icon file, holding an
-//     uncompressed 8192 x 2040 picture of 1 bit a pixel with its mask.
-// Each is refused from the picture's header. The calls run on the thread's
+//     uncompressed 8192 x 2040 picture of 1 bit a pixel with its mask;
+//   png_1024: an ICO holding a 1024 x 1024 PNG, the largest read at the
+//     sizes asked (once for each).
+// The first two are refused from the picture's header. The calls run on the thread's
 // CPU clock, each side in a process of its own (peer.h); peak_mib is a
 // call's peak memory in a process of its own (peak_memory.h).
 // Goals: refused or read within 0.5 s ("time", ms) and 100 MiB.
@@ -17,6 +19,7 @@
 #include "goals.h"
 #include "peak_memory.h"
 #include "peer.h"
+#include "platform/graphics/icon.h"
 #include "platform/graphics/icon_handles.h"
 #include "support/png_bytes.h"
 #include "support/temp_dir.h"
@@ -92,6 +95,10 @@ BENCHMARK_CAPTURE(ExtractIcon, png_8192, IcoOf(BlackPng(8192), 1))
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ExtractIcon, one_bit_8192x2040, IcoOf(OneBitDib(8192, 2040), 1))
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ExtractIcon, png_1024, IcoOf(BlackPng(kMaxScaledIconSide), 1))
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -73,7 +73,8 @@ bool LooksLikeIcon(const std::string& bytes) {
 }
 
 // The picture of an ICO or PNG file's bytes at the side (the nearest one
-// stretched); null when they are not one, or hold no picture of an icon's size.
+// stretched, one larger than an icon read at the side); null when they are
+// not one, or hold no picture that can be read at an icon's size.
 std::unique_ptr<TIcon> IconOfBytes(const std::string& bytes, int32_t side) {
     TMemoryStream stream;
     WriteStreamBytes(stream, bytes);
@@ -83,7 +84,7 @@ std::unique_ptr<TIcon> IconOfBytes(const std::string& bytes, int32_t side) {
         if (LooksLikeIcon(bytes))
             icon->LoadFromStreamNearest(stream, side);
         else
-            icon->LoadFromPngStream(stream);
+            icon->LoadFromPngStream(stream, side);
     } catch (const Exception&) {
         return nullptr;
     }
