@@ -188,9 +188,11 @@ private:
         }
     }
 
+    // The text result of the formula just read, when its column is kept;
+    // otherwise its CONTINUE records pass as records that are no cells.
     void FormulaText(TBiffRecords& records, const TBiffRecord& record) {
-        std::vector<std::string_view> pieces = records.TakeContinues();
         if (!FPendingText) return;
+        std::vector<std::string_view> pieces = records.TakeContinues();
         pieces.insert(pieces.begin(), record.Body);
         TRecordBytes bytes(std::move(pieces));
         FCells.SetText(FPendingText->Row, FPendingText->Column, FBook.Text(bytes));

@@ -65,6 +65,15 @@ TEST(XlsReaderCost, ManyRecordsCostTheirBytesNotWhatTheyName) {
                  xls.Text(0, 199, longText);
          },
          4},
+        {"texts of the records' own, and formulas' texts going on in CONTINUE records, in a "
+         "column past the kept ones",
+         [&](TXlsWriter& xls, int records) {
+             xls.Text(0, 0, "kept");
+             for (int i = 0; i < records; ++i)
+                 xls.InlineText(0, 199, longText.substr(0, 30000)),
+                     xls.TextFormula(0, 199, longText);
+         },
+         4},
         {"numbers past the kept columns",
          [&](TXlsWriter& xls, int records) {
              for (int i = 0; i < records; ++i)
