@@ -5,6 +5,10 @@
 //   one_long_string: one shared string of 65,535 characters and 14-byte
 //     records that each name it, round 6 rows of 40 columns;
 //   long_string_past_the_columns: the same records in column 200, left out;
+//   texts_past_the_columns: records with a text of their own (LABEL) of
+//     1,000 characters in column 200, never decoded;
+//   texts_in_the_columns: the same records in the 50 kept columns, each a
+//     cell of its own (past the sheet's 16 million characters: refused);
 //   numbers_past_the_columns: records of 1,000 numbers a row (MULRK), of
 //     which the import keeps 50, round 10,000 rows;
 //   numbers_again_in_the_columns: records of 50 numbers round the 65,536
@@ -58,6 +62,14 @@ std::string SharedStringCell(uint16_t row, uint16_t column) {
     return body;
 }
 
+// LABEL: a cell with a text of its own, `length` letters of one byte each.
+std::string TextCell(uint16_t row, uint16_t column, uint16_t length) {
+    std::string body;
+    Put16(body, row), Put16(body, column), Put16(body, kFirstXf), Put16(body, length);
+    body += char(0); // its characters in one byte each
+    return body + std::string(length, 'x');
+}
+
 // MULRK: `count` numbers of a row from column 0, each 123456.25 (a double
 // whose high 30 bits say it all) in the general format.
 std::string NumbersRecord(uint16_t row, uint16_t count) {
@@ -91,6 +103,19 @@ std::string OneLongString(bool pastTheColumns) {
     Flood(xls, 0x00FD, [&](size_t i) {
         return SharedStringCell(uint16_t(i / 40 % 6), pastTheColumns ? 199 : uint16_t(i % 40));
     });
+    return xls.Stream();
+}
+
+std::string TextsPastTheColumns() {
+    TXlsWriter xls;
+    xls.Text(0, 0, "kept");
+    Flood(xls, 0x0204, [](size_t i) { return TextCell(uint16_t(i % 65536), 199, 1000); });
+    return xls.Stream();
+}
+
+std::string TextsInTheColumns() {
+    TXlsWriter xls;
+    Flood(xls, 0x0204, [](size_t i) { return TextCell(uint16_t(i / 50), uint16_t(i % 50), 1000); });
     return xls.Stream();
 }
 
@@ -181,6 +206,8 @@ void Register() {
         kOrdinary,
         {"one_long_string", [] { return OneLongString(false); }, 6},
         {"long_string_past_the_columns", [] { return OneLongString(true); }, 1},
+        {"texts_past_the_columns", TextsPastTheColumns, 1},
+        {"texts_in_the_columns", TextsInTheColumns, 0},
         {"numbers_past_the_columns", [] { return Numbers(1000, 10000); }, 10000},
         {"numbers_again_in_the_columns", [] { return Numbers(50, 65536); }, 0},
     };
