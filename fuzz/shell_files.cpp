@@ -4,10 +4,11 @@
 // chooses the size (1 to 64 pixels), the rest is the file. The type is 0 or
 // one of the marks, a version only beside "NE" or "PE"; an ICO file counts 0
 // or 1 icon, and its icons come 32 x 32 and 16 x 16 and free once; a picture
-// loads within the pixel budget or raises EInvalidGraphic with a message.
+// loads at most an icon's size (kMaxIconSide a side; a larger one read at the
+// size asked) or raises EInvalidGraphic with a message.
 //
 // Seeds: MS-DOS, PE and NE headers, ELF headers, ICO files of PNG and DIB
-// pictures, made here.
+// pictures (one larger than an icon beside one that fits), made here.
 #include <cstring>
 
 #include "fuzz_stream.h"
@@ -58,7 +59,7 @@ void CheckNearest(const std::string& file, int32_t size) {
         return;
     }
     FUZZ_CHECK(icon.Width() >= 1 && icon.Height() >= 1);
-    FUZZ_CHECK(int64_t{icon.Width()} * icon.Height() <= kMaxPicturePixels);
+    FUZZ_CHECK(icon.Width() <= kMaxIconSide && icon.Height() <= kMaxIconSide);
 }
 
 } // namespace
@@ -127,5 +128,6 @@ std::vector<std::string> FuzzSeeds() {
             Seed(0, Elf(true, 3)),
             Seed(0, Elf(false, 2)),
             Seed(31, testsupport::IcoOfPngs({{48, 0xFFFF0000}, {16, 0xFF0000FF}})),
+            Seed(31, testsupport::IcoOfPngs({{512, 0xFFFF0000}, {16, 0xFF0000FF}})),
             Seed(15, ReadStreamRest(stream))};
 }

@@ -52,14 +52,26 @@ std::string EveryCellStream(bool excel95 = false) {
     return xls.Stream();
 }
 
+// Records naming cells again and past the kept columns: a row of 60
+// numbers, a cell given three values, texts in column 200.
+std::string RepeatedCellsStream() {
+    TXlsWriter xls;
+    xls.Numbers(0, 0, std::vector<double>(60, 1.5));
+    xls.Text(1, 0, "first");
+    xls.Number(1, 0, 2);
+    xls.InlineText(1, 0, "last");
+    xls.Text(1, 199, "far");
+    xls.InlineText(2, 199, "far too");
+    return xls.Stream();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string rest(reinterpret_cast<const char*>(data + 1), size - 1);
     const std::string path = fuzz::WorkDirectory() + "/input.xls";
-    // A stream too long for the generated file's table (some 7 MB) goes whole.
-    bool whole = (data[0] & 1) || rest.size() > (size_t(4) << 20);
+    const bool whole = data[0] & 1;
     fuzz::WriteFileBytes(path,
                          whole ? rest : testsupport::CompoundFile(rest, u"Workbook", data[0] & 2));
     fuzz::CheckSpreadsheet(fuzz::WorkFile("input.xls"));
@@ -73,6 +85,7 @@ std::vector<std::string> FuzzSeeds() {
             std::string(1, '\1') + testsupport::XlsBytes(testsupport::StartListRows()),
             std::string(1, '\1') + testsupport::CompoundFile(EveryCellStream(), u"Workbook", true),
             std::string(1, '\0') + EveryCellStream(true),
+            std::string(1, '\0') + RepeatedCellsStream(),
             std::string(1, '\1') + testsupport::CompoundFile(EveryCellStream(true), u"Book")};
 }
 

@@ -404,26 +404,30 @@ private:
     size_t FLimit = 8224;
 };
 
-// A compound file (version 3, 512-byte sectors) holding one stream, named
-// "Workbook" unless named otherwise. A stream is padded to 4,096 bytes and
-// lives in ordinary sectors, unless `mini`: a shorter stream then lives in
-// the mini stream, in 64-byte sectors, as writers keep small streams. The
-// allocation table takes as many sectors as the stream needs, up to the 109
-// the header lists (some 7 MB); a small file has the table in sector 0, the
-// directory in sector 1 and the stream from sector 2 on.
+// A compound file holding one stream, named "Workbook" unless named
+// otherwise: version 3, of 512-byte sectors, or version 4, of 4,096-byte
+// ones, for a stream too large for the 109 sectors of allocation table the
+// header lists (some 7 MB; version 4 takes some 450 MB). A stream is padded
+// to 4,096 bytes and lives in ordinary sectors, unless `mini`: a shorter
+// stream then lives in the mini stream, in 64-byte sectors, as writers keep
+// small streams. The allocation table takes as many sectors as the stream
+// needs; a small file has the table in sector 0, the directory in sector 1
+// and the stream from sector 2 on.
 inline std::string CompoundFile(std::string stream, const std::u16string& name = u"Workbook",
                                 bool mini = false) {
     const bool inMini = mini && stream.size() < 4096;
+    const bool large = stream.size() > size_t(109 * 127 - 2) * 512;
+    const uint32_t sectorSize = large ? 4096 : 512, perSector = sectorSize / 4;
     const uint32_t streamSize =
         uint32_t(inMini ? stream.size() : std::max<size_t>(stream.size(), 4096));
     stream.resize(inMini ? (stream.size() + 63) / 64 * 64 : streamSize, '\0');
     const uint32_t miniSectors = inMini ? uint32_t(stream.size() / 64) : 0;
-    stream.resize((stream.size() + 511) / 512 * 512, '\0');
-    const uint32_t sectors = uint32_t(stream.size() / 512);
+    stream.resize((stream.size() + sectorSize - 1) / sectorSize * sectorSize, '\0');
+    const uint32_t sectors = uint32_t(stream.size() / sectorSize);
     // The table's sectors, the directory, the mini table when there is one,
     // then the stream (or the mini stream holding it).
     const uint32_t others = 1 + (inMini ? 1 : 0) + sectors;
-    const uint32_t fatSectors = (others + 126) / 127;
+    const uint32_t fatSectors = (others + perSector - 2) / (perSector - 1);
     if (fatSectors > 109) throw std::runtime_error("stream too large for the header's table list");
     const uint32_t directoryAt = fatSectors, first = fatSectors + 1 + (inMini ? 1 : 0);
     auto put32 = [](std::string& out, size_t at, uint32_t value) {
@@ -433,11 +437,12 @@ inline std::string CompoundFile(std::string stream, const std::u16string& name =
         std::memcpy(&out[at], &value, 2);
     };
     const uint32_t endOfChain = 0xFFFFFFFE, freeSector = 0xFFFFFFFF, noStream = 0xFFFFFFFF;
-    std::string header(512, '\0');
+    std::string header(sectorSize, '\0');
     const unsigned char signature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
     std::memcpy(&header[0], signature, 8);
-    put16(header, 24, 0x003E), put16(header, 26, 0x0003), put16(header, 28, 0xFFFE);
-    put16(header, 30, 9), put16(header, 32, 6);
+    put16(header, 24, 0x003E), put16(header, 26, large ? 0x0004 : 0x0003);
+    put16(header, 28, 0xFFFE), put16(header, 30, large ? 12 : 9), put16(header, 32, 6);
+    if (large) put32(header, 40, 1); // directory sectors, counted in version 4
     put32(header, 44, fatSectors);
     put32(header, 48, directoryAt);
     put32(header, 56, 4096); // mini stream cutoff
@@ -446,7 +451,7 @@ inline std::string CompoundFile(std::string stream, const std::u16string& name =
     put32(header, 68, endOfChain); // no further list of table sectors
     for (uint32_t i = 0; i < 109; ++i)
         put32(header, 76 + 4 * i, i < fatSectors ? i : freeSector);
-    std::string fat(size_t(fatSectors) * 512, '\xFF');
+    std::string fat(size_t(fatSectors) * sectorSize, '\xFF');
     for (uint32_t i = 0; i < fatSectors; ++i)
         put32(fat, 4 * i, 0xFFFFFFFD);
     put32(fat, 4 * directoryAt, endOfChain);
@@ -455,11 +460,11 @@ inline std::string CompoundFile(std::string stream, const std::u16string& name =
         put32(fat, 4 * (first + i), i + 1 < sectors ? first + i + 1 : endOfChain);
     std::string miniFat;
     if (inMini) {
-        miniFat.assign(512, '\xFF');
+        miniFat.assign(sectorSize, '\xFF');
         for (uint32_t i = 0; i < miniSectors; ++i)
             put32(miniFat, 4 * i, i + 1 < miniSectors ? i + 1 : endOfChain);
     }
-    std::string directory(512, '\0');
+    std::string directory(sectorSize, '\0');
     auto entry = [&](size_t slot, const std::u16string& entryName, uint8_t type, uint32_t child,
                      uint32_t start, uint32_t size) {
         size_t at = slot * 128;
@@ -472,7 +477,7 @@ inline std::string CompoundFile(std::string stream, const std::u16string& name =
         put32(directory, at + 76, child);
         put32(directory, at + 116, start), put32(directory, at + 120, size);
     };
-    entry(0, u"Root Entry", 5, 1, inMini ? first : endOfChain, inMini ? sectors * 512 : 0);
+    entry(0, u"Root Entry", 5, 1, inMini ? first : endOfChain, inMini ? sectors * sectorSize : 0);
     entry(1, name, 2, noStream, inMini ? 0 : first, streamSize);
     entry(2, u"", 0, noStream, 0, 0);
     entry(3, u"", 0, noStream, 0, 0);

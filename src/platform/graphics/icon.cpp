@@ -1,6 +1,10 @@
 #include "platform/graphics/icon.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QImage>
+#include <QImageReader>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -25,12 +29,81 @@ const uint8_t* At(const AnsiString& data, uint64_t offset, uint64_t count) {
     return reinterpret_cast<const uint8_t*>(data.data()) + offset;
 }
 
-// A PNG picture inside the icon, decoded by Qt; its alpha makes the mask.
-void ReadPng(const uint8_t* data, size_t size, TIcon& icon) {
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+bool IsIconSize(int64_t width, int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxIconSide && height <= kMaxIconSide;
+}
+
+void CheckIconSize(int64_t width, int64_t height) {
+    if (!IsIconSize(width, height)) Invalid();
+}
+
+const uint8_t kPngStart[4] = {0x89, 'P', 'N', 'G'};
+
+bool IsPng(const uint8_t* data, size_t size) {
+    return size >= 4 && std::memcmp(data, kPngStart, 4) == 0;
+}
+
+struct TPictureSize {
+    int64_t Width = 0;
+    int64_t Height = 0;
+};
+
+// The size a picture's header gives: a PNG's first chunk (IHDR), a DIB's
+// header (whose height counts the mask too); 0 x 0 when it has none.
+TPictureSize HeaderSize(const uint8_t* data, size_t size) {
+    if (IsPng(data, size)) {
+        if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return {};
+        return {BigEndian32(data + 16), BigEndian32(data + 20)};
+    }
+    if (size < 40) return {};
+    return {static_cast<int32_t>(U32(data + 4)), static_cast<int32_t>(U32(data + 8)) / 2};
+}
+
+bool FitsAnIcon(TPictureSize picture) { return IsIconSize(picture.Width, picture.Height); }
+
+// A PNG larger than an icon that can be read straight at an icon's size.
+bool ScalesToAnIcon(const uint8_t* data, size_t size) {
+    const TPictureSize picture = HeaderSize(data, size);
+    return IsPng(data, size) && picture.Width > 0 && picture.Height > 0 &&
+           picture.Width <= kMaxScaledIconSide && picture.Height <= kMaxScaledIconSide &&
+           !FitsAnIcon(picture);
+}
+
+// The picture's size brought to side pixels on its longer side.
+QSize FittedTo(TPictureSize picture, int32_t side) {
+    const int64_t longer = std::max(picture.Width, picture.Height);
+    auto fit = [&](int64_t length) {
+        return static_cast<int>(std::max<int64_t>(1, (length * side + longer / 2) / longer));
+    };
+    return {fit(picture.Width), fit(picture.Height)};
+}
+
+// Qt decodes a PNG whole, or, given the size to read it at, row by row into
+// that size: the picture's own size is never held.
+QImage DecodePng(const uint8_t* data, size_t size, TPictureSize picture, int32_t side) {
     PrepareQtImageReading();
-    const QImage image = QImage::fromData(data, static_cast<int>(size), "png");
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    if (!FitsAnIcon(picture)) reader.setScaledSize(FittedTo(picture, side));
+    return reader.read();
+}
+
+// A PNG picture inside the icon, or a PNG file: decoded by Qt when its
+// header gives an icon's size, read at side pixels when it is larger, up to
+// kMaxScaledIconSide a side, refused past that; its alpha makes the mask.
+void ReadPng(const uint8_t* data, size_t size, int32_t side, TIcon& icon) {
+    const TPictureSize picture = HeaderSize(data, size);
+    if (!FitsAnIcon(picture) && !(ScalesToAnIcon(data, size) && IsIconSize(side, side))) Invalid();
+    const QImage image = DecodePng(data, size, picture, side);
     if (image.isNull()) Invalid();
-    CheckPictureSize(image.width(), image.height());
+    CheckIconSize(image.width(), image.height());
     const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
     icon.SetSize(argb.width(), argb.height());
     for (int32_t y = 0; y < argb.height(); ++y) {
@@ -71,7 +144,7 @@ void ReadDib(const AnsiString& file, uint64_t offset, uint64_t size, TIcon& icon
         layout.BitCount != 24 && layout.BitCount != 32)
         Invalid();
     layout.Height = doubled / 2;
-    CheckPictureSize(layout.Width, layout.Height);
+    CheckIconSize(layout.Width, layout.Height);
     uint64_t at = offset + U32(header);
     if (layout.BitCount <= 8) {
         const uint32_t used = U32(header + 32);
@@ -174,6 +247,34 @@ std::vector<TIconEntry> Directory(const AnsiString& file) {
     return entries;
 }
 
+// The entry's picture when it lies in the file; null otherwise.
+const uint8_t* PictureOf(const AnsiString& file, const TIconEntry& entry) {
+    if (entry.Offset > file.size() || entry.Size > file.size() - entry.Offset) return nullptr;
+    return reinterpret_cast<const uint8_t*>(file.data()) + entry.Offset;
+}
+
+// Whether the entry's picture lies in the file and its header gives an
+// icon's size.
+bool FitsAnIcon(const AnsiString& file, const TIconEntry& entry) {
+    const uint8_t* picture = PictureOf(file, entry);
+    return picture && FitsAnIcon(HeaderSize(picture, entry.Size));
+}
+
+// Among the PNG pictures larger than an icon that can be read at an icon's
+// size, the smallest (the directory says 256 for each); null when none.
+const TIconEntry* SmallestScalable(const AnsiString& file, const std::vector<TIconEntry>& entries) {
+    const TIconEntry* best = nullptr;
+    int64_t bestSide = 0;
+    for (const TIconEntry& entry : entries) {
+        const uint8_t* picture = PictureOf(file, entry);
+        if (!picture || !ScalesToAnIcon(picture, entry.Size)) continue;
+        const TPictureSize header = HeaderSize(picture, entry.Size);
+        const int64_t side = std::max(header.Width, header.Height);
+        if (!best || side < bestSide) best = &entry, bestSide = side;
+    }
+    return best;
+}
+
 // Better for a side of size: the same side, else the smallest larger one,
 // else the largest; then the deepest colours.
 bool BetterEntry(const TIconEntry& a, const TIconEntry& b, int32_t size) {
@@ -188,33 +289,34 @@ bool BetterEntry(const TIconEntry& a, const TIconEntry& b, int32_t size) {
 void TIcon::LoadFromStream(TStream& stream) {
     const AnsiString file = ReadStreamRest(stream);
     const TIconEntry first = Directory(file).front();
-    LoadEntry(file, first.Size, first.Offset);
+    LoadEntry(file, first.Size, first.Offset, kMaxIconSide);
 }
 
 void TIcon::LoadFromStreamNearest(TStream& stream, int32_t size) {
     const AnsiString file = ReadStreamRest(stream);
     const std::vector<TIconEntry> entries = Directory(file);
-    TIconEntry best = entries.front();
+    const TIconEntry* best = nullptr;
     for (const TIconEntry& entry : entries)
-        if (BetterEntry(entry, best, size)) best = entry;
-    LoadEntry(file, best.Size, best.Offset);
+        if (FitsAnIcon(file, entry) && (!best || BetterEntry(entry, *best, size))) best = &entry;
+    if (!best) best = SmallestScalable(file, entries);
+    if (!best) Invalid();
+    LoadEntry(file, best->Size, best->Offset, size);
 }
 
-void TIcon::LoadFromPngStream(TStream& stream) {
+void TIcon::LoadFromPngStream(TStream& stream, int32_t size) {
     const AnsiString file = ReadStreamRest(stream);
     TIcon loaded;
-    ReadPng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), loaded);
+    ReadPng(reinterpret_cast<const uint8_t*>(file.data()), file.size(), size, loaded);
     FColor->Assign(loaded.FColor.get());
     FMask->Assign(loaded.FMask.get());
     Changed();
 }
 
-void TIcon::LoadEntry(const AnsiString& file, uint32_t size, uint32_t offset) {
+void TIcon::LoadEntry(const AnsiString& file, uint32_t size, uint32_t offset, int32_t side) {
     const uint8_t* data = At(file, offset, size);
     TIcon loaded;
-    static const uint8_t png[] = {0x89, 'P', 'N', 'G'};
-    if (size >= 4 && std::memcmp(data, png, 4) == 0)
-        ReadPng(data, size, loaded);
+    if (IsPng(data, size))
+        ReadPng(data, size, side, loaded);
     else
         ReadDib(file, offset, size, loaded);
     FColor->Assign(loaded.FColor.get());

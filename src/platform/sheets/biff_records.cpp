@@ -44,29 +44,42 @@ std::vector<std::string_view> TBiffRecords::TakeContinues() {
 
 bool TRecordBytes::NextPiece() {
     if (FPiece + 1 >= FPieces.size()) return false;
-    ++FPiece, FAt = 0;
+    FCurrent = FPieces[++FPiece], FAt = 0;
     return true;
 }
 
 bool TRecordBytes::AtEnd() {
-    while (FAt == FPieces[FPiece].size())
+    while (FAt == FCurrent.size())
         if (!NextPiece()) return true;
     return false;
 }
 
 uint8_t TRecordBytes::U8() {
     if (AtEnd()) CutShort();
-    return uint8_t(FPieces[FPiece][FAt++]);
+    return uint8_t(FCurrent[FAt++]);
 }
 
+uint64_t TRecordBytes::Across(int count) {
+    uint64_t value = 0;
+    for (int i = 0; i < count; ++i)
+        value |= uint64_t(U8()) << (8 * i);
+    return value;
+}
+
+// A number within the piece is read at once; one cut by a piece's end (a
+// damaged record) byte by byte.
 uint16_t TRecordBytes::U16() {
-    const uint16_t low = U8();
-    return uint16_t(low | U8() << 8);
+    if (FCurrent.size() - FAt < 2) return uint16_t(Across(2));
+    const uint16_t value = Le16(FCurrent, FAt);
+    FAt += 2;
+    return value;
 }
 
 uint32_t TRecordBytes::U32() {
-    const uint32_t low = U16();
-    return low | uint32_t(U16()) << 16;
+    if (FCurrent.size() - FAt < 4) return uint32_t(Across(4));
+    const uint32_t value = Le32(FCurrent, FAt);
+    FAt += 4;
+    return value;
 }
 
 uint64_t TRecordBytes::U64() {
@@ -84,7 +97,7 @@ double TRecordBytes::Double() {
 void TRecordBytes::Skip(uint64_t count) {
     while (count > 0) {
         if (AtEnd()) CutShort();
-        const size_t step = size_t(std::min<uint64_t>(count, FPieces[FPiece].size() - FAt));
+        const size_t step = size_t(std::min<uint64_t>(count, FCurrent.size() - FAt));
         FAt += step, count -= step;
     }
 }
@@ -105,7 +118,7 @@ WideString TRecordBytes::UnicodeString() {
     WideString text;
     text.reserve(length);
     while (text.size() < length) {
-        if (FAt == FPieces[FPiece].size()) {
+        if (FAt == FCurrent.size()) {
             if (!NextPiece()) CutShort();
             wide = U8() & 0x01;
         }

@@ -65,8 +65,12 @@ private:
 // takes.
 class TRecordBytes {
 public:
-    explicit TRecordBytes(std::string_view body) : FPieces{body} {}
-    explicit TRecordBytes(std::vector<std::string_view> pieces) : FPieces(std::move(pieces)) {}
+    // A record without CONTINUE records takes no allocation: a sheet has
+    // millions of them.
+    explicit TRecordBytes(std::string_view body) : FCurrent(body) {}
+    explicit TRecordBytes(std::vector<std::string_view> pieces)
+        : FCurrent(pieces.empty() ? std::string_view() : pieces.front()),
+          FPieces(std::move(pieces)) {}
 
     uint8_t U8();
     uint16_t U16();
@@ -87,8 +91,11 @@ public:
 private:
     // Moves to the next piece once this one is read; false at the last.
     bool NextPiece();
+    // The next `count` bytes, little-endian, read one by one across pieces.
+    uint64_t Across(int count);
 
-    std::vector<std::string_view> FPieces;
+    std::string_view FCurrent;             // the piece being read
+    std::vector<std::string_view> FPieces; // all of them, when there are several
     size_t FPiece = 0;
     size_t FAt = 0;
 };

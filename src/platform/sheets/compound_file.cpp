@@ -23,6 +23,13 @@ void AppendTable(std::vector<uint32_t>& table, std::string_view bytes) {
         table.push_back(Le32(bytes, at));
 }
 
+// Whether the sectors follow one another in the file.
+bool IsRun(const std::vector<uint32_t>& chain) {
+    for (size_t i = 1; i < chain.size(); ++i)
+        if (chain[i] != chain[i - 1] + 1) return false;
+    return true;
+}
+
 char16_t Upper(char16_t unit) { return unit >= u'a' && unit <= u'z' ? unit - 32 : unit; }
 
 bool SameName(std::u16string_view a, std::u16string_view b) {
@@ -102,34 +109,43 @@ std::vector<uint32_t> TCompoundFile::Chain(uint32_t start, const std::vector<uin
     return chain;
 }
 
-std::string TCompoundFile::Stream(uint32_t start, uint64_t size) const {
+std::string_view TCompoundFile::Stream(uint32_t start, uint64_t size, std::string& storage) const {
     if (size > FBytes.size()) ThrowDamaged("a stream is larger than the file");
     const std::vector<uint32_t> chain =
         Chain(start, FFat, size_t((size + FSectorSize - 1) / FSectorSize));
+    if (chain.empty()) return {};
+    // A run of sectors is read where it lies: a large file is not held twice.
+    // Its last sector, as each one gathered, must lie in the file.
+    if (IsRun(chain)) {
+        if (chain.back() >= FSectors) ThrowDamaged("a sector lies past the end of the file");
+        return std::string_view(FBytes).substr((size_t(chain.front()) + 1) << FShift, size_t(size));
+    }
     // Reserved at once: a large stream is not copied again at each growth.
-    std::string bytes;
-    bytes.reserve(chain.size() * FSectorSize);
+    storage.clear();
+    storage.reserve(chain.size() * FSectorSize);
     for (uint32_t sector : chain)
-        bytes += Sector(sector);
-    bytes.resize(size_t(size));
-    return bytes;
+        storage += Sector(sector);
+    storage.resize(size_t(size));
+    return storage;
 }
 
-std::string TCompoundFile::MiniStream(uint32_t start, uint64_t size) const {
+std::string_view TCompoundFile::MiniStream(uint32_t start, uint64_t size,
+                                           std::string& storage) const {
     std::vector<uint32_t> miniFat;
     for (uint32_t sector : Chain(FFirstMiniFat, FFat, kWholeChain))
         AppendTable(miniFat, Sector(sector));
     const TEntry& root = FEntries[0];
-    const std::string mini = Stream(root.Start, root.Size);
-    std::string bytes;
+    std::string miniStorage;
+    const std::string_view mini = Stream(root.Start, root.Size, miniStorage);
+    storage.clear();
     for (uint32_t sector :
          Chain(start, miniFat, size_t((size + kMiniSectorSize - 1) / kMiniSectorSize))) {
         const size_t at = size_t(sector) * kMiniSectorSize;
         if (at + kMiniSectorSize > mini.size()) ThrowDamaged("a sector lies past the mini stream");
-        bytes.append(mini, at, kMiniSectorSize);
+        storage += mini.substr(at, kMiniSectorSize);
     }
-    bytes.resize(size_t(size));
-    return bytes;
+    storage.resize(size_t(size));
+    return storage;
 }
 
 void TCompoundFile::ReadDirectory() {
@@ -176,14 +192,14 @@ const TCompoundFile::TEntry* TCompoundFile::Find(std::u16string_view name) const
 
 bool TCompoundFile::Has(std::u16string_view name) const { return Find(name) != nullptr; }
 
-std::string TCompoundFile::Read(std::u16string_view name) const {
+std::string_view TCompoundFile::Read(std::u16string_view name, std::string& storage) const {
     const TEntry* entry = Find(name);
     if (!entry) throw TSheetError("the compound file holds no such stream");
     // A small stream lives in the mini stream, the root's own stream, in
     // 64-byte sectors listed by the mini allocation table.
     if (entry->Size == 0) return {};
-    return entry->Size >= FMiniCutoff ? Stream(entry->Start, entry->Size)
-                                      : MiniStream(entry->Start, entry->Size);
+    return entry->Size >= FMiniCutoff ? Stream(entry->Start, entry->Size, storage)
+                                      : MiniStream(entry->Start, entry->Size, storage);
 }
 
 } // namespace sheets

@@ -18,8 +18,11 @@ public:
 
     // Whether the root storage holds a stream of that name (any case).
     bool Has(std::u16string_view name) const;
-    // The stream's bytes. Throws TSheetError when it is missing or damaged.
-    std::string Read(std::u16string_view name) const;
+    // The stream's bytes: where they lie in the file's when its sectors
+    // follow one another (as writers lay a stream out), else gathered into
+    // `storage`; valid while this object and `storage` are. Throws
+    // TSheetError when it is missing or damaged.
+    std::string_view Read(std::u16string_view name, std::string& storage) const;
 
 private:
     struct TEntry {
@@ -39,9 +42,10 @@ private:
     static constexpr size_t kWholeChain = ~size_t(0);
     static std::vector<uint32_t> Chain(uint32_t start, const std::vector<uint32_t>& table,
                                        size_t count);
-    // A stream's bytes in ordinary sectors, or in the mini stream.
-    std::string Stream(uint32_t start, uint64_t size) const;
-    std::string MiniStream(uint32_t start, uint64_t size) const;
+    // A stream's bytes in ordinary sectors, or in the mini stream, as Read
+    // gives them.
+    std::string_view Stream(uint32_t start, uint64_t size, std::string& storage) const;
+    std::string_view MiniStream(uint32_t start, uint64_t size, std::string& storage) const;
     const TEntry* Find(std::u16string_view name) const;
 
     std::string FBytes;

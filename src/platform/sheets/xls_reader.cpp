@@ -1,5 +1,8 @@
 #include "platform/sheets/xls_reader.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,10 +10,10 @@
 #include <vector>
 
 #include "platform/sheets/biff_records.h"
-#include "platform/sheets/cell_text.h"
 #include "platform/sheets/compound_file.h"
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/sheet_lines.h"
+#include "platform/sheets/xls_cells.h"
 #include "platform/sheets/xls_workbook.h"
 
 namespace sheets {
@@ -19,11 +22,16 @@ namespace {
 
 constexpr uint16_t kChartSheet = 0x0020;
 
-// The whole file, refused past the bound (it may have grown since it was looked at).
+// The whole file, refused past the bound (it may have grown since it was
+// looked at); its size is reserved at once, so a large file is not copied
+// at each growth.
 std::string ReadFileBytes(const std::string& utf8Path) {
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(utf8Path.c_str(), "rb"), std::fclose);
     if (!file) throw TSheetError("the file cannot be opened");
     std::string bytes;
+    struct stat info {};
+    if (::fstat(::fileno(file.get()), &info) == 0 && info.st_size > 0)
+        bytes.reserve(size_t(std::min<uint64_t>(uint64_t(info.st_size), kMaxXlsBytes)));
     char buffer[65536];
     for (size_t count; (count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
         if (bytes.size() + count > kMaxXlsBytes)
@@ -34,29 +42,6 @@ std::string ReadFileBytes(const std::string& utf8Path) {
     if (std::ferror(file.get())) throw TSheetError("the file cannot be read");
     return bytes;
 }
-
-WideString ErrorText(uint8_t code) {
-    switch (code) {
-    case 0x00:
-        return u"#NULL!";
-    case 0x07:
-        return u"#DIV/0!";
-    case 0x0F:
-        return u"#VALUE!";
-    case 0x17:
-        return u"#REF!";
-    case 0x1D:
-        return u"#NAME?";
-    case 0x24:
-        return u"#NUM!";
-    case 0x2B:
-        return u"#GETTING_DATA";
-    default:
-        return u"#N/A";
-    }
-}
-
-WideString BooleanText(uint8_t value) { return value ? u"TRUE" : u"FALSE"; }
 
 // A number stored in 30 bits: an integer, or the high bits of a double,
 // hundredths when the lowest bit says so.
@@ -71,10 +56,10 @@ double RkValue(uint32_t rk) {
     return rk & 0x01 ? value / 100 : value;
 }
 
-// The cells of one sheet's records into the lines.
+// The cells of one sheet's records: each cell's last value (TXlsCells).
 class TXlsSheetReader {
 public:
-    TXlsSheetReader(const TXlsWorkbook& book, TSheetLines& lines) : FBook(book), FLines(lines) {}
+    TXlsSheetReader(const TXlsWorkbook& book, TXlsCells& cells) : FBook(book), FCells(cells) {}
 
     void Read(TBiffRecords& records) {
         TBiffRecord record;
@@ -116,14 +101,6 @@ private:
         return false;
     }
 
-    void Set(const TPlace& place, WideString text) {
-        FLines.SetCell(uint64_t(place.Row) + 1, uint64_t(place.Column) + 1, std::move(text));
-    }
-
-    void SetNumber(const TPlace& place, double value) {
-        Set(place, ValueText(value, FBook.StyleOf(place.Xf), FBook.Date1904));
-    }
-
     void Cell(const TBiffRecord& record) {
         TRecordBytes bytes(record.Body);
         if (IsCell(record.Type)) FPendingText.reset(); // a text result follows its formula
@@ -132,23 +109,24 @@ private:
             const TPlace place = Place(bytes);
             const uint32_t index = bytes.U32();
             if (index >= FBook.Strings.size()) ThrowDamaged("a cell names a missing shared string");
-            Set(place, FBook.Strings[index]);
+            if (!FBook.Strings[index].empty()) FCells.SetShared(place.Row, place.Column, index);
             break;
         }
         case biff::kLabel:
         case biff::kRichString: {
             const TPlace place = Place(bytes);
-            Set(place, FBook.Text(bytes));
+            if (TXlsCells::Keeps(place.Column))
+                FCells.SetText(place.Row, place.Column, FBook.Text(bytes));
             break;
         }
         case biff::kNumber: {
             const TPlace place = Place(bytes);
-            SetNumber(place, bytes.Double());
+            FCells.SetNumber(place.Row, place.Column, place.Xf, bytes.Double());
             break;
         }
         case biff::kRk: {
             const TPlace place = Place(bytes);
-            SetNumber(place, RkValue(bytes.U32()));
+            FCells.SetNumber(place.Row, place.Column, place.Xf, RkValue(bytes.U32()));
             break;
         }
         case biff::kMulRk:
@@ -157,7 +135,10 @@ private:
         case biff::kBoolErr: {
             const TPlace place = Place(bytes);
             const uint8_t value = bytes.U8();
-            Set(place, bytes.U8() ? ErrorText(value) : BooleanText(value));
+            if (bytes.U8())
+                FCells.SetError(place.Row, place.Column, value);
+            else
+                FCells.SetBoolean(place.Row, place.Column, value != 0);
             break;
         }
         case biff::kFormula:
@@ -168,14 +149,14 @@ private:
         }
     }
 
-    // Numbers of one row, from a first column on, each with its format.
+    // Numbers of one row, from a first column on, each with its format; those
+    // past the kept columns are not read.
     void MultipleNumbers(TRecordBytes& bytes, size_t size) {
-        TPlace place;
-        place.Row = bytes.U16(), place.Column = bytes.U16();
+        const uint16_t row = bytes.U16(), first = bytes.U16();
         const size_t count = size >= 6 ? (size - 6) / 6 : 0;
-        for (size_t i = 0; i < count; ++i, ++place.Column) {
-            place.Xf = bytes.U16();
-            SetNumber(place, RkValue(bytes.U32()));
+        for (size_t i = 0; i < count && TXlsCells::Keeps(first + i); ++i) {
+            const uint16_t xf = bytes.U16();
+            FCells.SetNumber(row, uint16_t(first + i), xf, RkValue(bytes.U32()));
         }
     }
 
@@ -188,47 +169,55 @@ private:
         if (result >> 48 != 0xFFFF) {
             double value = 0;
             std::memcpy(&value, &result, sizeof value);
-            SetNumber(place, value);
+            FCells.SetNumber(place.Row, place.Column, place.Xf, value);
             return;
         }
         const uint8_t kind = uint8_t(result), value = uint8_t(result >> 16);
         switch (kind) {
         case 0:
-            FPendingText = place;
+            if (TXlsCells::Keeps(place.Column)) FPendingText = place;
             break;
         case 1:
-            Set(place, BooleanText(value));
+            FCells.SetBoolean(place.Row, place.Column, value != 0);
             break;
         case 2:
-            Set(place, ErrorText(value));
+            FCells.SetError(place.Row, place.Column, value);
             break;
         default:
             break; // an empty text
         }
     }
 
+    // The text result of the formula just read, when its column is kept;
+    // otherwise its CONTINUE records pass as records that are no cells.
     void FormulaText(TBiffRecords& records, const TBiffRecord& record) {
-        std::vector<std::string_view> pieces = records.TakeContinues();
         if (!FPendingText) return;
+        std::vector<std::string_view> pieces = records.TakeContinues();
         pieces.insert(pieces.begin(), record.Body);
         TRecordBytes bytes(std::move(pieces));
-        Set(*FPendingText, FBook.Text(bytes));
+        FCells.SetText(FPendingText->Row, FPendingText->Column, FBook.Text(bytes));
         FPendingText.reset();
     }
 
     const TXlsWorkbook& FBook;
-    TSheetLines& FLines;
+    TXlsCells& FCells;
     std::optional<TPlace> FPendingText;
 };
 
 } // namespace
 
 void ReadXlsSheet(const std::string& utf8Path, TSheetLines& lines, TCodePageDecoder decoder) {
-    const TCompoundFile file(ReadFileBytes(utf8Path));
-    const std::string stream = XlsWorkbookStream(file);
-    TBiffRecords records(stream);
-    const TXlsWorkbook book = ReadXlsWorkbook(records, decoder);
-    TXlsSheetReader(book, lines).Read(records);
+    TXlsWorkbook book;
+    TXlsCells cells;
+    {
+        // The file's bytes go once the records are read, before the lines grow.
+        const TCompoundFile file(ReadFileBytes(utf8Path));
+        std::string storage;
+        TBiffRecords records(XlsWorkbookStream(file, storage));
+        book = ReadXlsWorkbook(records, decoder);
+        TXlsSheetReader(book, cells).Read(records);
+    }
+    cells.MoveTo(book, lines);
 }
 
 } // namespace sheets

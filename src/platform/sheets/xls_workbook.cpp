@@ -112,10 +112,10 @@ TNumberStyle TXlsWorkbook::StyleOf(uint16_t xf) const {
     return xf < CellFormats.size() ? Formats.StyleOf(CellFormats[xf]) : TNumberStyle{};
 }
 
-std::string XlsWorkbookStream(const TCompoundFile& file) {
-    if (file.Has(u"Workbook")) return file.Read(u"Workbook");
+std::string_view XlsWorkbookStream(const TCompoundFile& file, std::string& storage) {
+    if (file.Has(u"Workbook")) return file.Read(u"Workbook", storage);
     // Excel 5.0/95 names it so; its first record tells the version.
-    if (file.Has(u"Book")) return file.Read(u"Book");
+    if (file.Has(u"Book")) return file.Read(u"Book", storage);
     // An encrypted .xlsx is a compound file too, its package a stream of it.
     if (file.Has(u"EncryptedPackage")) throw TSheetError(kEncrypted);
     throw TSheetError("the file holds no Excel 97-2003 workbook");

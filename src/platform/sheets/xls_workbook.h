@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/rtl/string_types.h"
@@ -43,9 +44,10 @@ struct TXlsWorkbook {
     WideString Text(TRecordBytes& bytes, int lengthBytes = 2) const;
 };
 
-// The workbook stream of the file. Throws TSheetError when there is none,
-// naming what is there instead (an Excel 5.0/95 workbook, an encrypted package).
-std::string XlsWorkbookStream(const TCompoundFile& file);
+// The workbook stream of the file, as TCompoundFile::Read gives it. Throws
+// TSheetError when there is none, naming what is there instead (an Excel
+// 5.0/95 workbook, an encrypted package).
+std::string_view XlsWorkbookStream(const TCompoundFile& file, std::string& storage);
 // Reads the workbook's records up to their end, where the sheets' records
 // follow. Throws TSheetError on an encrypted or damaged workbook, and on an
 // Excel 5.0/95 one without a decoder.

@@ -222,7 +222,9 @@ private:
             else if (xml.Name() == u"f"_s)
                 xml.Text();
         }
-        FLines.SetCell(row, column, CellText(type, style, hasInline ? inlineText : value));
+        // A shared string is looked up, a number written, only for a kept column.
+        if (TSheetLines::KeepsColumn(column))
+            FLines.SetCell(row, column, CellText(type, style, hasInline ? inlineText : value));
     }
 
     WideString CellText(const std::string& type, uint64_t style, const WideString& value) const {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <unicode/uchar.h>
 #include <unicode/udat.h>
@@ -355,17 +356,47 @@ WideString PlatformFormat(const WideString& pattern) {
     return format;
 }
 
-// The first text between two fields of the pattern, without direction
-// marks ("/" of "dd/MM/y").
-WideString Separator(const WideString& pattern) {
-    const size_t first =
-        std::find_if(pattern.begin(), pattern.end(), IsPatternLetter) - pattern.begin();
-    WideString separator;
-    for (size_t i = pattern.find_first_not_of(pattern.substr(first, 1), first);
-         i < pattern.size() && !IsPatternLetter(pattern[i]); ++i)
-        if (pattern[i] != 0x200E && pattern[i] != 0x200F && pattern[i] != 0x061C)
-            separator += pattern[i];
-    return separator;
+bool IsDirectionMark(char16_t unit) { return unit == 0x200E || unit == 0x200F || unit == 0x061C; }
+
+// The pattern's text from `at` up to its next field, quoted text as it
+// reads ('' a quote), direction marks left out; `at` then stands at that
+// field, or at the end.
+WideString LiteralText(const WideString& pattern, size_t& at) {
+    WideString text;
+    bool quoted = false;
+    for (; at < pattern.size() && (quoted || !IsPatternLetter(pattern[at])); ++at) {
+        const char16_t unit = pattern[at];
+        if (unit == u'\'') {
+            if (at + 1 < pattern.size() && pattern[at + 1] == u'\'') {
+                text += u'\'';
+                ++at;
+            } else {
+                quoted = !quoted;
+            }
+        } else if (!IsDirectionMark(unit)) {
+            text += unit;
+        }
+    }
+    return text;
+}
+
+// The text between the pattern's first field of one of the letters and the
+// field after it: ":" of "h:mm:ss a" and of "ah:mm:ss" for the hour's
+// letters, "/" of "dd/MM/y" and of "GGGGG y/M/d" for the date's. The first
+// field's when the pattern has none of those letters.
+WideString Separator(const WideString& pattern, std::u16string_view letters) {
+    size_t first = WideString::npos, field = WideString::npos;
+    for (size_t at = 0; at < pattern.size() && field == WideString::npos;) {
+        LiteralText(pattern, at);
+        if (at >= pattern.size()) break;
+        if (first == WideString::npos) first = at;
+        if (letters.find(pattern[at]) != std::u16string_view::npos) field = at;
+        at = pattern.find_first_not_of(pattern[at], at);
+    }
+    size_t at = field != WideString::npos ? field : first;
+    if (at == WideString::npos) return {};
+    at = pattern.find_first_not_of(pattern[at], at);
+    return at == WideString::npos ? WideString() : LiteralText(pattern, at);
 }
 
 bool IsNameOfDate(uint32_t infoType) {
@@ -409,8 +440,12 @@ bool DateInfo(const std::string& name, uint32_t infoType, WideString& text) {
     if (!format) return false;
     if (IsNameOfDate(infoType)) return NameOfDate(*format, infoType, text);
     const WideString pattern = Pattern(*format);
-    text = infoType == LOCALE_SDATE || infoType == LOCALE_STIME ? Separator(pattern)
-                                                                : PlatformFormat(pattern);
+    if (infoType == LOCALE_STIME)
+        text = Separator(pattern, u"HhKk");
+    else if (infoType == LOCALE_SDATE)
+        text = Separator(pattern, u"dMLyu");
+    else
+        text = PlatformFormat(pattern);
     return true;
 }
 

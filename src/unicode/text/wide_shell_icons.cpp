@@ -72,11 +72,10 @@ bool LooksLikeIcon(const std::string& bytes) {
            (bytes[4] != 0 || bytes[5] != 0);
 }
 
-// The picture of an ICO or PNG file at the side (the nearest one stretched);
-// null when the file is not one.
-std::unique_ptr<TIcon> ReadIcon(const std::string& path, int32_t side) {
-    std::string bytes;
-    if (!ReadIconBytes(path, bytes)) return nullptr;
+// The picture of an ICO or PNG file's bytes at the side (the nearest one
+// stretched, one larger than an icon read at the side); null when they are
+// not one, or hold no picture that can be read at an icon's size.
+std::unique_ptr<TIcon> IconOfBytes(const std::string& bytes, int32_t side) {
     TMemoryStream stream;
     WriteStreamBytes(stream, bytes);
     stream.SetPosition(0);
@@ -85,13 +84,18 @@ std::unique_ptr<TIcon> ReadIcon(const std::string& path, int32_t side) {
         if (LooksLikeIcon(bytes))
             icon->LoadFromStreamNearest(stream, side);
         else
-            icon->LoadFromPngStream(stream);
+            icon->LoadFromPngStream(stream, side);
     } catch (const Exception&) {
         return nullptr;
     }
     if (icon->Empty()) return nullptr;
     if (icon->Width() == side && icon->Height() == side) return icon;
     return icon->Stretched(side, side);
+}
+
+std::unique_ptr<TIcon> ReadIcon(const std::string& path, int32_t side) {
+    std::string bytes;
+    return ReadIconBytes(path, bytes) ? IconOfBytes(bytes, side) : nullptr;
 }
 
 struct TSystemImageList {
@@ -187,15 +191,17 @@ uint32_t ElfType(int fd, const std::string& start) {
     return 0;
 }
 
-// HICONs of the file's icon in both sizes, as asked; false (nothing made)
-// when the file is not an icon or the table is full.
+// HICONs of the file's icon in both sizes, as asked, from one reading of the
+// file; false (nothing made) when the file is not an icon or the table is full.
 bool ExtractBoth(const std::string& path, HICON* large, HICON* small) {
+    std::string bytes;
+    if (!ReadIconBytes(path, bytes)) return false;
     HICON made[2] = {nullptr, nullptr};
     HICON* asked[2] = {large, small};
     const int32_t sides[2] = {kLargeSide, kSmallSide};
     for (int i = 0; i < 2; ++i) {
         if (!asked[i]) continue;
-        made[i] = CreateIconHandle(ReadIcon(path, sides[i]));
+        made[i] = CreateIconHandle(IconOfBytes(bytes, sides[i]));
         if (made[i]) continue;
         DestroyIcon(made[0]);
         return false;

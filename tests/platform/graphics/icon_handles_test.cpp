@@ -3,6 +3,7 @@
 #include "platform/graphics/icon_handles.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -70,15 +71,17 @@ TEST(IconHandles, ATableThatIsFullRefusesNewIcons) {
         DestroyIcon(icon);
 }
 
-std::unique_ptr<TIcon> Read(const std::string& bytes, int32_t nearest) {
+// The picture of an ICO file nearest a size, or of a PNG file (its bytes
+// say which) as it is read for that size.
+std::unique_ptr<TIcon> Read(const std::string& bytes, int32_t size) {
     TMemoryStream stream;
     WriteStreamBytes(stream, bytes);
     stream.SetPosition(0);
     auto icon = std::make_unique<TIcon>();
-    if (nearest > 0)
-        icon->LoadFromStreamNearest(stream, nearest);
+    if (bytes.compare(0, 4, "\x89PNG") == 0)
+        icon->LoadFromPngStream(stream, size);
     else
-        icon->LoadFromPngStream(stream);
+        icon->LoadFromStreamNearest(stream, size);
     return icon;
 }
 
@@ -91,19 +94,86 @@ TEST(IconPictures, TheOneNearestASizeOrAPngFile) {
     } cases[] = {{16, 16}, {20, 24}, {24, 24}, {32, 48}, {64, 48}, {8, 16}};
     for (const auto& c : cases)
         EXPECT_EQ(Read(ico, c.Size)->Width(), c.Side) << c.Size;
-    std::unique_ptr<TIcon> png = Read(testsupport::PngBytes(3, 2, 0x80123456), 0);
+    std::unique_ptr<TIcon> png = Read(testsupport::PngBytes(3, 2, 0x80123456), 2);
     EXPECT_EQ(png->Width(), 3);
     EXPECT_EQ(png->Height(), 2);
     EXPECT_EQ(png->ColorBitmap().ScanLine(1)[2] & 0xFFFFFF, 0x123456u);
     EXPECT_FALSE(png->IsTransparentAt(2, 1));
-    EXPECT_TRUE(Read(testsupport::PngBytes(2, 2, 0x00FFFFFF), 0)->IsTransparentAt(1, 1));
-    EXPECT_THROW(Read("not a picture", 0), EInvalidGraphic);
+    EXPECT_TRUE(Read(testsupport::PngBytes(2, 2, 0x00FFFFFF), 2)->IsTransparentAt(1, 1));
+    EXPECT_THROW(Read("not a picture", 16), EInvalidGraphic);
     EXPECT_THROW(Read(ico.substr(0, 30), 16), EInvalidGraphic) << "cut inside the directory";
 
     std::unique_ptr<TIcon> stretched = Read(ico, 16)->Stretched(32, 8);
     EXPECT_EQ(stretched->Width(), 32);
     EXPECT_EQ(stretched->Height(), 8);
     EXPECT_EQ(stretched->ColorBitmap().ScanLine(7)[31] & 0xFFFFFF, 0x0000FFu);
+}
+
+// An ICO file of one black and white picture (1 bit a pixel, its AND mask).
+std::string IcoOfOneBitPicture(int32_t side) {
+    auto little = [](std::string& bytes, uint32_t value, int count) {
+        for (int i = 0; i < count; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    const auto side32 = static_cast<uint32_t>(side);
+    const uint32_t rows = (side32 + 31) / 32 * 4 * side32;
+    std::string picture;
+    little(picture, 40, 4), little(picture, side32, 4), little(picture, 2 * side32, 4);
+    little(picture, 1, 2), little(picture, 1, 2), little(picture, 0, 4);
+    little(picture, 2 * rows, 4), picture += std::string(16, '\0');
+    little(picture, 0x000000, 4), little(picture, 0xFFFFFF, 4);
+    picture += std::string(2 * size_t{rows}, '\0');
+    std::string ico;
+    little(ico, 0, 2), little(ico, 1, 2), little(ico, 1, 2);
+    little(ico, side32 % 256, 1), little(ico, side32 % 256, 1), little(ico, 2, 1);
+    little(ico, 0, 1), little(ico, 1, 2), little(ico, 1, 2);
+    little(ico, static_cast<uint32_t>(picture.size()), 4), little(ico, 22, 4);
+    return ico + picture;
+}
+
+// The platform's icons are at most 256 x 256: a larger picture is passed
+// over for the nearest one among the others; when there is none, a PNG is
+// read straight at the size asked (never whole) up to kMaxScaledIconSide a
+// side, and anything larger is refused before it is decoded.
+TEST(IconPictures, PicturesLargerThanTheIconSize) {
+    using testsupport::IcoOfPngs;
+    using testsupport::PngBytes;
+    const uint32_t red = 0xFFFF0000, blue = 0xFF0000FF;
+    const struct {
+        const char* Name;
+        std::string Bytes;
+        int32_t Size;
+        int32_t Width, Height; // 0: refused
+        uint32_t Colour;
+    } cases[] = {
+        {"a PNG of the largest side", IcoOfPngs({{kMaxIconSide, red}}), 32, 256, 256, red},
+        {"a PNG past it, listed as 256, beside one that fits",
+         IcoOfPngs({{2 * kMaxIconSide, red}, {16, blue}}), 32, 16, 16, blue},
+        {"a PNG past it alone", IcoOfPngs({{kMaxIconSide + 1, red}}), 32, 32, 32, red},
+        {"the smallest of PNGs past it", IcoOfPngs({{4 * kMaxIconSide, blue}, {512, red}}), 16, 16,
+         16, red},
+        {"a PNG at the bound of a reading", IcoOfPngs({{kMaxScaledIconSide, red}}), 16, 16, 16,
+         red},
+        {"a PNG past that bound", IcoOfPngs({{kMaxScaledIconSide + 1, red}}), 16, 0, 0, 0},
+        {"a 1-bit picture of the largest side", IcoOfOneBitPicture(kMaxIconSide), 32, 256, 256,
+         0xFF000000},
+        {"a 1-bit picture past it", IcoOfOneBitPicture(kMaxIconSide + 1), 32, 0, 0, 0},
+        {"a PNG file wider than an icon", PngBytes(2 * kMaxIconSide, kMaxIconSide, blue), 32, 32,
+         16, blue},
+        {"a PNG file past the bound", PngBytes(kMaxScaledIconSide + 1, 1, blue), 32, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Width == 0) {
+            EXPECT_THROW(Read(c.Bytes, c.Size), EInvalidGraphic);
+            continue;
+        }
+        const std::unique_ptr<TIcon> icon = Read(c.Bytes, c.Size);
+        EXPECT_EQ(icon->Width(), c.Width);
+        EXPECT_EQ(icon->Height(), c.Height);
+        EXPECT_EQ(icon->ColorBitmap().ScanLine(c.Height - 1)[c.Width - 1], c.Colour);
+        EXPECT_FALSE(icon->IsTransparentAt(c.Width - 1, c.Height - 1));
+    }
 }
 
 } // namespace

@@ -382,6 +382,12 @@ TEST(XlsReader, CellsOfEveryKind) {
         {[](W& w, uint16_t r) { w.ErrorFormula(r, 1, W::NotAvailable); }, u"#N/A"},
         {[](W& w, uint16_t r) { w.ErrorFormula(r, 1, W::Value); }, u"#VALUE!"},
         {[](W& w, uint16_t r) { w.EmptyTextFormula(r, 1); }, u""},
+        // A cell named again (writers name each once): the last value, but an
+        // empty text leaves it as it is, as in the other formats.
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.Number(r, 1, 2); }, u"2"},
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.Text(r, 1, ""); }, u"first"},
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.InlineText(r, 1, ""); }, u"first"},
+        {[](W& w, uint16_t r) { w.Text(r, 1, "first"), w.EmptyTextFormula(r, 1); }, u"first"},
         // A text result without its formula, and a number of a chart drawn on
         // the sheet, are no cells.
         {[](W& w, uint16_t) { w.Raw(0x0207, std::string("\x01\x00\x00x", 4)); }, u""},
@@ -447,6 +453,24 @@ TEST(XlsReader, WorkbooksAsTheyWereSaved) {
         xls.Number(0, 0, 44907, W::Date);
         return testsupport::CompoundFile(xls.Stream());
     };
+    // The stream's first two sectors swapped in the file, its chain through
+    // them in order: read gathered, where a run of sectors is read in place.
+    const auto scattered = [](std::string file) {
+        const auto get32 = [&](size_t at) {
+            uint32_t value = 0;
+            std::memcpy(&value, &file[at], 4);
+            return value;
+        };
+        const auto put32 = [&](size_t at, uint32_t value) { std::memcpy(&file[at], &value, 4); };
+        const size_t entry = 512 * (size_t(get32(48)) + 1) + 128, fat = 512 * (get32(76) + 1);
+        const uint32_t first = get32(entry + 116), afterSecond = get32(fat + 4 * (first + 1));
+        std::swap_ranges(file.begin() + 512 * (first + 1), file.begin() + 512 * (first + 2),
+                         file.begin() + 512 * (first + 2));
+        put32(entry + 116, first + 1);
+        put32(fat + 4 * (first + 1), first);
+        put32(fat + 4 * first, afterSecond);
+        return file;
+    };
     const std::vector<WideString> first = {u"first sheet"}, list = testsupport::StartListLines();
     const struct {
         const char* Name;
@@ -459,6 +483,7 @@ TEST(XlsReader, WorkbooksAsTheyWereSaved) {
         {"no window", twoSheets(std::nullopt), first},
         {"a chart sheet selected", chartSelected(), {}},
         {"in the mini stream", startList([](W&) {}, true), list},
+        {"sectors out of order", scattered(startList([](W&) {}, false)), list},
         {"CONTINUE records",
          longTexts(),
          {u"Dossard Nom Départ\tЖуков Łódź Ødegård Kari\tØdegård Kari", u"\tx"}},
@@ -553,6 +578,17 @@ TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
     ones[0x1E] = '\x09', ones[0x20] = '\x06';
     for (size_t i = 0x21; i <= 0x4B; ++i)
         ones[i] = '\xFF';
+    // The stream's chain moved to sectors in order past the file's end (the
+    // allocation table has room for them).
+    const auto chainPastTheEnd = [&](std::string bytes, uint32_t first) {
+        uint32_t size = 0;
+        std::memcpy(&size, &bytes[streamEntry + 120], 4);
+        const uint32_t sectors = (size + 511) / 512;
+        for (uint32_t i = 0; i < sectors; ++i)
+            bytes =
+                put32(bytes, fat + 4 * (first + i), i + 1 < sectors ? first + i + 1 : 0xFFFFFFFE);
+        return put32(bytes, streamEntry + 116, first);
+    };
     std::string biff5 = plain;
     biff5[5] = '\x05';
     W excel95;
@@ -572,6 +608,10 @@ TEST(XlsReader, DamagedAndRefusedWorkbooksGiveAReason) {
         {"a chain out of the file", put32(whole, fat + 4 * 2, 1000), "leaves the file"},
         {"a directory that loops", put32(whole, fat + 4 * 1, 1), "a sector chain loops"},
         {"a chain cut short", put32(whole, fat + 4 * 3, 0xFFFFFFFE), "cut short"},
+        {"a stream in sectors past the file's end", chainPastTheEnd(whole, 100),
+         "a sector lies past the end of the file"},
+        {"a file cut short inside its stream", whole.substr(0, whole.size() - 1024),
+         "a sector lies past the end of the file"},
         {"a stream larger than the file", put32(whole, streamEntry + 120, 1u << 30),
          "larger than the file"},
         {"an allocation table larger than the file", put32(whole, 44, 1u << 20),

@@ -179,6 +179,17 @@ TEST(WidePlatformTest, LocaleInformationOfEachIdentifier) {
         {"japanese code page", 0x0411, LOCALE_IDEFAULTANSICODEPAGE, u"932"},
         {"english time", 0x0409, LOCALE_STIMEFORMAT | LOCALE_NOUSEROVERRIDE, u"h:mm:ss tt"},
         {"indian grouping", 0x0439, LOCALE_SGROUPING, u"3;2;0"},
+        // The time separator is the one after the hour, wherever the hour
+        // stands ("Bh:mm:ss", "ah:mm:ss", "a h:mm:ss"); the date separator the
+        // one after a day, month or year, after an era too ("GGGGG y/M/d").
+        {"chinese time separator", 0x0804, LOCALE_STIME, u":"},
+        {"taiwanese time separator", 0x0404, LOCALE_STIME, u":"},
+        {"hong kong time separator", 0x0C04, LOCALE_STIME, u":"},
+        {"singaporean time separator", 0x1004, LOCALE_STIME, u":"},
+        {"macanese time separator", 0x1404, LOCALE_STIME, u":"},
+        {"traditional chinese time separator", 0x7C04, LOCALE_STIME, u":"},
+        {"korean time separator", 0x0412, LOCALE_STIME, u":"},
+        {"pashto date separator", 0x0463, LOCALE_SDATE, u"/"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);

@@ -265,6 +265,46 @@ TEST_F(WideShellFileInfo, IconsExtractedFromAnIcoFileOrAssociatedWithAFile) {
         EXPECT_TRUE(DestroyIcon(icon));
 }
 
+// A picture larger than an icon: one that fits is shown instead; when there
+// is none (a theme may hold a type's icon at 512 only), the larger one read
+// at the size shown; past the bound of such a reading, no icon.
+TEST_F(WideShellFileInfo, IconsOfPicturesLargerThanAnIcon) {
+    WriteBytes(Files.Path() / "both.ico", IcoOfPngs({{512, kRed}, {16, kBlue}}));
+    WriteBytes(Files.Path() / "large.ico", IcoOfPngs({{512, kRed}}));
+    WriteBytes(Files.Path() / "huge.ico", IcoOfPngs({{kMaxScaledIconSide + 1, kRed}}));
+    const struct {
+        const char* File;
+        uint32_t Colour; // 0: no icon
+    } cases[] = {{"both.ico", kBlue}, {"large.ico", kRed}, {"huge.ico", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.File);
+        HICON large = nullptr, small = nullptr;
+        const uint32_t count = Uc_ExtractIconExW(Files.Wide(c.File).c_str(), 0, &large, &small, 1);
+        EXPECT_EQ(count, c.Colour ? 1u : 0u);
+        if (!c.Colour) {
+            EXPECT_EQ(large, nullptr);
+            EXPECT_EQ(small, nullptr);
+            continue;
+        }
+        EXPECT_EQ(LookOf(large), (TIconLook{32, c.Colour}));
+        EXPECT_EQ(LookOf(small), (TIconLook{16, c.Colour}));
+        for (HICON icon : {large, small})
+            EXPECT_TRUE(DestroyIcon(icon));
+    }
+
+    fs::remove_all(Data.Path() / "icons/hicolor");
+    fs::create_directories(Data.Path() / "icons/hicolor/512x512/mimetypes");
+    WriteBytes(Data.Path() / "icons/hicolor/512x512/mimetypes/text-x-generic.png",
+               PngBytes(512, 512, kGreen));
+    const WideString file = Files.Wide("Łódź.STL");
+    const SHFILEINFOW large = Info(file, SHGFI_ICON),
+                      small = Info(file, SHGFI_ICON | SHGFI_SMALLICON);
+    EXPECT_EQ(LookOf(large.hIcon), (TIconLook{32, kGreen}));
+    EXPECT_EQ(LookOf(small.hIcon), (TIconLook{16, kGreen}));
+    for (HICON icon : {large.hIcon, small.hIcon})
+        EXPECT_TRUE(DestroyIcon(icon));
+}
+
 // Headers of programs, made by code: an MS-DOS stub whose e_lfanew points
 // at a Windows header, and ELF headers.
 std::string MzWith(const std::string& newHeader) {
