@@ -14,12 +14,15 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/message_box.h"
+#include "unicode/controls/uc_file_dialogs.h"
 
 int main() {
     try {
         Application->Initialize();
-        // Message boxes, the folder chooser and the exception display.
+        // Message boxes, the folder browser and the exception display.
         ui::InstallDialogHandlers();
+        // The folder chooser is the folder browser, where a path can be typed.
+        InstallWideSelectDirectory();
         // The data layer's questions are asked in the library's dialogs.
         TKVDialogPrompts dialogs;
         TScopedPrompts useDialogs(&dialogs);

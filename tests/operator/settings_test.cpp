@@ -4,15 +4,22 @@
 // next start.
 #include "operator/board_session.h"
 
+#include <filesystem>
+#include <optional>
+#include <string>
+
 #include "support/ini_bytes.h"
 
 namespace operatortest {
 namespace {
 
 // Places in the settings window: the user text, the durations of the
-// first and of the next pages.
+// first and of the next pages, the directory's "..." button.
 constexpr int kUserTextX = 124, kUserTextY = 250;
 constexpr int kDurationX = 330, kFirstPageY = 406, kNextPagesY = 430;
+constexpr int kDirectoryButtonX = 413, kDirectoryButtonY = 306;
+
+constexpr std::string_view kFolderBrowserTitle = "Rechercher un dossier";
 
 class Settings : public BoardSession {
 protected:
@@ -67,6 +74,36 @@ TEST_F(Settings, ChangedWithF1ShownWrittenAtEscAndBackAtTheNextStart) {
     X().Key("Escape");
     ASSERT_EQ(WaitBoardExit(), 0);
     EXPECT_EQ(UserIniBytes(), left);
+}
+
+// The live folder of another machine's share, its path typed in the folder
+// browser that the directory's "..." opens: the board reads it from then on.
+TEST_F(Settings, TheDirectoryButtonOpensTheBrowserWhereThePathIsTyped) {
+    const std::filesystem::path share = StartDir().parent_path() / "Partage/Live 2025";
+    std::filesystem::create_directories(share.parent_path());
+    std::filesystem::copy(LiveDir(), share, std::filesystem::copy_options::recursive);
+    StartBoard();
+    const TXWindow settings = WaitSettingsWindow();
+    ClickIn(settings, kDirectoryButtonX, kDirectoryButtonY);
+    std::optional<TXWindow> browser;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (browser = X().FindWindow(kFolderBrowserTitle)).has_value(); },
+                  "the folder browser"));
+    WorkOn(*browser);
+    X().Key("Tab"); // from the tree to the edit box, its text selected
+    X().Type(share.string());
+    X().Key("Return");
+    ASSERT_TRUE(WaitUntil([&] { return !X().FindWindow(kFolderBrowserTitle); },
+                          "the browser closed by Return"));
+    WorkOn(settings);
+    X().Key("Escape");
+    ASSERT_TRUE(WaitUntil([&] { return !SettingsWindow(); }, "the settings window closed by Esc"));
+    WorkOn(WaitBoardWindow());
+    X().Key("Escape");
+    ASSERT_EQ(WaitBoardExit(), 0);
+    const std::string line =
+        testsupport::IniBytes({u"ONLINE_DIRECTORY=" + (share / "").u16string()}).substr(2);
+    EXPECT_NE(UserIniBytes().find(line), std::string::npos) << "the chosen folder, with its /";
 }
 
 } // namespace

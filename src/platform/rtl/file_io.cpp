@@ -1,6 +1,7 @@
 #include "platform/rtl/file_io.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,6 +48,21 @@ AnsiString ToOsPath(const WideString& path) {
     for (char& c : result)
         if (c == '\\') c = '/';
     return result;
+}
+
+bool RenameWithoutReplacing(const WideString& from, const WideString& to) {
+    const AnsiString source = ToOsPath(from);
+    const AnsiString target = ToOsPath(to);
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system that cannot refuse to replace: look first.
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
 TFileHandle& TFileHandle::operator=(TFileHandle&& other) noexcept {

@@ -13,6 +13,11 @@ namespace rtl {
 // The operating-system form of a wide path: UTF-8, with '\' read as '/'.
 AnsiString ToOsPath(const WideString& path);
 
+// Renames a file or folder unless the new name is taken (rename alone
+// would replace a file there, or an empty folder); false with errno set
+// (EEXIST for a name taken).
+bool RenameWithoutReplacing(const WideString& from, const WideString& to);
+
 // An owned file descriptor, closed by the destructor.
 class TFileHandle {
 public:

@@ -6,6 +6,7 @@
 // The folder browser is a chooser that talks with its caller while it
 // shows: it says when it is shown and which folder is selected, and takes
 // a selection, the OK button's state and a status line from the caller.
+// With its edit box a person may type the folder instead of finding it.
 #include <functional>
 
 #include "platform/rtl/scoped_handler.h"
@@ -36,9 +37,21 @@ struct TFolderBrowseRequest {
     WideString Root;    // the top of the tree; empty: the whole file system
     WideString Folder;  // in: selected first (empty: the root); out: the chosen one
     bool StatusLine = false;
+    // A line under the tree that shows the selected folder's name and where
+    // a person may type a folder: a path, or a name or path under the
+    // selected folder.
+    bool EditBox = false;
+    // A window a person may resize, which offers to make a new folder in the
+    // selected one (unless NewFolderButton is false).
+    bool NewDialogStyle = false;
+    bool NewFolderButton = true;
     // Once the browser shows, and at each new selection (the first one too).
     std::function<void(TFolderBrowser& browser)> OnInitialized;
     std::function<void(TFolderBrowser& browser, const WideString& folder)> OnSelectionChanged;
+    // A typed text that names no folder of the tree, as typed: true keeps the
+    // browser open, false closes it with nothing chosen. Without it the
+    // browser says so itself and stays open.
+    std::function<bool(TFolderBrowser& browser, const WideString& typed)> OnValidateFailed;
 };
 
 // True with the chosen folder in request.Folder; false when cancelled.

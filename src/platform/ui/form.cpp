@@ -69,11 +69,12 @@ protected:
             });
     }
     // A person resizing the window: the form takes the size and lays its
-    // controls out again.
+    // controls out again. The size is the widget's own: the event the window
+    // system forwards may carry the size before the change.
     void resizeEvent(QResizeEvent* event) override {
         TPaintedWidget::resizeEvent(event);
         TWinControl* form = ControlOfWidget(this);
-        const QSize size = event->size();
+        const QSize size = this->size();
         if (form && (size.width() != form->Width() || size.height() != form->Height()))
             ui::Guarded(form, [&] {
                 form->SetBounds(form->Left(), form->Top(), size.width(), size.height());

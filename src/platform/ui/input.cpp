@@ -114,6 +114,13 @@ void SimulateWindowClose(TWinControl& form) {
     QCoreApplication::sendEvent(WindowOf(WidgetOf(form)), &event);
 }
 
+void SimulateWindowResize(TWinControl& form, int width, int height) {
+    // The platform reports the window's new geometry as an event of its own,
+    // delivered by the event loop.
+    WindowOf(WidgetOf(form))->resize(width, height);
+    QCoreApplication::processEvents();
+}
+
 void SimulateExit(TWinControl& target) {
     if (!target.Focused()) return;
     TForm* form = ui::ParentForm(&target);

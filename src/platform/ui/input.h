@@ -27,5 +27,8 @@ void SimulateWheel(TWinControl& target, int delta, int x, int y);
 // The window manager's close (the title bar's button, Alt+F4) asked of the
 // form's window.
 void SimulateWindowClose(TWinControl& form);
+// The window manager gives the form's window another size (a person drags
+// its frame); the form takes it as its constraints allow.
+void SimulateWindowResize(TWinControl& form, int width, int height);
 
 } // namespace ui

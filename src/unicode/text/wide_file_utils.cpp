@@ -239,18 +239,7 @@ bool WideDeleteFile(const WideString& name) {
 
 bool WideRenameFile(const WideString& oldName, const WideString& newName) {
     if (oldName.empty() || newName.empty()) return false;
-    const AnsiString from = rtl::ToOsPath(oldName);
-    const AnsiString to = rtl::ToOsPath(newName);
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS) return false;
-    // A file system that cannot refuse to replace: look first.
-    struct stat info {};
-    if (::lstat(to.c_str(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    return rtl::RenameWithoutReplacing(oldName, newName);
 }
 
 bool WideCopyFile(const WideString& source, const WideString& dest, bool failIfExists) {

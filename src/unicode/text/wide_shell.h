@@ -138,12 +138,20 @@ struct BROWSEINFOW {
 inline constexpr uint32_t BIF_RETURNONLYFSDIRS = 0x1;
 inline constexpr uint32_t BIF_STATUSTEXT = 0x4;
 inline constexpr uint32_t BIF_EDITBOX = 0x10;
+inline constexpr uint32_t BIF_VALIDATE = 0x20;
 inline constexpr uint32_t BIF_NEWDIALOGSTYLE = 0x40;
+inline constexpr uint32_t BIF_USENEWUI = BIF_NEWDIALOGSTYLE | BIF_EDITBOX;
+inline constexpr uint32_t BIF_NONEWFOLDERBUTTON = 0x200;
 
 // What the browser tells its callback: shown (lParam 0), a new selection
-// (lParam its item list, valid during the call).
+// (lParam its item list, valid during the call), a typed name that is no
+// folder of the tree (lParam the text as typed, valid during the call; the
+// callback answers not 0 to keep the browser open, 0 to close it with
+// nothing chosen).
 inline constexpr uint32_t BFFM_INITIALIZED = 1;
 inline constexpr uint32_t BFFM_SELCHANGED = 2;
+inline constexpr uint32_t BFFM_VALIDATEFAILEDA = 3;
+inline constexpr uint32_t BFFM_VALIDATEFAILEDW = 4;
 // What the callback may send the browser's window (SendMessageW).
 inline constexpr uint32_t BFFM_SETSTATUSTEXTA = 0x464;
 inline constexpr uint32_t BFFM_ENABLEOK = 0x465;
@@ -157,8 +165,14 @@ inline constexpr uint32_t BFFM_SETSTATUSTEXTW = 0x468;
 // hears BFFM_INITIALIZED once the browser shows, then BFFM_SELCHANGED for
 // the first selection and each new one, with the browser's window and
 // lParam; it may answer by sending that window the BFFM_ messages above. With
-// BIF_STATUSTEXT the browser shows a status line; the other flags change
-// nothing here (every folder is a file system's, and there is no edit box).
+// BIF_STATUSTEXT the browser shows a status line. BIF_EDITBOX gives it a
+// line under the tree that follows the selection, where a person may type a
+// path or a name under the selected folder: OK chooses a typed folder of the
+// tree, and refuses any other text, the browser staying open, with its own
+// message, or, with BIF_VALIDATE and a callback, by BFFM_VALIDATEFAILEDW to
+// the callback. BIF_NEWDIALOGSTYLE makes the window one that can be resized,
+// with a button that makes a new folder (not with BIF_NONEWFOLDERBUTTON);
+// every folder is a file system's (BIF_RETURNONLYFSDIRS changes nothing).
 // The chosen folder's name goes to pszDisplayName, its icon's index in the
 // small system image list to iImage (-1 when it has none). Null when
 // cancelled.

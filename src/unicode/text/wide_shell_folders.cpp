@@ -99,6 +99,28 @@ WideString MessageText(intptr_t lParam, bool wide) {
     return FromDefaultCodePage(Pointed<char>(lParam));
 }
 
+// The browser's events go to the callback, with the browser's window.
+void HearBrowser(TFolderBrowseRequest& request, TOpenBrowserScope& open, const BROWSEINFOW& info) {
+    const BFFCALLBACK callback = info.lpfn;
+    if (!callback) return;
+    const intptr_t data = info.lParam;
+    request.OnInitialized = [&open, callback, data](TFolderBrowser& browser) {
+        callback(open.Window(browser), BFFM_INITIALIZED, 0, data);
+    };
+    request.OnSelectionChanged = [&open, callback, data](TFolderBrowser& browser,
+                                                         const WideString& folder) {
+        ITEMIDLIST selected{folder};
+        callback(open.Window(browser), BFFM_SELCHANGED, reinterpret_cast<intptr_t>(&selected),
+                 data);
+    };
+    if (!request.EditBox || (info.ulFlags & BIF_VALIDATE) == 0) return;
+    request.OnValidateFailed = [&open, callback, data](TFolderBrowser& browser,
+                                                       const WideString& typed) {
+        return callback(open.Window(browser), BFFM_VALIDATEFAILEDW,
+                        reinterpret_cast<intptr_t>(typed.c_str()), data) != 0;
+    };
+}
+
 } // namespace
 
 PIDLIST_ABSOLUTE Uc_SHBrowseForFolderW(BROWSEINFOW* info) {
@@ -108,19 +130,11 @@ PIDLIST_ABSOLUTE Uc_SHBrowseForFolderW(BROWSEINFOW* info) {
     request.Root = info->pidlRoot ? info->pidlRoot->Path : WideString();
     request.Folder = request.Root;
     request.StatusLine = (info->ulFlags & BIF_STATUSTEXT) != 0;
+    request.EditBox = (info->ulFlags & BIF_EDITBOX) != 0;
+    request.NewDialogStyle = (info->ulFlags & BIF_NEWDIALOGSTYLE) != 0;
+    request.NewFolderButton = (info->ulFlags & BIF_NONEWFOLDERBUTTON) == 0;
     TOpenBrowserScope open;
-    if (const BFFCALLBACK callback = info->lpfn) {
-        const intptr_t data = info->lParam;
-        request.OnInitialized = [&open, callback, data](TFolderBrowser& browser) {
-            callback(open.Window(browser), BFFM_INITIALIZED, 0, data);
-        };
-        request.OnSelectionChanged = [&open, callback, data](TFolderBrowser& browser,
-                                                             const WideString& folder) {
-            ITEMIDLIST selected{folder};
-            callback(open.Window(browser), BFFM_SELCHANGED, reinterpret_cast<intptr_t>(&selected),
-                     data);
-        };
-    }
+    HearBrowser(request, open, *info);
     if (!rtl::BrowseForFolder(request)) return nullptr;
     const WideString folder = FolderPath(request.Folder);
     if (folder.empty() || !LiesIn(folder, request.Root)) return nullptr;

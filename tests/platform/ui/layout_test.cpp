@@ -8,6 +8,7 @@
 #include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/controls/std_controls.h"
 #include "platform/ui/form.h"
+#include "platform/ui/input.h"
 
 namespace {
 
@@ -97,6 +98,21 @@ TEST(Layout, AFormResizedKeepsItsAnchoredButtonsAtTheBottomRight) {
     EXPECT_EQ(ok.BoundsRect(), Rect(368, 406, 468, 436));
     EXPECT_EQ(cancel.BoundsRect(), Rect(476, 406, 576, 436));
     EXPECT_EQ(form.Width() - cancel.Left() - cancel.Width(), 24);
+}
+
+TEST(Layout, AWindowAPersonResizesLaysItsFormOutWithinItsConstraints) {
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 380, 305);
+    TButton ok(nullptr);
+    ok.SetParent(&form);
+    ok.SetBounds(256, 261, 100, 30);
+    ok.SetAnchors(TAnchors{.Left = false, .Top = false, .Right = true, .Bottom = true});
+    form.SetConstraints(TSizeConstraints{.MaxWidth = 500});
+    form.Show();
+    ui::SimulateWindowResize(form, 600, 450);
+    EXPECT_EQ(form.Width(), 500);
+    EXPECT_EQ(form.Height(), 450);
+    EXPECT_EQ(ok.BoundsRect(), Rect(376, 406, 476, 436));
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "platform/graphics/recording_canvas.h"
 #include "platform/ui/input.h"
 #include "support/modal_script.h"
-#include "support/temp_dir.h"
 #include "unicode/controls/uc_controls.h"
 #include "unicode/controls/uc_file_dialogs.h"
 
@@ -60,32 +59,6 @@ TEST(UcFileDialogs, ChosenFileFillsFilesAndCancelKeepsTheName) {
     EXPECT_TRUE(dialog.ExecuteWide());
     ASSERT_EQ(dialog.Files().GetCount(), 1);
     EXPECT_EQ(dialog.Files().Get(0), u"/models/Board.dis");
-}
-
-TEST(WideSelectDirectory, StartsInAnExistingFolderOnlyAndCancelKeepsIt) {
-    testsupport::TempDir dir;
-    const WideString existing = dir.Path().u16string();
-    testsupport::ModalScript script;
-    script
-        .Dialog([&](TCommonDialog& d) {
-            EXPECT_EQ(dynamic_cast<TFolderDialog&>(d).Directory, u"/root"); // missing: the root
-            EXPECT_EQ(d.Title, u"Dossier");
-        })
-        .Dialog([&](TCommonDialog& d) {
-            EXPECT_EQ(dynamic_cast<TFolderDialog&>(d).Directory, existing);
-        })
-        .Dialog([&](TCommonDialog& d) {
-            dynamic_cast<TFolderDialog&>(d).Directory = u"/chosen";
-            d.Accept();
-        });
-    WideString missing = u"/no/such/folder";
-    EXPECT_FALSE(WideSelectDirectory(u"Dossier", u"/root", missing));
-    EXPECT_EQ(missing, u""); // a missing start comes back empty
-    WideString kept = existing;
-    EXPECT_FALSE(WideSelectDirectory(u"Dossier", u"", kept));
-    EXPECT_EQ(kept, existing);
-    EXPECT_TRUE(WideSelectDirectory(u"Dossier", u"", kept));
-    EXPECT_EQ(kept, u"/chosen");
 }
 
 } // namespace

@@ -2,11 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/select_directory.h"
 #include "platform/rtl/utf.h"
+#include "platform/ui/controls/folder_browser.h"
+#include "platform/ui/controls/graphic_controls.h"
+#include "platform/ui/controls/message_box.h"
+#include "platform/ui/controls/std_controls.h"
+#include "platform/ui/input.h"
+#include "support/folder_tree_rows.h"
 #include "support/modal_script.h"
 #include "support/temp_dir.h"
+
+namespace fs = std::filesystem;
+using testsupport::TypeInEditBox;
 
 namespace {
 
@@ -94,34 +108,101 @@ TEST(UcFileDialogs, IncludeItemDecidesWhatIsListed) {
     EXPECT_TRUE(dialog.DoIncludeItem(u"/race/a.dis"));
 }
 
-TEST(WideSelectDirectory, TheRootIsTheTopOfTheTree) {
+// The folder browser as WideSelectDirectory opens it, worked by a person.
+TFolderBrowserForm& Browser(TForm& shown) { return dynamic_cast<TFolderBrowserForm&>(shown); }
+
+bool ShowsCaption(const TFolderBrowserForm& form, const WideString& caption) {
+    for (int i = 0; i < form.ControlCount(); ++i) {
+        const auto* label = dynamic_cast<const TLabel*>(form.Controls(i));
+        if (label && label->Caption() == caption) return true;
+    }
+    return false;
+}
+
+void ClickCancel(TFolderBrowserForm& form) { ui::SimulateClick(form.CancelButton(), 10, 10); }
+
+// A race's folders: Épreuves with 2024 and 2025/Slalom, Ailleurs beside it.
+TEST(WideSelectDirectory, OpensTheBrowserWithItsEditBoxOnTheStartingFolder) {
     testsupport::TempDir dir;
-    const WideString root = dir.Path().u16string();
-    testsupport::ModalScript script;
-    script
-        .Dialog([&](TCommonDialog& d) {
-            auto& folder = dynamic_cast<TFolderDialog&>(d);
-            EXPECT_EQ(folder.Root, root);
-            EXPECT_EQ(folder.Directory, root) << "opens at the root";
-            folder.Directory = u"/tmp"; // outside: not taken
-            d.Accept();
-        })
-        .Dialog([&](TCommonDialog& d) {
-            dynamic_cast<TFolderDialog&>(d).Directory = root + u"/Slalom";
-            d.Accept();
-        })
-        .Dialog([&](TCommonDialog& d) {
-            auto& folder = dynamic_cast<TFolderDialog&>(d);
-            EXPECT_EQ(folder.Root, u"") << "a root that does not exist: the whole tree";
-            folder.Directory = u"/tmp";
-            d.Accept();
+    for (const char* folder : {"Épreuves/2024", "Épreuves/2025/Slalom", "Ailleurs"})
+        fs::create_directories(dir.Path() / folder);
+    const WideString top = dir.Wide("Épreuves"), beside = dir.Wide("Ailleurs");
+    rtl::TScopedBrowseForFolderHandler browser(ui::BrowseForFolder);
+    struct TCase {
+        const char* Name;
+        WideString Root, Start;
+        WideString TreeTop, Selected, Line; // as the browser opens
+        std::function<void(TFolderBrowserForm&)> Person;
+        WideString Refusal; // the browser's message, when it refuses
+        bool Chosen;
+        WideString Directory; // afterwards
+    } cases[] = {
+        {"an existing start, cancelled", u"", top + u"/2025", u"/", top + u"/2025", u"2025",
+         ClickCancel, u"", false, top + u"/2025"},
+        {"a missing start: at the root, and back empty", top, top + u"/Descente", top, top,
+         u"Épreuves", [](TFolderBrowserForm& f) { ui::SimulateKey(f.Tree(), VK_ESCAPE); }, u"",
+         false, u""},
+        {"a whole path typed", u"", top + u"/2024/", u"/", top + u"/2024", u"2024",
+         [&](TFolderBrowserForm& f) { TypeInEditBox(f, top + u"/2025/Slalom"); }, u"", true,
+         top + u"/2025/Slalom"},
+        {"a name typed under the selection", top, top + u"/2025", top, top + u"/2025", u"2025",
+         [](TFolderBrowserForm& f) { TypeInEditBox(f, u"Slalom"); }, u"", true,
+         top + u"/2025/Slalom"},
+        {"a folder clicked in the tree", top, u"", top, top, u"Épreuves",
+         [](TFolderBrowserForm& f) {
+             testsupport::ClickFolderRow(f.Tree(), u"2024");
+             ui::SimulateClick(f.OkButton(), 10, 10);
+         },
+         u"", true, top + u"/2024"},
+        {"a folder outside the root typed: refused", top, top + u"/2025", top, top + u"/2025",
+         u"2025",
+         [&](TFolderBrowserForm& f) {
+             TypeInEditBox(f, beside);
+             EXPECT_EQ(f.ModalResult(), mrNone) << "still open";
+             ClickCancel(f);
+         },
+         u"Le dossier « " + beside + u" » n'est pas dans « " + top + u" ».", false, top + u"/2025"},
+        {"a root that is not there: the whole tree", top + u"/Descente", top + u"/2025", u"/",
+         top + u"/2025", u"2025", ClickCancel, u"", false, top + u"/2025"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        testsupport::ModalScript script;
+        script.Form([&](TForm& shown) {
+            TFolderBrowserForm& form = Browser(shown);
+            EXPECT_TRUE(ShowsCaption(form, u"Dossier de la course"));
+            EXPECT_EQ(form.Tree().Root(), c.TreeTop);
+            EXPECT_EQ(form.Tree().Selected(), c.Selected);
+            ASSERT_NE(form.EditBox(), nullptr);
+            EXPECT_EQ(form.EditBox()->Text(), c.Line);
+            EXPECT_NE(form.NewFolderButton(), nullptr) << "the new dialog style";
+            c.Person(form);
         });
-    WideString chosen;
-    ASSERT_TRUE(WideSelectDirectory(u"Dossier de la course", root, chosen));
-    EXPECT_EQ(chosen, root + u"/Slalom");
-    chosen.clear();
-    ASSERT_TRUE(WideSelectDirectory(u"Dossier", root + u"/missing", chosen));
-    EXPECT_EQ(chosen, u"/tmp");
+        WideString refusal;
+        if (!c.Refusal.empty())
+            script.Form([&](TForm& shown) {
+                refusal = dynamic_cast<TMessageForm&>(shown).Text();
+                ui::SimulateKey(shown, VK_RETURN);
+            });
+        WideString directory = c.Start;
+        EXPECT_EQ(WideSelectDirectory(u"Dossier de la course", c.Root, directory), c.Chosen);
+        EXPECT_EQ(directory, c.Directory);
+        EXPECT_EQ(refusal, c.Refusal);
+    }
+}
+
+// The chosen folder's path comes back through a buffer of 260 units.
+TEST(WideSelectDirectory, AFolderWhosePathOverflowsItsBufferIsASystemError) {
+    testsupport::TempDir dir;
+    fs::path deep = dir.Path();
+    while (deep.u16string().size() < 300)
+        deep /= std::string(60, 'd');
+    fs::create_directories(deep);
+    rtl::TScopedBrowseForFolderHandler browser(ui::BrowseForFolder);
+    testsupport::ModalScript script;
+    script.Form([&](TForm& shown) { TypeInEditBox(Browser(shown), deep.u16string()); });
+    WideString directory;
+    EXPECT_THROW(WideSelectDirectory(u"Dossier", u"", directory), EOSError);
 }
 
 } // namespace

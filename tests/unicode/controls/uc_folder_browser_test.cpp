@@ -1,6 +1,8 @@
 // The shell's folder browser shown by the windowing layer and worked by a
 // person: its callback hears it shown and each selection, and answers by the
-// browser's messages (a selection, the OK button, the status line).
+// browser's messages (a selection, the OK button, the status line); with the
+// new dialog style and the edit box, the folder typed, the window resized, a
+// typed name refused by the browser or by the callback.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,17 +11,21 @@
 
 #include "platform/ui/controls/folder_browser.h"
 #include "platform/ui/controls/graphic_controls.h"
+#include "platform/ui/controls/message_box.h"
 #include "platform/ui/controls/std_controls.h"
 #include "platform/ui/grab.h"
 #include "platform/ui/input.h"
+#include "support/folder_tree_rows.h"
 #include "support/modal_script.h"
 #include "support/png_bytes.h"
 #include "support/temp_dir.h"
 #include "unicode/text/wide_shell.h"
 
 namespace fs = std::filesystem;
+using testsupport::ClickFolderRow;
 using testsupport::ScopedEnvironment;
 using testsupport::TempDir;
+using testsupport::TypeInEditBox;
 
 namespace {
 
@@ -65,15 +71,25 @@ int InkOfStatus(TFolderBrowserForm& form) {
     return ink;
 }
 
-void ClickRow(TFolderTree& tree, const WideString& name) {
-    for (size_t i = 0; i < tree.Rows().size(); ++i)
-        if (tree.Rows()[i].Name == name) {
-            const TRect rect = tree.RowRect(static_cast<int>(i));
-            return ui::SimulateClick(tree, 10 + 16 * tree.Rows()[i].Depth,
-                                     rect.Top + rect.Height() / 2);
-        }
-    ADD_FAILURE() << "no row " << rtl::Utf16ToUtf8(name);
-}
+// The browse information of a browser topped by root, its name buffer and
+// its root's item list (freed with it).
+struct TBrowseInfo {
+    TBrowseInfo(const WideString& root, uint32_t flags, BFFCALLBACK callback, void* log)
+        : RootList(ILCreateFromPathW(root.c_str())) {
+        Info.pidlRoot = RootList;
+        Info.pszDisplayName = Name;
+        Info.lpszTitle = u"Dossier de l'épreuve";
+        Info.ulFlags = flags;
+        Info.lpfn = callback;
+        Info.lParam = reinterpret_cast<intptr_t>(log);
+    }
+    TBrowseInfo(const TBrowseInfo&) = delete;
+    TBrowseInfo& operator=(const TBrowseInfo&) = delete;
+    ~TBrowseInfo() { ILFree(RootList); }
+    PIDLIST_ABSOLUTE RootList;
+    char16_t Name[260] = {};
+    BROWSEINFOW Info;
+};
 
 TEST(UcFolderBrowser, TheCallbackHearsTheBrowserAndSteersItWhileAPersonChooses) {
     TempDir dir, data;
@@ -91,15 +107,8 @@ TEST(UcFolderBrowser, TheCallbackHearsTheBrowserAndSteersItWhileAPersonChooses) 
     const WideString top = root.u16string();
     TBrowseLog log;
     log.Start = top + u"/2025";
-    const PIDLIST_ABSOLUTE rootList = ILCreateFromPathW(top.c_str());
-    char16_t name[260] = {};
-    BROWSEINFOW info;
-    info.pidlRoot = rootList;
-    info.pszDisplayName = name;
-    info.lpszTitle = u"Dossier de l'épreuve";
-    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT;
-    info.lpfn = Callback;
-    info.lParam = reinterpret_cast<intptr_t>(&log);
+    TBrowseInfo browse(top, BIF_RETURNONLYFSDIRS | BIF_STATUSTEXT, Callback, &log);
+    BROWSEINFOW& info = browse.Info;
 
     testsupport::ModalScript script;
     script.Form([&](TForm& shown) {
@@ -113,13 +122,15 @@ TEST(UcFolderBrowser, TheCallbackHearsTheBrowserAndSteersItWhileAPersonChooses) 
             names.push_back(row.Name);
         EXPECT_EQ(names, (std::vector<WideString>{u"Épreuves", u"2024", u"2025", u"Slalom",
                                                   u"Verrouillé"}));
+        EXPECT_EQ(form.EditBox(), nullptr) << "not asked";
+        EXPECT_EQ(form.NewFolderButton(), nullptr);
         ASSERT_NE(form.StatusLabel(), nullptr);
         EXPECT_EQ(form.StatusLabel()->Caption(), u"Choisissez");
         const int chosen = InkOfStatus(form);
         EXPECT_GT(chosen, 10) << "the status line shows";
 
         // The person picks the locked folder: OK is refused.
-        ClickRow(tree, u"Verrouillé");
+        ClickFolderRow(tree, u"Verrouillé");
         EXPECT_EQ(log.Heard.back(), top + u"/Verrouillé");
         EXPECT_FALSE(form.OkButton().Enabled());
         EXPECT_GT(InkOfStatus(form), chosen) << "« Dossier verrouillé » is longer";
@@ -139,7 +150,7 @@ TEST(UcFolderBrowser, TheCallbackHearsTheBrowserAndSteersItWhileAPersonChooses) 
     const PIDLIST_ABSOLUTE chosen = Uc_SHBrowseForFolderW(&info);
     ASSERT_NE(chosen, nullptr);
     EXPECT_EQ(chosen->Path, top + u"/2025/Slalom");
-    EXPECT_EQ(WideString(name), u"Slalom");
+    EXPECT_EQ(WideString(browse.Name), u"Slalom");
     EXPECT_GE(info.iImage, 0) << "the folder's icon in the small system image list";
     EXPECT_EQ(log.Heard.size(), 5u) << "each selection heard once";
     // The window is gone: a late message reaches nothing.
@@ -153,7 +164,81 @@ TEST(UcFolderBrowser, TheCallbackHearsTheBrowserAndSteersItWhileAPersonChooses) 
         ui::SimulateClick(dynamic_cast<TFolderBrowserForm&>(shown).CancelButton(), 10, 10);
     });
     EXPECT_EQ(Uc_SHBrowseForFolderW(&info), nullptr);
-    ILFree(rootList);
+}
+
+// What the callback of the new dialog style heard; it keeps the browser
+// open after the first refusal of a typed name only.
+struct TValidateLog {
+    std::vector<WideString> Heard; // "init", each selection, "refused <typed>"
+    WideString Start;
+};
+
+int ValidatingCallback(void* window, uint32_t message, intptr_t lParam, intptr_t data) {
+    auto& log = *reinterpret_cast<TValidateLog*>(data);
+    if (message == BFFM_INITIALIZED) {
+        log.Heard.push_back(u"init");
+        SendMessageW(window, BFFM_SETSELECTIONW, 1, reinterpret_cast<intptr_t>(log.Start.c_str()));
+    }
+    if (message == BFFM_SELCHANGED)
+        log.Heard.push_back(reinterpret_cast<const ITEMIDLIST*>(lParam)->Path);
+    if (message != BFFM_VALIDATEFAILEDW) return 0;
+    log.Heard.push_back(u"refused " + WideString(reinterpret_cast<const char16_t*>(lParam)));
+    return log.Heard.size() < 4 ? 1 : 0;
+}
+
+TEST(UcFolderBrowser, TheNewStyleTakesATypedFolderAndRefusesAnyOtherText) {
+    TempDir dir;
+    const fs::path root = dir.Path() / "Épreuves";
+    for (const char* folder : {"2024", "2025/Slalom"})
+        fs::create_directories(root / folder);
+    rtl::TScopedBrowseForFolderHandler browser(ui::BrowseForFolder);
+    const WideString top = root.u16string();
+    TValidateLog log;
+    log.Start = top + u"/2025";
+    TBrowseInfo browse(top, BIF_RETURNONLYFSDIRS | BIF_USENEWUI, ValidatingCallback, &log);
+    BROWSEINFOW& info = browse.Info;
+
+    // Without BIF_VALIDATE the browser says itself that the folder is not there.
+    testsupport::ModalScript script;
+    WideString message;
+    script
+        .Form([&](TForm& shown) {
+            auto& form = dynamic_cast<TFolderBrowserForm&>(shown);
+            ASSERT_NE(form.EditBox(), nullptr);
+            EXPECT_EQ(form.EditBox()->Text(), u"2025");
+            EXPECT_NE(form.NewFolderButton(), nullptr);
+            ui::SimulateWindowResize(form, form.Width() + 100, form.Height() + 50);
+            EXPECT_EQ(form.Tree().Width(), TFolderBrowserForm::kWidth + 100 - 24);
+            TypeInEditBox(form, u"Descente");
+            EXPECT_EQ(form.ModalResult(), mrNone) << "still open";
+            TypeInEditBox(form, u"Slalom");
+        })
+        .Form([&](TForm& shown) {
+            message = dynamic_cast<TMessageForm&>(shown).Text();
+            ui::SimulateKey(shown, VK_RETURN);
+        });
+    PIDLIST_ABSOLUTE chosen = Uc_SHBrowseForFolderW(&info);
+    ASSERT_NE(chosen, nullptr);
+    EXPECT_EQ(chosen->Path, top + u"/2025/Slalom");
+    EXPECT_EQ(WideString(browse.Name), u"Slalom");
+    EXPECT_EQ(message, u"Le dossier « Descente » n'existe pas.");
+    EXPECT_EQ(log.Heard, (std::vector<WideString>{u"init", top + u"/2025"}))
+        << "a typed folder is chosen, not selected";
+    ILFree(chosen);
+
+    // With it, the callback hears the text as typed and keeps the browser
+    // open (1), then closes it (0): nothing chosen.
+    info.ulFlags |= BIF_VALIDATE;
+    log.Heard.clear();
+    script.Form([&](TForm& shown) {
+        auto& form = dynamic_cast<TFolderBrowserForm&>(shown);
+        TypeInEditBox(form, u"Descente");
+        EXPECT_EQ(form.ModalResult(), mrNone) << "kept open";
+        TypeInEditBox(form, u"../Super-G");
+    });
+    EXPECT_EQ(Uc_SHBrowseForFolderW(&info), nullptr);
+    EXPECT_EQ(log.Heard, (std::vector<WideString>{u"init", top + u"/2025", u"refused Descente",
+                                                  u"refused ../Super-G"}));
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "platform/ui/controls/folder_browser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
+#include <string>
+#include <sys/stat.h>
 #include <system_error>
 
 #include <QDir>
@@ -12,6 +15,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "platform/ui/controls/graphic_controls.h"
+#include "platform/ui/controls/message_box.h"
 #include "platform/ui/controls/std_controls.h"
 #include "platform/ui/qt_view.h"
 
@@ -35,6 +39,20 @@ WideString ChildOf(const WideString& folder, const WideString& name) {
 WideString NameOf(const WideString& folder) {
     const size_t slash = folder.find_last_of(u'/');
     return folder == u"/" || slash == WideString::npos ? folder : folder.substr(slash + 1);
+}
+
+WideString ParentOf(const WideString& folder) {
+    const size_t slash = folder.find_last_of(u'/');
+    return slash == 0 || slash == WideString::npos ? WideString(u"/") : folder.substr(0, slash);
+}
+
+WideString Quoted(const WideString& text) { return u"« " + text + u" »"; }
+
+// The folder a typed text names: a path from the top of the file system, or
+// a name or path under the selected folder ('\' read as '/', as every path).
+WideString TypedFolder(WideString typed, const WideString& selected) {
+    std::replace(typed.begin(), typed.end(), u'\\', u'/');
+    return Clean(typed.starts_with(u'/') ? typed : ChildOf(selected, typed));
 }
 
 bool IsFolder(const WideString& folder) {
@@ -72,6 +90,65 @@ std::vector<WideString> SubFolders(const WideString& folder, const WideString& k
     return names;
 }
 
+// The new folder's name, then the same with (2), (3)... while taken.
+constexpr const char16_t* kNewFolderName = u"Nouveau dossier";
+
+// Makes a new folder in parent: its path, or empty (errno set) when the
+// file system refuses, or kMaxFolders names are taken.
+WideString MakeNewFolderIn(const WideString& parent) {
+    for (size_t n = 1; n <= TFolderTree::kMaxFolders; ++n) {
+        WideString name = kNewFolderName;
+        if (n > 1) name += u" (" + rtl::Utf8ToUtf16(std::to_string(n)) + u")";
+        WideString folder = ChildOf(parent, name);
+        if (::mkdir(rtl::ToOsPath(folder).c_str(), 0777) == 0) return folder;
+        if (errno != EEXIST) return {};
+    }
+    return {};
+}
+
+// Why a folder cannot take that name (it is renamed otherwise); empty when
+// it took it, or has it already.
+WideString RenameFolder(const WideString& folder, const WideString& name) {
+    if (name == NameOf(folder)) return {};
+    if (name.empty() || name == u"." || name == u".." ||
+        name.find_first_of(u"/\\") != WideString::npos)
+        return Quoted(name) + u" ne peut pas nommer un dossier.";
+    if (rtl::RenameWithoutReplacing(folder, ChildOf(ParentOf(folder), name))) return {};
+    if (errno == EEXIST) return u"Le nom " + Quoted(name) + u" est déjà pris dans ce dossier.";
+    return u"Impossible de renommer le dossier " + Quoted(NameOf(folder)) + u".";
+}
+
+// The edit that names a folder of the tree anew over its row.
+class TFolderNameEdit : public TEdit {
+public:
+    explicit TFolderNameEdit(TFolderTree& tree) : TEdit(&tree), FTree(tree) {
+        SetVisible(false);
+        TabStop = false;
+        SetParent(&tree);
+    }
+    WideString ClassName() const override { return u"TFolderNameEdit"; }
+    // Return and Esc end the naming instead of clicking the form's buttons.
+    bool WantsDialogKey(uint16_t key) const override {
+        return key == VK_RETURN || key == VK_ESCAPE;
+    }
+    void KeyDown(uint16_t& key, TShiftState shift) override {
+        TEdit::KeyDown(key, shift);
+        if (key != VK_RETURN && key != VK_ESCAPE) return;
+        const bool apply = key == VK_RETURN;
+        key = 0;
+        FTree.EndNaming(apply, true);
+    }
+
+protected:
+    void DoExit() override {
+        TEdit::DoExit();
+        FTree.EndNaming(true, false);
+    }
+
+private:
+    TFolderTree& FTree;
+};
+
 } // namespace
 
 // ---- TFolderTree
@@ -91,10 +168,71 @@ void TFolderTree::SetRoot(const WideString& root) {
 
 bool TFolderTree::Select(const WideString& folder) {
     const WideString clean = Clean(folder);
-    if (!LiesIn(clean, FRoot) || !IsFolder(clean)) return false;
+    if (!Holds(clean)) return false;
     FSelected = clean;
     Rebuild();
     ScrollToSelection();
+    return true;
+}
+
+bool TFolderTree::Holds(const WideString& folder) const {
+    return LiesIn(folder, FRoot) && IsFolder(folder);
+}
+
+void TFolderTree::SelectMade(const WideString& folder) {
+    if (folder == FSelected || !Select(folder)) return;
+    if (OnChange) OnChange(this);
+}
+
+void TFolderTree::Tell(const WideString& text) {
+    const TForm* form = ui::ParentForm(this);
+    ui::MessageBox(text, form ? form->Caption() : WideString(), TMsgDlgType::mtError,
+                   TMsgButtons::mbOK);
+}
+
+void TFolderTree::MakeFolder() {
+    EndNaming(true, false);
+    const WideString made = MakeNewFolderIn(FSelected);
+    if (made.empty())
+        return Tell(u"Impossible de créer un dossier dans " + Quoted(NameOf(FSelected)) + u".");
+    SelectMade(made);
+    EditSelectedName();
+}
+
+TEdit* TFolderTree::NameEditor() const { return FNaming.empty() ? nullptr : FNameEdit; }
+
+void TFolderTree::EditSelectedName() {
+    const int row = SelectedRow();
+    if (FSelected == FRoot || !Showing()) return;
+    if (!FNameEdit) FNameEdit = new TFolderNameEdit(*this);
+    ScrollToSelection();
+    const TRect rect = RowRect(row);
+    const int left = kFrame + kTextLeft + FRows[static_cast<size_t>(row)].Depth * kIndent - 3;
+    FNameEdit->SetBounds(left, rect.Top - 1, std::max(kIndent, Width() - kFrame - left),
+                         kRowHeight + 2);
+    FNameEdit->SetText(FRows[static_cast<size_t>(row)].Name);
+    FNaming = FSelected;
+    FNameEdit->Show();
+    FNameEdit->SetFocus();
+}
+
+bool TFolderTree::EndNaming(bool apply, bool tellRefusal) {
+    if (FNaming.empty()) return true;
+    const WideString name = FNameEdit->Text();
+    const WideString refusal = apply ? RenameFolder(FNaming, name) : WideString();
+    if (!refusal.empty() && tellRefusal) {
+        Tell(refusal);
+        FNameEdit->SetFocus();
+        FNameEdit->SelectAll();
+        return false;
+    }
+    const bool renamed = apply && refusal.empty();
+    const WideString folder = ChildOf(ParentOf(FNaming), name);
+    // Cleared first: the focus leaving the edit below ends no naming again.
+    FNaming.clear();
+    if (FNameEdit->Focused()) SetFocus();
+    FNameEdit->Hide();
+    if (renamed) SelectMade(folder);
     return true;
 }
 
@@ -183,6 +321,7 @@ void TFolderTree::KeyDown(uint16_t& key, TShiftState shift) {
 
 bool TFolderTree::MouseWheel(TShiftState shift, int delta, int x, int y) {
     if (TCustomControl::MouseWheel(shift, delta, x, y)) return true;
+    EndNaming(true, false); // its row moves away
     const int most = std::max(0, static_cast<int>(FRows.size()) - VisibleRows());
     FTopRow = std::clamp(FTopRow - delta / 120 * kWheelRows, 0, most);
     Invalidate();
@@ -215,40 +354,99 @@ void TFolderTree::Paint(TCanvas& canvas) {
 
 // ---- TFolderBrowserForm
 
+namespace {
+
+constexpr int kMargin = 12;
+constexpr int kButtonWidth = 75;
+constexpr int kButtonHeight = 25;
+constexpr int kEditHeight = 22;
+
+// Kept at the edges named, stretched between two.
+TAnchors AnchoredTo(bool left, bool top, bool right, bool bottom) {
+    return TAnchors{.Left = left, .Top = top, .Right = right, .Bottom = bottom};
+}
+
+} // namespace
+
 TFolderBrowserForm::TFolderBrowserForm(TFolderBrowseRequest& request)
     : TForm(nullptr), FRequest(request) {
     SetCaption(u"Rechercher un dossier");
-    constexpr int kWidth = 340, kHeight = 400, kMargin = 12;
     SetBounds(0, 0, kWidth, kHeight);
+    const int top = PlaceTop(10);
+    PlaceBottom();
+    const int treeBottom = (FEdit ? FEdit->Top() : FOk->Top()) - 10;
+    FTree = Place<TFolderTree>(this, this, kMargin, top, kWidth - 2 * kMargin, treeBottom - top);
+    FTree->SetAnchors(AnchoredTo(true, true, true, true));
+    FTree->SetTabOrder(0);
+    FTree->SetRoot(request.Root);
+    if (!request.Folder.empty()) FTree->Select(request.Folder);
+    FTree->OnChange = [this](TObject*) { SelectionChanged(); };
+    ShowSelectedName();
+    SetActiveControl(FTree);
+    // A dialog of the old style keeps its size; the new one may grow.
+    if (request.NewDialogStyle) {
+        SetConstraints(TSizeConstraints{.MinWidth = kWidth, .MinHeight = kHeight});
+        return;
+    }
+    SetBorderStyle(TFormBorderStyle::bsDialog);
+    SetConstraints(TSizeConstraints{
+        .MinWidth = kWidth, .MinHeight = kHeight, .MaxWidth = kWidth, .MaxHeight = kHeight});
+}
+
+// The caption and the status line, from the top; returns where the tree starts.
+int TFolderBrowserForm::PlaceTop(int top) {
     auto* title =
-        Captioned<TLabel>(this, this, request.Caption, kMargin, 10, kWidth - 2 * kMargin, 32);
+        Captioned<TLabel>(this, this, FRequest.Caption, kMargin, top, kWidth - 2 * kMargin, 32);
     title->SetAutoSize(false);
     title->SetWordWrap(true);
     title->ShowAccelChar = false;
-    int top = 46;
-    if (request.StatusLine) {
-        FStatus = Place<TLabel>(this, this, kMargin, top, kWidth - 2 * kMargin, 18);
-        FStatus->SetAutoSize(false);
-        FStatus->ShowAccelChar = false;
-        top += 22;
-    }
+    title->SetAnchors(AnchoredTo(true, true, true, false));
+    top += 36;
+    if (!FRequest.StatusLine) return top;
+    FStatus = Place<TLabel>(this, this, kMargin, top, kWidth - 2 * kMargin, 18);
+    FStatus->SetAutoSize(false);
+    FStatus->ShowAccelChar = false;
+    FStatus->SetAnchors(AnchoredTo(true, true, true, false));
+    return top + 22;
+}
+
+// The edit box and the buttons, from the bottom, kept there when the window grows.
+void TFolderBrowserForm::PlaceBottom() {
     constexpr int kButtonTop = kHeight - 40;
-    FTree =
-        Place<TFolderTree>(this, this, kMargin, top, kWidth - 2 * kMargin, kButtonTop - 10 - top);
-    FTree->SetRoot(request.Root);
-    if (!request.Folder.empty()) FTree->Select(request.Folder);
-    FTree->OnChange = [this](TObject*) { AnnounceSelection(); };
-    FOk = Captioned<TButton>(this, this, u"OK", kWidth - 2 * (75 + 8) - 4, kButtonTop, 75, 25);
+    const TAnchors bottomLeft = AnchoredTo(true, false, false, true);
+    const TAnchors bottomRight = AnchoredTo(false, false, true, true);
+    if (FRequest.EditBox) {
+        constexpr int kEditTop = kButtonTop - 10 - kEditHeight;
+        constexpr int kLabelWidth = 60;
+        auto* label =
+            Captioned<TLabel>(this, this, u"&Dossier :", kMargin, kEditTop + 4, kLabelWidth, 18);
+        label->SetAnchors(bottomLeft);
+        FEdit = Place<TEdit>(this, this, kMargin + kLabelWidth, kEditTop,
+                             kWidth - 2 * kMargin - kLabelWidth, kEditHeight);
+        FEdit->SetAnchors(AnchoredTo(true, false, true, true));
+        label->SetFocusControl(FEdit);
+    }
+    if (FRequest.NewDialogStyle && FRequest.NewFolderButton) {
+        FNewFolder = Captioned<TButton>(this, this, u"&Créer un nouveau dossier", kMargin,
+                                        kButtonTop, 170, kButtonHeight);
+        FNewFolder->SetAnchors(bottomLeft);
+        FNewFolder->OnClick = [this](TObject*) { FTree->MakeFolder(); };
+    }
+    FOk = Captioned<TButton>(this, this, u"OK", kWidth - 2 * (kButtonWidth + 8) - 4, kButtonTop,
+                             kButtonWidth, kButtonHeight);
     FOk->Default = true;
-    FOk->ModalResult = mrOk;
-    FCancel = Captioned<TButton>(this, this, u"Annuler", kWidth - 75 - kMargin, kButtonTop, 75, 25);
+    FOk->SetAnchors(bottomRight);
+    FOk->OnClick = [this](TObject*) { Accept(); };
+    FCancel = Captioned<TButton>(this, this, u"Annuler", kWidth - kButtonWidth - kMargin,
+                                 kButtonTop, kButtonWidth, kButtonHeight);
     FCancel->Cancel = true;
     FCancel->ModalResult = mrCancel;
-    SetActiveControl(FTree);
+    FCancel->SetAnchors(bottomRight);
 }
 
 bool TFolderBrowserForm::SetSelection(const WideString& folder) {
     if (!FTree->Select(folder)) return false;
+    ShowSelectedName();
     if (FInitialized) AnnounceSelection();
     return true;
 }
@@ -265,6 +463,46 @@ void TFolderBrowserForm::VisibleChanged() {
     FInitialized = true;
     if (FRequest.OnInitialized) FRequest.OnInitialized(*this);
     AnnounceSelection();
+}
+
+void TFolderBrowserForm::SelectionChanged() {
+    ShowSelectedName();
+    AnnounceSelection();
+}
+
+// The edit box follows the selection, whatever was typed there.
+void TFolderBrowserForm::ShowSelectedName() {
+    if (!FEdit) return;
+    FShownName = NameOf(FTree->Selected());
+    FEdit->SetText(FShownName);
+}
+
+// OK: the selected folder, unless the edit box names another.
+void TFolderBrowserForm::Accept() {
+    const bool typed = FEdit && FEdit->Text() != FShownName;
+    const WideString folder =
+        typed ? TypedFolder(FEdit->Text(), FTree->Selected()) : FTree->Selected();
+    if (FTree->Holds(folder)) {
+        FChosen = folder;
+        return SetModalResult(mrOk);
+    }
+    if (typed && FRequest.OnValidateFailed) {
+        if (!FRequest.OnValidateFailed(*this, FEdit->Text())) return SetModalResult(mrCancel);
+    } else {
+        Refuse(typed ? FEdit->Text() : folder, folder);
+    }
+    if (!FEdit || !FEdit->CanFocus()) return;
+    FEdit->SetFocus();
+    FEdit->SelectAll();
+}
+
+// Says why the folder named (as the person typed it) cannot be chosen.
+void TFolderBrowserForm::Refuse(const WideString& named, const WideString& folder) {
+    const WideString text =
+        IsFolder(folder)
+            ? u"Le dossier " + Quoted(folder) + u" n'est pas dans " + Quoted(FTree->Root()) + u"."
+            : u"Le dossier " + Quoted(named) + u" n'existe pas.";
+    ui::MessageBox(text, Caption(), TMsgDlgType::mtError, TMsgButtons::mbOK);
 }
 
 // Each selection is told once; one the request sets while it hears another
@@ -289,7 +527,7 @@ namespace ui {
 bool BrowseForFolder(TFolderBrowseRequest& request) {
     TFolderBrowserForm form(request);
     if (form.ShowModal() != mrOk) return false;
-    request.Folder = form.Tree().Selected();
+    request.Folder = form.Chosen();
     return true;
 }
 

@@ -40,6 +40,7 @@ TMessageForm::TMessageForm(const WideString& text, const WideString& caption, TM
     auto* label = new TLabel(this);
     label->SetWordWrap(true);
     label->SetAutoSize(false);
+    label->ShowAccelChar = false; // the text as it stands: an "&" is no accelerator here
     label->SetBounds(16, 16, 368, 60);
     label->SetCaption(text);
     label->SetParent(this);

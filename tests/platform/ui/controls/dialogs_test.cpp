@@ -4,13 +4,17 @@
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "platform/rtl/select_directory.h"
 #include "platform/rtl/show_message.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/clipboard.h"
+#include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/controls/message_box.h"
+#include "platform/ui/input.h"
+#include "support/grab_pixels.h"
 #include "support/modal_script.h"
 
 namespace {
@@ -137,6 +141,34 @@ void ExecuteWithoutStep() {
     testsupport::ModalScript script;
     TColorDialog dialog(nullptr);
     EXPECT_FALSE(dialog.Execute());
+}
+
+// A message box shows its text as it stands: a folder named "Slalom & Géant"
+// keeps its "&", which would otherwise mark the next letter (here a blank).
+TEST(Dialogs, AMessageBoxShowsItsTextAsItStands) {
+    const WideString text = u"Le dossier « Slalom & Géant » n'existe pas.";
+    std::vector<uint32_t> shown;
+    TLabel* message = nullptr;
+    testsupport::ModalScript script;
+    script.Form([&](TForm& form) {
+        for (int i = 0; i < form.ControlCount() && !message; ++i)
+            message = dynamic_cast<TLabel*>(form.Controls(i));
+        ASSERT_NE(message, nullptr);
+        shown = testsupport::GrabPixels(*message);
+        ui::SimulateKey(form, VK_RETURN);
+    });
+    ui::MessageBox(text, u"Dossier", TMsgDlgType::mtError, TMsgButtons::mbOK);
+    // The same text on a label that draws it literally, as large, on a form.
+    TForm form(nullptr);
+    TLabel literal(&form);
+    literal.SetAutoSize(false);
+    literal.SetWordWrap(true);
+    literal.ShowAccelChar = false;
+    literal.SetBounds(16, 16, 368, 60);
+    literal.SetCaption(text);
+    literal.SetParent(&form);
+    form.SetBounds(0, 0, 400, 130);
+    EXPECT_EQ(shown, testsupport::GrabPixels(literal));
 }
 
 TEST(Dialogs, ADialogWithoutAStepFailsTheTest) {
