@@ -8,9 +8,9 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/select_directory.h"
 #include "platform/ui/controls/folder_browser.h"
+#include "unicode/shell/wide_shell.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
-#include "unicode/text/wide_shell.h"
 #include "unicode/text/wide_strings.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "unicode/text/wide_process.h"
+#include "unicode/shell/wide_process.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include "platform/rtl/file_io.h"
+#include "unicode/shell/wide_platform_files.h"
 #include "unicode/text/wide_pchar.h"
-#include "unicode/text/wide_platform_files.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The shell and process calls on real files and with stub programs on PATH
 // that record how they were called.
-#include "unicode/text/wide_shell.h"
+#include "unicode/shell/wide_shell.h"
 
 #include <filesystem>
 #include <string>
@@ -12,7 +12,7 @@
 #include "platform/rtl/clock.h"
 #include "support/stub_programs.h"
 #include "support/temp_dir.h"
-#include "unicode/text/wide_platform_files.h"
+#include "unicode/shell/wide_platform_files.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;

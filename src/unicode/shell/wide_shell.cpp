@@ -1,4 +1,4 @@
-#include "unicode/text/wide_shell.h"
+#include "unicode/shell/wide_shell.h"
 
 #include <cerrno>
 #include <filesystem>

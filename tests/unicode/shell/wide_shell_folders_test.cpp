@@ -18,8 +18,8 @@
 #include "platform/rtl/select_directory.h"
 #include "support/png_bytes.h"
 #include "support/temp_dir.h"
-#include "unicode/text/wide_platform_files.h"
-#include "unicode/text/wide_shell.h"
+#include "unicode/shell/wide_platform_files.h"
+#include "unicode/shell/wide_shell.h"
 
 namespace fs = std::filesystem;
 using testsupport::IcoOfPngs;

@@ -12,7 +12,7 @@
 #include <sys/sysmacros.h>
 
 #include "platform/rtl/utf.h"
-#include "unicode/text/wide_platform_files.h"
+#include "unicode/shell/wide_platform_files.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "platform/rtl/select_directory.h"
+#include "unicode/shell/wide_shell.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
 #include "unicode/text/wide_pchar.h"
-#include "unicode/text/wide_shell.h"
 
 namespace {
 

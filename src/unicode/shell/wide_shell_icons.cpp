@@ -1,6 +1,6 @@
 // Icons of files and of the desktop's types, as icon handles and in the
 // system image lists, and what a program's header says.
-#include "unicode/text/wide_shell_icons.h"
+#include "unicode/shell/wide_shell_icons.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -18,11 +18,11 @@
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/streams.h"
 #include "platform/rtl/utf.h"
+#include "unicode/shell/wide_platform_files.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
 #include "unicode/text/wide_pchar.h"
 #include "unicode/text/wide_platform.h"
-#include "unicode/text/wide_platform_files.h"
 
 namespace {
 

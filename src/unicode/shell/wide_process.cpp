@@ -1,4 +1,4 @@
-#include "unicode/text/wide_process.h"
+#include "unicode/shell/wide_process.h"
 
 #include <fstream>
 #include <iterator>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/rtl/utf.h"
+#include "unicode/shell/wide_platform_files.h"
 #include "unicode/text/wide_conversions.h"
-#include "unicode/text/wide_platform_files.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "unicode/text/wide_shell.h"
+#include "unicode/shell/wide_shell.h"
 
 // The PNG file of the type's icon (the folder icon for a folder) in the
 // desktop's icon themes, nearest a side of size pixels; "" when none.

@@ -1,4 +1,4 @@
-#include "unicode/text/wide_platform_files.h"
+#include "unicode/shell/wide_platform_files.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -9,7 +9,7 @@
 
 #include "platform/rtl/trash.h"
 #include "platform/rtl/utf.h"
-#include "unicode/text/wide_shell.h"
+#include "unicode/shell/wide_shell.h"
 
 namespace fs = std::filesystem;
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/graphics/painter_canvas.h"
-#include "unicode/text/wide_platform_files.h"
+#include "unicode/shell/wide_platform_files.h"
 
 int Uc_DrawTextW(TSurface* deviceContext, const char16_t* text, int count, TRect* rect,
                  uint32_t format) {

@@ -20,11 +20,11 @@
 
 #include "platform/rtl/file_io.h"
 #include "platform/rtl/utf.h"
+#include "unicode/shell/wide_shell.h"
+#include "unicode/shell/wide_shell_icons.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
 #include "unicode/text/wide_pchar.h"
-#include "unicode/text/wide_shell.h"
-#include "unicode/text/wide_shell_icons.h"
 
 namespace fs = std::filesystem;
 
