@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "display/editors/ranking_choice.h"
+#include "display/live_board.h"
 #include "event/db_time_infos.h"
 #include "feed-sim/feed_script.h"
 #include "fixtures/feed_script.h"
 #include "fixtures/plain_sqlite.h"
-#include "live_board.h"
 #include "rankings/parallel_manager.h"
 #include "rankings/skicross_manager.h"
 #include "support/temp_dir.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "display/live_board.h"
 #include "event/parameters.h"
 #include "fixtures/race_writer.h"
-#include "live_board.h"
 #include "platform/rtl/clock.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_retry.h"

@@ -4,9 +4,9 @@
 
 #include "display/editors/ranking_choice.h"
 #include "display/grid/grid_titles.h"
+#include "display/live_board.h"
 #include "display/modules/text_sources.h"
 #include "event/db_time_infos.h"
-#include "live_board.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_retry.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "display/live_board.h"
 #include "event/db_time_infos.h"
 #include "foundation/list_cases.h"
-#include "live_board.h"
 #include "rankings/kv_classification.h"
 
 namespace {

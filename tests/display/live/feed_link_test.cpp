@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "display/live_board.h"
 #include "event/db_time_infos.h"
-#include "live_board.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "live_board.h"
+#include "display/live_board.h"
 #include "rankings/kv_classification.h"
 
 namespace {

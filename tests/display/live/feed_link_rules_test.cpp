@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "display/live/feed_link.h"
-#include "live_board.h"
+#include "display/live_board.h"
 #include "platform/rtl/clock.h"
 
 namespace {

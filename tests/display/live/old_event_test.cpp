@@ -10,10 +10,10 @@
 
 #include "dialogs/kv_dialog_msg.h"
 #include "dialogs/kv_dialog_prompts.h"
+#include "display/live_board.h"
 #include "display/modules/text_sources.h"
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
-#include "live_board.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/input.h"
 #include "rankings/kv_classification.h"
