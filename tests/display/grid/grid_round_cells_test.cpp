@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "board_access.h"
+#include "display/board_access.h"
 #include "display/grid/grid_cell_parts.h"
 #include "display/grid/grid_cells.h"
-#include "grid_board.h"
+#include "display/grid_board.h"
 #include "grid_duels.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/utf.h"

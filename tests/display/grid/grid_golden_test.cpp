@@ -16,19 +16,19 @@
 #include <sstream>
 #include <string>
 
-#include "board_access.h"
 #include "controls/kv_string_grid.h"
+#include "display/board_access.h"
 #include "display/grid/grid_cells.h"
 #include "display/grid/grid_titles.h"
+#include "display/grid_board.h"
 #include "display/modules/display_grid.h"
+#include "display/test_board.h"
 #include "fixtures/race.h"
-#include "grid_board.h"
 #include "grid_duels.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/grab.h"
 #include "png/png_object.h"
-#include "test_board.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "board_access.h"
 #include "controls/kv_string_grid.h"
+#include "display/board_access.h"
+#include "display/grid_board.h"
 #include "display/modules/display_grid.h"
 #include "event/parameters.h"
 #include "fixtures/timing_write.h"
-#include "grid_board.h"
 #include "racedb/kvdb_parameters.h"
 
 namespace {

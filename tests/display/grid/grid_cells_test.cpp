@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "board_access.h"
+#include "display/board_access.h"
 #include "display/grid/grid_cell_parts.h"
+#include "display/grid_board.h"
 #include "event/parameters.h"
-#include "grid_board.h"
 #include "platform/graphics/recording_canvas.h"
 #include "racedb/kvdb_parameters.h"
 #include "rankings/kv_classification.h"
