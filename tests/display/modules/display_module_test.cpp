@@ -7,8 +7,8 @@
 #include "display/modules/display_shape.h"
 #include "display/modules/display_text.h"
 #include "display/modules/module_factory.h"
+#include "display/test_board.h"
 #include "platform/ui/controls/graphic_controls.h"
-#include "test_board.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "controls/kv_string_grid.h"
+#include "display/grid_board.h"
 #include "display/modules/display_grid.h"
-#include "grid_board.h"
+#include "display/test_board.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/recording_canvas.h"
-#include "test_board.h"
 
 namespace {
 

@@ -11,7 +11,8 @@
 
 #include "controls/kv_string_grid.h"
 #include "display/grid/grid_cells.h"
-#include "grid_board.h"
+#include "display/grid_board.h"
+#include "display/test_board.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/net/event_loop.h"
 #include "platform/rtl/utf.h"
@@ -19,7 +20,6 @@
 #include "racedb/kvdb_parameters.h"
 #include "rankings/kv_classification.h"
 #include "support/temp_dir.h"
-#include "test_board.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <map>
 
-#include "board_access.h"
+#include "display/board_access.h"
 #include "display/live/mediator.h"
 #include "display/test_board.h"
 #include "event/parameters.h"
