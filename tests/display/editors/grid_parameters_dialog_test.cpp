@@ -13,7 +13,7 @@
 #include "controls/kv_string_grid.h"
 #include "dialog_driver.h"
 #include "display/modules/display_grid.h"
-#include "test_board.h"
+#include "display/test_board.h"
 
 namespace {
 

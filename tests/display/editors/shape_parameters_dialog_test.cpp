@@ -12,9 +12,9 @@
 #include "dialog_driver.h"
 #include "display/modules/display_shape.h"
 #include "display/modules/text_sources.h"
+#include "display/test_board.h"
 #include "module_keys.h"
 #include "platform/ui/controls/graphic_controls.h"
-#include "test_board.h"
 
 namespace {
 

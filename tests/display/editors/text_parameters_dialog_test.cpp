@@ -13,10 +13,10 @@
 #include "dialog_driver.h"
 #include "display/modules/display_text.h"
 #include "display/modules/text_sources.h"
+#include "display/test_board.h"
 #include "module_keys.h"
 #include "platform/ui/controls/dialogs.h"
 #include "support/modal_script.h"
-#include "test_board.h"
 #include "unicode/controls/uc_controls.h"
 
 namespace {

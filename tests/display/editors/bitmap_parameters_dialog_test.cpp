@@ -13,6 +13,7 @@
 #include "controls/kv_std_controls.h"
 #include "dialog_driver.h"
 #include "display/modules/display_bitmap.h"
+#include "display/test_board.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "module_keys.h"
@@ -20,7 +21,6 @@
 #include "platform/ui/input.h"
 #include "platform/ui/ui_types.h"
 #include "support/temp_dir.h"
-#include "test_board.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "display/editors/layout_commands.h"
 #include "display/editors/module_parameters_dialog.h"
 #include "display/editors/text_parameters_dialog.h"
+#include "display/main_window_support.h"
 #include "display/modules/display_text.h"
 #include "display/modules/module_factory.h"
-#include "main_window_support.h"
 #include "platform/net/event_loop.h"
 
 namespace {

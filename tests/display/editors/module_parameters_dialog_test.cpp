@@ -22,12 +22,12 @@
 #include "display/modules/display_text.h"
 #include "display/modules/module_factory.h"
 #include "display/modules/text_sources.h"
+#include "display/test_board.h"
 #include "event/language_file.h"
 #include "foundation/text_utils.h"
 #include "module_keys.h"
 #include "platform/ui/controls/graphic_controls.h"
 #include "support/modal_script.h"
-#include "test_board.h"
 #include "unicode/controls/uc_controls.h"
 
 namespace {

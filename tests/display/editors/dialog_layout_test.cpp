@@ -15,8 +15,8 @@
 #include "display/modules/display_grid.h"
 #include "display/modules/display_shape.h"
 #include "display/modules/display_text.h"
+#include "display/test_board.h"
 #include "platform/rtl/utf.h"
-#include "test_board.h"
 
 namespace {
 
