@@ -7,9 +7,9 @@
 #include "dialogs/kv_dialog_edit.h"
 #include "display/editors/ranking_choice.h"
 #include "display/live/mediator.h"
+#include "display/main_window_support.h"
 #include "display/modules/display_grid.h"
 #include "foundation/text_utils.h"
-#include "main_window_support.h"
 #include "platform/ui/input.h"
 #include "rankings/kv_classification.h"
 

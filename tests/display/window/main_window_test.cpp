@@ -6,8 +6,8 @@
 #include <string>
 
 #include "display/live/mediator.h"
+#include "display/main_window_support.h"
 #include "display/window/main_form.h"
-#include "main_window_support.h"
 #include "platform/ui/input.h"
 #include "platform/ui/qt_language.h"
 #include "racedb/ini_file.h"

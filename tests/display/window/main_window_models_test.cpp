@@ -12,7 +12,7 @@
 #include "platform/rtl/file_io.h"
 #include "support/trace_capture.h"
 
-#include "main_window_support.h"
+#include "display/main_window_support.h"
 
 namespace {
 

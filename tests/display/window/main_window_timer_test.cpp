@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "display/live/mediator.h"
+#include "display/main_window_support.h"
 #include "display/modules/display_module.h"
-#include "main_window_support.h"
 #include "racedb/kvdb_retry.h"
 #include "support/trace_capture.h"
 

@@ -14,11 +14,11 @@
 
 #include "controls/kv_string_grid.h"
 #include "display/grid/grid_titles.h"
+#include "display/live_board.h"
+#include "display/main_window_support.h"
 #include "display/modules/display_grid.h"
 #include "display/modules/display_text.h"
 #include "foundation/text_utils.h"
-#include "live_board.h"
-#include "main_window_support.h"
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grab.h"
