@@ -27,7 +27,7 @@
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
 #include "platform/graphics/bitmap.h"
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/dialogs.h"
 #include "platform/ui/grab.h"

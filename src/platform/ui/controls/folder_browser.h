@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/ui/form.h"
 
 class TButton;

@@ -15,7 +15,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/graphics/icon.h"
 #include "platform/graphics/image_list.h"
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "support/png_bytes.h"
 #include "support/temp_dir.h"
 #include "unicode/shell/wide_platform_files.h"

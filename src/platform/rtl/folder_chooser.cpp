@@ -1,4 +1,4 @@
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 
 #include <utility>
 

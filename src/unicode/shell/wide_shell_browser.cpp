@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "unicode/shell/wide_shell.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_file_utils.h"
