@@ -1,7 +1,11 @@
 #pragma once
-// The folder chooser: one replaceable handler, as ShowMessage has. Without
-// one (a program without windows) the person is taken to have cancelled.
-// The windowing layer installs a modal chooser; tests install an answer.
+// Where the layers below the windows ask a person for a folder. The folder
+// chooser: one replaceable handler, as ShowMessage has. Without one (a
+// program without windows) the person is taken to have cancelled. The
+// windowing layer installs a modal chooser and the folder browser's window
+// (platform/ui/controls/folder_browser.h); the shell's folder browser
+// (unicode/shell/wide_shell_browser.cpp) asks through here; tests install an
+// answer.
 //
 // The folder browser is a chooser that talks with its caller while it
 // shows: it says when it is shown and which folder is selected, and takes

@@ -1,6 +1,7 @@
-// The shell's folder browser and item lists over the folder browser of the
-// windowing layer (rtl::BrowseForFolder), and the messages its callback
-// sends it.
+// The shell's folder browser and item lists over the folder browser's hook
+// (rtl::BrowseForFolder, platform/rtl/folder_chooser.h, behind which the
+// windowing layer installs the browser's window), and the messages its
+// callback sends it.
 #include <algorithm>
 #include <vector>
 
