@@ -1,5 +1,4 @@
-// The desktop's trash on real files, on a fake clock, with the home trash in
-// a data folder of the test's own.
+// The desktop's trash on real files, with a home trash of the test's own.
 #include "platform/rtl/trash.h"
 
 #include <cerrno>
@@ -10,37 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/clock.h"
 #include "support/temp_dir.h"
+#include "support/trash_home.h"
 
 namespace fs = std::filesystem;
 using testsupport::ReadBytes;
-using testsupport::ScopedEnvironment;
-using testsupport::TempDir;
 using testsupport::WriteBytes;
 
 namespace {
 
-class Trash : public testing::Test {
-protected:
-    Trash() {
-        TSystemTime at;
-        at.Year = 2024, at.Month = 2, at.Day = 29, at.Hour = 13, at.Minute = 22, at.Second = 30;
-        Clock.SetLocalTime(at);
-    }
-    static std::string Info(const std::string& path) {
-        return "[Trash Info]\nPath=" + path + "\nDeletionDate=2024-02-29T13:22:30\n";
-    }
+using TrashTest = testsupport::TrashHomeTest;
 
-    rtl::TFakeClock Clock;
-    rtl::TScopedClock ClockScope{Clock};
-    TempDir Data, Files;
-    ScopedEnvironment Home{"XDG_DATA_HOME", Data.Path().string()};
-    const fs::path HomeTrash = Data.Path() / "Trash";
-    const std::string Folder = fs::canonical(Files.Path()).string();
-};
-
-TEST_F(Trash, AFileOrFolderGoesWithItsPathAndDate) {
+TEST_F(TrashTest, AFileOrFolderGoesWithItsPathAndDate) {
     WriteBytes(Files.Path() / "Łódź 1.txt", "first");
     fs::create_directories(Files.Path() / "dossier/sous");
     WriteBytes(Files.Path() / "dossier/sous/f.txt", "xyz");
@@ -48,11 +28,11 @@ TEST_F(Trash, AFileOrFolderGoesWithItsPathAndDate) {
     EXPECT_EQ(rtl::MoveToTrash(Files.Wide("dossier")), 0);
     EXPECT_FALSE(fs::exists(Files.Path() / "Łódź 1.txt"));
     EXPECT_FALSE(fs::exists(Files.Path() / "dossier"));
-    EXPECT_EQ(ReadBytes(HomeTrash / "files/Łódź 1.txt"), "first");
-    EXPECT_EQ(ReadBytes(HomeTrash / "files/dossier/sous/f.txt"), "xyz");
-    EXPECT_EQ(ReadBytes(HomeTrash / "info/Łódź 1.txt.trashinfo"),
+    EXPECT_EQ(ReadBytes(Trash / "files/Łódź 1.txt"), "first");
+    EXPECT_EQ(ReadBytes(Trash / "files/dossier/sous/f.txt"), "xyz");
+    EXPECT_EQ(ReadBytes(Trash / "info/Łódź 1.txt.trashinfo"),
               Info(Folder + "/%C5%81%C3%B3d%C5%BA%201.txt"));
-    EXPECT_EQ(ReadBytes(HomeTrash / "info/dossier.trashinfo"), Info(Folder + "/dossier"));
+    EXPECT_EQ(ReadBytes(Trash / "info/dossier.trashinfo"), Info(Folder + "/dossier"));
 
     // The same names again take a number; a link goes as the link.
     WriteBytes(Files.Path() / "Łódź 1.txt", "second");
@@ -60,34 +40,34 @@ TEST_F(Trash, AFileOrFolderGoesWithItsPathAndDate) {
     fs::create_directory_symlink(Files.Path() / "gardé", Files.Path() / "dossier");
     EXPECT_EQ(rtl::MoveToTrash(Files.Wide("Łódź 1.txt")), 0);
     EXPECT_EQ(rtl::MoveToTrash(Files.Wide("dossier")), 0);
-    EXPECT_EQ(ReadBytes(HomeTrash / "files/Łódź 1 (2).txt"), "second");
-    EXPECT_EQ(ReadBytes(HomeTrash / "info/Łódź 1 (2).txt.trashinfo"),
+    EXPECT_EQ(ReadBytes(Trash / "files/Łódź 1 (2).txt"), "second");
+    EXPECT_EQ(ReadBytes(Trash / "info/Łódź 1 (2).txt.trashinfo"),
               Info(Folder + "/%C5%81%C3%B3d%C5%BA%201.txt"));
-    EXPECT_TRUE(fs::is_symlink(HomeTrash / "files/dossier (2)"));
+    EXPECT_TRUE(fs::is_symlink(Trash / "files/dossier (2)"));
     EXPECT_TRUE(fs::is_directory(Files.Path() / "gardé"));
-    EXPECT_EQ(ReadBytes(HomeTrash / "files/Łódź 1.txt"), "first");
+    EXPECT_EQ(ReadBytes(Trash / "files/Łódź 1.txt"), "first");
 }
 
-TEST_F(Trash, WhatCannotGoStaysWhole) {
+TEST_F(TrashTest, WhatCannotGoStaysWhole) {
     WriteBytes(Files.Path() / "a.txt", "a");
-    WriteBytes(HomeTrash, "not a folder");
+    WriteBytes(Trash, "not a folder");
     EXPECT_NE(rtl::MoveToTrash(Files.Wide("a.txt")), 0);
     EXPECT_EQ(ReadBytes(Files.Path() / "a.txt"), "a");
     EXPECT_EQ(rtl::MoveToTrash(Files.Wide("absent.txt")), ENOENT);
 
     // The folder that holds the trash cannot go into it: the move fails,
     // the folder stays whole and no information is left in the trash.
-    fs::remove(HomeTrash);
+    fs::remove(Trash);
     WriteBytes(Data.Path() / "kept.txt", "kept");
     EXPECT_NE(rtl::MoveToTrash(Data.Path().u16string()), 0);
     EXPECT_EQ(ReadBytes(Data.Path() / "kept.txt"), "kept");
-    EXPECT_TRUE(fs::is_empty(HomeTrash / "info"));
-    EXPECT_TRUE(fs::is_empty(HomeTrash / "files"));
+    EXPECT_TRUE(fs::is_empty(Trash / "info"));
+    EXPECT_TRUE(fs::is_empty(Trash / "files"));
 }
 
 // A file on another file system than the home trash goes to the trash at the
 // top of its own (here the shared-memory file system), named from there.
-TEST_F(Trash, AFileOfAnotherFileSystemGoesToTheTrashAtItsTop) {
+TEST_F(TrashTest, AFileOfAnotherFileSystemGoesToTheTrashAtItsTop) {
     struct stat home {
     }, shm{};
     std::string pattern = "/dev/shm/lumeno-test-XXXXXX";
@@ -102,7 +82,7 @@ TEST_F(Trash, AFileOfAnotherFileSystemGoesToTheTrashAtItsTop) {
     EXPECT_EQ(ReadBytes(top / "files/Liste.stl"), "12;Łódź");
     EXPECT_EQ(ReadBytes(top / "info/Liste.stl.trashinfo"),
               Info(folder.filename().string() + "/Liste.stl"));
-    EXPECT_FALSE(fs::exists(HomeTrash));
+    EXPECT_FALSE(fs::exists(Trash));
     fs::remove(top / "files/Liste.stl");
     fs::remove(top / "info/Liste.stl.trashinfo");
     fs::remove_all(folder);

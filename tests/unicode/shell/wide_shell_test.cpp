@@ -9,9 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/clock.h"
 #include "support/stub_programs.h"
 #include "support/temp_dir.h"
+#include "support/trash_home.h"
 #include "unicode/shell/wide_platform_files.h"
 
 namespace fs = std::filesystem;
@@ -143,26 +143,11 @@ TEST(WideShellTest, RefusesWhatItMustNotDo) {
 // A delete that can be undone, on a fake clock, with the home trash in a
 // data folder of the test's own: each name goes to the trash, and what cannot
 // go stays, with the failure's code (the trash itself: platform/rtl's tests).
-class WideShellTrash : public testing::Test {
+class WideShellTrash : public testsupport::TrashHomeTest {
 protected:
-    WideShellTrash() {
-        TSystemTime at;
-        at.Year = 2024, at.Month = 2, at.Day = 29, at.Hour = 13, at.Minute = 22, at.Second = 30;
-        Clock.SetLocalTime(at);
-    }
     int Delete(const std::u16string& list) {
         return FileOperation(FO_DELETE, list, {}, FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_SILENT);
     }
-    static std::string Info(const std::string& path) {
-        return "[Trash Info]\nPath=" + path + "\nDeletionDate=2024-02-29T13:22:30\n";
-    }
-
-    rtl::TFakeClock Clock;
-    rtl::TScopedClock ClockScope{Clock};
-    TempDir Data, Files;
-    ScopedEnvironment Home{"XDG_DATA_HOME", Data.Path().string()};
-    const fs::path Trash = Data.Path() / "Trash";
-    const std::string Folder = fs::canonical(Files.Path()).string();
 };
 
 TEST_F(WideShellTrash, ADeleteThatCanBeUndoneMovesToTheTrashWithPathAndDate) {
