@@ -7,8 +7,12 @@
 #     <name>; a subfolder holding sources must be listed. Headers are included
 #     by their path under src/ ("platform/rtl/streams.h", "display/live/mediator.h").
 #
-#   lumeno_tests(<name> [TIMEOUT <seconds>] [WHOLE] [LABELS <labels...>] DEPS <libs...>)
-#     builds every .cpp of the current folder into <name>_tests, linked with
+#   lumeno_tests(<name> [TIMEOUT <seconds>] [WHOLE] [FOLDERS <subfolders...>]
+#                [LABELS <labels...>] DEPS <libs...>)
+#     builds every .cpp of the current folder and of the subfolders listed
+#     (the tests of a library whose sources stand in folders, each in the
+#     folder that mirrors its source's; a subfolder holding sources must be
+#     listed) into <name>_tests, linked with
 #     the tests' main (tests/locale_main.cpp: GoogleTest's, in the
 #     environment's locale), and registers each test case with CTest, with the
 #     labels given. A case that runs longer than TIMEOUT (30 s unless given;
@@ -32,22 +36,29 @@ function(lumeno_include_order name)
   set_tests_properties(IncludeOrder.${name} PROPERTIES TIMEOUT 30)
 endfunction()
 
-function(lumeno_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;FOLDERS" ${ARGN})
+# The .cpp files of the current folder and of the subfolders given, into
+# <out>; a source in a subfolder not given stops the configure.
+function(lumeno_folder_sources out)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  foreach(folder ${ARG_FOLDERS})
+  foreach(folder ${ARGN})
     file(GLOB folder_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     list(APPEND sources ${folder_sources})
   endforeach()
-  if(ARG_FOLDERS)
+  if(ARGN)
     # A subfolder left out of the list would pass unseen.
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     foreach(source ${all_sources})
       if(NOT source IN_LIST sources)
-        message(FATAL_ERROR "${source} lies in no folder of the library ${name}")
+        message(FATAL_ERROR "${source} lies in no folder of ${CMAKE_CURRENT_LIST_FILE}")
       endif()
     endforeach()
   endif()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+function(lumeno_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE;FOLDERS" ${ARGN})
+  lumeno_folder_sources(sources ${ARG_FOLDERS})
   foreach(excluded ${ARG_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
   endforeach()
@@ -64,15 +75,25 @@ function(lumeno_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+#   lumeno_library_sources(<name>)
+#     adds every .cpp of the current folder to the library <name> made in
+#     another folder: a folder of its own for sources that the library must
+#     hold together with its other folder's (they call each other). The
+#     include-order check still holds the two folders in their order.
+function(lumeno_library_sources name)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(${name} PRIVATE ${sources})
+endfunction()
+
 function(lumeno_tests name)
-  cmake_parse_arguments(ARG "WHOLE" "TIMEOUT" "DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "TIMEOUT" "DEPS;FOLDERS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 30)
   endif()
   if(LUMENO_SANITIZE)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  lumeno_folder_sources(sources ${ARG_FOLDERS})
   if(NOT sources)
     return()
   endif()

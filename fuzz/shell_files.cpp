@@ -18,8 +18,8 @@
 #include "platform/graphics/icon_handles.h"
 #include "platform/rtl/utf.h"
 #include "support/png_bytes.h"
-#include "unicode/text/wide_platform_files.h"
-#include "unicode/text/wide_shell.h"
+#include "unicode/shell/wide_platform_files.h"
+#include "unicode/shell/wide_shell.h"
 
 namespace {
 

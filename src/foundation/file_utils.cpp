@@ -7,7 +7,7 @@
 
 #include "foundation/text_utils.h"
 #include "platform/rtl/file_io.h"
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/utf.h"
 #include "platform/sheets/spreadsheet_reader.h"
 #include "unicode/text/uc_string_list.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "foundation/file_utils.h"
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "support/spreadsheet_files.h"
 #include "support/temp_dir.h"
 

@@ -23,7 +23,7 @@
 #include "platform/graphics/icon_handles.h"
 #include "support/png_bytes.h"
 #include "support/temp_dir.h"
-#include "unicode/text/wide_platform_files.h"
+#include "unicode/shell/wide_platform_files.h"
 
 namespace {
 

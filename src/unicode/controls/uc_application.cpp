@@ -5,7 +5,7 @@
 #include "unicode/controls/uc_actions.h"
 #include "unicode/controls/uc_control_text.h"
 #include "unicode/controls/uc_controls.h"
-#include "unicode/text/wide_process.h"
+#include "unicode/shell/wide_process.h"
 
 TUcApplication::TUcApplication() : TComponent(nullptr), FEvents(new TApplicationEvents(this)) {
     FEvents->OnIdle = [this](TObject*, bool&) { CheckMainForm(); };

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/ui/controls/folder_browser.h"
+#include "unicode/shell/wide_shell.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
-#include "unicode/text/wide_shell.h"
 #include "unicode/text/wide_strings.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/rtl/exceptions.h"
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/folder_browser.h"
 #include "platform/ui/controls/graphic_controls.h"

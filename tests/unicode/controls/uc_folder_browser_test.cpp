@@ -19,7 +19,7 @@
 #include "support/modal_script.h"
 #include "support/png_bytes.h"
 #include "support/temp_dir.h"
-#include "unicode/text/wide_shell.h"
+#include "unicode/shell/wide_shell.h"
 
 namespace fs = std::filesystem;
 using testsupport::ClickFolderRow;

@@ -1,6 +1,7 @@
 #pragma once
-// The folder browser behind rtl::BrowseForFolder (installed by
-// ui::InstallDialogHandlers): a modal form with the caption, an optional
+// The folder browser's window, behind rtl::BrowseForFolder (the hook of
+// platform/rtl/folder_chooser.h, installed by ui::InstallDialogHandlers; the
+// shell's browser of the wide layer asks through it): a modal form with the caption, an optional
 // status line, the folders as a tree, an optional edit box and OK and
 // Cancel. The tree shows the root, the folders on the way down to the one
 // selected with the folders beside each of them, and the folders inside the
@@ -14,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/ui/form.h"
 
 class TButton;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/show_message.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls/dialogs.h"

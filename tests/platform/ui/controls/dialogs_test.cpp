@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/select_directory.h"
+#include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/show_message.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"

@@ -1,0 +1,53 @@
+#include "platform/rtl/folder_chooser.h"
+
+#include <utility>
+
+namespace {
+
+TSelectDirectoryHandler& SelectDirectoryHandler() {
+    static TSelectDirectoryHandler handler;
+    return handler;
+}
+
+TBrowseForFolderHandler& BrowseForFolderHandler() {
+    static TBrowseForFolderHandler handler;
+    return handler;
+}
+
+} // namespace
+
+namespace rtl {
+
+bool BrowseForFolder(TFolderBrowseRequest& request) {
+    const TBrowseForFolderHandler handler = BrowseForFolderHandler(); // may replace itself
+    if (!handler) {
+        WideString folder = request.Folder.empty() ? request.Root : request.Folder;
+        if (!ChooseDirectory(request.Caption, folder)) return false;
+        request.Folder = std::move(folder);
+        return true;
+    }
+    return handler(request);
+}
+
+TBrowseForFolderHandler SetBrowseForFolderHandler(TBrowseForFolderHandler handler) {
+    TBrowseForFolderHandler previous = std::move(BrowseForFolderHandler());
+    BrowseForFolderHandler() = std::move(handler);
+    return previous;
+}
+
+bool ChooseDirectory(const WideString& caption, WideString& directory) {
+    const TSelectDirectoryHandler handler = SelectDirectoryHandler(); // may replace itself
+    if (!handler) return false;
+    WideString chosen = directory;
+    if (!handler(caption, chosen)) return false;
+    directory = std::move(chosen);
+    return true;
+}
+
+TSelectDirectoryHandler SetSelectDirectoryHandler(TSelectDirectoryHandler handler) {
+    TSelectDirectoryHandler previous = std::move(SelectDirectoryHandler());
+    SelectDirectoryHandler() = std::move(handler);
+    return previous;
+}
+
+} // namespace rtl

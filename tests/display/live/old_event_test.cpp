@@ -1,0 +1,310 @@
+// An event of a timing program before 2.00 on the live board: the question
+// in the library's message box, asked once for the run. "Oui" converts the
+// event and the board shows it; "Non" keeps it closed without asking again
+// at each check of the live directory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialogs/kv_dialog_msg.h"
+#include "dialogs/kv_dialog_prompts.h"
+#include "display/live_board.h"
+#include "display/modules/text_sources.h"
+#include "event/event_tables.h"
+#include "event/parameters.h"
+#include "fixtures/database_dump.h"
+#include "foundation/text_utils.h"
+#include "platform/rtl/clock.h"
+#include "platform/ui/input.h"
+#include "rankings/kv_classification.h"
+#include "support/modal_script.h"
+
+namespace {
+
+using testsupport::LiveBoard;
+
+fixtures::Race OldLiveRace(fixtures::Race race = fixtures::StandardRace()) {
+    race = fixtures::VersionedRace("1.5", std::move(race));
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
+    race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
+    return race;
+}
+
+// The operator answers Yes to the conversion (the question's own test above
+// answers in the box).
+class AnsweringYes : public TKVHeadlessPrompts {
+public:
+    bool ShowQuestionAttention(const WideString&) override { return true; }
+};
+
+// Both files of the event, as text, row by row.
+std::string EventDump(const testsupport::StartDirectory& start) {
+    return fixtures::DumpDatabase(start.MainFile()) + fixtures::DumpDatabase(start.CompanionFile());
+}
+
+// The lines of the board's log in the start directory.
+std::vector<std::string> BoardLog(const testsupport::StartDirectory& start) {
+    std::vector<std::string> lines;
+    std::ifstream in(start.File("lumeno.log"));
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(OldEvent, TheAnswerToConvertingHoldsAndYesOpensTheEventOnTheBoard) {
+    for (const bool yes : {true, false}) {
+        SCOPED_TRACE(yes ? "Oui" : "Non");
+        LiveBoard board(OldLiveRace());
+        TKVDialogPrompts dialogs;
+        TScopedPrompts useDialogs(&dialogs);
+        testsupport::ModalScript script;
+        script.Form([&](TForm& form) {
+            auto& box = dynamic_cast<TKVDialogMsg&>(form);
+            EXPECT_EQ(box.Kind(), TKVMsgKind::QuestionAttention);
+            EXPECT_TRUE(box.Button2->Focused()) << "the focus on Non";
+            TButton& answer = yes ? *box.Button1 : *box.Button2;
+            ui::SimulateClick(answer, 10, 10);
+        });
+        board.Load();
+        board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * 8);
+        EXPECT_EQ(board.M().GetBoard().EventLoaded, yes);
+        // Later checks of the live directory ask nothing (the script has no
+        // step left: a question would fail the test).
+        board.TickUntil([] { return false; }, 3 * TMediator::kDbCheckPeriod);
+        EXPECT_EQ(board.M().GetBoard().EventLoaded, yes);
+        if (yes) {
+            ASSERT_NE(board.M().GetBoard().Tables.ShownClassification, nullptr);
+            EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
+        }
+    }
+}
+
+// An old event on the live board is converted over the ticks, with no pause
+// on the one thread (a pause of 150 ms and a rewrite a point held the board
+// for minutes): its competitors first, then as many points a tick as its
+// budget leaves room for and one at least, while the titles say how far it
+// went; a board stopped half-way resumes with the points left.
+TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
+    LiveBoard board(OldLiveRace());
+    TKVDialogPrompts dialogs;
+    TScopedPrompts useDialogs(&dialogs);
+    testsupport::ModalScript script;
+    const auto yes = [](TForm& form) {
+        ui::SimulateClick(*dynamic_cast<TKVDialogMsg&>(form).Button1, 10, 10);
+    };
+    constexpr int kPoints = 2 * (2 + 2); // two heats: start, two intermediates, finish
+    const auto message = [](int done) {
+        return u"Conversion de l'épreuve en version 2.xx : " + Utf8ToWide(std::to_string(done)) +
+               u" / " + Utf8ToWide(std::to_string(kPoints));
+    };
+    const auto competitors = [](int done) {
+        return u"Conversion de l'épreuve en version 2.xx : concurrents " +
+               Utf8ToWide(std::to_string(done)) + u" / 60";
+    };
+    script.Form(yes);
+    const uint64_t before = board.Clock.TickCount64();
+    board.Load();
+    EXPECT_EQ(board.Clock.TickCount64() - before, 100u) << "no pause on the one thread";
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(0));
+    {
+        // Parts that take the conversion's whole share of a tick: one a tick.
+        testsupport::SteppingClock slowWork(TMediator::kConversionBudgetMs);
+        rtl::TScopedClock useSlowWork(slowWork);
+        board.M().MediatorTick(GetTickCount()); // the competitors' rows copied
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(60));
+        board.M().MediatorTick(GetTickCount()); // their table replaced
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
+        board.M().MediatorTick(GetTickCount());
+        board.M().MediatorTick(GetTickCount());
+    }
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), message(2));
+    // The board stops and starts again on the same files.
+    board.NewMediator();
+    script.Form(yes);
+    board.Load();
+    // Quick points: the six left in one tick, which loads the event.
+    EXPECT_EQ(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * kPoints),
+              100);
+    ASSERT_NE(board.M().GetBoard().Tables.ShownClassification, nullptr);
+    EXPECT_EQ(board.M().GetBoard().Tables.ShownClassification->GetItem(1), 15);
+}
+
+// A clock on which each timing point converted lasts the given time and
+// nothing else takes any: what a tick converts is read from the clock the
+// conversion runs on, as the board's would be.
+class PointClock : public rtl::TFakeClock {
+public:
+    PointClock(const TParameters& parameters, int64_t pointMs)
+        : FParameters(parameters), FPointMs(pointMs) {}
+    uint64_t TickCount64() override {
+        const int done = FParameters.GetUpgradeDone();
+        if (done > FDone) Advance((done - FDone) * FPointMs);
+        FDone = done;
+        return TFakeClock::TickCount64();
+    }
+
+private:
+    const TParameters& FParameters;
+    int64_t FPointMs;
+    int FDone = 0;
+};
+
+// While it converts, the board shows only the conversion's message: the
+// points fill most of each tick (the conversion's share, not the 40 ms the
+// tick keeps for the feed and the lists, which held points of 20 ms to one a
+// tick), as many as end within it and one at least, and the event loop has
+// the rest of the timer's period.
+TEST(OldEvent, TheConversionTakesMostOfEachTick) {
+    constexpr int kPoints = 2 * (2 + 2);
+    struct Case {
+        int64_t PointMs;
+        int PerTick;
+    };
+    for (const Case c : {Case{20, 4}, Case{40, 2}, Case{100, 1}}) {
+        SCOPED_TRACE(c.PointMs);
+        LiveBoard board(OldLiveRace());
+        TKVDialogPrompts dialogs;
+        TScopedPrompts useDialogs(&dialogs);
+        testsupport::ModalScript script;
+        script.Form([](TForm& form) {
+            ui::SimulateClick(*dynamic_cast<TKVDialogMsg&>(form).Button1, 10, 10);
+        });
+        board.Load();
+        PointClock clock(*board.Parameters, c.PointMs);
+        clock.SetTick(board.Clock.TickCount64());
+        rtl::TScopedClock useClock(clock);
+        for (int done = c.PerTick; done < kPoints; done += c.PerTick) {
+            clock.Advance(100);
+            const uint64_t start = clock.TickCount64();
+            EXPECT_TRUE(board.M().MediatorTick(GetTickCount()));
+            EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13),
+                      u"Conversion de l'épreuve en version 2.xx : " +
+                          Utf8ToWide(std::to_string(done)) + u" / 8");
+            EXPECT_LE(clock.TickCount64() - start,
+                      std::max<uint64_t>(TMediator::kConversionBudgetMs, c.PointMs));
+        }
+        clock.Advance(100);
+        board.M().MediatorTick(GetTickCount());
+        EXPECT_TRUE(board.M().GetBoard().EventLoaded);
+    }
+}
+
+// An old event of 10,000 competitors converts over the ticks while the
+// timing program holds a read of its file across the first commit: the
+// titles say that the conversion waits, and its commit waited for the
+// reader from the commit itself, the tick's own wait long spent by then (in
+// one tick, a conversion of thousands of rows and a commit refused at once
+// and rolled back, tried again at the next check). Once the reader has gone
+// the event ends converted, row by row as a conversion in one go leaves it.
+TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile) {
+    const fixtures::Race race = OldLiveRace(fixtures::LargeRace(10000));
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    std::string inOneGo;
+    {
+        testsupport::EventTables reference(race);
+        ASSERT_TRUE(reference.Open());
+        reference.Parameters->CloseEvent();
+        inOneGo = EventDump(reference.Start);
+    }
+    LiveBoard board(race);
+    board.Load();
+    ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+    const auto title = [&] { return GetTextDataSourceValue(board.M().GetBoard(), 13); };
+    EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 0 / 10000");
+    {
+        // Every reading of the clock 10 ms on: the tick's work spends its time.
+        testsupport::SteppingClock work(10);
+        work.SetTick(board.Clock.TickCount64());
+        work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+        rtl::TScopedClock useWork(work);
+        TScopedBusyWaitBound shortWait(20); // SQLite's own pauses are real ones
+        const auto tick = [&] {
+            TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+            return board.M().MediatorTick(GetTickCount());
+        };
+        testsupport::TimingProgram reader(board.Start.MainFile().string());
+        reader.HoldReading("SELECT * FROM TPARAMETERS");
+        for (int refused = 1; refused <= 2; ++refused) {
+            const uint64_t waits = TKVDbWaitBudget::GetWaitCount();
+            EXPECT_TRUE(tick());
+            EXPECT_GE(TKVDbWaitBudget::GetWaitCount(), waits + 1) << "the commit waited";
+            EXPECT_TRUE(board.M().GetBoard().ConversionWaiting);
+            EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 0 / 10000 "
+                               u"(en attente : l'épreuve est utilisée par un autre programme)");
+        }
+        reader.StopReading();
+        EXPECT_TRUE(tick());
+        EXPECT_FALSE(board.M().GetBoard().ConversionWaiting);
+        EXPECT_GT(board.Parameters->GetCompetitorsDone(), 0);
+        for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks)
+            tick();
+    }
+    ASSERT_TRUE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+    EXPECT_TRUE(EventDump(board.Start) == inOneGo);
+}
+
+// An old event whose conversion cannot finish (two competitors with one bib,
+// which today's layout keeps unique) says so in the titles and in the
+// board's log, keeps its old tables whole, and is tried again only after
+// the pause: not at each check of the live directory, nor at once.
+TEST(OldEvent, AConversionThatFailsIsSaidAndTriedAgainAfterAPause) {
+    fixtures::Race race = OldLiveRace();
+    race.Competitors[1].Bib = race.Competitors[0].Bib;
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    LiveBoard board(race);
+    const std::string before = EventDump(board.Start);
+    board.Load();
+    const auto failed = [&] { return !board.M().GetBoard().ConversionFailure.empty(); };
+    ASSERT_NE(board.TickUntil(failed, 10 * 100), -1);
+    const WideString said = u"Échec de la conversion de l'épreuve (Le champ Dos. est déjà "
+                            u"attribué.), nouvel essai dans une minute";
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), said);
+    EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+    EXPECT_TRUE(EventDump(board.Start) == before) << "the old event whole";
+    std::vector<std::string> log = BoardLog(board.Start);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].substr(0, 11), "2026-02-14 ");
+    EXPECT_EQ(log[0].substr(20), "Event001.kvdb : " + WideToUtf8(said));
+
+    // The live directory's checks (every 10 s) do not try it again.
+    board.TickUntil([] { return false; }, TMediator::kConversionRetryMs - 1000);
+    EXPECT_EQ(BoardLog(board.Start).size(), 1u);
+    EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), said);
+    EXPECT_NE(board.TickUntil([&] { return BoardLog(board.Start).size() == 2; }, 2000), -1)
+        << "tried again after the pause";
+    EXPECT_TRUE(EventDump(board.Start) == before);
+}
+
+// A timing point that cannot be converted (a view where its table was) is
+// passed, as in one go: the event loads, and the board's log says which
+// point was left as it was.
+TEST(OldEvent, ATimingPointLeftAsItWasIsWrittenToTheLog) {
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    LiveBoard board(OldLiveRace());
+    {
+        testsupport::TimingProgram timing(board.Start.CompanionFile().string());
+        ASSERT_EQ(timing.Exec("DROP TABLE TTIMERECORDS_HEAT1_INTER1"), 0);
+        ASSERT_EQ(timing.Exec("CREATE VIEW TTIMERECORDS_HEAT1_INTER1 AS SELECT 1 AS C_LINE"), 0);
+    }
+    board.Load();
+    ASSERT_NE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; }, 100 * 100), -1);
+    EXPECT_EQ(board.M().GetBoard().ConversionFailure, u"");
+    const std::vector<std::string> log = BoardLog(board.Start);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].substr(20).starts_with("Event001.kvdb : Conversion de l'épreuve "
+                                              "incomplète (TTIMERECORDS_HEAT1_INTER1 : "))
+        << log[0];
+    EXPECT_TRUE(log[0].ends_with("), l'épreuve est ouverte telle quelle")) << log[0];
+}
+
+} // namespace
