@@ -1,10 +1,12 @@
 #pragma once
 // The bytes of small picture files made by code, for the tests of the layers
-// below the PNG library: a PNG of one colour (8-bit RGBA rows, deflated by
-// zlib), and an ICO file whose pictures are such PNGs (the test links zlib).
+// below the PNG library: a PNG of the pixels given or of one colour (8-bit
+// RGBA rows, deflated by zlib), and an ICO file whose pictures are such PNGs
+// (the test links zlib).
 #include <zlib.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,8 +27,9 @@ inline void AppendChunk(std::string& png, const char* type, const std::string& d
                                                   static_cast<uInt>(typed.size()))));
 }
 
-// A width x height PNG filled with the colour (0xAARRGGBB).
-inline std::string PngBytes(int width, int height, uint32_t argb) {
+// A width x height PNG whose pixels (0xAARRGGBB) the function gives.
+inline std::string PngOfPixels(int width, int height,
+                               const std::function<uint32_t(int x, int y)>& pixel) {
     std::string header;
     AppendBigEndian(header, static_cast<uint32_t>(width));
     AppendBigEndian(header, static_cast<uint32_t>(height));
@@ -34,9 +37,11 @@ inline std::string PngBytes(int width, int height, uint32_t argb) {
     std::string rows;
     for (int y = 0; y < height; ++y) {
         rows += '\0';
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
+            const uint32_t argb = pixel(x, y);
             rows += std::string{static_cast<char>(argb >> 16), static_cast<char>(argb >> 8),
                                 static_cast<char>(argb), static_cast<char>(argb >> 24)};
+        }
     }
     uLongf size = ::compressBound(static_cast<uLong>(rows.size()));
     std::string deflated(size, '\0');
@@ -48,6 +53,11 @@ inline std::string PngBytes(int width, int height, uint32_t argb) {
     AppendChunk(png, "IDAT", deflated);
     AppendChunk(png, "IEND", "");
     return png;
+}
+
+// A width x height PNG filled with the colour (0xAARRGGBB).
+inline std::string PngBytes(int width, int height, uint32_t argb) {
+    return PngOfPixels(width, height, [argb](int, int) { return argb; });
 }
 
 // An ICO file of square PNG pictures, each given by its side and its colour.

@@ -82,8 +82,12 @@ QSize FittedTo(TPictureSize picture, int32_t side) {
     return {fit(picture.Width), fit(picture.Height)};
 }
 
-// Qt decodes a PNG whole, or, given the size to read it at, row by row into
-// that size: the picture's own size is never held.
+// A PNG decoded whole by Qt; one larger than an icon (at most
+// kMaxScaledIconSide a side, 4 MB of pixels) brought down to side pixels with
+// its colours weighted by their alpha. Qt's own reading at a smaller size
+// averages colour and alpha apart, which blends the antialiased edge with the
+// transparent black around it into a dark ring, and un-premultiplying that
+// afterwards is right only where the transparent pixels are black.
 QImage DecodePng(const uint8_t* data, size_t size, TPictureSize picture, int32_t side) {
     PrepareQtImageReading();
     QByteArray bytes =
@@ -91,13 +95,15 @@ QImage DecodePng(const uint8_t* data, size_t size, TPictureSize picture, int32_t
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "png");
-    if (!FitsAnIcon(picture)) reader.setScaledSize(FittedTo(picture, side));
-    return reader.read();
+    QImage image = reader.read();
+    if (image.isNull() || FitsAnIcon(picture)) return image;
+    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        .scaled(FittedTo(picture, side), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 // A PNG picture inside the icon, or a PNG file: decoded by Qt when its
-// header gives an icon's size, read at side pixels when it is larger, up to
-// kMaxScaledIconSide a side, refused past that; its alpha makes the mask.
+// header gives an icon's size, brought down to side pixels when it is larger,
+// up to kMaxScaledIconSide a side, refused past that; its alpha makes the mask.
 void ReadPng(const uint8_t* data, size_t size, int32_t side, TIcon& icon) {
     const TPictureSize picture = HeaderSize(data, size);
     if (!FitsAnIcon(picture) && !(ScalesToAnIcon(data, size) && IsIconSize(side, side))) Invalid();

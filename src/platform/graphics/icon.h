@@ -15,8 +15,8 @@ class TBitmap;
 // kilobytes may claim thousands, and an icon is shown at 16 or 32). A larger
 // picture is passed over when the file holds one that fits; when it does not,
 // a PNG up to kMaxScaledIconSide a side (desktop themes hold icons of 512,
-// some of 1,024) is read straight at the size asked, never whole, and
-// anything larger is refused from its header, before it is decoded.
+// some of 1,024) is brought down to the size asked, and anything larger is
+// refused from its header, before it is decoded.
 inline constexpr int32_t kMaxIconSide = 256;
 inline constexpr int32_t kMaxScaledIconSide = 1024;
 

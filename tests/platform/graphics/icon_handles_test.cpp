@@ -2,6 +2,8 @@
 // the pictures an icon reads: the one of an ICO file nearest a size, a PNG file.
 #include "platform/graphics/icon_handles.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,8 +135,8 @@ std::string IcoOfOneBitPicture(int32_t side) {
 
 // The platform's icons are at most 256 x 256: a larger picture is passed
 // over for the nearest one among the others; when there is none, a PNG is
-// read straight at the size asked (never whole) up to kMaxScaledIconSide a
-// side, and anything larger is refused before it is decoded.
+// brought down to the size asked up to kMaxScaledIconSide a side, and
+// anything larger is refused before it is decoded.
 TEST(IconPictures, PicturesLargerThanTheIconSize) {
     using testsupport::IcoOfPngs;
     using testsupport::PngBytes;
@@ -173,6 +175,45 @@ TEST(IconPictures, PicturesLargerThanTheIconSize) {
         EXPECT_EQ(icon->Height(), c.Height);
         EXPECT_EQ(icon->ColorBitmap().ScanLine(c.Height - 1)[c.Width - 1], c.Colour);
         EXPECT_FALSE(icon->IsTransparentAt(c.Width - 1, c.Height - 1));
+    }
+}
+
+// A red disc on transparent black, its edge antialiased: alpha is the share
+// of each pixel the disc covers.
+std::string RedDisc(int side) {
+    const double centre = side / 2.0, radius = side * 0.4;
+    return testsupport::PngOfPixels(side, side, [=](int x, int y) {
+        const double covered = radius + 0.5 - std::hypot(x + 0.5 - centre, y + 0.5 - centre);
+        const auto alpha = static_cast<uint32_t>(std::lround(std::clamp(covered, 0.0, 1.0) * 255));
+        return alpha == 0 ? 0u : alpha << 24 | 0xFF0000;
+    });
+}
+
+// A picture larger than an icon read down keeps its colour to its edge: the
+// half-covered pixels there are not blended with the transparent black
+// around it into a dark ring.
+TEST(IconPictures, AnEdgeReadDownKeepsItsColour) {
+    const std::string disc = RedDisc(512);
+    for (const int32_t side : {32, 16}) {
+        SCOPED_TRACE(side);
+        const std::unique_ptr<TIcon> icon = Read(disc, side);
+        ASSERT_EQ(icon->Width(), side);
+        int shown = 0, edge = 0;
+        uint32_t leastRed = 0xFF, mostOther = 0;
+        for (int32_t y = 0; y < side; ++y)
+            for (int32_t x = 0; x < side; ++x) {
+                if (icon->IsTransparentAt(x, y)) continue;
+                const uint32_t pixel = icon->ColorBitmap().ScanLine(y)[x];
+                ++shown;
+                edge += (pixel >> 24) < 0xFF;
+                leastRed = std::min(leastRed, (pixel >> 16) & 0xFF);
+                mostOther = std::max({mostOther, (pixel >> 8) & 0xFF, pixel & 0xFF});
+            }
+        EXPECT_GE(leastRed, 0xF8u) << "no pixel that shows is darker than the disc";
+        EXPECT_LE(mostOther, 0x08u);
+        const double area = 3.14159 * (side * 0.4) * (side * 0.4);
+        EXPECT_NEAR(shown, area, side * 3) << "the disc shows whole";
+        EXPECT_GT(edge, 0) << "its edge keeps its alpha";
     }
 }
 
