@@ -14,6 +14,22 @@ TBrowseForFolderHandler& BrowseForFolderHandler() {
     return handler;
 }
 
+// Whether a chooser is asking the person now. A chooser that shows the
+// browser, with no browser installed, comes back here through the browser's
+// fallback: answered cancelled, the two do not call each other without end.
+bool& Choosing() {
+    static bool choosing = false;
+    return choosing;
+}
+
+class TChoosing {
+public:
+    TChoosing() { Choosing() = true; }
+    ~TChoosing() { Choosing() = false; }
+    TChoosing(const TChoosing&) = delete;
+    TChoosing& operator=(const TChoosing&) = delete;
+};
+
 } // namespace
 
 namespace rtl {
@@ -37,7 +53,8 @@ TBrowseForFolderHandler SetBrowseForFolderHandler(TBrowseForFolderHandler handle
 
 bool ChooseDirectory(const WideString& caption, WideString& directory) {
     const TSelectDirectoryHandler handler = SelectDirectoryHandler(); // may replace itself
-    if (!handler) return false;
+    if (!handler || Choosing()) return false;
+    const TChoosing choosing;
     WideString chosen = directory;
     if (!handler(caption, chosen)) return false;
     directory = std::move(chosen);

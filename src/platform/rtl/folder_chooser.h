@@ -65,6 +65,8 @@ namespace rtl {
 
 // The installed browser; without one, the folder chooser with the caption
 // and the folder (no browser shows, so the events never come).
+// ChooseDirectory answers cancelled when it is reached again from within its
+// own chooser (one that asks this browser while none is installed).
 bool BrowseForFolder(TFolderBrowseRequest& request);
 TBrowseForFolderHandler SetBrowseForFolderHandler(TBrowseForFolderHandler handler);
 using TScopedBrowseForFolderHandler =

@@ -205,4 +205,17 @@ TEST(WideSelectDirectory, AFolderWhosePathOverflowsItsBufferIsASystemError) {
     EXPECT_THROW(WideSelectDirectory(u"Dossier", u"", directory), EOSError);
 }
 
+// The chooser asks the browser, and the browser, when none is installed,
+// falls back on the chooser: reached again from within its own call, the
+// chooser answers cancelled instead of calling itself without end.
+TEST(WideSelectDirectory, WithoutABrowserTheChooserAnswersCancelled) {
+    rtl::TScopedSelectDirectoryHandler chooser(nullptr);
+    rtl::TScopedBrowseForFolderHandler browser(nullptr);
+    InstallWideSelectDirectory();
+    rtl::SetBrowseForFolderHandler(nullptr);
+    WideString directory = u"/";
+    EXPECT_FALSE(rtl::ChooseDirectory(u"Dossier", directory));
+    EXPECT_EQ(directory, u"/");
+}
+
 } // namespace
