@@ -6,14 +6,10 @@
 #include "display/live/board_state.h"
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
+#include "platform/rtl/plain_numbers.h"
 #include "racedb/kv_message.h"
 
 namespace {
-
-WideString Decimal(int value) {
-    const std::string digits = std::to_string(value);
-    return WideString(digits.begin(), digits.end());
-}
 
 // The text with its marks ("%d", "%s") replaced one after the other.
 WideString Filled(WideString text, const char16_t* mark, std::initializer_list<WideString> parts) {
@@ -24,16 +20,17 @@ WideString Filled(WideString text, const char16_t* mark, std::initializer_list<W
 
 WideString Progress(const TParameters& parameters) {
     if (parameters.IsConvertingCompetitors())
-        return Filled(
-            GetMessageText("MainForm", "OpenEvent_ConvertEntries",
-                           u"Conversion de l'épreuve en version 2.xx : concurrents "
-                           u"%d / %d"),
-            u"%d",
-            {Decimal(parameters.GetCompetitorsDone()), Decimal(parameters.GetCompetitorsTotal())});
+        return Filled(GetMessageText("MainForm", "OpenEvent_ConvertEntries",
+                                     u"Conversion de l'épreuve en version 2.xx : concurrents "
+                                     u"%d / %d"),
+                      u"%d",
+                      {rtl::IntToWide(parameters.GetCompetitorsDone()),
+                       rtl::IntToWide(parameters.GetCompetitorsTotal())});
     return Filled(GetMessageText("MainForm", "OpenEvent_ConvertProgress",
                                  u"Conversion de l'épreuve en version 2.xx : %d / %d"),
                   u"%d",
-                  {Decimal(parameters.GetUpgradeDone()), Decimal(parameters.GetUpgradeTotal())});
+                  {rtl::IntToWide(parameters.GetUpgradeDone()),
+                   rtl::IntToWide(parameters.GetUpgradeTotal())});
 }
 
 WideString Failed(const WideString& failure) {
