@@ -17,7 +17,7 @@
 #include "fuzz_input.h"
 #include "fuzz_sqlite.h"
 #include "fuzz_target.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {

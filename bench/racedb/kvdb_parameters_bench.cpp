@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "racedb/ini_file.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/translation_store.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/strings.h"
 #include "platform/sheets/spreadsheet_reader.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/uc_streams.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_conversions.h"

@@ -6,7 +6,7 @@
 #include "dialogs/kv_dialog_res.h"
 #include "platform/ui/application.h"
 #include "png/png_object.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 TKVDialog::TKVDialog(TComponent* owner, bool fitWidth, bool fitHeight)
     : TUcForm(owner), FAppEvents(new TApplicationEvents(nullptr)), FFitWidth(fitWidth),

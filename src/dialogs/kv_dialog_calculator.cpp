@@ -4,7 +4,7 @@
 #include "foundation/kv_time.h"
 #include "foundation/text_utils.h"
 #include "platform/ui/controls/control_builders.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 TKVDialogCalculator::TKVDialogCalculator(TComponent* owner) : TKVDialog(owner, false, false) {
     SetDesignSize(320, 170);

@@ -24,9 +24,9 @@
 #include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
 #include "racedb/competitors_filter.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

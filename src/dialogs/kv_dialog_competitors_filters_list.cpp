@@ -22,8 +22,8 @@
 #include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
 #include "racedb/competitors_filter.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/ui/controls/control_builders.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "racedb/kv_message.h"
 #include "racedb/kvdb_competitors.h"
+#include "racedb/translation_store.h"
 
 TKVDialogCompetitorsSelectField::TKVDialogCompetitorsSelectField(
     TComponent* owner, TKVDbCompetitors& competitors, int32_t preselected, bool withIndexField,

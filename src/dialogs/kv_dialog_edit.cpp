@@ -8,7 +8,7 @@
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
 #include "png/png_object.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

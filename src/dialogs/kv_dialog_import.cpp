@@ -22,9 +22,9 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/control_builders.h"
 #include "platform/ui/controls/progress_bar.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/translation_store.h"
 #include "unicode/controls/uc_clipboard.h"
 
 namespace {

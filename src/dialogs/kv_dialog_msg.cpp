@@ -7,7 +7,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
 #include "platform/ui/timer.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

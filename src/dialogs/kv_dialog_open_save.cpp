@@ -5,7 +5,7 @@
 #include "dialogs/kv_dialog_msg.h"
 #include "foundation/file_utils.h"
 #include "foundation/text_utils.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "unicode/controls/uc_file_dialogs.h"
 
 namespace {

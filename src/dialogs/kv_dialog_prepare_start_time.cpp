@@ -5,8 +5,8 @@
 
 #include "dialogs/component_names.h"
 #include "platform/ui/controls/control_builders.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_parameters.h"
+#include "racedb/translation_store.h"
 
 #include "platform/rtl/civil_date.h"
 

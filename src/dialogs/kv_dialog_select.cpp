@@ -10,7 +10,7 @@
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
 #include "png/png_object.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -20,13 +20,13 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "png/png_object.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_parameters.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_start_list.h"
 #include "racedb/kvdb_transaction_guard.h"
 #include "racedb/start_list_dialog.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/trace.h"
 #include "platform/ui/controls/control_builders.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_custom_time_infos.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "platform/ui/application.h"
 #include "platform/ui/controls/progress_bar.h"
 #include "racedb/competitors_filter.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "dialogs/program_languages.h"
 
 #include "platform/ui/qt_language.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/ui/controls/web_address.h"
 #include "platform/ui/timer.h"
 #include "png/png_object.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "dialogs/kv_dialog_msg.h"
 #include "foundation/text_utils.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

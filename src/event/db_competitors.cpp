@@ -14,9 +14,9 @@
 #include "foundation/tracer.h"
 #include "platform/rtl/plain_numbers.h"
 #include "racedb/competitors_conversion.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include "event/parameters.h"
 #include "foundation/int_text.h"
 #include "platform/rtl/plain_numbers.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {

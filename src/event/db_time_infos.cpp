@@ -6,8 +6,8 @@
 
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
-#include "racedb/kv_message.h"
 #include "racedb/time_infos_dialog.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

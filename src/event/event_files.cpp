@@ -12,7 +12,6 @@
 #include "platform/rtl/utf.h"
 #include "racedb/competitors_conversion.h"
 #include "racedb/ini_file.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_editing_format.h"
@@ -20,6 +19,7 @@
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {

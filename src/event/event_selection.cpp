@@ -5,10 +5,10 @@
 #include "event/parameters.h"
 #include "foundation/file_utils.h"
 #include "foundation/kv_list.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

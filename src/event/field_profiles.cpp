@@ -5,7 +5,7 @@
 #include <span>
 #include <utility>
 
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "foundation/text_utils.h"
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_parameters.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "foundation/kv_message.h"
 #include "foundation/tracer.h"
+#include "foundation/translation_store_slot.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "foundation/kv_message.h"
+#include "foundation/translation_store_slot.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "platform/rtl/plain_numbers.h"
 #include "racedb/competitor_sql.h"
 #include "racedb/competitors_conversion.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_competitors.h"
 #include "racedb/kvdb_retry.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_conversions.h"
 #include "unicode/text/wide_text_utils.h"
 

@@ -4,8 +4,8 @@
 
 #include "foundation/kv_time.h"
 #include "foundation/text_utils.h"
-#include "racedb/kv_message.h"
 #include "racedb/time_infos_dialog.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 #include <cstdio>
 
 #include "foundation/file_utils.h"
-#include "foundation/kv_message.h"
 #include "foundation/tracer.h"
+#include "foundation/translation_store_slot.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_retry.h"

@@ -1,8 +1,8 @@
 #include "rankings/round_start_list.h"
 
 #include "event/db_competitors.h"
-#include "racedb/kv_message.h"
 #include "racedb/start_list_dialog.h"
+#include "racedb/translation_store.h"
 
 int EditRoundStartList(TDbCompetitors* competitors, TKVDbStartList* list, int groupSize,
                        int groups) {

@@ -11,7 +11,7 @@
 #include "dialogs/kv_dialog_import_info.h"
 #include "dialogs/kv_dialog_prepare_start_time.h"
 #include "platform/rtl/utf.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "support/modal_script.h"
 
 namespace {

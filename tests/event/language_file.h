@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "racedb/kv_message.h"
 #include "racedb/timing_program.h"
+#include "racedb/translation_store.h"
 #include "support/temp_dir.h"
 
 namespace testsupport {

@@ -12,9 +12,9 @@
 #include "lang/format_marks.h"
 #include "lang/language_data.h"
 #include "lang/language_file.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/timing_program.h"
+#include "racedb/translation_store.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "foundation/kv_message.h"
+#include "foundation/translation_store_slot.h"
 #include "platform/rtl/clock.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_retry.h"

@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "foundation/text_utils.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_query.h"
 #include "racedb/kvdb_transaction_guard.h"
+#include "racedb/translation_store.h"
 
 namespace lang {
 

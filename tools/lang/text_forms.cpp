@@ -4,7 +4,7 @@ namespace lang {
 
 namespace {
 
-constexpr const char* kStore = "src/racedb/kv_message.cpp";
+constexpr const char* kStore = "src/racedb/translation_store.cpp";
 constexpr const char* kModuleDialogs = "src/display/editors/*_parameters_dialog.cpp";
 constexpr const char* kModuleDialogBase = "src/display/editors/module_parameters_dialog.cpp";
 

@@ -27,7 +27,7 @@
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/control_builders.h"
 #include "platform/ui/form.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_paths.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "controls/kv_edit_num.h"
 #include "controls/kv_pickers.h"
 #include "controls/kv_std_controls.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "controls/kv_std_controls.h"
 #include "display/editors/ranking_parameters_dialog.h"
 #include "display/live/mediator.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "controls/kv_combo_box.h"
 #include "controls/kv_std_controls.h"
 #include "racedb/competitors_filter.h"
-#include "racedb/kv_message.h"
 #include "racedb/kv_prompts.h"
 #include "racedb/kvdb_competitors.h"
+#include "racedb/translation_store.h"
 
 TDialogRankingParameters::TDialogRankingParameters(TComponent* owner)
     : TKVDialog(owner, false, false), GB(new TKVGroupBox(this)),

@@ -11,7 +11,7 @@
 #include "foundation/system_utils.h"
 #include "platform/rtl/plain_numbers.h"
 #include "platform/rtl/utf.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "rankings/parallel_manager.h"
 #include "rankings/skicross_manager.h"
 

@@ -7,7 +7,7 @@
 #include "event/parameters.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/plain_numbers.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "event/parameters.h"
 #include "foundation/kv_time.h"
 #include "foundation/text_utils.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_start_list.h"
+#include "racedb/translation_store.h"
 #include "rankings/kv_classification.h"
 
 namespace {

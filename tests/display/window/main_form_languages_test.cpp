@@ -22,7 +22,7 @@
 #include "platform/graphics/bitmap.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grab.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 

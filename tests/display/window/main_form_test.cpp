@@ -11,8 +11,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/qt_language.h"
 #include "racedb/ini_file.h"
-#include "racedb/kv_message.h"
 #include "racedb/kvdb.h"
+#include "racedb/translation_store.h"
 #include "unicode/text/wide_conversions.h"
 
 namespace {
