@@ -75,16 +75,6 @@ function(lumeno_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-#   lumeno_library_sources(<name>)
-#     adds every .cpp of the current folder to the library <name> made in
-#     another folder: a folder of its own for sources that the library must
-#     hold together with its other folder's (they call each other). The
-#     include-order check still holds the two folders in their order.
-function(lumeno_library_sources name)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  target_sources(${name} PRIVATE ${sources})
-endfunction()
-
 function(lumeno_tests name)
   cmake_parse_arguments(ARG "WHOLE" "TIMEOUT" "DEPS;FOLDERS;LABELS" ${ARGN})
   if(NOT ARG_TIMEOUT)
