@@ -24,7 +24,8 @@ bool CaptionMatches(const WideString& caption, const WideString& upperValue, boo
 
 } // namespace
 
-TUcCustomListView::TUcCustomListView(TComponent* owner) : TUcWideControl<TCustomControl>(owner) {
+TUcCustomListView::TUcCustomListView(TComponent* owner)
+    : TUcWideControl<TCustomControl>(owner), TUcItemDragSource(static_cast<TObject&>(*this)) {
     TabStop = true;
     SetBounds(0, 0, 250, 150);
     SetColor(clWindow);
@@ -500,7 +501,7 @@ void TUcCustomListView::MouseDown(TMouseButton button, TShiftState shift, int x,
         return;
     }
     ClickRow(*item, shift);
-    FDrag.Press(TPoint{x, y});
+    PressItem(TPoint{x, y});
 }
 
 void TUcCustomListView::ClickRow(TUcListItem& item, TShiftState shift) {
@@ -543,10 +544,7 @@ void TUcCustomListView::MouseMove(TShiftState shift, int x, int y) {
     if (int top = 0; FBarMouse.Move(ScrollBarParts(), TPoint{x, y}, top)) return ScrollTo(top);
     if (int left = 0; FHorzBarMouse.Move(HorzBarParts(), TPoint{x, y}, left))
         return SetLeftPos(left * kHorzStep);
-    if (HeaderMouseMove(x)) return;
-    if (shift.Left && FDrag.Starts(TPoint{x, y}, DragMode))
-        return DragOverAt(x, y, TDragState::dsDragEnter);
-    if (FDrag.Dragging()) return DragOverAt(x, y, TDragState::dsDragMove);
+    if (HeaderMouseMove(x) || DragMove(shift, x, y)) return;
     FollowTip(x, y);
     TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
 }
@@ -554,8 +552,7 @@ void TUcCustomListView::MouseMove(TShiftState shift, int x, int y) {
 void TUcCustomListView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (FBarMouse.Up(button) || FHorzBarMouse.Up(button)) return;
     if (button == TMouseButton::mbLeft && HeaderMouseUp(x)) return;
-    if (button == TMouseButton::mbLeft && FDrag.Dragging()) return EndDrag(x, y, true);
-    if (button == TMouseButton::mbLeft) FDrag.Finish(false);
+    if (DragRelease(button, x, y)) return;
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
 }
 
@@ -573,21 +570,8 @@ void TUcCustomListView::SetDropTarget(TUcListItem* item) {
     Invalidate();
 }
 
-void TUcCustomListView::BeginDrag(bool immediate) {
-    FDrag.Allow(immediate);
-    if (FDrag.Dragging()) DragOverAt(-1, -1, TDragState::dsDragEnter);
-}
-
-void TUcCustomListView::DragOverAt(int x, int y, TDragState state) {
-    SetDropTarget(FDrag.Over(this, OnDragOver, x, y, state) ? GetItemAt(x, y) : nullptr);
-}
-
-void TUcCustomListView::EndDrag(int x, int y, bool drop) {
-    const bool dropped = FDrag.Finish(drop);
-    if (dropped && OnDragDrop) OnDragDrop(this, this, x, y); // DropTarget still marked
-    FDropTarget = -1;
-    Invalidate();
-    if (OnEndDrag) OnEndDrag(this, dropped ? this : nullptr, x, y);
+void TUcCustomListView::MarkDropTarget(int x, int y, bool accepted) {
+    SetDropTarget(accepted ? GetItemAt(x, y) : nullptr);
 }
 
 void TUcCustomListView::FollowTip(int x, int y) {
@@ -677,12 +661,7 @@ int TUcCustomListView::KeyTarget(uint16_t key) const {
 void TUcCustomListView::KeyDown(uint16_t& key, TShiftState shift) {
     TUcWideControl<TCustomControl>::KeyDown(key, shift);
     FTip.Hide();
-    if (key == VK_ESCAPE && FDrag.Dragging()) {
-        DragOverAt(-1, -1, TDragState::dsDragLeave);
-        EndDrag(-1, -1, false);
-        key = 0;
-        return;
-    }
+    if (DragCancelKey(key)) return;
     if (key == VK_F2) {
         EditItem(ItemFocused());
         key = 0;

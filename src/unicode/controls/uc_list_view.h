@@ -71,7 +71,9 @@ using TLVCheckedItemEvent = std::function<void(TObject* sender, TUcListItem* ite
 using TLVSelectItemEvent = std::function<void(TObject* sender, TUcListItem* item, bool selected)>;
 using TLVColumnClickEvent = std::function<void(TObject* sender, TUcListColumn* column)>;
 
-class TUcCustomListView : public TUcWideControl<TCustomControl>, public IWideCustomListControl {
+class TUcCustomListView : public TUcWideControl<TCustomControl>,
+                          public IWideCustomListControl,
+                          public TUcItemDragSource {
 public:
     explicit TUcCustomListView(TComponent* owner);
     TUcCustomListView(const TUcCustomListView&) = delete;
@@ -118,10 +120,6 @@ public:
     // The item a drag is over, drawn as selected; none outside a drag.
     TUcListItem* DropTarget() const;
     void SetDropTarget(TUcListItem* item);
-    // In dmManual the press in progress on an item becomes a drag (once
-    // dragged, or at once).
-    void BeginDrag(bool immediate);
-    bool Dragging() const { return FDrag.Dragging(); }
     // The tip showing a cut text whole (none while none shows).
     THintWindow* InfoTipWindow() const { return FTip.Window(); }
     // The columns scrolled out at the left, in pixels.
@@ -144,10 +142,6 @@ public:
     bool InfoTips = true;
     TImageList* SmallImages = nullptr;
     TImageList* StateImages = nullptr;
-    TDragMode DragMode = TDragMode::dmManual;
-    TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
-    TEndDragEvent OnEndDrag;
     bool DragReorderColumns = false;
     int RowHeight = 17;
     TLVCheckedItemEvent OnItemChecked;
@@ -317,8 +311,7 @@ private:
     TRect TextCell(const TRect& row, const TColumnSpan& span) const;
     int LeadWidth() const;
     void DrawLead(const TUcListItem& item, const TRect& row, int left);
-    void DragOverAt(int x, int y, TDragState state);
-    void EndDrag(int x, int y, bool drop);
+    void MarkDropTarget(int x, int y, bool accepted) override;
     void FollowTip(int x, int y);
     // The top row a person scrolls to: kept between the first and the last page.
     void ScrollTo(int top);
@@ -344,7 +337,6 @@ private:
     int FFocused = -1;
     int FAnchor = -1;
     int FDropTarget = -1;
-    TUcItemDrag FDrag;
     TUcTextTip FTip;
     // A press on the header: resizing the span's column, or a press on a
     // column that becomes a move once dragged.

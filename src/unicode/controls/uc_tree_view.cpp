@@ -9,7 +9,8 @@
 #include "unicode/controls/uc_tree_strings.h"
 #include "unicode/text/uc_streams.h"
 
-TUcCustomTreeView::TUcCustomTreeView(TComponent* owner) : TUcWideControl<TCustomControl>(owner) {
+TUcCustomTreeView::TUcCustomTreeView(TComponent* owner)
+    : TUcWideControl<TCustomControl>(owner), TUcItemDragSource(static_cast<TObject&>(*this)) {
     TabStop = true;
     SetBounds(0, 0, 121, 97);
     SetColor(clWindow);
@@ -516,27 +517,15 @@ void TUcCustomTreeView::MouseDown(TMouseButton button, TShiftState shift, int x,
         return;
     }
     Select(node, shift);
-    FDrag.Press(TPoint{x, y});
+    PressItem(TPoint{x, y});
 }
 
-void TUcCustomTreeView::BeginDrag(bool immediate) {
-    FDrag.Allow(immediate);
-    if (FDrag.Dragging()) DragOverAt(-1, -1, TDragState::dsDragEnter);
-}
-
-void TUcCustomTreeView::DragOverAt(int x, int y, TDragState state) {
-    SetDropTarget(FDrag.Over(this, OnDragOver, x, y, state) ? GetNodeAt(x, y) : nullptr);
-}
-
-void TUcCustomTreeView::EndDrag(int x, int y, bool drop) {
-    const bool dropped = FDrag.Finish(drop);
-    if (dropped && OnDragDrop) OnDragDrop(this, this, x, y); // DropTarget still marked
-    SetDropTarget(nullptr);
-    if (OnEndDrag) OnEndDrag(this, dropped ? this : nullptr, x, y);
+void TUcCustomTreeView::MarkDropTarget(int x, int y, bool accepted) {
+    SetDropTarget(accepted ? GetNodeAt(x, y) : nullptr);
 }
 
 void TUcCustomTreeView::FollowTip(int x, int y) {
-    TUcTreeNode* node = ToolTips && !FDrag.Dragging() ? GetNodeAt(x, y) : nullptr;
+    TUcTreeNode* node = ToolTips && !Dragging() ? GetNodeAt(x, y) : nullptr;
     if (!node) return FTip.Hide();
     TRect label = LabelRect(*node);
     if (x < label.Left) return FTip.Hide();
@@ -550,20 +539,14 @@ void TUcCustomTreeView::MouseMove(TShiftState shift, int x, int y) {
     if (int top = 0; FBarMouse.Move(ScrollBarParts(), TPoint{x, y}, top)) return ScrollTo(top);
     if (int left = 0; FHorzBarMouse.Move(HorzBarParts(), TPoint{x, y}, left))
         return SetLeftPos(left * kHorzStep);
-    if (shift.Left && FDrag.Starts(TPoint{x, y}, DragMode))
-        return DragOverAt(x, y, TDragState::dsDragEnter);
-    if (FDrag.Dragging()) return DragOverAt(x, y, TDragState::dsDragMove);
+    if (DragMove(shift, x, y)) return;
     FollowTip(x, y);
     TUcWideControl<TCustomControl>::MouseMove(shift, x, y);
 }
 
 void TUcCustomTreeView::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (FBarMouse.Up(button) || FHorzBarMouse.Up(button)) return;
-    if (button == TMouseButton::mbLeft && FDrag.Dragging()) {
-        EndDrag(x, y, true);
-        return;
-    }
-    if (button == TMouseButton::mbLeft) FDrag.Finish(false);
+    if (DragRelease(button, x, y)) return;
     TUcWideControl<TCustomControl>::MouseUp(button, shift, x, y);
 }
 
@@ -601,12 +584,7 @@ void TUcCustomTreeView::MoveTo(TUcTreeNode* node, TShiftState shift) {
 void TUcCustomTreeView::KeyDown(uint16_t& key, TShiftState shift) {
     TUcWideControl<TCustomControl>::KeyDown(key, shift);
     FTip.Hide();
-    if (key == VK_ESCAPE && FDrag.Dragging()) {
-        DragOverAt(-1, -1, TDragState::dsDragLeave);
-        EndDrag(-1, -1, false);
-        key = 0;
-        return;
-    }
+    if (DragCancelKey(key)) return;
     TUcTreeNode* node = FSelected;
     switch (key) {
     case VK_F2:

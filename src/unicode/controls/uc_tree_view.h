@@ -46,7 +46,7 @@ using TTVCreateNodeClassEvent = std::function<void(TObject* sender, TTreeNodeCla
 using TTVCompareEvent = std::function<void(TObject* sender, TUcTreeNode* node1, TUcTreeNode* node2,
                                            int data, int& compare)>;
 
-class TUcCustomTreeView : public TUcWideControl<TCustomControl> {
+class TUcCustomTreeView : public TUcWideControl<TCustomControl>, public TUcItemDragSource {
 public:
     explicit TUcCustomTreeView(TComponent* owner);
     TUcCustomTreeView(const TUcCustomTreeView&) = delete;
@@ -76,10 +76,6 @@ public:
     // The node a drag is over, drawn as selected; none outside a drag.
     TUcTreeNode* DropTarget() const { return FDropTarget; }
     void SetDropTarget(TUcTreeNode* node);
-    // In dmManual the press in progress on a node becomes a drag (once
-    // dragged, or at once).
-    void BeginDrag(bool immediate);
-    bool Dragging() const { return FDrag.Dragging(); }
     // The columns scrolled out at the left, in pixels.
     int LeftPos() const { return FLeftPos; }
     void SetLeftPos(int left);
@@ -106,10 +102,6 @@ public:
     int Indent = 19;
     TImageList* Images = nullptr;
     TImageList* StateImages = nullptr;
-    TDragMode DragMode = TDragMode::dmManual;
-    TDragOverEvent OnDragOver;
-    TDragDropEvent OnDragDrop;
-    TEndDragEvent OnEndDrag;
     TTVExpandingEvent OnExpanding;
     TTVExpandedEvent OnExpanded;
     TTVCollapsingEvent OnCollapsing;
@@ -189,8 +181,7 @@ private:
     // The widest shown row, measured once after each change of the rows.
     int WidestRow() const;
     void RowsChanged() { FWidestRow = -1; }
-    void DragOverAt(int x, int y, TDragState state);
-    void EndDrag(int x, int y, bool drop);
+    void MarkDropTarget(int x, int y, bool accepted) override;
     void FollowTip(int x, int y);
     // The last node shown: the deepest last child of expanded last nodes.
     TUcTreeNode* LastVisible() const;
@@ -228,7 +219,6 @@ private:
     int FLeftPos = 0;
     mutable int FWidestRow = -1;
     mutable int FWidestIndent = 0;
-    TUcItemDrag FDrag;
     TUcTextTip FTip;
     TUcTreeNode* FTopItem = nullptr;
     TUcTreeNode* FEditing = nullptr;
