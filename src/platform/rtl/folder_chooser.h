@@ -2,10 +2,12 @@
 // Where the layers below the windows ask a person for a folder. The folder
 // chooser: one replaceable handler, as ShowMessage has. Without one (a
 // program without windows) the person is taken to have cancelled. The
-// windowing layer installs a modal chooser and the folder browser's window
-// (platform/ui/controls/folder_browser.h); the shell's folder browser
-// (unicode/shell/wide_shell_browser.cpp) asks through here; tests install an
-// answer.
+// windowing layer installs the folder browser's window
+// (platform/ui/controls/folder_browser.h); the program makes the wide
+// layer's WideSelectDirectory, a request to that browser, the chooser
+// (unicode/controls/uc_file_dialogs.h); the shell's folder browser
+// (unicode/shell/wide_shell_browser.cpp) asks the browser through here too;
+// tests install an answer.
 //
 // The folder browser is a chooser that talks with its caller while it
 // shows: it says when it is shown and which folder is selected, and takes

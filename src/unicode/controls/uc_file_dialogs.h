@@ -34,15 +34,14 @@ protected:
     bool Saving() const override { return true; }
 };
 
-// The shell's folder browser (Uc_SHBrowseForFolderW) with its edit box, in
-// the new dialog style: caption above it, root at the top of its tree (empty
-// or missing: the whole tree), directory selected when it opens (emptied
-// first when it does not exist) and out; true when chosen, false leaving it
-// as it opened. A folder outside the root is not taken. A chosen path too long
-// for the shell's 260 units raises EOSError.
+// The folder browser (rtl::BrowseForFolder) with its edit box, in the new
+// dialog style: caption above it, root at the top of its tree (empty or
+// missing: the whole tree), directory selected when it opens (emptied first
+// when it does not exist) and out; true when chosen, false leaving it as it
+// opened. The browser takes no folder outside the root.
 bool WideSelectDirectory(const WideString& caption, const WideString& root, WideString& directory);
 // Makes WideSelectDirectory over the whole tree the folder chooser
-// (rtl::ChooseDirectory: the foundation's SelectDirectory), on the windowing
-// layer's folder browser, which it installs too. The program calls it after
-// ui::InstallDialogHandlers, whose chooser it replaces.
+// (rtl::ChooseDirectory: the foundation's SelectDirectory); the program
+// installs it, on the windowing layer's folder browser
+// (ui::InstallDialogHandlers).
 void InstallWideSelectDirectory();

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/rtl/exceptions.h"
 #include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/folder_browser.h"
@@ -191,8 +190,9 @@ TEST(WideSelectDirectory, OpensTheBrowserWithItsEditBoxOnTheStartingFolder) {
     }
 }
 
-// The chosen folder's path comes back through a buffer of 260 units.
-TEST(WideSelectDirectory, AFolderWhosePathOverflowsItsBufferIsASystemError) {
+// The chosen folder's path comes back whole, however long: longer than the
+// 260 units of a shell's buffer.
+TEST(WideSelectDirectory, AFolderOfALongPathComesBackWhole) {
     testsupport::TempDir dir;
     fs::path deep = dir.Path();
     while (deep.u16string().size() < 300)
@@ -202,7 +202,32 @@ TEST(WideSelectDirectory, AFolderWhosePathOverflowsItsBufferIsASystemError) {
     testsupport::ModalScript script;
     script.Form([&](TForm& shown) { TypeInEditBox(Browser(shown), deep.u16string()); });
     WideString directory;
-    EXPECT_THROW(WideSelectDirectory(u"Dossier", u"", directory), EOSError);
+    EXPECT_TRUE(WideSelectDirectory(u"Dossier", u"", directory));
+    EXPECT_EQ(directory, deep.u16string());
+}
+
+// The program's folder chooser is the one it installs: the windowing layer's
+// handlers bring the browser's window and no chooser; WideSelectDirectory
+// then asks that browser, at the starting folder.
+TEST(WideSelectDirectory, TheProgramInstallsTheOneChooserOverTheWindowingLayersBrowser) {
+    testsupport::TempDir dir;
+    fs::create_directories(dir.Path() / "Slalom");
+    rtl::TScopedSelectDirectoryHandler chooser(nullptr);
+    rtl::TScopedBrowseForFolderHandler browser(nullptr);
+    ui::InstallDialogHandlers();
+    WideString directory = dir.Wide("Slalom");
+    EXPECT_FALSE(rtl::ChooseDirectory(u"Dossier", directory)) << "no chooser yet, nothing shown";
+    InstallWideSelectDirectory();
+    testsupport::ModalScript script;
+    script.Form([&](TForm& shown) {
+        TFolderBrowserForm& form = Browser(shown);
+        EXPECT_EQ(form.Tree().Root(), u"/");
+        EXPECT_EQ(form.Tree().Selected(), dir.Wide("Slalom"));
+        EXPECT_NE(form.EditBox(), nullptr);
+        ui::SimulateClick(form.OkButton(), 10, 10);
+    });
+    EXPECT_TRUE(rtl::ChooseDirectory(u"Dossier", directory));
+    EXPECT_EQ(directory, dir.Wide("Slalom"));
 }
 
 // The chooser asks the browser, and the browser, when none is installed,
@@ -212,7 +237,6 @@ TEST(WideSelectDirectory, WithoutABrowserTheChooserAnswersCancelled) {
     rtl::TScopedSelectDirectoryHandler chooser(nullptr);
     rtl::TScopedBrowseForFolderHandler browser(nullptr);
     InstallWideSelectDirectory();
-    rtl::SetBrowseForFolderHandler(nullptr);
     WideString directory = u"/";
     EXPECT_FALSE(rtl::ChooseDirectory(u"Dossier", directory));
     EXPECT_EQ(directory, u"/");

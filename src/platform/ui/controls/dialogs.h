@@ -134,10 +134,9 @@ private:
     TFont FFont;
 };
 
-// The folder chooser behind rtl::ChooseDirectory (installed by
-// ui::InstallDialogHandlers; the program puts the wide layer's folder
-// browser in its place): Directory in and out. A Root makes the top of the
-// tree: the dialog stays inside it and takes no folder outside it.
+// A folder chosen in the platform's file dialog: Directory in and out. A
+// Root makes the top of the tree: the dialog stays inside it and takes no
+// folder outside it.
 class TFolderDialog : public TCommonDialog {
 public:
     explicit TFolderDialog(TComponent* owner) : TCommonDialog(owner) {}

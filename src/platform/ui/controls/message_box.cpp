@@ -5,7 +5,6 @@
 #include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/show_message.h"
 #include "platform/ui/application.h"
-#include "platform/ui/controls/dialogs.h"
 #include "platform/ui/controls/folder_browser.h"
 #include "platform/ui/controls/graphic_controls.h"
 #include "platform/ui/controls/std_controls.h"
@@ -81,14 +80,6 @@ void InstallDialogHandlers() {
     });
     rtl::SetShowMessageHandler([](const WideString& text) {
         MessageBox(text, Application->Title, TMsgDlgType::mtInformation, TMsgButtons::mbOK);
-    });
-    rtl::SetSelectDirectoryHandler([](const WideString& caption, WideString& directory) {
-        TFolderDialog dialog(nullptr);
-        dialog.Title = caption;
-        dialog.Directory = directory;
-        if (!dialog.Execute()) return false;
-        directory = dialog.Directory;
-        return true;
     });
     rtl::SetBrowseForFolderHandler(BrowseForFolder);
 }

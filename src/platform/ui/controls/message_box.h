@@ -1,8 +1,7 @@
 #pragma once
-// Message boxes: modal forms with a text and a row of buttons. ShowMessage,
-// the folder chooser and the exception display go through them once the
-// program installed them (InstallDialogHandlers, after
-// Application->Initialize).
+// Message boxes: modal forms with a text and a row of buttons. ShowMessage
+// and the exception display go through them once the program installed them
+// (InstallDialogHandlers, after Application->Initialize).
 #include <vector>
 
 #include "platform/ui/form.h"
@@ -34,9 +33,9 @@ namespace ui {
 
 TModalResult MessageBox(const WideString& text, const WideString& caption, TMsgDlgType type,
                         TMsgButtons buttons, TModalResult focused = mrNone);
-// Installs the modal boxes behind ShowMessage, the folder chooser, the
-// folder browser (folder_browser.h) and the application's exception display
-// (ui::SetErrorBoxHandler).
+// Installs the modal boxes behind ShowMessage and the application's exception
+// display (ui::SetErrorBoxHandler), and the folder browser's window
+// (folder_browser.h). The folder chooser is the program's to install.
 void InstallDialogHandlers();
 
 } // namespace ui

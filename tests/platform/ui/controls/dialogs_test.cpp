@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/show_message.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/application.h"
@@ -66,7 +65,9 @@ TEST(Dialogs, OpenAndSaveDialogsTakeTheScriptsAnswer) {
 
 TEST(Dialogs, FolderColourAndFontDialogsAnsweredByScript) {
     Application->Initialize();
-    ui::InstallDialogHandlers(); // the folder chooser
+    TFolderDialog folder(nullptr);
+    folder.Title = u"Models";
+    folder.Directory = u"/start";
     TColorDialog colour(nullptr);
     TFontDialog font(nullptr);
     testsupport::ModalScript script;
@@ -85,9 +86,8 @@ TEST(Dialogs, FolderColourAndFontDialogsAnsweredByScript) {
             dynamic_cast<TFontDialog&>(dialog).Font().SetSize(20);
             dialog.Accept();
         });
-    WideString directory = u"/start";
-    EXPECT_TRUE(rtl::ChooseDirectory(u"Models", directory));
-    EXPECT_EQ(directory, u"/chosen");
+    EXPECT_TRUE(folder.Execute());
+    EXPECT_EQ(folder.Directory, u"/chosen");
     EXPECT_TRUE(colour.Execute());
     EXPECT_EQ(colour.Color, clRed);
     EXPECT_TRUE(font.Execute());
