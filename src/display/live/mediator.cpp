@@ -41,7 +41,6 @@ TMediator::TMediator(TParameters& parameters)
 TMediator::~TMediator() = default;
 
 void TMediator::SetEventDirectoryAndServer(const WideString& directory, const AnsiString& host) {
-    ++DirectoryAndServerCalls;
     if (directory == EventDirectory && host == Server) return;
     const WideString newDirectory =
         directory.empty() ? directory : IncludeTrailingSeparator(directory);

@@ -72,8 +72,6 @@ public:
     void SetEventDirectoryAndServer(const WideString& directory, const AnsiString& host);
     const WideString& GetEventDirectory() const { return EventDirectory; }
     const AnsiString& GetServer() const { return Server; }
-    // How often SetEventDirectoryAndServer was called, changed or not.
-    int GetDirectoryAndServerCalls() const { return DirectoryAndServerCalls; }
     bool IsServerEditable() const { return true; }
     // The feed's port (5409); tests give another.
     void SetFeedPort(int port) { Feed.SetPort(port); }
@@ -178,7 +176,6 @@ private:
 
     WideString EventDirectory;
     AnsiString Server;
-    int DirectoryAndServerCalls = 0;
     TParameters& Parameters; // the event's parameters object, given
     std::unique_ptr<TKVDb> OnlineDb;
     // After the live database: its parameters, in the board, go first.

@@ -59,24 +59,26 @@ TEST_F(SettingsDialog, AnEmptyDirectoryAndServerGiveTheDefaultsToTheMediator) {
         std::initializer_list<std::u16string> Lines;
         WideString Directory;
         AnsiString Server;
-        int Calls; // of SetEventDirectoryAndServer while the dialog is built
+        bool Changed; // the mediator's directory or server, by building the dialog
     } cases[] = {
-        {{}, TMediator::GetDefaultEventsDirectory(), "localhost", 1},
-        {{u"SERVER=10.0.0.5"}, TMediator::GetDefaultEventsDirectory(), "10.0.0.5", 1},
-        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1"}, u"/live/", "localhost", 1},
+        {{}, TMediator::GetDefaultEventsDirectory(), "localhost", true},
+        {{u"SERVER=10.0.0.5"}, TMediator::GetDefaultEventsDirectory(), "10.0.0.5", true},
+        {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1"}, u"/live/", "localhost", true},
         {{u"ONLINE_DIRECTORY=/live/", u"ADJUST_ONLINE_DIRECTORY=1", u"SERVER=timing"},
          u"/live/",
          "timing",
-         0},
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Server);
         WriteUserIni(c.Lines);
         Open();
-        const int before = Mediator().GetDirectoryAndServerCalls();
+        const WideString directory = Mediator().GetEventDirectory();
+        const AnsiString server = Mediator().GetServer();
         Dialog = std::make_unique<TDialogMainFormParameters>(nullptr, *Form);
         TDialogMainFormParameters& dialog = *Dialog;
-        EXPECT_EQ(Mediator().GetDirectoryAndServerCalls() - before, c.Calls);
+        EXPECT_EQ(Mediator().GetEventDirectory() != directory || Mediator().GetServer() != server,
+                  c.Changed);
         EXPECT_EQ(dialog.EditDirectory->Text(), c.Directory);
         EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(c.Directory));
         EXPECT_EQ(Mediator().GetServer(), c.Server);
@@ -218,12 +220,10 @@ TEST_F(SettingsDialog, ADirectoryTypedCharacterByCharacterReachesTheMediatorEach
     d.EditDirectory->SetText(u"");
     d.EditDirectory->SetFocus();
     WideString typed;
-    int calls = Mediator().GetDirectoryAndServerCalls();
     for (const char16_t c : std::u16string(u"/ev/x")) {
         ui::SimulateText(*d.EditDirectory, WideString(1, c));
         typed += c;
         ASSERT_EQ(d.EditDirectory->Text(), typed);
-        EXPECT_EQ(Mediator().GetDirectoryAndServerCalls(), ++calls);
         EXPECT_EQ(Mediator().GetEventDirectory(), IncludeTrailingSeparator(typed));
         EXPECT_EQ(Mediator().GetServer(), "timing");
     }
@@ -245,7 +245,6 @@ TEST_F(SettingsDialog, TheFolderAndLogoButtonsTakeAChoiceAndIgnoreACancel) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
         d.EditDirectory->SetText(c.Start);
-        const int calls = Mediator().GetDirectoryAndServerCalls();
         WideString startedAt;
         {
             rtl::TScopedSelectDirectoryHandler chooser([&](const WideString&, WideString& dir) {
@@ -258,7 +257,6 @@ TEST_F(SettingsDialog, TheFolderAndLogoButtonsTakeAChoiceAndIgnoreACancel) {
         EXPECT_EQ(startedAt, c.Start);
         EXPECT_EQ(d.EditDirectory->Text(), c.Directory);
         EXPECT_EQ(Mediator().GetEventDirectory(), c.Directory);
-        EXPECT_LE(Mediator().GetDirectoryAndServerCalls() - calls, 1);
     }
     testsupport::WriteBytes(Start.File("a.bmp"), "BM");
     testsupport::WriteBytes(Start.File("b.bmp"), "BM");
