@@ -110,47 +110,81 @@ TEST(Tick, FinishHold) {
     EXPECT_EQ(Items(m.GetBoard().RunningList), std::vector<int>{30});
 }
 
-TEST(Tick, FinishHoldAroundMidnight) {
-    LiveBoard board;
-    board.Load();
-    TMediator& m = board.M();
-    board.Clock.SetLocalTime(testsupport::RaceDayTime(23, 59, 59));
-    m.SetGridRowCount(gkRunningTimes, 5);
-    FeedLine(m, "SYNC;86399000");
-    FeedLine(m, "F;5;86398000"); // 23:59:58
-    board.Tick(2000);            // 00:00:01: held, 3 s after its finish
-    EXPECT_EQ(Items(m.GetBoard().RunningList), std::vector<int>{5});
-    board.Tick(9000);
-    FeedLine(m, "SYNC;10000"); // 00:00:10 on the timing PC
-    board.Tick(1);
-    EXPECT_EQ(m.GetBoard().RunningList.Count(), 0);
-    EXPECT_EQ(Items(m.GetBoard().FinishedList), std::vector<int>{5});
+// A step of the board around midnight: a feed line, or, without one, the
+// clock moved on by TickMs and a tick.
+struct MidnightStep {
+    const char* Line;
+    int TickMs;
+};
+
+struct MidnightCase {
+    const char* Name;
+    std::vector<MidnightStep> Finish; // from 23:59:59, a finish given and ticked
+    std::vector<int> Held;
+    std::vector<MidnightStep> After; // the timing PC's time after midnight known
+    bool SynchroReset;               // the synchroniser back on the timing PC's time
+    std::vector<int> Finished;
+};
+
+// On the timing PC's side of midnight, a finish of 23:59:58 is held past
+// midnight until the timing PC's time after it comes. On the device clock's
+// side, the synchroniser's time goes on past 24 h until a sample after
+// midnight resets it, so a finish on either side of midnight is compared
+// with a time on the other.
+const MidnightCase kMidnightCases[] = {
+    {"the timing PC's midnight",
+     {{"F;5;86398000", 0}, {nullptr, 2000}}, // 00:00:01: held, 3 s after its finish
+     {5},
+     {{nullptr, 9000}, {"SYNC;10000", 0}}, // 00:00:10 on the timing PC
+     false,
+     {5}},
+    {"the device's midnight",
+     // 00:00:00.5, the synchroniser reading 86,400,500; then 00:00:00.2 on
+     // the timing PC: 0.3 s ago.
+     {{nullptr, 1500}, {"F;6;200", 0}, {nullptr, 1}},
+     {6},
+     // 00:00:12: the timing PC's samples after midnight reset the
+     // synchroniser to its own time (five deviating ones); 6 and a bib of
+     // 23:59:58 are long past.
+     {{"F;6;200;5;86398000", 0},
+      {nullptr, 11000},
+      {"SYNC;12000", 0},
+      {"SYNC;12000", 0},
+      {"SYNC;12000", 0},
+      {"SYNC;12000", 0},
+      {"SYNC;12000", 0}},
+     true,
+     {6, 5}},
+};
+
+void PlayAroundMidnight(LiveBoard& board, const std::vector<MidnightStep>& steps) {
+    for (const MidnightStep& step : steps) {
+        if (step.Line)
+            FeedLine(board.M(), step.Line);
+        else
+            board.Tick(step.TickMs);
+    }
 }
 
-// The device clock's side of midnight: the synchroniser's time goes on past
-// 24 h until a sample after midnight resets it, so a finish on either side
-// of midnight is compared with a time on the other.
-TEST(Tick, FinishHoldAcrossTheDeviceMidnight) {
-    LiveBoard board;
-    board.Load();
-    TMediator& m = board.M();
-    board.Clock.SetLocalTime(testsupport::RaceDayTime(23, 59, 59));
-    m.SetGridRowCount(gkRunningTimes, 5);
-    FeedLine(m, "SYNC;86399000");
-    board.Tick(1500);       // 00:00:00.5; the synchroniser reads 86,400,500
-    FeedLine(m, "F;6;200"); // 00:00:00.2 on the timing PC: 0.3 s ago
-    board.Tick(1);
-    EXPECT_EQ(Items(m.GetBoard().RunningList), std::vector<int>{6});
-    // 00:00:12: the timing PC's samples after midnight reset the
-    // synchroniser to its own time; 6 and a bib of 23:59:58 are long past.
-    FeedLine(m, "F;6;200;5;86398000");
-    board.Tick(11000);
-    for (int n = 0; n < 5; ++n) // five deviating samples reset it
-        FeedLine(m, "SYNC;12000");
-    ASSERT_LT(m.GetBoard().Synchro.GetTimeMs(), 13000);
-    board.Tick(1);
-    EXPECT_EQ(m.GetBoard().RunningList.Count(), 0);
-    EXPECT_EQ(Items(m.GetBoard().FinishedList), (std::vector<int>{6, 5}));
+TEST(Tick, FinishHoldAroundMidnight) {
+    for (const MidnightCase& c : kMidnightCases) {
+        SCOPED_TRACE(c.Name);
+        LiveBoard board;
+        board.Load();
+        TMediator& m = board.M();
+        board.Clock.SetLocalTime(testsupport::RaceDayTime(23, 59, 59));
+        m.SetGridRowCount(gkRunningTimes, 5);
+        FeedLine(m, "SYNC;86399000");
+        PlayAroundMidnight(board, c.Finish);
+        EXPECT_EQ(Items(m.GetBoard().RunningList), c.Held);
+        PlayAroundMidnight(board, c.After);
+        if (c.SynchroReset) {
+            ASSERT_LT(m.GetBoard().Synchro.GetTimeMs(), 13000);
+        }
+        board.Tick(1);
+        EXPECT_EQ(m.GetBoard().RunningList.Count(), 0);
+        EXPECT_EQ(Items(m.GetBoard().FinishedList), c.Finished);
+    }
 }
 
 TEST(Tick, DeadlinesAcrossTheWrapOfTheTickCounter) {
