@@ -141,8 +141,10 @@ TEST(WideShellTest, RefusesWhatItMustNotDo) {
 }
 
 // A delete that can be undone, on a fake clock, with the home trash in a
-// data folder of the test's own: each name goes to the trash, and what cannot
-// go stays, with the failure's code (the trash itself: platform/rtl's tests).
+// data folder of the test's own: each name listed goes to the trash, and
+// what cannot go stays, with the failure's code. How the trash lays out what
+// it holds, and keeps nothing of a move that failed, is the trash's own
+// (platform/rtl's tests).
 class WideShellTrash : public testsupport::TrashHomeTest {
 protected:
     int Delete(const std::u16string& list) {
@@ -150,7 +152,7 @@ protected:
     }
 };
 
-TEST_F(WideShellTrash, ADeleteThatCanBeUndoneMovesToTheTrashWithPathAndDate) {
+TEST_F(WideShellTrash, ADeleteThatCanBeUndoneMovesEachNameListedToTheTrash) {
     WriteBytes(Files.Path() / "Łódź 1.txt", "first");
     fs::create_directories(Files.Path() / "dossier/sous");
     WriteBytes(Files.Path() / "dossier/sous/f.txt", "xyz");
@@ -159,27 +161,38 @@ TEST_F(WideShellTrash, ADeleteThatCanBeUndoneMovesToTheTrashWithPathAndDate) {
     EXPECT_FALSE(fs::exists(Files.Path() / "dossier"));
     EXPECT_EQ(ReadBytes(Trash / "files/Łódź 1.txt"), "first");
     EXPECT_EQ(ReadBytes(Trash / "files/dossier/sous/f.txt"), "xyz");
-    EXPECT_EQ(ReadBytes(Trash / "info/Łódź 1.txt.trashinfo"),
-              Info(Folder + "/%C5%81%C3%B3d%C5%BA%201.txt"));
+    // The folder named with its final "/" is trashed from where it was.
     EXPECT_EQ(ReadBytes(Trash / "info/dossier.trashinfo"), Info(Folder + "/dossier"));
 }
 
-TEST_F(WideShellTrash, AFileThatCannotGoToTheTrashStays) {
+TEST_F(WideShellTrash, WhatCannotGoToTheTrashStaysWithTheFailuresCode) {
     WriteBytes(Files.Path() / "a.txt", "a");
-    WriteBytes(Trash, "not a folder");
-    EXPECT_EQ(Delete(NameList({Files.Wide("a.txt")})), DE_ACCESSDENIED);
-    EXPECT_EQ(ReadBytes(Files.Path() / "a.txt"), "a");
-    EXPECT_EQ(Delete(NameList({Files.Wide("absent.txt")})), DE_FILENOTFOUND);
-    EXPECT_EQ(Delete(NameList({Files.Wide("a.txt") + u"/.."})), DE_INVALIDFILES);
-
-    // The folder that holds the trash cannot go into it: the move fails,
-    // the folder stays whole and no information is left in the trash.
-    fs::remove(Trash);
     WriteBytes(Data.Path() / "kept.txt", "kept");
-    EXPECT_EQ(Delete(NameList({Data.Path().u16string()})), DE_ACCESSDENIED);
-    EXPECT_EQ(ReadBytes(Data.Path() / "kept.txt"), "kept");
-    EXPECT_TRUE(fs::is_empty(Trash / "info"));
-    EXPECT_TRUE(fs::is_empty(Trash / "files"));
+    const struct {
+        const char* Name;
+        bool TrashIsAFile;
+        std::u16string Listed;
+        int Code;
+        fs::path Stays; // with its bytes
+        std::string Bytes;
+    } cases[] = {
+        {"the trash a file", true, Files.Wide("a.txt"), DE_ACCESSDENIED, Files.Path() / "a.txt",
+         "a"},
+        {"a missing file", true, Files.Wide("absent.txt"), DE_FILENOTFOUND, Files.Path() / "a.txt",
+         "a"},
+        {"a name ending in ..", true, Files.Wide("a.txt") + u"/..", DE_INVALIDFILES,
+         Files.Path() / "a.txt", "a"},
+        // The move of the folder that holds the trash into it fails whole.
+        {"the folder that holds the trash", false, Data.Path().u16string(), DE_ACCESSDENIED,
+         Data.Path() / "kept.txt", "kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        fs::remove_all(Trash);
+        if (c.TrashIsAFile) WriteBytes(Trash, "not a folder");
+        EXPECT_EQ(Delete(NameList({c.Listed})), c.Code);
+        EXPECT_EQ(ReadBytes(c.Stays), c.Bytes);
+    }
 }
 
 TEST(WideShellTest, RenamesOnACollisionAreMappedWhenAsked) {
