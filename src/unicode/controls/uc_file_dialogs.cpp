@@ -1,11 +1,18 @@
 #include "unicode/controls/uc_file_dialogs.h"
 
+#include <cerrno>
+
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/folder_chooser.h"
 #include "unicode/text/wide_file_utils.h"
 #include "unicode/text/wide_paths.h"
 #include "unicode/text/wide_strings.h"
 
 namespace {
+
+// The units of a shell's path, its end included: a chosen folder's path is
+// shorter.
+constexpr size_t kFolderPathUnits = 260;
 
 // A name's extension without its ".".
 WideString ExtensionOf(const WideString& name) {
@@ -51,13 +58,18 @@ bool WideSelectDirectory(const WideString& caption, const WideString& root, Wide
     // a path is typed, in a window that can be resized and makes new folders.
     TFolderBrowseRequest request;
     request.Caption = caption;
-    // A root that names no folder: the whole tree shows.
-    if (WideDirectoryExists(root)) request.Root = root;
+    // A root that names nothing on the disk: the whole tree shows.
+    const WideString top = WideFolderPath(root);
+    if (!top.empty() && WideFileGetAttr(top) >= 0) request.Root = top;
     request.Folder = directory;
     request.EditBox = true;
     request.NewDialogStyle = true;
     if (!rtl::BrowseForFolder(request)) return false;
-    directory = request.Folder;
+    // What a chooser gives in the browser's place must lie in the root too.
+    const WideString chosen = WideFolderPath(request.Folder);
+    if (chosen.empty() || !WidePathLiesIn(chosen, request.Root)) return false;
+    if (chosen.size() >= kFolderPathUnits) throw EOSError::FromErrno(ENAMETOOLONG);
+    directory = chosen;
     return true;
 }
 

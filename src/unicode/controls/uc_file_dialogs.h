@@ -38,7 +38,9 @@ protected:
 // dialog style: caption above it, root at the top of its tree (empty or
 // missing: the whole tree), directory selected when it opens (emptied first
 // when it does not exist) and out; true when chosen, false leaving it as it
-// opened. The browser takes no folder outside the root.
+// opened. No folder outside the root is taken (without a browser the folder
+// chooser answers in its place, starting at the directory). A chosen path of
+// 260 units or more raises EOSError, as a path the shell cannot return.
 bool WideSelectDirectory(const WideString& caption, const WideString& root, WideString& directory);
 // Makes WideSelectDirectory over the whole tree the folder chooser
 // (rtl::ChooseDirectory: the foundation's SelectDirectory); the program

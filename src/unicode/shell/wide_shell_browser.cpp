@@ -14,19 +14,6 @@
 
 namespace {
 
-// The folder's path without a final delimiter (the root keeps its own).
-WideString FolderPath(WideString path) {
-    while (path.size() > 1 && (path.back() == u'/' || path.back() == u'\\'))
-        path.pop_back();
-    return path;
-}
-
-bool LiesIn(const WideString& folder, const WideString& root) {
-    if (root.empty() || folder == root) return true;
-    const WideString prefix = root.back() == u'/' ? root : root + u"/";
-    return folder.compare(0, prefix.size(), prefix) == 0;
-}
-
 // Copies text with its NUL into a buffer of size units; false when it does
 // not fit.
 bool CopyFitting(const WideString& text, char16_t* buffer, size_t size) {
@@ -41,7 +28,7 @@ constexpr size_t kShellMaxPath = 260;
 } // namespace
 
 PIDLIST_ABSOLUTE ILCreateFromPathW(const char16_t* path) {
-    const WideString name = FolderPath(WStrPas(path));
+    const WideString name = WideFolderPath(WStrPas(path));
     if (name.empty() || WideFileGetAttr(name) < 0) return nullptr;
     return new ITEMIDLIST{name};
 }
@@ -137,8 +124,8 @@ PIDLIST_ABSOLUTE Uc_SHBrowseForFolderW(BROWSEINFOW* info) {
     TOpenBrowserScope open;
     HearBrowser(request, open, *info);
     if (!rtl::BrowseForFolder(request)) return nullptr;
-    const WideString folder = FolderPath(request.Folder);
-    if (folder.empty() || !LiesIn(folder, request.Root)) return nullptr;
+    const WideString folder = WideFolderPath(request.Folder);
+    if (folder.empty() || !WidePathLiesIn(folder, request.Root)) return nullptr;
     if (info->pszDisplayName) {
         const WideString name = WideExtractFileName(folder);
         CopyFitting(name.substr(0, kShellMaxPath - 1), info->pszDisplayName, kShellMaxPath);
@@ -157,7 +144,7 @@ intptr_t SendMessageW(void* window, uint32_t message, uintptr_t wParam, intptr_t
         const WideString folder = wParam ? MessageText(lParam, message == BFFM_SETSELECTIONW)
                                   : list ? list->Path
                                          : u"";
-        return !folder.empty() && browser->SetSelection(FolderPath(folder)) ? 1 : 0;
+        return !folder.empty() && browser->SetSelection(WideFolderPath(folder)) ? 1 : 0;
     }
     case BFFM_ENABLEOK:
         browser->EnableOk(lParam != 0);

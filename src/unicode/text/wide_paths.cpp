@@ -69,6 +69,19 @@ WideString WideExcludeTrailingPathDelimiter(const WideString& path) {
     return path.substr(0, path.size() - 1);
 }
 
+WideString WideFolderPath(const WideString& path) {
+    WideString folder = path;
+    while (folder.size() > 1 && IsDelim(folder.back()))
+        folder.pop_back();
+    return folder;
+}
+
+bool WidePathLiesIn(const WideString& path, const WideString& folder) {
+    if (folder.empty() || path == folder) return true;
+    const WideString prefix = folder.back() == u'/' ? folder : folder + u"/";
+    return path.compare(0, prefix.size(), prefix) == 0;
+}
+
 WideString WideExtractFilePath(const WideString& name) {
     return name.substr(0, static_cast<size_t>(WideLastDelimiter(kPathEnds, name)));
 }

@@ -24,6 +24,13 @@ inline WideString WideExcludeTrailingBackslash(const WideString& path) {
     return WideExcludeTrailingPathDelimiter(path);
 }
 
+// A folder's path without its final delimiters ("/a/b//" gives "/a/b"); a
+// path of delimiters alone keeps its first ("/").
+WideString WideFolderPath(const WideString& path);
+// Whether path is folder, or lies under it after a '/'; every path lies in
+// the empty folder. Both as WideFolderPath gives them.
+bool WidePathLiesIn(const WideString& path, const WideString& folder);
+
 // Up to and including the last delimiter or ':'; empty when none.
 WideString WideExtractFilePath(const WideString& name);
 // The same without the final delimiter, unless it follows ':' or another

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/folder_chooser.h"
 #include "platform/rtl/utf.h"
 #include "platform/ui/controls/folder_browser.h"
@@ -126,6 +127,8 @@ TEST(WideSelectDirectory, OpensTheBrowserWithItsEditBoxOnTheStartingFolder) {
     for (const char* folder : {"Épreuves/2024", "Épreuves/2025/Slalom", "Ailleurs"})
         fs::create_directories(dir.Path() / folder);
     const WideString top = dir.Wide("Épreuves"), beside = dir.Wide("Ailleurs");
+    testsupport::WriteBytes(dir.Path() / "Liste.txt", "bibs");
+    const WideString file = dir.Wide("Liste.txt");
     rtl::TScopedBrowseForFolderHandler browser(ui::BrowseForFolder);
     struct TCase {
         const char* Name;
@@ -163,6 +166,8 @@ TEST(WideSelectDirectory, OpensTheBrowserWithItsEditBoxOnTheStartingFolder) {
          u"Le dossier « " + beside + u" » n'est pas dans « " + top + u" ».", false, top + u"/2025"},
         {"a root that is not there: the whole tree", top + u"/Descente", top + u"/2025", u"/",
          top + u"/2025", u"2025", ClickCancel, u"", false, top + u"/2025"},
+        {"a root that is a file: the tree holds it alone", file, top + u"/2025", file, file,
+         u"Liste.txt", ClickCancel, u"", false, top + u"/2025"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -190,20 +195,30 @@ TEST(WideSelectDirectory, OpensTheBrowserWithItsEditBoxOnTheStartingFolder) {
     }
 }
 
-// The chosen folder's path comes back whole, however long: longer than the
-// 260 units of a shell's buffer.
-TEST(WideSelectDirectory, AFolderOfALongPathComesBackWhole) {
-    testsupport::TempDir dir;
-    fs::path deep = dir.Path();
-    while (deep.u16string().size() < 300)
-        deep /= std::string(60, 'd');
-    fs::create_directories(deep);
-    rtl::TScopedBrowseForFolderHandler browser(ui::BrowseForFolder);
-    testsupport::ModalScript script;
-    script.Form([&](TForm& shown) { TypeInEditBox(Browser(shown), deep.u16string()); });
-    WideString directory;
-    EXPECT_TRUE(WideSelectDirectory(u"Dossier", u"", directory));
-    EXPECT_EQ(directory, deep.u16string());
+// A folder's path at most the 259 units of a shell's path comes back whole;
+// a longer one is a system error, the directory left as it was.
+TEST(WideSelectDirectory, AFolderWhosePathOverflowsItsBufferIsASystemError) {
+    for (const size_t units : {size_t{259}, size_t{260}, size_t{300}}) {
+        SCOPED_TRACE(units);
+        testsupport::TempDir dir;
+        fs::path deep = dir.Path();
+        while (deep.u16string().size() + 61 < units)
+            deep /= std::string(60, 'd');
+        deep /= std::string(units - deep.u16string().size() - 1, 'e');
+        ASSERT_EQ(deep.u16string().size(), units);
+        fs::create_directories(deep);
+        rtl::TScopedBrowseForFolderHandler browser(ui::BrowseForFolder);
+        testsupport::ModalScript script;
+        script.Form([&](TForm& shown) { TypeInEditBox(Browser(shown), deep.u16string()); });
+        WideString directory = dir.Path().u16string();
+        if (units < 260) {
+            EXPECT_TRUE(WideSelectDirectory(u"Dossier", u"", directory));
+            EXPECT_EQ(directory, deep.u16string());
+        } else {
+            EXPECT_THROW(WideSelectDirectory(u"Dossier", u"", directory), EOSError);
+            EXPECT_EQ(directory, dir.Path().u16string());
+        }
+    }
 }
 
 // The program's folder chooser is the one it installs: the windowing layer's
@@ -228,6 +243,50 @@ TEST(WideSelectDirectory, TheProgramInstallsTheOneChooserOverTheWindowingLayersB
     });
     EXPECT_TRUE(rtl::ChooseDirectory(u"Dossier", directory));
     EXPECT_EQ(directory, dir.Wide("Slalom"));
+}
+
+// Without a browser the folder chooser answers in its place: it starts at
+// the directory (the root when there is none), and what it gives must lie
+// in the root, its final delimiters dropped.
+TEST(WideSelectDirectory, WithoutABrowserTheChooserStartsAtTheDirectoryInsideTheRoot) {
+    testsupport::TempDir dir;
+    for (const char* folder : {"Épreuves/2024", "Épreuves/2025", "Ailleurs"})
+        fs::create_directories(dir.Path() / folder);
+    const WideString top = dir.Wide("Épreuves");
+    rtl::TScopedBrowseForFolderHandler browser(nullptr);
+    const struct {
+        const char* Name;
+        WideString Start, Answer;
+        WideString StartedAt;
+        bool Chosen;
+        WideString Directory; // afterwards
+    } cases[] = {
+        {"a folder of the root", top + u"/2025", top + u"/2024/", top + u"/2025", true,
+         top + u"/2024"},
+        {"no start: from the root", u"", top + u"/2025", top, true, top + u"/2025"},
+        {"the root itself", top + u"/2024", top + u"//", top + u"/2024", true, top},
+        {"a folder outside the root", top + u"/2025", dir.Wide("Ailleurs"), top + u"/2025", false,
+         top + u"/2025"},
+        {"a folder beginning as the root", top + u"/2025", top + u" 2", top + u"/2025", false,
+         top + u"/2025"},
+        {"nothing", top + u"/2025", u"", top + u"/2025", false, top + u"/2025"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        WideString caption, startedAt;
+        rtl::TScopedSelectDirectoryHandler chooser(
+            [&](const WideString& asked, WideString& folder) {
+                caption = asked;
+                startedAt = folder;
+                folder = c.Answer;
+                return true;
+            });
+        WideString directory = c.Start;
+        EXPECT_EQ(WideSelectDirectory(u"Dossier de la course", top, directory), c.Chosen);
+        EXPECT_EQ(caption, u"Dossier de la course");
+        EXPECT_EQ(startedAt, c.StartedAt);
+        EXPECT_EQ(directory, c.Directory);
+    }
 }
 
 // The chooser asks the browser, and the browser, when none is installed,

@@ -57,6 +57,32 @@ TEST(WidePaths, TrailingDelimitersAndDelimiterTests) {
     EXPECT_EQ(WideLastDelimiter(u"\\:", u"abc"), 0);
 }
 
+// A folder's path as the folder browsers compare it: without its final
+// delimiters, and lying in a folder only past a '/'.
+TEST(WidePaths, AFolderPathAndTheFolderItLiesIn) {
+    const struct {
+        const char* Label;
+        WideString Path, Folder;
+        WideString FolderPath;
+        bool LiesIn;
+    } cases[] = {
+        {"under the folder", u"/a/b//", u"/a", u"/a/b", true},
+        {"the folder itself", u"/a\\", u"/a", u"/a", true},
+        {"only delimiters", u"///", u"/", u"/", true},
+        {"under the top", u"/a", u"/", u"/a", true},
+        {"every path in no folder", u"a", u"", u"a", true},
+        {"a name that begins as the folder", u"/ab", u"/a", u"/ab", false},
+        {"beside it", u"/b/a", u"/a", u"/b/a", false},
+        {"under it past a backslash", u"/a\\b", u"/a", u"/a\\b", false},
+        {"empty", u"", u"/a", u"", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EXPECT_EQ(WideFolderPath(c.Path), c.FolderPath);
+        EXPECT_EQ(WidePathLiesIn(WideFolderPath(c.Path), c.Folder), c.LiesIn);
+    }
+}
+
 TEST(WidePaths, ChangeExtension) {
     EXPECT_EQ(WideChangeFileExt(u"a.txt", u".ini"), u"a.ini");
     EXPECT_EQ(WideChangeFileExt(u"a", u".ini"), u"a.ini");
