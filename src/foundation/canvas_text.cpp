@@ -1,11 +1,23 @@
 #include "foundation/canvas_text.h"
 
+#include <algorithm>
+
 int32_t GetTextWidth(TCanvas* canvas, const WideString& text) {
     return canvas ? canvas->TextWidth(text) : 0;
 }
 
 int32_t GetTextHeight(TCanvas* canvas, const WideString& text) {
     return canvas ? canvas->TextHeight(text) : 0;
+}
+
+int32_t FitFontToWidth(TCanvas* canvas, const WideString& text, int32_t width, int32_t size) {
+    if (!canvas) return 0;
+    TFont& font = canvas->Font();
+    size = std::min(size, kMaximumFitFontSize);
+    if (font.Size() != size) font.SetSize(size);
+    while (size > kMinimumFitFontSize && canvas->TextWidth(text) > width)
+        font.SetSize(--size);
+    return size;
 }
 
 int32_t DrawTextAt(TCanvas* canvas, int32_t x, int32_t y, const WideString& text,
@@ -33,11 +45,9 @@ int32_t DrawTextInRect(TCanvas* canvas, const TRect& rect, const WideString& tex
     if (!canvas) return 0;
     const int32_t margin = canvas->TextWidth(u".");
     int32_t width = canvas->TextWidth(text);
-    if (shrink) {
-        while (margin + width > rect.Width() && canvas->Font().Size() > 4) {
-            canvas->Font().SetSize(canvas->Font().Size() - 1);
-            width = canvas->TextWidth(text);
-        }
+    if (shrink && margin + width > rect.Width()) {
+        FitFontToWidth(canvas, text, rect.Width() - margin, canvas->Font().Size());
+        width = canvas->TextWidth(text);
     }
     const int32_t y = rect.Top + (rect.Height() - canvas->TextHeight(u"Wp")) / 2;
     int32_t x = 0;

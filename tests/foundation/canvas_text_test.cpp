@@ -107,6 +107,37 @@ TEST(CanvasText, ShrinkingLowersThePointSizeDownToFourAndKeepsIt) {
     EXPECT_EQ(canvas.Font().Size(), 8) << "without shrink the font stays";
 }
 
+TEST(CanvasText, FitFontToWidthTakesTheLargestSizeThatFits) {
+    struct TCase {
+        int32_t Size;
+        int32_t Width;
+        int32_t Fitted;
+    };
+    // "abcde" needs 5 pixels a point.
+    for (const TCase c : {TCase{8, 40, 8}, TCase{8, 39, 7}, TCase{20, 52, 10}, TCase{8, 10, 4},
+                          TCase{3, 10, 3}, TCase{1000000, 60, 12}}) {
+        TRecordingCanvas canvas(SizedMetric);
+        EXPECT_EQ(FitFontToWidth(&canvas, u"abcde", c.Width, c.Size), c.Fitted)
+            << c.Size << " in " << c.Width;
+        EXPECT_EQ(canvas.Font().Size(), c.Fitted) << "the font keeps the size found";
+    }
+    EXPECT_EQ(FitFontToWidth(nullptr, u"abcde", 10, 8), 0);
+}
+
+// A damaged model's font of a million points fitted to a cell: the steps
+// start at the largest size a board could show, so they end (at 4 points:
+// the margin, measured at the size given, leaves no room).
+TEST(CanvasText, ShrinkingAHugeFontTakesBoundedSteps) {
+    int measures = 0;
+    TRecordingCanvas canvas([&measures](const TFont& font, const WideString& text) {
+        ++measures;
+        return SizedMetric(font, text);
+    });
+    canvas.Font().SetSize(1000000);
+    EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 40, 40), u"abcde", 0, true), 5 * 4);
+    EXPECT_LE(measures, kMaximumFitFontSize + 10);
+}
+
 TEST(CanvasText, WithLiberationMetrics) {
     TRecordingCanvas canvas(RealTextMetric());
     canvas.Font().SetName(u"Arial");
