@@ -7,6 +7,10 @@
 // start orders and bibs of five digits, which the boxes widen to hold or
 // bring down to fit their cells. Goal: under 8 ms.
 //
+// The same board from a damaged model whose grids' cell font is of a
+// billion points: every cell's text is fitted down to its cell at each
+// paint. Goal: under 8 ms.
+//
 // A board of 800 x 600 whose ranking grid is 4000 x 3000 (a model made for
 // a far larger screen), repainted through the window's own paint path (a
 // grab of the window, which also copies the picture out). Goal: under 8 ms.
@@ -107,6 +111,15 @@ std::vector<std::u16string> BoardModel() {
     return lines;
 }
 
+// The board with a damaged model's font of a billion points in its grids'
+// cells.
+std::vector<std::u16string> DamagedFontBoardModel() {
+    std::vector<std::u16string> lines = BoardModel();
+    for (std::u16string& line : lines)
+        if (line == u"FONT=Arial;16;clBlack;0000") line = u"FONT=Arial;1000000000;clBlack;0000";
+    return lines;
+}
+
 // One grid of 4000 x 3000 in a window of 800 x 600.
 std::vector<std::u16string> LargeGridModel() {
     return {u"[Parameters]",    u"WIDTH=800",      u"HEIGHT=600",
@@ -176,23 +189,30 @@ void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, 
     }
 }
 
-void BM_GridBoard(benchmark::State& state) {
-    TBitmap picture;
-    picture.SetSize(1920, 1080);
-    OnBoard(state, BoardModel(), 14,
-            [&](testsupport::TestBoard& board) { board.Window.PaintTo(picture.Canvas(), 0, 0); });
-}
-BENCHMARK(BM_GridBoard)->Unit(benchmark::kMillisecond);
-
-void BM_GridBoardFiveDigitRanks(benchmark::State& state) {
+// The board of 14 modules painted whole onto a 1920 x 1080 picture, as the
+// window paints it.
+void PaintBoard(benchmark::State& state, const std::vector<std::u16string>& model,
+                const fixtures::Race& race = BoardRace(), bool lastPage = false) {
     TBitmap picture;
     picture.SetSize(1920, 1080);
     OnBoard(
-        state, BoardModel(), 14,
-        [&](testsupport::TestBoard& board) { board.Window.PaintTo(picture.Canvas(), 0, 0); },
-        MassStartRace(), true);
+        state, model, 14,
+        [&](testsupport::TestBoard& board) { board.Window.PaintTo(picture.Canvas(), 0, 0); }, race,
+        lastPage);
+}
+
+void BM_GridBoard(benchmark::State& state) { PaintBoard(state, BoardModel()); }
+BENCHMARK(BM_GridBoard)->Unit(benchmark::kMillisecond);
+
+void BM_GridBoardFiveDigitRanks(benchmark::State& state) {
+    PaintBoard(state, BoardModel(), MassStartRace(), true);
 }
 BENCHMARK(BM_GridBoardFiveDigitRanks)->Unit(benchmark::kMillisecond);
+
+void BM_GridBoardDamagedFont(benchmark::State& state) {
+    PaintBoard(state, DamagedFontBoardModel());
+}
+BENCHMARK(BM_GridBoardDamagedFont)->Unit(benchmark::kMillisecond);
 
 void BM_LargeGridRepaint(benchmark::State& state) {
     int width = 0;

@@ -10,7 +10,7 @@
 
 // Fitting a text to a width never goes below this point size (a box of no
 // width fits no text), and starts from this one at most (a damaged size of
-// a billion points would take as many measures).
+// a billion points is no size a board shows).
 inline constexpr int32_t kMinimumFitFontSize = 4;
 inline constexpr int32_t kMaximumFitFontSize = 1000;
 
@@ -18,9 +18,12 @@ int32_t GetTextWidth(TCanvas* canvas, const WideString& text);
 int32_t GetTextHeight(TCanvas* canvas, const WideString& text);
 
 // Gives the canvas's font the largest whole point size, from `size` (or
-// kMaximumFitFontSize when larger) down one point at a time, at which the
-// text is at most `width` pixels wide, but not below kMinimumFitFontSize (a
-// smaller size given stays). Returns that size; 0 for a null canvas.
+// kMaximumFitFontSize when larger) down, at which the text is at most
+// `width` pixels wide, but not below kMinimumFitFontSize (a smaller size
+// given stays): the size a point at a time would find, as a text's width
+// grows with its size. It searches from the size the width measured at
+// `size` predicts, so a few measures find it, some twenty at most. Returns
+// that size; 0 for a null canvas.
 int32_t FitFontToWidth(TCanvas* canvas, const WideString& text, int32_t width, int32_t size);
 
 // Draws the text with its top at y and its left edge at x (0), its right

@@ -26,8 +26,8 @@ void SetBold(TCanvas& canvas) {
 // The width of a mark's box: the sample's, or a longer text's, so that the
 // box holds every digit (drawn in the mark's colour over the row's, digits
 // outside the box would vanish). A text that would not fit the cell with the
-// box's frame and a margin the width of "." is brought down a point at a
-// time, as a plain cell's text is; the font keeps the size it fits at.
+// box's frame and a margin the width of "." is brought down as a plain
+// cell's text is (FitFontToWidth); the font keeps the size it fits at.
 int MarkBoxWidth(TCanvas& canvas, const TRect& cell, const WideString& sample,
                  const WideString& text) {
     const int sampleWidth = canvas.TextWidth(sample);
