@@ -3,6 +3,14 @@
 // ten texts and two logos, loaded from a display model and painted offscreen
 // through the Qt backend onto a bitmap. Goal: under 8 ms a board.
 //
+// The same board on a mass start of 12,000 competitors, its last page: ranks,
+// start orders and bibs of five digits, which the boxes widen to hold or
+// bring down to fit their cells. Goal: under 8 ms.
+//
+// The same board from a damaged model whose grids' cell font is of a
+// billion points: every cell's text is fitted down to its cell at each
+// paint. Goal: under 8 ms.
+//
 // A board of 800 x 600 whose ranking grid is 4000 x 3000 (a model made for
 // a far larger screen), repainted through the window's own paint path (a
 // grab of the window, which also copies the picture out). Goal: under 8 ms.
@@ -22,12 +30,12 @@
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
 #include "platform/ui/grab.h"
+#include "rankings/kv_classification.h"
 #include "support/ini_bytes.h"
 
 namespace {
 
-fixtures::Race BoardRace() {
-    fixtures::Race race = fixtures::StandardRace();
+fixtures::Race BoardRace(fixtures::Race race = fixtures::StandardRace()) {
     race.Parameters.Set("FINAL_RANKING_USE_HEAT1", 1);
     race.Parameters.Set("FINAL_RANKING_USE_HEAT2", 1);
     const int codes[] = {101, 1, 38, 10, 201, 202, 102, 103};
@@ -103,6 +111,15 @@ std::vector<std::u16string> BoardModel() {
     return lines;
 }
 
+// The board with a damaged model's font of a billion points in its grids'
+// cells.
+std::vector<std::u16string> DamagedFontBoardModel() {
+    std::vector<std::u16string> lines = BoardModel();
+    for (std::u16string& line : lines)
+        if (line == u"FONT=Arial;16;clBlack;0000") line = u"FONT=Arial;1000000000;clBlack;0000";
+    return lines;
+}
+
 // One grid of 4000 x 3000 in a window of 800 x 600.
 std::vector<std::u16string> LargeGridModel() {
     return {u"[Parameters]",    u"WIDTH=800",      u"HEIGHT=600",
@@ -121,17 +138,33 @@ std::string ModelBytes(const std::vector<std::u16string>& model) {
     return bytes;
 }
 
+// The large race with its first heat live and ranked: some 11,000 ranked.
+fixtures::Race MassStartRace() {
+    fixtures::Race race = BoardRace(fixtures::LargeRace(12000));
+    race.Online.Set("HEAT", 1);
+    race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
+    return race;
+}
+
+void ShowLastPage(benchmark::State& state, TMediator& mediator) {
+    const TBoardState& board = mediator.GetBoard();
+    const int ranked = board.Tables.ShownClassification->GetCount();
+    mediator.ShowPage((ranked - 1) / board.RowsPerPage + 1);
+    state.counters["ranked"] = ranked;
+}
+
 // Runs the benchmark's loop on the race's board loaded from the model, the
-// live event loaded and every module refreshed once.
+// live event loaded and every module refreshed once, on the ranking's last
+// page when asked.
 template <typename Paint>
 void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, int modules,
-             Paint paint) {
+             Paint paint, const fixtures::Race& race = BoardRace(), bool lastPage = false) {
     benchsupport::GoalAtMost(state, "time", 8);
     // The program's application first, as lumeno makes it: the benchmarks of
     // this executable run in any order, and a board needs the widget one.
     Application->Initialize();
     testsupport::StartDirectory start;
-    start.WriteRace(BoardRace());
+    start.WriteRace(race);
     TParameters parameters;
     TMediator mediator(parameters);
     mediator.SetEventDirectoryAndServer(start.Events().u16string(), "");
@@ -145,6 +178,7 @@ void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, 
             board.Modules.Count() == modules) {
             // What the window's timer does after the mediator's tick.
             board.HandGridRows();
+            if (lastPage) ShowLastPage(state, mediator);
             for (int i = 1; i <= board.Modules.Count(); ++i)
                 board.Modules.Get(i)->Refresh();
             for (auto _ : state)
@@ -155,13 +189,30 @@ void OnBoard(benchmark::State& state, const std::vector<std::u16string>& model, 
     }
 }
 
-void BM_GridBoard(benchmark::State& state) {
+// The board of 14 modules painted whole onto a 1920 x 1080 picture, as the
+// window paints it.
+void PaintBoard(benchmark::State& state, const std::vector<std::u16string>& model,
+                const fixtures::Race& race = BoardRace(), bool lastPage = false) {
     TBitmap picture;
     picture.SetSize(1920, 1080);
-    OnBoard(state, BoardModel(), 14,
-            [&](testsupport::TestBoard& board) { board.Window.PaintTo(picture.Canvas(), 0, 0); });
+    OnBoard(
+        state, model, 14,
+        [&](testsupport::TestBoard& board) { board.Window.PaintTo(picture.Canvas(), 0, 0); }, race,
+        lastPage);
 }
+
+void BM_GridBoard(benchmark::State& state) { PaintBoard(state, BoardModel()); }
 BENCHMARK(BM_GridBoard)->Unit(benchmark::kMillisecond);
+
+void BM_GridBoardFiveDigitRanks(benchmark::State& state) {
+    PaintBoard(state, BoardModel(), MassStartRace(), true);
+}
+BENCHMARK(BM_GridBoardFiveDigitRanks)->Unit(benchmark::kMillisecond);
+
+void BM_GridBoardDamagedFont(benchmark::State& state) {
+    PaintBoard(state, DamagedFontBoardModel());
+}
+BENCHMARK(BM_GridBoardDamagedFont)->Unit(benchmark::kMillisecond);
 
 void BM_LargeGridRepaint(benchmark::State& state) {
     int width = 0;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "foundation/canvas_text.h"
+#include "foundation/text_utils.h"
 #include "platform/graphics/painter_canvas.h"
 #include "platform/graphics/recording_canvas.h"
 
@@ -105,6 +109,132 @@ TEST(CanvasText, ShrinkingLowersThePointSizeDownToFourAndKeepsIt) {
     canvas.Font().SetSize(8);
     EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 10, 40), u"abcdefghij", 2, false), 80);
     EXPECT_EQ(canvas.Font().Size(), 8) << "without shrink the font stays";
+}
+
+TEST(CanvasText, FitFontToWidthTakesTheLargestSizeThatFits) {
+    struct TCase {
+        int32_t Size;
+        int32_t Width;
+        int32_t Fitted;
+    };
+    // "abcde" needs 5 pixels a point.
+    for (const TCase c : {TCase{8, 40, 8}, TCase{8, 39, 7}, TCase{20, 52, 10}, TCase{8, 10, 4},
+                          TCase{3, 10, 3}, TCase{1000000, 60, 12}}) {
+        TRecordingCanvas canvas(SizedMetric);
+        EXPECT_EQ(FitFontToWidth(&canvas, u"abcde", c.Width, c.Size), c.Fitted)
+            << c.Size << " in " << c.Width;
+        EXPECT_EQ(canvas.Font().Size(), c.Fitted) << "the font keeps the size found";
+    }
+    EXPECT_EQ(FitFontToWidth(nullptr, u"abcde", 10, 8), 0);
+}
+
+// A damaged model's font of a million points fitted to a cell: the steps
+// start at the largest size a board could show, so they end (at 4 points:
+// the margin, measured at the size given, leaves no room).
+TEST(CanvasText, ShrinkingAHugeFontTakesBoundedSteps) {
+    int measures = 0;
+    TRecordingCanvas canvas([&measures](const TFont& font, const WideString& text) {
+        ++measures;
+        return SizedMetric(font, text);
+    });
+    canvas.Font().SetSize(1000000);
+    EXPECT_EQ(DrawTextInRect(&canvas, Rect(0, 0, 40, 40), u"abcde", 0, true), 5 * 4);
+    EXPECT_LE(measures, kMaximumFitFontSize + 10);
+}
+
+// The size found a point at a time: from the size given (at most the
+// largest) down to the first one at which the text fits, or the smallest;
+// `measures` counts the texts it measured.
+int32_t FitStepByStep(const TTextMetric& metric, const TFont& given, const WideString& text,
+                      int32_t width, int32_t size, int& measures) {
+    TFont font;
+    font.Assign(&given);
+    size = std::min(size, kMaximumFitFontSize);
+    font.SetSize(size);
+    while (size > kMinimumFitFontSize && (++measures, metric(font, text).cx > width))
+        font.SetSize(--size);
+    return size;
+}
+
+// Any size a board could be given, fitted to cells of any width: the size a
+// point at a time finds, in a number of measures that grows with the
+// logarithm of the sizes tried (a damaged model's font, fitted in every cell
+// at every repaint, took a thousand measures a cell). The widths grow in
+// proportion to the size, as a font's do, or far from it.
+TEST(CanvasText, FitFontToWidthFindsTheSizeSteppingFindsInFewMeasures) {
+    const struct {
+        const char* Name;
+        bool InProportion;
+        TTextMetric Metric;
+    } metrics[] = {
+        {"in proportion", true, SizedMetric},
+        {"with a fixed part", false,
+         [](const TFont& font, const WideString& text) {
+             return TSize{400 + font.Size() * static_cast<int32_t>(text.size()), 12};
+         }},
+        {"with the square", false,
+         [](const TFont& font, const WideString& text) {
+             const int32_t size = std::min(font.Size(), 10000);
+             return TSize{size * size / 8 * static_cast<int32_t>(text.size()), 12};
+         }},
+    };
+    for (const auto& m : metrics)
+        for (const int32_t size : {3, 4, 5, 8, 11, 16, 100, 999, 1000, 1001, 1000000, 2000000000})
+            for (const int32_t width : {-10, 0, 1, 19, 20, 39, 40, 41, 59, 400, 419, 420, 5000,
+                                        5003, 600000, 4999999, 5000000})
+                for (const WideString text : {u"", u"1", u"abcde"}) {
+                    int measures = 0;
+                    TRecordingCanvas canvas([&](const TFont& font, const WideString& t) {
+                        ++measures;
+                        return m.Metric(font, t);
+                    });
+                    canvas.Font().SetSize(8);
+                    int stepped = 0;
+                    const int32_t expected =
+                        FitStepByStep(m.Metric, canvas.Font(), text, width, size, stepped);
+                    const std::string what = std::string(m.Name) + ", " + std::to_string(size) +
+                                             " points in " + std::to_string(width) + ", " +
+                                             std::to_string(text.size()) + " characters";
+                    EXPECT_EQ(FitFontToWidth(&canvas, text, width, size), expected) << what;
+                    EXPECT_EQ(canvas.Font().Size(), expected) << what;
+                    // The size given and a guess from the width measured at
+                    // it, then at most ten doubling steps from the guess and
+                    // ten halvings of the span left over the thousand sizes.
+                    EXPECT_LE(measures, 22) << what;
+                    // A font's proportion guesses right: never more than a
+                    // point at a time, for a cell's sane size too.
+                    if (m.InProportion) {
+                        EXPECT_LE(measures, stepped) << what;
+                    }
+                }
+}
+
+// The fonts' own widths, in the sizes of a board's texts: the same sizes as a
+// point at a time, measuring at most two texts more (the guess from the width
+// is a point or two off where hinting rounds the widths).
+TEST(CanvasText, FitFontToWidthWithLiberationMetricsFindsTheSizeSteppingFinds) {
+    const TTextMetric metric = RealTextMetric();
+    int measures = 0;
+    TRecordingCanvas canvas([&](const TFont& font, const WideString& text) {
+        ++measures;
+        return metric(font, text);
+    });
+    for (const bool bold : {false, true})
+        for (const WideString text : {u"14568", u"100000", u"11h16:40.00", u"NOM11001 Prénom"})
+            for (const int32_t size : {6, 8, 11, 14, 16, 24, 36, 72})
+                for (int32_t width = 4; width <= 400; width += 3) {
+                    canvas.Font().SetName(u"Arial");
+                    canvas.Font().SetStyle(bold ? TFontStyles{TFontStyle::fsBold} : TFontStyles{});
+                    int stepped = 0;
+                    const int32_t expected =
+                        FitStepByStep(metric, canvas.Font(), text, width, size, stepped);
+                    measures = 0;
+                    const std::string what = WideToUtf8(text) + (bold ? " bold, " : ", ") +
+                                             std::to_string(size) + " points in " +
+                                             std::to_string(width);
+                    ASSERT_EQ(FitFontToWidth(&canvas, text, width, size), expected) << what;
+                    ASSERT_LE(measures, stepped + 2) << what;
+                }
 }
 
 TEST(CanvasText, WithLiberationMetrics) {

@@ -86,6 +86,8 @@ public:
     void GridDataCell(int column, int row, const TRect& rect);
     // A box as wide and high as the sample in the canvas's font plus the pen
     // width on each side, centred in the cell, with the text centred in it.
+    // A longer text widens the box; one that the cell cannot hold so is drawn
+    // smaller, whole.
     static void DrawMarkBox(TCanvas& canvas, const TRect& rect, const WideString& sample,
                             const WideString& text);
 

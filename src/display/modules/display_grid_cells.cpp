@@ -23,6 +23,22 @@ void SetBold(TCanvas& canvas) {
     canvas.Font().SetStyle(style);
 }
 
+// The width of a mark's box: the sample's, or a longer text's, so that the
+// box holds every digit (drawn in the mark's colour over the row's, digits
+// outside the box would vanish). A text that would not fit the cell with the
+// box's frame and a margin the width of "." is brought down as a plain
+// cell's text is (FitFontToWidth); the font keeps the size it fits at.
+int MarkBoxWidth(TCanvas& canvas, const TRect& cell, const WideString& sample,
+                 const WideString& text) {
+    const int sampleWidth = canvas.TextWidth(sample);
+    const int textWidth = canvas.TextWidth(text);
+    if (textWidth <= sampleWidth) return sampleWidth;
+    const int room = cell.Width() - 2 * canvas.Pen().Width() - canvas.TextWidth(u".");
+    if (textWidth <= room) return textWidth;
+    FitFontToWidth(&canvas, text, room, canvas.Font().Size());
+    return std::max(sampleWidth, canvas.TextWidth(text));
+}
+
 } // namespace
 
 void TDisplayGrid::GridTitleCell(int column, uint8_t& colType, WideString& text) {
@@ -71,8 +87,8 @@ void TDisplayGrid::GridDataCell(int column, int row, const TRect& rect) {
 
 void TDisplayGrid::DrawMarkBox(TCanvas& canvas, const TRect& r, const WideString& sample,
                                const WideString& text) {
-    const int w = canvas.TextWidth(sample);
     const int h = canvas.TextHeight(sample);
+    const int w = MarkBoxWidth(canvas, r, sample, text);
     const int p = canvas.Pen().Width();
     const int x1 = r.Left + (r.Width() - w) / 2 - p;
     const int x2 = r.Right - (r.Width() - w) / 2 + p;
@@ -80,7 +96,9 @@ void TDisplayGrid::DrawMarkBox(TCanvas& canvas, const TRect& r, const WideString
     const int y2 = std::min(r.Bottom - (r.Height() - h) / 2 + p, r.Bottom - 1);
     canvas.Rectangle(x1, y1, x2, y2);
     canvas.Brush().SetStyle(TBrushStyle::bsClear);
-    DrawTextAt(&canvas, x1 + (x2 - x1 - 1) / 2, y1 + (y2 - y1 - h) / 2, text, 1);
+    // A text brought down is centred at its own height.
+    const int textHeight = canvas.TextHeight(sample);
+    DrawTextAt(&canvas, x1 + (x2 - x1 - 1) / 2, y1 + (y2 - y1 - textHeight) / 2, text, 1);
 }
 
 // "BITMAP" and a number: that image of the board's logo list, centred on the

@@ -1,6 +1,5 @@
 #include "display/modules/display_text.h"
 
-#include <algorithm>
 #include <map>
 
 #include "display/modules/display_host.h"
@@ -153,14 +152,5 @@ void TDisplayText::ShowSourceText(int code, uint32_t now) {
 int TDisplayText::FittingFontSize(const WideString& text) {
     TCanvas& canvas = FMeasureCanvas ? *FMeasureCanvas : FLabel->Canvas();
     canvas.Font().Assign(&FLabel->Font());
-    // A damaged model's size of a billion points starts from the largest
-    // size a board could show, so the fit ends within a bounded number of
-    // measures.
-    int size = std::min(FNominalFontSize, kMaximumFitSize);
-    canvas.Font().SetSize(size);
-    while (size > kMinimumFontSize && GetTextWidth(&canvas, text) > FLabel->Width()) {
-        --size;
-        canvas.Font().SetSize(size);
-    }
-    return size;
+    return FitFontToWidth(&canvas, text, FLabel->Width(), FNominalFontSize);
 }

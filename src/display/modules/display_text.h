@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "display/modules/display_module.h"
+#include "foundation/canvas_text.h"
 #include "foundation/smart_ptr.h"
 
 class TCanvas;
@@ -21,9 +22,9 @@ enum TAlignmentCode : int { acLeft = 0, acRight = 1, acCentre = 2 };
 
 class TDisplayText : public TDisplayModule {
 public:
-    static constexpr int kMinimumFontSize = 4;
+    static constexpr int kMinimumFontSize = kMinimumFitFontSize;
     // Fitting starts at most from this size.
-    static constexpr int kMaximumFitSize = 1000;
+    static constexpr int kMaximumFitSize = kMaximumFitFontSize;
     static constexpr uint32_t kRefreshPeriod = 2000;
 
     explicit TDisplayText(TDisplayHost& host);
