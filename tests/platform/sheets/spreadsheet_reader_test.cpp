@@ -846,18 +846,8 @@ TEST(OdsReader, StylesSpreadOverManyElementsAreMadeIntoFormatsOnce) {
     EXPECT_EQ(read.Lines, (std::vector<WideString>{u"TRUE\tFALSE"}));
 }
 
-std::string Repeated(const std::string& text, size_t count) {
-    std::string repeated;
-    repeated.reserve(text.size() * count);
-    for (size_t i = 0; i < count; ++i)
-        repeated += text;
-    return repeated;
-}
-
-// `count` elements, each within the one before.
-std::string Nested(const std::string& name, size_t count, const std::string& inside = "") {
-    return Repeated("<" + name + ">", count) + inside + Repeated("</" + name + ">", count);
-}
+using testsupport::Nested;
+using testsupport::Repeated;
 
 // Attributes or namespace declarations: ` x0="0" x1="1"...`.
 std::string Attributes(const std::string& name, size_t count) {
