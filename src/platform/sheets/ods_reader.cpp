@@ -348,10 +348,24 @@ private:
     uint64_t FRow = 1;
 };
 
+// Whether the entry's bytes hold `word`, read as they inflate: found, the
+// rest is not inflated.
+bool EntryHolds(const TZipArchive& package, const std::string& name, std::string_view word) {
+    std::unique_ptr<TZipEntry> entry = package.Open(name);
+    std::string window;
+    char buffer[65536];
+    while (const size_t count = entry->Read(buffer, sizeof buffer)) {
+        window.append(buffer, count);
+        if (window.find(word) != std::string::npos) return true;
+        // What could begin the word in the next bytes.
+        window.erase(0, window.size() - std::min(window.size(), word.size() - 1));
+    }
+    return false;
+}
+
 void RefuseEncrypted(const TZipArchive& package) {
     const std::string manifest = "META-INF/manifest.xml";
-    if (package.Has(manifest) &&
-        package.Read(manifest).find("encryption-data") != std::string::npos)
+    if (package.Has(manifest) && EntryHolds(package, manifest, "encryption-data"))
         throw TSheetError("the workbook is encrypted (password protected): not supported");
 }
 

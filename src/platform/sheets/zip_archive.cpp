@@ -41,13 +41,4 @@ std::unique_ptr<TZipEntry> TZipArchive::Open(const std::string& name) const {
     return std::make_unique<TZipEntry>(FZip, uint64_t(index), name);
 }
 
-std::string TZipArchive::Read(const std::string& name) const {
-    std::unique_ptr<TZipEntry> entry = Open(name);
-    std::string bytes;
-    char buffer[65536];
-    while (const size_t count = entry->Read(buffer, sizeof buffer))
-        bytes.append(buffer, count);
-    return bytes;
-}
-
 } // namespace sheets

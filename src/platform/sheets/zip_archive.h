@@ -1,6 +1,6 @@
 #pragma once
 // The entries of a zip package (.xlsx, .ods), each read as it is inflated
-// (TZipEntry) or into memory whole, within TZipEntry's bound.
+// (TZipEntry), within its bound: none is ever held whole.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -22,9 +22,6 @@ public:
     // The entry, to be read as it is inflated. Throws TSheetError when it is
     // missing, and as TZipEntry does.
     std::unique_ptr<TZipEntry> Open(const std::string& name) const;
-    // The entry's bytes. Throws TSheetError when it is missing, encrypted,
-    // damaged or larger than kMaxEntryBytes.
-    std::string Read(const std::string& name) const;
 
 private:
     int64_t Locate(const std::string& name) const;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/rtl/utf.h"
 #include "platform/sheets/sheet_lines.h"
 #include "platform/sheets/spreadsheet_reader.h"
 #include "platform/sheets/xls_reader.h"
@@ -936,6 +937,46 @@ TEST(SpreadsheetReader, MarkupAndCountsPastTheBoundsAreRefused) {
         EXPECT_EQ(read.Lines, c.Lines) << c.Name;
         EXPECT_EQ(read.Ok, c.Reason.empty()) << c.Name;
         EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << c.Name << ": " << read.Error;
+    }
+}
+
+// A part is given to the parser a chunk of 64 KB at a time: characters of
+// two to four bytes, and UTF-16 units and pairs, cut between two chunks read
+// whole. The cell's text starts 0 to 3 bytes further on, so that some
+// character meets each chunk's end cut.
+TEST(SpreadsheetReader, CharactersCutBetweenChunksReadWhole) {
+    const std::string clef = "\xF0\x9D\x84\x9E", euro = "\xE2\x82\xAC";
+    const std::string text = Repeated(clef + euro + "\xC3\xA9", 8000); // some 72 KB
+    const auto utf16 = [](const std::string& utf8, bool littleEndian) {
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t unit : rtl::Utf8ToUtf16(utf8)) {
+            const char low = char(unit & 0xFF), high = char(unit >> 8);
+            bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    };
+    TempDir dir;
+    for (int shift = 0; shift < 4; ++shift) {
+        const std::string cell = std::string(size_t(shift), 'x') + text;
+        const std::string sheet = std::string("<worksheet xmlns=\"") + testsupport::kSpreadsheetNs +
+                                  "\"><sheetData>" + InlineRow(1, cell) +
+                                  "</sheetData></worksheet>";
+        const struct {
+            const char* Encoding;
+            std::string Bytes;
+        } parts[] = {{"UTF-8", sheet},
+                     {"UTF-16 LE", utf16(sheet, true)},
+                     {"UTF-16 BE", utf16(sheet, false)}};
+        for (const auto& part : parts) {
+            SCOPED_TRACE(std::string(part.Encoding) + ", shifted by " + std::to_string(shift));
+            auto entries = testsupport::XlsxEntries("", "");
+            for (auto& [name, bytes] : entries)
+                if (name == "xl/worksheets/first.xml") bytes = part.Bytes;
+            testsupport::WriteZip(dir.Narrow("chunks.xlsx"), entries);
+            TRead read = Read(dir.Wide("chunks.xlsx"));
+            ASSERT_TRUE(read.Ok) << read.Error;
+            EXPECT_EQ(read.Lines, (std::vector<WideString>{rtl::Utf8ToUtf16(cell)}));
+        }
     }
 }
 
