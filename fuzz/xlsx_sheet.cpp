@@ -54,12 +54,20 @@ std::vector<std::string> FuzzSeeds() {
     seeds.push_back(std::string(1, '\0') +
                     "<worksheet><sheetData><row r=\"1048576\"><c r=\"XFD1\" "
                     "t=\"inlineStr\"><is><t>far</t></is></c></row></sheetData></worksheet>");
+    // A cell nested to the bound of the markup (its <is> is 5 deep), and
+    // shared strings that declare their number.
+    seeds.push_back(std::string(1, '\0') +
+                    "<worksheet><sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>x</t>" +
+                    testsupport::Nested("a", 251) + "</is></c></row></sheetData></worksheet>");
+    seeds.push_back(std::string(1, '\1') +
+                    "<sst count=\"2\" uniqueCount=\"1\"><si><t>Durand</t></si></sst>");
     return seeds;
 }
 
 std::vector<std::string> FuzzDictionary() {
-    return {"<row r=\"",     "<c r=\"",     " t=\"s\"", " t=\"inlineStr\"",
-            " s=\"",         "<v>",         "</v>",     "<is><t>",
-            "</t></is>",     "</c>",        "</row>",   "<f>",
-            "formatCode=\"", "numFmtId=\"", "<si><t>",  "date1904=\"1\""};
+    return {"<row r=\"",       "<c r=\"",     " t=\"s\"", " t=\"inlineStr\"",
+            " s=\"",           "<v>",         "</v>",     "<is><t>",
+            "</t></is>",       "</c>",        "</row>",   "<f>",
+            "formatCode=\"",   "numFmtId=\"", "<si><t>",  "date1904=\"1\"",
+            " uniqueCount=\"", " xmlns:p=\"", "<!--",     "<![CDATA["};
 }

@@ -67,6 +67,20 @@ inline std::string XmlEscape(const std::string& text) {
     return out;
 }
 
+// The text `count` times over.
+inline std::string Repeated(const std::string& text, size_t count) {
+    std::string repeated;
+    repeated.reserve(text.size() * count);
+    for (size_t i = 0; i < count; ++i)
+        repeated += text;
+    return repeated;
+}
+
+// `count` elements of that name, each within the one before, `inside` the last.
+inline std::string Nested(const std::string& name, size_t count, const std::string& inside = "") {
+    return Repeated("<" + name + ">", count) + inside + Repeated("</" + name + ">", count);
+}
+
 // ---- .xlsx -----------------------------------------------------------------
 
 constexpr const char* kXmlHead = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";

@@ -122,8 +122,8 @@ private:
         int depth = xml.Depth();
         while (xml.NextStart(depth)) {
             QStringView part = xml.Name();
-            if (part == u"text"_s && text.size() <= kMaxCellUnits) {
-                text += xml.Text();
+            if (part == u"text"_s) {
+                xml.AddText(text);
             } else if (part == u"map"_s) {
                 auto condition = MapCondition(xml.Attribute("condition"_L1));
                 textOnly = textOnly && condition && style.Maps.size() < kMaxMaps;
@@ -298,7 +298,7 @@ private:
             QStringView flag = xml.Attribute("boolean-value"_L1);
             value = flag == u"true"_s ? u"TRUE" : flag == u"false"_s ? u"FALSE" : u"";
         }
-        WideString stringValue = ToWide(xml.Attribute("string-value"_L1));
+        WideString stringValue = ToWide(xml.Attribute("string-value"_L1).left(kMaxCellUnits + 1));
         WideString paragraphs = ParagraphText(xml);
         if (value && !value->empty()) return *value;
         return type == u"string"_s && !stringValue.empty() ? stringValue : paragraphs;
@@ -315,7 +315,7 @@ private:
                 xml.Skip();
                 continue;
             }
-            if (!first) text += u' ';
+            if (!first && text.size() <= kMaxCellUnits) text += u' ';
             first = false;
             ReadParagraph(xml, text);
         }
@@ -329,7 +329,7 @@ private:
             if (token == QXmlStreamReader::EndElement && xml.Depth() < depth) return;
             if (text.size() > kMaxCellUnits) continue;
             if (token == QXmlStreamReader::Characters) {
-                text += ToWide(xml.Reader().text());
+                xml.AddCharacters(text);
             } else if (token == QXmlStreamReader::StartElement) {
                 QStringView name = xml.Name();
                 if (name == u"s"_s)
@@ -348,16 +348,30 @@ private:
     uint64_t FRow = 1;
 };
 
+// Whether the entry's bytes hold `word`, read as they inflate: found, the
+// rest is not inflated.
+bool EntryHolds(const TZipArchive& package, const std::string& name, std::string_view word) {
+    std::unique_ptr<TZipEntry> entry = package.Open(name);
+    std::string window;
+    char buffer[65536];
+    while (const size_t count = entry->Read(buffer, sizeof buffer)) {
+        window.append(buffer, count);
+        if (window.find(word) != std::string::npos) return true;
+        // What could begin the word in the next bytes.
+        window.erase(0, window.size() - std::min(window.size(), word.size() - 1));
+    }
+    return false;
+}
+
 void RefuseEncrypted(const TZipArchive& package) {
     const std::string manifest = "META-INF/manifest.xml";
-    if (package.Has(manifest) &&
-        package.Read(manifest).find("encryption-data") != std::string::npos)
+    if (package.Has(manifest) && EntryHolds(package, manifest, "encryption-data"))
         throw TSheetError("the workbook is encrypted (password protected): not supported");
 }
 
 void ReadStylesPart(const TZipArchive& package, TOdsStyles& styles) {
     if (!package.Has("styles.xml")) return;
-    TXmlPart xml(package.Read("styles.xml"), "styles.xml");
+    TXmlPart xml(package, "styles.xml");
     while (xml.NextStart(0))
         if (xml.Name() == u"styles"_s || xml.Name() == u"automatic-styles"_s) styles.Read(xml);
 }
@@ -368,7 +382,7 @@ void ReadStylesPart(const TZipArchive& package, TOdsStyles& styles) {
 WideString ActiveTableName(const TZipArchive& package) {
     try {
         if (!package.Has("settings.xml")) return {};
-        TXmlPart xml(package.Read("settings.xml"), "settings.xml");
+        TXmlPart xml(package, "settings.xml");
         while (xml.NextStart(0))
             if (xml.Name() == u"config-item"_s && xml.Attribute("name"_L1) == u"ActiveTable"_s)
                 return xml.Text();
@@ -380,7 +394,7 @@ WideString ActiveTableName(const TZipArchive& package) {
 // no table has it.
 bool ReadNamedTable(const TZipArchive& package, TOdsStyles& styles, TSheetLines& lines,
                     const WideString& wanted) {
-    TXmlPart xml(package.Read("content.xml"), "content.xml");
+    TXmlPart xml(package, "content.xml");
     bool spreadsheet = false, anyTable = false;
     while (xml.NextStart(0)) {
         if (xml.Name() == u"automatic-styles"_s) {

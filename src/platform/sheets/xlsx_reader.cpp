@@ -1,5 +1,6 @@
 #include "platform/sheets/xlsx_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <optional>
@@ -16,11 +17,6 @@ namespace sheets {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-struct TRelation {
-    std::string Type; // the last word of the type's URI: "worksheet", "sharedStrings"...
-    std::string Target;
-};
 
 // A relationship target as a package name, from the folder of the part that names it.
 std::string Resolve(const std::string& folder, std::string target) {
@@ -45,29 +41,48 @@ std::string RelationsOf(const std::string& part) {
     return FolderOf(part) + "_rels/" + name + ".rels";
 }
 
-// The relationships of a part by id; none when it has no relationship part.
-std::map<std::string, TRelation> ReadRelations(const TZipArchive& package,
-                                               const std::string& part) {
-    std::map<std::string, TRelation> relations;
-    std::string name = RelationsOf(part);
-    if (!package.Has(name)) return relations;
-    TXmlPart xml(package.Read(name), name);
-    while (xml.NextStart(0)) {
-        if (xml.Name() != u"Relationship"_s) continue;
+// The relationships of a part the reader follows, however many the part
+// holds: the target of the one of a given id, and for each type asked, the
+// target of the one of that type with the least id (of one id, the last).
+class TRelations {
+public:
+    TRelations(const TZipArchive& package, const std::string& part, std::vector<std::string> types,
+               std::string id = {})
+        : FTypes(std::move(types)), FId(std::move(id)) {
+        const std::string name = RelationsOf(part);
+        if (!package.Has(name)) return;
+        TXmlPart xml(package, name);
+        while (xml.NextStart(0))
+            if (xml.Name() == u"Relationship"_s) Keep(xml, FolderOf(part));
+    }
+
+    // The target of the relationship of the id asked; none when it has none.
+    std::optional<std::string> OfId() const { return FOfId; }
+    // The target of the type's relationship, else the fallback.
+    std::string OfType(const std::string& type, const std::string& fallback) const {
+        auto kept = FOfType.find(type);
+        return kept == FOfType.end() ? fallback : kept->second.second;
+    }
+
+private:
+    void Keep(const TXmlPart& xml, const std::string& folder) {
+        const std::string id = ToUtf8(xml.Attribute("Id"_L1));
         std::string type = ToUtf8(xml.Attribute("Type"_L1));
         type = type.substr(type.rfind('/') + 1);
-        relations[ToUtf8(xml.Attribute("Id"_L1))] = {
-            type, Resolve(FolderOf(part), ToUtf8(xml.Attribute("Target"_L1)))};
+        const bool asked = std::find(FTypes.begin(), FTypes.end(), type) != FTypes.end();
+        auto kept = FOfType.find(type);
+        const bool first = asked && (kept == FOfType.end() || id <= kept->second.first);
+        if (id != FId && !first) return;
+        const std::string target = Resolve(folder, ToUtf8(xml.Attribute("Target"_L1)));
+        if (!FId.empty() && id == FId) FOfId = target;
+        if (first) FOfType[type] = {id, target};
     }
-    return relations;
-}
 
-std::string TargetOfType(const std::map<std::string, TRelation>& relations, const std::string& type,
-                         const std::string& fallback) {
-    for (const auto& [id, relation] : relations)
-        if (relation.Type == type) return relation.Target;
-    return fallback;
-}
+    std::vector<std::string> FTypes;
+    std::string FId;
+    std::optional<std::string> FOfId;
+    std::map<std::string, std::pair<std::string, std::string>> FOfType; // type: id, target
+};
 
 std::optional<uint64_t> Unsigned(QStringView text) {
     std::string digits = ToUtf8(text.trimmed());
@@ -96,11 +111,11 @@ std::string ActiveSheetId(const std::vector<std::string>& sheetIds, uint64_t act
 
 TWorkbook ReadWorkbook(const TZipArchive& package) {
     std::string workbook =
-        TargetOfType(ReadRelations(package, ""), "officeDocument", "xl/workbook.xml");
+        TRelations(package, "", {"officeDocument"}).OfType("officeDocument", "xl/workbook.xml");
     TWorkbook book;
     std::vector<std::string> sheetIds;
     std::optional<uint64_t> activeTab;
-    TXmlPart xml(package.Read(workbook), workbook);
+    TXmlPart xml(package, workbook);
     while (xml.NextStart(0)) {
         if (xml.Name() == u"workbookPr"_s) {
             QStringView flag = xml.Attribute("date1904"_L1);
@@ -113,36 +128,42 @@ TWorkbook ReadWorkbook(const TZipArchive& package) {
     }
     const uint64_t tab = activeTab.value_or(0);
     std::string sheetId = ActiveSheetId(sheetIds, tab);
-    std::map<std::string, TRelation> relations = ReadRelations(package, workbook);
-    auto sheet = relations.find(sheetId);
+    const TRelations relations(package, workbook, {"sharedStrings", "styles"}, sheetId);
     const uint64_t number = tab < sheetIds.size() ? tab + 1 : 1;
-    book.SheetPart = sheet != relations.end() ? sheet->second.Target
-                                              : FolderOf(workbook) + "worksheets/sheet" +
-                                                    std::to_string(number) + ".xml";
+    book.SheetPart = relations.OfId().value_or(FolderOf(workbook) + "worksheets/sheet" +
+                                               std::to_string(number) + ".xml");
     book.SharedStringsPart =
-        TargetOfType(relations, "sharedStrings", FolderOf(workbook) + "sharedStrings.xml");
-    book.StylesPart = TargetOfType(relations, "styles", FolderOf(workbook) + "styles.xml");
+        relations.OfType("sharedStrings", FolderOf(workbook) + "sharedStrings.xml");
+    book.StylesPart = relations.OfType("styles", FolderOf(workbook) + "styles.xml");
     return book;
 }
 
-// The shared strings, each the text of its runs (phonetic runs left out).
+[[noreturn]] void ThrowTooManyStrings() {
+    throw TSheetError("the workbook holds more than " + std::to_string(kMaxSharedStrings) +
+                      " shared strings");
+}
+
+// The shared strings, each the text of its runs (phonetic runs left out). A
+// table that declares more strings than the bound (its uniqueCount) is
+// refused before any is read.
 std::vector<WideString> ReadSharedStrings(const TZipArchive& package, const std::string& part) {
     std::vector<WideString> strings;
     if (!package.Has(part)) return strings;
-    TXmlPart xml(package.Read(part), part);
+    TXmlPart xml(package, part);
     while (xml.NextStart(0)) {
+        if (xml.Name() == u"sst"_s &&
+            Unsigned(xml.Attribute("uniqueCount"_L1)).value_or(0) > kMaxSharedStrings)
+            ThrowTooManyStrings();
         if (xml.Name() != u"si"_s) continue;
         WideString text;
         int depth = xml.Depth();
         while (xml.NextStart(depth)) {
             if (xml.Name() == u"rPh"_s)
-                xml.Text();
-            else if (xml.Name() == u"t"_s && text.size() <= kMaxCellUnits)
-                text += xml.Text();
+                xml.Skip();
+            else if (xml.Name() == u"t"_s)
+                xml.AddText(text);
         }
-        if (strings.size() == kMaxSharedStrings)
-            throw TSheetError("the workbook holds more than " + std::to_string(kMaxSharedStrings) +
-                              " shared strings");
+        if (strings.size() == kMaxSharedStrings) ThrowTooManyStrings();
         strings.push_back(CleanCellText(std::move(text)));
     }
     return strings;
@@ -153,7 +174,7 @@ std::vector<TNumberStyle> ReadCellStyles(const TZipArchive& package, const std::
     std::vector<TNumberStyle> styles;
     if (!package.Has(part)) return styles;
     TNumberFormats formats;
-    TXmlPart xml(package.Read(part), part);
+    TXmlPart xml(package, part);
     while (xml.NextStart(0)) {
         if (xml.Name() == u"numFmt"_s) {
             if (auto id = Unsigned(xml.Attribute("numFmtId"_L1)))
@@ -215,12 +236,10 @@ private:
                 value = xml.Text();
             else if (xml.Name() == u"is"_s)
                 hasInline = true;
-            else if (xml.Name() == u"rPh"_s)
-                xml.Text();
+            else if (xml.Name() == u"rPh"_s || xml.Name() == u"f"_s)
+                xml.Skip();
             else if (xml.Name() == u"t"_s && hasInline)
-                inlineText += xml.Text();
-            else if (xml.Name() == u"f"_s)
-                xml.Text();
+                xml.AddText(inlineText);
         }
         // A shared string is looked up, a number written, only for a kept column.
         if (TSheetLines::KeepsColumn(column))
@@ -266,7 +285,7 @@ void ReadXlsxSheet(const TZipArchive& package, TSheetLines& lines) {
     TWorkbook book = ReadWorkbook(package);
     TSheetReader reader(book, ReadSharedStrings(package, book.SharedStringsPart),
                         ReadCellStyles(package, book.StylesPart), lines);
-    TXmlPart sheet(package.Read(book.SheetPart), book.SheetPart);
+    TXmlPart sheet(package, book.SheetPart);
     reader.Read(sheet);
 }
 

@@ -2,41 +2,17 @@
 
 #include "platform/sheets/sheet_error.h"
 #include "platform/sheets/sheet_lines.h"
+#include "platform/sheets/xml_bounds.h"
+#include "platform/sheets/zip_archive.h"
 
 namespace sheets {
 
 namespace {
 
-bool HasUtf16Mark(const std::string& bytes) {
-    return bytes.size() >= 2 && ((uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) ||
-                                 (uint8_t(bytes[0]) == 0xFE && uint8_t(bytes[1]) == 0xFF));
-}
+// The bytes inflated and given to the reader at a time.
+constexpr qsizetype kChunkBytes = 65536;
 
 } // namespace
-
-bool IsUtf8(const std::string& bytes) {
-    size_t i = 0, n = bytes.size();
-    while (i < n) {
-        uint8_t b = uint8_t(bytes[i]);
-        if (b < 0x80) {
-            ++i;
-            continue;
-        }
-        size_t length = b >= 0xC2 && b <= 0xDF   ? 2
-                        : b >= 0xE0 && b <= 0xEF ? 3
-                        : b >= 0xF0 && b <= 0xF4 ? 4
-                                                 : 0;
-        if (length == 0 || n - i < length) return false;
-        uint8_t second = uint8_t(bytes[i + 1]);
-        uint8_t low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
-        uint8_t high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
-        if (second < low || second > high) return false;
-        for (size_t k = 2; k < length; ++k)
-            if ((uint8_t(bytes[i + k]) & 0xC0) != 0x80) return false;
-        i += length;
-    }
-    return true;
-}
 
 WideString ToWide(QStringView text) {
     return WideString(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
@@ -44,37 +20,50 @@ WideString ToWide(QStringView text) {
 
 std::string ToUtf8(QStringView text) { return text.toUtf8().toStdString(); }
 
-TXmlPart::TXmlPart(std::string bytes, std::string name)
-    : FBytes(std::move(bytes)), FName(std::move(name)) {
-    if (!HasUtf16Mark(FBytes) && !IsUtf8(FBytes))
-        throw TSheetError("the file is damaged: " + FName + " is not valid UTF-8");
-    FReader.addData(QByteArray::fromRawData(FBytes.data(), qsizetype(FBytes.size())));
+TXmlPart::TXmlPart(const TZipArchive& package, std::string name)
+    : FName(std::move(name)), FEntry(package.Open(FName)), FBytes(FName) {}
+
+TXmlPart::~TXmlPart() = default;
+
+bool TXmlPart::Feed() {
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    const size_t count = FEntry->Read(chunk.data(), size_t(chunk.size()));
+    if (count == 0) {
+        FBytes.Finish();
+        return false;
+    }
+    chunk.truncate(qsizetype(count));
+    FBytes.Add(std::string_view(chunk.constData(), count));
+    FReader.addData(chunk);
+    return true;
 }
 
-void TXmlPart::Check() {
+void TXmlPart::Check() const {
     if (FReader.hasError())
-        throw TSheetError("the file is damaged: " + FName + " is not valid XML (" +
-                          FReader.errorString().toStdString() + ")");
+        ThrowDamaged(FName + " is not valid XML (" + FReader.errorString().toStdString() + ")");
 }
 
 QXmlStreamReader::TokenType TXmlPart::Next() {
-    if (FReader.atEnd()) {
-        Check();
-        // The whole data was given at once: an end without error is premature.
-        throw TSheetError("the file is damaged: " + FName + " ends too early");
-    }
+    // A reader that asks past the end would otherwise ask for ever.
+    if (FEnded) ThrowDamaged(FName + " ends too early");
     QXmlStreamReader::TokenType token = FReader.readNext();
+    while (token == QXmlStreamReader::Invalid &&
+           FReader.error() == QXmlStreamReader::PrematureEndOfDocumentError && Feed())
+        token = FReader.readNext();
     switch (token) {
     case QXmlStreamReader::StartElement:
-        ++FDepth;
+        Enter();
         break;
     case QXmlStreamReader::EndElement:
-        --FDepth;
+        Leave();
         break;
     case QXmlStreamReader::DTD:
-        throw TSheetError("the file is damaged: " + FName + " declares a document type");
+        ThrowDamaged(FName + " declares a document type");
     case QXmlStreamReader::Invalid:
         Check();
+        ThrowDamaged(FName + " is not valid XML");
+    case QXmlStreamReader::EndDocument:
+        FEnded = true;
         break;
     default:
         break;
@@ -82,10 +71,28 @@ QXmlStreamReader::TokenType TXmlPart::Next() {
     return token;
 }
 
-void TXmlPart::Skip() {
-    FReader.skipCurrentElement();
-    Check();
+void TXmlPart::Enter() {
+    if (++FDepth > kMaxXmlDepth)
+        throw TSheetError(FName + " nests elements more than " + std::to_string(kMaxXmlDepth) +
+                          " deep: refused");
+    const size_t declared = size_t(FReader.namespaceDeclarations().size());
+    FDeclared.push_back(declared);
+    FNamespaces += declared;
+    if (FNamespaces > kMaxXmlNamespaces)
+        throw TSheetError(FName + " declares more than " + std::to_string(kMaxXmlNamespaces) +
+                          " namespaces at once: refused");
+}
+
+void TXmlPart::Leave() {
     --FDepth;
+    if (FDeclared.empty()) return;
+    FNamespaces -= FDeclared.back();
+    FDeclared.pop_back();
+}
+
+void TXmlPart::Skip() {
+    const int depth = FDepth;
+    while (Next() != QXmlStreamReader::EndElement || FDepth >= depth) {}
 }
 
 bool TXmlPart::NextStart(int depth) {
@@ -105,13 +112,25 @@ QStringView TXmlPart::Attribute(QLatin1StringView localName) const {
 
 WideString TXmlPart::Text() {
     WideString text;
-    int depth = FDepth;
+    AddText(text);
+    return text;
+}
+
+void TXmlPart::AddText(WideString& text) {
+    const int depth = FDepth;
     for (;;) {
         QXmlStreamReader::TokenType token = Next();
-        if (token == QXmlStreamReader::EndElement && FDepth < depth) return text;
-        if (token == QXmlStreamReader::Characters && text.size() <= kMaxCellUnits)
-            text += ToWide(FReader.text());
+        if (token == QXmlStreamReader::EndElement && FDepth < depth) return;
+        if (token == QXmlStreamReader::Characters) AddCharacters(text);
     }
+}
+
+void TXmlPart::AddCharacters(WideString& text) const {
+    // One unit past the bound, so that the cut shows where it is made.
+    if (text.size() > kMaxCellUnits) return;
+    const QStringView characters = FReader.text();
+    text += ToWide(
+        characters.first(std::min(characters.size(), qsizetype(kMaxCellUnits + 1 - text.size()))));
 }
 
 } // namespace sheets

@@ -1,24 +1,36 @@
 #pragma once
-// A package's XML part on Qt's stream reader, checked before and while it is
-// read: the bytes must be UTF-8 (or UTF-16 with its mark), no document type
-// declaration is accepted (no entities to expand), and a reader error
-// becomes TSheetError naming the part.
+// A package's XML part on Qt's stream reader, inflated and given to it a
+// chunk at a time, each chunk checked first (TXmlBytesCheck: UTF-8 or
+// UTF-16 with its mark, no document type, the attributes of an element);
+// the reader's tokens are checked as they come (no document type, the
+// bounds of xml_bounds.h), and a reader error becomes TSheetError naming the
+// part. A part refused, or left once its reader has what it looks for, is
+// inflated no further.
 #include <QXmlStreamReader>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/string_types.h"
+#include "platform/sheets/xml_bytes_check.h"
 
 namespace sheets {
 
+class TZipArchive;
+class TZipEntry;
+
 class TXmlPart {
 public:
-    TXmlPart(std::string bytes, std::string name);
+    // The package's part of that name. Throws TSheetError when it cannot be
+    // opened (TZipArchive::Open).
+    TXmlPart(const TZipArchive& package, std::string name);
     TXmlPart(const TXmlPart&) = delete;
     TXmlPart& operator=(const TXmlPart&) = delete;
-    ~TXmlPart() = default;
+    ~TXmlPart();
 
     // The next token, the depth kept: a start element counts one deeper
-    // until its end. Throws on a reader error or a document type.
+    // until its end. Throws on a reader error, a document type, and past the
+    // bounds of depth and namespaces.
     QXmlStreamReader::TokenType Next();
     // Passes over the rest of the current element, children and end included.
     void Skip();
@@ -33,22 +45,34 @@ public:
     // The text inside the current element and its children, cut to the cell
     // bound; the reader then stands at its end.
     WideString Text();
-    // The reader for what the helpers do not cover.
-    QXmlStreamReader& Reader() { return FReader; }
-    // Throws TSheetError when the reader stopped on an error.
-    void Check();
+    // The same, added to `text` within the cell bound (what passes it is
+    // left for CleanCellText to cut).
+    void AddText(WideString& text);
+    // The text of the current characters token added to `text`, within the
+    // cell bound.
+    void AddCharacters(WideString& text) const;
 
 private:
-    std::string FBytes;
+    // Gives the reader the part's next chunk, checked; false at its end.
+    bool Feed();
+    // The depth and the namespaces in scope, at a start and an end.
+    void Enter();
+    void Leave();
+    // Throws TSheetError when the reader stopped on an error.
+    void Check() const;
+
     std::string FName;
+    std::unique_ptr<TZipEntry> FEntry;
+    TXmlBytesCheck FBytes;
     QXmlStreamReader FReader;
     int FDepth = 0;
+    // The namespaces each open element declares, and their sum.
+    std::vector<size_t> FDeclared;
+    size_t FNamespaces = 0;
+    bool FEnded = false;
 };
 
 WideString ToWide(QStringView text);
 std::string ToUtf8(QStringView text);
-// Whether the bytes are well-formed UTF-8 (no overlong forms, surrogates or
-// code points past U+10FFFF).
-bool IsUtf8(const std::string& bytes);
 
 } // namespace sheets

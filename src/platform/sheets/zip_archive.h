@@ -1,15 +1,13 @@
 #pragma once
-// The entries of a zip package (.xlsx, .ods) read into memory, within a
-// bound: an entry that unpacks to more than kMaxEntryBytes is refused (a
-// zip bomb stops there, it is not inflated to its end).
+// The entries of a zip package (.xlsx, .ods), each read as it is inflated
+// (TZipEntry), within its bound: none is ever held whole.
 #include <cstdint>
+#include <memory>
 #include <string>
 
-struct zip;
+#include "platform/sheets/zip_entry.h"
 
 namespace sheets {
-
-inline constexpr uint64_t kMaxEntryBytes = uint64_t(64) << 20;
 
 class TZipArchive {
 public:
@@ -21,9 +19,9 @@ public:
 
     // Whether the entry exists (its exact name, else any case).
     bool Has(const std::string& name) const;
-    // The entry's bytes. Throws TSheetError when it is missing, encrypted,
-    // damaged or larger than kMaxEntryBytes.
-    std::string Read(const std::string& name) const;
+    // The entry, to be read as it is inflated. Throws TSheetError when it is
+    // missing, and as TZipEntry does.
+    std::unique_ptr<TZipEntry> Open(const std::string& name) const;
 
 private:
     int64_t Locate(const std::string& name) const;

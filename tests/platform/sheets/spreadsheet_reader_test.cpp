@@ -10,9 +10,11 @@
 #include <functional>
 #include <optional>
 
+#include "platform/rtl/utf.h"
 #include "platform/sheets/sheet_lines.h"
 #include "platform/sheets/spreadsheet_reader.h"
 #include "platform/sheets/xls_reader.h"
+#include "platform/sheets/xml_bounds.h"
 #include "platform/sheets/zip_archive.h"
 #include "support/spreadsheet_files.h"
 #include "support/temp_dir.h"
@@ -843,6 +845,159 @@ TEST(OdsReader, StylesSpreadOverManyElementsAreMadeIntoFormatsOnce) {
     TRead read = Read(dir.Wide("spread.ods"));
     ASSERT_TRUE(read.Ok) << read.Error;
     EXPECT_EQ(read.Lines, (std::vector<WideString>{u"TRUE\tFALSE"}));
+}
+
+using testsupport::Nested;
+using testsupport::Repeated;
+
+// Attributes or namespace declarations: ` x0="0" x1="1"...`.
+std::string Attributes(const std::string& name, size_t count) {
+    std::string attributes;
+    for (size_t i = 0; i < count; ++i)
+        attributes += " " + name + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    return attributes;
+}
+
+// A sheet's one cell "x" with `attributes` on its <is> and `inside` after its text.
+std::string XlsxCell(const std::string& attributes, const std::string& inside = "") {
+    return "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is" + attributes + "><t>x</t>" + inside +
+           "</is></c></row>";
+}
+
+std::string OdsCell(const std::string& paragraph) {
+    return "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>" + paragraph +
+           "</text:p></table:table-cell></table:table-row>";
+}
+
+std::string SharedStrings(const std::string& counts) {
+    return "<sst" + counts + "><si><t>a</t></si></sst>";
+}
+
+// Markup no spreadsheet program writes (nested past any use, an element of
+// attributes past any use, namespaces past any use) and a shared-string
+// table declaring more strings than the bound are refused with the reason;
+// at the bounds they read. Depth: an .xlsx cell's <is> is 5 deep, an .ods
+// cell's paragraph 7, a table's column 5 (passed over unread).
+TEST(SpreadsheetReader, MarkupAndCountsPastTheBoundsAreRefused) {
+    const std::vector<WideString> x = {u"x"}, a = {u"a"};
+    const std::string deep = "nests elements more than 256 deep: refused";
+    const std::string attributes = "has an element of more than 256 attributes: refused";
+    const std::string namespaces = "declares more than 256 namespaces at once: refused";
+    const std::string strings = "the workbook holds more than 1048576 shared strings";
+    const std::string sharedCell = "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>";
+    const auto xlsx = [](const std::string& sheet, const std::string& sharedStrings = "") {
+        return testsupport::XlsxEntries(sheet, sharedStrings);
+    };
+    const size_t depth = kMaxXmlDepth, count = kMaxXmlAttributes, scope = kMaxXmlNamespaces;
+    const struct {
+        const char* Name;
+        testsupport::TZipEntries Entries;
+        std::vector<WideString> Lines;
+        std::string Reason; // when refused
+    } cases[] = {
+        {"xlsx nested to the bound", xlsx(XlsxCell("", Nested("a", depth - 5))), x, ""},
+        {"xlsx nested past it", xlsx(XlsxCell("", Nested("a", depth - 4))), {}, deep},
+        {"ods spans to the bound",
+         testsupport::OdsEntries(OdsCell(Nested("text:span", depth - 7, "x"))), x, ""},
+        {"ods spans past it",
+         testsupport::OdsEntries(OdsCell(Nested("text:span", depth - 6, "x"))),
+         {},
+         deep},
+        {"ods nested in what is passed over",
+         testsupport::OdsEntries("<table:table-column>" + Nested("a", depth - 4) +
+                                 "</table:table-column>" + OdsCell("x")),
+         {},
+         deep},
+        {"attributes to the bound", xlsx(XlsxCell(Attributes("a", count))), x, ""},
+        {"attributes past it", xlsx(XlsxCell(Attributes("a", count + 1))), {}, attributes},
+        // The root declares one namespace.
+        {"namespaces to the bound", xlsx(XlsxCell(Attributes("xmlns:p", scope - 1))), x, ""},
+        {"namespaces past it", xlsx(XlsxCell(Attributes("xmlns:p", scope))), {}, namespaces},
+        {"namespaces past it in nested elements",
+         xlsx(XlsxCell(Attributes("xmlns:p", scope / 2),
+                       "<b" + Attributes("xmlns:q", scope / 2) + "/>")),
+         {},
+         namespaces},
+        {"namespaces to the bound again and again",
+         xlsx(Repeated(XlsxCell(Attributes("xmlns:p", scope - 1)), 3)), x, ""},
+        {"shared strings declared past the bound",
+         xlsx(sharedCell, SharedStrings(" count=\"3700000\" uniqueCount=\"3700000\"")),
+         {},
+         strings},
+        {"shared strings declared at the bound",
+         xlsx(sharedCell, SharedStrings(" uniqueCount=\"1048576\"")), a, ""},
+        // count: the cells that name a string, however many.
+        {"cells naming strings past the bound",
+         xlsx(sharedCell, SharedStrings(" count=\"3700000\" uniqueCount=\"1\"")), a, ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        testsupport::WriteZip(dir.Narrow("bound.zip"), c.Entries);
+        TRead read = Read(dir.Wide("bound.zip"));
+        EXPECT_EQ(read.Lines, c.Lines) << c.Name;
+        EXPECT_EQ(read.Ok, c.Reason.empty()) << c.Name;
+        EXPECT_NE(read.Error.find(c.Reason), std::string::npos) << c.Name << ": " << read.Error;
+    }
+}
+
+// A part is given to the parser a chunk of 64 KB at a time: characters of
+// two to four bytes, and UTF-16 units and pairs, cut between two chunks read
+// whole. The cell's text starts 0 to 3 bytes further on, so that some
+// character meets each chunk's end cut.
+TEST(SpreadsheetReader, CharactersCutBetweenChunksReadWhole) {
+    const std::string clef = "\xF0\x9D\x84\x9E", euro = "\xE2\x82\xAC";
+    const std::string text = Repeated(clef + euro + "\xC3\xA9", 8000); // some 72 KB
+    const auto utf16 = [](const std::string& utf8, bool littleEndian) {
+        std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t unit : rtl::Utf8ToUtf16(utf8)) {
+            const char low = char(unit & 0xFF), high = char(unit >> 8);
+            bytes += littleEndian ? std::string{low, high} : std::string{high, low};
+        }
+        return bytes;
+    };
+    TempDir dir;
+    for (int shift = 0; shift < 4; ++shift) {
+        const std::string cell = std::string(size_t(shift), 'x') + text;
+        const std::string sheet = std::string("<worksheet xmlns=\"") + testsupport::kSpreadsheetNs +
+                                  "\"><sheetData>" + InlineRow(1, cell) +
+                                  "</sheetData></worksheet>";
+        const struct {
+            const char* Encoding;
+            std::string Bytes;
+        } parts[] = {{"UTF-8", sheet},
+                     {"UTF-16 LE", utf16(sheet, true)},
+                     {"UTF-16 BE", utf16(sheet, false)}};
+        for (const auto& part : parts) {
+            SCOPED_TRACE(std::string(part.Encoding) + ", shifted by " + std::to_string(shift));
+            auto entries = testsupport::XlsxEntries("", "");
+            for (auto& [name, bytes] : entries)
+                if (name == "xl/worksheets/first.xml") bytes = part.Bytes;
+            testsupport::WriteZip(dir.Narrow("chunks.xlsx"), entries);
+            TRead read = Read(dir.Wide("chunks.xlsx"));
+            ASSERT_TRUE(read.Ok) << read.Error;
+            EXPECT_EQ(read.Lines, (std::vector<WideString>{rtl::Utf8ToUtf16(cell)}));
+        }
+    }
+}
+
+// A million elements within one another, in a file of a few KB, are
+// refused from the part's first bytes: the part is neither inflated whole
+// nor parsed (its parser kept every open element, some 200 bytes each).
+TEST(SpreadsheetReader, DeepNestsAreRefusedFromTheirFirstBytes) {
+    const size_t count = 1000000;
+    TempDir dir;
+    testsupport::WriteZip(dir.Narrow("deep.xlsx"),
+                          testsupport::XlsxEntries(Nested("a", count), ""));
+    testsupport::WriteZip(dir.Narrow("deep.ods"),
+                          testsupport::OdsEntries(OdsCell(Nested("text:span", count, "x"))));
+    for (const char* name : {"deep.xlsx", "deep.ods"}) {
+        const long before = PeakResidentMb();
+        TRead read = Read(dir.Wide(name));
+        EXPECT_FALSE(read.Ok) << name;
+        EXPECT_NE(read.Error.find("nests elements more than 256 deep"), std::string::npos)
+            << name << ": " << read.Error;
+        EXPECT_LT(PeakResidentMb() - before, 16) << name;
+    }
 }
 
 TEST(SpreadsheetReader, DamagedFilesGiveAReason) {
