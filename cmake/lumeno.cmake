@@ -35,6 +35,15 @@
 #     the test IncludeOrder.<name>: no .h or .cpp of a folder under ROOT
 #     includes a header of a folder listed after its own (folders lowest
 #     first, headers included by their path under ROOT; include-order.cmake).
+# The code of the tests, the fuzz targets' replay drivers and the benchmarks
+# (not the libraries they exercise, which build as a user builds them) compiles
+# at -O1 in the optimised build of ./test (RelWithDebInfo): their large
+# batches of test cases took GCC two thirds of its time optimising at -O2, and
+# a third less at -O1, which still runs them optimised. A source whose own
+# work must run fast asks for -O2 itself (COMPILE_OPTIONS, after this).
+# ./bench.sh builds the benchmarks in Release, untouched by this.
+set(LUMENO_HARNESS_OPTIMIZATION $<$<CONFIG:RelWithDebInfo>:-O1>)
+
 function(lumeno_include_order name)
   cmake_parse_arguments(ARG "" "ROOT" "FOLDERS" ${ARGN})
   string(REPLACE ";" "|" folders "${ARG_FOLDERS}")
@@ -115,6 +124,7 @@ function(lumeno_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest lumeno_test_main)
+  target_compile_options(${name}_tests PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
   # Batched, GoogleTest's header is read once per batch: a precompiled header
   # then costs more than it saves. One source at a time, it is half of clang's
   # time on a test source and a third of GCC's, so it is compiled once per
@@ -202,6 +212,7 @@ function(lumeno_bench name)
   add_executable(bench_${name} ${sources})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} lumeno_bench_support)
+  target_compile_options(bench_${name} PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
 endfunction()
 
 #   lumeno_fuzz(<name> DEPS <libs...>)
@@ -215,6 +226,7 @@ function(lumeno_fuzz name)
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
   add_executable(fuzz_${name}_replay ${source} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
   target_link_libraries(fuzz_${name}_replay PRIVATE lumeno_fuzz_support ${ARG_DEPS})
+  target_compile_options(fuzz_${name}_replay PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
   add_test(NAME fuzz_replay.${name}
     COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/cases/${name})
   set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 30)
