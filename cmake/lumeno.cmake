@@ -224,8 +224,15 @@ endfunction()
 function(lumeno_fuzz name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
-  add_executable(fuzz_${name}_replay ${source} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
-  target_link_libraries(fuzz_${name}_replay PRIVATE lumeno_fuzz_support ${ARG_DEPS})
+  # The replay driver's main, compiled once for every target.
+  if(NOT TARGET lumeno_fuzz_replay_main)
+    add_library(lumeno_fuzz_replay_main STATIC ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
+    target_link_libraries(lumeno_fuzz_replay_main PUBLIC lumeno_fuzz_support)
+    target_compile_options(lumeno_fuzz_replay_main PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
+  endif()
+  add_executable(fuzz_${name}_replay ${source})
+  target_link_libraries(fuzz_${name}_replay PRIVATE lumeno_fuzz_replay_main lumeno_fuzz_support
+                                                    ${ARG_DEPS})
   target_compile_options(fuzz_${name}_replay PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
   add_test(NAME fuzz_replay.${name}
     COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/cases/${name})
