@@ -31,19 +31,19 @@
 #     process costs a tenth of a second of processor time to start, most
 #     cases far less to run).
 
-#   lumeno_include_order(<name> ROOT <dir> FOLDERS <folders...>)
-#     the test IncludeOrder.<name>: no .h or .cpp of a folder under ROOT
-#     includes a header of a folder listed after its own (folders lowest
-#     first, headers included by their path under ROOT; include-order.cmake).
 # The code of the tests, the fuzz targets' replay drivers and the benchmarks
 # (not the libraries they exercise, which build as a user builds them) compiles
 # at -O1 in the optimised build of ./test (RelWithDebInfo): their large
 # batches of test cases took GCC two thirds of its time optimising at -O2, and
-# a third less at -O1, which still runs them optimised. A source whose own
+# nearly a third less at -O1, which still runs them optimised. A source whose own
 # work must run fast asks for -O2 itself (COMPILE_OPTIONS, after this).
 # ./bench.sh builds the benchmarks in Release, untouched by this.
 set(LUMENO_HARNESS_OPTIMIZATION $<$<CONFIG:RelWithDebInfo>:-O1>)
 
+#   lumeno_include_order(<name> ROOT <dir> FOLDERS <folders...>)
+#     the test IncludeOrder.<name>: no .h or .cpp of a folder under ROOT
+#     includes a header of a folder listed after its own (folders lowest
+#     first, headers included by their path under ROOT; include-order.cmake).
 function(lumeno_include_order name)
   cmake_parse_arguments(ARG "" "ROOT" "FOLDERS" ${ARGN})
   string(REPLACE ";" "|" folders "${ARG_FOLDERS}")
