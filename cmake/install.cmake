@@ -43,13 +43,19 @@ set(CPACK_PACKAGE_DESCRIPTION
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-# The libraries the programs link, as Debian names them (dpkg-shlibdeps); the
-# fonts the board's Arial and Courier stand on, and the sans-serif face the
-# platform's own buttons and edits take (where Liberation is the only font,
-# they come out in Liberation Mono); Qt's translations, for the texts of its
-# own dialogs in the language chosen. Chinese texts need a font of their own.
+# The libraries the programs link, as Debian names them (dpkg-shlibdeps), and
+# what the installed board needs beside them, as setup.sh lists it once for the
+# package, the README's install without one and the build (lumeno_runtime_packages:
+# the fonts and Qt's translations). Chinese texts need a font of their own.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation, fonts-dejavu-core, qt6-translations-l10n")
+file(STRINGS ${PROJECT_SOURCE_DIR}/setup.sh runtime_line REGEX "^lumeno_runtime_packages=\\(")
+string(REGEX REPLACE "^lumeno_runtime_packages=\\(([^)]*)\\).*" "\\1" runtime_packages
+       "${runtime_line}")
+string(REGEX REPLACE " +" ", " CPACK_DEBIAN_PACKAGE_DEPENDS "${runtime_packages}")
+if(NOT CPACK_DEBIAN_PACKAGE_DEPENDS OR NOT runtime_line MATCHES "\\)")
+  message(FATAL_ERROR "setup.sh: no line lumeno_runtime_packages=(...) to depend on")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/setup.sh)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS fonts-noto-cjk)
 # xdg-open and xdg-email hand documents, addresses, help and mail to the
 # desktop's own programs.

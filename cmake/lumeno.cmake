@@ -7,21 +7,38 @@
 #     <name>; a subfolder holding sources must be listed. Headers are included
 #     by their path under src/ ("platform/rtl/streams.h", "display/live/mediator.h").
 #
-#   lumeno_tests(<name> [TIMEOUT <seconds>] [WHOLE] [FOLDERS <subfolders...>]
-#                [LABELS <labels...>] DEPS <libs...>)
+#   lumeno_tests(<name> [TIMEOUT <seconds>] [WHOLE] [SHARDS <count>]
+#                [FOLDERS <subfolders...>] [LABELS <label>] DEPS <libs...>)
 #     builds every .cpp of the current folder and of the subfolders listed
 #     (the tests of a library whose sources stand in folders, each in the
 #     folder that mirrors its source's; a subfolder holding sources must be
 #     listed) into <name>_tests, linked with
 #     the tests' main (tests/locale_main.cpp: GoogleTest's, in the
-#     environment's locale), and registers each test case with CTest, with the
-#     labels given. A case that runs longer than TIMEOUT (30 s unless given;
-#     twice that in the sanitizer build, whose code runs two to three times
-#     slower) fails, so a hang ends. With WHOLE the executable also runs once
-#     whole, every case in one process (the CTest test <name>_tests.whole, 10
-#     minutes at most): a case that fails or crashes only after others ran
-#     (state left behind, memory used after it was freed) shows there, where
-#     one process a case hides it.
+#     environment's locale), and registers each test case with CTest, in a
+#     process of its own, with the label "case" ("<label>-case" with LABELS <label>,
+#     which ctest -L <label> selects). A case that runs longer than TIMEOUT
+#     (30 s unless given; twice that in the sanitizer build, whose code runs
+#     two to three times slower) fails, so a hang ends. With WHOLE the
+#     executable also runs once whole, every case in one process (the CTest
+#     test <name>_tests.whole, 10 minutes at most): a case that fails or
+#     crashes only after others ran (state left behind, memory used after it
+#     was freed) shows there, where one process a case hides it.
+#     Without WHOLE the executable's cases also run in SHARDS processes (4
+#     unless given), each a share of the cases in their order (GoogleTest's
+#     sharding: <name>_tests.shard<i>, 10 minutes at most), registered for
+#     ctest -C shards only: the later passes of ./test run every case so,
+#     without a process of their own, and leave out the label "case" (a
+#     process costs a tenth of a second of processor time to start, most
+#     cases far less to run).
+
+# The code of the tests, the fuzz targets' replay drivers and the benchmarks
+# (not the libraries they exercise, which build as a user builds them) compiles
+# at -O1 in the optimised build of ./test (RelWithDebInfo): their large
+# batches of test cases took GCC two thirds of its time optimising at -O2, and
+# nearly a third less at -O1, which still runs them optimised. A source whose own
+# work must run fast asks for -O2 itself (COMPILE_OPTIONS, after this).
+# ./bench.sh builds the benchmarks in Release, untouched by this.
+set(LUMENO_HARNESS_OPTIMIZATION $<$<CONFIG:RelWithDebInfo>:-O1>)
 
 #   lumeno_include_order(<name> ROOT <dir> FOLDERS <folders...>)
 #     the test IncludeOrder.<name>: no .h or .cpp of a folder under ROOT
@@ -76,12 +93,19 @@ function(lumeno_library name)
 endfunction()
 
 function(lumeno_tests name)
-  cmake_parse_arguments(ARG "WHOLE" "TIMEOUT" "DEPS;FOLDERS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "TIMEOUT;SHARDS;LABELS" "DEPS;FOLDERS" ${ARGN})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 30)
   endif()
   if(LUMENO_SANITIZE)
     math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 2")
+  endif()
+  if(NOT ARG_SHARDS)
+    set(ARG_SHARDS 4)
+  endif()
+  set(case_label case)
+  if(ARG_LABELS)
+    set(case_label ${ARG_LABELS}-case)
   endif()
   lumeno_folder_sources(sources ${ARG_FOLDERS})
   if(NOT sources)
@@ -90,6 +114,7 @@ function(lumeno_tests name)
   add_executable(${name}_tests ${sources})
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name}_tests PRIVATE ${ARG_DEPS} GTest::gtest lumeno_test_main)
+  target_compile_options(${name}_tests PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
   # Batched, GoogleTest's header is read once per batch: a precompiled header
   # then costs more than it saves. One source at a time, it is half of clang's
   # time on a test source and a third of GCC's, so it is compiled once per
@@ -103,14 +128,22 @@ function(lumeno_tests name)
   endif()
   gtest_discover_tests(${name}_tests
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ARG_TIMEOUT}
-               LABELS "${ARG_LABELS}"
+               LABELS ${case_label}
     DISCOVERY_TIMEOUT 60)
   if(ARG_WHOLE)
     add_test(NAME ${name}_tests.whole COMMAND ${name}_tests)
     # Long: started early, so the other tests run beside it.
     set_tests_properties(${name}_tests.whole PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                          TIMEOUT 600 COST 5000 LABELS "${ARG_LABELS}")
+    return()
   endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(index RANGE ${last})
+    add_test(NAME ${name}_tests.shard${index} CONFIGURATIONS shards COMMAND ${name}_tests)
+    set_tests_properties(${name}_tests.shard${index} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${index}"
+      TIMEOUT 600 COST 1000 LABELS "${ARG_LABELS}")
+  endforeach()
 endfunction()
 
 # Adds each listed subfolder that exists yet, so folders can fill one by one;
@@ -169,6 +202,7 @@ function(lumeno_bench name)
   add_executable(bench_${name} ${sources})
   target_include_directories(bench_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/bench)
   target_link_libraries(bench_${name} PRIVATE ${ARG_DEPS} lumeno_bench_support)
+  target_compile_options(bench_${name} PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
 endfunction()
 
 #   lumeno_fuzz(<name> DEPS <libs...>)
@@ -180,8 +214,16 @@ endfunction()
 function(lumeno_fuzz name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   set(source ${CMAKE_CURRENT_SOURCE_DIR}/${name}.cpp)
-  add_executable(fuzz_${name}_replay ${source} ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
-  target_link_libraries(fuzz_${name}_replay PRIVATE lumeno_fuzz_support ${ARG_DEPS})
+  # The replay driver's main, compiled once for every target.
+  if(NOT TARGET lumeno_fuzz_replay_main)
+    add_library(lumeno_fuzz_replay_main STATIC ${CMAKE_CURRENT_SOURCE_DIR}/replay_main.cpp)
+    target_link_libraries(lumeno_fuzz_replay_main PUBLIC lumeno_fuzz_support)
+    target_compile_options(lumeno_fuzz_replay_main PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
+  endif()
+  add_executable(fuzz_${name}_replay ${source})
+  target_link_libraries(fuzz_${name}_replay PRIVATE lumeno_fuzz_replay_main lumeno_fuzz_support
+                                                    ${ARG_DEPS})
+  target_compile_options(fuzz_${name}_replay PRIVATE ${LUMENO_HARNESS_OPTIMIZATION})
   add_test(NAME fuzz_replay.${name}
     COMMAND fuzz_${name}_replay ${CMAKE_CURRENT_SOURCE_DIR}/cases/${name})
   set_tests_properties(fuzz_replay.${name} PROPERTIES TIMEOUT 30)

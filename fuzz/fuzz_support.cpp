@@ -10,7 +10,6 @@
 #include <iterator>
 
 #include "fuzz_input.h"
-#include "unicode/text/wide_strings.h"
 
 __attribute__((weak)) std::vector<std::string> FuzzDictionary() { return {}; }
 
@@ -70,14 +69,6 @@ std::string ReadFileBytes(const std::string& path) {
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<WideString> ListItems(const TWideStrings& list) {
-    std::vector<WideString> items;
-    items.reserve(static_cast<size_t>(list.GetCount()));
-    for (int i = 0; i < list.GetCount(); ++i)
-        items.push_back(list.Get(i));
-    return items;
 }
 
 WideString BytesToWide(const std::string& bytes) {

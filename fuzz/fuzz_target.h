@@ -13,8 +13,6 @@
 
 #include "platform/rtl/string_types.h"
 
-class TWideStrings;
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 std::vector<std::string> FuzzSeeds();
 // Words for libFuzzer's -dict; a target without one gets none (a weak default).
@@ -41,9 +39,6 @@ std::vector<std::string> WorkFiles();
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
-
-// The items of a wide list, in order.
-std::vector<WideString> ListItems(const TWideStrings& list);
 
 // The bytes as UTF-16LE units (an odd last byte is dropped), and back.
 WideString BytesToWide(const std::string& bytes);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz_target.h"
+#include "list_items.h"
 #include "platform/rtl/streams.h"
 #include "unicode/text/uc_exceptions.h"
 #include "unicode/text/uc_string_list.h"

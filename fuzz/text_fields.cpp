@@ -10,6 +10,7 @@
 #include "foundation/text_utils.h"
 #include "fuzz_input.h"
 #include "fuzz_target.h"
+#include "list_items.h"
 #include "unicode/text/uc_string_list.h"
 #include "unicode/text/wide_pchar.h"
 

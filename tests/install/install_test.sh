@@ -168,8 +168,10 @@ package() {
   for name in $names; do
     dpkg-query -W "$name" >/dev/null 2>&1 || fail "depends on $name, which Debian does not know here"
   done
+  # (setup.sh lists what the board needs beside its libraries: lumeno_runtime_packages.)
+  source "$here/../../setup.sh"
   for name in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libsqlite3-0 zlib1g \
-              fonts-liberation fonts-dejavu-core qt6-translations-l10n; do
+              "${lumeno_runtime_packages[@]}"; do
     grep -qxF "$name" <<<"$names" || fail "no dependency on $name: $depends"
   done
   # Chinese texts need a font with its characters, which the board can do without.

@@ -415,7 +415,7 @@ inline void WriteXlsxSavedOnSecondSheet(const std::string& path, const TSheetRow
 inline std::pair<std::string, std::string> OdsTime(const TSheetCell& cell) {
     const long long hundredths = std::llround(cell.Value * 100);
     const long long seconds = hundredths / 100;
-    char iso[48], shown[24], fraction[8] = "";
+    char iso[48], shown[48], fraction[8] = "";
     if (cell.Decimals) std::snprintf(fraction, sizeof fraction, ".%02lld", hundredths % 100);
     std::snprintf(iso, sizeof iso, "PT%02lldH%02lldM%02lld%sS", seconds / 3600, seconds / 60 % 60,
                   seconds % 60, fraction);
