@@ -17,7 +17,7 @@ lumeno_user_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev zlib1g-dev
 # only fonts (tests/fonts.conf.in), which a test checks through libfontconfig-dev.
 lumeno_test_only_packages=(libpng-dev libspng-dev libgtest-dev fonts-liberation libbenchmark-dev
                            libpixman-1-dev netbase xvfb libxtst-dev xclip qt6-translations-l10n
-                           fonts-dejavu-core libfontconfig-dev)
+                           fonts-dejavu-core libfontconfig-dev openbox xcompmgr)
 # Everything the build and its tests use.
 lumeno_build_packages=("${lumeno_user_packages[@]}" "${lumeno_test_only_packages[@]}")
 # What makes the Debian package (cpack): dpkg-shlibdeps, which names the Debian package of

@@ -87,6 +87,12 @@ void BoardSession::SetUp() {
         if (::geteuid() == 0) FAIL() << "Xvfb is not installed (./test installs it as root)";
         GTEST_SKIP() << "Xvfb is not installed";
     }
+    for (const TDesktopProgram& program : Desktop)
+        if (TXServer::Program(program.Name).empty()) {
+            if (::geteuid() == 0)
+                FAIL() << program.Name << " is not installed (./test installs it as root)";
+            GTEST_SKIP() << program.Name << " is not installed";
+        }
     EnterPrivateNetwork();
     FLive = FDir.Path() / "live";
     const std::filesystem::path& live = FLive;
@@ -102,11 +108,23 @@ void BoardSession::SetUp() {
         std::filesystem::copy_file(std::filesystem::path(MODELS_DIR) / model, FStart / model);
     FDisplay.emplace();
     FX = std::make_unique<TXServer>(FChildren, FDisplay->Number(), FDir.Path() / "xvfb.log");
+    StartDesktop();
     const std::filesystem::path simLog = FDir.Path() / "feed-sim.log";
     FChildren.Start({{FEED_SIM_PATH, "--loop", feed.string()}, {}, simLog, {}, -1});
     WaitUntil([&] { return ReadText(simLog).find("listening") != std::string::npos; },
               "feed-sim listening");
     WriteUserIni({});
+}
+
+void BoardSession::StartDesktop() {
+    for (const TDesktopProgram& program : Desktop) {
+        FChildren.Start({{TXServer::Program(program.Name)},
+                         FDir.Path(),
+                         FDir.Path() / (program.Name + ".log"),
+                         {{"DISPLAY", FX->DisplayName()}, {"HOME", FDir.Path().string()}},
+                         -1});
+        WaitUntil([&] { return FX->SelectionOwned(program.Selection); }, program.Name + " at work");
+    }
 }
 
 void BoardSession::TearDown() {

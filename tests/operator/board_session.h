@@ -49,6 +49,14 @@ inline constexpr int kLanguageX = 120, kLanguageY = 32;
 inline constexpr std::string_view kBoardTitle = "Brivana";
 inline constexpr std::string_view kSettingsTitleEnd = " - Paramètres (F1)";
 
+// A program of the desktop the board runs in, and the selection it owns once
+// it works: a window manager (openbox, WM_S0), a compositing manager
+// (xcompmgr, _NET_WM_CM_S0).
+struct TDesktopProgram {
+    std::string Name;
+    std::string Selection;
+};
+
 class BoardSession : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -106,6 +114,9 @@ protected:
 
     // More options of make-race for the case's race, set before SetUp.
     std::vector<std::string> MakeRaceOptions;
+    // The desktop's programs, started in this order on the X server before
+    // the board; none by default (no window manager). Set before SetUp.
+    std::vector<TDesktopProgram> Desktop;
 
     TXServer& X() { return *FX; }
     const std::filesystem::path& StartDir() const { return FStart; }
@@ -113,6 +124,8 @@ protected:
     std::string BoardLog() const;
 
 private:
+    void StartDesktop();
+
     testsupport::TempDir FDir;
     std::filesystem::path FStart;
     std::filesystem::path FLive;
