@@ -59,6 +59,14 @@ protected:
                               what + " on the screen as it drew itself"));
     }
 
+    // A key for a window, once it has the keyboard: a window manager
+    // settling a window just shown can take the keyboard back from it.
+    void KeyFor(const TXWindow& window, std::string_view key) {
+        WorkOn(window);
+        WaitUntil([&] { return X().FocusWindow() == window.Id; }, "the keyboard given");
+        X().Key(key);
+    }
+
     std::optional<TXWindow> Question() {
         for (TXWindow& window : X().Windows())
             if (window.Rect.Width == kQuestionWidth) return window;
@@ -88,23 +96,19 @@ protected:
         const std::optional<TXWindow> browser = WaitTitled(kFolderBrowserTitle);
         ASSERT_TRUE(browser);
         ExpectShownAsDrawn(*browser, "the folder browser");
-        WorkOn(*browser);
-        X().Key("Escape");
+        KeyFor(*browser, "Escape");
         WaitGone(kFolderBrowserTitle);
     }
 
     // Over the board: F3's box, closed by Esc; F5's window and its filter
     // dialog, each closed; the settings opened by F1.
     void OpenEachBoxOverTheBoard(const TXWindow& board) {
-        WorkOn(board);
-        X().Key("F3");
+        KeyFor(board, "F3");
         const TXWindow ask = WaitDialog();
         ExpectShownAsDrawn(ask, "F3's bib box");
-        WorkOn(ask);
-        X().Key("Escape");
+        KeyFor(ask, "Escape");
         WaitDialogGone("the bib box closed by Esc");
-        WorkOn(board);
-        X().Key("F5");
+        KeyFor(board, "F5");
         const TXWindow choice = WaitDialog();
         ExpectShownAsDrawn(choice, "F5's window");
         ChooseInDropList(choice, kChoiceX, kChoiceY, 2); // past the heat: the event
@@ -112,13 +116,11 @@ protected:
         const std::optional<TXWindow> filter = WaitTitled(kFilterTitle);
         ASSERT_TRUE(filter);
         ExpectShownAsDrawn(*filter, "the filter dialog");
-        WorkOn(*filter);
-        X().Key("Escape");
+        KeyFor(*filter, "Escape");
         WaitGone(kFilterTitle);
         ClickIn(choice, kOkX, kOkY);
         WaitDialogGone("F5's window closed by its Ok button");
-        WorkOn(board);
-        X().Key("F1");
+        KeyFor(board, "F1");
         ExpectShownAsDrawn(WaitSettingsWindow(), "the settings opened by F1");
     }
 };
