@@ -14,10 +14,12 @@ lumeno_user_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev zlib1g-dev
                       qt6-base-dev libzip-dev)
 # What only the tests, the benchmarks and the demo add. libspng-dev: the benchmarks' second PNG
 # peer, beside libpng. fonts-liberation and fonts-dejavu-core: the board's faces, and the tests'
-# only fonts (tests/fonts.conf.in), which a test checks through libfontconfig-dev.
+# only fonts (tests/fonts.conf.in), which a test checks through libfontconfig-dev. x11-apps:
+# xwd, which the operator suite reads the screen with as screen recorders that compose it from
+# the windows by their colormaps do.
 lumeno_test_only_packages=(libpng-dev libspng-dev libgtest-dev fonts-liberation libbenchmark-dev
                            libpixman-1-dev netbase xvfb libxtst-dev xclip qt6-translations-l10n
-                           fonts-dejavu-core libfontconfig-dev openbox xcompmgr)
+                           fonts-dejavu-core libfontconfig-dev openbox xcompmgr x11-apps)
 # Everything the build and its tests use.
 lumeno_build_packages=("${lumeno_user_packages[@]}" "${lumeno_test_only_packages[@]}")
 # What makes the Debian package (cpack): dpkg-shlibdeps, which names the Debian package of

@@ -87,11 +87,14 @@ void BoardSession::SetUp() {
         if (::geteuid() == 0) FAIL() << "Xvfb is not installed (./test installs it as root)";
         GTEST_SKIP() << "Xvfb is not installed";
     }
+    std::vector<std::string> programs = Tools;
     for (const TDesktopProgram& program : Desktop)
-        if (TXServer::Program(program.Name).empty()) {
+        programs.push_back(program.Name);
+    for (const std::string& program : programs)
+        if (TXServer::Program(program).empty()) {
             if (::geteuid() == 0)
-                FAIL() << program.Name << " is not installed (./test installs it as root)";
-            GTEST_SKIP() << program.Name << " is not installed";
+                FAIL() << program << " is not installed (./test installs it as root)";
+            GTEST_SKIP() << program << " is not installed";
         }
     EnterPrivateNetwork();
     FLive = FDir.Path() / "live";

@@ -117,6 +117,9 @@ protected:
     // The desktop's programs, started in this order on the X server before
     // the board; none by default (no window manager). Set before SetUp.
     std::vector<TDesktopProgram> Desktop;
+    // Programs the case runs itself (xwd), installed as the desktop's are.
+    // Set before SetUp.
+    std::vector<std::string> Tools;
 
     TXServer& X() { return *FX; }
     const std::filesystem::path& StartDir() const { return FStart; }

@@ -14,6 +14,9 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "operator/xwd_dump.h"
+#include "support/temp_dir.h"
+
 namespace operatortest {
 
 namespace {
@@ -157,7 +160,7 @@ std::string TXServer::Program(std::string_view name) {
 }
 
 TXServer::TXServer(TChildGroup& children, int display, const std::filesystem::path& log)
-    : FX(std::make_unique<TConnection>()) {
+    : FX(std::make_unique<TConnection>()), FFolder(log.parent_path()) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
     TChildSpec spec;
@@ -337,6 +340,21 @@ bool TXServer::Minimizable(const TXWindow& window) {
 }
 
 TShot TXServer::Grab(const TScreenRect& rect) { return ShotOf(FX->X, FX->Root(), rect); }
+
+TShot TXServer::DumpScreen(const TScreenRect& rect) {
+    const std::string xwd = Program("xwd");
+    if (xwd.empty()) throw std::runtime_error("xwd is not installed");
+    const std::filesystem::path dump = FFolder / "screen.xwd";
+    const std::filesystem::path log = FFolder / "xwd.log";
+    if (RunToEnd({{xwd, "-root", "-silent", "-display", FDisplayName, "-out", dump.string()},
+                  {},
+                  log,
+                  {},
+                  -1},
+                 std::chrono::seconds(20)) != 0)
+        throw std::runtime_error("xwd could not read the screen: " + testsupport::ReadBytes(log));
+    return XwdDumpRegion(testsupport::ReadBytes(dump), rect);
+}
 
 bool TXServer::SelectionOwned(std::string_view name) {
     const std::string selection(name);

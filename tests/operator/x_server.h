@@ -94,6 +94,12 @@ public:
     // What the screen shows, as a screen recorder or a VNC server reads it
     // (the root window).
     TShot Grab(const TScreenRect& rect);
+    // What the screen shows as xwd -root reads it, the way of screen readers
+    // that compose the screen from the windows by their colormaps: a window
+    // lying wholly inside another window of the same colormap, when that
+    // colormap is not the screen's own (the one installed), reads black so.
+    // Raises std::runtime_error when xwd is missing or fails.
+    TShot DumpScreen(const TScreenRect& rect);
     // What the window drew, whole (read from the window itself).
     TShot GrabWindow(const TXWindow& window);
     // A client owns the selection: WM_S0 once a window manager runs,
@@ -108,6 +114,8 @@ private:
     struct TConnection;
     std::unique_ptr<TConnection> FX;
     std::string FDisplayName;
+    // Beside the server's log: xwd's dump and its messages.
+    std::filesystem::path FFolder;
 };
 
 } // namespace operatortest
