@@ -11,7 +11,7 @@
 # What a user's build (-DBUILD_TESTING=OFF) needs: the README's install line names these and
 # lumeno_package_packages (the test install.packages holds them together).
 lumeno_user_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev zlib1g-dev libicu-dev
-                      qt6-base-dev libzip-dev)
+                      qt6-base-dev libzip-dev libxcb1-dev)
 # What only the tests, the benchmarks and the demo add. libspng-dev: the benchmarks' second PNG
 # peer, beside libpng. fonts-liberation and fonts-dejavu-core: the board's faces, and the tests'
 # only fonts (tests/fonts.conf.in), which a test checks through libfontconfig-dev. x11-apps:
