@@ -150,17 +150,22 @@ void BoardSession::CopyLanguageFiles() {
         std::filesystem::copy_file(file.path(), FStart / file.path().filename());
 }
 
-void BoardSession::StartBoard() {
-    const std::filesystem::path runtime = FDir.Path() / "runtime";
+std::map<std::string, std::string> ProgramEnvironment(const TXServer& x,
+                                                      const std::filesystem::path& dir) {
+    const std::filesystem::path runtime = dir / "runtime";
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    return {{"DISPLAY", x.DisplayName()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"XDG_RUNTIME_DIR", runtime.string()},
+            {"HOME", dir.string()}};
+}
+
+void BoardSession::StartBoard() {
     FBoard = FChildren.Start({{LUMENO_PROGRAM_PATH},
                               FStart,
                               FDir.Path() / "lumeno.log",
-                              {{"DISPLAY", FX->DisplayName()},
-                               {"QT_QPA_PLATFORM", "xcb"},
-                               {"XDG_RUNTIME_DIR", runtime.string()},
-                               {"HOME", FDir.Path().string()}},
+                              ProgramEnvironment(*FX, FDir.Path()),
                               -1});
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +34,11 @@ bool IsInk(uint32_t pixel);
 bool IsLight(uint32_t pixel);
 // The face of a dialog's button, drawn.
 bool IsButtonFace(uint32_t pixel);
+
+// What a program of ours is started with on that server: Qt on X, and a home
+// and a runtime directory (made, private) in the case's directory.
+std::map<std::string, std::string> ProgramEnvironment(const TXServer& x,
+                                                      const std::filesystem::path& dir);
 
 // Places of the built-in board of 800 x 600, in board coordinates: the
 // classification grid's first row (its bib, its time, and its gap to the

@@ -1,14 +1,16 @@
 // Every window the board opens shows on the screen what it drew, at once,
 // and keeps showing it while the board ticks behind it: with no window
 // manager, under a stacking one (openbox) and under a compositing desktop
-// (openbox and xcompmgr). What the screen shows under the window (the root
-// window, as a screen recorder or a VNC server reads it), read once the
-// window has opened and without moving it, is the window's own drawing,
-// read from the window itself. One board goes through them all: the
+// (openbox and xcompmgr). What the screen shows under the window, read once
+// the window has opened and without moving it, as a VNC server reads it and
+// as xwd -root does (screen_reading.h), is the window's own drawing, read
+// from the window itself. One board goes through them all: the
 // question whether to convert an old event, the start-up settings, the
-// folder browser of their "...", F3's bib box, F5's window and its filter
+// folder browser of their "...", then, with the board moved to the middle of
+// the screen where they open, F3's bib box, F5's window and its filter
 // dialog, and the settings opened again by F1.
 #include "operator/board_session.h"
+#include "operator/screen_reading.h"
 
 namespace operatortest {
 namespace {
@@ -26,6 +28,10 @@ constexpr int kChoiceX = 150, kChoiceY = 38;
 constexpr int kFilterBoxX = 40, kFilterBoxY = 68;
 constexpr int kOkX = 226, kOkY = 111;
 constexpr std::string_view kFilterTitle = "Filtre";
+// The board moved to the middle of the screen, where the boxes open, so that
+// each lies wholly inside it (from 0,0 F5's window and its filter dialog
+// stuck out past its right edge).
+constexpr int kBoardLeft = 600, kBoardTop = 300;
 
 struct TDesktopCase {
     const char* Name;
@@ -45,18 +51,13 @@ protected:
     BoxesOnScreen() {
         MakeRaceOptions = {"--version", "1.5"};
         Desktop = GetParam().Programs;
+        Tools = {"xwd"};
     }
 
-    // What the window drew, once it drew (not mostly black), is what the
-    // screen shows where it lies.
-    bool ShowsAsDrawn(const TXWindow& window) {
-        const TShot drawn = X().GrabWindow(window);
-        const int black = drawn.Count([](uint32_t pixel) { return pixel == 0; });
-        return 2 * black < drawn.Width * drawn.Height && X().Grab(window.Rect) == drawn;
-    }
     void ExpectShownAsDrawn(const TXWindow& window, const std::string& what) {
-        EXPECT_TRUE(WaitUntil([&] { return ShowsAsDrawn(window); },
-                              what + " on the screen as it drew itself"));
+        operatortest::ExpectShownAsDrawn(
+            X(), window, what,
+            [this](const auto& condition, auto awaited) { return WaitUntil(condition, awaited); });
     }
 
     // A key for a window, once it has the keyboard: a window manager
@@ -100,6 +101,23 @@ protected:
         WaitGone(kFolderBrowserTitle);
     }
 
+    // The board at the middle of the screen, once it is there (a window
+    // manager's frame shifts it by its borders).
+    TXWindow MoveToTheMiddle(const TXWindow& board) {
+        X().MoveWindow(board, kBoardLeft, kBoardTop);
+        std::optional<TXWindow> moved;
+        WaitUntil(
+            [&] {
+                for (const TXWindow& window : X().Windows())
+                    if (window.Id == board.Id && window.Rect.Left >= kBoardLeft &&
+                        window.Rect.Top >= kBoardTop)
+                        moved = window;
+                return moved.has_value();
+            },
+            "the board moved to the middle of the screen");
+        return moved.value_or(board);
+    }
+
     // Over the board: F3's box, closed by Esc; F5's window and its filter
     // dialog, each closed; the settings opened by F1.
     void OpenEachBoxOverTheBoard(const TXWindow& board) {
@@ -130,7 +148,7 @@ TEST_P(BoxesOnScreen, EachWindowShowsWhatItDrewAtOnce) {
     StartBoard();
     AnswerTheQuestionAndBrowse();
     if (HasFatalFailure()) return;
-    OpenEachBoxOverTheBoard(CloseStartupSettings());
+    OpenEachBoxOverTheBoard(MoveToTheMiddle(CloseStartupSettings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktops, BoxesOnScreen, ::testing::ValuesIn(kDesktops),

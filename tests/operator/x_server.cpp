@@ -279,10 +279,10 @@ TXWindow TXServer::ShowOtherProgram(std::string_view title, const TScreenRect& r
     return shown;
 }
 
-void TXServer::Click(int x, int y) {
+void TXServer::Click(int x, int y, unsigned button) {
     MoveTo(x, y);
-    XTestFakeButtonEvent(FX->X, 1, True, CurrentTime);
-    XTestFakeButtonEvent(FX->X, 1, False, CurrentTime);
+    XTestFakeButtonEvent(FX->X, button, True, CurrentTime);
+    XTestFakeButtonEvent(FX->X, button, False, CurrentTime);
     XSync(FX->X, False);
 }
 

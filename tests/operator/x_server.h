@@ -76,8 +76,9 @@ public:
     // with that title and place, given the keyboard as a person turning to
     // it would; it lives as long as the connection.
     TXWindow ShowOtherProgram(std::string_view title, const TScreenRect& rect);
-    // Left button pressed and released at a point of the screen.
-    void Click(int x, int y);
+    // A button pressed and released at a point of the screen: the left one
+    // (1), or the right one (3).
+    void Click(int x, int y, unsigned button = 1);
     // What a window manager sends when the window's close button is
     // clicked: the window's own protocol message WM_DELETE_WINDOW.
     void RequestClose(const TXWindow& window);
