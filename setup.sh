@@ -13,7 +13,7 @@
 # What a user's build (-DBUILD_TESTING=OFF) needs: the README's install line names these and
 # lumeno_package_packages (the test install.packages holds them together).
 lumeno_user_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev zlib1g-dev libicu-dev
-                      qt6-base-dev libzip-dev)
+                      qt6-base-dev libzip-dev libxcb1-dev)
 # What the installed board needs beside the libraries it links: the fonts its Arial and Courier
 # stand on and the sans-serif face of the platform's buttons and edits (fonts-dejavu-core: where
 # Liberation is the only font they come out in Liberation Mono), and Qt's translations, for its
@@ -23,6 +23,9 @@ lumeno_user_packages=(cmake ninja-build g++ pkg-config libsqlite3-dev zlib1g-dev
 lumeno_runtime_packages=(fonts-liberation fonts-dejavu-core qt6-translations-l10n)
 # What only the tests, the benchmarks and the demo add, one a line. libspng-dev: the benchmarks'
 # second PNG peer, beside libpng. libfontconfig-dev: a test checks the tests' fonts through it.
+# openbox and xcompmgr: the operator suite's window manager and compositing manager. x11-apps:
+# xwd, which the operator suite reads the screen with as screen recorders that compose it from
+# the windows by their colormaps do.
 lumeno_test_only_packages=(
   libbenchmark-dev
   libfontconfig-dev
@@ -32,7 +35,10 @@ lumeno_test_only_packages=(
   libspng-dev
   libxtst-dev
   netbase
+  openbox
+  x11-apps
   xclip
+  xcompmgr
   xvfb
 )
 # Everything the build and its tests use.

@@ -87,6 +87,15 @@ void BoardSession::SetUp() {
         if (::geteuid() == 0) FAIL() << "Xvfb is not installed (./test installs it as root)";
         GTEST_SKIP() << "Xvfb is not installed";
     }
+    std::vector<std::string> programs = Tools;
+    for (const TDesktopProgram& program : Desktop)
+        programs.push_back(program.Name);
+    for (const std::string& program : programs)
+        if (TXServer::Program(program).empty()) {
+            if (::geteuid() == 0)
+                FAIL() << program << " is not installed (./test installs it as root)";
+            GTEST_SKIP() << program << " is not installed";
+        }
     EnterPrivateNetwork();
     FLive = FDir.Path() / "live";
     const std::filesystem::path& live = FLive;
@@ -102,11 +111,23 @@ void BoardSession::SetUp() {
         std::filesystem::copy_file(std::filesystem::path(MODELS_DIR) / model, FStart / model);
     FDisplay.emplace();
     FX = std::make_unique<TXServer>(FChildren, FDisplay->Number(), FDir.Path() / "xvfb.log");
+    StartDesktop();
     const std::filesystem::path simLog = FDir.Path() / "feed-sim.log";
     FChildren.Start({{FEED_SIM_PATH, "--loop", feed.string()}, {}, simLog, {}, -1});
     WaitUntil([&] { return ReadText(simLog).find("listening") != std::string::npos; },
               "feed-sim listening");
     WriteUserIni({});
+}
+
+void BoardSession::StartDesktop() {
+    for (const TDesktopProgram& program : Desktop) {
+        FChildren.Start({{TXServer::Program(program.Name)},
+                         FDir.Path(),
+                         FDir.Path() / (program.Name + ".log"),
+                         {{"DISPLAY", FX->DisplayName()}, {"HOME", FDir.Path().string()}},
+                         -1});
+        WaitUntil([&] { return FX->SelectionOwned(program.Selection); }, program.Name + " at work");
+    }
 }
 
 void BoardSession::TearDown() {
@@ -129,17 +150,22 @@ void BoardSession::CopyLanguageFiles() {
         std::filesystem::copy_file(file.path(), FStart / file.path().filename());
 }
 
-void BoardSession::StartBoard() {
-    const std::filesystem::path runtime = FDir.Path() / "runtime";
+std::map<std::string, std::string> ProgramEnvironment(const TXServer& x,
+                                                      const std::filesystem::path& dir) {
+    const std::filesystem::path runtime = dir / "runtime";
     std::filesystem::create_directories(runtime);
     std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    return {{"DISPLAY", x.DisplayName()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"XDG_RUNTIME_DIR", runtime.string()},
+            {"HOME", dir.string()}};
+}
+
+void BoardSession::StartBoard() {
     FBoard = FChildren.Start({{LUMENO_PROGRAM_PATH},
                               FStart,
                               FDir.Path() / "lumeno.log",
-                              {{"DISPLAY", FX->DisplayName()},
-                               {"QT_QPA_PLATFORM", "xcb"},
-                               {"XDG_RUNTIME_DIR", runtime.string()},
-                               {"HOME", FDir.Path().string()}},
+                              ProgramEnvironment(*FX, FDir.Path()),
                               -1});
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +35,11 @@ bool IsLight(uint32_t pixel);
 // The face of a dialog's button, drawn.
 bool IsButtonFace(uint32_t pixel);
 
+// What a program of ours is started with on that server: Qt on X, and a home
+// and a runtime directory (made, private) in the case's directory.
+std::map<std::string, std::string> ProgramEnvironment(const TXServer& x,
+                                                      const std::filesystem::path& dir);
+
 // Places of the built-in board of 800 x 600, in board coordinates: the
 // classification grid's first row (its bib, its time, and its gap to the
 // leader, blank for the leader only), and the user text band (its left
@@ -48,6 +54,14 @@ inline constexpr int kLanguageX = 120, kLanguageY = 32;
 // The windows' titles.
 inline constexpr std::string_view kBoardTitle = "Brivana";
 inline constexpr std::string_view kSettingsTitleEnd = " - Paramètres (F1)";
+
+// A program of the desktop the board runs in, and the selection it owns once
+// it works: a window manager (openbox, WM_S0), a compositing manager
+// (xcompmgr, _NET_WM_CM_S0).
+struct TDesktopProgram {
+    std::string Name;
+    std::string Selection;
+};
 
 class BoardSession : public ::testing::Test {
 protected:
@@ -106,6 +120,12 @@ protected:
 
     // More options of make-race for the case's race, set before SetUp.
     std::vector<std::string> MakeRaceOptions;
+    // The desktop's programs, started in this order on the X server before
+    // the board; none by default (no window manager). Set before SetUp.
+    std::vector<TDesktopProgram> Desktop;
+    // Programs the case runs itself (xwd), installed as the desktop's are.
+    // Set before SetUp.
+    std::vector<std::string> Tools;
 
     TXServer& X() { return *FX; }
     const std::filesystem::path& StartDir() const { return FStart; }
@@ -113,6 +133,8 @@ protected:
     std::string BoardLog() const;
 
 private:
+    void StartDesktop();
+
     testsupport::TempDir FDir;
     std::filesystem::path FStart;
     std::filesystem::path FLive;

@@ -3,17 +3,10 @@
 // caller is in front again, with the keyboard, and answers the next key.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
-#include <memory>
-#include <optional>
 #include <string_view>
+#include <vector>
 
-#include "operator/board_session.h"
-#include "operator/child_group.h"
-#include "operator/display_number.h"
-#include "operator/x_server.h"
-#include "support/temp_dir.h"
+#include "operator/program_session.h"
 
 namespace operatortest {
 namespace {
@@ -21,68 +14,17 @@ namespace {
 constexpr std::string_view kCallerTitle = "Appelant";
 constexpr std::string_view kBoxTitle = "...";
 
-class ProgressBox : public ::testing::Test {
+class ProgressBox : public ProgramSession {
 protected:
-    void SetUp() override {
-        if (TXServer::Program().empty()) {
-            if (::geteuid() == 0) FAIL() << "Xvfb is not installed (./test installs it as root)";
-            GTEST_SKIP() << "Xvfb is not installed";
-        }
-        FDisplay.emplace();
-        FX = std::make_unique<TXServer>(FChildren, FDisplay->Number(), FDir.Path() / "xvfb.log");
-        const std::filesystem::path runtime = FDir.Path() / "runtime";
-        std::filesystem::create_directories(runtime);
-        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
-        FCaller = FChildren.Start({{PROGRESS_CALLER_PATH},
-                                   FDir.Path(),
-                                   FDir.Path() / "caller.log",
-                                   {{"DISPLAY", FX->DisplayName()},
-                                    {"QT_QPA_PLATFORM", "xcb"},
-                                    {"XDG_RUNTIME_DIR", runtime.string()},
-                                    {"HOME", FDir.Path().string()}},
-                                   -1});
-    }
-    void TearDown() override {
-        FX.reset();
-        FChildren.KillAll();
-    }
+    ProgressBox() : ProgramSession(PROGRESS_CALLER_PATH) {}
 
-    bool WaitUntil(const std::function<bool()>& condition, std::string_view what) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (!condition()) {
-            if (!FChildren.Running(FCaller)) {
-                ADD_FAILURE() << "progress-caller ended while waiting for: " << what;
-                return false;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) {
-                ADD_FAILURE() << "not seen within " << kPatience.count() << " ms: " << what;
-                return false;
-            }
-            FX->Pause();
-        }
-        return true;
-    }
-    TXWindow WaitWindow(std::string_view title) {
-        std::optional<TXWindow> window;
-        WaitUntil([&] { return (window = FX->FindWindow(title)).has_value(); }, title);
-        return window.value_or(TXWindow{});
-    }
     // Where the window lies among those that show: higher is in front.
     int StackPlace(const TXWindow& window) {
-        const std::vector<TXWindow> windows = FX->Windows();
+        const std::vector<TXWindow> windows = X().Windows();
         for (size_t i = 0; i < windows.size(); ++i)
             if (windows[i].Id == window.Id) return static_cast<int>(i);
         return -1;
     }
-
-    TXServer& X() { return *FX; }
-
-private:
-    testsupport::TempDir FDir;
-    std::optional<TDisplayNumber> FDisplay;
-    TChildGroup FChildren;
-    std::unique_ptr<TXServer> FX;
-    pid_t FCaller = 0;
 };
 
 TEST_F(ProgressBox, TheCallerIsInFrontWithTheKeyboardOnceTheBoxHasGone) {

@@ -14,6 +14,9 @@
 #include <stdexcept>
 #include <unistd.h>
 
+#include "operator/xwd_dump.h"
+#include "support/temp_dir.h"
+
 namespace operatortest {
 
 namespace {
@@ -60,6 +63,21 @@ std::string KeyOfCharacter(char c) {
     }
 }
 
+// Pixels of a rectangle of a window (the root window: the screen).
+TShot ShotOf(Display* display, Window window, const TScreenRect& rect) {
+    XImage* image =
+        XGetImage(display, window, rect.Left, rect.Top, static_cast<unsigned>(rect.Width),
+                  static_cast<unsigned>(rect.Height), AllPlanes, ZPixmap);
+    if (!image) throw std::runtime_error("the pixels could not be read");
+    TShot shot{rect.Width, rect.Height, {}};
+    shot.Pixels.reserve(static_cast<size_t>(rect.Width) * static_cast<size_t>(rect.Height));
+    for (int y = 0; y < rect.Height; ++y)
+        for (int x = 0; x < rect.Width; ++x)
+            shot.Pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return shot;
+}
+
 } // namespace
 
 struct TXServer::TConnection {
@@ -70,6 +88,8 @@ struct TXServer::TConnection {
     Window Root() const { return DefaultRootWindow(X); }
     std::string Title(Window window) const;
     void Press(const std::string& name, bool down);
+    bool Managed(Window window) const;
+    Window ClientOf(Window window) const;
 };
 
 std::string TXServer::TConnection::Title(Window window) const {
@@ -89,6 +109,35 @@ std::string TXServer::TConnection::Title(Window window) const {
     return title;
 }
 
+// A window manager marks the windows it manages with WM_STATE.
+bool TXServer::TConnection::Managed(Window window) const {
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom state = XInternAtom(X, "WM_STATE", False);
+    if (XGetWindowProperty(X, window, state, 0, 2, False, state, &type, &format, &count, &after,
+                           &data) != Success)
+        return false;
+    if (data) XFree(data);
+    return type == state;
+}
+
+// The program's own window inside the frame a window manager put round it;
+// a window without a frame is its own.
+Window TXServer::TConnection::ClientOf(Window window) const {
+    if (Managed(window)) return window;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(X, window, &root, &parent, &children, &count)) return window;
+    Window client = window;
+    for (unsigned int i = 0; i < count && client == window; ++i)
+        if (const Window inner = ClientOf(children[i]); Managed(inner)) client = inner;
+    if (children) XFree(children);
+    return client;
+}
+
 void TXServer::TConnection::Press(const std::string& name, bool down) {
     const KeySym symbol = XStringToKeysym(name.c_str());
     const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(X, symbol);
@@ -100,18 +149,18 @@ int TShot::Count(const std::function<bool(uint32_t)>& test) const {
     return static_cast<int>(std::count_if(Pixels.begin(), Pixels.end(), test));
 }
 
-std::string TXServer::Program() {
+std::string TXServer::Program(std::string_view name) {
     const char* path = std::getenv("PATH");
     std::istringstream folders(path ? path : "/usr/bin");
     for (std::string folder; std::getline(folders, folder, ':');) {
-        const std::string candidate = folder + "/Xvfb";
+        const std::string candidate = folder + "/" + std::string(name);
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};
 }
 
 TXServer::TXServer(TChildGroup& children, int display, const std::filesystem::path& log)
-    : FX(std::make_unique<TConnection>()) {
+    : FX(std::make_unique<TConnection>()), FFolder(log.parent_path()) {
     int pipe[2];
     if (::pipe2(pipe, O_CLOEXEC) != 0) throw std::runtime_error("no pipe for Xvfb");
     TChildSpec spec;
@@ -148,14 +197,25 @@ std::vector<TXWindow> TXServer::Windows() {
     unsigned int count = 0;
     std::vector<TXWindow> windows;
     if (!XQueryTree(FX->X, FX->Root(), &root, &parent, &children, &count)) return windows;
+    const int screenWidth = DisplayWidth(FX->X, DefaultScreen(FX->X));
+    const int screenHeight = DisplayHeight(FX->X, DefaultScreen(FX->X));
     for (unsigned int i = 0; i < count; ++i) {
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(FX->X, children[i], &attributes) ||
             attributes.map_state != IsViewable)
             continue;
-        windows.push_back(
-            TXWindow{children[i], FX->Title(children[i]),
-                     TScreenRect{attributes.x, attributes.y, attributes.width, attributes.height}});
+        const Window client = FX->ClientOf(children[i]);
+        int x = 0, y = 0;
+        Window child = 0;
+        if (!XGetWindowAttributes(FX->X, client, &attributes) ||
+            !XTranslateCoordinates(FX->X, client, FX->Root(), 0, 0, &x, &y, &child))
+            continue;
+        // A window manager's own helpers lie off the screen.
+        if (x + attributes.width <= 0 || y + attributes.height <= 0 || x >= screenWidth ||
+            y >= screenHeight)
+            continue;
+        windows.push_back(TXWindow{client, FX->Title(client),
+                                   TScreenRect{x, y, attributes.width, attributes.height}});
     }
     if (children) XFree(children);
     return windows;
@@ -219,10 +279,10 @@ TXWindow TXServer::ShowOtherProgram(std::string_view title, const TScreenRect& r
     return shown;
 }
 
-void TXServer::Click(int x, int y) {
+void TXServer::Click(int x, int y, unsigned button) {
     MoveTo(x, y);
-    XTestFakeButtonEvent(FX->X, 1, True, CurrentTime);
-    XTestFakeButtonEvent(FX->X, 1, False, CurrentTime);
+    XTestFakeButtonEvent(FX->X, button, True, CurrentTime);
+    XTestFakeButtonEvent(FX->X, button, False, CurrentTime);
     XSync(FX->X, False);
 }
 
@@ -279,18 +339,30 @@ bool TXServer::Minimizable(const TXWindow& window) {
     return ((functions & kAll) != 0) != ((functions & kMinimize) != 0);
 }
 
-TShot TXServer::Grab(const TScreenRect& rect) {
-    XImage* image =
-        XGetImage(FX->X, FX->Root(), rect.Left, rect.Top, static_cast<unsigned>(rect.Width),
-                  static_cast<unsigned>(rect.Height), AllPlanes, ZPixmap);
-    if (!image) throw std::runtime_error("the screen region could not be read");
-    TShot shot{rect.Width, rect.Height, {}};
-    shot.Pixels.reserve(static_cast<size_t>(rect.Width) * static_cast<size_t>(rect.Height));
-    for (int y = 0; y < rect.Height; ++y)
-        for (int x = 0; x < rect.Width; ++x)
-            shot.Pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
-    XDestroyImage(image);
-    return shot;
+TShot TXServer::Grab(const TScreenRect& rect) { return ShotOf(FX->X, FX->Root(), rect); }
+
+TShot TXServer::DumpScreen(const TScreenRect& rect) {
+    const std::string xwd = Program("xwd");
+    if (xwd.empty()) throw std::runtime_error("xwd is not installed");
+    const std::filesystem::path dump = FFolder / "screen.xwd";
+    const std::filesystem::path log = FFolder / "xwd.log";
+    if (RunToEnd({{xwd, "-root", "-silent", "-display", FDisplayName, "-out", dump.string()},
+                  {},
+                  log,
+                  {},
+                  -1},
+                 std::chrono::seconds(20)) != 0)
+        throw std::runtime_error("xwd could not read the screen: " + testsupport::ReadBytes(log));
+    return XwdDumpRegion(testsupport::ReadBytes(dump), rect);
+}
+
+bool TXServer::SelectionOwned(std::string_view name) {
+    const std::string selection(name);
+    return XGetSelectionOwner(FX->X, XInternAtom(FX->X, selection.c_str(), False)) != 0;
+}
+
+TShot TXServer::GrabWindow(const TXWindow& window) {
+    return ShotOf(FX->X, window.Id, TScreenRect{0, 0, window.Rect.Width, window.Rect.Height});
 }
 
 void TXServer::Pause() {

@@ -1,6 +1,6 @@
 #pragma once
 // An X server of the test's own: Xvfb on the display number given, 1920 x
-// 1080 in true colour, without a window manager. The
+// 1080 in true colour, without a window manager unless the test starts one. The
 // test works it as a person does: keys and the mouse go in through the XTest
 // extension, as a keyboard's and a mouse's would, and what the screen shows
 // comes back as screenshots of regions.
@@ -52,10 +52,11 @@ public:
 
     // ":N", for the DISPLAY of the programs under test.
     const std::string& DisplayName() const { return FDisplayName; }
-    // The path of Xvfb, empty when it is not installed.
-    static std::string Program();
+    // The path of a program (Xvfb by default), empty when it is not installed.
+    static std::string Program(std::string_view name = "Xvfb");
 
-    // The top-level windows that show, in stacking order.
+    // The top-level windows that show, in stacking order: under a window
+    // manager, the programs' windows inside their frames.
     std::vector<TXWindow> Windows();
     std::optional<TXWindow> FindWindow(std::string_view title);
 
@@ -75,8 +76,9 @@ public:
     // with that title and place, given the keyboard as a person turning to
     // it would; it lives as long as the connection.
     TXWindow ShowOtherProgram(std::string_view title, const TScreenRect& rect);
-    // Left button pressed and released at a point of the screen.
-    void Click(int x, int y);
+    // A button pressed and released at a point of the screen: the left one
+    // (1), or the right one (3).
+    void Click(int x, int y, unsigned button = 1);
     // What a window manager sends when the window's close button is
     // clicked: the window's own protocol message WM_DELETE_WINDOW.
     void RequestClose(const TXWindow& window);
@@ -90,7 +92,20 @@ public:
     // Whether the window lets a window manager minimize it (its Motif
     // hints: a window that says nothing lets it).
     bool Minimizable(const TXWindow& window);
+    // What the screen shows, as a screen recorder or a VNC server reads it
+    // (the root window).
     TShot Grab(const TScreenRect& rect);
+    // What the screen shows as xwd -root reads it, the way of screen readers
+    // that compose the screen from the windows by their colormaps: a window
+    // lying wholly inside another window of the same colormap, when that
+    // colormap is not the screen's own (the one installed), reads black so.
+    // Raises std::runtime_error when xwd is missing or fails.
+    TShot DumpScreen(const TScreenRect& rect);
+    // What the window drew, whole (read from the window itself).
+    TShot GrabWindow(const TXWindow& window);
+    // A client owns the selection: WM_S0 once a window manager runs,
+    // _NET_WM_CM_S0 once a compositing manager does.
+    bool SelectionOwned(std::string_view name);
 
     // Returns at the server's next event or after a short interval: the
     // step of a bounded wait.
@@ -100,6 +115,8 @@ private:
     struct TConnection;
     std::unique_ptr<TConnection> FX;
     std::string FDisplayName;
+    // Beside the server's log: xwd's dump and its messages.
+    std::filesystem::path FFolder;
 };
 
 } // namespace operatortest

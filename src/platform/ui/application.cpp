@@ -21,6 +21,7 @@
 #include "platform/ui/form.h"
 #include "platform/ui/menus.h"
 #include "platform/ui/qt_view.h"
+#include "platform/ui/screen_colormaps.h"
 
 // Qt's switch of its own accelerators ("&" in a button's text making a
 // shortcut), exported by its GUI library; its headers declare it for the
@@ -362,6 +363,7 @@ void EnsureWidgetApplication() {
     // Accelerators ("&" in captions) are ours: Qt's own would act a second time.
     qt_set_sequence_auto_mnemonic(false);
     app->installEventFilter(new TInputFilter());
+    ui::UseScreenColormaps();
 }
 
 TApplication::TApplication() : TComponent(nullptr) {}
