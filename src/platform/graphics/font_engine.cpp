@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -184,3 +185,9 @@ TSize MeasureText(const TFont& font, const WideString& text) {
 }
 
 int32_t FontAscent(const TFont& font) { return QtFontOf(font).Ascent; }
+
+int32_t TextRiseAboveAscent(const TFont& font, const WideString& text) {
+    if (text.empty()) return 0;
+    const TQtFont& f = QtFontOf(font);
+    return std::max(0, -f.Metrics.tightBoundingRect(ToQString(text)).top() - f.Ascent);
+}

@@ -22,6 +22,10 @@ WideString ResolvedFontFamily(const TFont& font);
 TSize MeasureText(const TFont& font, const WideString& text);
 // Distance from the top of the cell to the baseline.
 int32_t FontAscent(const TFont& font);
+// How many pixels the text's glyphs, as hinted, rise above the font's ascent,
+// so above the top of its cell: the accent of a capital at a small size (two
+// pixels over "É" in Liberation Sans Bold of 9 pixels); 0 for most texts.
+int32_t TextRiseAboveAscent(const TFont& font, const WideString& text);
 
 // The short texts whose widths the engine keeps, over every typeface: a board
 // measures the same texts at every paint, and new ones (the clock, running
