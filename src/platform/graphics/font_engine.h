@@ -27,10 +27,10 @@ int32_t FontAscent(const TFont& font);
 // pixels over "É" in Liberation Sans Bold of 9 pixels); 0 for most texts.
 int32_t TextRiseAboveAscent(const TFont& font, const WideString& text);
 
-// The short texts whose widths the engine keeps, over every typeface: a board
-// measures the same texts at every paint, and new ones (the clock, running
-// times) at every tick; past this many the kept widths are dropped, so a
-// race day's texts never pile up.
+// The short texts whose widths and rises the engine keeps, over every
+// typeface: a board measures the same texts at every paint, and new ones (the
+// clock, running times) at every tick; past this many the kept ones are
+// dropped, so a race day's texts never pile up.
 inline constexpr size_t kMaxMeasuredTexts = 1024;
-// The widths kept now.
+// The widths and rises kept now.
 size_t MeasuredTextCount();
