@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "dialogs/box_placement.h"
 #include "dialogs/component_names.h"
 #include "dialogs/kv_dialog_res.h"
 #include "platform/ui/application.h"
@@ -166,16 +167,6 @@ void TKVDialogEdit::Place(const WideString& prompt, int32_t left, int32_t top) {
                   Height());
 }
 
-void TKVDialogEdit::CentreOver(const TRect& area) {
-    const TPoint middle{(area.Left + area.Right) / 2, (area.Top + area.Bottom) / 2};
-    const TRect monitor = Screen->MonitorRect(Screen->MonitorFromPoint(middle));
-    const int left = middle.X - Width() / 2;
-    const int top = middle.Y - Height() / 2;
-    SetBounds(std::clamp(left, monitor.Left, std::max(monitor.Left, monitor.Right - Width())),
-              std::clamp(top, monitor.Top, std::max(monitor.Top, monitor.Bottom - Height())),
-              Width(), Height());
-}
-
 void TKVDialogEdit::FitButtons(int okWidth, int cancelWidth) {
     const int cancelLeft = ClientWidth() - kButtonsRight - cancelWidth;
     BtnCancel->SetBounds(cancelLeft, BtnCancel->Top(), cancelWidth, BtnCancel->Height());
@@ -256,8 +247,7 @@ bool InputIntegerOver(const TControl& window, int32_t& value, const WideString& 
     auto box = std::make_unique<TKVDialogEdit>(nullptr);
     box->SetNumber(initial, 0, -9999999, 9999999);
     box->Place(prompt, 0, 0);
-    const TPoint origin = window.ClientToScreen(TPoint{0, 0});
-    box->CentreOver(Bounds(origin.X, origin.Y, window.Width(), window.Height()));
+    CentreBoxOver(*box, window);
     if (box->ShowModal() != mrOk) return false;
     value = box->Number();
     return true;

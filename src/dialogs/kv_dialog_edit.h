@@ -68,9 +68,6 @@ public:
     // Width from the prompt (and the list's texts) within the screen's, then
     // centred (0, 0) or placed at the point, kept inside the screen.
     void Place(const WideString& prompt, int32_t left, int32_t top);
-    // Moves the box to the middle of a rectangle of the desktop (a window's),
-    // kept inside the monitor that holds that middle (else the nearest one).
-    void CentreOver(const TRect& area);
 
     // The visible editor takes the keys.
     void UcFormShow(TObject* sender);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "dialogs/box_placement.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/application.h"
@@ -58,9 +59,11 @@ bool AskQuestion(TKVMsgKind kind, const WideString& text) {
     return box->ShowModal() == mrYes;
 }
 
-void Tell(TKVMsgKind kind, const WideString& text) {
+// In the middle of the screen, or of the window given.
+void Tell(TKVMsgKind kind, const WideString& text, const TControl* over = nullptr) {
     auto box = std::make_unique<TKVDialogMsg>(nullptr, false, 0);
     box->Prepare(kind, text);
+    if (over) CentreBoxOver(*box, *over);
     box->ShowModal();
 }
 
@@ -196,6 +199,10 @@ bool ShowQuestionAttention(const WideString& text) {
 }
 
 void ShowInformation(const WideString& text) { Tell(TKVMsgKind::Information, text); }
+
+void ShowInformationOver(const TControl& window, const WideString& text) {
+    Tell(TKVMsgKind::Information, text, &window);
+}
 
 void ShowWarning(const WideString& text) { Tell(TKVMsgKind::Warning, text); }
 

@@ -54,5 +54,8 @@ bool ShowQuestion(const WideString& text);
 // The question with the warning picture and the focus on "Non".
 bool ShowQuestionAttention(const WideString& text);
 void ShowInformation(const WideString& text);
+// ShowInformation with the box in the middle of a window (the board's, which
+// a person is looking at) rather than of the screen.
+void ShowInformationOver(const TControl& window, const WideString& text);
 void ShowWarning(const WideString& text);
 void ShowError(const WideString& text);

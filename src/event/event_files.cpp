@@ -43,6 +43,7 @@ WideString TParameters::GetEventFileName(int number, int kind) {
 bool TParameters::OpenEvent(bool create, int number, bool silent) {
     mEventCreated = false;
     mUpgradeFailure.clear();
+    mConversionDeclined = false;
     if (number == 0) number = SelectEvent();
     if (number == 0) return false;
     CloseEvent();
@@ -84,6 +85,7 @@ bool TParameters::OpenEventContent(const WideString& mainFile) {
         return false;
     }
     if (version < 2 && !AgreesToConvert(mainFile)) {
+        mConversionDeclined = true;
         CloseEvent();
         return false;
     }

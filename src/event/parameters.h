@@ -122,6 +122,9 @@ public:
     // Why the last upgrade in steps failed, or left a timing point as it
     // was; empty when it did not. Cleared by the next OpenEvent.
     const WideString& GetUpgradeFailure() const { return mUpgradeFailure; }
+    // The last OpenEvent stopped at an event older than 2.00 whose conversion
+    // the user refused, now or earlier this run (AgreesToConvert).
+    bool IsConversionDeclined() const { return mConversionDeclined; }
     static constexpr int kUpgradePointsPerStep = 32;
     // How long a step's commit waits on a reader of the file, from the commit.
     static constexpr uint32_t kCommitWaitMs = 100;
@@ -340,6 +343,7 @@ private:
     bool mUpgradeInSteps = false;
     std::optional<TUpgradeProgress> mUpgrade;
     WideString mUpgradeFailure;
+    bool mConversionDeclined = false;
     // The answers to the conversion question, by the event's main file.
     std::map<WideString, bool> mConvertAnswers;
     // The events whose qualifying event the operator declined to give this

@@ -125,6 +125,10 @@ struct TBoardState {
     // Why the live event's conversion failed; empty when it did not. It is
     // tried again after TMediator::kConversionRetryMs.
     WideString ConversionFailure;
+    // The operator answered No to converting the live event (written before
+    // 2.00): it stays closed, and the question comes back only at the board's
+    // next start, the answer holding for the run.
+    bool ConversionDeclined = false;
     // The live database's parameters (the medal column reads them).
     std::unique_ptr<TKVDbParameters> OnlineParameters;
 

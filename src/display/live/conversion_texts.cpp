@@ -40,9 +40,18 @@ WideString Failed(const WideString& failure) {
                   u"%s", {failure});
 }
 
+// What brings the question back: its answer holds for the run (the event
+// parameters object's, the program's one).
+WideString Declined() {
+    return GetMessageText("MainForm", "OpenEvent_ConvertDeclined",
+                          u"Épreuve d'une version 1.xx non convertie (réponse Non) : la question "
+                          u"reviendra au prochain démarrage du tableau");
+}
+
 } // namespace
 
 WideString ConversionTitle(const TBoardState& board) {
+    if (board.ConversionDeclined) return Declined();
     if (!board.ConversionFailure.empty()) return Failed(board.ConversionFailure);
     if (!board.ConvertingEvent) return {};
     WideString progress = Progress(board.GetParameters());
@@ -61,4 +70,8 @@ WideString ConversionLogText(int event, const WideString& failure, bool closed) 
                                        u"ouverte telle quelle"),
                         u"%s", {failure});
     return TParameters::GetEventFileName(event, 1) + u" : " + text;
+}
+
+WideString ConversionDeclinedLogText(int event) {
+    return TParameters::GetEventFileName(event, 1) + u" : " + Declined();
 }

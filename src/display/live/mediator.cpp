@@ -79,6 +79,7 @@ void TMediator::OpenOnlineEvent() {
     Board.ConvertingEvent = false;
     Board.ConversionWaiting = false;
     Board.ConversionFailure.clear();
+    Board.ConversionDeclined = false;
     if (!OnlineDb->IsOpen()) {
         OnlineDb->Open(EventDirectory + u"Online.kvdb", false);
         return;
@@ -95,7 +96,10 @@ void TMediator::OpenOnlineEvent() {
     TParameters& parameters = Parameters;
     // An old event is converted over the next ticks, not inside this one.
     parameters.SetUpgradeInSteps(true);
-    if (!parameters.OpenEvent(false, event, true)) return;
+    if (!parameters.OpenEvent(false, event, true)) {
+        if (parameters.IsConversionDeclined()) ConversionDeclined();
+        return;
+    }
     if (parameters.IsUpgradePending()) {
         Board.ConvertingEvent = true;
         OpenPending = false;
@@ -160,6 +164,16 @@ void TMediator::ConversionFailed(uint32_t now, const WideString& failure) {
     ConversionRetry.Next(now, kConversionRetryMs);
     OpenPending = false;
     WriteBoardLog(ConversionLogText(LiveEvent, Board.ConversionFailure, true));
+}
+
+// The event stays closed for the run, the operator's answer holding until
+// the board's next start: the titles say so, and the log once. The next
+// checks still open it, so that an event converted meanwhile by the timing
+// program loads.
+void TMediator::ConversionDeclined() {
+    Board.ConversionDeclined = true;
+    const WideString file = EventDirectory + TParameters::GetEventFileName(LiveEvent, 1);
+    if (DeclinedLogged.insert(file).second) WriteBoardLog(ConversionDeclinedLogText(LiveEvent));
 }
 
 bool TMediator::RetryConversion(uint32_t now) {

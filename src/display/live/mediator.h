@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "display/live/board_state.h"
@@ -155,6 +156,7 @@ private:
     void ContinueConversion(uint32_t now);
     void ConversionFailed(uint32_t now, const WideString& failure);
     bool RetryConversion(uint32_t now);
+    void ConversionDeclined();
     void MakeRoundManagers();
     void Tick(uint32_t now);
     bool CheckLiveDatabase(uint32_t now);
@@ -197,6 +199,9 @@ private:
     TTickDeadline ParallelPollDeadline;
     TTickDeadline SkicrossPollDeadline;
     TTickDeadline ConversionRetry;
+    // The main files of the old events whose conversion the operator
+    // declined that the log has: one line each, as one question a run.
+    std::set<WideString> DeclinedLogged;
     int LiveEvent = 0;      // the event the live database named at the last opening
     uint64_t TickStart = 0; // clock of the tick in progress at its start
 };

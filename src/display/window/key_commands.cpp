@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "dialogs/kv_dialog_edit.h"
+#include "dialogs/kv_dialog_msg.h"
 #include "display/editors/ranking_choice.h"
 #include "display/live/mediator.h"
 #include "display/modules/display_grid.h"
 #include "display/modules/display_host.h"
 #include "platform/ui/ui_types.h"
+#include "racedb/kv_message.h"
 #include "rankings/kv_classification.h"
 
 namespace {
@@ -36,6 +38,30 @@ void FindBib(TDisplayHost& host) {
             ScrollClassificationGrids(host, place);
 }
 
+// The live event is an old one not converted yet: its conversion runs, or
+// failed and waits to be tried again.
+bool AwaitsConversion(const TBoardState& board) {
+    return board.ConvertingEvent || !board.ConversionFailure.empty();
+}
+
+void ChooseClassification(TDisplayHost& host, TRankingChoice& rankingChoice) {
+    TMediator& mediator = host.GetMediator();
+    const TBoardState& board = mediator.GetBoard();
+    if (AwaitsConversion(board)) {
+        // Said in a box over the board, which goes on converting behind it.
+        ShowInformationOver(host.GetBoardWindow(),
+                            GetMessageText("MainForm", "ActionF5_Converting",
+                                           u"Le choix du classement (F5) sera possible une fois "
+                                           u"la conversion de l'épreuve terminée."));
+        return;
+    }
+    const int generation = board.GetClassificationGeneration();
+    ShowRankingParametersDialog(mediator, rankingChoice);
+    // Closed, the dialog turned to page 1, which a speaker grid shows at its
+    // top: the choice made shows from its first rank.
+    if (board.GetClassificationGeneration() != generation) ScrollClassificationGrids(host, 1);
+}
+
 } // namespace
 
 void HandleKeyCommand(TDisplayHost& host, TRankingChoice& rankingChoice, uint16_t key) {
@@ -52,14 +78,9 @@ void HandleKeyCommand(TDisplayHost& host, TRankingChoice& rankingChoice, uint16_
     case VK_F3:
         FindBib(host);
         break;
-    case VK_F5: {
-        const int generation = board.GetClassificationGeneration();
-        ShowRankingParametersDialog(mediator, rankingChoice);
-        // Closed, the dialog turned to page 1, which a speaker grid shows at
-        // its top: the choice made shows from its first rank.
-        if (board.GetClassificationGeneration() != generation) ScrollClassificationGrids(host, 1);
+    case VK_F5:
+        ChooseClassification(host, rankingChoice);
         break;
-    }
     default:
         break;
     }

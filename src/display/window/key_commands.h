@@ -8,6 +8,8 @@
 //                   its place; the grids repaint;
 //   F5 (116)        the classification choice; once it is closed, the
 //                   classification grids of speaker mode scroll to the top.
+//                   While an old live event waits for its conversion, a box
+//                   over the board says that the choice comes after it.
 // Other keys do nothing. The mediator is the host's; F5 opens the choice
 // window given (the main window keeps its own).
 #include <cstdint>

@@ -184,8 +184,9 @@ int32_t TCanvas::LayoutText(const WideString& source, TRect& rect, uint32_t flag
         widths.push_back(TextWidth(row));
         maxWidth = std::max(maxWidth, widths.back());
     }
-    const int32_t height = lineHeight * static_cast<int32_t>(rows.size());
-    int32_t top = rect.Top;
+    const int32_t rise = rows.empty() ? 0 : TextRise(rows[0]);
+    const int32_t height = rise + lineHeight * static_cast<int32_t>(rows.size());
+    int32_t top = Moved(rect.Top, rise);
     int32_t result = height;
     if (flags & DT_SINGLELINE) {
         if (flags & DT_VCENTER) top = rect.Top + (rect.Height() - lineHeight) / 2;
@@ -227,6 +228,8 @@ void TCanvas::Underline(const TTextLine& line, const TRect& clip, bool clipped) 
     Brush().SetStyle(style);
 }
 
+int32_t TCanvas::TextRise(const WideString&) { return 0; }
+
 int32_t TCanvas::DrawText(const WideString& text, TRect& rect, uint32_t flags) {
     std::vector<TTextLine> lines;
     const int32_t height = LayoutText(text, rect, flags, lines);
@@ -239,9 +242,18 @@ int32_t TCanvas::DrawText(const WideString& text, TRect& rect, uint32_t flags) {
             const TRect cell =
                 TextCell(line.X, line.Y, TSize{TextWidth(line.Text), TextHeight(u" ")});
             const TRect visible = IntersectRect(cell, rect);
-            const int opaque = FBrush.Style() != TBrushStyle::bsClear ? ETO_OPAQUE : 0;
-            if (!visible.IsEmpty())
-                ExtTextOut(line.X, line.Y, reading | ETO_CLIPPED | opaque, &visible, line.Text);
+            if (!visible.IsEmpty()) {
+                // The rise above the cell is drawn too (measured for the lines
+                // shown only: a memo draws all its text); a brush that is not
+                // clear still fills the cell alone, not the line above.
+                const int32_t rise = TextRise(line.Text);
+                const TRect inked = IntersectRect(
+                    TRect{cell.Left, Moved(cell.Top, -int64_t{rise}), cell.Right, cell.Bottom},
+                    rect);
+                const int opaque =
+                    FBrush.Style() != TBrushStyle::bsClear && rise == 0 ? ETO_OPAQUE : 0;
+                ExtTextOut(line.X, line.Y, reading | ETO_CLIPPED | opaque, &inked, line.Text);
+            }
         }
         if (line.Underlined != WideString::npos && !(flags & DT_HIDEPREFIX))
             Underline(line, rect, clipped);

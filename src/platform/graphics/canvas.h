@@ -116,6 +116,9 @@ public:
     virtual TSize TextExtent(const WideString& text) = 0;
     int32_t TextWidth(const WideString& text) { return TextExtent(text).cx; }
     int32_t TextHeight(const WideString& text) { return TextExtent(text).cy; }
+    // How far the text's glyphs rise above the top of its cell (an accent
+    // over a capital at a small size); 0 on a canvas without real glyphs.
+    virtual int32_t TextRise(const WideString& text);
     // Lays the text out in the rectangle by the DT_ flags and draws it;
     // with DT_CALCRECT only measures, setting the rectangle's right and
     // bottom. Returns the height of the text. Without DT_NOPREFIX, "&&"
@@ -154,6 +157,9 @@ protected:
     };
     // DrawText's layout: the lines with their positions and the text's
     // height; with DT_CALCRECT the rectangle is set to the text's bounds.
+    // A first line that rises above its cell (TextRise) starts lower by as
+    // much at the top of the rectangle, the text as much taller; DrawText
+    // draws each line's rise, a later line's into the line above.
     int32_t LayoutText(const WideString& text, TRect& rect, uint32_t flags,
                        std::vector<TTextLine>& lines);
 

@@ -3,6 +3,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -120,8 +121,13 @@ const TQtFont& QtFontOf(const TFont& font) {
     }
     QFont f = MakeFont(font);
     QFontMetrics metrics(f);
-    auto entry = std::make_unique<TQtFont>(TQtFont{
-        f, metrics, metrics.ascent(), metrics.ascent() + metrics.descent(), ++cache.Serial, {}});
+    auto entry = std::make_unique<TQtFont>(TQtFont{f,
+                                                   metrics,
+                                                   metrics.ascent(),
+                                                   metrics.ascent() + metrics.descent(),
+                                                   ++cache.Serial,
+                                                   {},
+                                                   {}});
     fonts.emplace_back(std::move(key), std::move(entry));
     cache.Last = fonts.size() - 1;
     return *fonts.back().second;
@@ -153,27 +159,38 @@ WideString ResolvedFontFamily(const TFont& font) {
 
 namespace {
 
-// The texts whose widths a typeface keeps.
+// The texts whose widths and rises a typeface keeps.
 constexpr size_t kMaxMeasuredTextSize = 128;
 
-// Every typeface forgets its widths: the bound is over all of them, since
-// each text size a board tries is a typeface of its own.
+// Every typeface forgets its widths and rises: the bound is over all of
+// them, since each text size a board tries is a typeface of its own.
 void ForgetMeasuredTexts(TFontCache& cache) {
-    for (auto& font : cache.Fonts)
+    for (auto& font : cache.Fonts) {
         font.second->Widths.clear();
+        font.second->Rises.clear();
+    }
     cache.MeasuredTexts = 0;
+}
+
+// The short text's figure kept in the typeface's map, measured when missing;
+// a long text's measured each time.
+template <typename Measure>
+int KeptMeasure(std::unordered_map<WideString, int>& kept, const WideString& text,
+                Measure measure) {
+    if (text.size() > kMaxMeasuredTextSize) return measure();
+    if (const auto found = kept.find(text); found != kept.end()) return found->second;
+    TFontCache& cache = FontCache();
+    if (cache.MeasuredTexts >= kMaxMeasuredTexts) ForgetMeasuredTexts(cache);
+    const int figure = measure();
+    kept.emplace(text, figure);
+    ++cache.MeasuredTexts;
+    return figure;
 }
 
 int CachedTextWidth(const TQtFont& f, const WideString& text) {
     if (text.empty()) return 0;
-    if (text.size() > kMaxMeasuredTextSize) return f.Metrics.horizontalAdvance(ToQString(text));
-    if (const auto found = f.Widths.find(text); found != f.Widths.end()) return found->second;
-    TFontCache& cache = FontCache();
-    if (cache.MeasuredTexts >= kMaxMeasuredTexts) ForgetMeasuredTexts(cache);
-    const int width = f.Metrics.horizontalAdvance(ToQString(text));
-    f.Widths.emplace(text, width);
-    ++cache.MeasuredTexts;
-    return width;
+    return KeptMeasure(f.Widths, text,
+                       [&] { return f.Metrics.horizontalAdvance(ToQString(text)); });
 }
 
 } // namespace
@@ -184,3 +201,11 @@ TSize MeasureText(const TFont& font, const WideString& text) {
 }
 
 int32_t FontAscent(const TFont& font) { return QtFontOf(font).Ascent; }
+
+int32_t TextRiseAboveAscent(const TFont& font, const WideString& text) {
+    if (text.empty()) return 0;
+    const TQtFont& f = QtFontOf(font);
+    return KeptMeasure(f.Rises, text, [&] {
+        return std::max(0, -f.Metrics.tightBoundingRect(ToQString(text)).top() - f.Ascent);
+    });
+}

@@ -22,11 +22,15 @@ WideString ResolvedFontFamily(const TFont& font);
 TSize MeasureText(const TFont& font, const WideString& text);
 // Distance from the top of the cell to the baseline.
 int32_t FontAscent(const TFont& font);
+// How many pixels the text's glyphs, as hinted, rise above the font's ascent,
+// so above the top of its cell: the accent of a capital at a small size (two
+// pixels over "É" in Liberation Sans Bold of 9 pixels); 0 for most texts.
+int32_t TextRiseAboveAscent(const TFont& font, const WideString& text);
 
-// The short texts whose widths the engine keeps, over every typeface: a board
-// measures the same texts at every paint, and new ones (the clock, running
-// times) at every tick; past this many the kept widths are dropped, so a
-// race day's texts never pile up.
+// The short texts whose widths and rises the engine keeps, over every
+// typeface: a board measures the same texts at every paint, and new ones (the
+// clock, running times) at every tick; past this many the kept ones are
+// dropped, so a race day's texts never pile up.
 inline constexpr size_t kMaxMeasuredTexts = 1024;
-// The widths kept now.
+// The widths and rises kept now.
 size_t MeasuredTextCount();

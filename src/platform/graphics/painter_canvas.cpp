@@ -266,6 +266,10 @@ void TPainterCanvas::DoExtTextOut(int32_t x, int32_t y, int options, const TRect
 
 TSize TPainterCanvas::TextExtent(const WideString& text) { return MeasureText(Font(), text); }
 
+int32_t TPainterCanvas::TextRise(const WideString& text) {
+    return TextRiseAboveAscent(Font(), text);
+}
+
 TColor TPainterCanvas::Pixels(int32_t x, int32_t y) {
     if (!FSurface || x < 0 || y < 0 || x >= FSurface->Width() || y >= FSurface->Height()) return -1;
     return PixelToColor(FSurface->Pixel(x, y));

@@ -33,6 +33,7 @@ public:
     void LineTo(int32_t x, int32_t y) override;
     void Polyline(const std::vector<TPoint>& points) override;
     TSize TextExtent(const WideString& text) override;
+    int32_t TextRise(const WideString& text) override;
     TColor Pixels(int32_t x, int32_t y) override;
     void SetPixels(int32_t x, int32_t y, TColor color) override;
 

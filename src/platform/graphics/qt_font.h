@@ -20,6 +20,9 @@ struct TQtFont {
     // every typeface): a board measures the same texts at every paint, and
     // Qt shapes a text again for each.
     mutable std::unordered_map<WideString, int> Widths;
+    // Their rises above the ascent, kept alike (within the same bound): a
+    // label's text is measured for it at every paint.
+    mutable std::unordered_map<WideString, int> Rises;
 };
 
 // The cached typeface of the font's current values.

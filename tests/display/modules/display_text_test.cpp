@@ -4,14 +4,18 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "display/modules/text_sources.h"
 #include "display/test_board.h"
+#include "foundation/canvas_text.h"
 #include "foundation/text_utils.h"
 #include "platform/graphics/font_engine.h"
 #include "platform/graphics/recording_canvas.h"
 #include "platform/rtl/clock.h"
+#include "platform/ui/grab.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_parameters.h"
 #include "support/temp_dir.h"
@@ -189,6 +193,55 @@ TEST_F(DisplayTextTest, AmpersandIsDrawnAsItself) {
     const size_t flags = line.find("flags=");
     ASSERT_NE(flags, AnsiString::npos);
     EXPECT_TRUE(std::stoul(line.substr(flags + 6), nullptr, 16) & DT_NOPREFIX) << line;
+}
+
+// The rows of the label's picture with a light pixel in the columns of its
+// text's first letter, its own colour white on the navy board.
+std::vector<int> FirstLetterRows(const WideString& text) {
+    testsupport::TestBoard board;
+    board.Window.SetBounds(0, 0, 800, 60);
+    board.Window.SetColor(clNavy);
+    board.SetTextSourceReader([&](int) { return text; });
+    TDisplayText title(board);
+    title.SetParent(&board.Window);
+    TUcLabel& label = title.GetLabel();
+    label.SetBounds(10, 6, 600, 30);
+    label.Font().SetName(u"Arial");
+    label.Font().SetSize(16);
+    label.Font().SetStyle({TFontStyle::fsBold});
+    label.Font().SetColor(clWhite);
+    title.SetNominalFontSize(16);
+    title.SetDisplayType(13);
+    title.Refresh();
+    EXPECT_LT(label.Font().Size(), 10) << "not brought down";
+    board.Window.Show();
+    const std::unique_ptr<TBitmap> shot = ui::GrabImage(label);
+    label.Canvas().Font().Assign(&label.Font());
+    const int letter = GetTextWidth(&label.Canvas(), text.substr(0, 1));
+    std::vector<int> rows;
+    for (int y = 0; y < shot->Height(); ++y)
+        for (int x = 0; x < letter; ++x)
+            if ((shot->Canvas().Pixels(x, y) & 0xFF) > 0x60) { // its red
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+// The title of the 800 x 600 board (600 x 30 pixels, Arial 16 bold) given a
+// long text, which it shows in a smaller size: the accent of a capital
+// letter at its start stays on screen, above the letter, which comes lower
+// for it.
+TEST(DisplayTextPicture, AShrunkTextKeepsTheAccentOfItsCapital) {
+    const WideString rest = u"preuve d'une version 1.xx non convertie (réponse Non) : la question "
+                            u"reviendra au prochain démarrage du tableau";
+    const std::vector<int> plain = FirstLetterRows(u"E" + rest);
+    const std::vector<int> accented = FirstLetterRows(u"É" + rest);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_FALSE(accented.empty());
+    const int lowered = accented.back() - plain.back();
+    EXPECT_GE(lowered, 0);
+    EXPECT_LT(accented.front() + 1, plain.front() + lowered) << "no accent above the capital";
 }
 
 TEST(DisplayTextDescription, NamesTheSourceOrNothing) {

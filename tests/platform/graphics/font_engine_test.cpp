@@ -24,24 +24,28 @@ TEST(FontEngine, MapsTheProgramsTypefacesToLiberationAsTheFontSystemResolvesThem
     EXPECT_EQ(MapFontFamily(u"Verdana"), u"Verdana");
 }
 
-// The widths kept stay within one bound over every typeface (each size a
-// board tries is one), and a width measured again after they were dropped
-// is the same.
+// The widths and rises kept stay within one bound over every typeface (each
+// size a board tries is one), and a width or rise measured again after they
+// were dropped is the same.
 TEST(FontEngine, TheWidthsKeptStayBoundedOverEveryTypeface) {
     TFont font;
     font.SetName(u"Arial");
     font.SetSize(8);
     const int first = MeasureText(font, u"12:34:56").cx;
+    const int rise = TextRiseAboveAscent(font, u"Écrins");
     size_t most = 0;
     for (int n = 0; n < 3 * static_cast<int>(kMaxMeasuredTexts); ++n) {
         font.SetSize(8 + n % 16);
         const std::string number = std::to_string(n);
-        MeasureText(font, u"T" + WideString(number.begin(), number.end()));
+        const WideString text = u"T" + WideString(number.begin(), number.end());
+        MeasureText(font, text);
+        TextRiseAboveAscent(font, text);
         most = std::max(most, MeasuredTextCount());
     }
     EXPECT_LE(most, kMaxMeasuredTexts);
     font.SetSize(8);
     EXPECT_EQ(MeasureText(font, u"12:34:56").cx, first);
+    EXPECT_EQ(TextRiseAboveAscent(font, u"Écrins"), rise);
 }
 
 TEST(FontEngine, WidthsAddUpCharacterByCharacter) {

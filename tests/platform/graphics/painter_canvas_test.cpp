@@ -367,6 +367,74 @@ TEST(PainterCanvas, DrawTextUnderlinesTheAcceleratorOnly) {
             << static_cast<int>(c.Flags);
 }
 
+// The rows with a dark pixel in the columns of the first character of the
+// text's last line, drawn by DrawText black on white in Liberation Sans Bold
+// of 9 pixels, whose hinted accents over capitals rise above its ascent.
+std::vector<int32_t> LastLineFirstCharacterRows(const WideString& text, TRect rect,
+                                                uint32_t flags) {
+    TSurface surface(80, 40);
+    surface.FillRect(surface.BoundsRect(), kWhite);
+    TPainterCanvas canvas(&surface);
+    canvas.Font().SetName(u"Arial");
+    canvas.Font().SetHeight(-9);
+    canvas.Font().SetStyle({TFontStyle::fsBold});
+    canvas.Brush().SetStyle(TBrushStyle::bsClear);
+    const int32_t width = canvas.TextWidth(text.substr(text.size() - 1));
+    canvas.DrawText(text, rect, flags);
+    canvas.SetSurface(nullptr);
+    std::vector<int32_t> rows;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = rect.Left; x < rect.Left + width; ++x)
+            if ((surface.Pixel(x, y) & 0xFF) < 0xA0) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+// An accent over a capital, which the small hinted size lifts above the
+// font's ascent, is drawn: a text at the top of its rectangle starts lower by
+// as much (and measures as much taller), a centred one keeps its place, and
+// a line under another draws its accent into the line above.
+TEST(PainterCanvas, DrawTextShowsAnAccentRisingAboveTheAscent) {
+    const struct {
+        const char* Name;
+        const char16_t* Accented;
+        const char16_t* Plain;
+        TRect Rect;
+        uint32_t Flags;
+        bool Lowered;
+    } cases[] = {
+        {"at the top", u"É", u"E", Rect(2, 2, 78, 38), DT_SINGLELINE, true},
+        {"centred", u"É", u"E", Rect(2, 2, 78, 38), DT_SINGLELINE | DT_VCENTER, false},
+        {"under a line", u" \nÉ", u" \nE", Rect(2, 2, 78, 38), 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const std::vector<int32_t> accented =
+            LastLineFirstCharacterRows(c.Accented, c.Rect, c.Flags);
+        const std::vector<int32_t> plain = LastLineFirstCharacterRows(c.Plain, c.Rect, c.Flags);
+        ASSERT_FALSE(plain.empty());
+        ASSERT_FALSE(accented.empty());
+        const int32_t lowered = accented.back() - plain.back();
+        EXPECT_EQ(lowered > 0, c.Lowered);
+        EXPECT_GE(accented.front(), c.Rect.Top) << "inside the rectangle";
+        // The accent, apart from the capital by a row at least.
+        EXPECT_LT(accented.front() + 1, plain.front() + lowered);
+    }
+    TSurface surface(1, 1);
+    TPainterCanvas canvas(&surface);
+    canvas.Font().SetName(u"Arial");
+    canvas.Font().SetHeight(-9);
+    canvas.Font().SetStyle({TFontStyle::fsBold});
+    TRect accented = Rect(0, 0, 0, 0);
+    TRect plain = Rect(0, 0, 0, 0);
+    const int32_t height = canvas.DrawText(u"É", accented, DT_CALCRECT | DT_SINGLELINE);
+    EXPECT_EQ(canvas.DrawText(u"E", plain, DT_CALCRECT | DT_SINGLELINE), canvas.TextHeight(u"E"));
+    EXPECT_GT(height, plain.Bottom);
+    EXPECT_EQ(accented.Bottom, height);
+}
+
 // A surface seen as a device context carries the canvas that last handed it
 // out, while that canvas lives and still draws on it.
 TEST(PainterCanvas, TheDeviceContextCarriesTheCanvasThatHandedItOut) {
