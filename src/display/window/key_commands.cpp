@@ -9,7 +9,7 @@
 #include "display/modules/display_grid.h"
 #include "display/modules/display_host.h"
 #include "platform/ui/ui_types.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 #include "rankings/kv_classification.h"
 
 namespace {
