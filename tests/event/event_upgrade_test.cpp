@@ -2,11 +2,13 @@
 // question, the upgrade steps by version, the timing records rewritten table
 // by table, and making a new event.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -300,9 +302,27 @@ TEST(EventUpgrade, InStepsABoardKilledMidStepLosesNothing) {
     ExpectRecordsOfToday(file);
 }
 
-// A board killed while it copies an old event's competitors (parts
-// committed, one open): the old table is as it was, and the next opening
-// converts the event to what a conversion in one go gives, row by row.
+// Kills the process (SIGKILL) when the connection starts a statement that
+// begins with the text.
+void KillAtStatement(TKVDb& db, const char* start) {
+    sqlite3_trace_v2(
+        db.GetHandle(), SQLITE_TRACE_STMT,
+        [](unsigned, void* text, void*, void* sql) {
+            const char* prefix = static_cast<const char*>(text);
+            if (std::strncmp(static_cast<const char*>(sql), prefix, std::strlen(prefix)) == 0)
+                ::raise(SIGKILL);
+            return 0;
+        },
+        const_cast<char*>(start));
+}
+
+// A board killed while it converts an old event's competitors: while it
+// copies them (parts done, one going on: nothing of the copy is in the
+// file, which keeps its old table and no journal), inside the transaction
+// that replaces the table (the rollback journal beside the file undoes it
+// at the next opening), or right after it (the table converted). In each
+// case the next opening converts the event to what a conversion in one go
+// gives, row by row.
 TEST(EventUpgrade, InStepsABoardKilledWhileItCopiesTheCompetitorsLosesNothing) {
     const fixtures::Race race = fixtures::VersionedRace("1.5", fixtures::LargeRace(450));
     std::string inOneGo;
@@ -312,31 +332,52 @@ TEST(EventUpgrade, InStepsABoardKilledWhileItCopiesTheCompetitorsLosesNothing) {
         undisturbed.Parameters->CloseEvent();
         inOneGo = fixtures::DumpDatabase(undisturbed.Start.MainFile());
     }
-    EventTables event(race);
-    const std::filesystem::path file = event.Start.MainFile();
     const std::string competitors = "SELECT * FROM TCOMPETITORS ORDER BY C_IDX";
-    const std::vector<std::string> oldRows = QueryRows(file, competitors);
-    event.Parameters->SetUpgradeInSteps(true);
-    RunKilledBoard([&] {
-        if (!OpenAnswering(event, true)) return;
-        event.Parameters->StepUpgrade(); // the copy made, its first rows committed
-        event.Parameters->StepUpgrade([asked = 0]() mutable {
-            if (++asked == 2) ::raise(SIGKILL);
-            return true;
+    struct Moment {
+        const char* Name;
+        const char* Statement; // killed when it starts; none: in the copy's parts
+        bool Journal;
+        bool Replaced;
+    };
+    for (const Moment m : {Moment{"copying", nullptr, false, false},
+                           Moment{"replacing", "INSERT INTO main.TCOMPETITORS", true, false},
+                           Moment{"replaced", "", false, true}}) {
+        SCOPED_TRACE(m.Name);
+        EventTables event(race);
+        const std::filesystem::path file = event.Start.MainFile();
+        const std::vector<std::string> oldRows = QueryRows(file, competitors);
+        event.Parameters->SetUpgradeInSteps(true);
+        RunKilledBoard([&] {
+            if (!OpenAnswering(event, true)) return;
+            TParameters& parameters = *event.Parameters;
+            if (m.Statement && *m.Statement) KillAtStatement(*parameters.GetEventDb(), m.Statement);
+            parameters.StepUpgrade(); // the copy begun, its first rows
+            parameters.StepUpgrade([m, asked = 0]() mutable {
+                if (!m.Statement && ++asked == 2) ::raise(SIGKILL);
+                return true;
+            });
+            for (int step = 0; step < 50 && parameters.IsConvertingCompetitors(); ++step)
+                parameters.StepUpgrade([] { return true; });
+            if (m.Replaced) ::raise(SIGKILL);
         });
-    });
-    EXPECT_TRUE(std::filesystem::exists(file.string() + "-journal"));
-    EXPECT_EQ(QueryRows(file, competitors), oldRows);
-    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM TCOMPETITORS_CONVERTING"), "100");
+        EXPECT_EQ(std::filesystem::exists(file.string() + "-journal"), m.Journal);
+        if (!m.Replaced) {
+            EXPECT_EQ(QueryRows(file, competitors), oldRows);
+        }
+        EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE "
+                                   "'%CONVERTING%'"),
+                  "0")
+            << "no copy in the file";
 
-    ASSERT_TRUE(OpenAnswering(event, true));
-    int steps = 1;
-    while (!event.Parameters->StepUpgrade([] { return true; }) && steps < 50)
-        ++steps;
-    EXPECT_EQ(event.Parameters->GetUpgradeFailure(), u"");
-    event.Parameters->CloseEvent();
-    EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
-    EXPECT_TRUE(fixtures::DumpDatabase(file) == inOneGo);
+        ASSERT_TRUE(OpenAnswering(event, true));
+        int steps = 1;
+        while (!event.Parameters->StepUpgrade([] { return true; }) && steps < 50)
+            ++steps;
+        EXPECT_EQ(event.Parameters->GetUpgradeFailure(), u"");
+        event.Parameters->CloseEvent();
+        EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
+        EXPECT_TRUE(fixtures::DumpDatabase(file) == inOneGo);
+    }
 }
 
 // The timing program reads one table while it is rewritten: that table keeps

@@ -17,6 +17,7 @@
 #include "event/event_tables.h"
 #include "event/parameters.h"
 #include "fixtures/database_dump.h"
+#include "fixtures/timing_write.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/input.h"
@@ -196,12 +197,12 @@ TEST(OldEvent, TheConversionTakesMostOfEachTick) {
 }
 
 // An old event of 10,000 competitors converts over the ticks while the
-// timing program holds a read of its file across the first commit: the
-// titles say that the conversion waits, and its commit waited for the
-// reader from the commit itself, the tick's own wait long spent by then (in
-// one tick, a conversion of thousands of rows and a commit refused at once
-// and rolled back, tried again at the next check). Once the reader has gone
-// the event ends converted, row by row as a conversion in one go leaves it.
+// timing program holds a read of its file across the first commit. The copy
+// of the competitors goes on beside the reader (it is kept outside the file
+// and commits nothing there); the commit that replaces their table waits for
+// the reader from the commit itself, the tick's own wait long spent by then,
+// and the titles say that the conversion waits. Once the reader has gone the
+// event ends converted, row by row as a conversion in one go leaves it.
 TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile) {
     const fixtures::Race race = OldLiveRace(fixtures::LargeRace(10000));
     AnsweringYes yes;
@@ -231,18 +232,26 @@ TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile)
         };
         testsupport::TimingProgram reader(board.Start.MainFile().string());
         reader.HoldReading("SELECT * FROM TPARAMETERS");
-        for (int refused = 1; refused <= 2; ++refused) {
-            const uint64_t waits = TKVDbWaitBudget::GetWaitCount();
+        uint64_t waits = TKVDbWaitBudget::GetWaitCount();
+        for (int ticks = 0; ticks < 300 && !board.M().GetBoard().ConversionWaiting; ++ticks) {
+            waits = TKVDbWaitBudget::GetWaitCount();
             EXPECT_TRUE(tick());
+        }
+        EXPECT_EQ(board.Parameters->GetCompetitorsDone(), 10000) << "copied beside the reader";
+        for (int refused = 1; refused <= 2; ++refused) {
+            SCOPED_TRACE(refused);
             EXPECT_GE(TKVDbWaitBudget::GetWaitCount(), waits + 1) << "the commit waited";
             EXPECT_TRUE(board.M().GetBoard().ConversionWaiting);
-            EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 0 / 10000 "
-                               u"(en attente : l'épreuve est utilisée par un autre programme)");
+            EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 10000 / "
+                               u"10000 (en attente : l'épreuve est utilisée par un autre "
+                               u"programme)");
+            waits = TKVDbWaitBudget::GetWaitCount();
+            EXPECT_TRUE(tick());
         }
         reader.StopReading();
         EXPECT_TRUE(tick());
         EXPECT_FALSE(board.M().GetBoard().ConversionWaiting);
-        EXPECT_GT(board.Parameters->GetCompetitorsDone(), 0);
+        EXPECT_FALSE(board.Parameters->IsConvertingCompetitors()) << "their table replaced";
         for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks)
             tick();
     }
@@ -251,10 +260,72 @@ TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile)
     EXPECT_TRUE(EventDump(board.Start) == inOneGo);
 }
 
+// An old event of 10,000 competitors converts over the ticks while the
+// timing program edits a competitor every second, its change counter moved
+// as every write of its library moves it, between two ticks (each edit
+// finds the file free: the board holds no lock from one tick to the next).
+// The copy carries the edits forward and never begins again, and the event
+// ends converted with every edit, as a conversion in one go of the table so
+// edited leaves it.
+TEST(OldEvent, ALargeFieldConvertsWhileTheTimingProgramEditsACompetitorEverySecond) {
+    const fixtures::Race race = OldLiveRace(fixtures::LargeRace(10000));
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    LiveBoard board(race);
+    board.Load();
+    ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+    std::vector<std::pair<int, std::string>> edits; // the competitor's key, its new name
+    {
+        // Every reading of the clock 25 ms on: the tick's work spends its
+        // time, a few parts a tick.
+        testsupport::SteppingClock work(25);
+        work.SetTick(board.Clock.TickCount64());
+        work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+        rtl::TScopedClock useWork(work);
+        const auto now = [&work] { return work.rtl::TFakeClock::TickCount64(); };
+        uint64_t nextEdit = now() + 1000;
+        int done = 0;
+        for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks) {
+            if (board.Parameters->IsConvertingCompetitors() && now() >= nextEdit) {
+                // Competitors behind the copy and ahead of it, in turn.
+                const int idx = 101 + static_cast<int>(edits.size() * 3331 % 10000);
+                edits.emplace_back(idx, "EDIT" + std::to_string(edits.size() + 1));
+                fixtures::TimingWrite(board.Start.MainFile(),
+                                      "UPDATE TCOMPETITORS SET C_OLD02 = '" + edits.back().second +
+                                          "' WHERE C_IDX = " + std::to_string(idx));
+                nextEdit += 1000;
+            }
+            TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+            board.M().MediatorTick(GetTickCount());
+            if (!board.Parameters->IsConvertingCompetitors()) continue;
+            EXPECT_GE(board.Parameters->GetCompetitorsDone(), done)
+                << "the copy never begins again";
+            done = board.Parameters->GetCompetitorsDone();
+        }
+    }
+    ASSERT_TRUE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+    EXPECT_GE(edits.size(), 3u);
+    for (const auto& [idx, name] : edits)
+        EXPECT_EQ(testsupport::QueryValue(board.Start.MainFile(),
+                                          "SELECT C_LAST_NAME FROM TCOMPETITORS WHERE C_IDX = " +
+                                              std::to_string(idx)),
+                  name);
+    testsupport::EventTables reference(race);
+    for (const auto& [idx, name] : edits)
+        fixtures::TimingWrite(reference.Start.MainFile(),
+                              "UPDATE TCOMPETITORS SET C_OLD02 = '" + name +
+                                  "' WHERE C_IDX = " + std::to_string(idx));
+    ASSERT_TRUE(reference.Open());
+    reference.Parameters->CloseEvent();
+    EXPECT_TRUE(EventDump(board.Start) == EventDump(reference.Start));
+}
+
 // An old event whose conversion cannot finish (two competitors with one bib,
-// which today's layout keeps unique) says so in the titles and in the
-// board's log, keeps its old tables whole, and is tried again only after
-// the pause: not at each check of the live directory, nor at once.
+// which today's layout keeps unique) says so in the titles, naming the bib
+// and both competitors, and in the board's log, keeps its old tables whole,
+// and is tried again only after the pause: not at each check of the live
+// directory, nor at once.
 TEST(OldEvent, AConversionThatFailsIsSaidAndTriedAgainAfterAPause) {
     fixtures::Race race = OldLiveRace();
     race.Competitors[1].Bib = race.Competitors[0].Bib;
@@ -265,8 +336,9 @@ TEST(OldEvent, AConversionThatFailsIsSaidAndTriedAgainAfterAPause) {
     board.Load();
     const auto failed = [&] { return !board.M().GetBoard().ConversionFailure.empty(); };
     ASSERT_NE(board.TickUntil(failed, 10 * 100), -1);
-    const WideString said = u"Échec de la conversion de l'épreuve (Le champ Dos. est déjà "
-                            u"attribué.), nouvel essai dans une minute";
+    const WideString said = u"Échec de la conversion de l'épreuve (Dos. 1 est attribué à deux "
+                            u"concurrents : D'ARAGON Noël et SUZUKI Haruto), nouvel essai dans "
+                            u"une minute";
     EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), said);
     EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     EXPECT_TRUE(EventDump(board.Start) == before) << "the old event whole";
