@@ -3,8 +3,14 @@
 // event and the board shows it; "Non" keeps it closed without asking again
 // at each check of the live directory.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -319,6 +325,139 @@ TEST(OldEvent, ALargeFieldConvertsWhileTheTimingProgramEditsACompetitorEverySeco
     ASSERT_TRUE(reference.Open());
     reference.Parameters->CloseEvent();
     EXPECT_TRUE(EventDump(board.Start) == EventDump(reference.Start));
+}
+
+// A tmpfs of the given size mounted over a directory, with the files the
+// directory held, for the guard's life; Reason() says why it could not be
+// mounted (a process without the right to mount).
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& at, uint64_t bytes) : FAt(at) {
+        std::vector<std::pair<std::filesystem::path, std::string>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(at))
+            files.emplace_back(entry.path(), testsupport::ReadBytes(entry.path()));
+        const std::string options = "size=" + std::to_string(bytes / 1024) + "k";
+        if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+            FReason = std::strerror(errno);
+            return;
+        }
+        FMounted = true;
+        for (const auto& [path, content] : files)
+            std::ofstream(path, std::ios::binary) << content;
+    }
+    ~SmallDisk() {
+        if (FMounted) ::umount2(FAt.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return FMounted; }
+    const std::string& Reason() const { return FReason; }
+    uint64_t Left() const {
+        struct statvfs disk {};
+        ::statvfs(FAt.c_str(), &disk);
+        return static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+    }
+    // A file that leaves that many bytes of the disk free; removed to make room.
+    void FillLeaving(uint64_t left) {
+        std::ofstream(Filler(), std::ios::binary) << std::string(Left() - left, '\0');
+    }
+    void MakeRoom() { std::filesystem::remove(Filler()); }
+
+private:
+    std::filesystem::path Filler() const { return FAt / "filler"; }
+
+    std::filesystem::path FAt;
+    bool FMounted = false;
+    std::string FReason;
+};
+
+// The timing program's write of 300 new competitors, in the layout before 2.00.
+void Write300Competitors(const std::filesystem::path& file) {
+    std::string values = "20000 + i, 5000 + i, 'NOUVEAU' || i";
+    for (int column = 3; column <= 37; ++column)
+        values += ", 'valeur " + std::to_string(column) + "' || i";
+    fixtures::TimingWrite(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 300) INSERT INTO TCOMPETITORS SELECT " +
+                                    values + " FROM n");
+}
+
+// A disk that fills while the board converts an old event of 3,000
+// competitors, during the copy (the replacement's check of the room refuses
+// it) or at the replacement's first statement (its statements meet the full
+// disk): the conversion fails, saying so, the event's file keeps its size
+// and no journal, so the timing program's next write of 300 competitors
+// goes through; once room is made, the retry a minute later converts the
+// event, those competitors with it.
+TEST(OldEvent, ADiskThatFillsDuringTheConversionKeepsTheRoomTheTimingProgramNeeds) {
+    constexpr uint64_t kLeft = 400 * 1024; // enough for the write, not for the conversion
+    for (const bool atReplacement : {false, true}) {
+        SCOPED_TRACE(atReplacement ? "at the replacement" : "during the copy");
+        const fixtures::Race race = OldLiveRace(fixtures::LargeRace(3000));
+        AnsweringYes yes;
+        TScopedPrompts useYes(&yes);
+        LiveBoard board(race);
+        uint64_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(board.Start.Events()))
+            files += entry.file_size();
+        SmallDisk disk(board.Start.Events(), files + 3 * 1024 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.Reason()
+                         << "): the full disk is not tried";
+        const std::filesystem::path main = board.Start.MainFile();
+        board.Load();
+        ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+        const uintmax_t size = std::filesystem::file_size(main);
+        struct Filling {
+            SmallDisk* Disk;
+            uint64_t Left;
+        } filling{&disk, kLeft};
+        if (atReplacement)
+            sqlite3_trace_v2(
+                board.Parameters->GetEventDb()->GetHandle(), SQLITE_TRACE_STMT,
+                [](unsigned, void* context, void*, void* sql) {
+                    auto* fill = static_cast<Filling*>(context);
+                    if (fill->Disk && std::strncmp(static_cast<const char*>(sql),
+                                                   "DROP TABLE main.TCOMPETITORS", 28) == 0) {
+                        fill->Disk->FillLeaving(fill->Left);
+                        fill->Disk = nullptr;
+                    }
+                    return 0;
+                },
+                &filling);
+        {
+            testsupport::SteppingClock work(10);
+            work.SetTick(board.Clock.TickCount64());
+            work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+            rtl::TScopedClock useWork(work);
+            const auto failed = [&] { return !board.M().GetBoard().ConversionFailure.empty(); };
+            for (int ticks = 0; ticks < 300 && !failed(); ++ticks) {
+                if (!atReplacement && ticks == 2) {
+                    ASSERT_GT(board.Parameters->GetCompetitorsDone(), 0);
+                    ASSERT_LT(board.Parameters->GetCompetitorsDone(), 3000) << "copying";
+                    disk.FillLeaving(kLeft);
+                }
+                TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+                board.M().MediatorTick(GetTickCount());
+            }
+            board.Clock.SetTick(work.rtl::TFakeClock::TickCount64());
+        }
+        const std::string said = WideToUtf8(board.M().GetBoard().ConversionFailure);
+        EXPECT_TRUE(said.starts_with("pas assez de place sur le disque de l'épreuve : ")) << said;
+        EXPECT_TRUE(said.ends_with(" Ko libres")) << said;
+        EXPECT_EQ(std::filesystem::file_size(main), size);
+        EXPECT_FALSE(std::filesystem::exists(main.string() + "-journal"));
+        EXPECT_NO_THROW(Write300Competitors(main));
+
+        disk.MakeRoom();
+        EXPECT_NE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; },
+                                  TMediator::kConversionRetryMs + 100 * 100),
+                  -1);
+        EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+        EXPECT_EQ(testsupport::QueryValue(main, "SELECT COUNT(*) || ' ' || COUNT(C_LAST_NAME = "
+                                                "'NOUVEAU300') FROM TCOMPETITORS"),
+                  "3300 3300");
+    }
 }
 
 // An old event whose conversion cannot finish (two competitors with one bib,
