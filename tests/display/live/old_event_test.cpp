@@ -460,6 +460,64 @@ TEST(OldEvent, ADiskThatFillsDuringTheConversionKeepsTheRoomTheTimingProgramNeed
     }
 }
 
+// An event file replaced by another while the board converts it (moved
+// over its name, as a copy of a saved event is): the connection still reads
+// the old file, which nobody will see again. The conversion stops at its
+// next step, saying so in the organiser's words, and the retry a minute
+// later converts the new file.
+TEST(OldEvent, AnEventFileReplacedDuringTheConversionIsSaidAndTheNewOneConverted) {
+    struct Case {
+        const char* Name;
+        bool Main;       // the main file, else the companion file
+        int CopyTicks;   // ticks of the competitors' copy before it is replaced
+        const char* Set; // what tells the new file from the old
+        const char* Check;
+        const char* Expected;
+    };
+    for (const Case c :
+         {Case{"the main file while the competitors are copied", true, 2,
+               "UPDATE TCOMPETITORS SET C_OLD02 = 'REMPLACÉ' WHERE C_IDX = 101",
+               "SELECT C_LAST_NAME FROM TCOMPETITORS WHERE C_IDX = 101", "REMPLACÉ"},
+          Case{"the companion file before its points", false, 0,
+               "UPDATE TTIMERECORDS_HEAT1_START SET C_MS = 21600123 WHERE C_LINE = 1",
+               "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_LINE = 1", "21600123250"}}) {
+        SCOPED_TRACE(c.Name);
+        AnsweringYes yes;
+        TScopedPrompts useYes(&yes);
+        LiveBoard board(OldLiveRace(fixtures::LargeRace(2000)));
+        const std::filesystem::path file =
+            c.Main ? board.Start.MainFile() : board.Start.CompanionFile();
+        const std::filesystem::path other = file.string() + ".saved";
+        std::filesystem::copy_file(file, other);
+        fixtures::TimingWrite(other, c.Set);
+        board.Load();
+        ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+        {
+            testsupport::SteppingClock work(10);
+            work.SetTick(board.Clock.TickCount64());
+            work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+            rtl::TScopedClock useWork(work);
+            for (int tick = 0; tick < c.CopyTicks; ++tick) {
+                TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+                board.M().MediatorTick(GetTickCount());
+            }
+            EXPECT_LT(board.Parameters->GetCompetitorsDone(), 2000);
+            board.Clock.SetTick(work.rtl::TFakeClock::TickCount64());
+        }
+        std::filesystem::rename(other, file);
+        board.Tick();
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14),
+                  u"Échec de la conversion de l'épreuve (le fichier de l'épreuve a été remplacé "
+                  u"pendant la conversion), nouvel essai dans une minute");
+        EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+        EXPECT_NE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; },
+                                  TMediator::kConversionRetryMs + 100 * 100),
+                  -1);
+        EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+        EXPECT_EQ(testsupport::QueryValue(file, c.Check), c.Expected);
+    }
+}
+
 // An old event whose conversion cannot finish (two competitors with one bib,
 // which today's layout keeps unique) says so in the titles, naming the bib
 // and both competitors, and in the board's log, keeps its old tables whole,
