@@ -39,6 +39,13 @@ int64_t RowId(std::string_view text) {
     return value;
 }
 
+// A count as SQLite writes it; 0 for none (NULL).
+uint64_t Count(const AnsiString& text) {
+    uint64_t value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
 // The cells from first on, each its length and its bytes, through 64-bit
 // FNV-1a: two rows of different cells share a digest by chance only, one
 // time in 2^64.
@@ -117,22 +124,30 @@ void TKVCompetitorsConversion::Begin() {
     BeginPass(counter);
 }
 
-// The pages of the table and of its indexes; the whole file where SQLite
-// cannot tell (built without its dbstat table).
+// The pages of the table and of its indexes, each asked of SQLite's dbstat
+// table by its name (a list of names would have it walk the whole file);
+// the whole file where SQLite cannot tell (built without dbstat).
 uint64_t TKVCompetitorsConversion::TableBytes() const {
+    std::vector<AnsiString> names;
+    TKVDbQuery query;
+    query.SetDb(FTable.GetDb());
+    query.ReadRowsEx("SELECT name FROM sqlite_master WHERE tbl_name = '" +
+                         QuoteSqlText(FTable.FTableName) + "' COLLATE NOCASE",
+                     [&names](const std::vector<std::string_view>& cells) {
+                         if (!cells.empty()) names.emplace_back(cells[0]);
+                         return true;
+                     });
+    uint64_t bytes = 0;
     try {
-        const AnsiString bytes = FTable.ExecuteSimpleQueryEx(
-            "SELECT SUM(pgsize) FROM dbstat WHERE name IN (SELECT name FROM sqlite_master WHERE "
-            "tbl_name = '" +
-            QuoteSqlText(FTable.FTableName) + "' COLLATE NOCASE)");
-        uint64_t value = 0;
-        if (std::from_chars(bytes.data(), bytes.data() + bytes.size(), value).ec == std::errc())
-            return value;
+        for (const AnsiString& name : names)
+            bytes += Count(FTable.ExecuteSimpleQueryEx(
+                "SELECT SUM(pgsize) FROM dbstat WHERE name = '" + QuoteSqlText(name) + "'"));
+        return bytes;
     } catch (const TKVDbException& failure) {
         if (IsBusyOrLocked(failure)) throw;
     }
     const auto pragma = [this](const char* name) {
-        return static_cast<uint64_t>(StrToIntDef(FTable.ExecuteSimpleQueryEx(name), 0));
+        return Count(FTable.ExecuteSimpleQueryEx(name));
     };
     return pragma("PRAGMA page_count") * pragma("PRAGMA page_size");
 }
