@@ -372,6 +372,12 @@ private:
     std::string FReason;
 };
 
+// A disk to fill once, leaving that many bytes free.
+struct DiskFilling {
+    SmallDisk* Disk;
+    uint64_t Left;
+};
+
 // The timing program's write of 300 new competitors, in the layout before 2.00.
 void Write300Competitors(const std::filesystem::path& file) {
     std::string values = "20000 + i, 5000 + i, 'NOUVEAU' || i";
@@ -396,6 +402,9 @@ TEST(OldEvent, ADiskThatFillsDuringTheConversionKeepsTheRoomTheTimingProgramNeed
         const fixtures::Race race = OldLiveRace(fixtures::LargeRace(3000));
         AnsweringYes yes;
         TScopedPrompts useYes(&yes);
+        // The disk to fill at the replacement's first statement, which
+        // outlives the board's connection.
+        DiskFilling filling{nullptr, kLeft};
         LiveBoard board(race);
         uint64_t files = 0;
         for (const auto& entry : std::filesystem::directory_iterator(board.Start.Events()))
@@ -408,15 +417,12 @@ TEST(OldEvent, ADiskThatFillsDuringTheConversionKeepsTheRoomTheTimingProgramNeed
         board.Load();
         ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
         const uintmax_t size = std::filesystem::file_size(main);
-        struct Filling {
-            SmallDisk* Disk;
-            uint64_t Left;
-        } filling{&disk, kLeft};
+        filling.Disk = &disk;
         if (atReplacement)
             sqlite3_trace_v2(
                 board.Parameters->GetEventDb()->GetHandle(), SQLITE_TRACE_STMT,
                 [](unsigned, void* context, void*, void* sql) {
-                    auto* fill = static_cast<Filling*>(context);
+                    auto* fill = static_cast<DiskFilling*>(context);
                     if (fill->Disk && std::strncmp(static_cast<const char*>(sql),
                                                    "DROP TABLE main.TCOMPETITORS", 28) == 0) {
                         fill->Disk->FillLeaving(fill->Left);
