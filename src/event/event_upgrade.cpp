@@ -229,10 +229,11 @@ bool TParameters::StepUpgrade(const std::function<bool()>& more) {
 
 // The competitors' next parts: the copy's outside any transaction of the
 // file (they write the copy only, in memory), as many as more allows; the
-// replacement alone, in a short transaction of its own.
+// replacement, and each part of the clearing of the old rows after it,
+// alone, in a short transaction of its own.
 bool TParameters::StepCompetitors(const std::function<bool()>& more) {
     TKVCompetitorsConversion& conversion = *mUpgrade->Competitors;
-    if (conversion.IsCopied()) return ReplaceCompetitors(conversion);
+    if (conversion.NextPartWrites()) return WriteCompetitors(conversion);
     try {
         for (int parts = 1;; ++parts) {
             conversion.Step();
@@ -246,7 +247,7 @@ bool TParameters::StepCompetitors(const std::function<bool()>& more) {
     return false;
 }
 
-bool TParameters::ReplaceCompetitors(TKVCompetitorsConversion& conversion) {
+bool TParameters::WriteCompetitors(TKVCompetitorsConversion& conversion) {
     TKVDbTransactionGuard batch;
     try {
         batch.Begin(mEventDb.get());
@@ -255,6 +256,8 @@ bool TParameters::ReplaceCompetitors(TKVCompetitorsConversion& conversion) {
     } catch (const TKVDbException& failure) {
         batch.Rollback();
         conversion.Rollback();
+        if (conversion.IsReplaced() && !IsBusyOrLocked(failure))
+            return LeaveOldCompetitors(failure);
         return StepUndone(u"competitors", InOrganisersWords(conversion, failure));
     } catch (...) {
         batch.Rollback();
@@ -263,7 +266,17 @@ bool TParameters::ReplaceCompetitors(TKVCompetitorsConversion& conversion) {
     }
     conversion.Commit();
     StepWentThrough();
-    if (conversion.IsReplaced()) mUpgrade->Competitors.reset();
+    if (conversion.IsDone()) mUpgrade->Competitors.reset();
+    return false;
+}
+
+// The table is converted: old rows that cannot be cleared now (a full disk)
+// stay set aside, and the next opening clears them.
+bool TParameters::LeaveOldCompetitors(const TKVDbException& failure) {
+    TraceUpgrade(u"UpgradeEvent competitors", failure.GetMessage());
+    ReadParametersAfterRollback();
+    mUpgrade->Competitors.reset();
+    StepWentThrough();
     return false;
 }
 

@@ -269,7 +269,8 @@ private:
     void UpgradeEventFrom200(double version);
     void StartUpgradeInSteps(double version, std::unique_ptr<TKVCompetitorsConversion> competitors);
     bool StepCompetitors(const std::function<bool()>& more);
-    bool ReplaceCompetitors(TKVCompetitorsConversion& conversion);
+    bool WriteCompetitors(TKVCompetitorsConversion& conversion);
+    bool LeaveOldCompetitors(const TKVDbException& failure);
     bool StepBefore200();
     bool StepPoints(const std::function<bool()>& more);
     // A step another program refused: undone, the next call takes one part.

@@ -62,13 +62,18 @@ uint64_t RowDigest(const std::vector<std::string_view>& cells, size_t first) {
     return digest;
 }
 
+// The names of the copy and of the old table set aside: the table's, so.
+constexpr char kCopySuffix[] = "_CONVERTING";
+constexpr char kReplacedSuffix[] = "_REPLACED";
+
 // SQLite's temp_store of a copy in memory.
 constexpr int kTempStoreMemory = 2;
 
 } // namespace
 
 TKVCompetitorsConversion::TKVCompetitorsConversion(TKVDbCompetitors& table, TKVConversionMaps maps)
-    : FTable(table), FMaps(std::move(maps)), FCopy(table.FTableName + "_CONVERTING") {
+    : FTable(table), FMaps(std::move(maps)), FCopy(table.FTableName + kCopySuffix),
+      FReplaced(table.FTableName + kReplacedSuffix) {
     FTable.FColumnPositions.clear(); // the derived class describes the new layout
     FTotal = StrToIntDef(
         FTable.ExecuteSimpleQueryEx("SELECT COUNT(*) FROM " + QuoteSqlName(FTable.FTableName)), 0);
@@ -76,8 +81,16 @@ TKVCompetitorsConversion::TKVCompetitorsConversion(TKVDbCompetitors& table, TKVC
 
 TKVCompetitorsConversion::~TKVCompetitorsConversion() { DropCopy(); }
 
+std::unique_ptr<TKVCompetitorsConversion>
+TKVCompetitorsConversion::ClearingLeftOver(TKVDbCompetitors& table) {
+    if (LeftOverTables(table).empty()) return nullptr;
+    auto clearing = std::make_unique<TKVCompetitorsConversion>(table, TKVConversionMaps{});
+    clearing->FStage = TStage::Clearing;
+    return clearing;
+}
+
 int TKVCompetitorsConversion::GetDone() const {
-    const bool firstPass = FPasses <= 1 && FStage != TStage::Copied && FStage != TStage::Replaced;
+    const bool firstPass = FPasses <= 1 && (FStage == TStage::Start || FStage == TStage::Copying);
     return firstPass ? static_cast<int>(FNext.size()) : FTotal;
 }
 
@@ -86,22 +99,26 @@ int TKVCompetitorsConversion::GetTotal() const { return std::max(FTotal, GetDone
 bool TKVCompetitorsConversion::Step() {
     const TRaisedFlag converting(FTable.FConverting);
     CheckFile();
-    if (FStage != TStage::Copied && FTable.IsInTransaction()) FPartsInTransaction = true;
+    if (!NextPartWrites() && FTable.IsInTransaction()) FPartsInTransaction = true;
     switch (FStage) {
     case TStage::Start:
         Begin();
         FStage = TStage::Copying;
         CopyPart();
-        return false;
+        break;
     case TStage::Copying:
         CopyPart();
-        return false;
+        break;
     case TStage::Copied:
-        return Replace();
-    case TStage::Replaced:
-        return true;
+        Replace();
+        break;
+    case TStage::Clearing:
+        ClearPart();
+        break;
+    case TStage::Done:
+        break;
     }
-    return true;
+    return IsDone();
 }
 
 // A file moved or copied over the event's name: the connection still reads
@@ -422,44 +439,113 @@ void TKVCompetitorsConversion::Restart() {
     FPasses = 0;
 }
 
-// In the caller's transaction, which the counter read takes first: nothing
-// written when the table changed since the last pass began.
-bool TKVCompetitorsConversion::Replace() {
+void TKVCompetitorsConversion::RequireTransaction() const {
     if (!FTable.IsInTransaction())
         throw TKVDbException(u"", u"TKVCompetitorsConversion Error : the replacement of " +
                                       UTF8ToWideString(FTable.FTableName) +
                                       u" needs a transaction");
+}
+
+// In the caller's transaction, which the counter read takes first: nothing
+// written when the table changed since the last pass began.
+void TKVCompetitorsConversion::Replace() {
+    RequireTransaction();
     const int counter = FTable.GetUpdateValue(FTable.FTableName);
     if (counter != FPassCounter) {
         FStage = TStage::Copying;
         FCurrent = false;
         BeginPass(counter);
-        return false;
+        return;
     }
     CheckRoom();
     FillTable();
-    FStage = TStage::Replaced;
+    FStage = TStage::Clearing;
     FReplacing = true;
-    return true;
 }
 
-// The old table dropped and made again with the copy's rows; a copy that an
-// older board left in the file goes with it.
+// The old table set aside, and made again with the copy's rows. Its indexes
+// go (their names are the new table's); a table already under the name set
+// aside is found only in a file made otherwise, and goes too. The legacy
+// rename changes the one table's name and nothing that names it, and reads
+// none of the other tables and views of the file.
 void TKVCompetitorsConversion::FillTable() {
     const AnsiString table = QuoteSqlName(FTable.FTableName);
-    const AnsiString copy = QuoteSqlName(FCopy);
-    FTable.Execute("DROP TABLE main." + table);
+    FTable.Execute("DROP TABLE IF EXISTS main." + QuoteSqlName(FReplaced));
+    for (const AnsiString& index : SchemaNames(FTable.GetDb(), "index", FTable.FTableName))
+        FTable.Execute("DROP INDEX main." + QuoteSqlName(index));
+    const AnsiString legacy = FTable.ExecuteSimpleQueryEx("PRAGMA legacy_alter_table");
+    FTable.Execute("PRAGMA legacy_alter_table = ON");
+    try {
+        FTable.Execute("ALTER TABLE main." + table + " RENAME TO " + QuoteSqlName(FReplaced));
+    } catch (...) {
+        FTable.Execute("PRAGMA legacy_alter_table = " + legacy);
+        throw;
+    }
+    FTable.Execute("PRAGMA legacy_alter_table = " + legacy);
     FTable.CreateTableStatements();
     FTable.OnCreateTable();
-    FTable.Execute("INSERT INTO main." + table + " SELECT * FROM temp." + copy);
-    FTable.Execute("DROP TABLE IF EXISTS main." + copy);
+    FTable.Execute("INSERT INTO main." + table + " SELECT * FROM temp." + QuoteSqlName(FCopy));
     // A write a row, as the rows' inserts would have moved it.
     FTable.GetDb()->IncUpdateValueSteps(FTable.FTableName, static_cast<int>(FLast.size()));
     FTable.ApplyFieldSettings(FMaps);
 }
 
+// The file's schema entries of that type on that table that a statement
+// made (SQLite's own indexes go with their table).
+std::vector<AnsiString> TKVCompetitorsConversion::SchemaNames(TKVDb* db, const char* type,
+                                                              const AnsiString& table) {
+    std::vector<AnsiString> names;
+    TKVDbQuery query;
+    query.SetDb(db);
+    query.ReadRowsEx("SELECT name FROM main.sqlite_master WHERE type = '" + AnsiString(type) +
+                         "' AND tbl_name = '" + QuoteSqlText(table) +
+                         "' COLLATE NOCASE AND sql IS NOT NULL",
+                     [&names](const std::vector<std::string_view>& cells) {
+                         if (!cells.empty()) names.emplace_back(cells[0]);
+                         return true;
+                     });
+    return names;
+}
+
+// The table the replacement set aside, and the copy an older board left in
+// the file (it kept its copy there), those of them in the file.
+std::vector<AnsiString> TKVCompetitorsConversion::LeftOverTables(const TKVDbCompetitors& table) {
+    std::vector<AnsiString> tables;
+    for (const char* suffix : {kReplacedSuffix, kCopySuffix}) {
+        const AnsiString name = table.FTableName + suffix;
+        if (!SchemaNames(table.GetDb(), "table", name).empty()) tables.push_back(name);
+    }
+    return tables;
+}
+
+// In the caller's transaction: the next old rows deleted, in the order of
+// their row ids, or their table dropped once it holds a part or less; done
+// when nothing is left.
+void TKVCompetitorsConversion::ClearPart() {
+    RequireTransaction();
+    const std::vector<AnsiString> tables = LeftOverTables(FTable);
+    if (tables.empty()) {
+        FCleared = true;
+        return;
+    }
+    const AnsiString table = "main." + QuoteSqlName(tables.front());
+    const int rows =
+        StrToIntDef(FTable.ExecuteSimpleQueryEx("SELECT COUNT(*) FROM (SELECT 1 FROM " + table +
+                                                " LIMIT " + IntSqlText(kRowsPerClear + 1) + ")"),
+                    0);
+    if (rows > kRowsPerClear) {
+        FTable.Execute("DELETE FROM " + table + " WHERE rowid IN (SELECT rowid FROM " + table +
+                       " ORDER BY rowid LIMIT " + IntSqlText(kRowsPerClear) + ")");
+        return;
+    }
+    FTable.Execute("DROP TABLE " + table);
+    FCleared = tables.size() == 1;
+}
+
 void TKVCompetitorsConversion::Commit() {
     FPartsInTransaction = false;
+    if (FCleared) FStage = TStage::Done;
+    FCleared = false;
     if (!FReplacing) return;
     FReplacing = false;
     FTable.ResetCaches();
@@ -468,6 +554,7 @@ void TKVCompetitorsConversion::Commit() {
 }
 
 void TKVCompetitorsConversion::Rollback() {
+    FCleared = false;
     if (FReplacing) {
         FReplacing = false;
         FStage = TStage::Copied;

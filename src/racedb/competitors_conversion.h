@@ -33,17 +33,26 @@
 // has not moved since the last quiet pass began), it is a true duplicate,
 // and the conversion fails naming the value and both competitors.
 //
-// The replacement is the conversion's only write to the file: it drops the
-// old table, makes it again in the new layout with its index and the
-// settings of a new table (OnCreateTable), fills it from the copy, moves
-// the table's change counter by its rows and sets the fields' captions and
-// flags from the old ones: what a conversion in one go leaves, row by row.
-// A caller stopped at any moment (its transaction undone, or the process
-// killed) leaves the old table whole and nothing of the copy in the file.
+// The replacement is the conversion's first write to the file, in a short
+// transaction of the caller that the timing program waits for (its writes
+// wait 100 ms for a lock and are never tried again): it sets the old table
+// aside under another name (<table>_REPLACED, its indexes dropped), makes
+// the table again in the new layout with its index and the settings of a
+// new table (OnCreateTable), fills it from the copy, moves the table's
+// change counter by its rows and sets the fields' captions and flags from
+// the old ones: what a conversion in one go leaves, row by row. Freeing the
+// old table's pages, or taking them again for the new rows (each saved in
+// the journal first), would double that transaction; the old rows go after
+// it instead, kRowsPerClear a part, each part in a transaction of the
+// caller, and the emptied table is dropped. A caller stopped at any moment
+// (its transaction undone, or the process killed) leaves the old table
+// whole and nothing of the copy in the file, or the table replaced and the
+// old one set aside, which the next opening clears (ClearingLeftOver).
 // The first part and the replacement check that the file's disk has the
 // room the replacement takes (twice the table, for its journal and its new
 // pages) and fail, saying so, when it has not.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "racedb/kvdb.h"
@@ -54,6 +63,8 @@ public:
     // Rows a part reads: copied in the first pass, compared in the others.
     static constexpr int kRowsPerPart = 100;
     static constexpr int kRowsPerCheck = 5000;
+    // Old rows deleted a part once the table is replaced.
+    static constexpr int kRowsPerClear = 2000;
     // Passes over the table, the first included, before an edit storm
     // fails the conversion.
     static constexpr int kMaxPasses = 20;
@@ -64,20 +75,29 @@ public:
     TKVCompetitorsConversion& operator=(const TKVCompetitorsConversion&) = delete;
     // The copy dropped.
     ~TKVCompetitorsConversion();
+    // The clearing of an old table that a replacement set aside and a caller
+    // stopped before it was gone (none: null); TKVDbException passes.
+    static std::unique_ptr<TKVCompetitorsConversion> ClearingLeftOver(TKVDbCompetitors& table);
 
-    // The next part. Until IsCopied, a part writes the copy only: run it
-    // outside any transaction of the file (a part run inside the caller's
-    // transaction goes with it: a Rollback then starts the copy again). A
-    // part refused by the timing program's lock raises, changes nothing and
-    // is taken again by the next call. Once IsCopied, the next part replaces
-    // the table inside the caller's transaction: true then, or false when the
-    // table changed since the last pass began (nothing written: the passes go
-    // on). A true duplicate, a storm of edits, a file replaced, too little
+    // The next part; true once the conversion is done. Until IsCopied, a part
+    // writes the copy only: run it outside any transaction of the file (a
+    // part run inside the caller's transaction goes with it: a Rollback then
+    // starts the copy again). A part refused by the timing program's lock
+    // raises, changes nothing and is taken again by the next call. Once
+    // IsCopied, the next part replaces the table inside the caller's
+    // transaction, unless the table changed since the last pass began
+    // (nothing written: the passes go on); once IsReplaced, each part
+    // deletes old rows inside the caller's transaction, the last drops their
+    // table. A true duplicate, a storm of edits, a file replaced, too little
     // room or a failed statement raise TKVDbException: call Abandon.
     bool Step();
     // The copy stands for the table: the next part replaces it.
     bool IsCopied() const { return FStage == TStage::Copied; }
-    bool IsReplaced() const { return FStage == TStage::Replaced; }
+    // The table replaced; its old rows may still be cleared.
+    bool IsReplaced() const { return FStage == TStage::Clearing || IsDone(); }
+    bool IsDone() const { return FStage == TStage::Done; }
+    // The next part writes the file: run it in a transaction of its own.
+    bool NextPartWrites() const { return IsCopied() || FStage == TStage::Clearing; }
     // The caller committed its transaction (the copy is dropped and the
     // table's caches read afresh once it is replaced), or undid it.
     void Commit();
@@ -97,7 +117,7 @@ public:
     WideString FailureText(const TKVDbException& failure) const;
 
 private:
-    enum class TStage { Start, Copying, Copied, Replaced };
+    enum class TStage { Start, Copying, Copied, Clearing, Done };
     // A row of the old table as the copy stands for it.
     struct TCopied {
         int64_t Rowid = 0;
@@ -144,14 +164,21 @@ private:
     void TraceRow(const TKVCompetitorValues& values);
     void EndPass();
     void Restart();
-    bool Replace();
+    void RequireTransaction() const;
+    void Replace();
     void FillTable();
+    static std::vector<AnsiString> SchemaNames(TKVDb* db, const char* type,
+                                               const AnsiString& table);
+    static std::vector<AnsiString> LeftOverTables(const TKVDbCompetitors& table);
+    void ClearPart();
 
     TKVDbCompetitors& FTable;
     const TKVConversionMaps FMaps;
-    const AnsiString FCopy; // the copy's table, in the connection's temp schema
+    const AnsiString FCopy;     // the copy's table, in the connection's temp schema
+    const AnsiString FReplaced; // the old table set aside by the replacement
     TStage FStage = TStage::Start;
     bool FReplacing = false;          // replaced in a transaction not committed yet
+    bool FCleared = false;            // the last old table dropped, not committed yet
     bool FPartsInTransaction = false; // copy parts ran in the caller's transaction
     std::vector<TCopied> FLast;       // the rows of the last whole pass, by row id
     std::vector<TCopied> FNext;       // this pass's, so far

@@ -308,32 +308,41 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
 
 // The parts of the conversion in a row: the copy's outside any transaction,
 // each tried again while the timing program's lock refuses it, then the
-// replacement in one transaction, tried again the same way, its commit alone
-// when a reader refuses it (within the retry bound counted from the commit:
-// the work before it may take longer than the bound). A table changed since
-// its copy was checked sends the parts back to checking it.
+// replacement and the clearing of the old rows, each part in a transaction
+// of its own, tried again the same way, its commit alone when a reader
+// refuses it (within the retry bound counted from the commit: the work
+// before it may take longer than the bound). A table changed since its copy
+// was checked sends the parts back to checking it.
 void TKVDbCompetitors::ConvertOnce(const TKVConversionMaps& maps) {
     std::optional<TKVCompetitorsConversion> made;
     RetryWhileBusy([&] { made.emplace(*this, maps); });
     TKVCompetitorsConversion& conversion = *made;
-    while (!conversion.IsReplaced()) {
-        if (!conversion.IsCopied()) {
+    while (!conversion.IsDone()) {
+        if (!conversion.NextPartWrites()) {
             RetryWhileBusy([&] { conversion.Step(); });
             continue;
         }
-        RetryWhileBusy([&] {
-            TKVDbTransactionGuard guard;
-            try {
-                guard.Begin(this);
-                conversion.Step();
-                RetryWhileBusy([&] { guard.Commit(); });
-            } catch (...) {
-                guard.Rollback();
-                conversion.Rollback();
-                throw;
-            }
-            conversion.Commit();
-        });
+        try {
+            RetryWhileBusy([&] {
+                TKVDbTransactionGuard guard;
+                try {
+                    guard.Begin(this);
+                    conversion.Step();
+                    RetryWhileBusy([&] { guard.Commit(); });
+                } catch (...) {
+                    guard.Rollback();
+                    conversion.Rollback();
+                    throw;
+                }
+                conversion.Commit();
+            });
+        } catch (const TKVDbException& failure) {
+            if (!conversion.IsReplaced()) throw;
+            // The table is converted; its old rows stay set aside (a full disk).
+            TraceText(u"TKVDbCompetitors Warning (ConvertTable) : old rows left - " +
+                      failure.GetMessage() + u" - " + UTF8ToWideString(FTableName));
+            return;
+        }
     }
 }
 

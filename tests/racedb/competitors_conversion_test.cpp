@@ -62,7 +62,7 @@ public:
         ASSERT_EQ(Timing.Exec("COMMIT"), 0);
     }
     // The table as text: its schema, its index, its rows, its counter, and
-    // whether a copy is left.
+    // whether a copy or the old table is left.
     std::string Content() {
         return Timing.Query("SELECT group_concat(sql, ';') FROM sqlite_master WHERE tbl_name = "
                             "'TCOMPETITORS'") +
@@ -71,7 +71,8 @@ public:
                             "C_FIRST_NAME||'|'||C_TRANS1, ';') FROM (SELECT * FROM TCOMPETITORS "
                             "ORDER BY C_IDX)") +
                "\n" + std::to_string(Db.GetUpdateValue("TCOMPETITORS")) + "\n" +
-               Timing.Query("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%CONVERTING%'");
+               Timing.Query("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE '%CONVERTING%' OR "
+                            "name LIKE '%REPLACED%'");
     }
 
     std::string Path;
@@ -85,10 +86,10 @@ public:
 // copy outside any transaction, the replacement in one of its own).
 enum class TUndo { RolledBack, Refused };
 
-// One part the board's way; true once the table is replaced. A failure rolls
-// the replacement back, as the board does.
+// One part the board's way; true once the conversion is done. A failure
+// rolls a part that writes the file back, as the board does.
 bool BoardPart(ConversionFile& file, TKVCompetitorsConversion& conversion) {
-    if (!conversion.IsCopied()) return conversion.Step();
+    if (!conversion.NextPartWrites()) return conversion.Step();
     TKVDbTransactionGuard guard;
     try {
         guard.Begin(&file.Db);
@@ -100,14 +101,14 @@ bool BoardPart(ConversionFile& file, TKVCompetitorsConversion& conversion) {
         throw;
     }
     conversion.Commit();
-    return conversion.IsReplaced();
+    return conversion.IsDone();
 }
 
 // One part in a transaction of its own, committed, or undone when asked.
 bool PartInTransaction(ConversionFile& file, TKVCompetitorsConversion& conversion, bool undo) {
     TKVDbTransactionGuard guard;
     guard.Begin(&file.Db);
-    const bool replaced = conversion.Step();
+    conversion.Step();
     if (undo) {
         guard.Rollback();
         conversion.Rollback();
@@ -115,7 +116,7 @@ bool PartInTransaction(ConversionFile& file, TKVCompetitorsConversion& conversio
     }
     guard.Commit();
     conversion.Commit();
-    return replaced;
+    return conversion.IsDone();
 }
 
 // A part refused by the timing program's exclusive lock: it raises and
@@ -141,13 +142,13 @@ void ConvertInParts(ConversionFile& file, int undone, TUndo how) {
     const std::string before = testsupport::ReadBytes(file.Path);
     for (int part = 1; part <= 20; ++part) {
         if (part == undone && how == TUndo::Refused) RefusedPart(file, conversion);
-        const bool replaced = how == TUndo::Refused
-                                  ? BoardPart(file, conversion)
-                                  : PartInTransaction(file, conversion, part == undone);
+        const bool done = how == TUndo::Refused
+                              ? BoardPart(file, conversion)
+                              : PartInTransaction(file, conversion, part == undone);
         if (conversion.IsCopied()) {
             EXPECT_TRUE(testsupport::ReadBytes(file.Path) == before) << "written at part " << part;
         }
-        if (replaced) return;
+        if (done) return;
     }
     ADD_FAILURE() << "not converted in 20 parts";
 }
@@ -213,9 +214,9 @@ TEST_F(CompetitorsConversionTest, WritesOfTheOldTableBetweenPartsAreCarriedForwa
     EXPECT_FALSE(BoardPart(InParts, conversion));
     EXPECT_EQ(InParts.Content(), written) << "nothing replaced";
     EXPECT_FALSE(conversion.IsCopied());
-    for (int part = 0; part < 5 && !conversion.IsReplaced(); ++part)
+    for (int part = 0; part < 5 && !conversion.IsDone(); ++part)
         BoardPart(InParts, conversion);
-    ASSERT_TRUE(conversion.IsReplaced());
+    ASSERT_TRUE(conversion.IsDone());
     EXPECT_EQ(conversion.GetPasses(), 3);
 
     ConversionFile reference(Dir, "reference.kvdb");
@@ -240,17 +241,20 @@ TEST_F(CompetitorsConversionTest, EditsAtRacePaceEndTheConversionAndAStormFailsI
         ConversionFile file(Dir, "storm" + std::to_string(every) + ".kvdb");
         TKVCompetitorsConversion conversion(file.Table, kMaps);
         int part = 0;
+        std::string edited; // the last first name the timing program wrote
         try {
-            for (; part < 100 && !conversion.IsReplaced(); ++part) {
-                if (part % every == 0)
-                    file.Write("UPDATE TCOMPETITORS SET C_FIRST = 'E" + std::to_string(part) +
+            for (; part < 100 && !conversion.IsDone(); ++part) {
+                if (part % every == 0 && !conversion.IsReplaced()) {
+                    edited = "E" + std::to_string(part);
+                    file.Write("UPDATE TCOMPETITORS SET C_FIRST = '" + edited +
                                "' WHERE C_IDX = 1001");
+                }
                 BoardPart(file, conversion);
             }
             EXPECT_EQ(every, 3) << "converted";
             EXPECT_EQ(conversion.GetPasses(), 2);
             EXPECT_EQ(file.Timing.Query("SELECT C_FIRST_NAME FROM TCOMPETITORS WHERE C_IDX = 1001"),
-                      "E" + std::to_string((part - 1) / 3 * 3));
+                      edited);
         } catch (const TKVDbException& failure) {
             EXPECT_EQ(every, 1) << WideToUtf8(failure.GetMessage());
             EXPECT_EQ(failure.GetMessage(), u"le programme de chronométrage a modifié les "
@@ -307,13 +311,36 @@ TEST_F(CompetitorsConversionTest, ABibMovedBetweenTwoCompetitorsIsNoDuplicate) {
     BoardPart(InParts, conversion);
     InParts.Write("UPDATE TCOMPETITORS SET C_NUM = 999 WHERE C_IDX = 1007");
     InParts.Write("UPDATE TCOMPETITORS SET C_NUM = 7 WHERE C_IDX = 1240");
-    for (int part = 0; part < 10 && !conversion.IsReplaced(); ++part)
+    for (int part = 0; part < 10 && !conversion.IsDone(); ++part)
         BoardPart(InParts, conversion);
-    ASSERT_TRUE(conversion.IsReplaced());
+    ASSERT_TRUE(conversion.IsDone());
     EXPECT_EQ(conversion.GetPasses(), 2) << "the row left out, copied by the next pass";
     EXPECT_EQ(InParts.Timing.Query("SELECT group_concat(C_IDX) FROM (SELECT C_IDX FROM "
                                    "TCOMPETITORS WHERE C_NUM IN (7, 999) ORDER BY C_NUM)"),
               "1240,1007");
+}
+
+// Old rows that cannot be deleted after the replacement (a full disk; here
+// a trigger that goes with the old table refuses the deletes) leave the
+// table converted, the conversion done, and the old rows set aside whole.
+TEST_F(CompetitorsConversionTest, OldRowsThatCannotBeDeletedLeaveTheTableConverted) {
+    ConversionFile file(Dir, "kept.kvdb");
+    const int rows = TKVCompetitorsConversion::kRowsPerClear + kOldRows;
+    file.Write("WITH RECURSIVE n(i) AS (SELECT " + std::to_string(kOldRows + 1) +
+               " UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(rows) +
+               ") INSERT INTO TCOMPETITORS SELECT 1000 + i, i, 'NOM' || i, 'Prénom', 'x', '0' || "
+               "(5000 + i) FROM n");
+    ASSERT_EQ(file.Timing.Exec("CREATE TRIGGER KEEP BEFORE DELETE ON TCOMPETITORS BEGIN SELECT "
+                               "RAISE(ABORT, 'kept'); END"),
+              0);
+    EXPECT_TRUE(file.Table.ConvertTable(kMaps.ColumnToField, kMaps.Captions, kMaps.ActiveFlags,
+                                        kMaps.SecondFlags));
+    EXPECT_EQ(file.Timing.Query("SELECT COUNT(*) || ' ' || MAX(C_NUM) || ' ' || C_LAST_NAME FROM "
+                                "TCOMPETITORS WHERE C_IDX = 1001"),
+              "1 1 NOM1");
+    EXPECT_EQ(file.Timing.Query("SELECT COUNT(*) FROM TCOMPETITORS"), std::to_string(rows));
+    EXPECT_EQ(file.Timing.Query("SELECT COUNT(*) FROM TCOMPETITORS_REPLACED"),
+              std::to_string(rows));
 }
 
 } // namespace

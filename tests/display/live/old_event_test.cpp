@@ -14,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/kv_dialog_msg.h"
@@ -125,6 +126,8 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
         board.M().MediatorTick(GetTickCount()); // the competitors' rows copied
         EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(60));
         board.M().MediatorTick(GetTickCount()); // their table replaced
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(60));
+        board.M().MediatorTick(GetTickCount()); // their old rows cleared
         EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
         board.M().MediatorTick(GetTickCount());
         board.M().MediatorTick(GetTickCount());
@@ -257,7 +260,11 @@ TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile)
         reader.StopReading();
         EXPECT_TRUE(tick());
         EXPECT_FALSE(board.M().GetBoard().ConversionWaiting);
-        EXPECT_FALSE(board.Parameters->IsConvertingCompetitors()) << "their table replaced";
+        EXPECT_EQ(testsupport::QueryValue(board.Start.MainFile(),
+                                          "SELECT COUNT(*) FROM pragma_table_info('TCOMPETITORS') "
+                                          "WHERE name = 'C_LAST_NAME'"),
+                  "1")
+            << "their table replaced";
         for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks)
             tick();
     }
@@ -292,7 +299,13 @@ TEST(OldEvent, ALargeFieldConvertsWhileTheTimingProgramEditsACompetitorEverySeco
         uint64_t nextEdit = now() + 1000;
         int done = 0;
         for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks) {
-            if (board.Parameters->IsConvertingCompetitors() && now() >= nextEdit) {
+            // The table in its old layout: not replaced yet.
+            const auto old = [&board] {
+                return testsupport::QueryValue(board.Start.MainFile(),
+                                               "SELECT COUNT(*) FROM pragma_table_info("
+                                               "'TCOMPETITORS') WHERE name = 'C_OLD02'") == "1";
+            };
+            if (board.Parameters->IsConvertingCompetitors() && now() >= nextEdit && old()) {
                 // Competitors behind the copy and ahead of it, in turn.
                 const int idx = 101 + static_cast<int>(edits.size() * 3331 % 10000);
                 edits.emplace_back(idx, "EDIT" + std::to_string(edits.size() + 1));
@@ -423,8 +436,10 @@ TEST(OldEvent, ADiskThatFillsDuringTheConversionKeepsTheRoomTheTimingProgramNeed
                 board.Parameters->GetEventDb()->GetHandle(), SQLITE_TRACE_STMT,
                 [](unsigned, void* context, void*, void* sql) {
                     auto* fill = static_cast<DiskFilling*>(context);
-                    if (fill->Disk && std::strncmp(static_cast<const char*>(sql),
-                                                   "DROP TABLE main.TCOMPETITORS", 28) == 0) {
+                    constexpr std::string_view first =
+                        "DROP TABLE IF EXISTS main.TCOMPETITORS_REPLACED";
+                    if (fill->Disk &&
+                        std::string_view(static_cast<const char*>(sql)).starts_with(first)) {
                         fill->Disk->FillLeaving(fill->Left);
                         fill->Disk = nullptr;
                     }
