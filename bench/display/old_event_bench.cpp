@@ -14,24 +14,35 @@
 // percentile and longest (the opening reads the schema of 10,200 tables, and
 // the loading after the last point reads it again: about 0.6 s each on a
 // loaded machine, once).
+// competitors_10000_edited and competitors_50000_edited: the same large
+// races while a thread of their own, as the timing program at a race, edits
+// a competitor's name every second (every 3 s for 50,000) with the table's
+// change counter moved, through a connection of its own that waits as the
+// timing program's library does (busy timeout 100 ms, 3 tries 75 ms apart),
+// until the competitors are converted. Their figures add the edits made, the
+// edits refused (every try met the board's lock) and the longest an edit
+// waited.
+// The competitors' own figures: the time until their table was replaced
+// (competitors_s) and the ticks that converted them.
 // Goals: converted within 2 minutes on a quiet machine (30 s for the 10,000
-// competitors); 99 converting ticks in 100 within 150 ms; the longest
-// converting tick of the competitors within 500 ms (the table replaced by
-// its copy in one transaction). While it converts, the board shows only the
-// conversion's message, and the points take 85 ms of each tick on purpose
-// (TMediator::kConversionBudgetMs): with the point that ends past them and
-// the commit's syncs of the file, a converting tick lasts about the timer's
-// period, and a key waits for one such tick at most. The longest converting
-// tick is a figure, not a goal: on a loaded machine it is one slow commit or
-// the process waiting for a core, as long with 35 ms of points a tick as
-// with 85.
+// competitors, 60 s while they are edited); 99 converting ticks in 100
+// within 150 ms, and the longest converting tick of the competitors within
+// 500 ms (the table replaced by its copy in one transaction); for 50,000
+// competitors the same on the ticks of the competitors (a timing point of
+// 50,000 impulses is rewritten in one transaction: its figures are figures);
+// no edit refused.
 #include <benchmark/benchmark.h>
 
+#include <sqlite3.h>
+
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "display/live/mediator.h"
+#include "event/parameters.h"
 #include "event/start_directory.h"
 #include "fixtures/race_writer.h"
 #include "fixtures/sqlite_file.h"
@@ -53,6 +64,8 @@ constexpr int kHeats = 100;
 constexpr int kInters = 100;
 constexpr int kImpulses = 60;
 constexpr int kPatienceMs = 40 * 60 * 1000;
+
+double Ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 // The operator answers Yes to the conversion.
 class ConvertingPrompts : public TKVHeadlessPrompts {
@@ -87,23 +100,109 @@ void WriteManyOldPoints(const testsupport::StartDirectory& start) {
     file.Exec("COMMIT");
 }
 
-void WriteManyOldCompetitors(const testsupport::StartDirectory& start) {
-    start.WriteRace(fixtures::VersionedRace("1.5", fixtures::LargeRace(10000)));
+template <int Competitors> void WriteManyOldCompetitors(const testsupport::StartDirectory& start) {
+    start.WriteRace(fixtures::VersionedRace("1.5", fixtures::LargeRace(Competitors)));
 }
 
-// An old event: what it holds, and its goal for the whole conversion.
+// An old event: what it holds, its goal for the whole conversion, and how
+// often the timing program edits a competitor meanwhile (never: 0).
 struct OldEvent {
     void (*Write)(const testsupport::StartDirectory& start);
     double ConversionGoalS;
     bool Competitors;
+    int EditEveryMs = 0;
+    int Field = 0; // the competitors of the race, whose keys run from 101
+    // The goals on every converting tick; else on the competitors' alone
+    // (a timing point of 50,000 impulses is converted in one transaction).
+    bool EveryTickGoal = true;
 };
 
-double Ms(SteadyClock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+// The timing program at a race: a competitor's name edited at a steady pace
+// through a connection of its own, each edit in a transaction that moves
+// the table's change counter, retried as the timing program's library
+// retries (busy timeout 100 ms, 3 tries 75 ms apart), while the board
+// converts the competitors. It stops at the first edit that the table's new
+// layout no longer takes.
+class EditingTimingProgram {
+public:
+    EditingTimingProgram(const std::string& file, int everyMs, int field,
+                         const std::atomic<bool>& converting)
+        : FConverting(converting) {
+        if (everyMs > 0) FThread = std::thread([=, this] { Run(file, everyMs, field); });
+    }
+    ~EditingTimingProgram() {
+        FStop = true;
+        if (FThread.joinable()) FThread.join();
+    }
+    EditingTimingProgram(const EditingTimingProgram&) = delete;
+    EditingTimingProgram& operator=(const EditingTimingProgram&) = delete;
+
+    int Edits() const { return FEdits; }
+    int Refused() const { return FRefused; }
+    double LongestWaitMs() const { return FLongestWaitMs; }
+
+private:
+    void Run(const std::string& file, int everyMs, int field) {
+        sqlite3* db = nullptr;
+        sqlite3_open(file.c_str(), &db);
+        sqlite3_busy_timeout(db, 100);
+        SteadyClock::time_point next = SteadyClock::now() + std::chrono::milliseconds(everyMs);
+        for (int edit = 1; !FStop; ++edit) {
+            while (!FStop && SteadyClock::now() < next)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            next += std::chrono::milliseconds(everyMs);
+            if (FStop || !FConverting) continue;
+            const int idx = 101 + static_cast<int>(static_cast<int64_t>(edit) * 3331 % field);
+            if (!Edit(db, "UPDATE TCOMPETITORS SET C_OLD02 = 'EDIT" + std::to_string(edit) +
+                              "' WHERE C_IDX = " + std::to_string(idx)))
+                break;
+        }
+        sqlite3_close(db);
+    }
+    // False when the statement is refused for another reason than a lock.
+    bool Edit(sqlite3* db, const std::string& update) {
+        const SteadyClock::time_point begin = SteadyClock::now();
+        for (int tries = 1;; ++tries) {
+            const int code = sqlite3_exec(
+                db,
+                ("BEGIN IMMEDIATE; " + update +
+                 "; UPDATE TUPDATEVALUES SET UPDATEVALUE = UPDATEVALUE + 1 WHERE TABLENAME = "
+                 "'TCOMPETITORS'; COMMIT")
+                    .c_str(),
+                nullptr, nullptr, nullptr);
+            if (code == SQLITE_OK) break;
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (code != SQLITE_BUSY && code != SQLITE_LOCKED) return false;
+            if (tries == 3) {
+                ++FRefused;
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(75));
+        }
+        ++FEdits;
+        const double waited = Ms(SteadyClock::now() - begin);
+        if (waited > FLongestWaitMs) FLongestWaitMs = waited;
+        return true;
+    }
+
+    const std::atomic<bool>& FConverting;
+    std::atomic<bool> FStop{false};
+    std::atomic<int> FEdits{0};
+    std::atomic<int> FRefused{0};
+    std::atomic<double> FLongestWaitMs{0};
+    std::thread FThread;
+};
 
 void BM_OldEventConversion(benchmark::State& state, OldEvent event) {
     benchsupport::GoalAtMost(state, "conversion_s", event.ConversionGoalS);
-    benchsupport::GoalAtMost(state, "p99_converting_tick_ms", 150);
-    if (event.Competitors) benchsupport::GoalAtMost(state, "max_converting_tick_ms", 500);
+    if (event.EveryTickGoal) benchsupport::GoalAtMost(state, "p99_converting_tick_ms", 150);
+    if (event.Competitors && event.EveryTickGoal)
+        benchsupport::GoalAtMost(state, "max_converting_tick_ms", 500);
+    if (event.Competitors) {
+        benchsupport::GoalAtMost(state, "p99_competitors_tick_ms", 150);
+        benchsupport::GoalAtMost(state, "max_competitors_tick_ms", 500);
+    }
+    if (event.EditEveryMs > 0) benchsupport::GoalAtMost(state, "edits_refused", 0);
     Application->Initialize();
     ConvertingPrompts prompts;
     TScopedPrompts usePrompts(&prompts);
@@ -115,14 +214,24 @@ void BM_OldEventConversion(benchmark::State& state, OldEvent event) {
         std::vector<double> gaps;
         TTimer tick(nullptr);
         tick.SetInterval(100);
-        std::vector<double> converting; // the ticks that only converted
-        double opening = 0;             // the tick that opened the event
+        std::vector<double> converting;      // the ticks that only converted
+        double opening = 0;                  // the tick that opened the event
+        std::vector<double> competitorTicks; // those that converted the competitors
+        std::atomic<bool> competitors{true}; // not converted yet
+        SteadyClock::time_point begun = SteadyClock::now();
+        double competitorsSeconds = 0; // from the start until their table was replaced
         tick.OnTimer = [&](TObject*) {
             const bool before = m.GetBoard().ConvertingEvent;
+            const bool copying = before && GetParametersInstance()->IsConvertingCompetitors();
             const SteadyClock::time_point begin = SteadyClock::now();
             m.MediatorTick(GetTickCount());
+            if (before) competitors = GetParametersInstance()->IsConvertingCompetitors();
             ticks.push_back(Ms(SteadyClock::now() - begin));
             if (before && m.GetBoard().ConvertingEvent) converting.push_back(ticks.back());
+            if (copying) competitorTicks.push_back(ticks.back());
+            if (copying && !competitors)
+                competitorsSeconds =
+                    std::chrono::duration<double>(SteadyClock::now() - begun).count();
             if (!before && opening == 0 && m.GetBoard().ConvertingEvent) opening = ticks.back();
         };
         SteadyClock::time_point last = SteadyClock::now();
@@ -134,8 +243,11 @@ void BM_OldEventConversion(benchmark::State& state, OldEvent event) {
             last = now;
         };
         double seconds = 0;
+        EditingTimingProgram timing(start.MainFile().string(), event.EditEveryMs, event.Field,
+                                    competitors);
         for (auto _ : state) {
             const SteadyClock::time_point begin = SteadyClock::now();
+            begun = begin;
             m.SetEventDirectoryAndServer(start.Events().u16string(), "");
             const bool loaded =
                 net::PumpUntil([&] { return m.GetBoard().EventLoaded; }, kPatienceMs);
@@ -154,6 +266,18 @@ void BM_OldEventConversion(benchmark::State& state, OldEvent event) {
         state.counters["p50_converting_tick_ms"] = benchsupport::Percentile(converting, 0.5);
         state.counters["p99_converting_tick_ms"] = benchsupport::Percentile(converting, 0.99);
         state.counters["max_converting_tick_ms"] = benchsupport::Percentile(converting, 1.0);
+        if (event.Competitors) {
+            state.counters["competitors_s"] = competitorsSeconds;
+            state.counters["p99_competitors_tick_ms"] =
+                benchsupport::Percentile(competitorTicks, 0.99);
+            state.counters["max_competitors_tick_ms"] =
+                benchsupport::Percentile(competitorTicks, 1.0);
+        }
+        if (event.EditEveryMs > 0) {
+            state.counters["edits"] = timing.Edits();
+            state.counters["edits_refused"] = timing.Refused();
+            state.counters["max_edit_wait_ms"] = timing.LongestWaitMs();
+        }
     }
     ReleaseParametersInstance();
 }
@@ -163,7 +287,17 @@ BENCHMARK_CAPTURE(BM_OldEventConversion, timing_points, OldEvent{WriteManyOldPoi
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 BENCHMARK_CAPTURE(BM_OldEventConversion, competitors_10000,
-                  OldEvent{WriteManyOldCompetitors, 30, true})
+                  OldEvent{WriteManyOldCompetitors<10000>, 30, true})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OldEventConversion, competitors_10000_edited,
+                  OldEvent{WriteManyOldCompetitors<10000>, 60, true, 1000, 10000})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK_CAPTURE(BM_OldEventConversion, competitors_50000_edited,
+                  OldEvent{WriteManyOldCompetitors<50000>, 60, true, 3000, 50000, false})
     ->UseManualTime()
     ->Iterations(1)
     ->Unit(benchmark::kSecond);

@@ -348,7 +348,11 @@ std::unique_ptr<TKVCompetitorsConversion> TDbCompetitors::CreateInSteps() {
     const TFlagScope clear{mCreateMutex};
     if (TKVDbCompetitors::Create()) return nullptr;
     std::optional<TKVConversionMaps> maps = OldLayout();
-    if (!maps) return nullptr;
+    if (!maps) {
+        // A board stopped after the replacement: the old rows it set aside go.
+        const bool writable = GetDb() && !IsInTransaction() && !IsReadOnly();
+        return writable ? TKVCompetitorsConversion::ClearingLeftOver(*this) : nullptr;
+    }
     // Its statements would be skipped: the conversion would seem done.
     if (IsReadOnly())
         throw TKVDbException(u"", u"TDbCompetitors Error : conversion of " +

@@ -74,8 +74,10 @@ public:
     bool Create() override;
     // Create for a caller that must not stop long: a missing table is made
     // (null), a table of an older layout is left as it is and its conversion
-    // returned, to be run a part at a time (null for a current table). Raises
-    // as Create does, and on a read-only access when a conversion is due.
+    // returned, to be run a part at a time (null for a current table, unless
+    // a conversion stopped after the replacement left old rows to clear).
+    // Raises as Create does, and on a read-only access when a conversion is
+    // due.
     std::unique_ptr<TKVCompetitorsConversion> CreateInSteps();
     WideString TextToValue(int field, const WideString& text) override;
 

@@ -12,6 +12,7 @@
 #include "foundation/tracer.h"
 #include "platform/rtl/clock.h"
 #include "racedb/competitors_conversion.h"
+#include "racedb/conversion_failure.h"
 #include "racedb/kvdb.h"
 #include "racedb/kvdb_editing_format.h"
 #include "racedb/kvdb_editing_parameters.h"
@@ -126,6 +127,14 @@ void CommitWaiting(TKVDbTransactionGuard& guard) {
     guard.Commit();
 }
 
+// A failure of the competitors' conversion as the board says it: a full disk
+// or a replaced file in the organiser's words, whatever statement met it.
+TKVDbException InOrganisersWords(const TKVCompetitorsConversion& conversion,
+                                 const TKVDbException& failure) {
+    return {failure.GetSql(), conversion.FailureText(failure), failure.GetCode(),
+            failure.GetExtendedCode()};
+}
+
 // Runs one step; false, traced, when it threw or left work undone.
 template <typename Actions> bool RunEventStep(const char16_t* version, Actions actions) {
     try {
@@ -205,6 +214,12 @@ int TParameters::GetCompetitorsTotal() const {
 
 bool TParameters::StepUpgrade(const std::function<bool()>& more) {
     if (!mUpgrade) return true;
+    // A file moved or copied over an event file: the connections still read
+    // the old ones, which nobody will see again.
+    if (mEventDb->IsReplaced() || mEventExDb->IsReplaced()) {
+        FailUpgrade(u"files", FileReplacedText());
+        return true;
+    }
     if (mUpgrade->Competitors) return StepCompetitors(more);
     if (mUpgrade->Step095) return StepBefore200();
     if (mUpgrade->Points && !StepPoints(more)) return false;
@@ -212,22 +227,38 @@ bool TParameters::StepUpgrade(const std::function<bool()>& more) {
     return true;
 }
 
-// The competitors' next parts in one transaction; the copy's last rows end
-// it, so that the table is replaced alone, at the start of the next.
+// The competitors' next parts: the copy's outside any transaction of the
+// file (they write the copy only, in memory), as many as more allows; the
+// replacement, and each part of the clearing of the old rows after it,
+// alone, in a short transaction of its own.
 bool TParameters::StepCompetitors(const std::function<bool()>& more) {
     TKVCompetitorsConversion& conversion = *mUpgrade->Competitors;
+    if (conversion.NextPartWrites()) return WriteCompetitors(conversion);
+    try {
+        for (int parts = 1;; ++parts) {
+            conversion.Step();
+            if (conversion.IsCopied() || mUpgrade->Waiting) break;
+            if (parts == kUpgradePointsPerStep || !more || !more()) break;
+        }
+    } catch (const TKVDbException& failure) {
+        return StepUndone(u"competitors", InOrganisersWords(conversion, failure));
+    }
+    StepWentThrough();
+    return false;
+}
+
+bool TParameters::WriteCompetitors(TKVCompetitorsConversion& conversion) {
     TKVDbTransactionGuard batch;
     try {
         batch.Begin(mEventDb.get());
-        for (int parts = 1;; ++parts) {
-            if (conversion.Step() || conversion.IsCopied() || mUpgrade->Waiting) break;
-            if (parts == kUpgradePointsPerStep || !more || !more()) break;
-        }
+        conversion.Step();
         CommitWaiting(batch);
     } catch (const TKVDbException& failure) {
         batch.Rollback();
         conversion.Rollback();
-        return StepUndone(u"competitors", failure);
+        if (conversion.IsReplaced() && !IsBusyOrLocked(failure))
+            return LeaveOldCompetitors(failure);
+        return StepUndone(u"competitors", InOrganisersWords(conversion, failure));
     } catch (...) {
         batch.Rollback();
         conversion.Rollback();
@@ -235,7 +266,17 @@ bool TParameters::StepCompetitors(const std::function<bool()>& more) {
     }
     conversion.Commit();
     StepWentThrough();
-    if (conversion.IsReplaced()) mUpgrade->Competitors.reset();
+    if (conversion.IsDone()) mUpgrade->Competitors.reset();
+    return false;
+}
+
+// The table is converted: old rows that cannot be cleared now (a full disk)
+// stay set aside, and the next opening clears them.
+bool TParameters::LeaveOldCompetitors(const TKVDbException& failure) {
+    TraceUpgrade(u"UpgradeEvent competitors", failure.GetMessage());
+    ReadParametersAfterRollback();
+    mUpgrade->Competitors.reset();
+    StepWentThrough();
     return false;
 }
 

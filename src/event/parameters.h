@@ -85,8 +85,10 @@ public:
     // the event is open, IsUpgradePending answers true, and each StepUpgrade
     // takes the next part, in one transaction, so the timing program has its
     // turn between two calls: the competitors' rows into a copy in today's
-    // layout, a part of TKVCompetitorsConversion::kRowsPerPart rows, and the
-    // copy put in the table's place; then the 0.95 step; then the timing
+    // layout kept in memory (parts of TKVCompetitorsConversion::kRowsPerPart
+    // rows, outside any transaction of the file, the timing program's writes
+    // carried forward), and the copy put in the table's place in a short
+    // transaction; then the 0.95 step; then the timing
     // points that need it, without a pause; then the version and the later
     // steps, as OpenEvent writes them. A point already converted is passed
     // over, so an opening after a stop resumes where the last one ended (the
@@ -107,7 +109,8 @@ public:
     // call's points, which the calls after convert one by one, so that it
     // fails alone and is passed (the version then stays, and the failure is
     // said, the event open). The competitors' conversion or the 0.95 step
-    // failing ends the upgrade: the event is closed, the old tables whole.
+    // failing, or an event file replaced under the connections, ends the
+    // upgrade: the event is closed, the old tables whole.
     bool StepUpgrade(const std::function<bool()>& more = {});
     // The timing points looked at, and in all, of the pending conversion.
     int GetUpgradeDone() const { return mUpgrade ? mUpgrade->Next : 0; }
@@ -269,6 +272,8 @@ private:
     void UpgradeEventFrom200(double version);
     void StartUpgradeInSteps(double version, std::unique_ptr<TKVCompetitorsConversion> competitors);
     bool StepCompetitors(const std::function<bool()>& more);
+    bool WriteCompetitors(TKVCompetitorsConversion& conversion);
+    bool LeaveOldCompetitors(const TKVDbException& failure);
     bool StepBefore200();
     bool StepPoints(const std::function<bool()>& more);
     // A step another program refused: undone, the next call takes one part.

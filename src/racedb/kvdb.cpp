@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -190,6 +191,12 @@ bool TKVDb::IsReplaced() const {
     struct stat info {};
     if (!IsOpen() || ::stat(FPath.c_str(), &info) != 0) return false;
     return info.st_dev != FDevice || info.st_ino != FInode;
+}
+
+uint64_t TKVDb::GetRoomLeft() const {
+    struct statvfs volume {};
+    if (!IsOpen() || ::statvfs(FPath.c_str(), &volume) != 0) return UINT64_MAX;
+    return static_cast<uint64_t>(volume.f_bavail) * volume.f_frsize;
 }
 
 uint64_t TKVDb::GetStatementCount() { return gStatements; }

@@ -71,6 +71,9 @@ public:
     // deleted and made again): the connection still reads the old one.
     // False while the name leads nowhere.
     bool IsReplaced() const;
+    // The room left on the disk of the open file, in bytes, as a program
+    // without privileges may take it; UINT64_MAX when it cannot be told.
+    uint64_t GetRoomLeft() const;
     // Statements run by every connection so far: what a pass of work costs.
     static uint64_t GetStatementCount();
     uint8_t GetEngine() const { return FEngine; }

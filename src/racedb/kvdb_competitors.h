@@ -260,15 +260,16 @@ public:
     void DeleteRow(int idx);
     // Rebuilds the table after its field layout changed, keeping every row
     // and its key: old data column (1 after C_IDX) -> new field, and the old
-    // columns' captions, active and second flags. One transaction, tried
-    // again only while the database is locked (a commit that a reader
-    // refuses is tried again by itself, the work kept, within the retry
-    // bound counted from the commit); on any failure, on a read-only access
-    // and inside a transaction the table stays as it was and the result is
+    // columns' captions, active and second flags. The work is that of
+    // TKVCompetitorsConversion (competitors_conversion.h), its parts in a
+    // row: the rows copied into a copy outside the file, the timing
+    // program's writes meanwhile carried forward, then the table replaced in
+    // one transaction. A part or the replacement that the lock refuses is
+    // tried again, within the retry bound (the replacement's commit alone,
+    // counted from the commit). On any failure, on a read-only access and
+    // inside a transaction the table stays as it was and the result is
     // false. The rows go in without the duplicate-name warning, which would
-    // hold the file locked while it waits. The work is that of
-    // TKVCompetitorsConversion (competitors_conversion.h), all its parts in
-    // the one transaction.
+    // hold the conversion while it waits.
     bool ConvertTable(const std::map<int, int>& columnToField, const TKVCompetitorValues& captions,
                       const std::map<int, bool>& activeFlags,
                       const std::map<int, bool>& secondFlags);
@@ -369,6 +370,16 @@ private:
     int FindIdxIn(const AnsiString& table, int field, const WideString& value);
     int FindIdxBySqlValueIn(const AnsiString& table, int field, const AnsiString& sqlValue);
     int TransponderHolderIn(const AnsiString& table, const AnsiString& transponder);
+    // A value of a unique field or a transponder that another row holds:
+    // the field, the value (a transponder as stored) and that row's key.
+    struct TClash {
+        int Field = 0;
+        WideString Value;
+        int Holder = 0; // 0: no clash
+    };
+    // The first clash of the values, in field order, with the rows of that
+    // table, the row idx aside.
+    TClash FindClashIn(const AnsiString& table, int idx, const TKVCompetitorValues& values);
     // CheckUnique against the rows of that table.
     void CheckUniqueIn(const AnsiString& table, int idx, const TKVCompetitorValues& values);
     // The INSERT of a row of this layout into that table.

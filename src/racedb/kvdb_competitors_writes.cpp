@@ -1,6 +1,7 @@
 // The write operations of TKVDbCompetitors: inserts, updates and deletes
 // with their uniqueness checks, transponder moves, and the conversion of the
 // table to a new field layout.
+#include <optional>
 #include <vector>
 
 #include "foundation/int_text.h"
@@ -78,8 +79,8 @@ void TKVDbCompetitors::CheckUnique(int idx, const TKVCompetitorValues& values) {
 
 // This table's transponders are looked up through its cache (and a derived
 // table's own look-up); a conversion's copy has neither.
-void TKVDbCompetitors::CheckUniqueIn(const AnsiString& table, int idx,
-                                     const TKVCompetitorValues& values) {
+TKVDbCompetitors::TClash TKVDbCompetitors::FindClashIn(const AnsiString& table, int idx,
+                                                       const TKVCompetitorValues& values) {
     for (const auto& [field, value] : values) {
         if (ColumnPosition(field) == 0) continue;
         if (field == GetTransponder1Field() || field == GetTransponder2Field()) {
@@ -87,10 +88,7 @@ void TKVDbCompetitors::CheckUniqueIn(const AnsiString& table, int idx,
             const AnsiString text = WideToUtf8(transponder);
             const int holder = table == FTableName ? GetIdxFromTransponderEx(text)
                                                    : TransponderHolderIn(table, text);
-            if (holder != 0 && holder != idx)
-                RaiseDuplicate(
-                    ReplaceEvery(GetCommonMessage(764, u"Le transpondeur %d est déjà utilisé."),
-                                 u"%d", transponder));
+            if (holder != 0 && holder != idx) return {field, transponder, holder};
             continue;
         }
         const AnsiString sqlValue = ValueToSql(field, value);
@@ -101,10 +99,20 @@ void TKVDbCompetitors::CheckUniqueIn(const AnsiString& table, int idx,
                                   : kind != kKindScrambled && StrToIntDef(sqlValue, 0) != 0;
         if (!searched) continue;
         const int holder = FindIdxBySqlValueIn(table, field, sqlValue);
-        if (holder != 0 && holder != idx)
-            RaiseDuplicate(ReplaceEvery(GetCommonMessage(343, u"Le champ %s est déjà attribué."),
-                                        u"%s", GetCaption(field)));
+        if (holder != 0 && holder != idx) return {field, value, holder};
     }
+    return {};
+}
+
+void TKVDbCompetitors::CheckUniqueIn(const AnsiString& table, int idx,
+                                     const TKVCompetitorValues& values) {
+    const TClash clash = FindClashIn(table, idx, values);
+    if (clash.Holder == 0) return;
+    if (clash.Field == GetTransponder1Field() || clash.Field == GetTransponder2Field())
+        RaiseDuplicate(ReplaceEvery(GetCommonMessage(764, u"Le transpondeur %d est déjà utilisé."),
+                                    u"%d", clash.Value));
+    RaiseDuplicate(ReplaceEvery(GetCommonMessage(343, u"Le champ %s est déjà attribué."), u"%s",
+                                GetCaption(clash.Field)));
 }
 
 WideString TKVDbCompetitors::CheckDuplicateName(int idx, const TKVCompetitorValues& values) {
@@ -282,7 +290,7 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
     FConverting = true;
     TKVBoolGuard converting(&FConverting);
     try {
-        RetryWhileBusy([&] { ConvertOnce(maps); });
+        ConvertOnce(maps);
         converted = true;
     } catch (const TKVDbException& failure) {
         TraceText(u"TKVDbCompetitors Error (ConvertTable) : " + failure.GetMessage() + u" - " +
@@ -298,17 +306,44 @@ bool TKVDbCompetitors::ConvertTable(const std::map<int, int>& columnToField,
     return converted;
 }
 
-// Every part of the conversion in one transaction: a failure at any step
-// rolls all of it back, so the old table and its rows stay whole. A commit
-// that a reader of the file refuses is tried again by itself, the work kept,
-// within the retry bound counted from the commit: the work before it may
-// have taken longer than the whole bound.
+// The parts of the conversion in a row: the copy's outside any transaction,
+// each tried again while the timing program's lock refuses it, then the
+// replacement and the clearing of the old rows, each part in a transaction
+// of its own, tried again the same way, its commit alone when a reader
+// refuses it (within the retry bound counted from the commit: the work
+// before it may take longer than the bound). A table changed since its copy
+// was checked sends the parts back to checking it.
 void TKVDbCompetitors::ConvertOnce(const TKVConversionMaps& maps) {
-    TKVDbTransactionGuard guard;
-    guard.Begin(this);
-    TKVCompetitorsConversion conversion(*this, maps);
-    while (!conversion.Step()) {}
-    RetryWhileBusy([&] { guard.Commit(); });
+    std::optional<TKVCompetitorsConversion> made;
+    RetryWhileBusy([&] { made.emplace(*this, maps); });
+    TKVCompetitorsConversion& conversion = *made;
+    while (!conversion.IsDone()) {
+        if (!conversion.NextPartWrites()) {
+            RetryWhileBusy([&] { conversion.Step(); });
+            continue;
+        }
+        try {
+            RetryWhileBusy([&] {
+                TKVDbTransactionGuard guard;
+                try {
+                    guard.Begin(this);
+                    conversion.Step();
+                    RetryWhileBusy([&] { guard.Commit(); });
+                } catch (...) {
+                    guard.Rollback();
+                    conversion.Rollback();
+                    throw;
+                }
+                conversion.Commit();
+            });
+        } catch (const TKVDbException& failure) {
+            if (!conversion.IsReplaced()) throw;
+            // The table is converted; its old rows stay set aside (a full disk).
+            TraceText(u"TKVDbCompetitors Warning (ConvertTable) : old rows left - " +
+                      failure.GetMessage() + u" - " + UTF8ToWideString(FTableName));
+            return;
+        }
+    }
 }
 
 void TKVDbCompetitors::ApplyFieldSettings(const TKVConversionMaps& maps) {

@@ -2,21 +2,25 @@
 // question, the upgrade steps by version, the timing records rewritten table
 // by table, and making a new event.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "event/db_time_infos.h"
 #include "event/event_tables.h"
 #include "fixtures/database_dump.h"
 #include "fixtures/race.h"
+#include "fixtures/timing_write.h"
 #include "platform/rtl/clock.h"
 #include "racedb/kvdb_parameters.h"
 #include "racedb/kvdb_retry.h"
@@ -300,9 +304,37 @@ TEST(EventUpgrade, InStepsABoardKilledMidStepLosesNothing) {
     ExpectRecordsOfToday(file);
 }
 
-// A board killed while it copies an old event's competitors (parts
-// committed, one open): the old table is as it was, and the next opening
-// converts the event to what a conversion in one go gives, row by row.
+// Runs an action at the start of each statement of a connection, given the
+// statement's text, for the watch's life.
+class StatementWatch {
+public:
+    StatementWatch(TKVDb& db, std::function<void(std::string_view)> action)
+        : FHandle(db.GetHandle()), FAction(std::move(action)) {
+        sqlite3_trace_v2(
+            FHandle, SQLITE_TRACE_STMT,
+            [](unsigned, void* watch, void*, void* sql) {
+                static_cast<StatementWatch*>(watch)->FAction(static_cast<const char*>(sql));
+                return 0;
+            },
+            this);
+    }
+    ~StatementWatch() { sqlite3_trace_v2(FHandle, 0, nullptr, nullptr); }
+    StatementWatch(const StatementWatch&) = delete;
+    StatementWatch& operator=(const StatementWatch&) = delete;
+
+private:
+    sqlite3* FHandle;
+    std::function<void(std::string_view)> FAction;
+};
+
+// A board killed while it converts an old event's competitors: while it
+// copies them (parts done, one going on: nothing of the copy is in the
+// file, which keeps its old table and no journal), inside the transaction
+// that replaces the table (the rollback journal beside the file undoes it
+// at the next opening), after it, the old table set aside and not cleared
+// yet (the next opening clears it), or once done. In each case the next
+// opening converts the event to what a conversion in one go gives, row by
+// row, and leaves nothing else in the file.
 TEST(EventUpgrade, InStepsABoardKilledWhileItCopiesTheCompetitorsLosesNothing) {
     const fixtures::Race race = fixtures::VersionedRace("1.5", fixtures::LargeRace(450));
     std::string inOneGo;
@@ -312,31 +344,163 @@ TEST(EventUpgrade, InStepsABoardKilledWhileItCopiesTheCompetitorsLosesNothing) {
         undisturbed.Parameters->CloseEvent();
         inOneGo = fixtures::DumpDatabase(undisturbed.Start.MainFile());
     }
-    EventTables event(race);
-    const std::filesystem::path file = event.Start.MainFile();
     const std::string competitors = "SELECT * FROM TCOMPETITORS ORDER BY C_IDX";
-    const std::vector<std::string> oldRows = QueryRows(file, competitors);
-    event.Parameters->SetUpgradeInSteps(true);
-    RunKilledBoard([&] {
-        if (!OpenAnswering(event, true)) return;
-        event.Parameters->StepUpgrade(); // the copy made, its first rows committed
-        event.Parameters->StepUpgrade([asked = 0]() mutable {
-            if (++asked == 2) ::raise(SIGKILL);
-            return true;
+    struct Moment {
+        const char* Name;
+        const char* Statement; // killed when it starts; none: in the copy's parts
+        bool Journal;
+        bool Replaced;
+        bool OldTableLeft; // set aside, not cleared yet
+    };
+    for (const Moment m :
+         {Moment{"copying", nullptr, false, false, false},
+          Moment{"replacing", "INSERT INTO main.TCOMPETITORS", true, false, false},
+          Moment{"replaced", "DROP TABLE main.TCOMPETITORS_REPLACED", false, true, true},
+          Moment{"done", "", false, true, false}}) {
+        SCOPED_TRACE(m.Name);
+        EventTables event(race);
+        const std::filesystem::path file = event.Start.MainFile();
+        const std::vector<std::string> oldRows = QueryRows(file, competitors);
+        event.Parameters->SetUpgradeInSteps(true);
+        RunKilledBoard([&] {
+            if (!OpenAnswering(event, true)) return;
+            TParameters& parameters = *event.Parameters;
+            const StatementWatch kill(*parameters.GetEventDb(), [m](std::string_view sql) {
+                if (m.Statement && *m.Statement && sql.starts_with(m.Statement)) ::raise(SIGKILL);
+            });
+            parameters.StepUpgrade(); // the copy begun, its first rows
+            parameters.StepUpgrade([m, asked = 0]() mutable {
+                if (!m.Statement && ++asked == 2) ::raise(SIGKILL);
+                return true;
+            });
+            for (int step = 0; step < 50 && parameters.IsConvertingCompetitors(); ++step)
+                parameters.StepUpgrade([] { return true; });
+            if (m.Replaced) ::raise(SIGKILL);
         });
-    });
-    EXPECT_TRUE(std::filesystem::exists(file.string() + "-journal"));
-    EXPECT_EQ(QueryRows(file, competitors), oldRows);
-    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM TCOMPETITORS_CONVERTING"), "100");
+        EXPECT_EQ(std::filesystem::exists(file.string() + "-journal"), m.Journal);
+        if (!m.Replaced) {
+            EXPECT_EQ(QueryRows(file, competitors), oldRows);
+        }
+        EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE "
+                                   "'%CONVERTING%'"),
+                  "0")
+            << "no copy in the file";
+        EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                   "'TCOMPETITORS_REPLACED'"),
+                  m.OldTableLeft ? "1" : "0");
 
+        ASSERT_TRUE(OpenAnswering(event, true));
+        int steps = 1;
+        while (!event.Parameters->StepUpgrade([] { return true; }) && steps < 50)
+            ++steps;
+        EXPECT_EQ(event.Parameters->GetUpgradeFailure(), u"");
+        event.Parameters->CloseEvent();
+        EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
+        EXPECT_TRUE(fixtures::DumpDatabase(file) == inOneGo);
+    }
+}
+
+// A board stopped while it clears the old competitors it set aside (its
+// table replaced, a part of the old rows deleted) leaves the rest in the
+// file; the next opening clears them, and the event ends converted.
+TEST(EventUpgrade, InStepsTheOldCompetitorsABoardLeftAreClearedAtTheNextOpening) {
+    EventTables event(fixtures::VersionedRace("1.5", fixtures::LargeRace(3000)));
+    const std::filesystem::path file = event.Start.MainFile();
+    const auto setAside = [&file] {
+        return QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                "'TCOMPETITORS_REPLACED'") == "1"
+                   ? QueryValue(file, "SELECT COUNT(*) FROM TCOMPETITORS_REPLACED")
+                   : std::string();
+    };
+    event.Parameters->SetUpgradeInSteps(true);
     ASSERT_TRUE(OpenAnswering(event, true));
+    for (int step = 0; step < 100 && setAside() != "1000"; ++step)
+        event.Parameters->StepUpgrade([] { return true; });
+    ASSERT_TRUE(event.Parameters->IsConvertingCompetitors());
+    event.Parameters->CloseEvent();
+    ASSERT_EQ(setAside(), "1000") << "a part of the old rows deleted";
+
+    ASSERT_TRUE(event.Open()); // the answer kept for the file
+    EXPECT_TRUE(event.Parameters->IsConvertingCompetitors()) << "the old rows to clear";
     int steps = 1;
     while (!event.Parameters->StepUpgrade([] { return true; }) && steps < 50)
         ++steps;
     EXPECT_EQ(event.Parameters->GetUpgradeFailure(), u"");
     event.Parameters->CloseEvent();
+    EXPECT_EQ(setAside(), "");
+    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE "
+                               "'TCOMPETITORS_%'"),
+              "0");
+    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM TCOMPETITORS"), "3000");
     EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
-    EXPECT_TRUE(fixtures::DumpDatabase(file) == inOneGo);
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+}
+
+// A part of the clearing that fails otherwise than on a lock (a full disk;
+// here a trigger refuses the deletes) leaves the old rows set aside and the
+// event converted, no failure said; the next opening clears them.
+TEST(EventUpgrade, InStepsOldCompetitorsThatCannotBeClearedAreLeftToTheNextOpening) {
+    EventTables event(fixtures::VersionedRace("1.5", fixtures::LargeRace(3000)));
+    const std::filesystem::path file = event.Start.MainFile();
+    const std::string setAside = "SELECT COUNT(*) FROM sqlite_master WHERE name = "
+                                 "'TCOMPETITORS_REPLACED'";
+    event.Parameters->SetUpgradeInSteps(true);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    for (int step = 0; step < 100 && QueryValue(file, setAside) == "0"; ++step)
+        event.Parameters->StepUpgrade([] { return true; });
+    fixtures::TimingWrite(file, "CREATE TRIGGER KEEP BEFORE DELETE ON TCOMPETITORS_REPLACED "
+                                "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+    int steps = 1;
+    while (!event.Parameters->StepUpgrade([] { return true; }) && steps < 50)
+        ++steps;
+    EXPECT_EQ(event.Parameters->GetUpgradeFailure(), u"");
+    event.Parameters->CloseEvent();
+    EXPECT_EQ(event.Setting("SOFTWARE_VERSION"), "2.15");
+    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM TCOMPETITORS_REPLACED"), "3000");
+    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM TCOMPETITORS"), "3000");
+
+    fixtures::TimingWrite(file, "DROP TRIGGER KEEP");
+    ASSERT_TRUE(event.Open());
+    for (steps = 1; !event.Parameters->StepUpgrade([] { return true; }) && steps < 50; ++steps) {}
+    event.Parameters->CloseEvent();
+    EXPECT_EQ(QueryValue(file, setAside), "0");
+    EXPECT_EQ(QueryValue(file, "PRAGMA integrity_check"), "ok");
+}
+
+// The transaction that puts an old event's competitors in today's layout
+// holds the file against the timing program, whose writes wait 100 ms for
+// it and are never tried again: it writes the new rows and little else (the
+// old table set aside under another name, not freed page by page, nor its
+// pages taken again and saved in the journal first), so at its commit the
+// journal holds a few pages, not the table. The old rows go after it, a
+// slice a step, and nothing of them is left in the file.
+TEST(EventUpgrade, InStepsTheCompetitorsReplacementWritesTheNewRowsAndTheOldOnesGoAfter) {
+    EventTables event(fixtures::VersionedRace("1.5", fixtures::LargeRace(3000)));
+    const std::filesystem::path file = event.Start.MainFile();
+    const std::filesystem::path journal = file.string() + "-journal";
+    const uintmax_t size = std::filesystem::file_size(file);
+    event.Parameters->SetUpgradeInSteps(true);
+    ASSERT_TRUE(OpenAnswering(event, true));
+    std::vector<uintmax_t> journals; // at each commit after the new rows were written
+    int steps = 0;
+    {
+        bool replacing = false;
+        const StatementWatch commits(*event.Parameters->GetEventDb(), [&](std::string_view sql) {
+            if (sql.starts_with("INSERT INTO main.TCOMPETITORS ")) replacing = true;
+            if (sql.starts_with("COMMIT") && replacing)
+                journals.push_back(
+                    std::filesystem::exists(journal) ? std::filesystem::file_size(journal) : 0);
+            if (sql.starts_with("COMMIT")) replacing = false;
+        });
+        for (; event.Parameters->IsConvertingCompetitors() && steps < 100; ++steps)
+            event.Parameters->StepUpgrade([] { return true; });
+    }
+    ASSERT_FALSE(event.Parameters->IsConvertingCompetitors());
+    ASSERT_EQ(journals.size(), 1u);
+    EXPECT_LT(journals[0], size / 10) << "the file: " << size;
+    EXPECT_EQ(QueryValue(file, "SELECT COUNT(*) FROM sqlite_master WHERE name LIKE "
+                               "'TCOMPETITORS_%'"),
+              "0");
 }
 
 // The timing program reads one table while it is rewritten: that table keeps

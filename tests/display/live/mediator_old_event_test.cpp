@@ -3,11 +3,18 @@
 // event and the board shows it; "Non" keeps it closed without asking again
 // at each check of the live directory.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialogs/kv_dialog_msg.h"
@@ -17,6 +24,7 @@
 #include "event/event_tables.h"
 #include "event/parameters.h"
 #include "fixtures/database_dump.h"
+#include "fixtures/timing_write.h"
 #include "foundation/text_utils.h"
 #include "platform/rtl/clock.h"
 #include "platform/ui/input.h"
@@ -118,6 +126,8 @@ TEST(OldEvent, TheConversionFillsTheTicksAndAStoppedBoardResumes) {
         board.M().MediatorTick(GetTickCount()); // the competitors' rows copied
         EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(60));
         board.M().MediatorTick(GetTickCount()); // their table replaced
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), competitors(60));
+        board.M().MediatorTick(GetTickCount()); // their old rows cleared
         EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 13), message(0));
         board.M().MediatorTick(GetTickCount());
         board.M().MediatorTick(GetTickCount());
@@ -196,12 +206,12 @@ TEST(OldEvent, TheConversionTakesMostOfEachTick) {
 }
 
 // An old event of 10,000 competitors converts over the ticks while the
-// timing program holds a read of its file across the first commit: the
-// titles say that the conversion waits, and its commit waited for the
-// reader from the commit itself, the tick's own wait long spent by then (in
-// one tick, a conversion of thousands of rows and a commit refused at once
-// and rolled back, tried again at the next check). Once the reader has gone
-// the event ends converted, row by row as a conversion in one go leaves it.
+// timing program holds a read of its file across the first commit. The copy
+// of the competitors goes on beside the reader (it is kept outside the file
+// and commits nothing there); the commit that replaces their table waits for
+// the reader from the commit itself, the tick's own wait long spent by then,
+// and the titles say that the conversion waits. Once the reader has gone the
+// event ends converted, row by row as a conversion in one go leaves it.
 TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile) {
     const fixtures::Race race = OldLiveRace(fixtures::LargeRace(10000));
     AnsweringYes yes;
@@ -231,18 +241,30 @@ TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile)
         };
         testsupport::TimingProgram reader(board.Start.MainFile().string());
         reader.HoldReading("SELECT * FROM TPARAMETERS");
-        for (int refused = 1; refused <= 2; ++refused) {
-            const uint64_t waits = TKVDbWaitBudget::GetWaitCount();
+        uint64_t waits = TKVDbWaitBudget::GetWaitCount();
+        for (int ticks = 0; ticks < 300 && !board.M().GetBoard().ConversionWaiting; ++ticks) {
+            waits = TKVDbWaitBudget::GetWaitCount();
             EXPECT_TRUE(tick());
+        }
+        EXPECT_EQ(board.Parameters->GetCompetitorsDone(), 10000) << "copied beside the reader";
+        for (int refused = 1; refused <= 2; ++refused) {
+            SCOPED_TRACE(refused);
             EXPECT_GE(TKVDbWaitBudget::GetWaitCount(), waits + 1) << "the commit waited";
             EXPECT_TRUE(board.M().GetBoard().ConversionWaiting);
-            EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 0 / 10000 "
-                               u"(en attente : l'épreuve est utilisée par un autre programme)");
+            EXPECT_EQ(title(), u"Conversion de l'épreuve en version 2.xx : concurrents 10000 / "
+                               u"10000 (en attente : l'épreuve est utilisée par un autre "
+                               u"programme)");
+            waits = TKVDbWaitBudget::GetWaitCount();
+            EXPECT_TRUE(tick());
         }
         reader.StopReading();
         EXPECT_TRUE(tick());
         EXPECT_FALSE(board.M().GetBoard().ConversionWaiting);
-        EXPECT_GT(board.Parameters->GetCompetitorsDone(), 0);
+        EXPECT_EQ(testsupport::QueryValue(board.Start.MainFile(),
+                                          "SELECT COUNT(*) FROM pragma_table_info('TCOMPETITORS') "
+                                          "WHERE name = 'C_LAST_NAME'"),
+                  "1")
+            << "their table replaced";
         for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks)
             tick();
     }
@@ -251,10 +273,277 @@ TEST(OldEvent, ALargeFieldConvertsOverTheTicksWhileTheTimingProgramReadsTheFile)
     EXPECT_TRUE(EventDump(board.Start) == inOneGo);
 }
 
+// An old event of 10,000 competitors converts over the ticks while the
+// timing program edits a competitor every second, its change counter moved
+// as every write of its library moves it, between two ticks (each edit
+// finds the file free: the board holds no lock from one tick to the next).
+// The copy carries the edits forward and never begins again, and the event
+// ends converted with every edit, as a conversion in one go of the table so
+// edited leaves it.
+TEST(OldEvent, ALargeFieldConvertsWhileTheTimingProgramEditsACompetitorEverySecond) {
+    const fixtures::Race race = OldLiveRace(fixtures::LargeRace(10000));
+    AnsweringYes yes;
+    TScopedPrompts useYes(&yes);
+    LiveBoard board(race);
+    board.Load();
+    ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+    std::vector<std::pair<int, std::string>> edits; // the competitor's key, its new name
+    {
+        // Every reading of the clock 25 ms on: the tick's work spends its
+        // time, a few parts a tick.
+        testsupport::SteppingClock work(25);
+        work.SetTick(board.Clock.TickCount64());
+        work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+        rtl::TScopedClock useWork(work);
+        const auto now = [&work] { return work.rtl::TFakeClock::TickCount64(); };
+        uint64_t nextEdit = now() + 1000;
+        int done = 0;
+        for (int ticks = 0; ticks < 3000 && !board.M().GetBoard().EventLoaded; ++ticks) {
+            // The table in its old layout: not replaced yet.
+            const auto old = [&board] {
+                return testsupport::QueryValue(board.Start.MainFile(),
+                                               "SELECT COUNT(*) FROM pragma_table_info("
+                                               "'TCOMPETITORS') WHERE name = 'C_OLD02'") == "1";
+            };
+            if (board.Parameters->IsConvertingCompetitors() && now() >= nextEdit && old()) {
+                // Competitors behind the copy and ahead of it, in turn.
+                const int idx = 101 + static_cast<int>(edits.size() * 3331 % 10000);
+                edits.emplace_back(idx, "EDIT" + std::to_string(edits.size() + 1));
+                fixtures::TimingWrite(board.Start.MainFile(),
+                                      "UPDATE TCOMPETITORS SET C_OLD02 = '" + edits.back().second +
+                                          "' WHERE C_IDX = " + std::to_string(idx));
+                nextEdit += 1000;
+            }
+            TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+            board.M().MediatorTick(GetTickCount());
+            if (!board.Parameters->IsConvertingCompetitors()) continue;
+            EXPECT_GE(board.Parameters->GetCompetitorsDone(), done)
+                << "the copy never begins again";
+            done = board.Parameters->GetCompetitorsDone();
+        }
+    }
+    ASSERT_TRUE(board.M().GetBoard().EventLoaded);
+    EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+    EXPECT_GE(edits.size(), 3u);
+    for (const auto& [idx, name] : edits)
+        EXPECT_EQ(testsupport::QueryValue(board.Start.MainFile(),
+                                          "SELECT C_LAST_NAME FROM TCOMPETITORS WHERE C_IDX = " +
+                                              std::to_string(idx)),
+                  name);
+    testsupport::EventTables reference(race);
+    for (const auto& [idx, name] : edits)
+        fixtures::TimingWrite(reference.Start.MainFile(),
+                              "UPDATE TCOMPETITORS SET C_OLD02 = '" + name +
+                                  "' WHERE C_IDX = " + std::to_string(idx));
+    ASSERT_TRUE(reference.Open());
+    reference.Parameters->CloseEvent();
+    EXPECT_TRUE(EventDump(board.Start) == EventDump(reference.Start));
+}
+
+// A tmpfs of the given size mounted over a directory, with the files the
+// directory held, for the guard's life; Reason() says why it could not be
+// mounted (a process without the right to mount).
+class SmallDisk {
+public:
+    SmallDisk(const std::filesystem::path& at, uint64_t bytes) : FAt(at) {
+        std::vector<std::pair<std::filesystem::path, std::string>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(at))
+            files.emplace_back(entry.path(), testsupport::ReadBytes(entry.path()));
+        const std::string options = "size=" + std::to_string(bytes / 1024) + "k";
+        if (::mount("tmpfs", at.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0) {
+            FReason = std::strerror(errno);
+            return;
+        }
+        FMounted = true;
+        for (const auto& [path, content] : files)
+            std::ofstream(path, std::ios::binary) << content;
+    }
+    ~SmallDisk() {
+        if (FMounted) ::umount2(FAt.c_str(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+    bool Mounted() const { return FMounted; }
+    const std::string& Reason() const { return FReason; }
+    uint64_t Left() const {
+        struct statvfs disk {};
+        ::statvfs(FAt.c_str(), &disk);
+        return static_cast<uint64_t>(disk.f_bavail) * disk.f_frsize;
+    }
+    // A file that leaves that many bytes of the disk free; removed to make room.
+    void FillLeaving(uint64_t left) {
+        std::ofstream(Filler(), std::ios::binary) << std::string(Left() - left, '\0');
+    }
+    void MakeRoom() { std::filesystem::remove(Filler()); }
+
+private:
+    std::filesystem::path Filler() const { return FAt / "filler"; }
+
+    std::filesystem::path FAt;
+    bool FMounted = false;
+    std::string FReason;
+};
+
+// A disk to fill once, leaving that many bytes free.
+struct DiskFilling {
+    SmallDisk* Disk;
+    uint64_t Left;
+};
+
+// The timing program's write of 300 new competitors, in the layout before 2.00.
+void Write300Competitors(const std::filesystem::path& file) {
+    std::string values = "20000 + i, 5000 + i, 'NOUVEAU' || i";
+    for (int column = 3; column <= 37; ++column)
+        values += ", 'valeur " + std::to_string(column) + "' || i";
+    fixtures::TimingWrite(file, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                "WHERE i < 300) INSERT INTO TCOMPETITORS SELECT " +
+                                    values + " FROM n");
+}
+
+// A disk that fills while the board converts an old event of 3,000
+// competitors, during the copy (the replacement's check of the room refuses
+// it) or at the replacement's first statement (its statements meet the full
+// disk): the conversion fails, saying so, the event's file keeps its size
+// and no journal, so the timing program's next write of 300 competitors
+// goes through; once room is made, the retry a minute later converts the
+// event, those competitors with it.
+TEST(OldEvent, ADiskThatFillsDuringTheConversionKeepsTheRoomTheTimingProgramNeeds) {
+    constexpr uint64_t kLeft = 400 * 1024; // enough for the write, not for the conversion
+    for (const bool atReplacement : {false, true}) {
+        SCOPED_TRACE(atReplacement ? "at the replacement" : "during the copy");
+        const fixtures::Race race = OldLiveRace(fixtures::LargeRace(3000));
+        AnsweringYes yes;
+        TScopedPrompts useYes(&yes);
+        // The disk to fill at the replacement's first statement, which
+        // outlives the board's connection.
+        DiskFilling filling{nullptr, kLeft};
+        LiveBoard board(race);
+        uint64_t files = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(board.Start.Events()))
+            files += entry.file_size();
+        SmallDisk disk(board.Start.Events(), files + 3 * 1024 * 1024);
+        if (!disk.Mounted())
+            GTEST_SKIP() << "a tmpfs cannot be mounted here (" << disk.Reason()
+                         << "): the full disk is not tried";
+        const std::filesystem::path main = board.Start.MainFile();
+        board.Load();
+        ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+        const uintmax_t size = std::filesystem::file_size(main);
+        filling.Disk = &disk;
+        if (atReplacement)
+            sqlite3_trace_v2(
+                board.Parameters->GetEventDb()->GetHandle(), SQLITE_TRACE_STMT,
+                [](unsigned, void* context, void*, void* sql) {
+                    auto* fill = static_cast<DiskFilling*>(context);
+                    constexpr std::string_view first =
+                        "DROP TABLE IF EXISTS main.TCOMPETITORS_REPLACED";
+                    if (fill->Disk &&
+                        std::string_view(static_cast<const char*>(sql)).starts_with(first)) {
+                        fill->Disk->FillLeaving(fill->Left);
+                        fill->Disk = nullptr;
+                    }
+                    return 0;
+                },
+                &filling);
+        {
+            testsupport::SteppingClock work(10);
+            work.SetTick(board.Clock.TickCount64());
+            work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+            rtl::TScopedClock useWork(work);
+            const auto failed = [&] { return !board.M().GetBoard().ConversionFailure.empty(); };
+            for (int ticks = 0; ticks < 300 && !failed(); ++ticks) {
+                if (!atReplacement && ticks == 2) {
+                    ASSERT_GT(board.Parameters->GetCompetitorsDone(), 0);
+                    ASSERT_LT(board.Parameters->GetCompetitorsDone(), 3000) << "copying";
+                    disk.FillLeaving(kLeft);
+                }
+                TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+                board.M().MediatorTick(GetTickCount());
+            }
+            board.Clock.SetTick(work.rtl::TFakeClock::TickCount64());
+        }
+        const std::string said = WideToUtf8(board.M().GetBoard().ConversionFailure);
+        EXPECT_TRUE(said.starts_with("pas assez de place sur le disque de l'épreuve : ")) << said;
+        EXPECT_TRUE(said.ends_with(" Ko libres")) << said;
+        EXPECT_EQ(std::filesystem::file_size(main), size);
+        EXPECT_FALSE(std::filesystem::exists(main.string() + "-journal"));
+        EXPECT_NO_THROW(Write300Competitors(main));
+
+        disk.MakeRoom();
+        EXPECT_NE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; },
+                                  TMediator::kConversionRetryMs + 100 * 100),
+                  -1);
+        EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+        EXPECT_EQ(testsupport::QueryValue(main, "SELECT COUNT(*) || ' ' || COUNT(C_LAST_NAME = "
+                                                "'NOUVEAU300') FROM TCOMPETITORS"),
+                  "3300 3300");
+    }
+}
+
+// An event file replaced by another while the board converts it (moved
+// over its name, as a copy of a saved event is): the connection still reads
+// the old file, which nobody will see again. The conversion stops at its
+// next step, saying so in the organiser's words, and the retry a minute
+// later converts the new file.
+TEST(OldEvent, AnEventFileReplacedDuringTheConversionIsSaidAndTheNewOneConverted) {
+    struct Case {
+        const char* Name;
+        bool Main;       // the main file, else the companion file
+        int CopyTicks;   // ticks of the competitors' copy before it is replaced
+        const char* Set; // what tells the new file from the old
+        const char* Check;
+        const char* Expected;
+    };
+    for (const Case c :
+         {Case{"the main file while the competitors are copied", true, 2,
+               "UPDATE TCOMPETITORS SET C_OLD02 = 'REMPLACÉ' WHERE C_IDX = 101",
+               "SELECT C_LAST_NAME FROM TCOMPETITORS WHERE C_IDX = 101", "REMPLACÉ"},
+          Case{"the companion file before its points", false, 0,
+               "UPDATE TTIMERECORDS_HEAT1_START SET C_MS = 21600123 WHERE C_LINE = 1",
+               "SELECT C_HOUR2 FROM TTIMERECORDS_HEAT1_START WHERE C_LINE = 1", "21600123250"}}) {
+        SCOPED_TRACE(c.Name);
+        AnsweringYes yes;
+        TScopedPrompts useYes(&yes);
+        LiveBoard board(OldLiveRace(fixtures::LargeRace(2000)));
+        const std::filesystem::path file =
+            c.Main ? board.Start.MainFile() : board.Start.CompanionFile();
+        const std::filesystem::path other = file.string() + ".saved";
+        std::filesystem::copy_file(file, other);
+        fixtures::TimingWrite(other, c.Set);
+        board.Load();
+        ASSERT_TRUE(board.M().GetBoard().ConvertingEvent);
+        {
+            testsupport::SteppingClock work(10);
+            work.SetTick(board.Clock.TickCount64());
+            work.SetLocalTime(testsupport::RaceDayTime(13, 22, 30));
+            rtl::TScopedClock useWork(work);
+            for (int tick = 0; tick < c.CopyTicks; ++tick) {
+                TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
+                board.M().MediatorTick(GetTickCount());
+            }
+            EXPECT_LT(board.Parameters->GetCompetitorsDone(), 2000);
+            board.Clock.SetTick(work.rtl::TFakeClock::TickCount64());
+        }
+        std::filesystem::rename(other, file);
+        board.Tick();
+        EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14),
+                  u"Échec de la conversion de l'épreuve (le fichier de l'épreuve a été remplacé "
+                  u"pendant la conversion), nouvel essai dans une minute");
+        EXPECT_FALSE(board.M().GetBoard().EventLoaded);
+        EXPECT_NE(board.TickUntil([&] { return board.M().GetBoard().EventLoaded; },
+                                  TMediator::kConversionRetryMs + 100 * 100),
+                  -1);
+        EXPECT_EQ(board.Parameters->GetUpgradeFailure(), u"");
+        EXPECT_EQ(testsupport::QueryValue(file, c.Check), c.Expected);
+    }
+}
+
 // An old event whose conversion cannot finish (two competitors with one bib,
-// which today's layout keeps unique) says so in the titles and in the
-// board's log, keeps its old tables whole, and is tried again only after
-// the pause: not at each check of the live directory, nor at once.
+// which today's layout keeps unique) says so in the titles, naming the bib
+// and both competitors, and in the board's log, keeps its old tables whole,
+// and is tried again only after the pause: not at each check of the live
+// directory, nor at once.
 TEST(OldEvent, AConversionThatFailsIsSaidAndTriedAgainAfterAPause) {
     fixtures::Race race = OldLiveRace();
     race.Competitors[1].Bib = race.Competitors[0].Bib;
@@ -265,8 +554,9 @@ TEST(OldEvent, AConversionThatFailsIsSaidAndTriedAgainAfterAPause) {
     board.Load();
     const auto failed = [&] { return !board.M().GetBoard().ConversionFailure.empty(); };
     ASSERT_NE(board.TickUntil(failed, 10 * 100), -1);
-    const WideString said = u"Échec de la conversion de l'épreuve (Le champ Dos. est déjà "
-                            u"attribué.), nouvel essai dans une minute";
+    const WideString said = u"Échec de la conversion de l'épreuve (Dos. 1 est attribué à deux "
+                            u"concurrents : D'ARAGON Noël et SUZUKI Haruto), nouvel essai dans "
+                            u"une minute";
     EXPECT_EQ(GetTextDataSourceValue(board.M().GetBoard(), 14), said);
     EXPECT_FALSE(board.M().GetBoard().EventLoaded);
     EXPECT_TRUE(EventDump(board.Start) == before) << "the old event whole";
