@@ -4,7 +4,7 @@
 
 #include "foundation/text_utils.h"
 #include "platform/rtl/plain_numbers.h"
-#include "racedb/kv_message.h"
+#include "racedb/translation_store.h"
 
 namespace {
 
