@@ -1,5 +1,6 @@
 #include "operator/board_session.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sched.h>
@@ -79,6 +80,22 @@ bool IsButtonFace(uint32_t pixel) { return (pixel & 0xFFFFFF) == 0xD4D0C8; }
 
 bool IsLight(uint32_t pixel) {
     return ((pixel >> 16) & 0xFF) > 160 && ((pixel >> 8) & 0xFF) > 160 && (pixel & 0xFF) > 160;
+}
+
+void PrintTo(const TDesktopCase& desktop, std::ostream* out) { *out << desktop.Name; }
+
+std::string DesktopCaseName(const ::testing::TestParamInfo<TDesktopCase>& desktop) {
+    return desktop.param.Name;
+}
+
+std::vector<TDesktopCase> DesktopCases(size_t count) {
+    std::vector<TDesktopCase> desktops = {
+        {"NoWindowManager", {}},
+        {"Openbox", {{"openbox", "WM_S0"}}},
+        {"OpenboxAndXcompmgr", {{"openbox", "WM_S0"}, {"xcompmgr", "_NET_WM_CM_S0"}}},
+    };
+    desktops.resize(std::min(count, desktops.size()));
+    return desktops;
 }
 
 void BoardSession::SetUp() {

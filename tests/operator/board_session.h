@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,18 @@ struct TDesktopProgram {
     std::string Name;
     std::string Selection;
 };
+
+// A desktop a case is run on, one after another, and the name it gives
+// the case.
+struct TDesktopCase {
+    const char* Name;
+    std::vector<TDesktopProgram> Programs;
+};
+void PrintTo(const TDesktopCase& desktop, std::ostream* out);
+std::string DesktopCaseName(const ::testing::TestParamInfo<TDesktopCase>& desktop);
+// The first of these desktops, as many as asked: no window manager, openbox,
+// openbox and xcompmgr.
+std::vector<TDesktopCase> DesktopCases(size_t count);
 
 class BoardSession : public ::testing::Test {
 protected:

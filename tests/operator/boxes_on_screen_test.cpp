@@ -33,19 +33,6 @@ constexpr std::string_view kFilterTitle = "Filtre";
 // stuck out past its right edge).
 constexpr int kBoardLeft = 600, kBoardTop = 300;
 
-struct TDesktopCase {
-    const char* Name;
-    std::vector<TDesktopProgram> Programs;
-};
-
-void PrintTo(const TDesktopCase& desktop, std::ostream* out) { *out << desktop.Name; }
-
-const TDesktopCase kDesktops[] = {
-    {"NoWindowManager", {}},
-    {"Openbox", {{"openbox", "WM_S0"}}},
-    {"OpenboxAndXcompmgr", {{"openbox", "WM_S0"}, {"xcompmgr", "_NET_WM_CM_S0"}}},
-};
-
 class BoxesOnScreen : public BoardSession, public ::testing::WithParamInterface<TDesktopCase> {
 protected:
     BoxesOnScreen() {
@@ -151,8 +138,8 @@ TEST_P(BoxesOnScreen, EachWindowShowsWhatItDrewAtOnce) {
     OpenEachBoxOverTheBoard(MoveToTheMiddle(CloseStartupSettings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktops, BoxesOnScreen, ::testing::ValuesIn(kDesktops),
-                         [](const auto& desktop) { return std::string(desktop.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Desktops, BoxesOnScreen, ::testing::ValuesIn(DesktopCases(3)),
+                         DesktopCaseName);
 
 } // namespace
 } // namespace operatortest

@@ -80,6 +80,22 @@ TEST_F(Settings, ChangedWithF1ShownWrittenAtEscAndBackAtTheNextStart) {
 // its Ok: Page Down and the arrow keys pressed for the board change no
 // setting (on the language list they would choose another language unseen),
 // and Return closes the window.
+// Without a window manager nothing else gives the keyboard back to the
+// board once the settings have gone: the keys reached it only while the
+// pointer lay over it.
+TEST_F(Settings, ClosedTheyLeaveTheKeyboardWithTheBoard) {
+    StartBoard();
+    const TXWindow board = WaitBoardWindow();
+    WorkOn(WaitSettingsWindow()); // the pointer at their corner, off the board
+    X().Key("Escape");
+    ASSERT_TRUE(WaitUntil([&] { return !SettingsWindow(); }, "the settings window closed by Esc"));
+    EXPECT_TRUE(
+        WaitUntil([&] { return X().FocusWindow() == board.Id; }, "the keyboard with the board"));
+    X().Key("F1");
+    EXPECT_TRUE(WaitUntil([&] { return SettingsWindow().has_value(); },
+                          "the settings opened again by F1, the pointer off the board"));
+}
+
 TEST_F(Settings, TheBoardsKeysAtTheStartChangeNoSetting) {
     CopyLanguageFiles();
     StartBoard();

@@ -362,7 +362,11 @@ bool TXServer::SelectionOwned(std::string_view name) {
 }
 
 TShot TXServer::GrabWindow(const TXWindow& window) {
-    return ShotOf(FX->X, window.Id, TScreenRect{0, 0, window.Rect.Width, window.Rect.Height});
+    return GrabWindow(window, TScreenRect{0, 0, window.Rect.Width, window.Rect.Height});
+}
+
+TShot TXServer::GrabWindow(const TXWindow& window, const TScreenRect& part) {
+    return ShotOf(FX->X, window.Id, part);
 }
 
 void TXServer::Pause() {

@@ -101,8 +101,10 @@ public:
     // colormap is not the screen's own (the one installed), reads black so.
     // Raises std::runtime_error when xwd is missing or fails.
     TShot DumpScreen(const TScreenRect& rect);
-    // What the window drew, whole (read from the window itself).
+    // What the window drew, whole (read from the window itself), or a part
+    // of it (in the window's coordinates).
     TShot GrabWindow(const TXWindow& window);
+    TShot GrabWindow(const TXWindow& window, const TScreenRect& part);
     // A client owns the selection: WM_S0 once a window manager runs,
     // _NET_WM_CM_S0 once a compositing manager does.
     bool SelectionOwned(std::string_view name);

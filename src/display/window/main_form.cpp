@@ -23,6 +23,7 @@
 #include "platform/rtl/clock.h"
 #include "platform/rtl/temp_files.h"
 #include "platform/ui/application.h"
+#include "platform/ui/form.h"
 #include "platform/ui/timer.h"
 #include "racedb/ini_file.h"
 #include "racedb/kvdb_retry.h"
@@ -39,6 +40,10 @@ TMainForm::TMainForm(TComponent* owner, TParameters& parameters, TSettingsDialog
     Timer->SetEnabled(false);
     Timer->SetInterval(100);
     Timer->OnTimer = [this](TObject* sender) { TimerTimer(sender); };
+    WaitTimer = new TTimer(this);
+    WaitTimer->SetEnabled(false);
+    WaitTimer->SetInterval(100);
+    WaitTimer->OnTimer = [this](TObject* sender) { WaitTimerTimer(sender); };
     ImageListLogo = new TKVImageList(this);
     AddBoardLogos(*ImageListLogo);
     AddModuleEditors(GetModuleEditors());
@@ -60,6 +65,7 @@ TMainForm::TMainForm(TComponent* owner, TParameters& parameters, TSettingsDialog
 
 TMainForm::~TMainForm() {
     Timer->SetEnabled(false);
+    WaitTimer->SetEnabled(false);
     try {
         SaveUserSettings();
     } catch (...) {
@@ -201,18 +207,45 @@ void TMainForm::SetRankingChoice(std::unique_ptr<TRankingChoice> choice) {
 void TMainForm::TimerTimer(TObject*) {
     if (FTickBusy) return;
     FTickBusy = true;
+    FTickModalForm = ui::TopModalForm();
     // The one wait budget of a tick: the mediator's tick and the modules'
     // reads after it share its wait on a locked file and its time.
     TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs);
     try {
         const uint32_t now = GetTickCount();
+        WaitTimer->SetEnabled(true);
         const bool ticked = FTickStep ? FTickStep(now) : GetMediator().MediatorTick(now);
-        if (ticked) HandGridRows();
-        // The count is read again before each module: a refresh may change the list.
-        for (int i = 1; ticked && i <= FModules.Count(); ++i)
-            if (TDisplayModule* module = FModules.Get(i)) module->Refresh();
+        WaitTimer->SetEnabled(false);
+        if (ticked) {
+            HandGridRows();
+            RefreshModules();
+        }
     } catch (...) {
         TraceCaughtException(u"TMainForm", u"TimerTimer");
     }
+    // Also after a step that threw.
+    WaitTimer->SetEnabled(false);
     FTickBusy = false;
+}
+
+void TMainForm::WaitTimerTimer(TObject*) {
+    // Only behind a window the tick opened: a tick that runs under the
+    // start-up settings is not waiting for anyone.
+    if (!FTickBusy || ui::TopModalForm() == FTickModalForm) return;
+    // The waits of the tick that asks stand still with its clock; these
+    // reads have their own.
+    TKVDbWaitBudget waits(TMediator::kWaitsPerTick, TMediator::kTickBudgetMs,
+                          TKVDbWaitBudget::TScope::Own);
+    try {
+        RefreshModules();
+    } catch (...) {
+        TraceCaughtException(u"TMainForm", u"WaitTimerTimer");
+    }
+}
+
+// A module that fails stops the refreshes after it until the next one.
+void TMainForm::RefreshModules() {
+    // The count is read again before each module: a refresh may change the list.
+    for (int i = 1; i <= FModules.Count(); ++i)
+        if (TDisplayModule* module = FModules.Get(i)) module->Refresh();
 }

@@ -52,6 +52,7 @@ public:
     TUcAction* ActionF3;
     TUcAction* ActionF5;
     TTimer* Timer;
+    TTimer* WaitTimer;
     TKVImageList* ImageListLogo;
 
     // TDisplayHost
@@ -98,6 +99,13 @@ public:
     // shown.
     void TimerTimer(TObject* sender);
     bool TickBusy() const { return FTickBusy; }
+    // Every 100 ms while the mediator's tick runs: when the tick waits for
+    // the operator in a window it opened (the question whether to convert an
+    // old event), the modules refresh from the board as it stands, so the
+    // board behind the window shows its clock, titles and grids rather than
+    // nothing; the mediator stays where its tick stopped. Exceptions are
+    // traced, never shown.
+    void WaitTimerTimer(TObject* sender);
     // For tests: what the tick runs in place of the mediator's tick (false:
     // the step failed and no module is refreshed).
     using TTickStep = std::function<bool(uint32_t now)>;
@@ -108,6 +116,7 @@ private:
     void ApplySettings(const TUserSettings& settings);
     void ShowSplash();
     void LoadStartModel();
+    void RefreshModules();
 
     // The mediator goes after the modules and the F5 window, which read it.
     std::unique_ptr<TMediator> FMediator;
@@ -121,5 +130,7 @@ private:
     std::array<WideString, 3> FUserLogos;
     int FUserLogoDuration = 0;
     bool FTickBusy = false;
+    // The innermost modal form when the running tick began.
+    TForm* FTickModalForm = nullptr;
     TTickStep FTickStep;
 };

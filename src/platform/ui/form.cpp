@@ -286,8 +286,24 @@ void TForm::EndModalState() {
                        ModalStack().end());
     // Qt forgets a modal window only when it hides as one: the modality goes
     // after the window, or every other window stays blocked.
+    const bool active = WidgetOf(*this)->isActiveWindow();
     Hide();
     WidgetOf(*this)->setWindowModality(Qt::NonModal);
+    // Qt leaves no window active when the active one hides: a window manager
+    // gives the keyboard to another window, but without one the X server
+    // gives it to the root window, and the keys then reached the program's
+    // windows only while the pointer lay over them.
+    if (active)
+        if (TForm* next = FormActiveAfterModal()) WidgetOf(*next)->activateWindow();
+}
+
+// The modal form below, else the first visible window made (the program's
+// main one).
+TForm* TForm::FormActiveAfterModal() const {
+    if (!ModalStack().empty()) return ModalStack().back();
+    for (TForm* form : ui::Forms())
+        if (form != this && !form->Parent() && form->Visible()) return form;
+    return nullptr;
 }
 
 void TForm::SetMenu(TMainMenu* menu) {

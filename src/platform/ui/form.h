@@ -140,6 +140,7 @@ private:
     bool RunModalLoop();
     void ScheduleModalStep();
     void EndModalState();
+    TForm* FormActiveAfterModal() const;
     bool TryEndModal();
 
     TFormBorderStyle FBorderStyle = TFormBorderStyle::bsSizeable;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -38,6 +39,7 @@
 #include "rankings/skicross_manager.h"
 #include "support/loopback_peer.h"
 #include "support/modal_script.h"
+#include "support/prompt_script.h"
 
 namespace {
 
@@ -305,6 +307,67 @@ TEST_F(LiveParallelWindow, FollowsTheBigFinalsSecondRun) {
         for (int x = 0; x < 800; x += 2)
             changed += grabs[0]->Surface().Pixel(x, y) != grabs[1]->Surface().Pixel(x, y);
     EXPECT_GT(changed, 50);
+}
+
+// The parallel race whose qualifying event the board has yet to ask for:
+// the event ranking, once the timing program chooses it (here chosen inside
+// the tick), asks for it in a list inside the tick while the shown ranking
+// is gone, the board still saying its event is loaded. The board behind
+// that window is refreshed and painted from its round as it stands.
+class ParallelQualifyingQuestion : public LiveParallelWindow {
+protected:
+    fixtures::Race LiveRace() const override {
+        fixtures::Race race = fixtures::ParallelRace();
+        race.Parameters.Set("PARALLEL_EVENT_QUALIF", 0);
+        race.TimingParameters.Set("TIMING_CURRENT_CLASSIFICATION", 1);
+        return race;
+    }
+};
+
+// The list of events, a window over the board; cancelled.
+class QualifyingEventWindow : public testsupport::PromptScript {
+public:
+    std::function<void()> Behind;
+    int Shown = 0;
+    int SelectFromList(const WideString&, const TKVList2<WideString>&, const TKVList2<int>&,
+                       int) override {
+        ++Shown;
+        testsupport::ModalScript script;
+        script.Form([this](TForm& list) {
+            Behind();
+            list.SetModalResult(mrCancel);
+        });
+        TForm list(nullptr);
+        list.ShowModal();
+        return 0;
+    }
+};
+
+TEST_F(ParallelQualifyingQuestion, TheBoardBehindItIsRefreshedFromItsRound) {
+    Open();
+    Form->Timer->SetEnabled(false);
+    ASSERT_NO_FATAL_FAILURE(LoadEventAndConnect());
+    PlayUntil(1000);
+    const std::string before = DumpGrids(*Form, Mediator());
+    std::string behind;
+    QualifyingEventWindow prompts;
+    prompts.Behind = [&] {
+        ASSERT_TRUE(Mediator().GetBoard().EventLoaded);
+        ASSERT_FALSE(Mediator().GetBoard().Tables.ShownClassification);
+        Form->WaitTimerTimer(nullptr);
+        EXPECT_TRUE(ui::GrabImage(*Form));
+        behind = DumpGrids(*Form, Mediator());
+    };
+    Form->SetTickStep([&](uint32_t) {
+        TClassificationChoice eventRanking;
+        eventRanking.Code = 2;
+        Mediator().ChooseClassification(eventRanking);
+        return true;
+    });
+    Tick();
+    EXPECT_EQ(prompts.Shown, 1);
+    EXPECT_EQ(behind, before);
+    EXPECT_EQ(DumpGrids(*Form, Mediator()), before);
 }
 
 } // namespace

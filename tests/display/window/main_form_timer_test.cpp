@@ -79,6 +79,74 @@ TEST_F(MainWindowTimer, TicksInsideAModalWindowReturnAtOnce) {
     EXPECT_FALSE(Form->TickBusy());
 }
 
+// While the tick waits for the operator in a window it opened, the modules
+// go on refreshing (the board's clock and titles drawn behind the question),
+// and the mediator's tick is not entered again; before that window, after
+// the tick and under a window that was there before the tick, nothing.
+TEST_F(MainWindowTimer, BehindAWindowTheTickOpenedTheModulesGoOnRefreshing) {
+    int steps = 0;
+    std::vector<int> beforeTheWindow, behindTheWindow;
+    Form->SetTickStep([&](uint32_t) {
+        ++steps;
+        Form->WaitTimerTimer(nullptr);
+        beforeTheWindow = Refreshed;
+        testsupport::ModalScript script;
+        script.Form([&](TForm& question) {
+            Form->WaitTimerTimer(nullptr);
+            Form->WaitTimerTimer(nullptr);
+            behindTheWindow = Refreshed;
+            question.SetModalResult(mrOk);
+        });
+        TForm question(nullptr);
+        question.ShowModal();
+        return true;
+    });
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(steps, 1);
+    EXPECT_TRUE(beforeTheWindow.empty());
+    EXPECT_EQ(behindTheWindow, (std::vector<int>{1, 2, 3, 1, 2, 3}));
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
+    Refreshed.clear();
+    Form->WaitTimerTimer(nullptr);
+    EXPECT_TRUE(Refreshed.empty());
+
+    // A tick under the start-up settings, which were there before it.
+    Form->SetTickStep([&](uint32_t) {
+        Form->WaitTimerTimer(nullptr);
+        beforeTheWindow = Refreshed;
+        return true;
+    });
+    testsupport::ModalScript script;
+    script.Form([&](TForm& settings) {
+        Form->TimerTimer(nullptr);
+        settings.SetModalResult(mrOk);
+    });
+    TForm settings(nullptr);
+    settings.ShowModal();
+    EXPECT_TRUE(beforeTheWindow.empty());
+    EXPECT_EQ(Refreshed, (std::vector<int>{1, 2, 3}));
+}
+
+// The tick that asks has spent its wait on a locked file; the modules'
+// reads behind its window have their own.
+TEST_F(MainWindowTimer, TheRefreshesBehindTheWindowHaveTheirOwnWait) {
+    std::vector<bool> granted;
+    Form->SetTickStep([&](uint32_t) {
+        granted.push_back(TKVDbWaitBudget::TakeWait());
+        testsupport::ModalScript script;
+        script.Form([&](TForm& question) {
+            Form->WaitTimerTimer(nullptr);
+            question.SetModalResult(mrOk);
+        });
+        TForm question(nullptr);
+        question.ShowModal();
+        return false;
+    });
+    Module(1).OnRefresh = [&] { granted.push_back(TKVDbWaitBudget::TakeWait()); };
+    Form->TimerTimer(nullptr);
+    EXPECT_EQ(granted, (std::vector<bool>{true, true}));
+}
+
 TEST_F(MainWindowTimer, AFailedMediatorTickRefreshesNoModule) {
     testsupport::TraceCapture traces;
     bool fail = true;

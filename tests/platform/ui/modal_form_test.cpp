@@ -217,4 +217,19 @@ TEST(ModalForm, ShowingItTwiceIsRefused) {
     EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
+// The active modal form closed, the window below it has the keyboard
+// (without a window manager nothing else gives it back).
+TEST(ModalForm, ClosedWhileActiveItLeavesTheWindowBelowActive) {
+    TForm board(nullptr), settings(nullptr);
+    board.Show();
+    testsupport::ModalScript script;
+    script.Form([&](TForm&) {
+        settings.BringToFront();
+        net::ProcessMessages();
+        settings.SetModalResult(mrOk);
+    });
+    settings.ShowModal();
+    EXPECT_TRUE(net::PumpUntil([&] { return Screen->ActiveForm() == &board; }, 5000));
+}
+
 } // namespace
