@@ -186,6 +186,24 @@ void BoardSession::StartBoard() {
                               -1});
 }
 
+bool WaitWhileRunning(TChildGroup& children, pid_t pid, std::string_view program, TXServer* x,
+                      const std::function<bool()>& condition, std::string_view what,
+                      std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (!condition()) {
+        if (pid != 0 && !children.Running(pid)) {
+            ADD_FAILURE() << program << " ended while waiting for: " << what;
+            return false;
+        }
+        if (std::chrono::steady_clock::now() >= deadline) {
+            ADD_FAILURE() << "not seen within " << bound.count() << " ms: " << what;
+            return false;
+        }
+        if (x) x->Pause();
+    }
+    return true;
+}
+
 int BoardSession::WaitBoardExit() {
     const std::optional<int> status = FChildren.WaitExit(FBoard, kPatience);
     if (!status) {
@@ -197,19 +215,7 @@ int BoardSession::WaitBoardExit() {
 
 bool BoardSession::WaitUntil(const std::function<bool()>& condition, std::string_view what,
                              std::chrono::milliseconds bound) {
-    const auto deadline = std::chrono::steady_clock::now() + bound;
-    while (!condition()) {
-        if (FBoard != 0 && !FChildren.Running(FBoard)) {
-            ADD_FAILURE() << "lumeno ended while waiting for: " << what;
-            return false;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ADD_FAILURE() << "not seen within " << bound.count() << " ms: " << what;
-            return false;
-        }
-        if (FX) FX->Pause();
-    }
-    return true;
+    return WaitWhileRunning(FChildren, FBoard, "lumeno", FX.get(), condition, what, bound);
 }
 
 TXWindow BoardSession::WaitBoardWindow() {

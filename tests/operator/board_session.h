@@ -36,6 +36,13 @@ bool IsLight(uint32_t pixel);
 // The face of a dialog's button, drawn.
 bool IsButtonFace(uint32_t pixel);
 
+// Waits until the condition holds, the server paused between looks; a test
+// failure naming what was awaited otherwise, or the program (its pid, 0 for
+// none yet) when it ended meanwhile.
+bool WaitWhileRunning(TChildGroup& children, pid_t pid, std::string_view program, TXServer* x,
+                      const std::function<bool()>& condition, std::string_view what,
+                      std::chrono::milliseconds bound = kPatience);
+
 // What a program of ours is started with on that server: Qt on X, and a home
 // and a runtime directory (made, private) in the case's directory.
 std::map<std::string, std::string> ProgramEnvironment(const TXServer& x,

@@ -1,6 +1,5 @@
 #include "operator/program_session.h"
 
-#include <chrono>
 #include <unistd.h>
 
 #include "operator/board_session.h"
@@ -31,19 +30,8 @@ void ProgramSession::TearDown() {
 }
 
 bool ProgramSession::WaitUntil(const std::function<bool()>& condition, std::string_view what) {
-    const auto deadline = std::chrono::steady_clock::now() + kPatience;
-    while (!condition()) {
-        if (!FChildren.Running(FPid)) {
-            ADD_FAILURE() << FProgram.filename().string() << " ended while waiting for: " << what;
-            return false;
-        }
-        if (std::chrono::steady_clock::now() >= deadline) {
-            ADD_FAILURE() << "not seen within " << kPatience.count() << " ms: " << what;
-            return false;
-        }
-        FX->Pause();
-    }
-    return true;
+    return WaitWhileRunning(FChildren, FPid, FProgram.filename().string(), FX.get(), condition,
+                            what);
 }
 
 TXWindow ProgramSession::WaitWindow(std::string_view title) {
